@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+// Base of the errors that services raise. The message is the text the user sees
+// (Dutch, or as the catalogue gives it) after the failure phrase of the action.
+class AppException : public std::exception
+{
+public:
+    explicit AppException(QString message) : m_message(std::move(message)), m_utf8(m_message.toStdString()) {}
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.c_str(); }
+
+private:
+    QString m_message;
+    std::string m_utf8;
+};
+
+// A value of the wrong kind in a row map or a JSON document.
+class TypeError : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
+// Malformed input text (JSON, numbers, dates).
+class FormatException : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
+// A failure of the database engine; the message holds SQLite's own text.
+class DatabaseException : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
+// The text of any exception, for the snack bar after the action's failure phrase.
+inline QString errorText(const std::exception &e)
+{
+    if (auto app = dynamic_cast<const AppException *>(&e))
+        return app->message();
+    return QString::fromUtf8(e.what());
+}

@@ -1,0 +1,63 @@
+// Pick-list values: the table standards.
+#include "services/database_service.h"
+
+namespace {
+const QString kTable = QStringLiteral("standards");
+}
+
+std::vector<Standard> DatabaseService::getStandards(const QString &category)
+{
+    QueryOptions options;
+    options.where = QStringLiteral("category = ?");
+    options.whereArgs = {category};
+    std::vector<Standard> result;
+    for (const RowMap &row : database().query(kTable, options))
+        result.push_back(Standard::fromMap(row));
+    return result;
+}
+
+qint64 DatabaseService::insertStandard(const Standard &standard)
+{
+    return database().insert(kTable, standard.toMap());
+}
+
+void DatabaseService::updateStandard(const Standard &standard)
+{
+    database().update(kTable, standard.toMap(), QStringLiteral("id = ?"), {standard.id()});
+}
+
+void DatabaseService::deleteStandard(qint64 id)
+{
+    database().remove(kTable, QStringLiteral("id = ?"), {id});
+}
+
+void DatabaseService::deleteAllStandards(const QString &category)
+{
+    database().remove(kTable, QStringLiteral("category = ?"), {category});
+}
+
+void DatabaseService::deleteAllStandardsEverywhere()
+{
+    database().remove(kTable);
+}
+
+qint64 DatabaseService::getStandardsCount()
+{
+    return database().scalarInt(QStringLiteral("SELECT COUNT(*) AS c FROM standards"));
+}
+
+bool DatabaseService::upsertStandard(const Standard &standard)
+{
+    SqlDatabase &db = database();
+    QueryOptions options;
+    options.where = QStringLiteral("category = ? AND value = ?");
+    options.whereArgs = {standard.category(), standard.value()};
+    const auto rows = db.query(kTable, options);
+    if (!rows.empty()) {
+        db.update(kTable, {{QStringLiteral("display_name"), standard.displayName()}}, QStringLiteral("id = ?"),
+                  {rows.front().value(QStringLiteral("id"))});
+        return false;
+    }
+    db.insert(kTable, standard.toMap());
+    return true;
+}

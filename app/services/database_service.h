@@ -1,0 +1,99 @@
+#pragma once
+
+#include "models/standard.h"
+#include "services/sql/sql_database.h"
+#include "utils/memo.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The one repository of the application. Synchronous and safe to call from any thread:
+// there is one handle and every statement is serialised. The database opens lazily at the
+// first operation; a failed open stays failed for the rest of the run with the same error.
+// Failures reach the caller as exceptions (DatabaseException and friends).
+//
+// The implementation is split by area below services/database/; all DDL and the lazy
+// schema guards live in services/database/schema.cpp.
+class DatabaseService
+{
+public:
+    static constexpr int schemaVersion = 36;
+
+    // The instance of the run, on AppPaths::databasePath().
+    static DatabaseService &instance();
+    // A service on its own file (tests, tools).
+    explicit DatabaseService(QString databasePath);
+    ~DatabaseService();
+    DatabaseService(const DatabaseService &) = delete;
+    DatabaseService &operator=(const DatabaseService &) = delete;
+
+    const QString &databasePath() const { return m_path; }
+
+    // The open database; opens it on first use.
+    SqlDatabase &database();
+
+    // Runs the guards of every per-inspection table that a lazy guard owns.
+    void ensureInspectionSchemas();
+
+    // ---- Pick-list values (standards) ----
+    std::vector<Standard> getStandards(const QString &category);
+    qint64 insertStandard(const Standard &standard);
+    void updateStandard(const Standard &standard);
+    void deleteStandard(qint64 id);
+    void deleteAllStandards(const QString &category);
+    void deleteAllStandardsEverywhere();
+    qint64 getStandardsCount();
+    bool upsertStandard(const Standard &standard);
+
+    // ---- Lazy schema guards (public so that generic walkers and tests can run them) ----
+    void _ensureAnnotationSchema();
+    void _ensureCompanySchema();
+    void _ensureGeneralDataSchema();
+    void _ensureCompanyInspectorsSchema();
+    void _ensureMeasurementInstrumentsSchema();
+    void _ensureReportTemplatesSchema();
+    void _ensureInspectionDetailMethodeSchema();
+    void _ensureFinalAssessmentSchema();
+    void _ensureRapportConstateringenSchema();
+    void _ensureSolarInstallationSchema();
+    void _ensureSolarInverterSchema();
+    void _ensureSolarStringMeasurementSchema();
+    void _ensureSolarVereffeningSchema();
+    void _ensureNoodverlichtingSchema();
+
+private:
+    void _initDatabase();
+    void _updateInspectionTimestamp(qint64 inspectionId);
+
+    // Schema module (services/database/schema.cpp).
+    static void _onCreate(SqlDatabase &db, int version);
+    static void _onUpgrade(SqlDatabase &db, int oldVersion, int newVersion);
+    static void _onOpen(SqlDatabase &db);
+    static void _insertDefaultStandards(SqlDatabase &db);
+    static void _createNen2767Tables(SqlDatabase &db);
+    static void _insertNen2767SeedData(SqlDatabase &db);
+    void _doEnsureAnnotationSchema();
+    void _doEnsureCompanySchema();
+    void _doEnsureGeneralDataSchema();
+    void _doEnsureCompanyInspectorsSchema();
+    void _doEnsureMeasurementInstrumentsSchema();
+    void _doEnsureReportTemplatesSchema();
+    void _doEnsureInspectionDetailMethodeSchema();
+    void _doEnsureFinalAssessmentSchema();
+    void _doEnsureRapportConstateringenSchema();
+    void _doEnsureSolarInstallationSchema();
+    void _doEnsureSolarInverterSchema();
+    void _doEnsureSolarStringMeasurementSchema();
+    void _doEnsureSolarVereffeningSchema();
+    void _doEnsureNoodverlichtingSchema();
+
+    QString m_path;
+    Memo m_openMemo;
+    std::unique_ptr<SqlDatabase> m_db;
+    Memo m_annotationGuard, m_companyGuard, m_generalDataGuard, m_companyInspectorsGuard,
+        m_measurementInstrumentsGuard, m_reportTemplatesGuard, m_inspectionDetailMethodeGuard,
+        m_finalAssessmentGuard, m_rapportConstateringenGuard, m_solarInstallationGuard, m_solarInverterGuard,
+        m_solarStringMeasurementGuard, m_solarVereffeningGuard, m_noodverlichtingGuard;
+};

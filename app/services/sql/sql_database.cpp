@@ -1,0 +1,387 @@
+#include "services/sql/sql_database.h"
+
+#include "services/app_exception.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace {
+
+const char *conflictClause(ConflictAlgorithm c)
+{
+    switch (c) {
+    case ConflictAlgorithm::None: return "";
+    case ConflictAlgorithm::Rollback: return " OR ROLLBACK";
+    case ConflictAlgorithm::Abort: return " OR ABORT";
+    case ConflictAlgorithm::Fail: return " OR FAIL";
+    case ConflictAlgorithm::Ignore: return " OR IGNORE";
+    case ConflictAlgorithm::Replace: return " OR REPLACE";
+    }
+    return "";
+}
+
+QString insertSql(const QString &table, const RowMap &values, ConflictAlgorithm conflict, SqlArgs &args)
+{
+    QString sql = QStringLiteral("INSERT") + QLatin1String(conflictClause(conflict)) + QStringLiteral(" INTO ")
+                  + SqlDatabase::checkIdentifier(table);
+    if (values.isEmpty())
+        return sql + QStringLiteral(" DEFAULT VALUES");
+    QStringList cols, marks;
+    for (const auto &[key, value] : values) {
+        cols << SqlDatabase::checkIdentifier(key);
+        marks << QStringLiteral("?");
+        args.push_back(value);
+    }
+    return sql + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+           + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString updateSql(const QString &table, const RowMap &values, const QString &where, const SqlArgs &whereArgs,
+                  ConflictAlgorithm conflict, SqlArgs &args)
+{
+    if (values.isEmpty())
+        throw DatabaseException(QStringLiteral("Geen kolommen om bij te werken in %1").arg(table));
+    QStringList sets;
+    for (const auto &[key, value] : values) {
+        sets << SqlDatabase::checkIdentifier(key) + QStringLiteral(" = ?");
+        args.push_back(value);
+    }
+    QString sql = QStringLiteral("UPDATE") + QLatin1String(conflictClause(conflict)) + QLatin1Char(' ')
+                  + SqlDatabase::checkIdentifier(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    args.insert(args.end(), whereArgs.begin(), whereArgs.end());
+    return sql;
+}
+
+QString deleteSql(const QString &table, const QString &where)
+{
+    QString sql = QStringLiteral("DELETE FROM ") + SqlDatabase::checkIdentifier(table);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return sql;
+}
+
+} // namespace
+
+const QString &SqlDatabase::checkIdentifier(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch())
+        throw DatabaseException(QStringLiteral("Ongeldige naam in SQL: '%1'").arg(name));
+    return name;
+}
+
+SqlDatabase::SqlDatabase(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+
+SqlDatabase::~SqlDatabase()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, int version, const Callbacks &callbacks)
+{
+    const QFileInfo info(path);
+    if (!info.dir().exists() && !QDir().mkpath(info.absolutePath()))
+        throw DatabaseException(QStringLiteral("Map %1 kan niet worden aangemaakt").arg(info.absolutePath()));
+    if (info.exists() && !info.isFile())
+        throw DatabaseException(QStringLiteral("%1 is geen bestand").arg(path));
+
+    sqlite3 *handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        if (handle)
+            sqlite3_close_v2(handle);
+        throw DatabaseException(QStringLiteral("Database %1 kan niet worden geopend: %2").arg(path, message));
+    }
+    sqlite3_busy_timeout(handle, 5000);
+    std::unique_ptr<SqlDatabase> db(new SqlDatabase(handle, path));
+
+    int current = 0;
+    try {
+        current = db->userVersion();
+    } catch (const DatabaseException &e) {
+        // Not a database (or unreadable): close and leave the file untouched.
+        throw DatabaseException(QStringLiteral("%1 is geen bruikbare SQLite-database: %2").arg(path, e.message()));
+    }
+
+    if (current != version) {
+        db->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        db->m_transactionDepth = 1;
+        try {
+            if (current == 0) {
+                if (callbacks.onCreate)
+                    callbacks.onCreate(*db, version);
+            } else if (current < version) {
+                if (callbacks.onUpgrade)
+                    callbacks.onUpgrade(*db, current, version);
+            }
+            db->setUserVersion(version);
+            db->execute(QStringLiteral("COMMIT"));
+            db->m_transactionDepth = 0;
+        } catch (...) {
+            sqlite3_exec(db->m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            db->m_transactionDepth = 0;
+            throw;
+        }
+    }
+    if (callbacks.onOpen)
+        callbacks.onOpen(*db);
+    return db;
+}
+
+void SqlDatabase::fail(int rc, const QString &sql)
+{
+    QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (message.isEmpty())
+        message = QString::fromUtf8(sqlite3_errstr(rc));
+    QString text = QStringLiteral("DatabaseException(%1)").arg(message);
+    if (!sql.isEmpty())
+        text += QStringLiteral(" sql '%1'").arg(sql.simplified());
+    throw DatabaseException(text);
+}
+
+sqlite3_stmt *SqlDatabase::prepare(const QString &sql, const SqlArgs &args)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const int index = int(i) + 1;
+        const SqlValue &value = args[i];
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(stmt, index);
+        } else if (value.isInt()) {
+            rc = sqlite3_bind_int64(stmt, index, value.asInt());
+        } else if (value.isReal()) {
+            rc = sqlite3_bind_double(stmt, index, value.asReal());
+        } else if (value.isText()) {
+            const QByteArray text = value.asText().toUtf8();
+            rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else {
+            const QByteArray &blob = value.asBlob();
+            rc = sqlite3_bind_blob(stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            fail(rc, sql);
+        }
+    }
+    return stmt;
+}
+
+std::vector<RowMap> SqlDatabase::runQuery(const QString &sql, const SqlArgs &args)
+{
+    std::lock_guard lock(m_mutex);
+    sqlite3_stmt *stmt = prepare(sql, args);
+    std::vector<RowMap> rows;
+    const int columns = sqlite3_column_count(stmt);
+    QStringList names;
+    for (int c = 0; c < columns; ++c)
+        names << QString::fromUtf8(sqlite3_column_name(stmt, c));
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        RowMap row;
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: row.insert(names[c], qint64(sqlite3_column_int64(stmt, c))); break;
+            case SQLITE_FLOAT: row.insert(names[c], sqlite3_column_double(stmt, c)); break;
+            case SQLITE_TEXT:
+                row.insert(names[c], QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                                       sqlite3_column_bytes(stmt, c)));
+                break;
+            case SQLITE_BLOB:
+                row.insert(names[c], QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                                sqlite3_column_bytes(stmt, c)));
+                break;
+            default: row.insert(names[c], SqlValue()); break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_finalize(stmt);
+        fail(rc, sql);
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+void SqlDatabase::runStatement(const QString &sql, const SqlArgs &args)
+{
+    std::lock_guard lock(m_mutex);
+    sqlite3_stmt *stmt = prepare(sql, args);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_finalize(stmt);
+        fail(rc, sql);
+    }
+    sqlite3_finalize(stmt);
+}
+
+void SqlDatabase::execute(const QString &sql, const SqlArgs &args)
+{
+    runStatement(sql, args);
+}
+
+std::vector<RowMap> SqlDatabase::rawQuery(const QString &sql, const SqlArgs &args)
+{
+    return runQuery(sql, args);
+}
+
+std::vector<RowMap> SqlDatabase::query(const QString &table, const QueryOptions &o)
+{
+    QString sql = o.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    if (o.columns.isEmpty()) {
+        sql += QLatin1Char('*');
+    } else {
+        QStringList cols;
+        for (const QString &c : o.columns)
+            cols << checkIdentifier(c);
+        sql += cols.join(QStringLiteral(", "));
+    }
+    sql += QStringLiteral(" FROM ") + checkIdentifier(table);
+    if (!o.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + o.where;
+    if (!o.groupBy.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + o.groupBy;
+    if (!o.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + o.orderBy;
+    if (o.limit)
+        sql += QStringLiteral(" LIMIT %1").arg(*o.limit);
+    if (o.offset)
+        sql += QStringLiteral(" OFFSET %1").arg(*o.offset);
+    return runQuery(sql, o.whereArgs);
+}
+
+qint64 SqlDatabase::insert(const QString &table, const RowMap &values, ConflictAlgorithm conflict)
+{
+    SqlArgs args;
+    const QString sql = insertSql(table, values, conflict, args);
+    std::lock_guard lock(m_mutex);
+    runStatement(sql, args);
+    if (sqlite3_changes(m_db) == 0)
+        return 0;
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int SqlDatabase::update(const QString &table, const RowMap &values, const QString &where, const SqlArgs &whereArgs,
+                        ConflictAlgorithm conflict)
+{
+    SqlArgs args;
+    const QString sql = updateSql(table, values, where, whereArgs, conflict, args);
+    std::lock_guard lock(m_mutex);
+    runStatement(sql, args);
+    return sqlite3_changes(m_db);
+}
+
+int SqlDatabase::remove(const QString &table, const QString &where, const SqlArgs &whereArgs)
+{
+    const QString sql = deleteSql(table, where);
+    std::lock_guard lock(m_mutex);
+    runStatement(sql, whereArgs);
+    return sqlite3_changes(m_db);
+}
+
+void SqlDatabase::transaction(const std::function<void(SqlDatabase &)> &body)
+{
+    std::lock_guard lock(m_mutex);
+    const bool nested = m_transactionDepth > 0;
+    const QString savepoint = QStringLiteral("sp_%1").arg(m_transactionDepth);
+    runStatement(nested ? QStringLiteral("SAVEPOINT ") + savepoint : QStringLiteral("BEGIN IMMEDIATE"), {});
+    ++m_transactionDepth;
+    try {
+        body(*this);
+    } catch (...) {
+        --m_transactionDepth;
+        if (nested) {
+            sqlite3_exec(m_db, ("ROLLBACK TO " + savepoint.toStdString()).c_str(), nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, ("RELEASE " + savepoint.toStdString()).c_str(), nullptr, nullptr, nullptr);
+        } else {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+    --m_transactionDepth;
+    try {
+        runStatement(nested ? QStringLiteral("RELEASE ") + savepoint : QStringLiteral("COMMIT"), {});
+    } catch (...) {
+        if (!nested)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void SqlDatabase::commitBatch(const SqlBatch &batch)
+{
+    transaction([&](SqlDatabase &db) {
+        for (const auto &step : batch.m_steps)
+            step(db);
+    });
+}
+
+std::set<QString> SqlDatabase::tableColumns(const QString &table)
+{
+    std::set<QString> names;
+    for (const RowMap &row : runQuery(QStringLiteral("PRAGMA table_info(%1)").arg(checkIdentifier(table)), {}))
+        names.insert(row.text(QStringLiteral("name")));
+    return names;
+}
+
+bool SqlDatabase::tableExists(const QString &table)
+{
+    return scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {table}) > 0;
+}
+
+int SqlDatabase::userVersion()
+{
+    return int(scalarInt(QStringLiteral("PRAGMA user_version")));
+}
+
+void SqlDatabase::setUserVersion(int version)
+{
+    runStatement(QStringLiteral("PRAGMA user_version = %1").arg(version), {});
+}
+
+qint64 SqlDatabase::scalarInt(const QString &sql, const SqlArgs &args)
+{
+    const auto rows = runQuery(sql, args);
+    if (rows.empty() || rows.front().isEmpty())
+        return 0;
+    const SqlValue &v = rows.front().begin()->second;
+    if (v.isInt())
+        return v.asInt();
+    if (v.isReal())
+        return qint64(v.asReal());
+    return 0;
+}
+
+void SqlBatch::execute(const QString &sql, const SqlArgs &args)
+{
+    m_steps.push_back([sql, args](SqlDatabase &db) { db.execute(sql, args); });
+}
+
+void SqlBatch::insert(const QString &table, const RowMap &values, ConflictAlgorithm conflict)
+{
+    m_steps.push_back([=](SqlDatabase &db) { db.insert(table, values, conflict); });
+}
+
+void SqlBatch::update(const QString &table, const RowMap &values, const QString &where, const SqlArgs &whereArgs,
+                      ConflictAlgorithm conflict)
+{
+    m_steps.push_back([=](SqlDatabase &db) { db.update(table, values, where, whereArgs, conflict); });
+}
+
+void SqlBatch::remove(const QString &table, const QString &where, const SqlArgs &whereArgs)
+{
+    m_steps.push_back([=](SqlDatabase &db) { db.remove(table, where, whereArgs); });
+}

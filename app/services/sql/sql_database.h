@@ -1,0 +1,115 @@
+#pragma once
+
+#include "utils/row_map.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+enum class ConflictAlgorithm { None, Rollback, Abort, Fail, Ignore, Replace };
+
+struct QueryOptions
+{
+    bool distinct = false;
+    QStringList columns;      // empty: every column
+    QString where;            // without "WHERE", placeholders "?"
+    SqlArgs whereArgs;
+    QString groupBy;
+    QString orderBy;          // without "ORDER BY"
+    std::optional<int> limit;
+    std::optional<int> offset;
+};
+
+class SqlDatabase;
+
+// Statements gathered to run later as one transaction (a savepoint when already inside one).
+class SqlBatch
+{
+public:
+    void execute(const QString &sql, const SqlArgs &args = {});
+    void insert(const QString &table, const RowMap &values, ConflictAlgorithm conflict = ConflictAlgorithm::None);
+    void update(const QString &table, const RowMap &values, const QString &where = {}, const SqlArgs &whereArgs = {},
+                ConflictAlgorithm conflict = ConflictAlgorithm::None);
+    void remove(const QString &table, const QString &where = {}, const SqlArgs &whereArgs = {});
+    bool isEmpty() const { return m_steps.empty(); }
+    int size() const { return int(m_steps.size()); }
+
+private:
+    friend class SqlDatabase;
+    std::vector<std::function<void(SqlDatabase &)>> m_steps;
+};
+
+// The SQL layer over the sqlite3 C API. One handle; every call is serialised, so it can be
+// used from any thread. Every value is a bound parameter; table and column names must be
+// plain identifiers (they come from fixed lists in the code) and are checked.
+// Failures throw DatabaseException carrying SQLite's own message.
+class SqlDatabase
+{
+public:
+    struct Callbacks
+    {
+        std::function<void(SqlDatabase &, int version)> onCreate;
+        std::function<void(SqlDatabase &, int oldVersion, int newVersion)> onUpgrade;
+        std::function<void(SqlDatabase &)> onOpen;
+    };
+
+    // Opens (creating when missing) the file at path. When its user_version differs from
+    // version, one exclusive transaction runs onCreate (version 0) or onUpgrade (older) or
+    // nothing (newer) and sets the version; then onOpen runs outside a transaction.
+    // On any failure the handle is closed and the error is thrown.
+    static std::unique_ptr<SqlDatabase> open(const QString &path, int version, const Callbacks &callbacks);
+
+    ~SqlDatabase();
+    SqlDatabase(const SqlDatabase &) = delete;
+    SqlDatabase &operator=(const SqlDatabase &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    void execute(const QString &sql, const SqlArgs &args = {});
+    std::vector<RowMap> rawQuery(const QString &sql, const SqlArgs &args = {});
+    std::vector<RowMap> query(const QString &table, const QueryOptions &options = {});
+    // Returns the new row id (for ConflictAlgorithm::Ignore and a conflict: 0).
+    qint64 insert(const QString &table, const RowMap &values, ConflictAlgorithm conflict = ConflictAlgorithm::None);
+    // Returns the number of rows changed.
+    int update(const QString &table, const RowMap &values, const QString &where = {}, const SqlArgs &whereArgs = {},
+               ConflictAlgorithm conflict = ConflictAlgorithm::None);
+    // Returns the number of rows deleted.
+    int remove(const QString &table, const QString &where = {}, const SqlArgs &whereArgs = {});
+
+    // Runs body inside a transaction (a savepoint when already inside one); an exception
+    // rolls it back and is rethrown. Other threads wait until it ends.
+    void transaction(const std::function<void(SqlDatabase &)> &body);
+    // Runs the batch's statements as one transaction.
+    void commitBatch(const SqlBatch &batch);
+
+    // Column names of a table from PRAGMA table_info (empty when the table does not exist).
+    std::set<QString> tableColumns(const QString &table);
+    bool tableExists(const QString &table);
+    int userVersion();
+    void setUserVersion(int version);
+    // First column of the first row as an integer, 0 when there is none.
+    qint64 scalarInt(const QString &sql, const SqlArgs &args = {});
+
+    // Checks that a name is a plain SQL identifier; throws otherwise.
+    static const QString &checkIdentifier(const QString &name);
+
+private:
+    explicit SqlDatabase(sqlite3 *db, QString path);
+    sqlite3_stmt *prepare(const QString &sql, const SqlArgs &args);
+    [[noreturn]] void fail(int rc, const QString &sql = {});
+    std::vector<RowMap> runQuery(const QString &sql, const SqlArgs &args);
+    void runStatement(const QString &sql, const SqlArgs &args);
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    std::recursive_mutex m_mutex;
+    int m_transactionDepth = 0;
+};

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Brings a fresh Debian 12 machine to a state where Rovelin builds, runs and tests.
+# Does nothing when every package is already present.
+set -euo pipefail
+
+PACKAGES=(
+    qt6-base-dev qt6-pdf-dev qt6-svg-dev qt6-httpserver-dev
+    qtkeychain-qt6-dev libsecret-1-0 qcoro-qt6-dev
+    libsqlite3-dev libzip-dev libxlsxwriter-dev libqrencode-dev libserialport-dev
+    zlib1g-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-noto-core poppler-utils pkg-config cmake ninja-build g++ xvfb xauth
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"

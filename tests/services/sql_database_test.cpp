@@ -1,0 +1,90 @@
+#include "services/app_exception.h"
+#include "services/sql/sql_database.h"
+#include "support/test_env.h"
+
+TEST(SqlDatabaseTest, RoundTripsEveryKindAndReportsSqliteMessages)
+{
+    TestEnv env;
+    auto db = SqlDatabase::open(env.filePath("t.db"), 1, {});
+    db->execute("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, i INTEGER, r REAL, s TEXT, b BLOB)");
+    const qint64 id = db->insert("t", {{"i", 3}, {"r", 3.0}, {"s", "é'; DROP TABLE t;--"}, {"b", QByteArray("\0x", 2)}});
+    EXPECT_EQ(id, 1);
+    const auto rows = db->query("t", {.where = "id = ?", .whereArgs = {id}});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0]["i"].isInt());
+    EXPECT_TRUE(rows[0]["r"].isReal());
+    EXPECT_EQ(rows[0].text("s"), QString::fromUtf8("é'; DROP TABLE t;--"));
+    EXPECT_EQ(rows[0]["b"].asBlob().size(), 2);
+    EXPECT_EQ(db->update("t", {{"i", 4}}, "id = ?", {id}), 1);
+    EXPECT_EQ(db->update("t", {{"i", 4}}, "id = ?", {999}), 0);
+    try {
+        db->rawQuery("SELECT nope FROM t");
+        FAIL();
+    } catch (const DatabaseException &e) {
+        EXPECT_TRUE(e.message().contains("no such column")) << e.message().toStdString();
+    }
+    EXPECT_THROW(db->insert("t; DROP TABLE t", {{"i", 1}}), DatabaseException);
+    EXPECT_EQ(db->remove("t", "id = ?", {id}), 1);
+}
+
+TEST(SqlDatabaseTest, TransactionRollsBackAndNestsAsSavepoint)
+{
+    TestEnv env;
+    auto db = SqlDatabase::open(env.filePath("t.db"), 1, {});
+    db->execute("CREATE TABLE t (v INTEGER)");
+    EXPECT_THROW(db->transaction([](SqlDatabase &tx) {
+        tx.insert("t", {{"v", 1}});
+        throw std::runtime_error("boom");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(db->scalarInt("SELECT COUNT(*) FROM t"), 0);
+
+    db->transaction([](SqlDatabase &tx) {
+        tx.insert("t", {{"v", 1}});
+        SqlBatch batch;
+        batch.insert("t", {{"v", 2}});
+        batch.insert("t", {{"v", 3}});
+        tx.commitBatch(batch);
+        try {
+            tx.transaction([](SqlDatabase &inner) {
+                inner.insert("t", {{"v", 4}});
+                throw std::runtime_error("inner");
+            });
+        } catch (const std::runtime_error &) {
+        }
+    });
+    EXPECT_EQ(db->scalarInt("SELECT COUNT(*) FROM t"), 3);
+}
+
+TEST(SqlDatabaseTest, OpenRunsCreateOrUpgradeOnlyWhenTheVersionDiffers)
+{
+    TestEnv env;
+    const QString path = env.filePath("v.db");
+    QStringList calls;
+    SqlDatabase::Callbacks cb;
+    cb.onCreate = [&](SqlDatabase &db, int v) {
+        calls << QString("create %1").arg(v);
+        db.execute("CREATE TABLE a (x)");
+    };
+    cb.onUpgrade = [&](SqlDatabase &, int o, int n) { calls << QString("upgrade %1 %2").arg(o).arg(n); };
+    cb.onOpen = [&](SqlDatabase &) { calls << "open"; };
+
+    SqlDatabase::open(path, 5, cb);
+    SqlDatabase::open(path, 5, cb);
+    SqlDatabase::open(path, 7, cb);
+    SqlDatabase::open(path, 6, cb); // a newer file: neither create nor upgrade
+    EXPECT_EQ(calls, QStringList({"create 5", "open", "open", "upgrade 5 7", "open", "open"}));
+    EXPECT_EQ(SqlDatabase::open(path, 6, {})->userVersion(), 6);
+
+    // A failing create rolls back the version too.
+    const QString other = env.filePath("w.db");
+    SqlDatabase::Callbacks failing;
+    failing.onCreate = [](SqlDatabase &db, int) {
+        db.execute("CREATE TABLE a (x)");
+        db.execute("THIS IS NOT SQL");
+    };
+    EXPECT_THROW(SqlDatabase::open(other, 3, failing), DatabaseException);
+    auto reopened = SqlDatabase::open(other, 0, {});
+    EXPECT_EQ(reopened->userVersion(), 0);
+    EXPECT_FALSE(reopened->tableExists("a"));
+}
