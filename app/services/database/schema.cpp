@@ -12,11 +12,9 @@ void DatabaseService::_onCreate(SqlDatabase &db, int version)
     _insertDefaultStandards(db);
 }
 
-void DatabaseService::_onUpgrade(SqlDatabase &, int, int) {}
 void DatabaseService::_onOpen(SqlDatabase &) {}
 void DatabaseService::_insertDefaultStandards(SqlDatabase &) {}
 void DatabaseService::_createNen2767Tables(SqlDatabase &) {}
-void DatabaseService::_insertNen2767SeedData(SqlDatabase &) {}
 void DatabaseService::_doEnsureAnnotationSchema() {}
 void DatabaseService::_doEnsureCompanySchema() {}
 void DatabaseService::_doEnsureGeneralDataSchema() {}
