@@ -10,8 +10,7 @@ namespace {
 // Schema and row counts of every table: what an upgrade may change.
 QStringList dumpOf(const QString &path)
 {
-    auto db = SqlDatabase::open(path, 0, {});
-    db->setUserVersion(0); // open with version 0 would otherwise be a no-op; keep the file as it is
+    auto db = SqlDatabase::openPlain(path);
     QStringList out;
     for (const RowMap &row : db->rawQuery("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
         const QString name = row.text("name");
@@ -23,13 +22,13 @@ QStringList dumpOf(const QString &path)
 
 void setVersion(const QString &path, int version)
 {
-    auto db = SqlDatabase::open(path, 0, {});
+    auto db = SqlDatabase::openPlain(path);
     db->setUserVersion(version);
 }
 
 int versionOf(const QString &path)
 {
-    return SqlDatabase::open(path, 0, {})->userVersion();
+    return SqlDatabase::openPlain(path)->userVersion();
 }
 
 std::vector<int> stepsWhenOpening(const QString &path)
@@ -132,7 +131,7 @@ TEST(DatabaseMigrationsTest, OldFileGetsItsMissingColumnsAndTables)
     TestEnv env;
     const QString path = currentFile(env);
     {
-        auto db = SqlDatabase::open(path, 0, {});
+        auto db = SqlDatabase::openPlain(path);
         db->execute("DROP TABLE brandmeld_installaties");
         db->execute("DROP TABLE checklists");
         db->execute("ALTER TABLE inspections DROP COLUMN type");
