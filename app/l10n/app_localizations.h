@@ -103,6 +103,7 @@ public:
     QString privacy2Body() const;
     QString privacy2Titel() const;
     QString privacy1Slot() const;
+    // The five bullet lines of the first privacy section.
     QStringList privacy1Bullets() const;
     QString privacy1Intro() const;
     QString privacy1Titel() const;
@@ -364,6 +365,7 @@ public:
     QString removePhotoSimpleConfirm() const;
 
     // Shown by several of the screens above
+    // "delete" is a C++ keyword, hence the underscore.
     QString delete_() const;
     QString signatoryName() const;
     QString name() const;
@@ -410,7 +412,8 @@ public:
     QString importResult(int added, int updated, int skipped) const;
     // Always four lines.
     QString companyImportResult(bool companyInfoUpdated, int inspectorsAdded, int inspectorsUpdated,
-                                int instrumentsAdded, int instrumentsUpdated, bool titlePageLayoutUpdated) const;
+                                int instrumentsAdded, int instrumentsUpdated,
+                                bool titlePageLayoutUpdated) const;
 
 private:
     QString m_languageCode;

@@ -65,10 +65,10 @@ HandleidingLocalizations english()
 }
 
 const std::vector<Getter> bodies = {
-    &HandleidingLocalizations::hdlIntroTekst,        &HandleidingLocalizations::hdlStap1Tekst,
-    &HandleidingLocalizations::hdlStap2Tekst,        &HandleidingLocalizations::hdlStap3Tekst,
-    &HandleidingLocalizations::hdlStap4Tekst,        &HandleidingLocalizations::hdlStap5Tekst,
-    &HandleidingLocalizations::hdlStap6Tekst,        &HandleidingLocalizations::hdlInstellingenTekst,
+    &HandleidingLocalizations::hdlIntroTekst, &HandleidingLocalizations::hdlStap1Tekst,
+    &HandleidingLocalizations::hdlStap2Tekst, &HandleidingLocalizations::hdlStap3Tekst,
+    &HandleidingLocalizations::hdlStap4Tekst, &HandleidingLocalizations::hdlStap5Tekst,
+    &HandleidingLocalizations::hdlStap6Tekst, &HandleidingLocalizations::hdlInstellingenTekst,
     &HandleidingLocalizations::hdlDelenTekst};
 
 } // namespace
@@ -76,22 +76,48 @@ const std::vector<Getter> bodies = {
 TEST(ManualTextsTest, HeadingsAndTipsInBothLanguages)
 {
     const std::vector<OneLineRow> rows = {
-        {"hdlTitel", &HandleidingLocalizations::hdlTitel, "Handleiding — Quickstart", "User Guide — Quick Start"},
-        {"hdlIntroTitel", &HandleidingLocalizations::hdlIntroTitel, "Welkom bij Rovelin", "Welcome to Rovelin"},
-        {"hdlStap1Titel", &HandleidingLocalizations::hdlStap1Titel, "Stap 1 — Nieuwe inspectie aanmaken", "Step 1 — Create a New Inspection"},
-        {"hdlStap2Titel", &HandleidingLocalizations::hdlStap2Titel, "Stap 2 — Algemene gegevens & inleiding", "Step 2 — General Data & Introduction"},
-        {"hdlStap3Titel", &HandleidingLocalizations::hdlStap3Titel, "Stap 3 — Inspectiedetails vastleggen", "Step 3 — Recording Inspection Details"},
-        {"hdlStap4Titel", &HandleidingLocalizations::hdlStap4Titel, "Stap 4 — Installatieonderdelen inspecteren", "Step 4 — Inspecting Installation Parts"},
-        {"hdlStap5Titel", &HandleidingLocalizations::hdlStap5Titel, "Stap 5 — Eindbeoordeling", "Step 5 — Final Assessment"},
-        {"hdlStap6Titel", &HandleidingLocalizations::hdlStap6Titel, "Stap 6 — Rapport genereren", "Step 6 — Generating the Report"},
-        {"hdlInstellingenTitel", &HandleidingLocalizations::hdlInstellingenTitel, "Extra — Instellingen", "Extra — Settings"},
-        {"hdlDelenTitel", &HandleidingLocalizations::hdlDelenTitel, "Extra — Delen tussen apparaten", "Extra — Sharing Between Devices"},
+        {"hdlTitel", &HandleidingLocalizations::hdlTitel, "Handleiding — Quickstart",
+         "User Guide — Quick Start"},
+        {"hdlIntroTitel", &HandleidingLocalizations::hdlIntroTitel, "Welkom bij Rovelin",
+         "Welcome to Rovelin"},
+        {"hdlStap1Titel", &HandleidingLocalizations::hdlStap1Titel, "Stap 1 — Nieuwe inspectie aanmaken",
+         "Step 1 — Create a New Inspection"},
+        {"hdlStap2Titel", &HandleidingLocalizations::hdlStap2Titel, "Stap 2 — Algemene gegevens & inleiding",
+         "Step 2 — General Data & Introduction"},
+        {"hdlStap3Titel", &HandleidingLocalizations::hdlStap3Titel, "Stap 3 — Inspectiedetails vastleggen",
+         "Step 3 — Recording Inspection Details"},
+        {"hdlStap4Titel", &HandleidingLocalizations::hdlStap4Titel,
+         "Stap 4 — Installatieonderdelen inspecteren", "Step 4 — Inspecting Installation Parts"},
+        {"hdlStap5Titel", &HandleidingLocalizations::hdlStap5Titel, "Stap 5 — Eindbeoordeling",
+         "Step 5 — Final Assessment"},
+        {"hdlStap6Titel", &HandleidingLocalizations::hdlStap6Titel, "Stap 6 — Rapport genereren",
+         "Step 6 — Generating the Report"},
+        {"hdlInstellingenTitel", &HandleidingLocalizations::hdlInstellingenTitel, "Extra — Instellingen",
+         "Extra — Settings"},
+        {"hdlDelenTitel", &HandleidingLocalizations::hdlDelenTitel, "Extra — Delen tussen apparaten",
+         "Extra — Sharing Between Devices"},
         {"hdlTipsTitel", &HandleidingLocalizations::hdlTipsTitel, "Handige tips", "Useful Tips"},
-        {"hdlTip1", &HandleidingLocalizations::hdlTip1, "🇳🇱/🇬🇧  Taal wisselen — tik op NL of EN in de menubalk van het hoofdscherm.", "🇳🇱/🇬🇧  Switch language — tap NL or EN in the home screen's menu bar."},
-        {"hdlTip2", &HandleidingLocalizations::hdlTip2, "📷  Foto-annotaties — markeer gebreken op een foto met een pijl of rechthoek, inclusief label.", "📷  Photo annotations — mark defects on a photo with an arrow or rectangle, including a label."},
-        {"hdlTip3", &HandleidingLocalizations::hdlTip3, "📍  BAG-koppeling — laat adres- en gebouwgegevens automatisch invullen in plaats van handmatig uitzoeken.", "📍  BAG lookup — have address and building data filled in automatically instead of looking it up manually."},
-        {"hdlTip4", &HandleidingLocalizations::hdlTip4, "↩️  Heropenen — een afgeronde inspectie kan altijd terug naar Concept om nog iets aan te passen.", "↩️  Reopen — a completed inspection can always be set back to Draft to make further changes."},
-        {"hdlTip5", &HandleidingLocalizations::hdlTip5, "📁  Meerdere rapportsoorten — genereer los een volledig rapport, alleen de constateringen, of een herstelrapport, afhankelijk van voor wie het bedoeld is.", "📁  Multiple report types — generate a full report, findings only, or a repair report separately, depending on who it is for."},
+        {"hdlTip1", &HandleidingLocalizations::hdlTip1,
+         "🇳🇱/🇬🇧  Taal wisselen — tik op NL of EN in de menubalk van het hoofdscherm.",
+         "🇳🇱/🇬🇧  Switch language — tap NL or EN in the home screen's menu bar."},
+        {"hdlTip2", &HandleidingLocalizations::hdlTip2,
+         "📷  Foto-annotaties — markeer gebreken op een foto met een pijl of rechthoek, inclusief label.",
+         "📷  Photo annotations — mark defects on a photo with an arrow or rectangle, including a label."},
+        {"hdlTip3", &HandleidingLocalizations::hdlTip3,
+         "📍  BAG-koppeling — laat adres- en gebouwgegevens automatisch invullen in plaats van handmatig "
+         "uitzoeken.",
+         "📍  BAG lookup — have address and building data filled in automatically instead of looking it up "
+         "manually."},
+        {"hdlTip4", &HandleidingLocalizations::hdlTip4,
+         "↩️  Heropenen — een afgeronde inspectie kan altijd terug naar Concept om nog iets aan te "
+         "passen.",
+         "↩️  Reopen — a completed inspection can always be set back to Draft to make further "
+         "changes."},
+        {"hdlTip5", &HandleidingLocalizations::hdlTip5,
+         "📁  Meerdere rapportsoorten — genereer los een volledig rapport, alleen de constateringen, of een "
+         "herstelrapport, afhankelijk van voor wie het bedoeld is.",
+         "📁  Multiple report types — generate a full report, findings only, or a repair report separately, "
+         "depending on who it is for."},
     };
     const auto nl = dutch();
     const auto en = english();
@@ -130,8 +156,10 @@ TEST(ManualTextsTest, EveryTextHasBothLanguagesAndOtherLanguagesGetEnglish)
 TEST(ManualTextsTest, TipsBeginWithAnEmojiAndTwoSpaces)
 {
     const std::vector<std::pair<Getter, const char *>> tips = {
-        {&HandleidingLocalizations::hdlTip1, "🇳🇱/🇬🇧"}, {&HandleidingLocalizations::hdlTip2, "📷"},
-        {&HandleidingLocalizations::hdlTip3, "📍"},     {&HandleidingLocalizations::hdlTip4, "↩\xEF\xB8\x8F"},
+        {&HandleidingLocalizations::hdlTip1, "🇳🇱/🇬🇧"},
+        {&HandleidingLocalizations::hdlTip2, "📷"},
+        {&HandleidingLocalizations::hdlTip3, "📍"},
+        {&HandleidingLocalizations::hdlTip4, "↩\xEF\xB8\x8F"},
         {&HandleidingLocalizations::hdlTip5, "📁"}};
     for (const auto &h : {dutch(), english()}) {
         for (const auto &[getter, emoji] : tips) {
@@ -209,31 +237,37 @@ TEST(ManualTextsTest, BodiesAreParagraphsAndBullets)
 
 TEST(ManualTextsTest, BodiesQuotedWhole)
 {
-    EXPECT_EQ(dutch().hdlStap1Tekst(),
-              u("Tik op het hoofdscherm op \"Nieuwe Inspectie\". De inspectie wordt direct lokaal opgeslagen en "
-                "verschijnt in de lijst met status \"Concept\".\n\nOpen vervolgens de Titelpagina en vul klant-, "
-                "adres- en systeemgegevens in. Gebruik de knop \"Ophalen uit BAG\" bij de gebouwgegevens om "
-                "adresgegevens automatisch aan te vullen vanuit de Basisregistratie Adressen en Gebouwen.\n\n"
-                "Bestaande inspecties kunt u ook importeren via het upload-icoon (⬆️) op het hoofdscherm — "
-                "bijvoorbeeld een ZIP die vanaf een ander apparaat is geëxporteerd."));
-    EXPECT_EQ(english().hdlStap6Tekst(),
-              u("Optionally add supporting documents via \"Attachments\" (PDFs that are added to the report).\n\n"
-                "Open \"Download\" to generate the report:\n"
-                "• PDF — full inspection report, findings only, or including switchboards\n"
-                "• Repair PDF — overview of repair work carried out\n"
-                "• Export XML — for processing in other systems\n\n"
-                "Complete the inspection with the \"Complete Inspection\" button at the bottom of the inspection "
-                "menu. A completed inspection can be set back to Draft with \"Reopen\"."));
-    EXPECT_EQ(dutch().hdlDelenTekst(),
-              u("Een inspectie is lokaal opgeslagen op het apparaat. Om verder te werken op een ander apparaat, of "
-                "als backup:\n\n"
-                "① Genereer op het bronapparaat een export (Download → geschikte export) of gebruik de ZIP-export "
-                "van de inspectie\n"
-                "② Zet het bestand over naar het andere apparaat\n"
-                "③ Tik op het hoofdscherm op het upload-icoon (⬆️) en selecteer de ZIP — de inspectie wordt met "
-                "alle gegevens en foto's toegevoegd aan de lijst"));
-    EXPECT_EQ(english().hdlStap5Tekst(),
-              u("In \"Final Assessment\", formulate the overall conclusion of the inspection, based on the logged "
-                "defects and measurement results.\n\nThen, if applicable, use \"Repair\" to track the repair status "
-                "per defect and \"Repair Declaration\" to document the repair work carried out."));
+    EXPECT_EQ(
+        dutch().hdlStap1Tekst(),
+        u("Tik op het hoofdscherm op \"Nieuwe Inspectie\". De inspectie wordt direct lokaal opgeslagen en "
+          "verschijnt in de lijst met status \"Concept\".\n\nOpen vervolgens de Titelpagina en vul klant-, "
+          "adres- en systeemgegevens in. Gebruik de knop \"Ophalen uit BAG\" bij de gebouwgegevens om "
+          "adresgegevens automatisch aan te vullen vanuit de Basisregistratie Adressen en Gebouwen.\n\n"
+          "Bestaande inspecties kunt u ook importeren via het upload-icoon (⬆️) op het hoofdscherm — "
+          "bijvoorbeeld een ZIP die vanaf een ander apparaat is geëxporteerd."));
+    EXPECT_EQ(
+        english().hdlStap6Tekst(),
+        u("Optionally add supporting documents via \"Attachments\" (PDFs that are added to the report).\n\n"
+          "Open \"Download\" to generate the report:\n"
+          "• PDF — full inspection report, findings only, or including switchboards\n"
+          "• Repair PDF — overview of repair work carried out\n"
+          "• Export XML — for processing in other systems\n\n"
+          "Complete the inspection with the \"Complete Inspection\" button at the bottom of the inspection "
+          "menu. A completed inspection can be set back to Draft with \"Reopen\"."));
+    EXPECT_EQ(
+        dutch().hdlDelenTekst(),
+        u("Een inspectie is lokaal opgeslagen op het apparaat. Om verder te werken op een ander apparaat, of "
+          "als backup:\n\n"
+          "① Genereer op het bronapparaat een export (Download → geschikte export) of gebruik de ZIP-export "
+          "van de inspectie\n"
+          "② Zet het bestand over naar het andere apparaat\n"
+          "③ Tik op het hoofdscherm op het upload-icoon (⬆️) en selecteer de ZIP — de inspectie wordt "
+          "met "
+          "alle gegevens en foto's toegevoegd aan de lijst"));
+    EXPECT_EQ(
+        english().hdlStap5Tekst(),
+        u("In \"Final Assessment\", formulate the overall conclusion of the inspection, based on the logged "
+          "defects and measurement results.\n\nThen, if applicable, use \"Repair\" to track the repair "
+          "status "
+          "per defect and \"Repair Declaration\" to document the repair work carried out."));
 }
