@@ -46,15 +46,16 @@ QString HandleidingLocalizations::hdlStap1Tekst() const
             "\n"
             "Bestaande inspecties kunt u ook importeren via het upload-icoon (⬆️) op het hoofdscherm — "
             "bijvoorbeeld een ZIP die vanaf een ander apparaat is geëxporteerd.");
-    return QStringLiteral("On the home screen, tap \"New Inspection\". The inspection is saved locally right "
-                          "away and appears in the list with status \"Draft\".\n"
-                          "\n"
-                          "Then open the Title Page and fill in customer, address and system details. Use "
-                          "the \"Fetch from BAG\" button in the building details to automatically fill in "
-                          "address data from the Dutch national address and building register.\n"
-                          "\n"
-                          "You can also import an existing inspection via the upload icon (⬆️) on the home "
-                          "screen — for example a ZIP exported from another device.");
+    return QStringLiteral(
+        "On the home screen, tap \"New Inspection\". The inspection is saved locally right "
+        "away and appears in the list with status \"Draft\".\n"
+        "\n"
+        "Then open the Title Page and fill in customer, address and system details. Use "
+        "the \"Fetch from BAG\" button in the building details to automatically fill in "
+        "address data from the Dutch national address and building register.\n"
+        "\n"
+        "You can also import an existing inspection via the upload icon (⬆️) on the home "
+        "screen — for example a ZIP exported from another device.");
 }
 
 QString HandleidingLocalizations::hdlStap2Titel() const
@@ -229,14 +230,15 @@ QString HandleidingLocalizations::hdlDelenTitel() const
 QString HandleidingLocalizations::hdlDelenTekst() const
 {
     if (m_isNl)
-        return QStringLiteral("Een inspectie is lokaal opgeslagen op het apparaat. Om verder te werken op "
-                              "een ander apparaat, of als backup:\n"
-                              "\n"
-                              "① Genereer op het bronapparaat een export (Download → geschikte export) of "
-                              "gebruik de ZIP-export van de inspectie\n"
-                              "② Zet het bestand over naar het andere apparaat\n"
-                              "③ Tik op het hoofdscherm op het upload-icoon (⬆️) en selecteer de ZIP — de "
-                              "inspectie wordt met alle gegevens en foto's toegevoegd aan de lijst");
+        return QStringLiteral(
+            "Een inspectie is lokaal opgeslagen op het apparaat. Om verder te werken op "
+            "een ander apparaat, of als backup:\n"
+            "\n"
+            "① Genereer op het bronapparaat een export (Download → geschikte export) of "
+            "gebruik de ZIP-export van de inspectie\n"
+            "② Zet het bestand over naar het andere apparaat\n"
+            "③ Tik op het hoofdscherm op het upload-icoon (⬆️) en selecteer de ZIP — de "
+            "inspectie wordt met alle gegevens en foto's toegevoegd aan de lijst");
     return QStringLiteral("An inspection is stored locally on the device. To continue working on another "
                           "device, or as a backup:\n"
                           "\n"
@@ -277,10 +279,12 @@ QString HandleidingLocalizations::hdlTip3() const
 
 QString HandleidingLocalizations::hdlTip4() const
 {
-    return m_isNl ? QStringLiteral("↩️  Heropenen — een afgeronde inspectie kan altijd terug naar Concept "
-                                   "om nog iets aan te passen.")
-                  : QStringLiteral("↩️  Reopen — a completed inspection can always be set back to Draft to "
-                                   "make further changes.");
+    return m_isNl
+               ? QStringLiteral("↩️  Heropenen — een afgeronde inspectie kan altijd terug naar Concept "
+                                "om nog iets aan te passen.")
+               : QStringLiteral(
+                     "↩️  Reopen — a completed inspection can always be set back to Draft to "
+                     "make further changes.");
 }
 
 QString HandleidingLocalizations::hdlTip5() const
