@@ -261,7 +261,8 @@ TEST(ManualTextsTest, BodiesQuotedWhole)
           "① Genereer op het bronapparaat een export (Download → geschikte export) of gebruik de ZIP-export "
           "van de inspectie\n"
           "② Zet het bestand over naar het andere apparaat\n"
-          "③ Tik op het hoofdscherm op het upload-icoon (⬆️) en selecteer de ZIP — de inspectie wordt "
+          "③ Tik op het hoofdscherm op het upload-icoon (⬆️) en selecteer de ZIP — de inspectie "
+          "wordt "
           "met "
           "alle gegevens en foto's toegevoegd aan de lijst"));
     EXPECT_EQ(
