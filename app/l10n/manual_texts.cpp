@@ -1,6 +1,6 @@
 #include "l10n/manual_texts.h"
 
-// Adjacent literals are concatenated by the compiler; each piece below is one line of the text.
+// Adjacent string literals are joined by the compiler; "\n\n" separates paragraphs.
 
 QString HandleidingLocalizations::hdlTitel() const
 {
