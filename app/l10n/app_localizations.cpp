@@ -7,15 +7,16 @@
 
 namespace {
 
-// Shown in the privacy statement's contact section and licence section.
+// Shown in the privacy statement's contact section and licence section. The company sets them at
+// build time (CMake cache variables ROVELIN_SUPPORT_EMAIL and ROVELIN_LICENCE_URL).
 QString supportEmail()
 {
-    return QStringLiteral("support@kestrova.nl");
+    return QStringLiteral(ROVELIN_SUPPORT_EMAIL);
 }
 
 QString licenceUrl()
 {
-    return QStringLiteral("https://www.kestrova.nl/rovelin/licentie");
+    return QStringLiteral(ROVELIN_LICENCE_URL);
 }
 
 // Catalogues are made once per language code and kept for the whole run, so that a reference handed
