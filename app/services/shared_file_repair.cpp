@@ -1,0 +1,12 @@
+#include "services/shared_file_repair.h"
+
+#include "services/database_service.h"
+#include "services/platform/preferences.h"
+
+void repairSharedInspectionFilesOnce(DatabaseService &database, Preferences &preferences)
+{
+    if (preferences.getBool(kSharedInspectionFilesRepairedKey).value_or(false))
+        return;
+    database.ensureInspectionSchemas();
+    preferences.setBool(kSharedInspectionFilesRepairedKey, true);
+}
