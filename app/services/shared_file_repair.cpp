@@ -7,6 +7,7 @@ void repairSharedInspectionFilesOnce(DatabaseService &database, Preferences &pre
 {
     if (preferences.getBool(kSharedInspectionFilesRepairedKey).value_or(false))
         return;
+    database.database(); // opens it; a database that cannot be opened fails the repair
     database.ensureInspectionSchemas();
     preferences.setBool(kSharedInspectionFilesRepairedKey, true);
 }

@@ -55,8 +55,10 @@ public:
     template <typename F>
     static std::invoke_result_t<F> run(QWidget *context, F work, const QString &message = QString());
 
-protected:
+    // Does nothing: the indicator is not dismissed.
     void reject() override;
+
+protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
