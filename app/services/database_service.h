@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/bmi_teksten.h"
 #include "data/pdf_teksten.h"
 #include "models/pdf_opmaak.h"
 #include "models/report_template.h"
@@ -60,6 +61,10 @@ public:
     // Stores the text as override of the key; a blank text or the default removes the override.
     void savePdfTekst(const QString &sleutel, const QString &tekst);
     void resetPdfTeksten();
+    // The fire-alarm report texts with the stored overrides; saving follows the same rule.
+    BmiTeksten getBrandmeldTeksten();
+    void saveBrandmeldTekst(const QString &sleutel, const QString &tekst);
+    void resetBrandmeldTeksten();
     // The saved title-page layout (column name to value, in table order), or none before the first save.
     std::optional<OrderedMap<QString, double>> getTitlePageLayoutDefaults();
     std::vector<ReportTemplate> getReportTemplates();

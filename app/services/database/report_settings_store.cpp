@@ -1,5 +1,6 @@
-// Company-wide report settings: the layout document (pdf_opmaak), the report text overrides
-// (pdf_teksten), the title-page layout (title_page_defaults) and the report templates.
+// Company-wide report settings: the layout document (pdf_opmaak), the overrides of the report
+// texts (pdf_teksten) and of the fire-alarm texts (brandmeld_teksten), the title-page layout
+// (title_page_defaults) and the report templates.
 #include "services/database_service.h"
 
 #include <array>
@@ -9,6 +10,7 @@ namespace {
 
 const QString kOpmaakTable = QStringLiteral("pdf_opmaak");
 const QString kTekstenTable = QStringLiteral("pdf_teksten");
+const QString kBrandmeldTekstenTable = QStringLiteral("brandmeld_teksten");
 const QString kTitlePageDefaultsTable = QStringLiteral("title_page_defaults");
 const QString kTemplatesTable = QStringLiteral("report_templates");
 
@@ -89,6 +91,23 @@ void DatabaseService::savePdfTekst(const QString &sleutel, const QString &tekst)
 void DatabaseService::resetPdfTeksten()
 {
     database().remove(kTekstenTable);
+}
+
+// ---- Fire-alarm text overrides ----
+
+BmiTeksten DatabaseService::getBrandmeldTeksten()
+{
+    return BmiTeksten(readTekstOverrides(database(), kBrandmeldTekstenTable));
+}
+
+void DatabaseService::saveBrandmeldTekst(const QString &sleutel, const QString &tekst)
+{
+    saveTekstOverride(database(), kBrandmeldTekstenTable, sleutel, tekst, bmiStandaardTekst(sleutel));
+}
+
+void DatabaseService::resetBrandmeldTeksten()
+{
+    database().remove(kBrandmeldTekstenTable);
 }
 
 // ---- Title-page layout ----
