@@ -357,6 +357,30 @@ const QString &scope8EbiVisueel()
             u"n)\tKabeldoorvoeringen zijn voorzien van wartels of doorvoertules en doorvoeringen door "
             u"brandscheidingen zijn brandwerend afgedicht.",
         }),
+        regels({
+            u"Daarnaast wordt bij het vast aangesloten elektrisch materieel gecontroleerd: (B4.3):",
+            u"a)\tContactdozen en schakelaars zijn onbeschadigd, deugdelijk bevestigd en, waar vereist, voorzien "
+            u"van randaarde; contactdozen in vochtige ruimten hebben de vereiste beschermingsgraad;",
+            u"b)\tVerlichtingsarmaturen zijn deugdelijk opgehangen of bevestigd; afdekkappen en lampafschermingen "
+            u"zijn aanwezig en er zijn geen sporen van oververhitting van fittingen, voorschakelapparaten of "
+            u"drivers;",
+            u"c)\tVaste toestellen, zoals verwarmingstoestellen, boilers, motoren en pompen, zijn aangesloten op "
+            u"een eigen, passend beveiligde groep of aansluitpunt en zijn voorzien van een werkschakelaar waar "
+            u"dit voor veilig onderhoud nodig is;",
+            u"d)\tLasdozen en aftakdozen zijn gesloten, bereikbaar en niet weggewerkt achter vaste bouwdelen;",
+            u"e)\tLeidingen en kabels zijn over hun hele lengte onbeschadigd, niet geknikt of platgedrukt en waar "
+            u"nodig beschermd door buizen, goten of kokers;",
+            u"f)\tKabelgoten en kabelladders zijn niet overvol en de kabels zijn zodanig gelegd dat zij hun "
+            u"warmte kunnen afgeven;",
+            u"g)\tVerplaatsbaar materieel dat op de vaste installatie is aangesloten wordt niet via "
+            u"aaneengeschakelde verlengsnoeren of meervoudige stekkerdozen gevoed;",
+            u"h)\tNoodstopvoorzieningen en werkschakelaars zijn aanwezig waar zij zijn vereist, zijn goed "
+            u"herkenbaar en zijn vrij bereikbaar;",
+            u"i)\tIn ruimten met een verhoogd risico, zoals badruimten, technische ruimten en ruimten met "
+            u"brandbare opslag, voldoet het materieel aan de aanvullende eisen voor die ruimten;",
+            u"j)\tAfwijkingen die tijdens de controle zijn aangetroffen en die niet direct kunnen worden "
+            u"beoordeeld, worden vastgelegd als punt voor nader onderzoek.",
+        }),
     });
     return text;
 }
