@@ -4,8 +4,6 @@
 // the row it names; only deleteAllSolarInstallations removes the children too.
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
-#include "models/solar_string_measurement.h"
-#include "models/solar_vereffening.h"
 #include "services/app_exception.h"
 #include "services/database/store_support.h"
 #include "services/database_service.h"
