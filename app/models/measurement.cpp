@@ -1,0 +1,175 @@
+#include "models/measurement.h"
+
+#include "models/record_json.h"
+
+// ---- MeasurementGroup ----
+
+MeasurementGroup MeasurementGroup::fromMap(const RowMap &row)
+{
+    const qint64 inspectionId = row.requireInt(QStringLiteral("inspection_id"));
+    Fields f;
+    f.id = row.optInt(QStringLiteral("id"));
+    f.switchboardId = row.optInt(QStringLiteral("switchboard_id"));
+    f.bronBestand = row.text(QStringLiteral("bron_bestand"));
+    f.label = row.text(QStringLiteral("label"));
+    f.groepNummer = row.text(QStringLiteral("groep_nummer"));
+    f.puntNummer = row.text(QStringLiteral("punt_nummer"));
+    f.omschrijving = row.text(QStringLiteral("omschrijving"));
+    f.volgorde = row.integer(QStringLiteral("volgorde"));
+    return MeasurementGroup(inspectionId, std::move(f));
+}
+
+RowMap MeasurementGroup::toMap() const
+{
+    RowMap map;
+    if (m_f.id)
+        map.insert(QStringLiteral("id"), *m_f.id);
+    map.insert(QStringLiteral("inspection_id"), m_inspectionId);
+    map.insert(QStringLiteral("switchboard_id"), m_f.switchboardId);
+    map.insert(QStringLiteral("bron_bestand"), m_f.bronBestand);
+    map.insert(QStringLiteral("label"), m_f.label);
+    map.insert(QStringLiteral("groep_nummer"), m_f.groepNummer);
+    map.insert(QStringLiteral("punt_nummer"), m_f.puntNummer);
+    map.insert(QStringLiteral("omschrijving"), m_f.omschrijving);
+    map.insert(QStringLiteral("volgorde"), m_f.volgorde);
+    return map;
+}
+
+MeasurementGroup MeasurementGroup::copyWith(const QString &groepNummer, const QString &puntNummer,
+                                            const QString &omschrijving) const
+{
+    Fields f = m_f;
+    f.groepNummer = groepNummer;
+    f.puntNummer = puntNummer;
+    f.omschrijving = omschrijving;
+    return MeasurementGroup(m_inspectionId, std::move(f));
+}
+
+// ---- MeasurementValue ----
+
+MeasurementValue MeasurementValue::fromJson(const Json &object)
+{
+    RecordJson::requireObject(object, QStringLiteral("meetwaarde"));
+    return MeasurementValue(RecordJson::text(object, "l"), RecordJson::text(object, "v"),
+                            RecordJson::text(object, "u"));
+}
+
+Json MeasurementValue::toJson() const
+{
+    Json object = Json::object();
+    object["l"] = m_l.toStdString();
+    object["v"] = m_v.toStdString();
+    object["u"] = m_u.toStdString();
+    return object;
+}
+
+QString MeasurementValue::toString() const
+{
+    return (m_l + QLatin1Char(' ') + m_v + m_u).trimmed();
+}
+
+// ---- MeasurementReading ----
+
+MeasurementReading MeasurementReading::fromMap(const RowMap &row)
+{
+    const qint64 groupId = row.requireInt(QStringLiteral("group_id"));
+    Fields f;
+    f.id = row.optInt(QStringLiteral("id"));
+    f.puntNummer = row.text(QStringLiteral("punt_nummer"));
+    f.metingType = row.text(QStringLiteral("meting_type"));
+    const QString waarden = row.text(QStringLiteral("waarden_json"));
+    if (!waarden.isEmpty()) {
+        const Json doc = jsonDecode(waarden);
+        RecordJson::requireArray(doc, QStringLiteral("waarden_json"));
+        for (const Json &element : doc)
+            f.waarden << MeasurementValue::fromJson(element);
+    }
+    f.volgorde = row.integer(QStringLiteral("volgorde"));
+    return MeasurementReading(groupId, std::move(f));
+}
+
+RowMap MeasurementReading::toMap() const
+{
+    Json waarden = Json::array();
+    for (const auto &value : m_f.waarden)
+        waarden.push_back(value.toJson());
+
+    RowMap map;
+    if (m_f.id)
+        map.insert(QStringLiteral("id"), *m_f.id);
+    map.insert(QStringLiteral("group_id"), m_groupId);
+    map.insert(QStringLiteral("punt_nummer"), m_f.puntNummer);
+    map.insert(QStringLiteral("meting_type"), m_f.metingType);
+    map.insert(QStringLiteral("waarden_json"), jsonEncode(waarden));
+    map.insert(QStringLiteral("volgorde"), m_f.volgorde);
+    return map;
+}
+
+MeasurementReading MeasurementReading::copyWith(const QString &metingType, const QString &puntNummer,
+                                                const QList<MeasurementValue> &waarden) const
+{
+    Fields f = m_f;
+    f.metingType = metingType;
+    f.puntNummer = puntNummer;
+    f.waarden = waarden;
+    return MeasurementReading(m_groupId, std::move(f));
+}
+
+QString MeasurementReading::displayText() const
+{
+    QStringList parts;
+    for (const auto &value : m_f.waarden)
+        if (!value.v().trimmed().isEmpty())
+            parts << value.toString();
+    return parts.join(QStringLiteral(", "));
+}
+
+// ---- MeasurementTemplates ----
+
+const QList<MeasurementTypeTemplate> &MeasurementTemplates::templates()
+{
+    static const QList<MeasurementTypeTemplate> list = [] {
+        const QStringList ohm = {QStringLiteral("MΩ"), QStringLiteral("Ω")};
+        const QStringList impedance = {QStringLiteral("Ω"), QStringLiteral("mΩ")};
+        QStringList curves;
+        for (const char *letter : {"B", "C"})
+            for (int amps : {16, 20, 25, 32, 40, 50, 63, 80})
+                curves << QStringLiteral("%1%2A").arg(QLatin1String(letter)).arg(amps);
+        auto fields = [](const QStringList &labels, const QStringList &units) {
+            QList<MeasurementFieldTemplate> out;
+            for (const QString &label : labels)
+                out << MeasurementFieldTemplate{label, units};
+            return out;
+        };
+        return QList<MeasurementTypeTemplate>{
+            {QStringLiteral("Riso"),
+             {QStringLiteral("250 V"), QStringLiteral("500 V")},
+             fields({QStringLiteral("L1-N"), QStringLiteral("L2-N"), QStringLiteral("L3-N"), QStringLiteral("L1-PE"),
+                     QStringLiteral("N-PE")},
+                    ohm)},
+            {QStringLiteral("RCD"),
+             {QStringLiteral("30 mA"), QStringLiteral("100 mA"), QStringLiteral("300 mA [S]"),
+              QStringLiteral("500 mA")},
+             fields({QStringLiteral("1xIdn")}, {QStringLiteral("msec")})},
+            {QStringLiteral("Zi/Zs 3 fase"), curves,
+             fields({QStringLiteral("Zi-L1-N"), QStringLiteral("Zi-L2-N"), QStringLiteral("Zi-L3-N"),
+                     QStringLiteral("Zi-L1-L2"), QStringLiteral("Zi-L1-PE")},
+                    impedance)},
+            {QStringLiteral("Zi/Zs"), curves, fields({QStringLiteral("Zi"), QStringLiteral("Zs")}, impedance)},
+        };
+    }();
+    return list;
+}
+
+std::optional<MeasurementTemplateMatch> MeasurementTemplates::parse(const QString &metingType)
+{
+    for (const auto &type : templates()) {
+        const QString prefix = type.name + QLatin1Char(' ');
+        if (!metingType.startsWith(prefix))
+            continue;
+        const QString variant = metingType.mid(prefix.size());
+        if (type.variants.contains(variant))
+            return MeasurementTemplateMatch{type, variant};
+    }
+    return std::nullopt;
+}

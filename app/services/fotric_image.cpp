@@ -1,0 +1,71 @@
+#include "services/fotric_image.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <optional>
+
+namespace {
+
+constexpr int kTrailerSize = 40;
+constexpr int kSignatureSize = 16;
+constexpr qint64 kMinimumSize = 64;
+
+const QByteArray &signature()
+{
+    static const QByteArray bytes = QByteArray::fromHex("91B832C636194D6DAA1A5A61C27A05E5");
+    return bytes;
+}
+
+QMutex &cacheMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Path exactly as passed -> verdict.
+QHash<QString, bool> &fileCache()
+{
+    static QHash<QString, bool> cache;
+    return cache;
+}
+
+// The verdict for the file, or nothing when it could not be opened or read.
+std::optional<bool> readVerdict(const QString &path)
+{
+    static_assert(kSignatureSize <= kTrailerSize);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 length = file.size();
+    if (length < kMinimumSize)
+        return false;
+    if (!file.seek(length - kSignatureSize))
+        return std::nullopt;
+    const QByteArray tail = file.read(kSignatureSize);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return tail.size() == kSignatureSize && tail == signature();
+}
+
+} // namespace
+
+bool FotricImage::isFotricFile(const QString &path)
+{
+    const QString lower = path.toLower();
+    if (!lower.endsWith(QLatin1String(".jpg")) && !lower.endsWith(QLatin1String(".jpeg")))
+        return false;
+    {
+        QMutexLocker lock(&cacheMutex());
+        auto it = fileCache().constFind(path);
+        if (it != fileCache().constEnd())
+            return *it;
+    }
+    const std::optional<bool> verdict = readVerdict(path);
+    if (!verdict)
+        return false;
+    QMutexLocker lock(&cacheMutex());
+    fileCache().insert(path, *verdict);
+    return *verdict;
+}
