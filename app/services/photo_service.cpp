@@ -1,0 +1,153 @@
+#include "services/photo_service.h"
+
+#include "services/app_exception.h"
+#include "services/platform/platform.h"
+#include "utils/file_names.h"
+#include "utils/timestamp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kJpg = QStringLiteral(".jpg");
+
+QString ensureFolder(const QString &path)
+{
+    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
+        throw AppException(QStringLiteral("Map kan niet worden aangemaakt: %1").arg(path));
+    return path;
+}
+
+QString extensionOrJpg(const QString &path)
+{
+    const QString ext = fileExtension(path);
+    return ext.isEmpty() ? kJpg : ext;
+}
+
+} // namespace
+
+void copyFileOrThrow(const QString &source, const QString &target)
+{
+    QFile file(source);
+    if (!file.copy(target))
+        throw AppException(QStringLiteral("Kopiëren van %1 naar %2 mislukt: %3").arg(source, target, file.errorString()));
+}
+
+PhotoService &PhotoService::instance()
+{
+    static PhotoService _instance;
+    return _instance;
+}
+
+PhotoService::PhotoService() : m_imagePicker(std::make_unique<DialogImagePicker>()) {}
+
+std::unique_ptr<ImagePicker> PhotoService::setImagePicker(std::unique_ptr<ImagePicker> picker)
+{
+    std::swap(m_imagePicker, picker);
+    return picker;
+}
+
+ImagePicker &PhotoService::picker()
+{
+    if (!m_imagePicker)
+        m_imagePicker = std::make_unique<DialogImagePicker>();
+    return *m_imagePicker;
+}
+
+bool PhotoService::canTakePhoto() const
+{
+    return m_imagePicker && m_imagePicker->hasCamera();
+}
+
+QString PhotoService::getPhotosDir(qint64 inspectionId)
+{
+    return _getPhotosDir(inspectionId);
+}
+
+QString PhotoService::_getPhotosDir(std::optional<qint64> inspectionId)
+{
+    const QDir documents(Platform::documentsDirectory().path());
+    return ensureFolder(documents.filePath(QStringLiteral("photos/") + QString::number(inspectionId.value_or(0))));
+}
+
+QString PhotoService::getExportsDir()
+{
+    const QDir documents(Platform::documentsDirectory().path());
+    return ensureFolder(documents.filePath(QStringLiteral("exports")));
+}
+
+std::optional<QString> PhotoService::pickFromFiles()
+{
+    const std::optional<PickedFile> file = picker().pickFile();
+    if (!file)
+        return std::nullopt;
+    if (file->hasPath())
+        return _copyIntoPhotosDir(file->path, std::nullopt);
+    const QString ext = fileExtension(file->name);
+    return saveBytesAsPhoto(file->bytes, std::nullopt, ext.size() > 1 ? ext : kJpg);
+}
+
+std::optional<QString> PhotoService::pickFromGallery()
+{
+    const std::optional<QString> picked = picker().pickImage(ImageSource::gallery);
+    if (!picked)
+        return std::nullopt;
+    return _saveImage(*picked);
+}
+
+std::optional<QString> PhotoService::takePhoto()
+{
+    const std::optional<QString> picked = picker().pickImage(ImageSource::camera);
+    if (!picked)
+        return std::nullopt;
+    return _saveImage(*picked);
+}
+
+QString PhotoService::_saveImage(const QString &pickedPath)
+{
+    return _copyIntoPhotosDir(pickedPath, std::nullopt);
+}
+
+QString PhotoService::importDroppedFile(const QString &path, std::optional<qint64> inspectionId)
+{
+    return _copyIntoPhotosDir(path, inspectionId);
+}
+
+QString PhotoService::_copyIntoPhotosDir(const QString &sourcePath, std::optional<qint64> inspectionId)
+{
+    const QString folder = _getPhotosDir(inspectionId);
+    const QString target =
+        freeFilePath(folder, QString::number(nowMilliseconds()), extensionOrJpg(sourcePath));
+    copyFileOrThrow(sourcePath, target);
+    return target;
+}
+
+QString PhotoService::saveBytesAsPhoto(const QByteArray &bytes, std::optional<qint64> inspectionId,
+                                       const QString &ext)
+{
+    const QString folder = _getPhotosDir(inspectionId);
+    const qint64 micros = nowMicroseconds();
+    const qint64 counter = takeCounter();
+    const QString target = freeFilePath(folder, QStringLiteral("%1_%2").arg(micros).arg(counter), ext);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw AppException(QStringLiteral("Foto kan niet worden opgeslagen in %1: %2").arg(target, file.errorString()));
+    return target;
+}
+
+std::optional<QString> PhotoService::copyPhotoToInspection(const std::optional<QString> &sourcePath,
+                                                           qint64 targetInspectionId)
+{
+    if (!sourcePath || sourcePath->isEmpty() || !QFileInfo(*sourcePath).isFile())
+        return sourcePath;
+    const QString folder = _getPhotosDir(targetInspectionId);
+    const qint64 micros = nowMicroseconds();
+    const QString ext = extensionOrJpg(*sourcePath);
+    const qint64 counter = takeCounter();
+    const QString target = freeFilePath(folder, QStringLiteral("%1_%2").arg(micros).arg(counter), ext);
+    copyFileOrThrow(*sourcePath, target);
+    return target;
+}
