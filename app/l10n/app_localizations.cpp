@@ -31,9 +31,16 @@ QString AppLocalizations::pick(const char *nl, const char *en) const
     return QString::fromUtf8(m_isNl ? nl : en);
 }
 
-QString AppLocalizations::cancel() const { return pick("Annuleren", "Cancel"); }
-QString AppLocalizations::inspections() const { return pick("Inspecties", "Inspections"); }
+QString AppLocalizations::cancel() const
+{
+    return pick("Annuleren", "Cancel");
+}
+QString AppLocalizations::inspections() const
+{
+    return pick("Inspecties", "Inspections");
+}
 QString AppLocalizations::noInspections() const
 {
-    return pick("Geen inspecties gevonden.\nMaak een nieuwe inspectie aan.", "No inspections found.\nCreate a new inspection.");
+    return pick("Geen inspecties gevonden.\nMaak een nieuwe inspectie aan.",
+                "No inspections found.\nCreate a new inspection.");
 }

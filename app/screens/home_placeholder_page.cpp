@@ -42,7 +42,8 @@ HomePlaceholderPage::HomePlaceholderPage(QWidget *parent) : QWidget(parent)
 void HomePlaceholderPage::reload()
 {
     try {
-        m_count = DatabaseService::instance().database().scalarInt(QStringLiteral("SELECT COUNT(*) FROM inspections"));
+        m_count = DatabaseService::instance().database().scalarInt(
+            QStringLiteral("SELECT COUNT(*) FROM inspections"));
         m_error.clear();
     } catch (const std::exception &e) {
         m_count = -1;
