@@ -84,24 +84,7 @@ SqlDatabase::~SqlDatabase()
 
 std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, int version, const Callbacks &callbacks)
 {
-    const QFileInfo info(path);
-    if (!info.dir().exists() && !QDir().mkpath(info.absolutePath()))
-        throw DatabaseException(QStringLiteral("Map %1 kan niet worden aangemaakt").arg(info.absolutePath()));
-    if (info.exists() && !info.isFile())
-        throw DatabaseException(QStringLiteral("%1 is geen bestand").arg(path));
-
-    sqlite3 *handle = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
-        if (handle)
-            sqlite3_close_v2(handle);
-        throw DatabaseException(QStringLiteral("Database %1 kan niet worden geopend: %2").arg(path, message));
-    }
-    sqlite3_busy_timeout(handle, 5000);
-    std::unique_ptr<SqlDatabase> db(new SqlDatabase(handle, path));
-
+    std::unique_ptr<SqlDatabase> db = openPlain(path);
     int current = 0;
     try {
         current = db->userVersion();
@@ -133,6 +116,27 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, int version,
     if (callbacks.onOpen)
         callbacks.onOpen(*db);
     return db;
+}
+
+std::unique_ptr<SqlDatabase> SqlDatabase::openPlain(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.dir().exists() && !QDir().mkpath(info.absolutePath()))
+        throw DatabaseException(QStringLiteral("Map %1 kan niet worden aangemaakt").arg(info.absolutePath()));
+    if (info.exists() && !info.isFile())
+        throw DatabaseException(QStringLiteral("%1 is geen bestand").arg(path));
+
+    sqlite3 *handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        if (handle)
+            sqlite3_close_v2(handle);
+        throw DatabaseException(QStringLiteral("Database %1 kan niet worden geopend: %2").arg(path, message));
+    }
+    sqlite3_busy_timeout(handle, 5000);
+    return std::unique_ptr<SqlDatabase>(new SqlDatabase(handle, path));
 }
 
 void SqlDatabase::fail(int rc, const QString &sql)

@@ -66,6 +66,8 @@ public:
     // nothing (newer) and sets the version; then onOpen runs outside a transaction.
     // On any failure the handle is closed and the error is thrown.
     static std::unique_ptr<SqlDatabase> open(const QString &path, int version, const Callbacks &callbacks);
+    // Opens (creating when missing) without looking at the version: for tools and tests.
+    static std::unique_ptr<SqlDatabase> openPlain(const QString &path);
 
     ~SqlDatabase();
     SqlDatabase(const SqlDatabase &) = delete;

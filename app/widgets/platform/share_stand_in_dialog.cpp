@@ -20,7 +20,7 @@
 namespace {
 bool isNl()
 {
-    return AppLocalizations::current().languageCode() == QLatin1String("nl");
+    return AppLocalizations::current().isNl();
 }
 QString tr2(const char *nl, const char *en)
 {
