@@ -114,11 +114,12 @@ void seedInspections(const QString &root)
     SqlBatch batch;
     const QString now = nowIsoTimestamp();
     for (int i = 0; i < kInspections; ++i)
-        batch.insert(QStringLiteral("inspections"), {{QStringLiteral("created_at"), now},
-                                                     {QStringLiteral("updated_at"), now},
-                                                     {QStringLiteral("status"), QStringLiteral("draft")},
-                                                     {QStringLiteral("sync_status"), QStringLiteral("pending")},
-                                                     {QStringLiteral("type"), QString()}});
+        batch.insert(QStringLiteral("inspections"),
+                     {{QStringLiteral("created_at"), now},
+                      {QStringLiteral("updated_at"), now},
+                      {QStringLiteral("status"), QStringLiteral("draft")},
+                      {QStringLiteral("sync_status"), QStringLiteral("pending")},
+                      {QStringLiteral("type"), QString()}});
     service.database().commitBatch(batch);
 }
 } // namespace

@@ -38,8 +38,9 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
     Preferences &preferences = services.preferences ? *services.preferences : Platform::preferences();
 
     // 3. Report fonts, not waited for; every report loads them again before it starts.
-    std::function<void()> loadFonts = services.loadReportFonts ? services.loadReportFonts
-                                                               : std::function<void()>([] { ReportFonts::ensureLoaded(); });
+    std::function<void()> loadFonts = services.loadReportFonts
+                                          ? services.loadReportFonts
+                                          : std::function<void()>([] { ReportFonts::ensureLoaded(); });
     started.reportFonts = QtConcurrent::run([loadFonts] {
         try {
             loadFonts();

@@ -21,11 +21,10 @@ struct StartupServices
 class AppStartup
 {
 public:
-
     struct Started
     {
         VidurirApp *root = nullptr;
-        QFuture<void> reportFonts;     // the font loading left running
+        QFuture<void> reportFonts;      // the font loading left running
         QFuture<void> sharedFileRepair; // the repair left running
     };
 

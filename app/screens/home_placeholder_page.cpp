@@ -42,7 +42,8 @@ HomePlaceholderPage::HomePlaceholderPage(QWidget *parent) : QWidget(parent)
 void HomePlaceholderPage::reload()
 {
     try {
-        m_count = DatabaseService::instance().database().scalarInt(QStringLiteral("SELECT COUNT(*) FROM inspections"));
+        m_count = DatabaseService::instance().database().scalarInt(
+            QStringLiteral("SELECT COUNT(*) FROM inspections"));
         m_error.clear();
     } catch (const std::exception &e) {
         m_count = -1;
@@ -61,7 +62,7 @@ void HomePlaceholderPage::changeEvent(QEvent *event)
 void HomePlaceholderPage::_retranslate()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
-    const bool nl = l10n.languageCode() == QLatin1String("nl");
+    const bool nl = l10n.isNl();
     m_languageButton->setText(nl ? QStringLiteral("EN") : QStringLiteral("NL"));
     if (!m_error.isEmpty())
         m_body->setText(m_error);
@@ -74,7 +75,7 @@ void HomePlaceholderPage::_retranslate()
 void HomePlaceholderPage::_toggleLanguage()
 {
     try {
-        const bool nl = AppLocalizations::current().languageCode() == QLatin1String("nl");
+        const bool nl = AppLocalizations::current().isNl();
         VidurirApp::setLocale(this, nl ? QStringLiteral("en") : QStringLiteral("nl"));
     } catch (const std::exception &e) {
         SnackBar::showError(this, errorText(e));

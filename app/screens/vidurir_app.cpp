@@ -38,7 +38,7 @@ QString VidurirApp::applicationTitle()
 
 QStringList VidurirApp::supportedLanguages()
 {
-    return {QStringLiteral("nl"), QStringLiteral("en")};
+    return AppLocalizations::supportedLanguages();
 }
 
 VidurirApp *VidurirApp::of(const QWidget *context)

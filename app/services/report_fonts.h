@@ -13,6 +13,6 @@ public:
     static bool ensureLoaded();
     static bool isLoaded();
 
-    static QString family();             // "Noto Sans"
+    static QString family();                   // "Noto Sans"
     static QStringList familiesWithFallback(); // {"Noto Sans", "Noto Sans Mono"}
 };

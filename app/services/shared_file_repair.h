@@ -6,7 +6,8 @@ class DatabaseService;
 class Preferences;
 
 // Preference that marks the repair as done for this installation.
-inline const QString kSharedInspectionFilesRepairedKey = QStringLiteral("shared_inspection_files_repaired_v1");
+inline const QString kSharedInspectionFilesRepairedKey =
+    QStringLiteral("shared_inspection_files_repaired_v1");
 
 // Once per installation: brings the per-inspection tables up to date and gives every
 // inspection its own copy of files that rows of several inspections name. Sets the

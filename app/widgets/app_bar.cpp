@@ -55,8 +55,14 @@ AppBar::AppBar(QWidget *parent) : QFrame(parent)
     setTitleCentered(true);
 }
 
-void AppBar::setTitle(const QString &title) { m_title->setText(title); }
-QString AppBar::title() const { return m_title->text(); }
+void AppBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+QString AppBar::title() const
+{
+    return m_title->text();
+}
 
 void AppBar::setSubtitle(const QString &subtitle)
 {

@@ -69,24 +69,28 @@ QString AppTheme::styleSheet()
                           "AppBar QLabel#appBarSubtitle { font-size: 12px; color: %3; }\n")
                .arg(n(c.surface), n(c.onSurface), n(c.onSurfaceVariant));
     // Raised buttons.
-    css += QStringLiteral("QPushButton { padding: 14px 24px; font-size: 16px; border: none; border-radius: 20px;"
-                          " background: %1; color: %2; }\n"
-                          "QPushButton:hover { background: %3; }\n"
-                          "QPushButton:pressed { background: %4; }\n"
-                          "QPushButton:disabled { color: %5; }\n")
-               .arg(n(c.surfaceContainer), n(c.primary), n(c.primaryContainer), n(c.primaryContainer.darker(110)),
-                    n(c.outline));
+    css +=
+        QStringLiteral("QPushButton { padding: 14px 24px; font-size: 16px; border: none; border-radius: 20px;"
+                       " background: %1; color: %2; }\n"
+                       "QPushButton:hover { background: %3; }\n"
+                       "QPushButton:pressed { background: %4; }\n"
+                       "QPushButton:disabled { color: %5; }\n")
+            .arg(n(c.surfaceContainer), n(c.primary), n(c.primaryContainer),
+                 n(c.primaryContainer.darker(110)), n(c.outline));
     // Text and danger buttons (flat).
-    css += QStringLiteral("QPushButton[variant=\"text\"], QPushButton[variant=\"danger\"] { background: transparent;"
-                          " padding: 10px 12px; font-size: 14px; }\n"
-                          "QPushButton[variant=\"text\"]:hover, QPushButton[variant=\"danger\"]:hover { background: %1; }\n"
-                          "QPushButton[variant=\"danger\"] { color: %2; }\n")
-               .arg(n(c.surfaceContainer), n(c.error));
+    css +=
+        QStringLiteral(
+            "QPushButton[variant=\"text\"], QPushButton[variant=\"danger\"] { background: transparent;"
+            " padding: 10px 12px; font-size: 14px; }\n"
+            "QPushButton[variant=\"text\"]:hover, QPushButton[variant=\"danger\"]:hover { background: %1; }\n"
+            "QPushButton[variant=\"danger\"] { color: %2; }\n")
+            .arg(n(c.surfaceContainer), n(c.error));
     // Outlined input fields.
-    css += QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDateEdit {"
-                          " padding: 12px; border: 1px solid %1; border-radius: 4px; background: white; }\n"
-                          "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,"
-                          " QComboBox:focus, QDateEdit:focus { border: 2px solid %2; padding: 11px; }\n")
+    css += QStringLiteral(
+               "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDateEdit {"
+               " padding: 12px; border: 1px solid %1; border-radius: 4px; background: white; }\n"
+               "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,"
+               " QComboBox:focus, QDateEdit:focus { border: 2px solid %2; padding: 11px; }\n")
                .arg(n(c.outline), n(c.primary));
     return css;
 }

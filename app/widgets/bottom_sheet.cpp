@@ -91,6 +91,7 @@ void BottomSheet::_place()
     adjustSize();
     const int width = std::min(m_context->width(), 640);
     const int height = std::min(sizeHint().height(), m_context->height());
-    const QPoint bottomLeft = m_context->mapToGlobal(QPoint((m_context->width() - width) / 2, m_context->height()));
+    const QPoint bottomLeft =
+        m_context->mapToGlobal(QPoint((m_context->width() - width) / 2, m_context->height()));
     setGeometry(bottomLeft.x(), bottomLeft.y() - height, width, height);
 }

@@ -26,10 +26,12 @@ ConfirmDialog::ConfirmDialog(QWidget *context, const QString &title, const QStri
     m_message->setWordWrap(true);
     m_message->setMinimumWidth(320);
 
-    m_cancel = new QPushButton(cancelText.isEmpty() ? AppLocalizations::current().cancel() : cancelText, this);
+    m_cancel =
+        new QPushButton(cancelText.isEmpty() ? AppLocalizations::current().cancel() : cancelText, this);
     m_cancel->setProperty("variant", QStringLiteral("text"));
     m_confirm = new QPushButton(confirmText, this);
-    m_confirm->setProperty("variant", kind == Kind::Destructive ? QStringLiteral("danger") : QStringLiteral("text"));
+    m_confirm->setProperty("variant",
+                           kind == Kind::Destructive ? QStringLiteral("danger") : QStringLiteral("text"));
     m_confirm->setDefault(kind == Kind::Plain);
     m_cancel->setDefault(kind == Kind::Destructive);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -48,12 +50,13 @@ ConfirmDialog::ConfirmDialog(QWidget *context, const QString &title, const QStri
     layout->addLayout(buttons);
 }
 
-bool ConfirmDialog::ask(QWidget *context, const QString &title, const QString &message, const QString &confirmText,
-                        const QString &cancelText, Kind kind)
+bool ConfirmDialog::ask(QWidget *context, const QString &title, const QString &message,
+                        const QString &confirmText, const QString &cancelText, Kind kind)
 {
     if (!context)
         return false;
-    QPointer<ConfirmDialog> dialog = new ConfirmDialog(context, title, message, confirmText, cancelText, kind);
+    QPointer<ConfirmDialog> dialog =
+        new ConfirmDialog(context, title, message, confirmText, cancelText, kind);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     const int answer = dialog->exec();
     if (dialog)

@@ -13,8 +13,7 @@ class ConfirmDialog : public QDialog
     Q_OBJECT
 
 public:
-    enum class Kind
-    {
+    enum class Kind {
         Destructive,
         Plain,
     };
@@ -23,8 +22,9 @@ public:
                   const QString &cancelText = QString(), Kind kind = Kind::Destructive);
 
     // Asks and waits for the answer; no when the context is gone.
-    static bool ask(QWidget *context, const QString &title, const QString &message, const QString &confirmText,
-                    const QString &cancelText = QString(), Kind kind = Kind::Destructive);
+    static bool ask(QWidget *context, const QString &title, const QString &message,
+                    const QString &confirmText, const QString &cancelText = QString(),
+                    Kind kind = Kind::Destructive);
 
     QPushButton *confirmButton() const { return m_confirm; }
     QPushButton *cancelButton() const { return m_cancel; }

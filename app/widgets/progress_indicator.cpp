@@ -54,8 +54,8 @@ QString ProgressIndicator::message() const
 
 ProgressIndicator *ProgressIndicator::current(const QWidget *context)
 {
-    const auto candidates = context ? context->window()->findChildren<ProgressIndicator *>()
-                                    : QList<ProgressIndicator *>();
+    const auto candidates =
+        context ? context->window()->findChildren<ProgressIndicator *>() : QList<ProgressIndicator *>();
     for (ProgressIndicator *indicator : candidates) {
         if (indicator->isVisible())
             return indicator;

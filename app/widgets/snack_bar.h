@@ -15,8 +15,7 @@ class SnackBar : public QFrame
     Q_OBJECT
 
 public:
-    enum class Kind
-    {
+    enum class Kind {
         Normal,
         Error, // red background
     };

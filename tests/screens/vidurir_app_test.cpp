@@ -64,7 +64,8 @@ TEST(VidurirAppTest, LanguageButtonRebuildsEveryOpenPage)
     EXPECT_EQ(changed.at(0).at(0).toString(), "en");
     EXPECT_EQ(probe->text(), "Cancel");
     EXPECT_EQ(dialog->text(), "Cancel");
-    EXPECT_EQ(root.findChild<QLabel *>("homeBody")->text(), "No inspections found.\nCreate a new inspection.");
+    EXPECT_EQ(root.findChild<QLabel *>("homeBody")->text(),
+              "No inspections found.\nCreate a new inspection.");
     EXPECT_EQ(button->text(), "NL");
 
     QTest::mouseClick(button, Qt::LeftButton);

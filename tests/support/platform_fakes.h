@@ -150,7 +150,8 @@ public:
     explicit ScopedFakePlatform(const QString &documentsDir = QString())
     {
         m_prevPreferences = Platform::setPreferences(std::make_unique<FakePreferences>());
-        m_prevDocuments = Platform::setDocumentsDirectory(std::make_unique<FakeDocumentsDirectory>(documentsDir));
+        m_prevDocuments =
+            Platform::setDocumentsDirectory(std::make_unique<FakeDocumentsDirectory>(documentsDir));
         m_prevAppInfo = Platform::setAppInfo(std::make_unique<FakeAppInfo>());
         m_prevClipboard = Platform::setClipboard(std::make_unique<FakeClipboard>());
         m_prevFileDialogs = Platform::setFileDialogs(std::make_unique<FakeFileDialogs>());

@@ -41,8 +41,8 @@ TEST(ConfirmDialogTest, AnswersYesOnlyForTheConfirmingButton)
     };
     for (const Case &c : cases) {
         answerWith(c.act);
-        const bool answer = ConfirmDialog::ask(&window, "Verwijderen",
-                                               "Weet u zeker dat u deze inspectie wilt verwijderen?", "Verwijderen");
+        const bool answer = ConfirmDialog::ask(
+            &window, "Verwijderen", "Weet u zeker dat u deze inspectie wilt verwijderen?", "Verwijderen");
         EXPECT_EQ(answer, c.expected) << c.name;
     }
 }
@@ -53,8 +53,8 @@ TEST(ConfirmDialogTest, ShowsTheCallersTextsAndColoursTheDestructiveButtonRed)
     window.show();
     AppLocalizations::setCurrentLanguage("nl");
 
-    ConfirmDialog destructive(&window, "Gebrek verwijderen", "Weet u zeker dat u dit gebrek wilt verwijderen?",
-                              "Verwijderen");
+    ConfirmDialog destructive(&window, "Gebrek verwijderen",
+                              "Weet u zeker dat u dit gebrek wilt verwijderen?", "Verwijderen");
     destructive.show();
     EXPECT_EQ(destructive.message(), "Weet u zeker dat u dit gebrek wilt verwijderen?");
     EXPECT_EQ(destructive.confirmButton()->text(), "Verwijderen");
@@ -65,7 +65,8 @@ TEST(ConfirmDialogTest, ShowsTheCallersTextsAndColoursTheDestructiveButtonRed)
     destructive.confirmButton()->ensurePolished();
     EXPECT_EQ(destructive.confirmButton()->palette().color(QPalette::ButtonText), red);
 
-    ConfirmDialog plain(&window, "Gebouwgegevens", "Overschrijven?", "Overschrijven", "Nee", ConfirmDialog::Kind::Plain);
+    ConfirmDialog plain(&window, "Gebouwgegevens", "Overschrijven?", "Overschrijven", "Nee",
+                        ConfirmDialog::Kind::Plain);
     plain.show();
     plain.confirmButton()->ensurePolished();
     EXPECT_EQ(plain.cancelButton()->text(), "Nee");

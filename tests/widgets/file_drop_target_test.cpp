@@ -3,10 +3,10 @@
 #include "widgets/platform/file_drop_target.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QUrl>
-#include <QDropEvent>
 #include <QWidget>
 
 TEST(FileDropTargetTest, DropReachesEveryTargetUnderThePointerNestedOnesIncluded)

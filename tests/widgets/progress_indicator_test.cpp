@@ -62,7 +62,8 @@ TEST(ProgressIndicatorTest, ClosesAndPassesTheFailureOn)
 {
     Window window;
     try {
-        ProgressIndicator::run(&window.widget, []() -> void { throw AppException(QStringLiteral("schijf vol")); });
+        ProgressIndicator::run(&window.widget,
+                               []() -> void { throw AppException(QStringLiteral("schijf vol")); });
         FAIL() << "the failure must reach the caller";
     } catch (const AppException &e) {
         EXPECT_EQ(e.message(), QStringLiteral("schijf vol"));
@@ -83,9 +84,7 @@ TEST(ProgressIndicatorTest, WithoutScreenTheWorkRunsWithoutIndicator)
 {
     bool ran = false;
     bool indicatorShown = true;
-    ProgressIndicator::run(nullptr, [&] {
-        ran = true;
-    });
+    ProgressIndicator::run(nullptr, [&] { ran = true; });
     indicatorShown = ProgressIndicator::current() != nullptr;
     EXPECT_TRUE(ran);
     EXPECT_FALSE(indicatorShown);

@@ -18,7 +18,8 @@ class FileDialogs
 public:
     virtual ~FileDialogs() = default;
 
-    virtual std::optional<QString> openFile(const QString &title, const std::vector<FileTypeGroup> &types) = 0;
+    virtual std::optional<QString> openFile(const QString &title,
+                                            const std::vector<FileTypeGroup> &types) = 0;
     virtual std::optional<QString> saveFile(const QString &title, const QString &suggestedName,
                                             const std::vector<FileTypeGroup> &types) = 0;
     // The confirming button reads "Opslaan".

@@ -24,8 +24,7 @@ Registry &registry()
     return r;
 }
 
-template <typename T, typename Default>
-T &orDefault(std::unique_ptr<T> &slot)
+template <typename T, typename Default> T &orDefault(std::unique_ptr<T> &slot)
 {
     QMutexLocker lock(&g_mutex);
     if (!slot)
@@ -33,8 +32,7 @@ T &orDefault(std::unique_ptr<T> &slot)
     return *slot;
 }
 
-template <typename T>
-T &required(std::unique_ptr<T> &slot, const char *what)
+template <typename T> T &required(std::unique_ptr<T> &slot, const char *what)
 {
     QMutexLocker lock(&g_mutex);
     if (!slot)
@@ -42,8 +40,7 @@ T &required(std::unique_ptr<T> &slot, const char *what)
     return *slot;
 }
 
-template <typename T>
-std::unique_ptr<T> replace(std::unique_ptr<T> &slot, std::unique_ptr<T> service)
+template <typename T> std::unique_ptr<T> replace(std::unique_ptr<T> &slot, std::unique_ptr<T> service)
 {
     QMutexLocker lock(&g_mutex);
     std::swap(slot, service);
@@ -51,21 +48,37 @@ std::unique_ptr<T> replace(std::unique_ptr<T> &slot, std::unique_ptr<T> service)
 }
 } // namespace
 
-Preferences &Platform::preferences() { return orDefault<Preferences, QtPreferences>(registry().preferences); }
+Preferences &Platform::preferences()
+{
+    return orDefault<Preferences, QtPreferences>(registry().preferences);
+}
 DocumentsDirectory &Platform::documentsDirectory()
 {
     return orDefault<DocumentsDirectory, QtDocumentsDirectory>(registry().documentsDirectory);
 }
-AppInfo &Platform::appInfo() { return orDefault<AppInfo, BuildAppInfo>(registry().appInfo); }
-Clipboard &Platform::clipboard() { return orDefault<Clipboard, QtClipboard>(registry().clipboard); }
-FileDialogs &Platform::fileDialogs() { return required(registry().fileDialogs, "De bestandskiezer"); }
-ShareSheet &Platform::shareSheet() { return required(registry().shareSheet, "Delen"); }
+AppInfo &Platform::appInfo()
+{
+    return orDefault<AppInfo, BuildAppInfo>(registry().appInfo);
+}
+Clipboard &Platform::clipboard()
+{
+    return orDefault<Clipboard, QtClipboard>(registry().clipboard);
+}
+FileDialogs &Platform::fileDialogs()
+{
+    return required(registry().fileDialogs, "De bestandskiezer");
+}
+ShareSheet &Platform::shareSheet()
+{
+    return required(registry().shareSheet, "Delen");
+}
 
 std::unique_ptr<Preferences> Platform::setPreferences(std::unique_ptr<Preferences> service)
 {
     return replace(registry().preferences, std::move(service));
 }
-std::unique_ptr<DocumentsDirectory> Platform::setDocumentsDirectory(std::unique_ptr<DocumentsDirectory> service)
+std::unique_ptr<DocumentsDirectory>
+Platform::setDocumentsDirectory(std::unique_ptr<DocumentsDirectory> service)
 {
     return replace(registry().documentsDirectory, std::move(service));
 }

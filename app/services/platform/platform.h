@@ -27,7 +27,8 @@ public:
 
     // Each setter answers the service it replaces, so that a test can put it back.
     static std::unique_ptr<Preferences> setPreferences(std::unique_ptr<Preferences> service);
-    static std::unique_ptr<DocumentsDirectory> setDocumentsDirectory(std::unique_ptr<DocumentsDirectory> service);
+    static std::unique_ptr<DocumentsDirectory>
+    setDocumentsDirectory(std::unique_ptr<DocumentsDirectory> service);
     static std::unique_ptr<AppInfo> setAppInfo(std::unique_ptr<AppInfo> service);
     static std::unique_ptr<Clipboard> setClipboard(std::unique_ptr<Clipboard> service);
     static std::unique_ptr<FileDialogs> setFileDialogs(std::unique_ptr<FileDialogs> service);

@@ -78,7 +78,19 @@ std::optional<qint64> QtPreferences::getInt(const QString &key) const
     return number;
 }
 
-void QtPreferences::setString(const QString &key, const QString &value) { write(key, value); }
-void QtPreferences::setBool(const QString &key, bool value) { write(key, value); }
-void QtPreferences::setInt(const QString &key, qint64 value) { write(key, value); }
-void QtPreferences::remove(const QString &key) { write(key, QVariant()); }
+void QtPreferences::setString(const QString &key, const QString &value)
+{
+    write(key, value);
+}
+void QtPreferences::setBool(const QString &key, bool value)
+{
+    write(key, value);
+}
+void QtPreferences::setInt(const QString &key, qint64 value)
+{
+    write(key, value);
+}
+void QtPreferences::remove(const QString &key)
+{
+    write(key, QVariant());
+}

@@ -20,7 +20,7 @@
 namespace {
 bool isNl()
 {
-    return AppLocalizations::current().languageCode() == QLatin1String("nl");
+    return AppLocalizations::current().isNl();
 }
 QString tr2(const char *nl, const char *en)
 {
@@ -92,7 +92,8 @@ void ShareStandInDialog::_openFolder()
 void ShareStandInDialog::_copy()
 {
     try {
-        const QString text = m_request.files.isEmpty() ? m_request.text : m_request.files.join(QLatin1Char('\n'));
+        const QString text =
+            m_request.files.isEmpty() ? m_request.text : m_request.files.join(QLatin1Char('\n'));
         Platform::clipboard().setText(text);
         SnackBar::show(this, tr2("Gekopieerd", "Copied"), std::chrono::milliseconds(1000));
     } catch (const std::exception &e) {
