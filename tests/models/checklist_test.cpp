@@ -17,8 +17,8 @@ TEST(ChecklistTest, EmptyItemsColumn)
 
 TEST(ChecklistTest, ItemReading)
 {
-    const auto items = ChecklistItemEntry::listFromJson(
-        QStringLiteral(R"([{"label":"Kabels","value":null},{"id":3,"label":"Aarding","value":"Ja"},{"id":4,"value":"Misschien"}])"));
+    const auto items = ChecklistItemEntry::listFromJson(QStringLiteral(
+        R"([{"label":"Kabels","value":null},{"id":3,"label":"Aarding","value":"Ja"},{"id":4,"value":"Misschien"}])"));
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0].id(), 0);
     EXPECT_EQ(items[0].value(), QStringLiteral("N.v.t."));
@@ -34,11 +34,13 @@ TEST(ChecklistTest, ItemReading)
 
 TEST(ChecklistTest, ToMapCompactItemsAndRoundTrip)
 {
-    const Checklist c(2, "Verdeler", 3, 7, {ChecklistItemEntry(1, "Kabels", "Ja"), ChecklistItemEntry(2, "Aarding")});
+    const Checklist c(2, "Verdeler", 3, 7,
+                      {ChecklistItemEntry(1, "Kabels", "Ja"), ChecklistItemEntry(2, "Aarding")});
     const RowMap map = c.toMap();
     EXPECT_EQ(map.keys(), QStringList({"id", "inspection_id", "name", "items_json", "sort_order"}));
-    EXPECT_EQ(map.value("items_json"),
-              SqlValue(R"([{"id":1,"label":"Kabels","value":"Ja"},{"id":2,"label":"Aarding","value":"N.v.t."}])"));
+    EXPECT_EQ(
+        map.value("items_json"),
+        SqlValue(R"([{"id":1,"label":"Kabels","value":"Ja"},{"id":2,"label":"Aarding","value":"N.v.t."}])"));
     EXPECT_EQ(Checklist::fromMap(map).toMap(), map);
     EXPECT_FALSE(Checklist(2, "x", 0).toMap().contains("id"));
 }
@@ -87,5 +89,6 @@ TEST(ChecklistTemplateTest, ToMapRoundTripAndCopyWith)
     EXPECT_EQ(u.sortOrder(), 9);
     EXPECT_EQ(u.id(), 5);
     EXPECT_EQ(u.items(), t.items());
-    EXPECT_EQ(t.copyWith({.id = 6, .name = "N", .items = QStringList{}}).toMap().value("items_json"), SqlValue("[]"));
+    EXPECT_EQ(t.copyWith({.id = 6, .name = "N", .items = QStringList{}}).toMap().value("items_json"),
+              SqlValue("[]"));
 }

@@ -36,7 +36,8 @@ Defect filledDefect()
 
 TEST(DefectTest, ReadingDefaultsAndFlags)
 {
-    const Defect d = Defect::fromMap({{"inspection_id", 2}, {"classification", nullptr}, {"has_annotations", 2}});
+    const Defect d =
+        Defect::fromMap({{"inspection_id", 2}, {"classification", nullptr}, {"has_annotations", 2}});
     EXPECT_EQ(d.classification(), QStringLiteral("Ge"));
     EXPECT_FALSE(d.hasAnnotations());
     EXPECT_EQ(d.sortOrder(), 0);
@@ -48,8 +49,10 @@ TEST(DefectTest, ReadingDefaultsAndFlags)
         SqlValue value;
         bool expected;
     };
-    for (const auto &c : std::vector<Case>{{SqlValue(), false}, {0, false}, {1, true}, {2, false}, {-1, false}}) {
-        const Defect f = Defect::fromMap({{"inspection_id", 2}, {"scope8", c.value}, {"is_gemarkeerd", c.value}});
+    for (const auto &c :
+         std::vector<Case>{{SqlValue(), false}, {0, false}, {1, true}, {2, false}, {-1, false}}) {
+        const Defect f =
+            Defect::fromMap({{"inspection_id", 2}, {"scope8", c.value}, {"is_gemarkeerd", c.value}});
         EXPECT_EQ(f.scope8(), c.expected) << c.value.toDebugString().toStdString();
         EXPECT_EQ(f.isGemarkeerd(), c.expected);
     }
@@ -63,12 +66,28 @@ TEST(DefectTest, ToMapKeysFlagsAndRoundTrip)
 {
     const Defect d = filledDefect();
     const RowMap map = d.toMap();
-    EXPECT_EQ(map.keys(),
-              QStringList({"id", "inspection_id", "location", "location_a", "location_b", "installation_component",
-                           "naam_code", "classification", "description", "photo1_path", "photo2_path", "scope8",
-                           "scope10", "scope12", "scope_eos", "toelichting", "interne_opmerking",
-                           "melding_naam_klant", "melding_handtekening_klant", "sort_order", "defect_number",
-                           "is_gemarkeerd"}));
+    EXPECT_EQ(map.keys(), QStringList({"id",
+                                       "inspection_id",
+                                       "location",
+                                       "location_a",
+                                       "location_b",
+                                       "installation_component",
+                                       "naam_code",
+                                       "classification",
+                                       "description",
+                                       "photo1_path",
+                                       "photo2_path",
+                                       "scope8",
+                                       "scope10",
+                                       "scope12",
+                                       "scope_eos",
+                                       "toelichting",
+                                       "interne_opmerking",
+                                       "melding_naam_klant",
+                                       "melding_handtekening_klant",
+                                       "sort_order",
+                                       "defect_number",
+                                       "is_gemarkeerd"}));
     for (const char *flag : {"scope8", "scope10", "scope12", "scope_eos", "is_gemarkeerd"})
         EXPECT_EQ(map.value(flag), SqlValue(1)) << flag;
     EXPECT_FALSE(map.contains("has_annotations"));
@@ -110,7 +129,8 @@ TEST(DefectTest, DerivedValues)
 
 TEST(DefectAnnotationTest, ReadingRules)
 {
-    const RowMap base{{"defect_id", 4}, {"photo_number", 1}, {"x", 0}, {"y", 0.25}, {"width", 0.5}, {"height", 0.1}};
+    const RowMap base{{"defect_id", 4}, {"photo_number", 1}, {"x", 0},
+                      {"y", 0.25},      {"width", 0.5},      {"height", 0.1}};
     const DefectAnnotation a = DefectAnnotation::fromMap(base);
     EXPECT_DOUBLE_EQ(a.x(), 0.0);
     EXPECT_EQ(a.shape(), QStringLiteral("rect"));
@@ -131,11 +151,12 @@ TEST(DefectAnnotationTest, ReadingRules)
 
 TEST(DefectAnnotationTest, RowAndJsonRoundTrip)
 {
-    const DefectAnnotation a(4, 2, 0.5, 0.5, -0.25, 0.1,
-                             {.id = 9, .label = "Hete klem", .color = "Rd", .orderNumber = 3, .shape = "arrow"});
+    const DefectAnnotation a(
+        4, 2, 0.5, 0.5, -0.25, 0.1,
+        {.id = 9, .label = "Hete klem", .color = "Rd", .orderNumber = 3, .shape = "arrow"});
     const RowMap map = a.toMap();
-    EXPECT_EQ(map.keys(), QStringList({"id", "defect_id", "photo_number", "x", "y", "width", "height", "label",
-                                       "color", "order_number", "shape"}));
+    EXPECT_EQ(map.keys(), QStringList({"id", "defect_id", "photo_number", "x", "y", "width", "height",
+                                       "label", "color", "order_number", "shape"}));
     EXPECT_EQ(DefectAnnotation::fromMap(map).toMap(), map);
     EXPECT_EQ(DefectAnnotation::fromJson(a.toJson()).toMap(), map);
     EXPECT_EQ(jsonEncode(DefectAnnotation(1, 1, 0, 1, 1, 1).toJson()),

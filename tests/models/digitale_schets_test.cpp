@@ -34,19 +34,21 @@ TEST(DigitaleSchetsTest, BlockWithOnlyAnIdNormalises)
     EXPECT_FALSE(b.isVerdeler());
     EXPECT_FALSE(b.switchboardId());
     EXPECT_DOUBLE_EQ(b.x(), 0);
-    EXPECT_EQ(dataOf(s),
-              QStringLiteral(R"({"blokken":[{"id":"b1","type":"onderdeel","soort":"","label":"","opmerking":"",)"
-                             R"("x":0.0,"y":0.0}],"verbindingen":[],"in_pdf":false})"));
+    EXPECT_EQ(
+        dataOf(s),
+        QStringLiteral(R"({"blokken":[{"id":"b1","type":"onderdeel","soort":"","label":"","opmerking":"",)"
+                       R"("x":0.0,"y":0.0}],"verbindingen":[],"in_pdf":false})"));
 }
 
 TEST(DigitaleSchetsTest, InPdfOnlyForJsonTrue)
 {
     const std::vector<std::pair<const char *, bool>> cases = {
-        {R"({"in_pdf":true})", true}, {R"({"in_pdf":1})", false},    {R"({"in_pdf":"true"})", false},
+        {R"({"in_pdf":true})", true},  {R"({"in_pdf":1})", false},     {R"({"in_pdf":"true"})", false},
         {R"({"in_pdf":null})", false}, {R"({"in_pdf":false})", false}, {"{}", false},
     };
     for (const auto &[json, expected] : cases)
-        EXPECT_EQ(DigitaleSchets::fromMap({{"inspection_id", 1}, {"data_json", json}}).inPdf(), expected) << json;
+        EXPECT_EQ(DigitaleSchets::fromMap({{"inspection_id", 1}, {"data_json", json}}).inPdf(), expected)
+            << json;
 }
 
 TEST(DigitaleSchetsTest, BrokenDocumentsFail)
@@ -62,24 +64,27 @@ TEST(DigitaleSchetsTest, BrokenDocumentsFail)
              R"({"blokken":{}})",
              R"({"verbindingen":[{"id":"v","van":"a"}]})",
          }) {
-        EXPECT_THROW(DigitaleSchets::fromMap({{"inspection_id", 1}, {"data_json", bad}}), AppException) << bad;
+        EXPECT_THROW(DigitaleSchets::fromMap({{"inspection_id", 1}, {"data_json", bad}}), AppException)
+            << bad;
         EXPECT_THROW(DigitaleSchets::remapSwitchboards(QString::fromUtf8(bad), {}), AppException) << bad;
     }
 }
 
 TEST(DigitaleSchetsTest, WrittenDocumentKeepsOrderAndRoundTrips)
 {
-    const DigitaleSchets s(3, 8,
-                           {SchetsBlok("b1", {.type = "verdeler", .switchboardId = 12, .label = "HV", .x = 10, .y = 20.5}),
-                            SchetsBlok("b2", {.soort = "Omvormer", .opmerking = "dak"})},
-                           {SchetsVerbinding("v1", "b1", "b2", "5x10")}, true);
+    const DigitaleSchets s(
+        3, 8,
+        {SchetsBlok("b1", {.type = "verdeler", .switchboardId = 12, .label = "HV", .x = 10, .y = 20.5}),
+         SchetsBlok("b2", {.soort = "Omvormer", .opmerking = "dak"})},
+        {SchetsVerbinding("v1", "b1", "b2", "5x10")}, true);
     const RowMap map = s.toMap();
     EXPECT_EQ(map.keys(), QStringList({"id", "inspection_id", "data_json"}));
     EXPECT_EQ(map.value("data_json").asText(),
-              QStringLiteral(R"({"blokken":[{"id":"b1","type":"verdeler","switchboard_id":12,"soort":"","label":"HV",)"
-                             R"("opmerking":"","x":10.0,"y":20.5},{"id":"b2","type":"onderdeel","soort":"Omvormer",)"
-                             R"("label":"","opmerking":"dak","x":0.0,"y":0.0}],)"
-                             R"("verbindingen":[{"id":"v1","van":"b1","naar":"b2","label":"5x10"}],"in_pdf":true})"));
+              QStringLiteral(
+                  R"({"blokken":[{"id":"b1","type":"verdeler","switchboard_id":12,"soort":"","label":"HV",)"
+                  R"("opmerking":"","x":10.0,"y":20.5},{"id":"b2","type":"onderdeel","soort":"Omvormer",)"
+                  R"("label":"","opmerking":"dak","x":0.0,"y":0.0}],)"
+                  R"("verbindingen":[{"id":"v1","van":"b1","naar":"b2","label":"5x10"}],"in_pdf":true})"));
     EXPECT_EQ(DigitaleSchets::fromMap(map).toMap(), map);
     EXPECT_FALSE(DigitaleSchets(3).toMap().contains("id"));
 }
@@ -107,8 +112,9 @@ TEST(DigitaleSchetsTest, RemapSwitchboards)
 
     // Nothing mapped: still the normalised form.
     const QString untouched = DigitaleSchets::remapSwitchboards(doc, {{99, 100}});
-    EXPECT_TRUE(untouched.startsWith(QStringLiteral(R"({"blokken":[{"id":"b1","type":"verdeler","switchboard_id":1,)"
-                                                    R"("soort":"","label":"","opmerking":"","x":5.0,"y":0.0})")));
+    EXPECT_TRUE(
+        untouched.startsWith(QStringLiteral(R"({"blokken":[{"id":"b1","type":"verdeler","switchboard_id":1,)"
+                                            R"("soort":"","label":"","opmerking":"","x":5.0,"y":0.0})")));
     EXPECT_FALSE(untouched.contains(QStringLiteral("extra")));
     EXPECT_TRUE(untouched.contains(QStringLiteral(R"({"id":"v2","van":"b1","naar":"b2","label":"L"})")));
     EXPECT_TRUE(untouched.endsWith(QStringLiteral(R"("in_pdf":true})")));

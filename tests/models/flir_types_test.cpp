@@ -19,7 +19,8 @@ TEST(FlirSpotTest, JsonRoundTripKeepsKeysAndOrder)
 
 TEST(FlirSpotTest, MissingAndNullTakeDefaults)
 {
-    for (const char *json : {"{}", R"({"id":null,"label":null,"x":null,"y":null,"temperature":null,"state":null})"}) {
+    for (const char *json :
+         {"{}", R"({"id":null,"label":null,"x":null,"y":null,"temperature":null,"state":null})"}) {
         const FlirSpot spot = FlirSpot::fromJson(Json::parse(json));
         EXPECT_EQ(spot.id(), 0);
         EXPECT_EQ(spot.label(), QString());
@@ -39,9 +40,9 @@ TEST(FlirSpotTest, WrongKindsFail)
 
 TEST(FlirPaletteTest, NamesWordsAndLookup)
 {
-    const QStringList names = {"iron", "rainbow", "whitehot", "blackhot", "arctic", "lava", "rainHC",
-                               "doubleRainbow", "hottest", "coldest", "bw", "colorwheel", "colorwheel6",
-                               "colorwheel12"};
+    const QStringList names = {"iron", "rainbow",    "whitehot",      "blackhot",    "arctic",
+                               "lava", "rainHC",     "doubleRainbow", "hottest",     "coldest",
+                               "bw",   "colorwheel", "colorwheel6",   "colorwheel12"};
     ASSERT_EQ(flirPalettes().size(), 14);
     for (int i = 0; i < names.size(); ++i) {
         EXPECT_EQ(flirPaletteName(flirPalettes()[i]), names[i]);
@@ -57,7 +58,8 @@ TEST(FlirPaletteTest, NamesWordsAndLookup)
 
 TEST(FlirColorDistTest, NamesAndLookup)
 {
-    const QStringList names = {"linear", "histogram", "signal", "plateau", "dde", "entropy", "ade", "fsx", "lce"};
+    const QStringList names = {"linear",  "histogram", "signal", "plateau", "dde",
+                               "entropy", "ade",       "fsx",    "lce"};
     ASSERT_EQ(flirColorDists().size(), 9);
     for (int i = 0; i < names.size(); ++i) {
         EXPECT_EQ(flirColorDistName(flirColorDists()[i]), names[i]);
@@ -71,14 +73,16 @@ TEST(FlirColorDistTest, NamesAndLookup)
 
 TEST(IrbridgeResultTest, ErrorKeyWinsOverOk)
 {
-    const auto r = IrbridgeResult::fromJson(Json::parse(R"({"ok":true,"error":"x","width":640,"spots":[{}]})"));
+    const auto r =
+        IrbridgeResult::fromJson(Json::parse(R"({"ok":true,"error":"x","width":640,"spots":[{}]})"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, QStringLiteral("x"));
     EXPECT_FALSE(r.message);
     EXPECT_EQ(r.width, 0);
     EXPECT_TRUE(r.spots.isEmpty());
 
-    const auto n = IrbridgeResult::fromJson(Json::parse(R"({"ok":false,"error":"not_thermal","message":"Geen beeld"})"));
+    const auto n =
+        IrbridgeResult::fromJson(Json::parse(R"({"ok":false,"error":"not_thermal","message":"Geen beeld"})"));
     EXPECT_EQ(n.message, QStringLiteral("Geen beeld"));
 }
 

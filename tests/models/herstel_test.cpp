@@ -9,7 +9,8 @@ TEST(HerstelTest, BronTables)
     EXPECT_EQ(herstelBronTable(HerstelBron::gebrek), QStringLiteral("herstel"));
     EXPECT_EQ(herstelBronTable(HerstelBron::noodverlichting), QStringLiteral("noodverlichting_herstel"));
     EXPECT_EQ(herstelBronOwnerColumn(HerstelBron::gebrek), QStringLiteral("defect_id"));
-    EXPECT_EQ(herstelBronOwnerColumn(HerstelBron::noodverlichting), QStringLiteral("noodverlichting_installation_id"));
+    EXPECT_EQ(herstelBronOwnerColumn(HerstelBron::noodverlichting),
+              QStringLiteral("noodverlichting_installation_id"));
     EXPECT_EQ(herstelBronText(HerstelBron::noodverlichting), QStringLiteral("HerstelBron.noodverlichting"));
 }
 
@@ -23,7 +24,8 @@ TEST(HerstelTest, ReadingRules)
 
     EXPECT_FALSE(Herstel::fromMap({{"defect_id", 5}, {"is_hersteld", 2}}).isHersteld());
     EXPECT_THROW(Herstel::fromMap({{"defect_id", 5}}, HerstelBron::noodverlichting), TypeError);
-    EXPECT_EQ(Herstel::fromMap({{"noodverlichting_installation_id", 8}}, HerstelBron::noodverlichting).bronId(), 8);
+    EXPECT_EQ(
+        Herstel::fromMap({{"noodverlichting_installation_id", 8}}, HerstelBron::noodverlichting).bronId(), 8);
     EXPECT_THROW(Herstel::fromMap({{"defect_id", 5}, {"naam", 3}}), TypeError);
 }
 
@@ -40,8 +42,8 @@ TEST(HerstelTest, ToMapPerBronAndRoundTrip)
     for (HerstelBron bron : {HerstelBron::gebrek, HerstelBron::noodverlichting}) {
         const RowMap map = h.toMap(bron);
         const QString owner = herstelBronOwnerColumn(bron);
-        EXPECT_EQ(map.keys(), QStringList({"id", owner, "is_hersteld", "datum", "naam", "photo1_path", "photo2_path",
-                                           "toelichting", "herstel_token"}));
+        EXPECT_EQ(map.keys(), QStringList({"id", owner, "is_hersteld", "datum", "naam", "photo1_path",
+                                           "photo2_path", "toelichting", "herstel_token"}));
         EXPECT_EQ(Herstel::fromMap(map, bron).toMap(bron), map);
     }
     EXPECT_FALSE(h.toMap(HerstelBron::gebrek).contains("noodverlichting_installation_id"));

@@ -61,11 +61,8 @@ TEST(MeasurementValueTest, PrintsLabelThenValueWithUnit)
         QString expected;
     };
     const std::vector<Case> cases = {
-        {{"L1-N", "0,5", "MΩ"}, "L1-N 0,5MΩ"},
-        {{"", "0,5", ""}, "0,5"},
-        {{"", "12", "msec"}, "12msec"},
-        {{"Zs", "0,42", ""}, "Zs 0,42"},
-        {{"Zs", "", ""}, "Zs"},
+        {{"L1-N", "0,5", "MΩ"}, "L1-N 0,5MΩ"}, {{"", "0,5", ""}, "0,5"}, {{"", "12", "msec"}, "12msec"},
+        {{"Zs", "0,42", ""}, "Zs 0,42"},       {{"Zs", "", ""}, "Zs"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.value.toString(), c.expected);
@@ -87,16 +84,15 @@ TEST(MeasurementReadingTest, WaardenColumn)
     EXPECT_EQ(reading.waarden()[2].l(), QStringLiteral("x"));
 
     for (const char *bad : {"{", R"({"l":"a"})", R"(["a"])", R"([{"v":5}])"})
-        EXPECT_THROW(MeasurementReading::fromMap({{"group_id", 1}, {"waarden_json", bad}}), AppException) << bad;
+        EXPECT_THROW(MeasurementReading::fromMap({{"group_id", 1}, {"waarden_json", bad}}), AppException)
+            << bad;
     EXPECT_THROW(MeasurementReading::fromMap({{"waarden_json", "[]"}}), TypeError);
 }
 
 TEST(MeasurementReadingTest, DisplayTextSkipsBlankValues)
 {
-    const MeasurementReading reading(1, {.waarden = {{"L1-N", "0,5", "MΩ"},
-                                                     {"L2-N", "  ", "MΩ"},
-                                                     {"L3-N", "", "MΩ"},
-                                                     {"", "1,2", "Ω"}}});
+    const MeasurementReading reading(
+        1, {.waarden = {{"L1-N", "0,5", "MΩ"}, {"L2-N", "  ", "MΩ"}, {"L3-N", "", "MΩ"}, {"", "1,2", "Ω"}}});
     EXPECT_EQ(reading.displayText(), QStringLiteral("L1-N 0,5MΩ, 1,2Ω"));
     EXPECT_EQ(MeasurementReading(1).displayText(), QString());
 }
@@ -109,7 +105,8 @@ TEST(MeasurementReadingTest, ToMapOrderRoundTripAndCopyWith)
                                          .waarden = {{"L1-N", "0,5", "MΩ"}},
                                          .volgorde = 2});
     const RowMap map = reading.toMap();
-    EXPECT_EQ(map.keys(), QStringList({"id", "group_id", "punt_nummer", "meting_type", "waarden_json", "volgorde"}));
+    EXPECT_EQ(map.keys(),
+              QStringList({"id", "group_id", "punt_nummer", "meting_type", "waarden_json", "volgorde"}));
     EXPECT_EQ(map.value("waarden_json"), SqlValue(R"([{"l":"L1-N","v":"0,5","u":"MΩ"}])"));
     EXPECT_EQ(MeasurementReading::fromMap(map).toMap(), map);
 

@@ -27,7 +27,8 @@ TEST(RapportConstateringTest, ToMapRoundTripAndCopyWith)
                                  .norm = "NEN 1010 411.2",
                                  .toelichting = "Direct aanraakbaar"});
     const RowMap map = r.toMap();
-    EXPECT_EQ(map.keys(), QStringList({"id", "groep", "beschrijving", "tekst", "kwalificatie", "norm", "toelichting"}));
+    EXPECT_EQ(map.keys(),
+              QStringList({"id", "groep", "beschrijving", "tekst", "kwalificatie", "norm", "toelichting"}));
     EXPECT_EQ(RapportConstatering::fromMap(map).toMap(), map);
     EXPECT_FALSE(RapportConstatering().toMap().contains("id"));
 

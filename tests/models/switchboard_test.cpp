@@ -78,7 +78,8 @@ TEST(SwitchboardTest, NullOrEmptyChecklistColumnsGiveAllItemsNvt)
         EXPECT_TRUE(board.hoofdschakelaars().isEmpty());
     }
     EXPECT_EQ(Switchboard::visualInspectionItems().first(), QStringLiteral("Verdeler eenduidig herkenbaar"));
-    EXPECT_EQ(Switchboard::visualInspectionItems().last(), QStringLiteral("Schakelaars/scheiders juist gekozen zijn"));
+    EXPECT_EQ(Switchboard::visualInspectionItems().last(),
+              QStringLiteral("Schakelaars/scheiders juist gekozen zijn"));
 }
 
 TEST(SwitchboardTest, ChecklistDocumentKeepsItsKeysOrderAndValueTexts)
@@ -92,15 +93,16 @@ TEST(SwitchboardTest, ChecklistDocumentKeepsItsKeysOrderAndValueTexts)
     const std::vector<Case> cases = {
         {"{}", {}, {}},
         {R"({"Verdeler toegankelijk":"Ja","Installatieschema actueel":"Nee","Eigen":"N.v.t."})",
-         {QStringLiteral("Verdeler toegankelijk"), QStringLiteral("Installatieschema actueel"), QStringLiteral("Eigen")},
+         {QStringLiteral("Verdeler toegankelijk"), QStringLiteral("Installatieschema actueel"),
+          QStringLiteral("Eigen")},
          {QStringLiteral("Ja"), QStringLiteral("Nee"), QStringLiteral("N.v.t.")}},
         {R"({"b":null,"a":1,"c":true,"d":2.5})",
          {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")},
          {QStringLiteral("null"), QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("2.5")}},
     };
     for (const auto &c : cases) {
-        const Switchboard board =
-            Switchboard::fromMap(rowWith(QStringLiteral("visual_inspection_json"), QString::fromUtf8(c.json)));
+        const Switchboard board = Switchboard::fromMap(
+            rowWith(QStringLiteral("visual_inspection_json"), QString::fromUtf8(c.json)));
         EXPECT_EQ(board.visualInspection().keys(), c.keys) << c.json;
         QStringList values;
         for (const auto &entry : board.visualInspection())
@@ -109,7 +111,8 @@ TEST(SwitchboardTest, ChecklistDocumentKeepsItsKeysOrderAndValueTexts)
     }
 
     const QString document = QStringLiteral(R"({"Zeta":"Ja","Alfa":"Nee","Midden":"N.v.t."})");
-    const Switchboard board = Switchboard::fromMap(rowWith(QStringLiteral("visual_inspection_json"), document));
+    const Switchboard board =
+        Switchboard::fromMap(rowWith(QStringLiteral("visual_inspection_json"), document));
     EXPECT_EQ(board.toMap().value(QStringLiteral("visual_inspection_json")).asText(), document);
 }
 
@@ -163,18 +166,39 @@ TEST(SwitchboardTest, ToMapKeyOrderAndRoundTrip)
 {
     const Switchboard board = filledSwitchboard();
     const RowMap map = board.toMap();
-    EXPECT_EQ(map.keys(),
-              QStringList({"id", "inspection_id", "name", "location", "location_a", "location_b",
-                           "installation_component", "system", "short_circuit_current", "protection",
-                           "protection_class", "beschermingsklasse", "cable_type", "cable_cross_section",
-                           "cable_length", "main_switch_current", "main_switch_poles", "photo1_path",
-                           "photo2_path", "visual_inspection_json", "measurements_json",
-                           "electrical_measurements_json", "hoofdschakelaars_json", "opmerking",
-                           "interne_opmerking", "include_checklist_in_pdf", "sort_order", "is_gemarkeerd"}));
-    EXPECT_EQ(map.value(QStringLiteral("hoofdschakelaars_json")).asText(),
-              QStringLiteral(R"([{"id":1,"leiding_type":"YMvK","leiding_doorsnede":"4x16","leiding_aders":"4",)"
-                             R"("leiding_lengte":"12","hoofdschakelaar":"80 A","aantal_polen":"4",)"
-                             R"("karakteristiek":"C","voorbeveiliging":"100 A","kortsluitstroom":"6 kA"}])"));
+    EXPECT_EQ(map.keys(), QStringList({"id",
+                                       "inspection_id",
+                                       "name",
+                                       "location",
+                                       "location_a",
+                                       "location_b",
+                                       "installation_component",
+                                       "system",
+                                       "short_circuit_current",
+                                       "protection",
+                                       "protection_class",
+                                       "beschermingsklasse",
+                                       "cable_type",
+                                       "cable_cross_section",
+                                       "cable_length",
+                                       "main_switch_current",
+                                       "main_switch_poles",
+                                       "photo1_path",
+                                       "photo2_path",
+                                       "visual_inspection_json",
+                                       "measurements_json",
+                                       "electrical_measurements_json",
+                                       "hoofdschakelaars_json",
+                                       "opmerking",
+                                       "interne_opmerking",
+                                       "include_checklist_in_pdf",
+                                       "sort_order",
+                                       "is_gemarkeerd"}));
+    EXPECT_EQ(
+        map.value(QStringLiteral("hoofdschakelaars_json")).asText(),
+        QStringLiteral(R"([{"id":1,"leiding_type":"YMvK","leiding_doorsnede":"4x16","leiding_aders":"4",)"
+                       R"("leiding_lengte":"12","hoofdschakelaar":"80 A","aantal_polen":"4",)"
+                       R"("karakteristiek":"C","voorbeveiliging":"100 A","kortsluitstroom":"6 kA"}])"));
     EXPECT_EQ(map.value(QStringLiteral("electrical_measurements_json")).asText(),
               QStringLiteral(R"({"un_l1_n":"230","zcir_unit":"mΩ"})"));
     EXPECT_EQ(Switchboard::fromMap(map).toMap(), map);
@@ -211,7 +235,8 @@ TEST(SwitchboardTest, CopyWithKeepsAndClears)
     EXPECT_FALSE(cleared.photo1Path());
     EXPECT_EQ(cleared.photo2Path(), board.photo2Path());
 
-    const Switchboard renamed = board.copyWith({.name = QStringLiteral("V2"), .cableType = QStringLiteral("XMvK")});
+    const Switchboard renamed =
+        board.copyWith({.name = QStringLiteral("V2"), .cableType = QStringLiteral("XMvK")});
     EXPECT_EQ(renamed.name(), QStringLiteral("V2"));
     EXPECT_EQ(renamed.cableType(), QStringLiteral("XMvK"));
     EXPECT_EQ(renamed.cableLength(), 25);

@@ -6,8 +6,12 @@
 
 TEST(TekeningPinTest, ReadingDefaults)
 {
-    const TekeningPin pin = TekeningPin::fromMap(
-        {{"tekening_id", 3}, {"x", 0}, {"y", 0.5}, {"kleur", nullptr}, {"type", nullptr}, {"meting_eenheid", nullptr}});
+    const TekeningPin pin = TekeningPin::fromMap({{"tekening_id", 3},
+                                                  {"x", 0},
+                                                  {"y", 0.5},
+                                                  {"kleur", nullptr},
+                                                  {"type", nullptr},
+                                                  {"meting_eenheid", nullptr}});
     EXPECT_EQ(pin.kleur(), QStringLiteral("Gr"));
     EXPECT_EQ(pin.type(), QStringLiteral("notitie"));
     EXPECT_EQ(pin.metingEenheid(), QStringLiteral("Ω"));
@@ -38,8 +42,11 @@ TEST(TekeningPinTest, WaardeTekst)
     };
     for (const auto &c : cases) {
         const TekeningPin pin(1, 0.5, 0.5,
-                              {.type = c.type, .metingType = c.metingType, .metingWaarde = c.waarde,
-                               .metingEenheid = c.eenheid, .label = c.label});
+                              {.type = c.type,
+                               .metingType = c.metingType,
+                               .metingWaarde = c.waarde,
+                               .metingEenheid = c.eenheid,
+                               .label = c.label});
         EXPECT_EQ(pin.waardeTekst(), c.expected);
     }
 }
@@ -57,11 +64,16 @@ TEST(TekeningPinTest, PinColours)
 TEST(TekeningPinTest, ToMapRoundTrip)
 {
     const TekeningPin pin(3, 0.25, 0.75,
-                          {.id = 2, .kleur = "Rd", .type = "constatering", .defectId = 14, .label = "Zie gebrek",
+                          {.id = 2,
+                           .kleur = "Rd",
+                           .type = "constatering",
+                           .defectId = 14,
+                           .label = "Zie gebrek",
                            .volgnummer = 5});
     const RowMap map = pin.toMap();
-    EXPECT_EQ(map.keys(), QStringList({"id", "tekening_id", "x", "y", "kleur", "type", "defect_id", "meting_type",
-                                       "meting_waarde", "meting_eenheid", "label", "volgnummer"}));
+    EXPECT_EQ(map.keys(),
+              QStringList({"id", "tekening_id", "x", "y", "kleur", "type", "defect_id", "meting_type",
+                           "meting_waarde", "meting_eenheid", "label", "volgnummer"}));
     EXPECT_EQ(TekeningPin::fromMap(map).toMap(), map);
     EXPECT_TRUE(TekeningPin(3, 0.5, 0.5).toMap().value("defect_id").isNull());
 }

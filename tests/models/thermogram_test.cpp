@@ -33,8 +33,9 @@ Thermogram filledThermogram()
                           .imageWidth = 320,
                           .imageHeight = 240,
                           .spotsJson = R"([{"id":1,"label":"Sp1","x":3,"y":4,"temperature":75.2,"state":1}])",
-                          .photoAnnotationsJson = R"([{"defect_id":0,"photo_number":1,"x":0.1,"y":0.2,"width":0.3,)"
-                                                  R"("height":0.4,"label":"","color":"Rd","order_number":1,"shape":"rect"}])",
+                          .photoAnnotationsJson =
+                              R"([{"defect_id":0,"photo_number":1,"x":0.1,"y":0.2,"width":0.3,)"
+                              R"("height":0.4,"label":"","color":"Rd","order_number":1,"shape":"rect"}])",
                           .spotCurrentsJson = R"({"1":12.5})",
                           .sortOrder = 2});
 }
@@ -68,13 +69,35 @@ TEST(ThermogramTest, RowWithOnlyTheInspection)
 TEST(ThermogramTest, ToMapOrderAndRoundTrip)
 {
     const RowMap map = filledThermogram().toMap();
-    EXPECT_EQ(map.keys(),
-              QStringList({"id", "inspection_id", "location", "location_a", "location_b", "installation_component",
-                           "naam_code", "classification", "description", "toelichting", "radiometric_path",
-                           "render_path", "photo_path", "palette", "color_dist", "scale_min", "scale_max", "t_max",
-                           "t_ref", "camera_model", "emissivity", "reflected_temp", "object_distance", "image_width",
-                           "image_height", "spots_json", "photo_annotations_json", "spot_currents_json",
-                           "sort_order"}));
+    EXPECT_EQ(map.keys(), QStringList({"id",
+                                       "inspection_id",
+                                       "location",
+                                       "location_a",
+                                       "location_b",
+                                       "installation_component",
+                                       "naam_code",
+                                       "classification",
+                                       "description",
+                                       "toelichting",
+                                       "radiometric_path",
+                                       "render_path",
+                                       "photo_path",
+                                       "palette",
+                                       "color_dist",
+                                       "scale_min",
+                                       "scale_max",
+                                       "t_max",
+                                       "t_ref",
+                                       "camera_model",
+                                       "emissivity",
+                                       "reflected_temp",
+                                       "object_distance",
+                                       "image_width",
+                                       "image_height",
+                                       "spots_json",
+                                       "photo_annotations_json",
+                                       "spot_currents_json",
+                                       "sort_order"}));
     EXPECT_EQ(Thermogram::fromMap(map).toMap(), map);
 }
 
@@ -139,7 +162,8 @@ TEST(ThermogramTest, AnnotationsGetterIsTolerant)
 {
     EXPECT_EQ(filledThermogram().photoAnnotations().size(), 1);
     EXPECT_EQ(filledThermogram().photoAnnotations()[0].color(), QStringLiteral("Rd"));
-    for (const char *bad : {"{", "{}", R"([{"defect_id":0,"photo_number":1,"x":0.1,"y":0.2,"width":0.3}])", "[1]"})
+    for (const char *bad :
+         {"{", "{}", R"([{"defect_id":0,"photo_number":1,"x":0.1,"y":0.2,"width":0.3}])", "[1]"})
         EXPECT_TRUE(Thermogram(1, {.photoAnnotationsJson = bad}).photoAnnotations().isEmpty()) << bad;
 }
 

@@ -8,7 +8,7 @@
 TEST(FlukeIs2ServiceTest, IsIs2ByLowerCasedName)
 {
     const std::vector<std::pair<QString, bool>> cases = {
-        {"/x/IR_0042.IS2", true}, {"/x/a.is2", true}, {"a.Is2", true}, {".is2", true},
+        {"/x/IR_0042.IS2", true}, {"/x/a.is2", true}, {"a.Is2", true},          {".is2", true},
         {"is2", false},           {"", false},        {"/x/a.is2.json", false}, {"/x/a.jpg", false},
     };
     for (const auto &[path, expected] : cases)

@@ -2,8 +2,8 @@
 #include "support/qt_print.h"
 
 #include <QFile>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,14 +36,9 @@ TEST(FotricImageTest, VerdictByNameSizeAndSignature)
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"a.jpg", 64, true, true},
-        {"b.JPEG", 200, true, true},
-        {"c.Jpg", 100, true, true},
-        {"d.jpg", 63, true, false},
-        {"e.jpg", 200, false, false},
-        {"f.png", 200, true, false},
-        {"g.is2", 200, true, false},
-        {"h.jpg.bak", 200, true, false},
+        {"a.jpg", 64, true, true},   {"b.JPEG", 200, true, true},     {"c.Jpg", 100, true, true},
+        {"d.jpg", 63, true, false},  {"e.jpg", 200, false, false},    {"f.png", 200, true, false},
+        {"g.is2", 200, true, false}, {"h.jpg.bak", 200, true, false},
     };
     for (const auto &c : cases) {
         const QString path = writeFile(dir, c.name, c.size, c.signed_);
@@ -76,8 +71,8 @@ TEST(FotricImageTest, ConcurrentCallersAgree)
     QStringList calls;
     for (int round = 0; round < 20; ++round)
         calls << paths;
-    const QList<bool> verdicts =
-        QtConcurrent::blockingMapped(calls, [](const QString &path) { return FotricImage::isFotricFile(path); });
+    const QList<bool> verdicts = QtConcurrent::blockingMapped(
+        calls, [](const QString &path) { return FotricImage::isFotricFile(path); });
     for (int i = 0; i < calls.size(); ++i)
         EXPECT_EQ(verdicts[i], i % 2 == 0) << calls[i].toStdString();
 }

@@ -37,5 +37,6 @@ TEST(IrbridgeServiceTest, CompanionFiles)
         {QString(), {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(IrbridgeService::companionFiles(c.path), c.expected) << c.path.value_or("<none>").toStdString();
+        EXPECT_EQ(IrbridgeService::companionFiles(c.path), c.expected)
+            << c.path.value_or("<none>").toStdString();
 }
