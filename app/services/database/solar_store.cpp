@@ -38,7 +38,8 @@ std::vector<SolarInstallation> DatabaseService::getSolarInstallations(qint64 ins
 std::optional<SolarInstallation> DatabaseService::getSolarInstallation(qint64 id)
 {
     _ensureSolarInstallationSchema();
-    return firstRecordOf<SolarInstallation>(database().query(kInstallations, whereEquals(QStringLiteral("id"), id)));
+    return firstRecordOf<SolarInstallation>(
+        database().query(kInstallations, whereEquals(QStringLiteral("id"), id)));
 }
 
 qint64 DatabaseService::insertSolarInstallation(const SolarInstallation &installation)
@@ -103,7 +104,8 @@ void DatabaseService::_withSolarInverterColumns(const std::function<void()> &act
 std::vector<SolarInverter> DatabaseService::getSolarInverters(qint64 solarInstallationId)
 {
     _ensureSolarInverterSchema();
-    return recordsOf<SolarInverter>(database().query(kInverters, whereEquals(kInstallationId, solarInstallationId)));
+    return recordsOf<SolarInverter>(
+        database().query(kInverters, whereEquals(kInstallationId, solarInstallationId)));
 }
 
 std::optional<SolarInverter> DatabaseService::getSolarInverter(qint64 id)
@@ -161,8 +163,8 @@ void DatabaseService::deleteSolarStringMeasurement(qint64 id)
 std::vector<SolarVereffening> DatabaseService::getSolarVereffeningsrijen(qint64 solarInstallationId)
 {
     _ensureSolarVereffeningSchema();
-    return recordsOf<SolarVereffening>(
-        database().query(kVereffening, whereEquals(kInstallationId, solarInstallationId, QStringLiteral("volgnummer ASC"))));
+    return recordsOf<SolarVereffening>(database().query(
+        kVereffening, whereEquals(kInstallationId, solarInstallationId, QStringLiteral("volgnummer ASC"))));
 }
 
 qint64 DatabaseService::insertSolarVereffening(const SolarVereffening &rij)

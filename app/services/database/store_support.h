@@ -11,8 +11,7 @@
 namespace store {
 
 // Every row through the record's fromMap, in the order of the rows.
-template <typename T>
-std::vector<T> recordsOf(const std::vector<RowMap> &rows)
+template <typename T> std::vector<T> recordsOf(const std::vector<RowMap> &rows)
 {
     std::vector<T> records;
     records.reserve(rows.size());
@@ -22,8 +21,7 @@ std::vector<T> recordsOf(const std::vector<RowMap> &rows)
 }
 
 // The first row through fromMap, or nothing when there is no row.
-template <typename T>
-std::optional<T> firstRecordOf(const std::vector<RowMap> &rows)
+template <typename T> std::optional<T> firstRecordOf(const std::vector<RowMap> &rows)
 {
     if (rows.empty())
         return std::nullopt;
