@@ -34,7 +34,7 @@ qint64 DatabaseService::insertBrandmeldInstallatie(const BrandmeldInstallatie &i
 
 void DatabaseService::updateBrandmeldInstallatie(const BrandmeldInstallatie &installatie)
 {
-    database().update(kTable, installatie.toMap(), kWhereId, {SqlValue(installatie.id())});
+    database().update(kTable, installatie.toMap(), kWhereId, idArgs(installatie.id()));
     _updateInspectionTimestamp(installatie.inspectionId());
 }
 

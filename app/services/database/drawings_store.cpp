@@ -34,7 +34,7 @@ qint64 DatabaseService::insertTekening(const Tekening &tekening)
 
 void DatabaseService::updateTekening(const Tekening &tekening)
 {
-    database().update(kTekeningen, tekening.toMap(), kWhereId, {SqlValue(tekening.id())});
+    database().update(kTekeningen, tekening.toMap(), kWhereId, idArgs(tekening.id()));
 }
 
 // Removes the drawing's row only; its pins and its file stay.
@@ -56,7 +56,7 @@ qint64 DatabaseService::insertTekeningPin(const TekeningPin &pin)
 
 void DatabaseService::updateTekeningPin(const TekeningPin &pin)
 {
-    database().update(kPins, pin.toMap(), kWhereId, {SqlValue(pin.id())});
+    database().update(kPins, pin.toMap(), kWhereId, idArgs(pin.id()));
 }
 
 void DatabaseService::deleteTekeningPin(qint64 id)
@@ -79,7 +79,7 @@ qint64 DatabaseService::insertBijlage(const Bijlage &bijlage)
 
 void DatabaseService::updateBijlage(const Bijlage &bijlage)
 {
-    database().update(kBijlagen, bijlage.toMap(), kWhereId, {SqlValue(bijlage.id())});
+    database().update(kBijlagen, bijlage.toMap(), kWhereId, idArgs(bijlage.id()));
 }
 
 void DatabaseService::deleteBijlage(qint64 id)
@@ -130,7 +130,7 @@ qint64 DatabaseService::insertThermogram(const Thermogram &thermogram)
 
 void DatabaseService::updateThermogram(const Thermogram &thermogram)
 {
-    database().update(kThermogrammen, thermogram.toMap(), kWhereId, {SqlValue(thermogram.id())});
+    database().update(kThermogrammen, thermogram.toMap(), kWhereId, idArgs(thermogram.id()));
     _updateInspectionTimestamp(thermogram.inspectionId());
 }
 

@@ -53,7 +53,7 @@ qint64 DatabaseService::insertRapportConstatering(const RapportConstatering &con
 void DatabaseService::updateRapportConstatering(const RapportConstatering &constatering)
 {
     _ensureRapportConstateringenSchema();
-    database().update(kFindings, constatering.toMap(), kWhereId, {SqlValue(constatering.id())});
+    database().update(kFindings, constatering.toMap(), kWhereId, idArgs(constatering.id()));
 }
 
 void DatabaseService::deleteRapportConstatering(qint64 id)
@@ -84,7 +84,7 @@ qint64 DatabaseService::insertChecklist(const Checklist &checklist)
 
 void DatabaseService::updateChecklist(const Checklist &checklist)
 {
-    database().update(kChecklists, checklist.toMap(), kWhereId, {SqlValue(checklist.id())});
+    database().update(kChecklists, checklist.toMap(), kWhereId, idArgs(checklist.id()));
 }
 
 void DatabaseService::updateChecklistOrder(const std::vector<qint64> &ids)
@@ -130,7 +130,7 @@ qint64 DatabaseService::insertChecklistTemplate(const ChecklistTemplate &checkli
 
 void DatabaseService::updateChecklistTemplate(const ChecklistTemplate &checklistTemplate)
 {
-    database().update(kTemplates, checklistTemplate.toMap(), kWhereId, {SqlValue(checklistTemplate.id())});
+    database().update(kTemplates, checklistTemplate.toMap(), kWhereId, idArgs(checklistTemplate.id()));
 }
 
 void DatabaseService::updateChecklistTemplateOrder(const std::vector<qint64> &ids)

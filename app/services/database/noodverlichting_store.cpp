@@ -43,7 +43,7 @@ qint64 DatabaseService::insertNoodverlichtingInstallation(const NoodverlichtingI
 void DatabaseService::updateNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
 {
     _ensureNoodverlichtingSchema();
-    database().update(kUnits, unit.toMap(), kWhereId, {SqlValue(unit.id())});
+    database().update(kUnits, unit.toMap(), kWhereId, idArgs(unit.id()));
     _updateInspectionTimestamp(unit.inspectionId());
 }
 

@@ -37,6 +37,15 @@ inline QueryOptions whereEquals(const QString &column, const SqlValue &value, co
     return options;
 }
 
+// The arguments of "id = ?" for a record's id; a record without id matches no row.
+inline SqlArgs idArgs(const std::optional<qint64> &id)
+{
+    SqlArgs args(1);
+    if (id)
+        args.front() = SqlValue(*id);
+    return args;
+}
+
 // Sets sort_order to each id's position (from 0) in one batch committed as one transaction.
 inline void writeSortOrder(SqlDatabase &db, const QString &table, const std::vector<qint64> &ids)
 {
