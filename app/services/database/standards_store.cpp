@@ -54,8 +54,8 @@ bool DatabaseService::upsertStandard(const Standard &standard)
     options.whereArgs = {standard.category(), standard.value()};
     const auto rows = db.query(kTable, options);
     if (!rows.empty()) {
-        db.update(kTable, {{QStringLiteral("display_name"), standard.displayName()}},
-                  QStringLiteral("id = ?"), {rows.front().value(QStringLiteral("id"))});
+        db.update(kTable, {{QStringLiteral("display_name"), standard.displayName()}}, QStringLiteral("id = ?"),
+                  {rows.front().value(QStringLiteral("id"))});
         return false;
     }
     db.insert(kTable, standard.toMap());
