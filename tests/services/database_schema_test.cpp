@@ -13,8 +13,7 @@ namespace {
 QStringList tableNames(SqlDatabase &db)
 {
     QStringList names;
-    for (const RowMap &row :
-         db.rawQuery("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+    for (const RowMap &row : db.rawQuery("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
         names << row.text("name");
     return names;
 }
@@ -22,7 +21,8 @@ QStringList tableNames(SqlDatabase &db)
 QStringList columnList(SqlDatabase &db, const QString &table)
 {
     QStringList names;
-    for (const RowMap &row : db.rawQuery(QString("PRAGMA table_info(%1)").arg(SqlDatabase::checkIdentifier(table))))
+    for (const RowMap &row :
+         db.rawQuery(QString("PRAGMA table_info(%1)").arg(SqlDatabase::checkIdentifier(table))))
         names << row.text("name");
     return names;
 }
@@ -54,22 +54,48 @@ void runEveryGuard(DatabaseService &service)
     service._ensureRapportConstateringenSchema();
 }
 
-const QStringList kTablesOfNewFile = {
-    "bijlagen",           "brandmeld_installaties", "brandmeld_teksten",       "checklist_templates",
-    "checklists",         "defect_annotations",     "defects",                 "digitale_schetsen",
-    "general_data",       "herstel",                "inspection_details",      "inspections",
-    "measurement_groups", "measurement_instruments", "measurement_readings",   "nen2767_seed_meta",
-    "nen_bouwdelen",      "nen_elementcodes",       "nen_gebrek_fotos",        "nen_gebreken",
-    "nen_gebrekenlijst",  "nen_objectgegevens",     "pdf_opmaak",              "pdf_teksten",
-    "rapport_constateringen", "report_templates",   "solar_installations",     "solar_vereffeningsrijen",
-    "sqlite_sequence",    "standards",              "steekproef_items",        "switchboards",
-    "tekening_pins",      "tekeningen",             "thermogrammen",           "title_page_defaults",
-    "title_pages"};
+const QStringList kTablesOfNewFile = {"bijlagen",
+                                      "brandmeld_installaties",
+                                      "brandmeld_teksten",
+                                      "checklist_templates",
+                                      "checklists",
+                                      "defect_annotations",
+                                      "defects",
+                                      "digitale_schetsen",
+                                      "general_data",
+                                      "herstel",
+                                      "inspection_details",
+                                      "inspections",
+                                      "measurement_groups",
+                                      "measurement_instruments",
+                                      "measurement_readings",
+                                      "nen2767_seed_meta",
+                                      "nen_bouwdelen",
+                                      "nen_elementcodes",
+                                      "nen_gebrek_fotos",
+                                      "nen_gebreken",
+                                      "nen_gebrekenlijst",
+                                      "nen_objectgegevens",
+                                      "pdf_opmaak",
+                                      "pdf_teksten",
+                                      "rapport_constateringen",
+                                      "report_templates",
+                                      "solar_installations",
+                                      "solar_vereffeningsrijen",
+                                      "sqlite_sequence",
+                                      "standards",
+                                      "steekproef_items",
+                                      "switchboards",
+                                      "tekening_pins",
+                                      "tekeningen",
+                                      "thermogrammen",
+                                      "title_page_defaults",
+                                      "title_pages"};
 
-const QStringList kGuardedTables = {"company_details",      "company_inspectors",
-                                    "final_assessment",     "noodverlichting_defecten",
+const QStringList kGuardedTables = {"company_details",         "company_inspectors",
+                                    "final_assessment",        "noodverlichting_defecten",
                                     "noodverlichting_herstel", "noodverlichting_installations",
-                                    "solar_inverters",      "solar_string_measurements"};
+                                    "solar_inverters",         "solar_string_measurements"};
 
 } // namespace
 
@@ -85,45 +111,130 @@ TEST(DatabaseSchemaTest, NewFileHasVersionTablesAndColumnsAfterItsFirstOperation
     expected.sort();
     EXPECT_EQ(tableNames(db), expected);
 
+    // Creation order: the create callback's 25 tables, the seven building-condition tables,
+    // then the four of the upkeep.
+    QStringList created;
+    for (const RowMap &row : db.rawQuery("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                         "AND name <> 'sqlite_sequence' ORDER BY rowid"))
+        created << row.text("name");
+    EXPECT_EQ(created, QStringList({"inspections",
+                                    "title_pages",
+                                    "title_page_defaults",
+                                    "general_data",
+                                    "inspection_details",
+                                    "switchboards",
+                                    "solar_installations",
+                                    "defects",
+                                    "defect_annotations",
+                                    "standards",
+                                    "measurement_instruments",
+                                    "report_templates",
+                                    "steekproef_items",
+                                    "rapport_constateringen",
+                                    "tekeningen",
+                                    "tekening_pins",
+                                    "bijlagen",
+                                    "checklists",
+                                    "checklist_templates",
+                                    "brandmeld_teksten",
+                                    "pdf_teksten",
+                                    "pdf_opmaak",
+                                    "brandmeld_installaties",
+                                    "measurement_groups",
+                                    "measurement_readings",
+                                    "nen_elementcodes",
+                                    "nen_gebrekenlijst",
+                                    "nen_objectgegevens",
+                                    "nen_bouwdelen",
+                                    "nen_gebreken",
+                                    "nen_gebrek_fotos",
+                                    "nen2767_seed_meta",
+                                    "thermogrammen",
+                                    "digitale_schetsen",
+                                    "herstel",
+                                    "solar_vereffeningsrijen"}));
+
     const std::map<QString, int> columnCounts = {
-        {"inspections", 7},          {"title_pages", 47},           {"title_page_defaults", 33},
-        {"general_data", 32},        {"inspection_details", 24},    {"switchboards", 28},
-        {"solar_installations", 12}, {"defects", 23},               {"defect_annotations", 11},
-        {"standards", 4},            {"measurement_instruments", 11}, {"report_templates", 19},
-        {"steekproef_items", 7},     {"rapport_constateringen", 7}, {"tekeningen", 5},
-        {"tekening_pins", 12},       {"bijlagen", 4},               {"checklists", 5},
-        {"checklist_templates", 4},  {"brandmeld_teksten", 2},      {"pdf_teksten", 2},
-        {"pdf_opmaak", 2},           {"brandmeld_installaties", 5}, {"measurement_groups", 9},
-        {"measurement_readings", 6}, {"nen_elementcodes", 8},       {"nen_gebrekenlijst", 10},
-        {"nen_objectgegevens", 6},   {"nen_bouwdelen", 7},          {"nen_gebreken", 16},
-        {"nen_gebrek_fotos", 5},     {"nen2767_seed_meta", 2},      {"thermogrammen", 29},
-        {"digitale_schetsen", 3},    {"herstel", 9},                {"solar_vereffeningsrijen", 7},
+        {"inspections", 7},
+        {"title_pages", 47},
+        {"title_page_defaults", 33},
+        {"general_data", 32},
+        {"inspection_details", 24},
+        {"switchboards", 28},
+        {"solar_installations", 12},
+        {"defects", 23},
+        {"defect_annotations", 11},
+        {"standards", 4},
+        {"measurement_instruments", 11},
+        {"report_templates", 19},
+        {"steekproef_items", 7},
+        {"rapport_constateringen", 7},
+        {"tekeningen", 5},
+        {"tekening_pins", 12},
+        {"bijlagen", 4},
+        {"checklists", 5},
+        {"checklist_templates", 4},
+        {"brandmeld_teksten", 2},
+        {"pdf_teksten", 2},
+        {"pdf_opmaak", 2},
+        {"brandmeld_installaties", 5},
+        {"measurement_groups", 9},
+        {"measurement_readings", 6},
+        {"nen_elementcodes", 8},
+        {"nen_gebrekenlijst", 10},
+        {"nen_objectgegevens", 6},
+        {"nen_bouwdelen", 7},
+        {"nen_gebreken", 16},
+        {"nen_gebrek_fotos", 5},
+        {"nen2767_seed_meta", 2},
+        {"thermogrammen", 29},
+        {"digitale_schetsen", 3},
+        {"herstel", 9},
+        {"solar_vereffeningsrijen", 7},
     };
     for (const auto &[table, count] : columnCounts)
         EXPECT_EQ(columnList(db, table).size(), count) << table.toStdString();
 
     // Creation columns first, then what the upkeep appends, in its order.
-    EXPECT_EQ(columnList(db, "defects"),
-              QStringList({"id", "inspection_id", "location", "classification", "description", "photo1_path",
-                           "photo2_path", "has_annotations", "scope8", "scope10", "scope12", "scope_eos",
-                           "sort_order", "defect_number", "location_a", "location_b", "toelichting",
-                           "interne_opmerking", "installation_component", "naam_code", "melding_naam_klant",
-                           "melding_handtekening_klant", "is_gemarkeerd"}));
+    EXPECT_EQ(columnList(db, "defects"), QStringList({"id",
+                                                      "inspection_id",
+                                                      "location",
+                                                      "classification",
+                                                      "description",
+                                                      "photo1_path",
+                                                      "photo2_path",
+                                                      "has_annotations",
+                                                      "scope8",
+                                                      "scope10",
+                                                      "scope12",
+                                                      "scope_eos",
+                                                      "sort_order",
+                                                      "defect_number",
+                                                      "location_a",
+                                                      "location_b",
+                                                      "toelichting",
+                                                      "interne_opmerking",
+                                                      "installation_component",
+                                                      "naam_code",
+                                                      "melding_naam_klant",
+                                                      "melding_handtekening_klant",
+                                                      "is_gemarkeerd"}));
     EXPECT_EQ(columnList(db, "switchboards").mid(16),
               QStringList({"opmerking", "interne_opmerking", "sort_order", "electrical_measurements_json",
                            "cable_type", "location_a", "location_b", "installation_component",
                            "hoofdschakelaars_json", "beschermingsklasse", "include_checklist_in_pdf",
                            "is_gemarkeerd"}));
-    EXPECT_EQ(columnList(db, "inspection_details").mid(15),
-              QStringList({"herstel_verklaring", "aardingsstelsel", "netaansluiting", "hoofdaansluiting",
-                           "gebouwfunctie", "bijzondere_installatie", "bouwjaar", "oppervlakte", "gebouwhoogte"}));
+    EXPECT_EQ(
+        columnList(db, "inspection_details").mid(15),
+        QStringList({"herstel_verklaring", "aardingsstelsel", "netaansluiting", "hoofdaansluiting",
+                     "gebouwfunctie", "bijzondere_installatie", "bouwjaar", "oppervlakte", "gebouwhoogte"}));
     EXPECT_EQ(columnList(db, "herstel").last(), "herstel_token");
     EXPECT_EQ(columnList(db, "title_page_defaults").last(), "address_name_h");
 
     // Column defaults as the creation statements give them.
     const qint64 inspection = db.insert("inspections", {{"created_at", "t"}, {"updated_at", "t"}});
-    const auto rows = db.rawQuery("SELECT status, hidden_modules, type, sync_status FROM inspections WHERE id = ?",
-                                  {inspection});
+    const auto rows = db.rawQuery(
+        "SELECT status, hidden_modules, type, sync_status FROM inspections WHERE id = ?", {inspection});
     EXPECT_EQ(rows[0].text("status"), "draft");
     EXPECT_EQ(rows[0].text("sync_status"), "pending");
     const qint64 board = db.insert("switchboards", {{"inspection_id", inspection}});
@@ -141,9 +252,9 @@ TEST(DatabaseSchemaTest, NewFileHoldsTheBuiltInPickListValuesInOrder)
     SqlDatabase &db = service.database();
 
     const std::vector<std::pair<QString, int>> perCategory = {
-        {"system", 3},        {"protection", 4},        {"protection_class", 2}, {"cable", 5},
-        {"cable_length", 3},  {"main_switch", 9},       {"main_switch_poles", 4}, {"cable_type", 17},
-        {"location", 22},     {"inspection_reason", 12}, {"karakteristiek", 4},   {"location_a", 11},
+        {"system", 3},       {"protection", 4},         {"protection_class", 2},  {"cable", 5},
+        {"cable_length", 3}, {"main_switch", 9},        {"main_switch_poles", 4}, {"cable_type", 17},
+        {"location", 22},    {"inspection_reason", 12}, {"karakteristiek", 4},    {"location_a", 11},
         {"location_b", 12}};
     // Ascending ids follow the table: category after category, the upkeep's two last.
     QStringList expectedOrder, actualOrder;
@@ -244,11 +355,13 @@ TEST(DatabaseSchemaTest, UpkeepCompletesAnOlderFile)
         SqlDatabase &db = service.database();
         // Older forms: columns missing, tables missing, company details present without the column.
         db.execute("DROP TABLE defects");
-        db.execute("CREATE TABLE defects (id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, "
-                   "location TEXT DEFAULT '')");
+        db.execute(
+            "CREATE TABLE defects (id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, "
+            "location TEXT DEFAULT '')");
         db.execute("DROP TABLE herstel");
         db.execute("DROP TABLE measurement_groups");
-        db.execute("CREATE TABLE measurement_groups (id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER)");
+        db.execute(
+            "CREATE TABLE measurement_groups (id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER)");
         db.execute("DROP TABLE title_page_defaults");
         db.execute("CREATE TABLE company_details (id INTEGER PRIMARY KEY AUTOINCREMENT, company_name TEXT)");
     }
@@ -258,7 +371,8 @@ TEST(DatabaseSchemaTest, UpkeepCompletesAnOlderFile)
     EXPECT_EQ(columnList(db, "herstel").size(), 9);
     EXPECT_TRUE(columnList(db, "measurement_groups").contains("switchboard_id"));
     EXPECT_EQ(columnList(db, "title_page_defaults").size(), 33);
-    EXPECT_EQ(columnList(db, "company_details"), QStringList({"id", "company_name", "logo_titelpagina_path"}));
+    EXPECT_EQ(columnList(db, "company_details"),
+              QStringList({"id", "company_name", "logo_titelpagina_path"}));
 }
 
 TEST(DatabaseSchemaTest, GuardsCreateTheirTables)
@@ -304,31 +418,40 @@ TEST(DatabaseSchemaTest, GuardsAddMissingColumnsToOlderTables)
         QStringList added;
     };
     const std::vector<Case> cases = {
-        {"general_data", "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, client_postal_city TEXT",
+        {"general_data",
+         "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, client_postal_city TEXT",
          &DatabaseService::_ensureGeneralDataSchema,
          {"client_postal_code", "client_city", "inspection_address_postal_code", "inspection_address_city",
           "inspector_postal_code", "inspector_city"}},
-        {"general_data", "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL",
-         &DatabaseService::_ensureMeasurementInstrumentsSchema, {"measurement_instruments"}},
-        {"defect_annotations", "id INTEGER PRIMARY KEY AUTOINCREMENT, defect_id INTEGER NOT NULL, label TEXT",
-         &DatabaseService::_ensureAnnotationSchema, {"shape"}},
+        {"general_data",
+         "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL",
+         &DatabaseService::_ensureMeasurementInstrumentsSchema,
+         {"measurement_instruments"}},
+        {"defect_annotations",
+         "id INTEGER PRIMARY KEY AUTOINCREMENT, defect_id INTEGER NOT NULL, label TEXT",
+         &DatabaseService::_ensureAnnotationSchema,
+         {"shape"}},
         {"noodverlichting_installations",
-         "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, name TEXT, sort_order INTEGER",
+         "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, name TEXT, sort_order "
+         "INTEGER",
          &DatabaseService::_ensureNoodverlichtingSchema,
          {"component_nr", "name_code", "type_steker", "type_installatie", "installatie_onderdeel",
           "component_functie", "jaar_van_aanleg", "inspectie_datum", "inspectie_interval", "status",
           "opmerking_optie"}},
-        {"solar_inverters", "id INTEGER PRIMARY KEY AUTOINCREMENT, solar_installation_id INTEGER NOT NULL",
+        {"solar_inverters",
+         "id INTEGER PRIMARY KEY AUTOINCREMENT, solar_installation_id INTEGER NOT NULL",
          &DatabaseService::_ensureSolarInverterSchema,
          {"location_a", "location_b", "inverter_name", "protection_characteristic", "protection_current",
           "cable_type", "cable_cross_section", "cable_cores", "cable_length", "type_plaatje_path",
           "show_inverter_fields", "show_panel_fields"}},
-        {"inspection_details", "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL",
+        {"inspection_details",
+         "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL",
          &DatabaseService::_ensureInspectionDetailMethodeSchema,
-         {"performed_according_to", "tested_against", "type_rapport", "inleiding", "methode_visuele_inspectie",
-          "methode_metingen", "methode_aanvullend_onderzoek", "methode_criteria", "inleiding_toelichting",
-          "herstel_verklaring", "aardingsstelsel", "netaansluiting", "hoofdaansluiting", "gebouwfunctie",
-          "bijzondere_installatie", "bouwjaar", "oppervlakte", "gebouwhoogte"}},
+         {"performed_according_to", "tested_against", "type_rapport", "inleiding",
+          "methode_visuele_inspectie", "methode_metingen", "methode_aanvullend_onderzoek", "methode_criteria",
+          "inleiding_toelichting", "herstel_verklaring", "aardingsstelsel", "netaansluiting",
+          "hoofdaansluiting", "gebouwfunctie", "bijzondere_installatie", "bouwjaar", "oppervlakte",
+          "gebouwhoogte"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table);
@@ -431,7 +554,8 @@ TEST(DatabaseSchemaTest, LegacyInspectorNamesMoveOnceAndStayDeleted)
     {
         DatabaseService service(path);
         SqlDatabase &db = service.database();
-        db.execute("CREATE TABLE company_details (id INTEGER PRIMARY KEY AUTOINCREMENT, company_name TEXT DEFAULT '', "
+        db.execute("CREATE TABLE company_details (id INTEGER PRIMARY KEY AUTOINCREMENT, company_name TEXT "
+                   "DEFAULT '', "
                    "inspectors TEXT DEFAULT '')");
         db.insert("company_details", {{"company_name", "Bedrijf"}, {"inspectors", legacy}});
     }
@@ -439,7 +563,8 @@ TEST(DatabaseSchemaTest, LegacyInspectorNamesMoveOnceAndStayDeleted)
         DatabaseService service(path);
         service._ensureCompanySchema();
         SqlDatabase &db = service.database();
-        const auto rows = db.rawQuery("SELECT name, functie, handtekening FROM company_inspectors ORDER BY id");
+        const auto rows =
+            db.rawQuery("SELECT name, functie, handtekening FROM company_inspectors ORDER BY id");
         QStringList names;
         for (const RowMap &row : rows) {
             names << row.text("name");
@@ -450,7 +575,8 @@ TEST(DatabaseSchemaTest, LegacyInspectorNamesMoveOnceAndStayDeleted)
         EXPECT_EQ(db.rawQuery("SELECT inspectors FROM company_details")[0].text("inspectors"), legacy);
         db.remove("company_inspectors");
     }
-    for (auto guard : {&DatabaseService::_ensureCompanySchema, &DatabaseService::_ensureCompanyInspectorsSchema}) {
+    for (auto guard :
+         {&DatabaseService::_ensureCompanySchema, &DatabaseService::_ensureCompanyInspectorsSchema}) {
         DatabaseService service(path);
         (service.*guard)();
         EXPECT_EQ(service.database().scalarInt("SELECT COUNT(*) FROM company_inspectors"), 0);

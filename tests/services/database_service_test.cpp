@@ -85,7 +85,8 @@ TEST(DatabaseServiceTest, FileThatIsNotADatabaseGivesAClearErrorAndStaysUnchange
         EXPECT_TRUE(message.contains(path)) << message.toStdString();
         EXPECT_EQ(failureOf(service), message);
         EXPECT_EQ(readFile(path), bytes);
-        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList({"inspections.db"}));
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+                  QStringList({"inspections.db"}));
     }
 }
 

@@ -22,11 +22,14 @@ TEST(StandardsStoreTest, ListsAddsChangesAndDeletesInInsertionOrder)
     EXPECT_TRUE(service.getStandards("noodverlichting_merk").empty());
     EXPECT_TRUE(service.getStandards("onbekend").empty());
 
-    const qint64 first = service.insertStandard(Standard(std::nullopt, "noodverlichting_merk", "Zeta", "Zeta"));
-    const qint64 second = service.insertStandard(Standard(std::nullopt, "noodverlichting_merk", "Alfa", "Alfa"));
+    const qint64 first =
+        service.insertStandard(Standard(std::nullopt, "noodverlichting_merk", "Zeta", "Zeta"));
+    const qint64 second =
+        service.insertStandard(Standard(std::nullopt, "noodverlichting_merk", "Alfa", "Alfa"));
     // The same value again is a second, equal row.
     service.insertStandard(Standard(std::nullopt, "noodverlichting_merk", "Alfa", "Alfa"));
-    EXPECT_EQ(displayNames(service.getStandards("noodverlichting_merk")), QStringList({"Zeta", "Alfa", "Alfa"}));
+    EXPECT_EQ(displayNames(service.getStandards("noodverlichting_merk")),
+              QStringList({"Zeta", "Alfa", "Alfa"}));
     EXPECT_EQ(service.getStandardsCount(), 111);
 
     service.updateStandard(Standard(first, "noodverlichting_merk", "Zeta", "Zeta 2"));

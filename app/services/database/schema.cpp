@@ -10,14 +10,15 @@ namespace schema {
 
 void createTable(SqlDatabase &db, const Table &table)
 {
-    db.execute(QStringLiteral("CREATE TABLE ") + SqlDatabase::checkIdentifier(QLatin1String(table.name))
-               + QStringLiteral(" (") + QString::fromUtf8(table.columns) + QLatin1Char(')'));
+    db.execute(QStringLiteral("CREATE TABLE ") + SqlDatabase::checkIdentifier(QLatin1String(table.name)) +
+               QStringLiteral(" (") + QString::fromUtf8(table.columns) + QLatin1Char(')'));
 }
 
 void createTableIfMissing(SqlDatabase &db, const Table &table)
 {
-    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + SqlDatabase::checkIdentifier(QLatin1String(table.name))
-               + QStringLiteral(" (") + QString::fromUtf8(table.columns) + QLatin1Char(')'));
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ") +
+               SqlDatabase::checkIdentifier(QLatin1String(table.name)) + QStringLiteral(" (") +
+               QString::fromUtf8(table.columns) + QLatin1Char(')'));
 }
 
 std::set<QString> columnsOf(SqlDatabase &db, const char *table)
@@ -33,8 +34,9 @@ void addMissingColumns(SqlDatabase &db, const char *table, const std::set<QStrin
         const QString name = QLatin1String(column.name);
         if (present.count(name))
             continue;
-        db.execute(QStringLiteral("ALTER TABLE ") + tableName + QStringLiteral(" ADD COLUMN ")
-                   + SqlDatabase::checkIdentifier(name) + QLatin1Char(' ') + QString::fromUtf8(column.definition));
+        db.execute(QStringLiteral("ALTER TABLE ") + tableName + QStringLiteral(" ADD COLUMN ") +
+                   SqlDatabase::checkIdentifier(name) + QLatin1Char(' ') +
+                   QString::fromUtf8(column.definition));
     }
 }
 
@@ -53,15 +55,42 @@ struct BuiltInCategory
     const Values &values;
 };
 
-const Values kLocation = {"Nabij hoofdentree", "Gang", "Keuken", "Badkamer", "Woonkamer", "Parkeergarage", "Tuin",
-                          "Bergruimte", "CV-ruimte", "Technische ruimte", "Souterrain", "Begane grond",
-                          "1e verdieping", "2e verdieping", "3e verdieping", "4e verdieping", "5e verdieping",
-                          "6e verdieping", "7e verdieping", "8e verdieping", "Zolder", "Dakopbouw"};
+const Values kLocation = {"Nabij hoofdentree",
+                          "Gang",
+                          "Keuken",
+                          "Badkamer",
+                          "Woonkamer",
+                          "Parkeergarage",
+                          "Tuin",
+                          "Bergruimte",
+                          "CV-ruimte",
+                          "Technische ruimte",
+                          "Souterrain",
+                          "Begane grond",
+                          "1e verdieping",
+                          "2e verdieping",
+                          "3e verdieping",
+                          "4e verdieping",
+                          "5e verdieping",
+                          "6e verdieping",
+                          "7e verdieping",
+                          "8e verdieping",
+                          "Zolder",
+                          "Dakopbouw"};
 const Values kKarakteristiek = {"B", "C", "D", "Gg"};
-const Values kLocationA = {"Kelder", "Souterrain", "Begane grond", "1e verdieping", "2e verdieping", "3e verdieping",
-                           "4e verdieping", "5e verdieping", "Zolder", "Dakopbouw", "Dak"};
-const Values kLocationB = {"Links", "Rechts", "Boven", "Onder", "Midden", "Voor",
-                           "Achter", "Noord", "Oost", "Zuid", "West", "Buiten"};
+const Values kLocationA = {"Kelder",
+                           "Souterrain",
+                           "Begane grond",
+                           "1e verdieping",
+                           "2e verdieping",
+                           "3e verdieping",
+                           "4e verdieping",
+                           "5e verdieping",
+                           "Zolder",
+                           "Dakopbouw",
+                           "Dak"};
+const Values kLocationB = {"Links",  "Rechts", "Boven", "Onder", "Midden", "Voor",
+                           "Achter", "Noord",  "Oost",  "Zuid",  "West",   "Buiten"};
 const Values kSystem = {"TT", "TN-S", "TN-C"};
 const Values kProtection = {"B 40 A", "C 40 A", "Gl 50 A", "Gl 63 A"};
 const Values kProtectionClass = {"IP44", "IP54"};
@@ -69,8 +98,9 @@ const Values kCable = {"6", "10", "16", "25", "35"};
 const Values kCableLength = {"25", "50", "100"};
 const Values kMainSwitch = {"25", "40", "63", "80", "100", "125", "160", "200", "250"};
 const Values kMainSwitchPoles = {"1", "2", "3", "4"};
-const Values kCableType = {"ALU-as", "H07RNF", "NYCWY", "NYY-J",   "Rail",    "VD",      "VMvK",    "VMvK-as", "VULT",
-                           "VULTFLEX", "XMvK", "XMvK-as", "YMvK", "YMvK-as", "YMvK-mb", "YMVK-ss", "YMz1K"};
+const Values kCableType = {"ALU-as", "H07RNF",  "NYCWY",   "NYY-J",    "Rail", "VD",
+                           "VMvK",   "VMvK-as", "VULT",    "VULTFLEX", "XMvK", "XMvK-as",
+                           "YMvK",   "YMvK-as", "YMvK-mb", "YMVK-ss",  "YMz1K"};
 const Values kInspectionReason = {
     "Controle bestaande elektrische installatie",
     "Uitbreiding bestaande elektrische installatie",
@@ -125,9 +155,10 @@ void addStandardInserts(SqlBatch &batch, const BuiltInCategory &builtIn)
     const QString category = QString::fromUtf8(builtIn.category);
     for (const char *v : builtIn.values) {
         const QString value = QString::fromUtf8(v);
-        batch.insert(QStringLiteral("standards"), {{QStringLiteral("category"), category},
-                                                   {QStringLiteral("value"), value},
-                                                   {QStringLiteral("display_name"), displayNameOf(category, value)}});
+        batch.insert(QStringLiteral("standards"),
+                     {{QStringLiteral("category"), category},
+                      {QStringLiteral("value"), value},
+                      {QStringLiteral("display_name"), displayNameOf(category, value)}});
     }
 }
 
@@ -195,8 +226,8 @@ void DatabaseService::_insertDefaultStandards(SqlDatabase &db)
 
 void DatabaseService::_createNen2767Tables(SqlDatabase &db)
 {
-    for (const Table &table :
-         {nenElementcodes, nenGebrekenlijst, nenObjectgegevens, nenBouwdelen, nenGebreken, nenGebrekFotos, nen2767SeedMeta})
+    for (const Table &table : {nenElementcodes, nenGebrekenlijst, nenObjectgegevens, nenBouwdelen,
+                               nenGebreken, nenGebrekFotos, nen2767SeedMeta})
         createTableIfMissing(db, table);
 }
 
@@ -208,8 +239,9 @@ void DatabaseService::_onOpen(SqlDatabase &db)
     // 1-3: thermograms and the sketch.
     createTableIfMissing(db, thermogrammen);
     createTableIfMissing(db, digitaleSchetsen);
-    addMissingColumns(db, "thermogrammen", columnsOf(db, "thermogrammen"),
-                      {{"photo_annotations_json", "TEXT DEFAULT ''"}, {"spot_currents_json", "TEXT DEFAULT ''"}});
+    addMissingColumns(
+        db, "thermogrammen", columnsOf(db, "thermogrammen"),
+        {{"photo_annotations_json", "TEXT DEFAULT ''"}, {"spot_currents_json", "TEXT DEFAULT ''"}});
 
     // 4-10: defects and their annotations; one reading of the defects' columns serves 6 and 8-10.
     createTableIfMissing(db, defectAnnotations);

@@ -12,7 +12,8 @@ void DatabaseService::_doEnsureAnnotationSchema()
 {
     SqlDatabase &db = database();
     createTableIfMissing(db, defectAnnotations);
-    addMissingColumns(db, "defects", columnsOf(db, "defects"), {{"has_annotations", "INTEGER NOT NULL DEFAULT 0"}});
+    addMissingColumns(db, "defects", columnsOf(db, "defects"),
+                      {{"has_annotations", "INTEGER NOT NULL DEFAULT 0"}});
     addMissingColumns(db, "defect_annotations", columnsOf(db, "defect_annotations"),
                       {{"shape", "TEXT NOT NULL DEFAULT 'rect'"}});
 }

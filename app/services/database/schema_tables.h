@@ -13,6 +13,8 @@
 
 namespace schema {
 
+// clang-format off
+
 struct Table
 {
     const char *name;
@@ -310,8 +312,9 @@ inline constexpr Table nenGebrekFotos{
     "volgorde INTEGER NOT NULL DEFAULT 0, created_at TEXT DEFAULT '', "
     "FOREIGN KEY (gebrek_id) REFERENCES nen_gebreken (id) ON DELETE CASCADE"};
 
-inline constexpr Table nen2767SeedMeta{"nen2767_seed_meta",
-                                       "id INTEGER PRIMARY KEY CHECK (id = 1), data_version INTEGER NOT NULL DEFAULT 0"};
+inline constexpr Table nen2767SeedMeta{
+    "nen2767_seed_meta",
+    "id INTEGER PRIMARY KEY CHECK (id = 1), data_version INTEGER NOT NULL DEFAULT 0"};
 
 // ---- Tables that only the upkeep at every open creates ----
 
@@ -376,7 +379,8 @@ inline constexpr Table noodverlichtingInstallations{
     "location_b TEXT DEFAULT '', merk TEXT DEFAULT '', lichtbron TEXT DEFAULT '', accu_type TEXT DEFAULT '', "
     "type_noodverlichting TEXT DEFAULT '', type_steker TEXT DEFAULT '', hoogte TEXT DEFAULT '', "
     "functie TEXT DEFAULT '', montage TEXT DEFAULT '', chemie_van_de_accu TEXT DEFAULT '', "
-    "type_installatie TEXT DEFAULT 'Noodverlichtingsinstallatie', installatie_onderdeel TEXT DEFAULT 'Noodverlichting', "
+    "type_installatie TEXT DEFAULT 'Noodverlichtingsinstallatie', "
+    "installatie_onderdeel TEXT DEFAULT 'Noodverlichting', "
     "component_functie TEXT DEFAULT 'Noodverlichting', jaar_van_aanleg TEXT DEFAULT '', "
     "inspectie_datum TEXT DEFAULT '', inspectie_interval TEXT DEFAULT '', photo_accu_path TEXT, "
     "photo_stekker_aansluiting_path TEXT, photo_afbeelding_path TEXT, photo_type_plaatje_path TEXT, "
@@ -387,7 +391,8 @@ inline constexpr Table noodverlichtingInstallations{
 inline constexpr Table noodverlichtingDefecten{
     "noodverlichting_defecten",
     "id INTEGER PRIMARY KEY AUTOINCREMENT, noodverlichting_installation_id INTEGER NOT NULL, "
-    "type_installatie TEXT DEFAULT 'Noodverlichtingsinstallatie', installatie_onderdeel TEXT DEFAULT 'Noodverlichting', "
+    "type_installatie TEXT DEFAULT 'Noodverlichtingsinstallatie', "
+    "installatie_onderdeel TEXT DEFAULT 'Noodverlichting', "
     "component_functie TEXT DEFAULT 'Noodverlichting', locatie1 TEXT DEFAULT '', locatie2 TEXT DEFAULT '', "
     "locatie3 TEXT DEFAULT '', jaar_van_aanleg TEXT DEFAULT '', inspectie_datum TEXT DEFAULT '', "
     "inspectie_interval TEXT DEFAULT '', herinspectie_datum TEXT DEFAULT '', nivo TEXT DEFAULT '', "
@@ -425,5 +430,7 @@ inline constexpr Table solarStringMeasurements{
     "panel_count TEXT DEFAULT '', irradiation TEXT DEFAULT '', cell_temp TEXT DEFAULT '', uoc TEXT DEFAULT '', "
     "isc TEXT DEFAULT '', riso TEXT DEFAULT '', "
     "FOREIGN KEY (solar_inverter_id) REFERENCES solar_inverters (id) ON DELETE CASCADE"};
+
+// clang-format on
 
 } // namespace schema
