@@ -3,8 +3,8 @@
 #include "models/solar_inverter.h"
 #include "services/app_exception.h"
 #include "services/database_service.h"
-#include "support/test_env.h"
 #include "support/store_test_support.h"
+#include "support/test_env.h"
 
 #include <functional>
 
@@ -65,9 +65,9 @@ TEST(SolarStoreTest, FirstReadsAddTheGuardedColumnsAndTables)
     const QStringList installationColumns = columnList(service, "solar_installations");
     EXPECT_EQ(installationColumns.size(), 27);
     EXPECT_EQ(installationColumns.mid(12),
-              QStringList({"location_a", "location_b", "building_type", "roof_type", "orientation", "tilt_angle",
-                           "frame", "cloud_cover", "temperature", "layout_plan", "ballast_plan", "cable_plan",
-                           "construction_declaration", "installation_data", "is_gemarkeerd"}));
+              QStringList({"location_a", "location_b", "building_type", "roof_type", "orientation",
+                           "tilt_angle", "frame", "cloud_cover", "temperature", "layout_plan", "ballast_plan",
+                           "cable_plan", "construction_declaration", "installation_data", "is_gemarkeerd"}));
 
     EXPECT_TRUE(service.getSolarInverters(1).empty());
     const QStringList inverterColumns = columnList(service, "solar_inverters");
@@ -100,7 +100,8 @@ TEST(SolarStoreTest, InverterWriteOnATableThatLostAGuardedColumnIsRetriedAfterTh
     service.database().execute("ALTER TABLE solar_inverters DROP COLUMN location_b");
     ASSERT_FALSE(columnList(service, "solar_inverters").contains("location_b"));
     const qint64 id = service.insertSolarInverter(
-        SolarInverter(installation).copyWith({.locationA = QStringLiteral("A"), .locationB = QStringLiteral("B")}));
+        SolarInverter(installation)
+            .copyWith({.locationA = QStringLiteral("A"), .locationB = QStringLiteral("B")}));
     EXPECT_TRUE(columnList(service, "solar_inverters").contains("location_b"));
     auto stored = service.getSolarInverter(id);
     ASSERT_TRUE(stored);
@@ -246,16 +247,22 @@ TEST(SolarStoreTest, OnlyInstallationInsertAndUpdateStampTheInspection)
         bool stamps;
     };
     const std::vector<Step> steps = {
-        {"insert installation", [&] { installation = service.insertSolarInstallation(SolarInstallation(inspection)); }, true},
+        {"insert installation",
+         [&] { installation = service.insertSolarInstallation(SolarInstallation(inspection)); }, true},
         {"update installation",
          [&] { service.updateSolarInstallation(*service.getSolarInstallation(installation)); }, true},
-        {"insert inverter", [&] { inverter = service.insertSolarInverter(SolarInverter(installation)); }, false},
+        {"insert inverter", [&] { inverter = service.insertSolarInverter(SolarInverter(installation)); },
+         false},
         {"update inverter", [&] { service.updateSolarInverter(*service.getSolarInverter(inverter)); }, false},
-        {"insert string", [&] { measurement = service.insertSolarStringMeasurement(SolarStringMeasurement(inverter)); }, false},
+        {"insert string",
+         [&] { measurement = service.insertSolarStringMeasurement(SolarStringMeasurement(inverter)); },
+         false},
         {"update string",
          [&] { service.updateSolarStringMeasurement(SolarStringMeasurement(inverter, measurement)); }, false},
-        {"insert bonding", [&] { rij = service.insertSolarVereffening(SolarVereffening(installation, 1)); }, false},
-        {"update bonding", [&] { service.updateSolarVereffening(SolarVereffening(installation, 2, rij)); }, false},
+        {"insert bonding", [&] { rij = service.insertSolarVereffening(SolarVereffening(installation, 1)); },
+         false},
+        {"update bonding", [&] { service.updateSolarVereffening(SolarVereffening(installation, 2, rij)); },
+         false},
         {"delete string", [&] { service.deleteSolarStringMeasurement(measurement); }, false},
         {"delete bonding", [&] { service.deleteSolarVereffening(rij); }, false},
         {"delete inverter", [&] { service.deleteSolarInverter(inverter); }, false},

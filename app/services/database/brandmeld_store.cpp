@@ -14,13 +14,15 @@ const QString kWhereId = QStringLiteral("id = ?");
 
 std::vector<BrandmeldInstallatie> DatabaseService::getBrandmeldInstallaties(qint64 inspectionId)
 {
-    return recordsOf<BrandmeldInstallatie>(database().query(
-        kTable, whereEquals(QStringLiteral("inspection_id"), inspectionId, QStringLiteral("sort_order ASC, id ASC"))));
+    return recordsOf<BrandmeldInstallatie>(
+        database().query(kTable, whereEquals(QStringLiteral("inspection_id"), inspectionId,
+                                             QStringLiteral("sort_order ASC, id ASC"))));
 }
 
 std::optional<BrandmeldInstallatie> DatabaseService::getBrandmeldInstallatie(qint64 id)
 {
-    return firstRecordOf<BrandmeldInstallatie>(database().query(kTable, whereEquals(QStringLiteral("id"), id)));
+    return firstRecordOf<BrandmeldInstallatie>(
+        database().query(kTable, whereEquals(QStringLiteral("id"), id)));
 }
 
 qint64 DatabaseService::insertBrandmeldInstallatie(const BrandmeldInstallatie &installatie)
@@ -32,7 +34,7 @@ qint64 DatabaseService::insertBrandmeldInstallatie(const BrandmeldInstallatie &i
 
 void DatabaseService::updateBrandmeldInstallatie(const BrandmeldInstallatie &installatie)
 {
-    database().update(kTable, installatie.toMap(), kWhereId, {SqlValue(installatie.id())});
+    database().update(kTable, installatie.toMap(), kWhereId, idArgs(installatie.id()));
     _updateInspectionTimestamp(installatie.inspectionId());
 }
 

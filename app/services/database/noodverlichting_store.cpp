@@ -20,14 +20,16 @@ const QString kWhereId = QStringLiteral("id = ?");
 std::vector<NoodverlichtingInstallation> DatabaseService::getNoodverlichtingInstallations(qint64 inspectionId)
 {
     _ensureNoodverlichtingSchema();
-    return recordsOf<NoodverlichtingInstallation>(database().query(
-        kUnits, whereEquals(QStringLiteral("inspection_id"), inspectionId, QStringLiteral("sort_order ASC, id ASC"))));
+    return recordsOf<NoodverlichtingInstallation>(
+        database().query(kUnits, whereEquals(QStringLiteral("inspection_id"), inspectionId,
+                                             QStringLiteral("sort_order ASC, id ASC"))));
 }
 
 std::optional<NoodverlichtingInstallation> DatabaseService::getNoodverlichtingInstallation(qint64 id)
 {
     _ensureNoodverlichtingSchema();
-    return firstRecordOf<NoodverlichtingInstallation>(database().query(kUnits, whereEquals(QStringLiteral("id"), id)));
+    return firstRecordOf<NoodverlichtingInstallation>(
+        database().query(kUnits, whereEquals(QStringLiteral("id"), id)));
 }
 
 qint64 DatabaseService::insertNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
@@ -41,7 +43,7 @@ qint64 DatabaseService::insertNoodverlichtingInstallation(const NoodverlichtingI
 void DatabaseService::updateNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
 {
     _ensureNoodverlichtingSchema();
-    database().update(kUnits, unit.toMap(), kWhereId, {SqlValue(unit.id())});
+    database().update(kUnits, unit.toMap(), kWhereId, idArgs(unit.id()));
     _updateInspectionTimestamp(unit.inspectionId());
 }
 

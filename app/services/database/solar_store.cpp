@@ -38,7 +38,8 @@ std::vector<SolarInstallation> DatabaseService::getSolarInstallations(qint64 ins
 std::optional<SolarInstallation> DatabaseService::getSolarInstallation(qint64 id)
 {
     _ensureSolarInstallationSchema();
-    return firstRecordOf<SolarInstallation>(database().query(kInstallations, whereEquals(QStringLiteral("id"), id)));
+    return firstRecordOf<SolarInstallation>(
+        database().query(kInstallations, whereEquals(QStringLiteral("id"), id)));
 }
 
 qint64 DatabaseService::insertSolarInstallation(const SolarInstallation &installation)
@@ -52,7 +53,7 @@ qint64 DatabaseService::insertSolarInstallation(const SolarInstallation &install
 void DatabaseService::updateSolarInstallation(const SolarInstallation &installation)
 {
     _ensureSolarInstallationSchema();
-    database().update(kInstallations, installation.toMap(), kWhereId, {SqlValue(installation.id())});
+    database().update(kInstallations, installation.toMap(), kWhereId, idArgs(installation.id()));
     _updateInspectionTimestamp(installation.inspectionId());
 }
 
@@ -75,7 +76,7 @@ void DatabaseService::deleteAllSolarInstallations(qint64 inspectionId)
             continue;
         const qint64 installationId = *installation.id();
         for (const SolarInverter &inverter : getSolarInverters(installationId))
-            db.remove(kStrings, QStringLiteral("solar_inverter_id = ?"), {SqlValue(inverter.id())});
+            db.remove(kStrings, QStringLiteral("solar_inverter_id = ?"), idArgs(inverter.id()));
         db.remove(kInverters, QStringLiteral("solar_installation_id = ?"), {installationId});
         db.remove(kVereffening, QStringLiteral("solar_installation_id = ?"), {installationId});
     }
@@ -103,7 +104,8 @@ void DatabaseService::_withSolarInverterColumns(const std::function<void()> &act
 std::vector<SolarInverter> DatabaseService::getSolarInverters(qint64 solarInstallationId)
 {
     _ensureSolarInverterSchema();
-    return recordsOf<SolarInverter>(database().query(kInverters, whereEquals(kInstallationId, solarInstallationId)));
+    return recordsOf<SolarInverter>(
+        database().query(kInverters, whereEquals(kInstallationId, solarInstallationId)));
 }
 
 std::optional<SolarInverter> DatabaseService::getSolarInverter(qint64 id)
@@ -122,7 +124,7 @@ qint64 DatabaseService::insertSolarInverter(const SolarInverter &inverter)
 void DatabaseService::updateSolarInverter(const SolarInverter &inverter)
 {
     _withSolarInverterColumns(
-        [&] { database().update(kInverters, inverter.toMap(), kWhereId, {SqlValue(inverter.id())}); });
+        [&] { database().update(kInverters, inverter.toMap(), kWhereId, idArgs(inverter.id())); });
 }
 
 void DatabaseService::deleteSolarInverter(qint64 id)
@@ -148,7 +150,7 @@ qint64 DatabaseService::insertSolarStringMeasurement(const SolarStringMeasuremen
 void DatabaseService::updateSolarStringMeasurement(const SolarStringMeasurement &measurement)
 {
     _ensureSolarStringMeasurementSchema();
-    database().update(kStrings, measurement.toMap(), kWhereId, {SqlValue(measurement.id())});
+    database().update(kStrings, measurement.toMap(), kWhereId, idArgs(measurement.id()));
 }
 
 void DatabaseService::deleteSolarStringMeasurement(qint64 id)
@@ -161,8 +163,8 @@ void DatabaseService::deleteSolarStringMeasurement(qint64 id)
 std::vector<SolarVereffening> DatabaseService::getSolarVereffeningsrijen(qint64 solarInstallationId)
 {
     _ensureSolarVereffeningSchema();
-    return recordsOf<SolarVereffening>(
-        database().query(kVereffening, whereEquals(kInstallationId, solarInstallationId, QStringLiteral("volgnummer ASC"))));
+    return recordsOf<SolarVereffening>(database().query(
+        kVereffening, whereEquals(kInstallationId, solarInstallationId, QStringLiteral("volgnummer ASC"))));
 }
 
 qint64 DatabaseService::insertSolarVereffening(const SolarVereffening &rij)
@@ -174,7 +176,7 @@ qint64 DatabaseService::insertSolarVereffening(const SolarVereffening &rij)
 void DatabaseService::updateSolarVereffening(const SolarVereffening &rij)
 {
     _ensureSolarVereffeningSchema();
-    database().update(kVereffening, rij.toMap(), kWhereId, {SqlValue(rij.id())});
+    database().update(kVereffening, rij.toMap(), kWhereId, idArgs(rij.id()));
 }
 
 void DatabaseService::deleteSolarVereffening(qint64 id)

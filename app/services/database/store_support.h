@@ -11,8 +11,7 @@
 namespace store {
 
 // Every row through the record's fromMap, in the order of the rows.
-template <typename T>
-std::vector<T> recordsOf(const std::vector<RowMap> &rows)
+template <typename T> std::vector<T> recordsOf(const std::vector<RowMap> &rows)
 {
     std::vector<T> records;
     records.reserve(rows.size());
@@ -22,8 +21,7 @@ std::vector<T> recordsOf(const std::vector<RowMap> &rows)
 }
 
 // The first row through fromMap, or nothing when there is no row.
-template <typename T>
-std::optional<T> firstRecordOf(const std::vector<RowMap> &rows)
+template <typename T> std::optional<T> firstRecordOf(const std::vector<RowMap> &rows)
 {
     if (rows.empty())
         return std::nullopt;
@@ -37,6 +35,15 @@ inline QueryOptions whereEquals(const QString &column, const SqlValue &value, co
     options.whereArgs = {value};
     options.orderBy = orderBy;
     return options;
+}
+
+// The arguments of "id = ?" for a record's id; a record without id matches no row.
+inline SqlArgs idArgs(const std::optional<qint64> &id)
+{
+    SqlArgs args(1);
+    if (id)
+        args.front() = SqlValue(*id);
+    return args;
 }
 
 // Sets sort_order to each id's position (from 0) in one batch committed as one transaction.
