@@ -12,6 +12,8 @@ struct BmiEis
     QString norm;
     QString eis;
     bool metOmschrijving = false;
+
+    bool operator==(const BmiEis &other) const = default;
 };
 
 // One requirement section of the fire-alarm report forms.
@@ -23,4 +25,6 @@ struct BmiEisenSectie
     QString kolom;
     std::vector<BmiEis> eisen;
     bool groeperen = false;
+
+    bool operator==(const BmiEisenSectie &other) const = default;
 };

@@ -1,0 +1,118 @@
+// Opening the database: lazily, once, and a failure that stays.
+#include "services/app_exception.h"
+#include "services/database_service.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <latch>
+#include <thread>
+
+namespace {
+
+QString failureOf(DatabaseService &service)
+{
+    try {
+        service.getStandardsCount();
+    } catch (const DatabaseException &e) {
+        return e.message();
+    }
+    return {};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(DatabaseServiceTest, OpensLazilyAtTheFirstOperation)
+{
+    TestEnv env;
+    DatabaseService service(env.databasePath());
+    EXPECT_FALSE(QFile::exists(env.databasePath()));
+    EXPECT_EQ(service.getStandardsCount(), 108);
+    EXPECT_TRUE(QFile::exists(env.databasePath()));
+    EXPECT_EQ(&service.database(), &service.database());
+}
+
+TEST(DatabaseServiceTest, UnopenablePathFailsEveryOperationWithTheSameErrorWithoutRetrying)
+{
+    TestEnv env;
+    // The database's folder cannot be made: a file stands where it should be.
+    const QString blocker = env.filePath("blocker");
+    writeFile(blocker, "x");
+    const QString path = QDir(blocker).filePath("inspections.db");
+    DatabaseService service(path);
+
+    const QString first = failureOf(service);
+    EXPECT_FALSE(first.isEmpty());
+
+    // Even when the obstacle is gone, the run keeps its failure and makes no new attempt.
+    ASSERT_TRUE(QFile::remove(blocker));
+    EXPECT_EQ(failureOf(service), first);
+    EXPECT_THROW(service.database(), DatabaseException);
+    EXPECT_THROW(service._ensureCompanySchema(), DatabaseException);
+    EXPECT_FALSE(QFile::exists(blocker));
+}
+
+TEST(DatabaseServiceTest, FileThatIsNotADatabaseGivesAClearErrorAndStaysUnchanged)
+{
+    const std::vector<QByteArray> contents = {
+        QByteArray("Dit is geen database.\n"),
+        QByteArray("Rovelin notes ").repeated(1000),
+        QByteArray("SQLite format 3").append(char(0)).append(QByteArray(8192, '\x7f')),
+    };
+    for (const QByteArray &bytes : contents) {
+        SCOPED_TRACE(bytes.left(20).toStdString());
+        TestEnv env;
+        const QString path = env.databasePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeFile(path, bytes);
+
+        DatabaseService service(path);
+        const QString message = failureOf(service);
+        EXPECT_TRUE(message.contains("geen bruikbare SQLite-database")) << message.toStdString();
+        EXPECT_TRUE(message.contains(path)) << message.toStdString();
+        EXPECT_EQ(failureOf(service), message);
+        EXPECT_EQ(readFile(path), bytes);
+        EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+                  QStringList({"inspections.db"}));
+    }
+}
+
+TEST(DatabaseServiceTest, ConcurrentFirstOperationsShareOneOpen)
+{
+    TestEnv env;
+    DatabaseService service(env.databasePath());
+    constexpr int threads = 4;
+    std::latch start(threads);
+    std::vector<SqlDatabase *> handles(threads, nullptr);
+    std::vector<qint64> counts(threads, -1);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i)
+        workers.emplace_back([&, i] {
+            start.arrive_and_wait();
+            try {
+                counts[i] = service.getStandardsCount();
+                handles[i] = &service.database();
+            } catch (...) {
+            }
+        });
+    for (auto &w : workers)
+        w.join();
+    for (int i = 0; i < threads; ++i) {
+        EXPECT_EQ(counts[i], 108);
+        EXPECT_EQ(handles[i], handles[0]);
+    }
+    EXPECT_NE(handles[0], nullptr);
+}
