@@ -6,8 +6,7 @@
 
 // A small map that keeps its keys in the order in which they were first added.
 // Lookups are linear: meant for the handful of entries of a settings document.
-template <typename K, typename V>
-class OrderedMap
+template <typename K, typename V> class OrderedMap
 {
 public:
     using Entry = std::pair<K, V>;
