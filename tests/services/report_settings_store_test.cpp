@@ -117,6 +117,39 @@ TEST(ReportSettingsStoreTest, TitlePageLayoutDefaultsReadAsReals)
     EXPECT_EQ(layout->value("address_name_h"), 0.065);
 }
 
+TEST(ReportSettingsStoreTest, TitlePageLayoutIsBuiltInUntilSavedAndKeepsOneRow)
+{
+    TestEnv env;
+    DatabaseService db(env.databasePath());
+    const TitlePage builtIn = db.getTitlePageLayout();
+    EXPECT_FALSE(builtIn.id().has_value());
+    EXPECT_EQ(builtIn.inspectionId(), 0);
+    EXPECT_EQ(builtIn.title(), "");
+    EXPECT_FALSE(builtIn.photoPath().has_value());
+    EXPECT_TRUE(builtIn.showZadurLogo());
+    EXPECT_FALSE(builtIn.dateColorWhite());
+    EXPECT_TRUE(builtIn.layoutLocked());
+    EXPECT_EQ(std::vector<double>({builtIn.titleX(), builtIn.titleY(), builtIn.titleW(), builtIn.titleH()}),
+              std::vector<double>({0.5, 0.15, 0.8, 0.1}));
+    EXPECT_EQ(std::vector<double>({builtIn.logoX(), builtIn.logoY(), builtIn.logoW(), builtIn.logoH()}),
+              std::vector<double>({0.82, 0.07, 0.3, 0.12}));
+
+    const TitlePage moved = builtIn.copyWith({.logoX = 0.1, .logoY = 0.1, .logoW = 0.2, .logoH = 0.1});
+    db.saveTitlePageLayoutDefaults(moved);
+    db.saveTitlePageLayoutDefaults(moved.copyWith({.addressNameY = 0.6}));
+    const auto rows = db.database().rawQuery("SELECT id FROM title_page_defaults");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].integer("id"), 1);
+
+    const TitlePage saved = db.getTitlePageLayout();
+    EXPECT_EQ(std::vector<double>({saved.logoX(), saved.logoY(), saved.logoW(), saved.logoH()}),
+              std::vector<double>({0.1, 0.1, 0.2, 0.1}));
+    EXPECT_EQ(saved.addressNameY(), 0.6);
+    EXPECT_EQ(saved.titleY(), 0.15);
+    EXPECT_EQ(saved.photoH(), 0.35);
+    EXPECT_EQ(db.getTitlePageLayoutDefaults()->size(), 32);
+}
+
 TEST(ReportSettingsStoreTest, TemplatesAreSeededOncePerEmptyTableAtTheFirstUseOfARun)
 {
     TestEnv env;

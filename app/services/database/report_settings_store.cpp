@@ -115,7 +115,7 @@ void DatabaseService::resetBrandmeldTeksten()
 
 // ---- Title-page layout ----
 
-std::optional<OrderedMap<QString, double>> DatabaseService::getTitlePageLayoutDefaults()
+std::optional<OrderedMap<double>> DatabaseService::getTitlePageLayoutDefaults()
 {
     QueryOptions options;
     options.limit = 1;
@@ -123,12 +123,36 @@ std::optional<OrderedMap<QString, double>> DatabaseService::getTitlePageLayoutDe
     if (rows.empty())
         return std::nullopt;
     const RowMap &row = rows.front();
-    OrderedMap<QString, double> layout;
+    OrderedMap<double> layout;
     for (const auto &[column, builtIn] : titlePageLayoutColumns()) {
         const SqlValue &value = row.value(QString::fromLatin1(column));
         layout.insert(QString::fromLatin1(column), value.isNumber() ? value.asReal() : builtIn);
     }
     return layout;
+}
+
+TitlePage DatabaseService::getTitlePageLayout()
+{
+    const auto saved = getTitlePageLayoutDefaults();
+    RowMap row;
+    row.insert(QStringLiteral("inspection_id"), 0);
+    for (const auto &[column, builtIn] : titlePageLayoutColumns()) {
+        const QString name = QString::fromLatin1(column);
+        row.insert(name, saved ? saved->value(name, builtIn) : builtIn);
+    }
+    return TitlePage::fromMap(row);
+}
+
+void DatabaseService::saveTitlePageLayoutDefaults(const TitlePage &layout)
+{
+    const RowMap page = layout.toMap();
+    RowMap row;
+    row.insert(QStringLiteral("id"), 1);
+    for (const auto &[column, builtIn] : titlePageLayoutColumns()) {
+        const QString name = QString::fromLatin1(column);
+        row.insert(name, page.value(name));
+    }
+    database().insert(kTitlePageDefaultsTable, row, ConflictAlgorithm::Replace);
 }
 
 // ---- Report templates ----

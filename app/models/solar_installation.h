@@ -1,0 +1,148 @@
+#pragma once
+
+#include "utils/row_map.h"
+
+#include <optional>
+
+// The nullable texts from buildingType to installationData: field, column.
+#define ROVELIN_SOLAR_OPTIONAL_TEXTS(X)                                                                    \
+    X(buildingType, "building_type")                                                                     \
+    X(roofType, "roof_type")                                                                             \
+    X(orientation, "orientation")                                                                        \
+    X(tiltAngle, "tilt_angle")                                                                           \
+    X(frame, "frame")                                                                                    \
+    X(cloudCover, "cloud_cover")                                                                         \
+    X(temperature, "temperature")                                                                        \
+    X(layoutPlan, "layout_plan")                                                                         \
+    X(ballastPlan, "ballast_plan")                                                                       \
+    X(cablePlan, "cable_plan")                                                                           \
+    X(constructionDeclaration, "construction_declaration")                                               \
+    X(installationData, "installation_data")
+
+// The four photo paths: field, column, clear flag.
+#define ROVELIN_SOLAR_PHOTOS(X)                                                                            \
+    X(photoRoof1Path, "photo_roof1_path", clearPhotoRoof1Path)                                           \
+    X(photoRoof2Path, "photo_roof2_path", clearPhotoRoof2Path)                                           \
+    X(photoInverter1Path, "photo_inverter1_path", clearPhotoInverter1Path)                               \
+    X(photoInverter2Path, "photo_inverter2_path", clearPhotoInverter2Path)
+
+// Replacements for SolarInstallation::copyWith. An omitted member keeps the field, so only
+// the photos can be set back to null (with their clear flags, which win over a new path).
+struct SolarInstallationChanges
+{
+    std::optional<QString> location;
+    std::optional<QString> locationA;
+    std::optional<QString> locationB;
+    std::optional<QString> panelSublocation;
+    std::optional<qint64> panelCount;
+    std::optional<qint64> inverterCount;
+    std::optional<qint64> wattPeak;
+    std::optional<QString> constructionType;
+#define ROVELIN_X(name, column) std::optional<QString> name;
+    ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
+#define ROVELIN_X(name, column, clear) std::optional<QString> name;
+    ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
+#undef ROVELIN_X
+#define ROVELIN_X(name, column, clear) bool clear = false;
+    ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
+#undef ROVELIN_X
+};
+
+// One PV installation of an inspection (table solar_installations). Its inverters and
+// bonding rows point to it by its id.
+class SolarInstallation
+{
+public:
+    explicit SolarInstallation(qint64 inspectionId, std::optional<qint64> id = std::nullopt);
+
+    // Throws TypeError for a value of the wrong kind or a missing inspection_id.
+    static SolarInstallation fromMap(const RowMap &row);
+    RowMap toMap() const;
+    // id, inspectionId and isGemarkeerd always stay.
+    SolarInstallation copyWith(const SolarInstallationChanges &c) const;
+
+    std::optional<qint64> id() const { return m_id; }
+    qint64 inspectionId() const { return m_inspectionId; }
+    const QString &location() const { return m_location; }
+    const QString &locationA() const { return m_locationA; }
+    const QString &locationB() const { return m_locationB; }
+    const QString &panelSublocation() const { return m_panelSublocation; }
+    std::optional<qint64> panelCount() const { return m_panelCount; }
+    std::optional<qint64> inverterCount() const { return m_inverterCount; }
+    std::optional<qint64> wattPeak() const { return m_wattPeak; }
+    // The construction year of the installation, free text.
+    const QString &constructionType() const { return m_constructionType; }
+#define ROVELIN_X(name, column)                                                                           \
+    const std::optional<QString> &name() const { return m_##name; }
+    ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
+#define ROVELIN_X(name, column, clear)                                                                    \
+    const std::optional<QString> &name() const { return m_##name; }
+    ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
+#undef ROVELIN_X
+    // Taken over by the copy-sections wizard as a marked duplicate.
+    bool isGemarkeerd() const { return m_isGemarkeerd; }
+
+    // The non-empty location parts joined by one space; nothing trimmed.
+    QString locationFull() const;
+
+private:
+    std::optional<qint64> m_id;
+    qint64 m_inspectionId = 0;
+    QString m_location;
+    QString m_locationA;
+    QString m_locationB;
+    QString m_panelSublocation;
+    std::optional<qint64> m_panelCount;
+    std::optional<qint64> m_inverterCount;
+    std::optional<qint64> m_wattPeak;
+    QString m_constructionType;
+#define ROVELIN_X(name, column) std::optional<QString> m_##name;
+    ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
+#define ROVELIN_X(name, column, clear) std::optional<QString> m_##name;
+    ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
+#undef ROVELIN_X
+    bool m_isGemarkeerd = false;
+};
+
+// Replacements for SolarVereffening::copyWith; an omitted member keeps the field.
+struct SolarVereffeningChanges
+{
+    std::optional<qint64> volgnummer;
+    std::optional<QString> omschrijving;
+    std::optional<QString> leidingType;
+    std::optional<QString> leidingMm2;
+    std::optional<QString> rlow;
+};
+
+// One row of an installation's equipotential-bonding table (table solar_vereffeningsrijen).
+class SolarVereffening
+{
+public:
+    SolarVereffening(qint64 solarInstallationId, qint64 volgnummer, std::optional<qint64> id = std::nullopt);
+
+    static SolarVereffening fromMap(const RowMap &row);
+    RowMap toMap() const;
+    // id and solarInstallationId always stay.
+    SolarVereffening copyWith(const SolarVereffeningChanges &c) const;
+
+    std::optional<qint64> id() const { return m_id; }
+    qint64 solarInstallationId() const { return m_solarInstallationId; }
+    // 1-based position in the installation's bonding table.
+    qint64 volgnummer() const { return m_volgnummer; }
+    const QString &omschrijving() const { return m_omschrijving; }
+    const QString &leidingType() const { return m_leidingType; }
+    const QString &leidingMm2() const { return m_leidingMm2; }
+    const QString &rlow() const { return m_rlow; }
+
+private:
+    std::optional<qint64> m_id;
+    qint64 m_solarInstallationId;
+    qint64 m_volgnummer;
+    QString m_omschrijving;
+    QString m_leidingType;
+    QString m_leidingMm2;
+    QString m_rlow;
+};

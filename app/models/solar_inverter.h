@@ -1,0 +1,171 @@
+#pragma once
+
+#include "utils/row_map.h"
+
+#include <optional>
+
+// The texts of an inverter from location to cableLength in field order: field, column.
+#define ROVELIN_SOLAR_INVERTER_TEXTS(X)                                                                    \
+    X(location, "location")                                                                              \
+    X(locationA, "location_a")                                                                           \
+    X(locationB, "location_b")                                                                           \
+    X(inverterName, "inverter_name")                                                                     \
+    X(inverterBrand, "inverter_brand")                                                                   \
+    X(inverterType, "inverter_type")                                                                     \
+    X(inverterSerial, "inverter_serial")                                                                 \
+    X(inverterIp, "inverter_ip")                                                                         \
+    X(inverterIsolationClass, "inverter_isolation_class")                                                \
+    X(inverterMaxVdc, "inverter_max_vdc")                                                                \
+    X(inverterMaxIdc, "inverter_max_idc")                                                                \
+    X(inverterIscPv, "inverter_isc_pv")                                                                  \
+    X(inverterInom, "inverter_inom")                                                                     \
+    X(panelBrand, "panel_brand")                                                                         \
+    X(panelType, "panel_type")                                                                           \
+    X(panelShortCircuitCurrent, "panel_short_circuit_current")                                           \
+    X(panelOpenCircuitVoltage, "panel_open_circuit_voltage")                                             \
+    X(protection, "protection")                                                                          \
+    X(cable, "cable")                                                                                    \
+    X(protectionCharacteristic, "protection_characteristic")                                             \
+    X(protectionCurrent, "protection_current")                                                           \
+    X(cableType, "cable_type")                                                                           \
+    X(cableCrossSection, "cable_cross_section")                                                          \
+    X(cableCores, "cable_cores")                                                                         \
+    X(cableLength, "cable_length")
+
+// Replacements for SolarInverter::copyWith. An omitted member keeps the field; a clear
+// flag sets its photo path to null and wins over a new path. The serial number and the
+// older free texts protection and cable cannot be changed this way.
+struct SolarInverterChanges
+{
+    std::optional<QString> location;
+    std::optional<QString> locationA;
+    std::optional<QString> locationB;
+    std::optional<QString> inverterName;
+    std::optional<QString> inverterBrand;
+    std::optional<QString> inverterType;
+    std::optional<QString> inverterIp;
+    std::optional<QString> inverterIsolationClass;
+    std::optional<QString> inverterMaxVdc;
+    std::optional<QString> inverterMaxIdc;
+    std::optional<QString> inverterIscPv;
+    std::optional<QString> inverterInom;
+    std::optional<QString> panelBrand;
+    std::optional<QString> panelType;
+    std::optional<QString> panelShortCircuitCurrent;
+    std::optional<QString> panelOpenCircuitVoltage;
+    std::optional<QString> protectionCharacteristic;
+    std::optional<QString> protectionCurrent;
+    std::optional<QString> cableType;
+    std::optional<QString> cableCrossSection;
+    std::optional<QString> cableCores;
+    std::optional<QString> cableLength;
+    std::optional<QString> photoPath;
+    std::optional<QString> typePlaatjePath;
+    std::optional<bool> showInverterFields;
+    std::optional<bool> showPanelFields;
+    bool clearPhotoPath = false;
+    bool clearTypePlaatjePath = false;
+};
+
+// One inverter of a solar installation (table solar_inverters). Measured and rated values
+// are kept as typed; nothing here parses them.
+class SolarInverter
+{
+public:
+    explicit SolarInverter(qint64 solarInstallationId, std::optional<qint64> id = std::nullopt);
+
+    // Throws TypeError for a value of the wrong kind or a missing solar_installation_id.
+    static SolarInverter fromMap(const RowMap &row);
+    RowMap toMap() const;
+    // id, solarInstallationId, inverterSerial, protection and cable always stay.
+    SolarInverter copyWith(const SolarInverterChanges &c) const;
+
+    std::optional<qint64> id() const { return m_id; }
+    qint64 solarInstallationId() const { return m_solarInstallationId; }
+#define ROVELIN_X(name, column)                                                                           \
+    const QString &name() const { return m_##name; }
+    ROVELIN_SOLAR_INVERTER_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
+    const std::optional<QString> &photoPath() const { return m_photoPath; }
+    const std::optional<QString> &typePlaatjePath() const { return m_typePlaatjePath; }
+    // Whether the report prints the inverter data and the panel data.
+    bool showInverterFields() const { return m_showInverterFields; }
+    bool showPanelFields() const { return m_showPanelFields; }
+
+    // The non-empty location parts joined by one space; nothing trimmed.
+    QString locationFull() const;
+    // The name, else "brand type", else the brand, else "Omvormer " and the id.
+    QString displayName() const;
+    bool hasStructuredCable() const;
+    bool hasStructuredProtection() const;
+    // "YMvK 2x6 mm² 15 m" from the structured fields, else the older free text.
+    QString cableText() const;
+    // "C 16 A" from the structured fields, else the older free text.
+    QString protectionText() const;
+
+private:
+    // The trimmed value, with " " and the unit when it ends in a digit.
+    static QString _unit(const QString &value, const QString &unit);
+
+    std::optional<qint64> m_id;
+    qint64 m_solarInstallationId = 0;
+#define ROVELIN_X(name, column) QString m_##name;
+    ROVELIN_SOLAR_INVERTER_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
+    std::optional<QString> m_photoPath;
+    std::optional<QString> m_typePlaatjePath;
+    bool m_showInverterFields = true;
+    bool m_showPanelFields = true;
+};
+
+// Replacements for SolarStringMeasurement::copyWith; an omitted member keeps the field.
+struct SolarStringMeasurementChanges
+{
+    std::optional<qint64> id;
+    std::optional<QString> strang;
+    std::optional<QString> panelCount;
+    std::optional<QString> irradiation;
+    std::optional<QString> cellTemp;
+    std::optional<QString> uoc;
+    std::optional<QString> isc;
+    std::optional<QString> riso;
+};
+
+// The measurement of one PV string of an inverter (table solar_string_measurements).
+// All values are kept as typed.
+class SolarStringMeasurement
+{
+public:
+    explicit SolarStringMeasurement(qint64 solarInverterId, std::optional<qint64> id = std::nullopt);
+
+    static SolarStringMeasurement fromMap(const RowMap &row);
+    RowMap toMap() const;
+    // solarInverterId always stays.
+    SolarStringMeasurement copyWith(const SolarStringMeasurementChanges &c) const;
+
+    std::optional<qint64> id() const { return m_id; }
+    qint64 solarInverterId() const { return m_solarInverterId; }
+    const QString &strang() const { return m_strang; }
+    const QString &panelCount() const { return m_panelCount; }
+    // W/m².
+    const QString &irradiation() const { return m_irradiation; }
+    // °C.
+    const QString &cellTemp() const { return m_cellTemp; }
+    // V DC.
+    const QString &uoc() const { return m_uoc; }
+    // A.
+    const QString &isc() const { return m_isc; }
+    // MΩ.
+    const QString &riso() const { return m_riso; }
+
+private:
+    std::optional<qint64> m_id;
+    qint64 m_solarInverterId = 0;
+    QString m_strang;
+    QString m_panelCount;
+    QString m_irradiation;
+    QString m_cellTemp;
+    QString m_uoc;
+    QString m_isc;
+    QString m_riso;
+};

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "utils/row_map.h"
+
+#include <optional>
+
+// The 32 numbers of the title-page layout: field, column, built-in default. Each block
+// has its centre (x, y) and size (w, h) as fractions of the page, origin top left.
+#define ROVELIN_TITLE_PAGE_GEOMETRY(X)                                                                     \
+    X(titleX, "title_x", 0.5)                                                                            \
+    X(titleY, "title_y", 0.15)                                                                           \
+    X(titleW, "title_w", 0.8)                                                                            \
+    X(titleH, "title_h", 0.1)                                                                            \
+    X(photoX, "photo_x", 0.5)                                                                            \
+    X(photoY, "photo_y", 0.5)                                                                            \
+    X(photoW, "photo_w", 0.6)                                                                            \
+    X(photoH, "photo_h", 0.35)                                                                           \
+    X(dateX, "date_x", 0.5)                                                                              \
+    X(dateY, "date_y", 0.78)                                                                             \
+    X(dateW, "date_w", 0.7)                                                                              \
+    X(dateH, "date_h", 0.065)                                                                            \
+    X(codeX, "code_x", 0.5)                                                                              \
+    X(codeY, "code_y", 0.86)                                                                             \
+    X(codeW, "code_w", 0.7)                                                                              \
+    X(codeH, "code_h", 0.065)                                                                            \
+    X(projectX, "project_x", 0.5)                                                                        \
+    X(projectY, "project_y", 0.93)                                                                       \
+    X(projectW, "project_w", 0.7)                                                                        \
+    X(projectH, "project_h", 0.065)                                                                      \
+    X(subtitleX, "subtitle_x", 0.5)                                                                      \
+    X(subtitleY, "subtitle_y", 0.26)                                                                     \
+    X(subtitleW, "subtitle_w", 0.7)                                                                      \
+    X(subtitleH, "subtitle_h", 0.07)                                                                     \
+    X(logoX, "logo_x", 0.82)                                                                             \
+    X(logoY, "logo_y", 0.07)                                                                             \
+    X(logoW, "logo_w", 0.3)                                                                              \
+    X(logoH, "logo_h", 0.12)                                                                             \
+    X(addressNameX, "address_name_x", 0.5)                                                               \
+    X(addressNameY, "address_name_y", 0.72)                                                              \
+    X(addressNameW, "address_name_w", 0.7)                                                               \
+    X(addressNameH, "address_name_h", 0.065)
+
+// Replacements for TitlePage::copyWith; an omitted member keeps the current value.
+struct TitlePageChanges
+{
+    std::optional<QString> title;
+    std::optional<QString> subtitle;
+    std::optional<QString> photoPath;
+    std::optional<QString> inspectionDate;
+    std::optional<QString> inspectionDateEnd;
+    std::optional<QString> identificationCode;
+    std::optional<QString> projectNumber;
+#define ROVELIN_X(name, column, def) std::optional<double> name;
+    ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
+#undef ROVELIN_X
+    std::optional<bool> showZadurLogo;
+    std::optional<bool> dateColorWhite;
+    std::optional<bool> codeColorWhite;
+    std::optional<bool> projectColorWhite;
+};
+
+// The title page of one inspection's report (table title_pages). Also carries the
+// company-wide title-page layout alone: empty texts, the layout as geometry.
+class TitlePage
+{
+public:
+    // A new page with empty texts, no paths, the built-in layout and the default flags.
+    explicit TitlePage(qint64 inspectionId, std::optional<qint64> id = std::nullopt);
+
+    static TitlePage fromMap(const RowMap &row);
+    RowMap toMap() const;
+    // id, inspectionId, logoTitelpaginaPath and layoutLocked always stay.
+    TitlePage copyWith(const TitlePageChanges &c) const;
+    // This page with the 32 geometry numbers of the layout; everything else stays.
+    TitlePage withLayoutFrom(const TitlePage &layout) const;
+
+    std::optional<qint64> id() const { return m_id; }
+    qint64 inspectionId() const { return m_inspectionId; }
+    const QString &title() const { return m_title; }
+    const QString &subtitle() const { return m_subtitle; }
+    const std::optional<QString> &photoPath() const { return m_photoPath; }
+    // This inspection's full-page title-page background; replaces the company one when set.
+    const std::optional<QString> &logoTitelpaginaPath() const { return m_logoTitelpaginaPath; }
+    const QString &inspectionDate() const { return m_inspectionDate; }
+    const QString &inspectionDateEnd() const { return m_inspectionDateEnd; }
+    const QString &identificationCode() const { return m_identificationCode; }
+    const QString &projectNumber() const { return m_projectNumber; }
+#define ROVELIN_X(name, column, def)                                                                      \
+    double name() const { return m_##name; }
+    ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
+#undef ROVELIN_X
+    bool showZadurLogo() const { return m_showZadurLogo; }
+    bool dateColorWhite() const { return m_dateColorWhite; }
+    bool codeColorWhite() const { return m_codeColorWhite; }
+    bool projectColorWhite() const { return m_projectColorWhite; }
+    bool layoutLocked() const { return m_layoutLocked; }
+
+private:
+    std::optional<qint64> m_id;
+    qint64 m_inspectionId = 0;
+    QString m_title;
+    QString m_subtitle;
+    std::optional<QString> m_photoPath;
+    std::optional<QString> m_logoTitelpaginaPath;
+    QString m_inspectionDate;
+    QString m_inspectionDateEnd;
+    QString m_identificationCode;
+    QString m_projectNumber;
+#define ROVELIN_X(name, column, def) double m_##name = def;
+    ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
+#undef ROVELIN_X
+    bool m_showZadurLogo = true;
+    bool m_dateColorWhite = false;
+    bool m_codeColorWhite = false;
+    bool m_projectColorWhite = false;
+    bool m_layoutLocked = true;
+};
