@@ -4,8 +4,17 @@
 #include "data/pdf_teksten.h"
 #include "models/pdf_opmaak.h"
 #include "models/report_template.h"
-#include "models/title_page.h"
+#include "models/company_details.h"
+#include "models/defect.h"
+#include "models/final_assessment.h"
+#include "models/general_data.h"
+#include "models/herstel.h"
+#include "models/inspection.h"
+#include "models/inspection_detail.h"
+#include "models/measurement.h"
 #include "models/standard.h"
+#include "models/switchboard.h"
+#include "models/title_page.h"
 #include "services/sql/sql_database.h"
 #include "utils/memo.h"
 
@@ -82,6 +91,111 @@ public:
     // type was overwritten (keeping its id).
     bool upsertReportTemplateByType(const ReportTemplate &reportTemplate);
 
+    // ---- Inspections, general sections, switchboards, company, defects, repairs ----
+    // Inspections (table inspections). Newest first.
+    std::vector<Inspection> getInspections();
+    std::optional<Inspection> getInspection(qint64 id);
+    // A new draft; a fire-alarm inspection ("brandmeld") also gets its one title page.
+    qint64 createInspection(const QString &type = QString());
+    void updateInspectionStatus(qint64 id, const QString &status);
+    // The keys joined by "," in the given order, each once.
+    void updateInspectionHiddenModules(qint64 id, const QStringList &moduleKeys);
+    // Removes the inspection row, its thermograms and its sketch; nothing else.
+    void deleteInspection(qint64 id);
+
+    // General sections: one title page, general data, details and final assessment per inspection.
+    std::optional<TitlePage> getTitlePage(qint64 inspectionId);
+    // The stored title page, or a new one laid out with the company's title-page layout.
+    TitlePage getOrCreateTitlePage(qint64 inspectionId);
+    qint64 insertTitlePage(const TitlePage &page);
+    void updateTitlePage(const TitlePage &page);
+    std::optional<GeneralData> getGeneralData(qint64 inspectionId);
+    qint64 insertGeneralData(const GeneralData &data);
+    void updateGeneralData(const GeneralData &data);
+    std::optional<InspectionDetail> getInspectionDetail(qint64 inspectionId);
+    qint64 insertInspectionDetail(const InspectionDetail &detail);
+    void updateInspectionDetail(const InspectionDetail &detail);
+    std::optional<FinalAssessment> getFinalAssessment(qint64 inspectionId);
+    qint64 insertFinalAssessment(const FinalAssessment &assessment);
+    void updateFinalAssessment(const FinalAssessment &assessment);
+    std::vector<SteekproefItem> getSteekproefItems(qint64 inspectionId);
+    qint64 insertSteekproefItem(const SteekproefItem &item);
+    void deleteSteekproefItem(qint64 id);
+
+    // Switchboards and measurement groups and readings.
+    std::vector<Switchboard> getSwitchboards(qint64 inspectionId);
+    std::optional<Switchboard> getSwitchboard(qint64 id);
+    qint64 insertSwitchboard(const Switchboard &switchboard);
+    void updateSwitchboard(const Switchboard &switchboard);
+    void updateSwitchboardOrder(const std::vector<qint64> &ids);
+    // Removes the switchboard with its measurement groups and their readings.
+    void deleteSwitchboard(qint64 id);
+    void deleteAllSwitchboards(qint64 inspectionId);
+    void deleteMeasurementGroupsForSwitchboard(qint64 switchboardId);
+    // The groups of the inspection as a whole (no switchboard).
+    std::vector<MeasurementGroup> getMeasurementGroups(qint64 inspectionId);
+    std::vector<MeasurementGroup> getMeasurementGroupsForSwitchboard(qint64 switchboardId);
+    qint64 insertMeasurementGroup(const MeasurementGroup &group);
+    void updateMeasurementGroup(const MeasurementGroup &group);
+    void deleteMeasurementGroup(qint64 id);
+    // Removes the inspection's own groups and their readings; switchboard groups stay.
+    void deleteMeasurementGroupsForInspection(qint64 inspectionId);
+    std::vector<MeasurementReading> getMeasurementReadings(qint64 groupId);
+    qint64 insertMeasurementReading(const MeasurementReading &reading);
+    void updateMeasurementReading(const MeasurementReading &reading);
+    void deleteMeasurementReading(qint64 id);
+
+    // Company details (one row), inspectors and measuring instruments.
+    std::optional<CompanyDetails> getCompanyDetails();
+    // Updates the one row, or inserts it into an empty table.
+    void saveCompanyDetails(const CompanyDetails &details);
+    std::vector<CompanyInspector> getCompanyInspectors();
+    qint64 insertCompanyInspector(const CompanyInspector &inspector);
+    void updateCompanyInspector(const CompanyInspector &inspector);
+    void deleteCompanyInspector(qint64 id);
+    // Unlinked instruments first, then by inspector, each group by id.
+    std::vector<MeasurementInstrument> getAllMeasurementInstruments();
+    qint64 insertMeasurementInstrument(const MeasurementInstrument &instrument);
+    void updateMeasurementInstrument(const MeasurementInstrument &instrument);
+    void deleteMeasurementInstrument(qint64 id);
+
+    // Defects, their numbering and the annotations on their photos.
+    std::vector<Defect> getDefects(qint64 inspectionId);
+    std::optional<Defect> getDefect(qint64 id);
+    qint64 insertDefect(const Defect &defect);
+    // Saves everything but the frozen number and the has-annotations flag.
+    void updateDefect(const Defect &defect);
+    void deleteDefect(qint64 id);
+    void deleteDefects(const std::vector<qint64> &ids);
+    void deleteAllDefects(qint64 inspectionId);
+    void updateDefectOrder(const std::vector<qint64> &ids);
+    // Numbers every unnumbered non-internal defect after the highest number in use.
+    void freezeDefectNumbers(qint64 inspectionId);
+    // Takes the shown order as manual order and, when numbering is in use, numbers 1, 2, ...
+    void renumberDefects(qint64 inspectionId, const std::vector<qint64> &ids);
+    std::vector<DefectAnnotation> getAnnotations(qint64 defectId, qint64 photoNumber);
+    std::vector<DefectAnnotation> getAllAnnotationsForDefect(qint64 defectId);
+    qint64 insertAnnotation(const DefectAnnotation &annotation);
+    void updateAnnotation(const DefectAnnotation &annotation);
+    // Removes the annotation and numbers the defect's remaining ones 1, 2, ...
+    void deleteAnnotation(qint64 id, qint64 defectId);
+    qint64 getNextAnnotationNumber(qint64 defectId);
+    // Removes the annotations of one photo; the others keep their numbers.
+    void deleteAnnotationsForPhoto(qint64 defectId, qint64 photoNumber);
+    void updateAnnotationsColorForDefect(qint64 defectId, const QString &classification);
+
+    // Repair records of defects and of emergency-lighting units.
+    std::optional<Herstel> getHerstel(qint64 ownerId, HerstelBron bron = HerstelBron::gebrek);
+    qint64 insertHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron::gebrek);
+    void updateHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron::gebrek);
+    // The repair token of the defect, creating the repair record and the token where missing.
+    QString ensureHerstelToken(qint64 defectId);
+
+private:
+    void _updateHasAnnotations(qint64 defectId);
+    void _renumberAnnotations(qint64 defectId);
+
+public:
     // ---- Lazy schema guards (public so that generic walkers and tests can run them) ----
     void _ensureAnnotationSchema();
     void _ensureCompanySchema();

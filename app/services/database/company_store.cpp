@@ -1,0 +1,106 @@
+// Company details (one row), the company's inspectors and its measuring instruments. None of
+// these belongs to an inspection, so nothing here stamps one.
+#include "services/database_service.h"
+
+namespace {
+const QString kCompany = QStringLiteral("company_details");
+const QString kInspectors = QStringLiteral("company_inspectors");
+const QString kInstruments = QStringLiteral("measurement_instruments");
+const QString kById = QStringLiteral("id = ?");
+} // namespace
+
+// ---- Company details ----
+
+std::optional<CompanyDetails> DatabaseService::getCompanyDetails()
+{
+    _ensureCompanySchema();
+    QueryOptions options;
+    options.limit = 1;
+    const auto rows = database().query(kCompany, options);
+    if (rows.empty())
+        return std::nullopt;
+    return CompanyDetails::fromMap(rows.front());
+}
+
+// Without an id the record goes into the one row: the first row when there is one, a new row
+// only in an empty table. The look-up and the write are one transaction, so two saves at once
+// cannot both insert.
+void DatabaseService::saveCompanyDetails(const CompanyDetails &details)
+{
+    _ensureCompanySchema();
+    if (details.id()) {
+        database().update(kCompany, details.toMap(), kById, {*details.id()});
+        return;
+    }
+    database().transaction([&](SqlDatabase &db) {
+        QueryOptions options;
+        options.limit = 1;
+        const auto rows = db.query(kCompany, options);
+        if (rows.empty())
+            db.insert(kCompany, details.toMap());
+        else
+            db.update(kCompany, details.toMap(), kById, {rows.front().value(QStringLiteral("id"))});
+    });
+}
+
+// ---- Inspectors ----
+
+std::vector<CompanyInspector> DatabaseService::getCompanyInspectors()
+{
+    _ensureCompanyInspectorsSchema();
+    QueryOptions options;
+    options.orderBy = QStringLiteral("id ASC");
+    std::vector<CompanyInspector> result;
+    for (const RowMap &row : database().query(kInspectors, options))
+        result.push_back(CompanyInspector::fromMap(row));
+    return result;
+}
+
+qint64 DatabaseService::insertCompanyInspector(const CompanyInspector &inspector)
+{
+    _ensureCompanyInspectorsSchema();
+    return database().insert(kInspectors, inspector.toMap());
+}
+
+void DatabaseService::updateCompanyInspector(const CompanyInspector &inspector)
+{
+    _ensureCompanyInspectorsSchema();
+    database().update(kInspectors, inspector.toMap(), kById, {inspector.id()});
+}
+
+void DatabaseService::deleteCompanyInspector(qint64 id)
+{
+    _ensureCompanyInspectorsSchema();
+    database().remove(kInspectors, kById, {id});
+}
+
+// ---- Measuring instruments ----
+
+std::vector<MeasurementInstrument> DatabaseService::getAllMeasurementInstruments()
+{
+    _ensureMeasurementInstrumentsSchema();
+    QueryOptions options;
+    options.orderBy = QStringLiteral("inspector_id ASC, id ASC");
+    std::vector<MeasurementInstrument> result;
+    for (const RowMap &row : database().query(kInstruments, options))
+        result.push_back(MeasurementInstrument::fromMap(row));
+    return result;
+}
+
+qint64 DatabaseService::insertMeasurementInstrument(const MeasurementInstrument &instrument)
+{
+    _ensureMeasurementInstrumentsSchema();
+    return database().insert(kInstruments, instrument.toMap());
+}
+
+void DatabaseService::updateMeasurementInstrument(const MeasurementInstrument &instrument)
+{
+    _ensureMeasurementInstrumentsSchema();
+    database().update(kInstruments, instrument.toMap(), kById, {instrument.id()});
+}
+
+void DatabaseService::deleteMeasurementInstrument(qint64 id)
+{
+    _ensureMeasurementInstrumentsSchema();
+    database().remove(kInstruments, kById, {id});
+}

@@ -1,0 +1,229 @@
+// Defects of an inspection, their frozen numbers and the annotations drawn on their photos.
+// Only inserting and saving a defect stamps the inspection.
+#include "services/database_service.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kDefects = QStringLiteral("defects");
+const QString kAnnotations = QStringLiteral("defect_annotations");
+const QString kById = QStringLiteral("id = ?");
+const QString kDefectNumber = QStringLiteral("defect_number");
+const QString kSortOrder = QStringLiteral("sort_order");
+const QString kOrderNumber = QStringLiteral("order_number");
+
+std::vector<DefectAnnotation> readAnnotations(SqlDatabase &db, const QString &where, const SqlArgs &args)
+{
+    QueryOptions options;
+    options.where = where;
+    options.whereArgs = args;
+    options.orderBy = QStringLiteral("order_number ASC");
+    std::vector<DefectAnnotation> result;
+    for (const RowMap &row : db.query(kAnnotations, options))
+        result.push_back(DefectAnnotation::fromMap(row));
+    return result;
+}
+
+} // namespace
+
+// ---- Defects ----
+
+std::vector<Defect> DatabaseService::getDefects(qint64 inspectionId)
+{
+    QueryOptions options;
+    options.where = QStringLiteral("inspection_id = ?");
+    options.whereArgs = {inspectionId};
+    options.orderBy = QStringLiteral("sort_order ASC, id ASC");
+    std::vector<Defect> result;
+    for (const RowMap &row : database().query(kDefects, options))
+        result.push_back(Defect::fromMap(row));
+    return result;
+}
+
+std::optional<Defect> DatabaseService::getDefect(qint64 id)
+{
+    QueryOptions options;
+    options.where = kById;
+    options.whereArgs = {id};
+    const auto rows = database().query(kDefects, options);
+    if (rows.empty())
+        return std::nullopt;
+    return Defect::fromMap(rows.front());
+}
+
+qint64 DatabaseService::insertDefect(const Defect &defect)
+{
+    const qint64 id = database().insert(kDefects, defect.toMap());
+    _updateInspectionTimestamp(defect.inspectionId());
+    return id;
+}
+
+// Saving never touches the frozen number; the has-annotations flag is not in the row map.
+void DatabaseService::updateDefect(const Defect &defect)
+{
+    RowMap values = defect.toMap();
+    values.remove(kDefectNumber);
+    database().update(kDefects, values, kById, {defect.id()});
+    _updateInspectionTimestamp(defect.inspectionId());
+}
+
+void DatabaseService::deleteDefect(qint64 id)
+{
+    database().remove(kDefects, kById, {id});
+}
+
+void DatabaseService::deleteDefects(const std::vector<qint64> &ids)
+{
+    if (ids.empty())
+        return;
+    QStringList marks;
+    SqlArgs args;
+    for (qint64 id : ids) {
+        marks << QStringLiteral("?");
+        args.emplace_back(id);
+    }
+    database().remove(kDefects, QStringLiteral("id IN (%1)").arg(marks.join(QLatin1Char(','))), args);
+}
+
+void DatabaseService::deleteAllDefects(qint64 inspectionId)
+{
+    database().remove(kDefects, QStringLiteral("inspection_id = ?"), {inspectionId});
+}
+
+void DatabaseService::updateDefectOrder(const std::vector<qint64> &ids)
+{
+    SqlBatch batch;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        batch.update(kDefects, {{kSortOrder, qint64(i)}}, kById, {ids[i]});
+    database().commitBatch(batch);
+}
+
+// Numbers, once given, never change here: each unnumbered non-internal defect, in list order,
+// gets the next number above the highest one among the non-internal defects. The read and the
+// writes are one transaction so that two completions at once cannot hand out a number twice.
+void DatabaseService::freezeDefectNumbers(qint64 inspectionId)
+{
+    database().transaction([&](SqlDatabase &db) {
+        std::vector<Defect> numbered;
+        qint64 highest = 0;
+        for (const Defect &defect : getDefects(inspectionId)) {
+            if (defect.isIntern())
+                continue;
+            if (defect.defectNumber())
+                highest = std::max(highest, *defect.defectNumber());
+            numbered.push_back(defect);
+        }
+        SqlBatch batch;
+        qint64 next = highest + 1;
+        for (const Defect &defect : numbered)
+            if (!defect.defectNumber())
+                batch.update(kDefects, {{kDefectNumber, next++}}, kById, {defect.id()});
+        db.commitBatch(batch);
+    });
+}
+
+// The given ids are the shown order. An id of another inspection uses up its position but is
+// not written. When any defect of the inspection has a number, the non-internal ones are
+// numbered 1, 2, ... in that order and internal ones lose theirs; otherwise all stay unnumbered.
+void DatabaseService::renumberDefects(qint64 inspectionId, const std::vector<qint64> &ids)
+{
+    database().transaction([&](SqlDatabase &db) {
+        QHash<qint64, Defect> byId;
+        bool numberingInUse = false;
+        for (const Defect &defect : getDefects(inspectionId)) {
+            if (defect.id())
+                byId.insert(*defect.id(), defect);
+            numberingInUse = numberingInUse || defect.defectNumber().has_value();
+        }
+        SqlBatch batch;
+        qint64 n = 1;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const auto it = byId.constFind(ids[i]);
+            if (it == byId.constEnd())
+                continue;
+            SqlValue number;
+            if (numberingInUse && !it->isIntern())
+                number = n++;
+            batch.update(kDefects, {{kSortOrder, qint64(i)}, {kDefectNumber, number}}, kById, {ids[i]});
+        }
+        db.commitBatch(batch);
+    });
+}
+
+// ---- Annotations (do not stamp the inspection) ----
+
+std::vector<DefectAnnotation> DatabaseService::getAnnotations(qint64 defectId, qint64 photoNumber)
+{
+    _ensureAnnotationSchema();
+    return readAnnotations(database(), QStringLiteral("defect_id = ? AND photo_number = ?"), {defectId, photoNumber});
+}
+
+std::vector<DefectAnnotation> DatabaseService::getAllAnnotationsForDefect(qint64 defectId)
+{
+    _ensureAnnotationSchema();
+    return readAnnotations(database(), QStringLiteral("defect_id = ?"), {defectId});
+}
+
+qint64 DatabaseService::insertAnnotation(const DefectAnnotation &annotation)
+{
+    _ensureAnnotationSchema();
+    const qint64 id = database().insert(kAnnotations, annotation.toMap());
+    _updateHasAnnotations(annotation.defectId());
+    return id;
+}
+
+void DatabaseService::updateAnnotation(const DefectAnnotation &annotation)
+{
+    _ensureAnnotationSchema();
+    database().update(kAnnotations, annotation.toMap(), kById, {annotation.id()});
+}
+
+void DatabaseService::deleteAnnotation(qint64 id, qint64 defectId)
+{
+    _ensureAnnotationSchema();
+    database().remove(kAnnotations, kById, {id});
+    _updateHasAnnotations(defectId);
+    _renumberAnnotations(defectId);
+}
+
+qint64 DatabaseService::getNextAnnotationNumber(qint64 defectId)
+{
+    _ensureAnnotationSchema();
+    const auto rows = database().rawQuery(
+        QStringLiteral("SELECT MAX(order_number) as max_num FROM defect_annotations WHERE defect_id = ?"), {defectId});
+    const SqlValue &max = rows.empty() ? SqlValue() : rows.front().value(QStringLiteral("max_num"));
+    return max.isInt() ? max.asInt() + 1 : 1;
+}
+
+// The other photo's annotations keep their numbers, gaps included.
+void DatabaseService::deleteAnnotationsForPhoto(qint64 defectId, qint64 photoNumber)
+{
+    _ensureAnnotationSchema();
+    database().remove(kAnnotations, QStringLiteral("defect_id = ? AND photo_number = ?"), {defectId, photoNumber});
+    _updateHasAnnotations(defectId);
+}
+
+void DatabaseService::updateAnnotationsColorForDefect(qint64 defectId, const QString &classification)
+{
+    _ensureAnnotationSchema();
+    database().update(kAnnotations, {{QStringLiteral("color"), classification}}, QStringLiteral("defect_id = ?"),
+                      {defectId});
+}
+
+void DatabaseService::_updateHasAnnotations(qint64 defectId)
+{
+    SqlDatabase &db = database();
+    const qint64 count =
+        db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM defect_annotations WHERE defect_id = ?"), {defectId});
+    db.update(kDefects, {{QStringLiteral("has_annotations"), count > 0 ? 1 : 0}}, kById, {defectId});
+}
+
+// One statement per annotation, in order of their present numbers.
+void DatabaseService::_renumberAnnotations(qint64 defectId)
+{
+    SqlDatabase &db = database();
+    qint64 number = 1;
+    for (const DefectAnnotation &annotation : getAllAnnotationsForDefect(defectId))
+        db.update(kAnnotations, {{kOrderNumber, number++}}, kById, {annotation.id()});
+}

@@ -1,0 +1,189 @@
+// General sections of an inspection: title page, general data, inspection details, final
+// assessment and sampling items.
+#include "services/app_exception.h"
+#include "services/database_service.h"
+
+namespace {
+
+const QString kTitlePages = QStringLiteral("title_pages");
+const QString kGeneralData = QStringLiteral("general_data");
+const QString kInspectionDetails = QStringLiteral("inspection_details");
+const QString kFinalAssessment = QStringLiteral("final_assessment");
+const QString kSteekproefItems = QStringLiteral("steekproef_items");
+const QString kById = QStringLiteral("id = ?");
+const QString kByInspection = QStringLiteral("inspection_id = ?");
+
+// The first row of the inspection's section, if any.
+std::optional<RowMap> firstRowOf(SqlDatabase &db, const QString &table, qint64 inspectionId)
+{
+    QueryOptions options;
+    options.where = kByInspection;
+    options.whereArgs = {inspectionId};
+    auto rows = db.query(table, options);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+template <typename Record>
+std::optional<Record> readSection(SqlDatabase &db, const QString &table, qint64 inspectionId)
+{
+    const auto row = firstRowOf(db, table, inspectionId);
+    if (!row)
+        return std::nullopt;
+    return Record::fromMap(*row);
+}
+
+// A record without id matches no row.
+template <typename Record>
+void updateById(SqlDatabase &db, const QString &table, const Record &record)
+{
+    db.update(table, record.toMap(), kById, {record.id()});
+}
+
+// The company's title-page layout: the saved one, else the built-in one.
+// TODO(report-settings): use DatabaseService::getTitlePageLayout once it is in.
+TitlePage companyTitlePageLayout(DatabaseService &service)
+{
+    TitlePage layout(0);
+    if (const auto saved = service.getTitlePageLayoutDefaults()) {
+        TitlePageChanges c;
+#define ROVELIN_X(name, column, def)                                                                      \
+    if (const double *v = saved->find(QStringLiteral(column)))                                           \
+        c.name = *v;
+        ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
+#undef ROVELIN_X
+        layout = layout.copyWith(c);
+    }
+    return layout;
+}
+
+} // namespace
+
+// ---- Title page ----
+
+std::optional<TitlePage> DatabaseService::getTitlePage(qint64 inspectionId)
+{
+    return readSection<TitlePage>(database(), kTitlePages, inspectionId);
+}
+
+// The read and the insert run in one transaction, so two overlapping calls for the same
+// inspection leave one page.
+TitlePage DatabaseService::getOrCreateTitlePage(qint64 inspectionId)
+{
+    std::optional<TitlePage> page;
+    database().transaction([&](SqlDatabase &) {
+        page = getTitlePage(inspectionId);
+        if (page)
+            return;
+        insertTitlePage(TitlePage(inspectionId).withLayoutFrom(companyTitlePageLayout(*this)));
+        page = getTitlePage(inspectionId);
+    });
+    if (!page)
+        throw DatabaseException(QStringLiteral("De titelpagina van inspectie %1 kon niet worden gelezen.")
+                                    .arg(inspectionId));
+    return *page;
+}
+
+qint64 DatabaseService::insertTitlePage(const TitlePage &page)
+{
+    const qint64 id = database().insert(kTitlePages, page.toMap());
+    _updateInspectionTimestamp(page.inspectionId());
+    return id;
+}
+
+void DatabaseService::updateTitlePage(const TitlePage &page)
+{
+    updateById(database(), kTitlePages, page);
+    _updateInspectionTimestamp(page.inspectionId());
+}
+
+// ---- General data ----
+
+std::optional<GeneralData> DatabaseService::getGeneralData(qint64 inspectionId)
+{
+    _ensureGeneralDataSchema();
+    return readSection<GeneralData>(database(), kGeneralData, inspectionId);
+}
+
+qint64 DatabaseService::insertGeneralData(const GeneralData &data)
+{
+    _ensureGeneralDataSchema();
+    const qint64 id = database().insert(kGeneralData, data.toMap());
+    _updateInspectionTimestamp(data.inspectionId());
+    return id;
+}
+
+void DatabaseService::updateGeneralData(const GeneralData &data)
+{
+    _ensureGeneralDataSchema();
+    updateById(database(), kGeneralData, data);
+    _updateInspectionTimestamp(data.inspectionId());
+}
+
+// ---- Inspection details ----
+
+std::optional<InspectionDetail> DatabaseService::getInspectionDetail(qint64 inspectionId)
+{
+    _ensureInspectionDetailMethodeSchema();
+    return readSection<InspectionDetail>(database(), kInspectionDetails, inspectionId);
+}
+
+qint64 DatabaseService::insertInspectionDetail(const InspectionDetail &detail)
+{
+    _ensureInspectionDetailMethodeSchema();
+    const qint64 id = database().insert(kInspectionDetails, detail.toMap());
+    _updateInspectionTimestamp(detail.inspectionId());
+    return id;
+}
+
+void DatabaseService::updateInspectionDetail(const InspectionDetail &detail)
+{
+    _ensureInspectionDetailMethodeSchema();
+    updateById(database(), kInspectionDetails, detail);
+    _updateInspectionTimestamp(detail.inspectionId());
+}
+
+// ---- Final assessment (does not stamp the inspection) ----
+
+std::optional<FinalAssessment> DatabaseService::getFinalAssessment(qint64 inspectionId)
+{
+    _ensureFinalAssessmentSchema();
+    return readSection<FinalAssessment>(database(), kFinalAssessment, inspectionId);
+}
+
+qint64 DatabaseService::insertFinalAssessment(const FinalAssessment &assessment)
+{
+    _ensureFinalAssessmentSchema();
+    return database().insert(kFinalAssessment, assessment.toMap());
+}
+
+void DatabaseService::updateFinalAssessment(const FinalAssessment &assessment)
+{
+    _ensureFinalAssessmentSchema();
+    updateById(database(), kFinalAssessment, assessment);
+}
+
+// ---- Sampling items (do not stamp the inspection) ----
+
+std::vector<SteekproefItem> DatabaseService::getSteekproefItems(qint64 inspectionId)
+{
+    QueryOptions options;
+    options.where = kByInspection;
+    options.whereArgs = {inspectionId};
+    options.orderBy = QStringLiteral("id ASC");
+    std::vector<SteekproefItem> result;
+    for (const RowMap &row : database().query(kSteekproefItems, options))
+        result.push_back(SteekproefItem::fromMap(row));
+    return result;
+}
+
+qint64 DatabaseService::insertSteekproefItem(const SteekproefItem &item)
+{
+    return database().insert(kSteekproefItems, item.toMap());
+}
+
+void DatabaseService::deleteSteekproefItem(qint64 id)
+{
+    database().remove(kSteekproefItems, kById, {id});
+}

@@ -1,0 +1,152 @@
+// Switchboards with their measurement groups and readings. Deletes remove the dependent rows
+// themselves; only the switchboard writes stamp the inspection.
+#include "services/database_service.h"
+
+namespace {
+
+const QString kSwitchboards = QStringLiteral("switchboards");
+const QString kGroups = QStringLiteral("measurement_groups");
+const QString kReadings = QStringLiteral("measurement_readings");
+const QString kById = QStringLiteral("id = ?");
+const QString kByGroup = QStringLiteral("group_id = ?");
+const QString kOrderByVolgorde = QStringLiteral("volgorde ASC, id ASC");
+
+template <typename Record>
+std::vector<Record> readAll(SqlDatabase &db, const QString &table, const QString &where, const SqlArgs &args,
+                            const QString &orderBy)
+{
+    QueryOptions options;
+    options.where = where;
+    options.whereArgs = args;
+    options.orderBy = orderBy;
+    std::vector<Record> result;
+    for (const RowMap &row : db.query(table, options))
+        result.push_back(Record::fromMap(row));
+    return result;
+}
+
+} // namespace
+
+// ---- Switchboards ----
+
+std::vector<Switchboard> DatabaseService::getSwitchboards(qint64 inspectionId)
+{
+    return readAll<Switchboard>(database(), kSwitchboards, QStringLiteral("inspection_id = ?"), {inspectionId},
+                                QStringLiteral("sort_order ASC, id ASC"));
+}
+
+std::optional<Switchboard> DatabaseService::getSwitchboard(qint64 id)
+{
+    QueryOptions options;
+    options.where = kById;
+    options.whereArgs = {id};
+    const auto rows = database().query(kSwitchboards, options);
+    if (rows.empty())
+        return std::nullopt;
+    return Switchboard::fromMap(rows.front());
+}
+
+qint64 DatabaseService::insertSwitchboard(const Switchboard &switchboard)
+{
+    const qint64 id = database().insert(kSwitchboards, switchboard.toMap());
+    _updateInspectionTimestamp(switchboard.inspectionId());
+    return id;
+}
+
+void DatabaseService::updateSwitchboard(const Switchboard &switchboard)
+{
+    database().update(kSwitchboards, switchboard.toMap(), kById, {switchboard.id()});
+    _updateInspectionTimestamp(switchboard.inspectionId());
+}
+
+void DatabaseService::updateSwitchboardOrder(const std::vector<qint64> &ids)
+{
+    SqlBatch batch;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        batch.update(kSwitchboards, {{QStringLiteral("sort_order"), qint64(i)}}, kById, {ids[i]});
+    database().commitBatch(batch);
+}
+
+void DatabaseService::deleteSwitchboard(qint64 id)
+{
+    deleteMeasurementGroupsForSwitchboard(id);
+    database().remove(kSwitchboards, kById, {id});
+}
+
+void DatabaseService::deleteAllSwitchboards(qint64 inspectionId)
+{
+    for (const Switchboard &switchboard : getSwitchboards(inspectionId))
+        if (switchboard.id())
+            deleteMeasurementGroupsForSwitchboard(*switchboard.id());
+    database().remove(kSwitchboards, QStringLiteral("inspection_id = ?"), {inspectionId});
+}
+
+void DatabaseService::deleteMeasurementGroupsForSwitchboard(qint64 switchboardId)
+{
+    SqlDatabase &db = database();
+    for (const MeasurementGroup &group : getMeasurementGroupsForSwitchboard(switchboardId))
+        db.remove(kReadings, kByGroup, {group.id()});
+    db.remove(kGroups, QStringLiteral("switchboard_id = ?"), {switchboardId});
+}
+
+// ---- Measurement groups (no stamp) ----
+
+std::vector<MeasurementGroup> DatabaseService::getMeasurementGroups(qint64 inspectionId)
+{
+    return readAll<MeasurementGroup>(database(), kGroups,
+                                     QStringLiteral("inspection_id = ? AND switchboard_id IS NULL"), {inspectionId},
+                                     kOrderByVolgorde);
+}
+
+std::vector<MeasurementGroup> DatabaseService::getMeasurementGroupsForSwitchboard(qint64 switchboardId)
+{
+    return readAll<MeasurementGroup>(database(), kGroups, QStringLiteral("switchboard_id = ?"), {switchboardId},
+                                     kOrderByVolgorde);
+}
+
+qint64 DatabaseService::insertMeasurementGroup(const MeasurementGroup &group)
+{
+    return database().insert(kGroups, group.toMap());
+}
+
+void DatabaseService::updateMeasurementGroup(const MeasurementGroup &group)
+{
+    database().update(kGroups, group.toMap(), kById, {group.id()});
+}
+
+void DatabaseService::deleteMeasurementGroup(qint64 id)
+{
+    SqlDatabase &db = database();
+    db.remove(kReadings, kByGroup, {id});
+    db.remove(kGroups, kById, {id});
+}
+
+void DatabaseService::deleteMeasurementGroupsForInspection(qint64 inspectionId)
+{
+    SqlDatabase &db = database();
+    for (const MeasurementGroup &group : getMeasurementGroups(inspectionId))
+        db.remove(kReadings, kByGroup, {group.id()});
+    db.remove(kGroups, QStringLiteral("inspection_id = ? AND switchboard_id IS NULL"), {inspectionId});
+}
+
+// ---- Measurement readings (no stamp) ----
+
+std::vector<MeasurementReading> DatabaseService::getMeasurementReadings(qint64 groupId)
+{
+    return readAll<MeasurementReading>(database(), kReadings, kByGroup, {groupId}, kOrderByVolgorde);
+}
+
+qint64 DatabaseService::insertMeasurementReading(const MeasurementReading &reading)
+{
+    return database().insert(kReadings, reading.toMap());
+}
+
+void DatabaseService::updateMeasurementReading(const MeasurementReading &reading)
+{
+    database().update(kReadings, reading.toMap(), kById, {reading.id()});
+}
+
+void DatabaseService::deleteMeasurementReading(qint64 id)
+{
+    database().remove(kReadings, kById, {id});
+}
