@@ -1,7 +1,7 @@
 #include "screens/vidurir_app.h"
 
 #include "l10n/app_localizations.h"
-#include "screens/home_placeholder_page.h"
+#include "screens/home_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 
@@ -26,7 +26,7 @@ VidurirApp::VidurirApp(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_navigator);
 
     _applyLanguage(QStringLiteral("nl"));
-    m_navigator->push(new HomePlaceholderPage);
+    m_navigator->push(new HomePage);
 }
 
 VidurirApp::~VidurirApp() = default;

@@ -1,0 +1,144 @@
+#include "screens/screen_targets.h"
+
+#include "l10n/app_localizations.h"
+#include "models/inspection.h"
+#include "screens/home_page.h"
+#include "screens/not_available_page.h"
+#include "services/app_exception.h"
+#include "services/database_service.h"
+#include "widgets/snack_bar.h"
+
+namespace {
+const AppLocalizations &l10n()
+{
+    return AppLocalizations::current();
+}
+
+QWidget *standIn(std::function<QString()> title)
+{
+    return new NotAvailablePage(std::move(title));
+}
+} // namespace
+
+// ---- Pages ----
+
+QWidget *ScreenTargets::inspectionMenuPage(qint64 /*inspectionId*/)
+{
+    return standIn([] { return l10n().inspection(); });
+}
+
+QWidget *ScreenTargets::companyDetailsPage()
+{
+    return standIn([] { return l10n().companyDetails(); });
+}
+
+QWidget *ScreenTargets::standardsPage()
+{
+    return standIn([] { return l10n().standards(); });
+}
+
+QWidget *ScreenTargets::reportTemplatesPage()
+{
+    return standIn([] { return l10n().reportTexts(); });
+}
+
+QWidget *ScreenTargets::pdfOpmaakPage()
+{
+    return standIn([] { return QStringLiteral("PDF-opmaak en teksten"); });
+}
+
+QWidget *ScreenTargets::rapportConstateringenPage()
+{
+    return standIn([] { return QStringLiteral("Rapport constateringen"); });
+}
+
+QWidget *ScreenTargets::standardChecklistsPage()
+{
+    return standIn([] { return QStringLiteral("Standaard checklijsten"); });
+}
+
+QWidget *ScreenTargets::brandmeldStandaardPage()
+{
+    return standIn([] { return QStringLiteral("Standaard brandmeldinstallaties"); });
+}
+
+// ---- Operations and dialogs of the home screen ----
+
+qint64 ScreenTargets::duplicateInspection(DatabaseService & /*database*/, qint64 /*inspectionId*/,
+                                          const QString & /*suffix*/)
+{
+    throw AppException(notAvailableText(l10n().duplicateInspection()));
+}
+
+std::optional<QString> ScreenTargets::copySections(QWidget *context, DatabaseService & /*database*/,
+                                                   const Inspection & /*target*/,
+                                                   const std::vector<Inspection> & /*candidates*/)
+{
+    showNotAvailable(context, QStringLiteral("Onderdelen overnemen"));
+    return std::nullopt;
+}
+
+// ---- Report and package actions ----
+
+void ScreenTargets::exportZip(HomePage *home, const Inspection &, bool toFolder)
+{
+    showNotAvailable(home, toFolder ? QStringLiteral("ZIP opslaan in map…") : QStringLiteral("Exporteren als ZIP"));
+}
+
+void ScreenTargets::exportPdf(HomePage *home, const Inspection &)
+{
+    showNotAvailable(home, l10n().generatePdf());
+}
+
+void ScreenTargets::exportConstateriungPdf(HomePage *home, const Inspection &)
+{
+    showNotAvailable(home, l10n().generateConstateriungPdf());
+}
+
+void ScreenTargets::exportConstateriungInternPdf(HomePage *home, const Inspection &)
+{
+    showNotAvailable(home, l10n().generateConstateriungInternPdf());
+}
+
+void ScreenTargets::exportSwitchboardConstateriungPdf(HomePage *home, const Inspection &)
+{
+    showNotAvailable(home, l10n().generateSwitchboardConstateriungPdf());
+}
+
+void ScreenTargets::exportHerstelPdf(HomePage *home, const Inspection &)
+{
+    showNotAvailable(home, l10n().generateHerstelPdf());
+}
+
+void ScreenTargets::exportNoodverlichtingPdf(HomePage *home, const Inspection &)
+{
+    showNotAvailable(home, l10n().generateNoodverlichtingPdf());
+}
+
+void ScreenTargets::exportNoodverlichtingInternPdf(HomePage *home, const Inspection &)
+{
+    showNotAvailable(home, l10n().generateNoodverlichtingInternPdf());
+}
+
+void ScreenTargets::exportBrandmeldPdf(HomePage *home, const Inspection &)
+{
+    showNotAvailable(home, QStringLiteral("Rapport van Onderhoud BMI (PDF)"));
+}
+
+void ScreenTargets::importZip(HomePage *home)
+{
+    showNotAvailable(home, QStringLiteral("ZIP importeren"));
+}
+
+// ---- Messages ----
+
+QString ScreenTargets::notAvailableText(const QString &what)
+{
+    return l10n().isNl() ? QStringLiteral("%1 is nog niet beschikbaar.").arg(what)
+                         : QStringLiteral("%1 is not available yet.").arg(what);
+}
+
+void ScreenTargets::showNotAvailable(QWidget *context, const QString &what)
+{
+    SnackBar::show(context, notAvailableText(what));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class DatabaseService;
+class HomePage;
+class Inspection;
+class QWidget;
+
+// Every page, dialog and document action that the home screen and the settings page reach
+// and that lives in another part of the application, in one place. A target whose screen or
+// action has not been built yet tells the user plainly that it is not available (a page that
+// says so, or a snack bar); making it available is a change of its one line in
+// screen_targets.cpp.
+class ScreenTargets
+{
+public:
+    // ---- Pages (the navigator takes ownership) ----
+    static QWidget *inspectionMenuPage(qint64 inspectionId);
+    static QWidget *companyDetailsPage();
+    static QWidget *standardsPage();
+    static QWidget *reportTemplatesPage();
+    static QWidget *pdfOpmaakPage();
+    static QWidget *rapportConstateringenPage();
+    static QWidget *standardChecklistsPage();
+    static QWidget *brandmeldStandaardPage();
+
+    // ---- Operations and dialogs of the home screen ----
+    // Copies the inspection with everything it holds; answers the copy's id.
+    static qint64 duplicateInspection(DatabaseService &database, qint64 inspectionId, const QString &suffix);
+    // The copy-sections dialog for the target; answers its summary text, or nothing.
+    static std::optional<QString> copySections(QWidget *context, DatabaseService &database,
+                                               const Inspection &target,
+                                               const std::vector<Inspection> &candidates);
+
+    // ---- Report and package actions of the home screen (card menu and app bar) ----
+    static void exportZip(HomePage *home, const Inspection &inspection, bool toFolder);
+    static void exportPdf(HomePage *home, const Inspection &inspection);
+    static void exportConstateriungPdf(HomePage *home, const Inspection &inspection);
+    static void exportConstateriungInternPdf(HomePage *home, const Inspection &inspection);
+    static void exportSwitchboardConstateriungPdf(HomePage *home, const Inspection &inspection);
+    static void exportHerstelPdf(HomePage *home, const Inspection &inspection);
+    static void exportNoodverlichtingPdf(HomePage *home, const Inspection &inspection);
+    static void exportNoodverlichtingInternPdf(HomePage *home, const Inspection &inspection);
+    static void exportBrandmeldPdf(HomePage *home, const Inspection &inspection);
+    static void importZip(HomePage *home);
+
+    // The plain message of an action that is not available yet: "<what> is nog niet
+    // beschikbaar." / "<what> is not available yet."
+    static QString notAvailableText(const QString &what);
+    // Shows that message in a snack bar over the context's window.
+    static void showNotAvailable(QWidget *context, const QString &what);
+};
