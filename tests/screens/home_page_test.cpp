@@ -1,0 +1,455 @@
+#include <gtest/gtest.h>
+
+#include "l10n/app_localizations.h"
+#include "models/brandmeld_installatie.h"
+#include "models/general_data.h"
+#include "models/title_page.h"
+#include "screens/home_page.h"
+#include "screens/inspection_list_model.h"
+#include "screens/inspection_list_view.h"
+#include "screens/inspection_tile_delegate.h"
+#include "screens/not_available_page.h"
+#include "screens/settings_page.h"
+#include "screens/vidurir_app.h"
+#include "services/database_service.h"
+#include "support/platform_fakes.h"
+#include "support/test_env.h"
+#include "support/ui_wait.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/navigator.h"
+#include "widgets/snack_bar.h"
+#include "widgets/welkom_banner_dialog.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using uitest::waitUntil;
+
+namespace {
+// A window with a page stack whose first page is a home screen on the test's own database.
+// The welcome banner is hidden for the fake version unless a test asks for it.
+class HomePageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppLocalizations::setCurrentLanguage(QStringLiteral("nl"));
+        m_platform.preferences().setString(WelkomBannerDialog::preferenceKey(), QStringLiteral("2.3.4+56"));
+    }
+    void TearDown() override
+    {
+        delete m_window;
+        AppLocalizations::setCurrentLanguage(QStringLiteral("nl"));
+    }
+
+    HomePage *showHome()
+    {
+        m_window = new QWidget;
+        m_window->resize(800, 700);
+        auto *layout = new QVBoxLayout(m_window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_navigator = new Navigator(m_window);
+        layout->addWidget(m_navigator);
+        m_home = new HomePage(&m_db);
+        m_navigator->push(m_home);
+        m_window->show();
+        EXPECT_TRUE(waitUntil([this] { return !m_home->isLoading(); }));
+        return m_home;
+    }
+
+    bool waitLoaded()
+    {
+        return waitUntil([this] { return !m_home->isLoading(); });
+    }
+    // Waits until every card has its reads.
+    bool waitCards()
+    {
+        return waitUntil([this] {
+            InspectionListModel *model = m_home->listModel();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (!model->index(row).data(InspectionListModel::ReadsDoneRole).toBool())
+                    return false;
+            }
+            return !m_home->isLoading();
+        });
+    }
+    QString cardText(int row, int role) const
+    {
+        return m_home->listModel()->index(row).data(role).toString();
+    }
+    QString snackText() const
+    {
+        SnackBar *snack = SnackBar::current(m_window);
+        return snack ? snack->text() : QString();
+    }
+    qint64 addInspectionWithTitle(const QString &title)
+    {
+        const qint64 id = m_db.createInspection();
+        TitlePageChanges changes;
+        changes.title = title;
+        m_db.updateTitlePage(m_db.getOrCreateTitlePage(id).copyWith(changes));
+        return id;
+    }
+    // Clicks the menu button of a card and picks the entry with the value.
+    void pickFromCardMenu(int row, const QString &value)
+    {
+        InspectionListView *list = m_home->listView();
+        const QRect rowRect = list->visualRect(m_home->listModel()->index(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          InspectionTileDelegate::menuButtonRect(rowRect).center());
+        QMenu *menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = uitest::visibleTopLevel<QMenu>()) != nullptr; }));
+        for (QAction *action : menu->actions()) {
+            if (action->data().toString() == value) {
+                action->trigger();
+                menu->close();
+                return;
+            }
+        }
+        FAIL() << "no entry " << value.toStdString();
+    }
+
+    TestEnv m_env;
+    ScopedFakePlatform m_platform{m_env.path()};
+    DatabaseService m_db{m_env.databasePath()};
+    QWidget *m_window = nullptr;
+    Navigator *m_navigator = nullptr;
+    HomePage *m_home = nullptr;
+};
+} // namespace
+
+TEST_F(HomePageTest, EmptyListShowsTheTwoLineTextAndVersionLine)
+{
+    HomePage *home = showHome();
+    auto *body = home->findChild<QLabel *>("homeBody");
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isVisible());
+    EXPECT_EQ(body->text(), "Geen inspecties gevonden.\nMaak een nieuwe inspectie aan.");
+    EXPECT_EQ(home->versionText(), "v2.3.4+56");
+    EXPECT_EQ(home->findChild<QPushButton *>("languageButton")->text(), "EN");
+    EXPECT_EQ(home->findChild<QPushButton *>("newInspectionButton")->text(), "Nieuwe Inspectie");
+    EXPECT_EQ(home->findChild<QPushButton *>("brandmeldButton")->text(), "Brandmeldinstallatie");
+    EXPECT_EQ(home->findChild<QToolButton *>("importZipButton")->toolTip(), "ZIP importeren");
+    EXPECT_EQ(home->findChild<QToolButton *>("manualButton")->toolTip(), "Handleiding");
+    EXPECT_EQ(home->findChild<QToolButton *>("privacyButton")->toolTip(), "Privacybeleid");
+    EXPECT_TRUE(home->findChild<QToolButton *>("settingsButton")->toolTip().isEmpty());
+}
+
+TEST_F(HomePageTest, NewInspectionOpensItsMenuAndBackShowsTheDraftCard)
+{
+    HomePage *home = showHome();
+    QTest::mouseClick(home->findChild<QPushButton *>("newInspectionButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return m_navigator->depth() == 2; }));
+    // Until the inspection menu exists its place says plainly that it is not available.
+    auto *standIn = qobject_cast<NotAvailablePage *>(m_navigator->topPage());
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->findChild<QLabel *>("notAvailableText")->text(), "Deze pagina is nog niet beschikbaar.");
+
+    const std::vector<Inspection> stored = m_db.getInspections();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].status(), "draft");
+
+    m_navigator->pop();
+    ASSERT_TRUE(waitCards());
+    ASSERT_EQ(home->listModel()->rowCount(), 1);
+    EXPECT_TRUE(home->listView()->isVisible());
+    EXPECT_EQ(cardText(0, InspectionListModel::TitleRole), QStringLiteral("Inspectie #%1").arg(*stored[0].id()));
+    EXPECT_EQ(cardText(0, InspectionListModel::StatusTextRole), "Concept");
+    EXPECT_EQ(home->listModel()->index(0).data(InspectionListModel::StatusColorRole).value<QColor>(),
+              QColor(0xFF, 0x98, 0x00));
+    EXPECT_TRUE(cardText(0, InspectionListModel::DateRole).isEmpty());
+}
+
+TEST_F(HomePageTest, FireAlarmInspectionShowsItsTitleAfterTheMenuCloses)
+{
+    HomePage *home = showHome();
+    QTest::mouseClick(home->findChild<QPushButton *>("brandmeldButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return m_navigator->depth() == 2; }));
+    m_navigator->pop();
+    ASSERT_TRUE(waitCards());
+    ASSERT_EQ(home->listModel()->rowCount(), 1);
+    EXPECT_EQ(cardText(0, InspectionListModel::TitleRole), "Rapport van onderhoud");
+    EXPECT_EQ(home->inspections()[0].type(), "brandmeld");
+}
+
+TEST_F(HomePageTest, TappingACardOpensItsMenuAndReloadsOnReturn)
+{
+    addInspectionWithTitle("Kantoor Noord");
+    HomePage *home = showHome();
+    ASSERT_TRUE(waitCards());
+    InspectionListView *list = home->listView();
+    const QRect rowRect = list->visualRect(home->listModel()->index(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, InspectionTileDelegate::cardRect(rowRect).topLeft() + QPoint(30, 30));
+    ASSERT_EQ(m_navigator->depth(), 2);
+    addInspectionWithTitle("Magazijn");
+    m_navigator->pop();
+    ASSERT_TRUE(waitCards());
+    ASSERT_EQ(home->listModel()->rowCount(), 2);
+    // Newest first.
+    EXPECT_EQ(cardText(0, InspectionListModel::TitleRole), "Magazijn");
+    EXPECT_EQ(cardText(1, InspectionListModel::TitleRole), "Kantoor Noord");
+}
+
+TEST_F(HomePageTest, CardMenuListsTheThirteenEntriesInOrder)
+{
+    const qint64 id = addInspectionWithTitle("A");
+    HomePage *home = showHome();
+    const Inspection inspection = *m_db.getInspection(id);
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"zip", "Exporteren als ZIP"},
+        {"zip_folder", "ZIP opslaan in map…"},
+        {"pdf", "PDF Rapport"},
+        {"pdf_constatering", "PDF Constatering"},
+        {"pdf_constatering_intern", "PDF Constatering intern"},
+        {"pdf_schakelv", "PDF Schakel- en verdeelinrichtingen en constateringen"},
+        {"pdf_herstel", "PDF Herstel"},
+        {"pdf_noodverlichting", "PDF Noodverlichting"},
+        {"pdf_noodverlichting_intern", "PDF Noodverlichting intern"},
+        {"pdf_brandmeld", "Rapport van Onderhoud BMI (PDF)"},
+        {"copy_sections", "Onderdelen overnemen"},
+        {"duplicate", "Dupliceren"},
+        {"delete", "Verwijderen"},
+    };
+    std::unique_ptr<QMenu> menu(home->_buildActionMenu(inspection));
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(actions.size(), int(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actions[int(i)]->data().toString(), expected[i].first);
+        EXPECT_EQ(actions[int(i)]->text(), expected[i].second) << expected[i].first.toStdString();
+    }
+    EXPECT_EQ(HomePage::menuValues().size(), 13);
+}
+
+TEST_F(HomePageTest, ReportEntriesSayPlainlyTheyAreNotAvailableYet)
+{
+    const qint64 id = addInspectionWithTitle("A");
+    HomePage *home = showHome();
+    ASSERT_TRUE(waitCards());
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"pdf", "PDF Rapport is nog niet beschikbaar."},
+        {"zip", "Exporteren als ZIP is nog niet beschikbaar."},
+        {"pdf_brandmeld", "Rapport van Onderhoud BMI (PDF) is nog niet beschikbaar."},
+    };
+    for (const auto &[value, text] : cases) {
+        home->_onMenuValue(value, *m_db.getInspection(id));
+        EXPECT_EQ(snackText(), text);
+    }
+    QTest::mouseClick(home->findChild<QToolButton *>("importZipButton"), Qt::LeftButton);
+    EXPECT_EQ(snackText(), "ZIP importeren is nog niet beschikbaar.");
+    home->_onMenuValue("unknown", *m_db.getInspection(id));
+    EXPECT_EQ(m_db.getInspections().size(), 1u);
+}
+
+TEST_F(HomePageTest, CancellingADeleteKeepsTheInspectionConfirmingRemovesIt)
+{
+    addInspectionWithTitle("Blijft");
+    addInspectionWithTitle("Weg");
+    HomePage *home = showHome();
+    ASSERT_TRUE(waitCards());
+
+    bool asked = false;
+    uitest::whenShown<ConfirmDialog>([&](ConfirmDialog *dialog) {
+        asked = true;
+        EXPECT_EQ(dialog->windowTitle(), "Inspectie verwijderen");
+        EXPECT_EQ(dialog->message(), "Weet u zeker dat u deze inspectie wilt verwijderen?");
+        EXPECT_EQ(dialog->confirmButton()->text(), "Verwijderen");
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    pickFromCardMenu(0, "delete");
+    ASSERT_TRUE(waitUntil([&] { return asked; }));
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(m_db.getInspections().size(), 2u);
+
+    uitest::whenShown<ConfirmDialog>(
+        [](ConfirmDialog *dialog) { QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton); });
+    pickFromCardMenu(0, "delete");
+    ASSERT_TRUE(waitUntil([&] { return home->listModel()->rowCount() == 1 && !home->isLoading(); }));
+    ASSERT_TRUE(waitCards());
+    EXPECT_EQ(m_db.getInspections().size(), 1u);
+    EXPECT_EQ(cardText(0, InspectionListModel::TitleRole), "Blijft");
+}
+
+TEST_F(HomePageTest, CopySectionsNeedsAnotherInspection)
+{
+    const qint64 first = addInspectionWithTitle("Enige");
+    HomePage *home = showHome();
+    home->_onMenuValue("copy_sections", *m_db.getInspection(first));
+    EXPECT_EQ(snackText(), "Er is geen andere inspectie om onderdelen van over te nemen");
+
+    addInspectionWithTitle("Tweede");
+    home->_loadInspections();
+    ASSERT_TRUE(waitLoaded());
+    home->_onMenuValue("copy_sections", *m_db.getInspection(first));
+    EXPECT_EQ(snackText(), "Onderdelen overnemen is nog niet beschikbaar.");
+}
+
+TEST_F(HomePageTest, UnreadableDatabaseShowsTheOpenFailureAndCopiesTheError)
+{
+    QFile file(m_env.databasePath());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+
+    HomePage *home = showHome();
+    ASSERT_TRUE(home->loadError().has_value());
+    EXPECT_TRUE(home->loadError()->startsWith("Database openen mislukt: ")) << home->loadError()->toStdString();
+    auto *errorLabel = home->findChild<QLabel *>("homeError");
+    EXPECT_TRUE(errorLabel->isVisible());
+    EXPECT_EQ(errorLabel->text(), *home->loadError());
+    auto *retry = home->findChild<QPushButton *>("retryButton");
+    auto *copy = home->findChild<QPushButton *>("copyErrorButton");
+    EXPECT_EQ(retry->text(), "Opnieuw proberen");
+    EXPECT_EQ(copy->text(), "Foutmelding kopiëren");
+
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_EQ(m_platform.clipboard().text(), *home->loadError());
+    EXPECT_EQ(snackText(), "Foutmelding gekopieerd");
+
+    QTest::mouseClick(retry, Qt::LeftButton);
+    EXPECT_TRUE(home->isLoading());
+    EXPECT_TRUE(home->findChild<QWidget *>("homeLoading")->isVisible());
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_TRUE(home->loadError().has_value());
+}
+
+TEST_F(HomePageTest, CardTextsFollowTheReads)
+{
+    const qint64 plain = addInspectionWithTitle("");
+    {
+        TitlePageChanges changes;
+        changes.projectNumber = QStringLiteral("P-2024-17");
+        changes.inspectionDate = QStringLiteral("03-04-2025");
+        m_db.updateTitlePage(m_db.getOrCreateTitlePage(plain).copyWith(changes));
+        GeneralDataChanges data;
+        data.inspectionAddressName = QStringLiteral("Stadhuis");
+        m_db.insertGeneralData(GeneralData(plain).copyWith(data));
+        m_db.updateInspectionStatus(plain, QStringLiteral("completed"));
+    }
+    const qint64 fire = m_db.createInspection(QStringLiteral("brandmeld"));
+    BrandmeldInstallatieChanges leeg;
+    leeg.velden = BmiVelden{{QStringLiteral("datum_opgesteld"), QString()}};
+    m_db.insertBrandmeldInstallatie(BrandmeldInstallatie(fire, std::nullopt, "A", 0).copyWith(leeg));
+    BrandmeldInstallatieChanges gevuld;
+    gevuld.velden = BmiVelden{{QStringLiteral("datum_opgesteld"), QStringLiteral("12-05-2025")}};
+    m_db.insertBrandmeldInstallatie(BrandmeldInstallatie(fire, std::nullopt, "B", 1).copyWith(gevuld));
+    const qint64 exported = m_db.createInspection();
+    m_db.updateInspectionStatus(exported, QStringLiteral("exported"));
+
+    HomePage *home = showHome();
+    ASSERT_TRUE(waitCards());
+    ASSERT_EQ(home->listModel()->rowCount(), 3);
+    // Rows: exported (newest), fire alarm, plain.
+    EXPECT_EQ(cardText(0, InspectionListModel::TitleRole), QStringLiteral("Inspectie #%1").arg(exported));
+    EXPECT_EQ(cardText(0, InspectionListModel::StatusTextRole), "Geëxporteerd");
+    EXPECT_TRUE(cardText(0, InspectionListModel::ProjectNumberRole).isEmpty());
+    EXPECT_EQ(cardText(1, InspectionListModel::TitleRole), "Rapport van onderhoud");
+    EXPECT_EQ(cardText(1, InspectionListModel::DateRole), "Datum opgesteld: 12-05-2025");
+    EXPECT_EQ(cardText(2, InspectionListModel::TitleRole), QStringLiteral("Inspectie #%1").arg(plain));
+    EXPECT_EQ(cardText(2, InspectionListModel::ProjectNumberRole), "P-2024-17");
+    EXPECT_EQ(cardText(2, InspectionListModel::AddressRole), "Stadhuis");
+    EXPECT_EQ(cardText(2, InspectionListModel::DateRole), "03-04-2025");
+    EXPECT_EQ(cardText(2, InspectionListModel::StatusTextRole), "Afgerond");
+}
+
+TEST_F(HomePageTest, DatumOpgesteldNeedsAnInstallationWithADate)
+{
+    InspectionTileReads none;
+    EXPECT_EQ(InspectionListModel::_datumOpgesteld(none), "");
+    InspectionTileReads empty;
+    empty.installaties = std::vector<BrandmeldInstallatie>{};
+    EXPECT_EQ(InspectionListModel::_datumOpgesteld(empty), "");
+    InspectionTileReads undated;
+    undated.installaties = std::vector<BrandmeldInstallatie>{BrandmeldInstallatie(1)};
+    EXPECT_EQ(InspectionListModel::_datumOpgesteld(undated), "");
+}
+
+TEST_F(HomePageTest, DuplicateShowsItsOutcomeAndKeepsTheSource)
+{
+    const qint64 id = addInspectionWithTitle("Bron");
+    HomePage *home = showHome();
+    ASSERT_TRUE(waitCards());
+    pickFromCardMenu(0, "duplicate");
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty() || m_db.getInspections().size() == 2u; }));
+    if (m_db.getInspections().size() == 2u) {
+        ASSERT_TRUE(waitCards());
+        ASSERT_EQ(home->listModel()->rowCount(), 2);
+        EXPECT_EQ(cardText(0, InspectionListModel::TitleRole), "Bron (kopie)");
+        EXPECT_EQ(cardText(0, InspectionListModel::StatusTextRole), "Concept");
+        EXPECT_EQ(cardText(1, InspectionListModel::TitleRole), "Bron");
+    } else {
+        EXPECT_EQ(snackText(), "Dupliceren mislukt: Dupliceren is nog niet beschikbaar.");
+        EXPECT_EQ(m_db.getInspections().size(), 1u);
+        EXPECT_TRUE(m_db.getInspection(id).has_value());
+    }
+}
+
+TEST_F(HomePageTest, LanguageButtonSwitchesCatalogueTextsAndLeavesFixedDutchTexts)
+{
+    addInspectionWithTitle("");
+    VidurirApp root;
+    root.resize(800, 700);
+    auto *home = new HomePage(&m_db);
+    m_home = home;
+    root.navigator()->push(home);
+    root.show();
+    ASSERT_TRUE(waitCards());
+
+    QTest::mouseClick(home->findChild<QPushButton *>("languageButton"), Qt::LeftButton);
+    EXPECT_EQ(root.languageCode(), "en");
+    EXPECT_EQ(home->findChild<QPushButton *>("languageButton")->text(), "NL");
+    EXPECT_EQ(home->findChild<QPushButton *>("newInspectionButton")->text(), "New Inspection");
+    EXPECT_EQ(home->findChild<QPushButton *>("brandmeldButton")->text(), "Brandmeldinstallatie");
+    EXPECT_EQ(home->findChild<QToolButton *>("manualButton")->toolTip(), "User guide");
+    EXPECT_EQ(home->findChild<QToolButton *>("privacyButton")->toolTip(), "Privacy Policy");
+    EXPECT_EQ(home->findChild<QToolButton *>("importZipButton")->toolTip(), "ZIP importeren");
+    EXPECT_EQ(home->findChild<QLabel *>("homeBody")->text(), "No inspections found.\nCreate a new inspection.");
+    EXPECT_TRUE(cardText(0, InspectionListModel::TitleRole).startsWith("Inspection #"));
+    EXPECT_EQ(cardText(0, InspectionListModel::StatusTextRole), "Draft");
+    EXPECT_EQ(home->findChild<QPushButton *>("retryButton")->text(), "Opnieuw proberen");
+    EXPECT_EQ(home->findChild<QPushButton *>("copyErrorButton")->text(), "Foutmelding kopiëren");
+
+    std::unique_ptr<QMenu> menu(home->_buildActionMenu(home->inspections()[0]));
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, QStringList({"Exporteren als ZIP", "ZIP opslaan in map…", "Generate PDF",
+                                  "Generate PDF Findings", "Generate PDF Findings (internal)",
+                                  "Generate PDF Switchboards and findings", "PDF Repair",
+                                  "Generate PDF Emergency Lighting",
+                                  "Generate PDF Emergency Lighting (internal)", "Rapport van Onderhoud BMI (PDF)",
+                                  "Onderdelen overnemen", "Duplicate", "Delete"}));
+
+    // The settings page follows, its entries 4 to 7 stay Dutch.
+    QTest::mouseClick(home->findChild<QToolButton *>("settingsButton"), Qt::LeftButton);
+    auto *settings = qobject_cast<SettingsPage *>(root.navigator()->topPage());
+    ASSERT_NE(settings, nullptr);
+    QStringList titles;
+    for (QPushButton *entry : settings->entries())
+        titles << entry->text();
+    EXPECT_EQ(titles, QStringList({"Company Details", "Standards", "Report texts", "PDF-opmaak en teksten",
+                                   "Rapport constateringen", "Standaard checklijsten",
+                                   "Standaard brandmeldinstallaties", "Privacy Policy"}));
+
+    QTest::mouseClick(root.findChild<QPushButton *>("languageButton"), Qt::LeftButton);
+    EXPECT_EQ(settings->entries()[0]->text(), "Bedrijfsgegevens");
+    EXPECT_EQ(settings->entries()[7]->text(), "Privacybeleid");
+    m_home = nullptr;
+}
+
+TEST_F(HomePageTest, ClosingTheHomeScreenDuringALoadTouchesNothing)
+{
+    for (int i = 0; i < 20; ++i)
+        addInspectionWithTitle(QStringLiteral("I%1").arg(i));
+    HomePage *home = showHome();
+    home->_loadInspections();
+    m_navigator->replaceAll(new QWidget);
+    m_home = nullptr;
+    waitUntil([] { return false; }, 200);
+    SUCCEED();
+}
