@@ -15,9 +15,11 @@
 #include "models/standard.h"
 #include "models/switchboard.h"
 #include "models/title_page.h"
+#include "services/duplicate_copy_action.h"
 #include "services/sql/sql_database.h"
 #include "utils/memo.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -292,6 +294,30 @@ private:
     void _renumberAnnotations(qint64 defectId);
 
 public:
+    // ---- Duplication and copying sections ----
+    // A new draft inspection with a copy of every per-inspection row of the source and its own
+    // copies of their files, made in one transaction; answers the new id. The suffix is added to
+    // the title of the copy's title page when not empty.
+    qint64 duplicateInspection(qint64 sourceInspectionId, const QString &titleSuffix);
+    // The copy-sections wizard's choice per source record id, and per source record id the id of
+    // the target record that it duplicates. A record without a choice is copied unmarked.
+    using CopyDecisions = QHash<qint64, DuplicateCopyAction>;
+    using ReplaceTargets = QHash<qint64, qint64>;
+    // Copy records, their photos and (per kind) their child rows into the target inspection.
+    // "replace" removes the target record only after its copy stands, and its files only when no
+    // per-inspection row uses them any more. No transaction: what was copied before a failure stays.
+    void copySwitchboardsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                      const CopyDecisions &decisions, const ReplaceTargets &replaceTargets);
+    void copySolarInstallationsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                            const CopyDecisions &decisions, const ReplaceTargets &replaceTargets);
+    void copyDefectsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                 const CopyDecisions &decisions, const ReplaceTargets &replaceTargets);
+    void copyNoodverlichtingToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                         const CopyDecisions &decisions, const ReplaceTargets &replaceTargets);
+    // Deletes the file when it exists and no row of any per-inspection table names it.
+    void _deletePhotoFileIfExists(const std::optional<QString> &path);
+    bool _isFileReferenced(const QString &path);
+
     // ---- Lazy schema guards (public so that generic walkers and tests can run them) ----
     void _ensureAnnotationSchema();
     void _ensureCompanySchema();
