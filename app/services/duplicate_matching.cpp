@@ -24,17 +24,18 @@ bool matchesForDuplicate(const Switchboard &a, const Switchboard &b)
 
 bool matchesForDuplicate(const SolarInstallation &a, const SolarInstallation &b)
 {
-    return sameNorm(a.locationFull(), b.locationFull()) && sameNorm(a.panelSublocation(), b.panelSublocation());
+    return sameNorm(a.locationFull(), b.locationFull()) &&
+           sameNorm(a.panelSublocation(), b.panelSublocation());
 }
 
 bool matchesForDuplicate(const Defect &a, const Defect &b)
 {
-    return sameNorm(a.locationFull(), b.locationFull()) && sameNorm(a.naamCode(), b.naamCode())
-           && sameNorm(a.description(), b.description());
+    return sameNorm(a.locationFull(), b.locationFull()) && sameNorm(a.naamCode(), b.naamCode()) &&
+           sameNorm(a.description(), b.description());
 }
 
 bool matchesForDuplicate(const NoodverlichtingInstallation &a, const NoodverlichtingInstallation &b)
 {
-    return a.componentNr() == b.componentNr() && sameNorm(a.name(), b.name())
-           && sameNorm(a.locationFull(), b.locationFull());
+    return a.componentNr() == b.componentNr() && sameNorm(a.name(), b.name()) &&
+           sameNorm(a.locationFull(), b.locationFull());
 }

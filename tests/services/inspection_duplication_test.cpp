@@ -69,7 +69,8 @@ TEST_F(DuplicationTest, TheCopyIsAFreshDraftWithTheSuffixedTitle)
                                   {"Report", " (copy)", "Report (copy)"}};
     for (const Case &c : cases) {
         const qint64 source = addInspection("brandmeld", "solar,bijlagen");
-        add("title_pages", {{"inspection_id", source}, {"title", c.title}, {"subtitle", "Sub"}, {"title_x", 0.25}});
+        add("title_pages",
+            {{"inspection_id", source}, {"title", c.title}, {"subtitle", "Sub"}, {"title_x", 0.25}});
         const qint64 copy = service.duplicateInspection(source, c.suffix);
         ASSERT_NE(copy, source);
 
@@ -104,12 +105,18 @@ TEST_F(DuplicationTest, RowsAreCopiedWithTheirIdsRemappedAndTheirOwnFiles)
     writeFile(thermal + ".json", "edits");
     const QString gone = photosDir(source) + "/weg.jpg";
 
-    const qint64 sb1 = add("switchboards", {{"inspection_id", source}, {"name", "HV"}, {"photo1_path", shared}});
+    const qint64 sb1 =
+        add("switchboards", {{"inspection_id", source}, {"name", "HV"}, {"photo1_path", shared}});
     const qint64 sb2 = add("switchboards", {{"inspection_id", source}, {"name", "OV"}});
-    const qint64 d1 = add("defects", {{"inspection_id", source}, {"description", "A"}, {"photo1_path", shared},
-                                      {"defect_number", 4}, {"sort_order", 2}, {"has_annotations", 1}});
-    const qint64 d2 = add("defects", {{"inspection_id", source}, {"description", "B"}, {"photo1_path", shared},
-                                      {"photo2_path", gone}});
+    const qint64 d1 = add("defects", {{"inspection_id", source},
+                                      {"description", "A"},
+                                      {"photo1_path", shared},
+                                      {"defect_number", 4},
+                                      {"sort_order", 2},
+                                      {"has_annotations", 1}});
+    const qint64 d2 = add(
+        "defects",
+        {{"inspection_id", source}, {"description", "B"}, {"photo1_path", shared}, {"photo2_path", gone}});
     add("defect_annotations", {{"defect_id", d1}, {"label", "L"}, {"order_number", 3}});
     add("herstel", {{"defect_id", d1}, {"naam", "Jan"}, {"herstel_token", "tok-defect"}});
 
@@ -118,16 +125,19 @@ TEST_F(DuplicationTest, RowsAreCopiedWithTheirIdsRemappedAndTheirOwnFiles)
     add("tekening_pins", {{"tekening_id", tekening}, {"defect_id", nullptr}, {"volgnummer", 2}});
     add("tekening_pins", {{"tekening_id", tekening}, {"defect_id", 7777}, {"volgnummer", 3}});
 
-    const qint64 g1 = add("measurement_groups", {{"inspection_id", source}, {"switchboard_id", sb2}, {"label", "g1"}});
+    const qint64 g1 =
+        add("measurement_groups", {{"inspection_id", source}, {"switchboard_id", sb2}, {"label", "g1"}});
     add("measurement_groups", {{"inspection_id", source}, {"switchboard_id", nullptr}, {"label", "g2"}});
     add("measurement_readings", {{"group_id", g1}, {"punt_nummer", "1.1"}});
 
     add("digitale_schetsen",
         {{"inspection_id", source},
-         {"data_json", QString("{\"blokken\":[{\"id\":\"b1\",\"type\":\"verdeler\",\"switchboard_id\":%1}]}").arg(sb1)}});
+         {"data_json",
+          QString("{\"blokken\":[{\"id\":\"b1\",\"type\":\"verdeler\",\"switchboard_id\":%1}]}").arg(sb1)}});
 
     const qint64 solar = add("solar_installations", {{"inspection_id", source}, {"location", "Dak"}});
-    const qint64 inverter = add("solar_inverters", {{"solar_installation_id", solar}, {"inverter_name", "WR1"}});
+    const qint64 inverter =
+        add("solar_inverters", {{"solar_installation_id", solar}, {"inverter_name", "WR1"}});
     add("solar_string_measurements", {{"solar_inverter_id", inverter}, {"strang", "S1"}});
     add("solar_vereffeningsrijen", {{"solar_installation_id", solar}, {"volgnummer", 1}});
 
@@ -135,16 +145,18 @@ TEST_F(DuplicationTest, RowsAreCopiedWithTheirIdsRemappedAndTheirOwnFiles)
     add("noodverlichting_defecten", {{"noodverlichting_installation_id", unit}, {"photo1_path", shared}});
     add("noodverlichting_herstel", {{"noodverlichting_installation_id", unit}, {"herstel_token", "tok-nv"}});
 
-    for (const char *table : {"general_data", "inspection_details", "final_assessment", "bijlagen", "thermogrammen",
-                              "checklists", "brandmeld_installaties", "nen_objectgegevens"})
+    for (const char *table : {"general_data", "inspection_details", "final_assessment", "bijlagen",
+                              "thermogrammen", "checklists", "brandmeld_installaties", "nen_objectgegevens"})
         add(table, {{"inspection_id", source}});
-    add("steekproef_items", {{"inspection_id", source}, {"omvang_partij", 10}, {"steekproef", 2}, {"g", 0}, {"f", 1}});
+    add("steekproef_items",
+        {{"inspection_id", source}, {"omvang_partij", 10}, {"steekproef", 2}, {"g", 0}, {"f", 1}});
 
     const qint64 copy = service.duplicateInspection(source, " (kopie)");
 
     // Files: one copy per source file, with side files; a missing file keeps its path.
     const QString copyDir = photosDir(copy);
-    EXPECT_EQ(QDir(copyDir).entryList(QDir::Files, QDir::Name), (QStringList{"ir.is2", "ir.is2.json", "kast.jpg"}));
+    EXPECT_EQ(QDir(copyDir).entryList(QDir::Files, QDir::Name),
+              (QStringList{"ir.is2", "ir.is2.json", "kast.jpg"}));
     const std::vector<RowMap> defects = rows("defects", "inspection_id = ?", {copy});
     ASSERT_EQ(defects.size(), 2u);
     EXPECT_EQ(defects[0].text("photo1_path"), copyDir + "/kast.jpg");
@@ -188,20 +200,27 @@ TEST_F(DuplicationTest, RowsAreCopiedWithTheirIdsRemappedAndTheirOwnFiles)
     ASSERT_EQ(solars.size(), 1u);
     const auto inverters = rows("solar_inverters", "solar_installation_id = ?", {solars[0].requireInt("id")});
     ASSERT_EQ(inverters.size(), 1u);
-    EXPECT_EQ(rows("solar_string_measurements", "solar_inverter_id = ?", {inverters[0].requireInt("id")}).size(), 1u);
-    EXPECT_EQ(rows("solar_vereffeningsrijen", "solar_installation_id = ?", {solars[0].requireInt("id")}).size(), 1u);
+    EXPECT_EQ(
+        rows("solar_string_measurements", "solar_inverter_id = ?", {inverters[0].requireInt("id")}).size(),
+        1u);
+    EXPECT_EQ(
+        rows("solar_vereffeningsrijen", "solar_installation_id = ?", {solars[0].requireInt("id")}).size(),
+        1u);
 
     const auto units = rows("noodverlichting_installations", "inspection_id = ?", {copy});
     ASSERT_EQ(units.size(), 1u);
     const qint64 newUnit = units[0].requireInt("id");
-    EXPECT_EQ(rows("noodverlichting_defecten", "noodverlichting_installation_id = ?", {newUnit}).at(0).text("photo1_path"),
+    EXPECT_EQ(rows("noodverlichting_defecten", "noodverlichting_installation_id = ?", {newUnit})
+                  .at(0)
+                  .text("photo1_path"),
               copyDir + "/kast.jpg");
     const auto nvHerstel = rows("noodverlichting_herstel", "noodverlichting_installation_id = ?", {newUnit});
     ASSERT_EQ(nvHerstel.size(), 1u);
     EXPECT_TRUE(nvHerstel[0].value("herstel_token").isNull());
 
-    for (const char *table : {"general_data", "inspection_details", "final_assessment", "bijlagen", "thermogrammen",
-                              "checklists", "brandmeld_installaties", "nen_objectgegevens", "steekproef_items"})
+    for (const char *table :
+         {"general_data", "inspection_details", "final_assessment", "bijlagen", "thermogrammen", "checklists",
+          "brandmeld_installaties", "nen_objectgegevens", "steekproef_items"})
         EXPECT_EQ(rows(table, "inspection_id = ?", {copy}).size(), 1u) << table;
 
     // The source keeps its own rows and tokens.
@@ -223,7 +242,8 @@ TEST_F(DuplicationTest, BuildingPartsGoInAfterTheirParentsAndForeignFindingsAreL
     const qint64 parent = add("nen_bouwdelen", {{"inspection_id", source}, {"naam", "ouder"}});
     db().update("nen_bouwdelen", {{"parent_id", parent}}, "id = ?", {child});
     const qint64 cycleA = add("nen_bouwdelen", {{"inspection_id", source}, {"naam", "a"}});
-    const qint64 cycleB = add("nen_bouwdelen", {{"inspection_id", source}, {"naam", "b"}, {"parent_id", cycleA}});
+    const qint64 cycleB =
+        add("nen_bouwdelen", {{"inspection_id", source}, {"naam", "b"}, {"parent_id", cycleA}});
     db().update("nen_bouwdelen", {{"parent_id", cycleB}}, "id = ?", {cycleA});
     add("nen_bouwdelen", {{"inspection_id", source}, {"naam", "los"}, {"parent_id", foreignPart}});
 
@@ -258,7 +278,8 @@ TEST_F(DuplicationTest, AFailureHalfWayLeavesNoRowOfTheCopy)
     const qint64 source = addInspection();
     add("title_pages", {{"inspection_id", source}, {"title", "T"}});
     add("switchboards", {{"inspection_id", source}, {"name", "HV"}});
-    add("defects", {{"inspection_id", source}, {"photo1_path", writeFile(photosDir(source) + "/d.jpg", "d")}});
+    add("defects",
+        {{"inspection_id", source}, {"photo1_path", writeFile(photosDir(source) + "/d.jpg", "d")}});
     add("bijlagen", {{"inspection_id", source}, {"naam", "bijlage"}});
 
     std::map<QString, qint64> before;
@@ -267,7 +288,8 @@ TEST_F(DuplicationTest, AFailureHalfWayLeavesNoRowOfTheCopy)
         before[entry.table()] = count(entry.table());
 
     // The attachments come after the switchboards and the defects (whose photo is copied by then).
-    db().execute("CREATE TRIGGER fail_copy BEFORE INSERT ON bijlagen BEGIN SELECT RAISE(ABORT, 'kapot'); END");
+    db().execute(
+        "CREATE TRIGGER fail_copy BEFORE INSERT ON bijlagen BEGIN SELECT RAISE(ABORT, 'kapot'); END");
     try {
         service.duplicateInspection(source, " (kopie)");
         FAIL() << "the duplication should fail";

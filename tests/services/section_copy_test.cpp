@@ -70,15 +70,18 @@ protected:
 TEST(DuplicateMatchingTest, RecordsMatchByTheRuleOfTheirKind)
 {
     auto sb = [](const char *name, const char *location, const char *a = "") {
-        return Switchboard::fromMap({{"inspection_id", 1}, {"name", name}, {"location", location}, {"location_a", a}});
+        return Switchboard::fromMap(
+            {{"inspection_id", 1}, {"name", name}, {"location", location}, {"location_a", a}});
     };
     EXPECT_TRUE(matchesForDuplicate(sb("  HV-1 ", "Kelder", "Ruimte 2"), sb("hv-1", "kelder", "ruimte 2  ")));
     EXPECT_FALSE(matchesForDuplicate(sb("HV-1", "Kelder"), sb("HV-1", "Zolder")));
     EXPECT_FALSE(matchesForDuplicate(sb("HV-1", "Kelder"), sb("HV-2", "Kelder")));
 
     auto defect = [](const char *location, const char *code, const char *description) {
-        return Defect::fromMap(
-            {{"inspection_id", 1}, {"location", location}, {"naam_code", code}, {"description", description}});
+        return Defect::fromMap({{"inspection_id", 1},
+                                {"location", location},
+                                {"naam_code", code},
+                                {"description", description}});
     };
     EXPECT_TRUE(matchesForDuplicate(defect("Hal", "WCD", "Kapot"), defect("hal", "wcd", "KAPOT")));
     EXPECT_FALSE(matchesForDuplicate(defect("Hal", "WCD", "Kapot"), defect("Hal", "SCH", "Kapot")));
@@ -92,7 +95,8 @@ TEST(DuplicateMatchingTest, RecordsMatchByTheRuleOfTheirKind)
     EXPECT_FALSE(matchesForDuplicate(unit(3, "Nood", "Gang"), unit(nullptr, "Nood", "Gang")));
 
     auto solar = [](const char *location, const char *sub) {
-        return SolarInstallation::fromMap({{"inspection_id", 1}, {"location", location}, {"panel_sublocation", sub}});
+        return SolarInstallation::fromMap(
+            {{"inspection_id", 1}, {"location", location}, {"panel_sublocation", sub}});
     };
     EXPECT_TRUE(matchesForDuplicate(solar("Dak", "Oost "), solar("dak", "oost")));
     EXPECT_FALSE(matchesForDuplicate(solar("Dak", "Oost"), solar("Dak", "West")));
@@ -105,10 +109,25 @@ TEST_F(SectionCopyTest, DecisionsSkipMarkAndUnmarkAndPhotosAndAnnotationsCome)
     const qint64 skipped = addDefect(source, {{"description", "overslaan"}, {"is_gemarkeerd", 1}});
     const qint64 marked = addDefect(source, {{"description", "gemarkeerd"}, {"photo1_path", foto}});
     const qint64 unmarked = addDefect(source, {{"description", "ongemarkeerd"}, {"is_gemarkeerd", 1}});
-    addDefect(source, {{"description", "geen keuze"}, {"is_gemarkeerd", 1}, {"photo2_path", gone},
-                                           {"defect_number", 7}});
-    service.insertAnnotation(DefectAnnotation::fromMap({{"defect_id", marked}, {"photo_number", 1}, {"x", 0.1}, {"y", 0.2}, {"width", 0.3}, {"height", 0.4}, {"label", "een"}, {"order_number", 1}}));
-    service.insertAnnotation(DefectAnnotation::fromMap({{"defect_id", marked}, {"photo_number", 2}, {"x", 0.5}, {"y", 0.5}, {"width", 0.1}, {"height", 0.1}, {"label", "twee"}, {"order_number", 2}}));
+    addDefect(
+        source,
+        {{"description", "geen keuze"}, {"is_gemarkeerd", 1}, {"photo2_path", gone}, {"defect_number", 7}});
+    service.insertAnnotation(DefectAnnotation::fromMap({{"defect_id", marked},
+                                                        {"photo_number", 1},
+                                                        {"x", 0.1},
+                                                        {"y", 0.2},
+                                                        {"width", 0.3},
+                                                        {"height", 0.4},
+                                                        {"label", "een"},
+                                                        {"order_number", 1}}));
+    service.insertAnnotation(DefectAnnotation::fromMap({{"defect_id", marked},
+                                                        {"photo_number", 2},
+                                                        {"x", 0.5},
+                                                        {"y", 0.5},
+                                                        {"width", 0.1},
+                                                        {"height", 0.1},
+                                                        {"label", "twee"},
+                                                        {"order_number", 2}}));
 
     service.copyDefectsToInspection(source, target,
                                     {{skipped, DuplicateCopyAction::skip},
@@ -146,7 +165,8 @@ TEST_F(SectionCopyTest, ReplaceRemovesTheTargetAfterTheCopyAndOnlyFilesNoLongerU
     const QString ownFoto = photo(target, "eigen.jpg");
     const QString sharedFoto = photo(target, "gedeeld.jpg");
     const qint64 src = addDefect(source, {{"description", "D"}, {"photo1_path", sourceFoto}});
-    const qint64 old = addDefect(target, {{"description", "D"}, {"photo1_path", ownFoto}, {"photo2_path", sharedFoto}});
+    const qint64 old =
+        addDefect(target, {{"description", "D"}, {"photo1_path", ownFoto}, {"photo2_path", sharedFoto}});
     // Another record of the target still uses one of the photos.
     addDefect(target, {{"description", "ander"}, {"photo1_path", sharedFoto}});
 
@@ -176,8 +196,9 @@ TEST_F(SectionCopyTest, ReplaceKeepsTheTargetWhenTheCopyFails)
     // would go.
     writeFile(QDir(AppPaths::documentsDir()).filePath("photos/" + QString::number(target)), "in the way");
 
-    EXPECT_THROW(service.copyDefectsToInspection(source, target, {{src, DuplicateCopyAction::replace}}, {{src, old}}),
-                 AppException);
+    EXPECT_THROW(
+        service.copyDefectsToInspection(source, target, {{src, DuplicateCopyAction::replace}}, {{src, old}}),
+        AppException);
     ASSERT_TRUE(service.getDefect(old));
     EXPECT_EQ(service.getDefect(old)->photo1Path(), ownFoto);
     EXPECT_EQ(service.getDefects(target).size(), 1u);
@@ -199,10 +220,14 @@ TEST_F(SectionCopyTest, SwitchboardsAndSolarInstallationsComeWithTheirChildren)
 
     const qint64 solar = service.insertSolarInstallation(SolarInstallation::fromMap(
         {{"inspection_id", source}, {"location", "Dak"}, {"photo_roof1_path", photo(source, "dak.jpg")}}));
-    const qint64 inverter = service.insertSolarInverter(SolarInverter::fromMap(
-        {{"solar_installation_id", solar}, {"inverter_name", "WR1"}, {"type_plaatje_path", photo(source, "tp.jpg")}}));
-    service.insertSolarStringMeasurement(SolarStringMeasurement::fromMap({{"solar_inverter_id", inverter}, {"strang", "S1"}}));
-    service.insertSolarVereffening(SolarVereffening::fromMap({{"solar_installation_id", solar}, {"volgnummer", 1}}));
+    const qint64 inverter =
+        service.insertSolarInverter(SolarInverter::fromMap({{"solar_installation_id", solar},
+                                                            {"inverter_name", "WR1"},
+                                                            {"type_plaatje_path", photo(source, "tp.jpg")}}));
+    service.insertSolarStringMeasurement(
+        SolarStringMeasurement::fromMap({{"solar_inverter_id", inverter}, {"strang", "S1"}}));
+    service.insertSolarVereffening(
+        SolarVereffening::fromMap({{"solar_installation_id", solar}, {"volgnummer", 1}}));
 
     service.copySolarInstallationsToInspection(source, target, {}, {});
     const auto installations = service.getSolarInstallations(target);
@@ -219,30 +244,33 @@ TEST_F(SectionCopyTest, SwitchboardsAndSolarInstallationsComeWithTheirChildren)
 TEST_F(SectionCopyTest, EmergencyLightingReplaceTakesTheUnitsDefectPhotosAlong)
 {
     SqlDatabase &db = service.database();
-    const qint64 src = service.insertNoodverlichtingInstallation(
-        NoodverlichtingInstallation::fromMap({{"inspection_id", source}, {"name", "NV"}, {"photo_accu_path", photo(source, "accu.jpg")}}));
+    const qint64 src = service.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(
+        {{"inspection_id", source}, {"name", "NV"}, {"photo_accu_path", photo(source, "accu.jpg")}}));
     db.insert("noodverlichting_defecten",
               {{"noodverlichting_installation_id", src}, {"photo1_path", photo(source, "def.jpg")}});
     db.insert("noodverlichting_herstel", {{"noodverlichting_installation_id", src}, {"naam", "niet mee"}});
 
     const QString oldAccu = photo(target, "oud_accu.jpg");
     const QString oldDefect = photo(target, "oud_def.jpg");
-    const qint64 old = service.insertNoodverlichtingInstallation(
-        NoodverlichtingInstallation::fromMap({{"inspection_id", target}, {"name", "NV"}, {"photo_accu_path", oldAccu}}));
-    db.insert("noodverlichting_defecten", {{"noodverlichting_installation_id", old}, {"photo2_path", oldDefect}});
+    const qint64 old = service.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(
+        {{"inspection_id", target}, {"name", "NV"}, {"photo_accu_path", oldAccu}}));
+    db.insert("noodverlichting_defecten",
+              {{"noodverlichting_installation_id", old}, {"photo2_path", oldDefect}});
 
-    service.copyNoodverlichtingToInspection(source, target, {{src, DuplicateCopyAction::replace}}, {{src, old}});
+    service.copyNoodverlichtingToInspection(source, target, {{src, DuplicateCopyAction::replace}},
+                                            {{src, old}});
 
     const auto units = service.getNoodverlichtingInstallations(target);
     ASSERT_EQ(units.size(), 1u);
     EXPECT_NE(units[0].id(), old);
-    const auto defects = db.query("noodverlichting_defecten",
-                                  {.where = "noodverlichting_installation_id = ?", .whereArgs = {*units[0].id()}});
+    const auto defects = db.query("noodverlichting_defecten", {.where = "noodverlichting_installation_id = ?",
+                                                               .whereArgs = {*units[0].id()}});
     ASSERT_EQ(defects.size(), 1u);
     EXPECT_EQ(QFileInfo(defects[0].text("photo1_path")).absolutePath(), photosDir(target));
-    EXPECT_EQ(db.scalarInt("SELECT COUNT(*) FROM noodverlichting_herstel WHERE noodverlichting_installation_id = ?",
-                           {*units[0].id()}),
-              0);
+    EXPECT_EQ(
+        db.scalarInt("SELECT COUNT(*) FROM noodverlichting_herstel WHERE noodverlichting_installation_id = ?",
+                     {*units[0].id()}),
+        0);
     EXPECT_FALSE(QFileInfo::exists(oldAccu));
     EXPECT_FALSE(QFileInfo::exists(oldDefect));
 }

@@ -142,7 +142,8 @@ void Duplication::copyBuildingParts()
         std::vector<RowMap> ready, rest;
         for (RowMap &row : remaining) {
             const std::optional<qint64> parent = row.optInt(parentId);
-            const bool isReady = !parent || m_buildingPartIds.contains(*parent) || !sourceIds.contains(*parent);
+            const bool isReady =
+                !parent || m_buildingPartIds.contains(*parent) || !sourceIds.contains(*parent);
             (isReady ? ready : rest).push_back(std::move(row));
         }
         if (ready.empty())
@@ -174,20 +175,22 @@ qint64 Duplication::run()
                        [&](qint64 oldId, qint64 newId) { m_switchboardIds.insert(oldId, newId); });
     copyInspectionRows(QStringLiteral("steekproef_items"));
 
-    copyInspectionRows(QStringLiteral("solar_installations"), {}, [&](qint64 oldInstallation, qint64 newInstallation) {
-        copyRows(QStringLiteral("solar_inverters"), QStringLiteral("solar_installation_id"), oldInstallation,
-                 newInstallation, {}, [&](qint64 oldInverter, qint64 newInverter) {
-                     copyRows(QStringLiteral("solar_string_measurements"), QStringLiteral("solar_inverter_id"),
-                              oldInverter, newInverter);
-                 });
-        copyRows(QStringLiteral("solar_vereffeningsrijen"), QStringLiteral("solar_installation_id"), oldInstallation,
-                 newInstallation);
-    });
+    copyInspectionRows(
+        QStringLiteral("solar_installations"), {}, [&](qint64 oldInstallation, qint64 newInstallation) {
+            copyRows(QStringLiteral("solar_inverters"), QStringLiteral("solar_installation_id"),
+                     oldInstallation, newInstallation, {}, [&](qint64 oldInverter, qint64 newInverter) {
+                         copyRows(QStringLiteral("solar_string_measurements"),
+                                  QStringLiteral("solar_inverter_id"), oldInverter, newInverter);
+                     });
+            copyRows(QStringLiteral("solar_vereffeningsrijen"), QStringLiteral("solar_installation_id"),
+                     oldInstallation, newInstallation);
+        });
 
     copyInspectionRows(QStringLiteral("defects"), {}, [&](qint64 oldDefect, qint64 newDefect) {
         m_defectIds.insert(oldDefect, newDefect);
         copyRows(QStringLiteral("defect_annotations"), QStringLiteral("defect_id"), oldDefect, newDefect);
-        copyRows(QStringLiteral("herstel"), QStringLiteral("defect_id"), oldDefect, newDefect, dropHerstelToken);
+        copyRows(QStringLiteral("herstel"), QStringLiteral("defect_id"), oldDefect, newDefect,
+                 dropHerstelToken);
     });
 
     copyInspectionRows(QStringLiteral("tekeningen"), {}, [&](qint64 oldTekening, qint64 newTekening) {
@@ -215,11 +218,12 @@ qint64 Duplication::run()
             copyRows(QStringLiteral("measurement_readings"), QStringLiteral("group_id"), oldGroup, newGroup);
         });
 
-    copyInspectionRows(QStringLiteral("noodverlichting_installations"), {}, [&](qint64 oldUnit, qint64 newUnit) {
-        const QString unitId = QStringLiteral("noodverlichting_installation_id");
-        copyRows(QStringLiteral("noodverlichting_defecten"), unitId, oldUnit, newUnit);
-        copyRows(QStringLiteral("noodverlichting_herstel"), unitId, oldUnit, newUnit, dropHerstelToken);
-    });
+    copyInspectionRows(
+        QStringLiteral("noodverlichting_installations"), {}, [&](qint64 oldUnit, qint64 newUnit) {
+            const QString unitId = QStringLiteral("noodverlichting_installation_id");
+            copyRows(QStringLiteral("noodverlichting_defecten"), unitId, oldUnit, newUnit);
+            copyRows(QStringLiteral("noodverlichting_herstel"), unitId, oldUnit, newUnit, dropHerstelToken);
+        });
 
     copyInspectionRows(QStringLiteral("nen_objectgegevens"));
     copyBuildingParts();
@@ -231,9 +235,11 @@ qint64 Duplication::run()
         const std::optional<qint64> part = row.optInt(bouwdeelId);
         if (!part || !m_buildingPartIds.contains(*part))
             continue;
-        const qint64 newGebrek = copyRow(QStringLiteral("nen_gebreken"), row, kInspectionId, m_newId,
-                                         [&](RowMap &copy) { remapColumn(copy, bouwdeelId, m_buildingPartIds); });
-        copyRows(QStringLiteral("nen_gebrek_fotos"), QStringLiteral("gebrek_id"), row.requireInt(kId), newGebrek);
+        const qint64 newGebrek =
+            copyRow(QStringLiteral("nen_gebreken"), row, kInspectionId, m_newId,
+                    [&](RowMap &copy) { remapColumn(copy, bouwdeelId, m_buildingPartIds); });
+        copyRows(QStringLiteral("nen_gebrek_fotos"), QStringLiteral("gebrek_id"), row.requireInt(kId),
+                 newGebrek);
     }
     return m_newId;
 }
@@ -248,6 +254,7 @@ qint64 DatabaseService::duplicateInspection(qint64 sourceInspectionId, const QSt
     _ensureFinalAssessmentSchema();
     _ensureNoodverlichtingSchema();
     qint64 newId = 0;
-    database().transaction([&](SqlDatabase &db) { newId = Duplication(db, sourceInspectionId, titleSuffix).run(); });
+    database().transaction(
+        [&](SqlDatabase &db) { newId = Duplication(db, sourceInspectionId, titleSuffix).run(); });
     return newId;
 }

@@ -44,8 +44,7 @@ std::optional<DuplicateCopyAction> decisionOf(const std::optional<qint64> &id,
 }
 
 // What one kind of record needs for its copy.
-template <typename Record>
-struct SectionKind
+template <typename Record> struct SectionKind
 {
     std::function<std::vector<Record>(qint64 inspectionId)> list;
     std::function<std::optional<Record>(qint64 id)> get;
@@ -119,8 +118,9 @@ bool DatabaseService::_isFileReferenced(const QString &path)
         }
         if (conditions.isEmpty())
             continue;
-        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                                .arg(SqlDatabase::checkIdentifier(entry.table()), conditions.join(QStringLiteral(" OR ")));
+        const QString sql =
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                .arg(SqlDatabase::checkIdentifier(entry.table()), conditions.join(QStringLiteral(" OR ")));
         if (!db.rawQuery(sql, args).empty())
             return true;
     }
@@ -133,7 +133,8 @@ void DatabaseService::_deletePhotoFileIfExists(const std::optional<QString> &pat
         return;
     QFile file(*path);
     if (!file.remove())
-        throw AppException(QStringLiteral("Bestand kan niet worden verwijderd: %1 (%2)").arg(*path, file.errorString()));
+        throw AppException(
+            QStringLiteral("Bestand kan niet worden verwijderd: %1 (%2)").arg(*path, file.errorString()));
 }
 
 void DatabaseService::copySwitchboardsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
@@ -186,7 +187,8 @@ void DatabaseService::copySolarInstallationsToInspection(qint64 sourceInspection
 }
 
 void DatabaseService::copyDefectsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
-                                              const CopyDecisions &decisions, const ReplaceTargets &replaceTargets)
+                                              const CopyDecisions &decisions,
+                                              const ReplaceTargets &replaceTargets)
 {
     SectionKind<Defect> kind;
     kind.list = [this](qint64 id) { return getDefects(id); };
@@ -222,11 +224,16 @@ void DatabaseService::copyNoodverlichtingToInspection(qint64 sourceInspectionId,
     SectionKind<NoodverlichtingInstallation> kind;
     kind.list = [this](qint64 id) { return getNoodverlichtingInstallations(id); };
     kind.get = [this](qint64 id) { return getNoodverlichtingInstallation(id); };
-    kind.insert = [this](const NoodverlichtingInstallation &u) { return insertNoodverlichtingInstallation(u); };
+    kind.insert = [this](const NoodverlichtingInstallation &u) {
+        return insertNoodverlichtingInstallation(u);
+    };
     kind.remove = [this](qint64 id) { deleteNoodverlichtingInstallation(id); };
-    kind.photoColumns = {QStringLiteral("photo_accu_path"),        QStringLiteral("photo_stekker_aansluiting_path"),
-                         QStringLiteral("photo_afbeelding_path"),  QStringLiteral("photo_type_plaatje_path"),
-                         QStringLiteral("photo_gebruikt_pictogram_path"), QStringLiteral("photo_afbeelding_detail_path")};
+    kind.photoColumns = {QStringLiteral("photo_accu_path"),
+                         QStringLiteral("photo_stekker_aansluiting_path"),
+                         QStringLiteral("photo_afbeelding_path"),
+                         QStringLiteral("photo_type_plaatje_path"),
+                         QStringLiteral("photo_gebruikt_pictogram_path"),
+                         QStringLiteral("photo_afbeelding_detail_path")};
     kind.hasMarking = false;
     kind.copyChildren = [&, targetInspectionId](const NoodverlichtingInstallation &source, qint64 newId) {
         for (RowMap row : defectRowsOf(*source.id())) {
