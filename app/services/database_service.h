@@ -76,7 +76,12 @@ public:
     void saveBrandmeldTekst(const QString &sleutel, const QString &tekst);
     void resetBrandmeldTeksten();
     // The saved title-page layout (column name to value, in table order), or none before the first save.
-    std::optional<OrderedMap<QString, double>> getTitlePageLayoutDefaults();
+    std::optional<OrderedMap<double>> getTitlePageLayoutDefaults();
+    // The company's title-page layout as a layout carrier (texts empty, inspection 0); the built-in
+    // layout until one is saved.
+    TitlePage getTitlePageLayout();
+    // Stores the 32 geometry values of the layout as the one row of the company layout.
+    void saveTitlePageLayoutDefaults(const TitlePage &layout);
     std::vector<ReportTemplate> getReportTemplates();
     qint64 insertReportTemplate(const ReportTemplate &reportTemplate);
     void updateReportTemplate(const ReportTemplate &reportTemplate);

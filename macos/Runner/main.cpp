@@ -1,30 +1,27 @@
-// Host program: creates the application and its main window.
-#include "services/app_exception.h"
-#include "services/database_service.h"
+// RovelinApp: the host program. It creates the application object and the main window,
+// registers the platform services, hands control to the application code and runs the
+// main loop until the last window closes.
+#include "screens/app_startup.h"
+#include "screens/main_window.h"
+#include "widgets/platform/qt_platform.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Rovelin"));
     QApplication::setApplicationName(QStringLiteral("Rovelin"));
     QApplication::setQuitOnLastWindowClosed(true);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Rovelin"));
-    auto *label = new QLabel(&window);
-    label->setAlignment(Qt::AlignCenter);
-    try {
-        const qint64 count =
-            DatabaseService::instance().database().scalarInt(QStringLiteral("SELECT COUNT(*) FROM inspections"));
-        label->setText(QStringLiteral("Inspecties: %1").arg(count));
-    } catch (const std::exception &e) {
-        label->setText(QStringLiteral("Database openen mislukt: ") + errorText(e));
-    }
-    window.setCentralWidget(label);
-    window.resize(1100, 760);
-    window.show();
-    return app.exec();
+    registerQtPlatformServices();
+
+    MainWindow window;
+    const AppStartup::Started started = AppStartup::run(window);
+    const int result = app.exec();
+
+    // Let a repair that is still running end before the services go away.
+    QFuture<void> repair = started.sharedFileRepair;
+    repair.waitForFinished();
+    return result;
 }

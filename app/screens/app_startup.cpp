@@ -1,0 +1,75 @@
+#include "screens/app_startup.h"
+
+#include "screens/vidurir_app.h"
+#include "services/app_exception.h"
+#include "services/database_service.h"
+#include "services/platform/platform.h"
+#include "services/report_fonts.h"
+#include "services/shared_file_repair.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QMainWindow>
+#include <QtConcurrent/QtConcurrentRun>
+
+Q_LOGGING_CATEGORY(lcStartup, "rovelin.startup")
+
+QString AppStartup::repairFailedPrefix()
+{
+    return QStringLiteral("Reparatie gedeelde bestanden mislukt: ");
+}
+
+AppStartup::Started AppStartup::run(QMainWindow &window)
+{
+    return run(window, StartupServices{});
+}
+
+AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &services)
+{
+    Started started;
+
+    // 1. The toolkit is bound: the host made the QApplication, so preferences, resources and
+    //    file dialogs can be used from here on.
+    Q_ASSERT(qobject_cast<QApplication *>(QCoreApplication::instance()));
+
+    // 2. The database: DatabaseService opens its one serialised handle lazily on first use;
+    //    nothing has opened it before this point.
+    DatabaseService &database = services.database ? *services.database : DatabaseService::instance();
+    Preferences &preferences = services.preferences ? *services.preferences : Platform::preferences();
+
+    // 3. Report fonts, not waited for; every report loads them again before it starts.
+    std::function<void()> loadFonts = services.loadReportFonts
+                                          ? services.loadReportFonts
+                                          : std::function<void()>([] { ReportFonts::ensureLoaded(); });
+    started.reportFonts = QtConcurrent::run([loadFonts] {
+        try {
+            loadFonts();
+        } catch (const std::exception &e) {
+            qCWarning(lcStartup) << "loading the report fonts failed:" << errorText(e);
+        }
+    });
+
+    // 4. Thermography: its initialisation has nothing to do; the camera tool is looked up
+    //    on first use.
+
+    // 5. The user interface with the root component.
+    started.root = new VidurirApp;
+    window.setWindowTitle(VidurirApp::applicationTitle());
+    window.setCentralWidget(started.root);
+    window.show();
+
+    // 6. The once-per-installation repair of shared files, not waited for. A failure goes to
+    //    the log only; the preference stays unset, so the next start tries again.
+    DatabaseService *db = &database;
+    Preferences *prefs = &preferences;
+    started.sharedFileRepair = QtConcurrent::run([db, prefs] {
+        try {
+            repairSharedInspectionFilesOnce(*db, *prefs);
+        } catch (const std::exception &e) {
+            qCWarning(lcStartup).noquote() << repairFailedPrefix() + errorText(e);
+        } catch (...) {
+            qCWarning(lcStartup).noquote() << repairFailedPrefix() + QStringLiteral("onbekende fout");
+        }
+    });
+    return started;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFuture>
+#include <functional>
+
+class DatabaseService;
+class Preferences;
+class QMainWindow;
+class VidurirApp;
+
+// What start-up works with; every empty member means the one of the run.
+struct StartupServices
+{
+    DatabaseService *database = nullptr;   // DatabaseService::instance()
+    Preferences *preferences = nullptr;    // Platform::preferences()
+    std::function<void()> loadReportFonts; // ReportFonts::ensureLoaded
+};
+
+// The application's entry point, called by the host once it has created the application
+// object, registered the platform services and made the main window.
+class AppStartup
+{
+public:
+    struct Started
+    {
+        VidurirApp *root = nullptr;
+        QFuture<void> reportFonts;      // the font loading left running
+        QFuture<void> sharedFileRepair; // the repair left running
+    };
+
+    // Prepares the services, shows the window with the root component and starts the
+    // once-per-installation repair of shared files without waiting for it.
+    static Started run(QMainWindow &window);
+    static Started run(QMainWindow &window, const StartupServices &services);
+
+    // The log line of a failed repair starts with this text.
+    static QString repairFailedPrefix(); // "Reparatie gedeelde bestanden mislukt: "
+};

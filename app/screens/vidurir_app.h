@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class Navigator;
+class QTranslator;
+
+// The root component: owns the theme and the current language, and holds the page stack
+// whose first page is the home screen. Created once per run by the start-up.
+//
+// The language is not stored: every run starts in Dutch. A switch sets the catalogue's
+// language, loads the toolkit's own texts for its standard controls, emits languageChanged
+// and sends QEvent::LanguageChange down the window, so that every open page rebuilds its
+// texts (pages do that in changeEvent).
+class VidurirApp : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VidurirApp(QWidget *parent = nullptr);
+    ~VidurirApp() override;
+
+    static QString applicationTitle();       // "Rovelin"
+    static QStringList supportedLanguages(); // "nl", "en"
+
+    QString languageCode() const { return m_languageCode; }
+    Navigator *navigator() const { return m_navigator; }
+
+    // The root above the context (through parents and dialog owners), or null.
+    static VidurirApp *of(const QWidget *context);
+    // Switches the language of the root above the context; does nothing without one.
+    static void setLocale(const QWidget *context, const QString &languageCode);
+
+signals:
+    void languageChanged(const QString &languageCode);
+
+private:
+    void _applyLanguage(const QString &languageCode);
+
+    QString m_languageCode;
+    Navigator *m_navigator;
+    QTranslator *m_toolkitTranslator = nullptr;
+};

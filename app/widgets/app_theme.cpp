@@ -1,0 +1,104 @@
+#include "widgets/app_theme.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace {
+// A colour of the seed's hue at the given tone (0 black .. 100 white) and saturation.
+QColor tone(const QColor &seed, double saturation, int t)
+{
+    return QColor::fromHslF(seed.hslHueF(), saturation, t / 100.0);
+}
+} // namespace
+
+ColorScheme ColorScheme::fromSeed(const QColor &seed)
+{
+    const double s = seed.hslSaturationF();
+    ColorScheme c;
+    c.primary = tone(seed, s, 40);
+    c.onPrimary = Qt::white;
+    c.primaryContainer = tone(seed, s, 90);
+    c.onPrimaryContainer = tone(seed, s, 10);
+    c.surface = tone(seed, 0.25, 98);
+    c.onSurface = tone(seed, 0.08, 10);
+    c.surfaceContainer = tone(seed, 0.25, 94);
+    c.onSurfaceVariant = tone(seed, 0.1, 30);
+    c.outline = tone(seed, 0.08, 50);
+    c.error = QColor(0xBA, 0x1A, 0x1A);
+    c.onError = Qt::white;
+    return c;
+}
+
+const ColorScheme &AppTheme::colors()
+{
+    static const ColorScheme scheme = ColorScheme::fromSeed(QColor::fromRgba(seedColor));
+    return scheme;
+}
+
+QPalette AppTheme::palette()
+{
+    const ColorScheme &c = colors();
+    QPalette p;
+    p.setColor(QPalette::Window, c.surface);
+    p.setColor(QPalette::WindowText, c.onSurface);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, c.surfaceContainer);
+    p.setColor(QPalette::Text, c.onSurface);
+    p.setColor(QPalette::PlaceholderText, c.onSurfaceVariant);
+    p.setColor(QPalette::Button, c.surfaceContainer);
+    p.setColor(QPalette::ButtonText, c.primary);
+    p.setColor(QPalette::Highlight, c.primary);
+    p.setColor(QPalette::HighlightedText, c.onPrimary);
+    p.setColor(QPalette::Link, c.primary);
+    p.setColor(QPalette::ToolTipBase, c.onSurface);
+    p.setColor(QPalette::ToolTipText, c.surface);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, c.outline);
+    p.setColor(QPalette::Disabled, QPalette::Text, c.outline);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, c.outline);
+    return p;
+}
+
+QString AppTheme::styleSheet()
+{
+    const ColorScheme &c = colors();
+    const auto n = [](const QColor &color) { return color.name(QColor::HexRgb); };
+    QString css;
+    // App bars: see AppBar. Elevation 1 is the widget's own shadow.
+    css += QStringLiteral("AppBar { background: %1; }\n"
+                          "AppBar QLabel#appBarTitle { font-size: 22px; color: %2; }\n"
+                          "AppBar QLabel#appBarSubtitle { font-size: 12px; color: %3; }\n")
+               .arg(n(c.surface), n(c.onSurface), n(c.onSurfaceVariant));
+    // Raised buttons.
+    css +=
+        QStringLiteral("QPushButton { padding: 14px 24px; font-size: 16px; border: none; border-radius: 20px;"
+                       " background: %1; color: %2; }\n"
+                       "QPushButton:hover { background: %3; }\n"
+                       "QPushButton:pressed { background: %4; }\n"
+                       "QPushButton:disabled { color: %5; }\n")
+            .arg(n(c.surfaceContainer), n(c.primary), n(c.primaryContainer),
+                 n(c.primaryContainer.darker(110)), n(c.outline));
+    // Text and danger buttons (flat).
+    css +=
+        QStringLiteral(
+            "QPushButton[variant=\"text\"], QPushButton[variant=\"danger\"] { background: transparent;"
+            " padding: 10px 12px; font-size: 14px; }\n"
+            "QPushButton[variant=\"text\"]:hover, QPushButton[variant=\"danger\"]:hover { background: %1; }\n"
+            "QPushButton[variant=\"danger\"] { color: %2; }\n")
+            .arg(n(c.surfaceContainer), n(c.error));
+    // Outlined input fields.
+    css += QStringLiteral(
+               "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDateEdit {"
+               " padding: 12px; border: 1px solid %1; border-radius: 4px; background: white; }\n"
+               "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,"
+               " QComboBox:focus, QDateEdit:focus { border: 2px solid %2; padding: 11px; }\n")
+               .arg(n(c.outline), n(c.primary));
+    return css;
+}
+
+void AppTheme::apply(QApplication &app)
+{
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        app.setStyle(fusion);
+    app.setPalette(palette());
+    app.setStyleSheet(styleSheet());
+}

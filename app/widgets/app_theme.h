@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QString>
+
+class QApplication;
+
+// The colours of the application, generated from one seed colour as tones of its hue.
+struct ColorScheme
+{
+    QColor primary;
+    QColor onPrimary;
+    QColor primaryContainer;
+    QColor onPrimaryContainer;
+    QColor surface;
+    QColor onSurface;
+    QColor surfaceContainer;
+    QColor onSurfaceVariant;
+    QColor outline;
+    QColor error;
+    QColor onError;
+
+    static ColorScheme fromSeed(const QColor &seed);
+};
+
+// The theme of every screen: the colour scheme of seed 0xFF1976D2, app bars with a centred
+// title and elevation 1, raised buttons with 24/14 padding and 16 px labels, outlined input
+// fields with 12 px padding on every side.
+//
+// Button variants, set as the dynamic property "variant" on a QPushButton:
+//   "text"   a flat text button (dialog actions)
+//   "danger" a flat text button in red (the confirming button of a destructive question)
+class AppTheme
+{
+public:
+    static constexpr QRgb seedColor = 0xFF1976D2;
+
+    static const ColorScheme &colors();
+    static QPalette palette();
+    static QString styleSheet();
+
+    // Sets the style, palette and style sheet of the whole application.
+    static void apply(QApplication &app);
+};

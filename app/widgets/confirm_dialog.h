@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The yes/no question before an action. The caller gives every text; the cancel text, when
+// left empty, is the catalogue's `cancel`. The confirming button is red for destructive
+// actions and plain elsewhere. Cancel, Escape and closing the dialog all answer no.
+class ConfirmDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Kind {
+        Destructive,
+        Plain,
+    };
+
+    ConfirmDialog(QWidget *context, const QString &title, const QString &message, const QString &confirmText,
+                  const QString &cancelText = QString(), Kind kind = Kind::Destructive);
+
+    // Asks and waits for the answer; no when the context is gone.
+    static bool ask(QWidget *context, const QString &title, const QString &message,
+                    const QString &confirmText, const QString &cancelText = QString(),
+                    Kind kind = Kind::Destructive);
+
+    QPushButton *confirmButton() const { return m_confirm; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QString message() const;
+    Kind kind() const { return m_kind; }
+
+private:
+    QLabel *m_message;
+    QPushButton *m_confirm;
+    QPushButton *m_cancel;
+    Kind m_kind;
+};

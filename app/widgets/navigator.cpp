@@ -1,0 +1,96 @@
+#include "widgets/navigator.h"
+
+#include "services/app_exception.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcNavigator, "rovelin.navigator")
+
+Navigator::Navigator(QWidget *parent) : QStackedWidget(parent) {}
+
+Navigator::~Navigator()
+{
+    // Pages die with the stack; nobody is told.
+    m_entries.clear();
+}
+
+Navigator *Navigator::of(const QWidget *context)
+{
+    for (QWidget *w = context ? context->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *navigator = qobject_cast<Navigator *>(w))
+            return navigator;
+    }
+    return nullptr;
+}
+
+void Navigator::push(QWidget *page, QObject *receiver, PoppedCallback onPopped)
+{
+    if (!page)
+        return;
+    m_entries.push_back(Entry{page, receiver, receiver != nullptr, std::move(onPopped)});
+    addWidget(page);
+    _showTop();
+}
+
+bool Navigator::pop(const QVariant &result)
+{
+    if (!canPop())
+        return false;
+    _removeTop(result, true);
+    _showTop();
+    return true;
+}
+
+void Navigator::popToFirst()
+{
+    if (!canPop())
+        return;
+    while (canPop())
+        _removeTop(QVariant(), true);
+    _showTop();
+}
+
+void Navigator::replaceAll(QWidget *page)
+{
+    while (!m_entries.empty())
+        _removeTop(QVariant(), false);
+    push(page);
+}
+
+QWidget *Navigator::topPage() const
+{
+    return m_entries.empty() ? nullptr : m_entries.back().page.data();
+}
+
+void Navigator::_removeTop(const QVariant &result, bool notify)
+{
+    Entry entry = std::move(m_entries.back());
+    m_entries.pop_back();
+    if (entry.page) {
+        removeWidget(entry.page);
+        entry.page->hide();
+        entry.page->deleteLater();
+    }
+    if (!notify || !entry.onPopped)
+        return;
+    if (entry.hasReceiver && !entry.receiver)
+        return;
+    // The pusher's reaction must not break the stack.
+    try {
+        entry.onPopped(result);
+    } catch (const std::exception &e) {
+        qCWarning(lcNavigator) << "after returning from a page:" << errorText(e);
+    } catch (...) {
+        qCWarning(lcNavigator) << "after returning from a page: unknown error";
+    }
+}
+
+void Navigator::_showTop()
+{
+    QWidget *top = topPage();
+    if (top) {
+        setCurrentWidget(top);
+        top->setFocus();
+    }
+    emit topPageChanged(top);
+}

@@ -1,0 +1,16 @@
+#include "widgets/platform/qt_platform.h"
+
+#include "services/platform/platform.h"
+#include "services/platform/qt_preferences.h"
+#include "widgets/platform/qt_file_dialogs.h"
+#include "widgets/platform/share_stand_in_dialog.h"
+
+void registerQtPlatformServices()
+{
+    Platform::setPreferences(std::make_unique<QtPreferences>());
+    Platform::setDocumentsDirectory(std::make_unique<QtDocumentsDirectory>());
+    Platform::setAppInfo(std::make_unique<BuildAppInfo>());
+    Platform::setClipboard(std::make_unique<QtClipboard>());
+    Platform::setFileDialogs(std::make_unique<QtFileDialogs>());
+    Platform::setShareSheet(std::make_unique<StandInShareSheet>());
+}

@@ -1,0 +1,98 @@
+#include "widgets/progress_indicator.h"
+
+#include "widgets/busy_spinner.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+
+ProgressIndicator::ProgressIndicator(QWidget *context, const QString &message)
+    : QDialog(context ? context->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("progressIndicator"));
+    setModal(true);
+    setWindowModality(context ? Qt::WindowModal : Qt::ApplicationModal);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#progressIndicator { background: white; border-radius: 8px; }"));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    layout->addWidget(new BusySpinner(this));
+    m_message = new QLabel(message, this);
+    m_message->setVisible(!message.isEmpty());
+    layout->addWidget(m_message);
+}
+
+ProgressIndicator::~ProgressIndicator() = default;
+
+void ProgressIndicator::start()
+{
+    adjustSize();
+    if (QWidget *owner = parentWidget()) {
+        const QPoint centre = owner->mapToGlobal(owner->rect().center());
+        move(centre - rect().center());
+    }
+    show();
+    raise();
+    // Paint it before the caller goes on.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ProgressIndicator::finish()
+{
+    m_finishing = true;
+    done(QDialog::Accepted);
+    hide();
+}
+
+QString ProgressIndicator::message() const
+{
+    return m_message->text();
+}
+
+ProgressIndicator *ProgressIndicator::current(const QWidget *context)
+{
+    const auto candidates =
+        context ? context->window()->findChildren<ProgressIndicator *>() : QList<ProgressIndicator *>();
+    for (ProgressIndicator *indicator : candidates) {
+        if (indicator->isVisible())
+            return indicator;
+    }
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *indicator = qobject_cast<ProgressIndicator *>(widget); indicator && indicator->isVisible())
+            return indicator;
+    }
+    return nullptr;
+}
+
+void ProgressIndicator::reject()
+{
+    // Escape and the window system's close do not dismiss the indicator.
+}
+
+void ProgressIndicator::closeEvent(QCloseEvent *event)
+{
+    if (m_finishing)
+        event->accept();
+    else
+        event->ignore();
+}
+
+ProgressIndicator::Scope::Scope(QWidget *context, const QString &message)
+{
+    // Without a screen to show it on, the work runs without an indicator.
+    if (!context)
+        return;
+    m_indicator = new ProgressIndicator(context, message);
+    m_indicator->start();
+}
+
+ProgressIndicator::Scope::~Scope()
+{
+    if (m_indicator) {
+        m_indicator->finish();
+        m_indicator->deleteLater();
+    }
+}

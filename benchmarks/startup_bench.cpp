@@ -1,0 +1,149 @@
+// Start-up to the first painted window, with 1,000 inspections in the database.
+//
+// Each repetition starts a fresh process (this binary with --probe) that does what the host
+// does: application object, platform services, main window, start-up. The probe reports
+// once the window has been painted for the first time; the time is taken from starting the
+// process to that report, so loading the program and its libraries counts too.
+//
+// Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
+//   scripts/bench-startup.sh
+#include "screens/app_startup.h"
+#include "screens/main_window.h"
+#include "services/app_paths.h"
+#include "services/database_service.h"
+#include "utils/timestamp.h"
+#include "widgets/platform/qt_platform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr int kInspections = 1000;
+QString g_self;
+
+// Quits after the first paint of any widget of the main window has been flushed.
+class FirstPaintProbe : public QObject
+{
+public:
+    explicit FirstPaintProbe(QWidget *window) : m_window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && widget->window() == m_window) {
+                m_seen = true;
+                QTimer::singleShot(0, [] {
+                    std::printf("painted\n");
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    bool m_seen = false;
+};
+
+int runProbe(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Rovelin"));
+    QApplication::setApplicationName(QStringLiteral("Rovelin"));
+    registerQtPlatformServices();
+    MainWindow window;
+    FirstPaintProbe probe(&window);
+    app.installEventFilter(&probe);
+    const AppStartup::Started started = AppStartup::run(window);
+    const int result = app.exec();
+    QFuture<void> repair = started.sharedFileRepair;
+    repair.waitForFinished();
+    return result;
+}
+
+// Milliseconds from starting a probe process to its first painted window.
+double timeOneStart()
+{
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(g_self, {QStringLiteral("--probe")});
+    if (!process.waitForStarted(10000))
+        return -1;
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(30000))
+            return -1;
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    process.waitForFinished(30000);
+    return ms;
+}
+
+void BM_StartupToFirstPaint(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const double ms = timeOneStart();
+        if (ms < 0) {
+            state.SkipWithError("the probe did not paint");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+BENCHMARK(BM_StartupToFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->DisplayAggregatesOnly(false);
+
+void seedInspections(const QString &root)
+{
+    AppPaths::setRoot(root);
+    DatabaseService service(AppPaths::databasePath());
+    SqlBatch batch;
+    const QString now = nowIsoTimestamp();
+    for (int i = 0; i < kInspections; ++i)
+        batch.insert(QStringLiteral("inspections"),
+                     {{QStringLiteral("created_at"), now},
+                      {QStringLiteral("updated_at"), now},
+                      {QStringLiteral("status"), QStringLiteral("draft")},
+                      {QStringLiteral("sync_status"), QStringLiteral("pending")},
+                      {QStringLiteral("type"), QString()}});
+    service.database().commitBatch(batch);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--probe") == 0)
+            return runProbe(argc, argv);
+    }
+    QCoreApplication app(argc, argv);
+    g_self = QCoreApplication::applicationFilePath();
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QTemporaryDir home;
+    seedInspections(home.path());
+    qputenv("ROVELIN_HOME", home.path().toUtf8());
+    // One start that is not counted: it runs the once-per-installation repair and warms the
+    // file cache, as on any machine that has started the application before.
+    timeOneStart();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "screens/app_startup.h"
+#include "screens/main_window.h"
+#include "screens/vidurir_app.h"
+#include "services/database_service.h"
+#include "services/shared_file_repair.h"
+#include "support/log_capture.h"
+#include "support/platform_fakes.h"
+#include "support/test_env.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+// One start of the application on the given database; answers the lines the repair logged.
+QStringList startOnce(DatabaseService &database, FakePreferences &preferences, bool *rootShown = nullptr)
+{
+    LogCapture log;
+    MainWindow window;
+    StartupServices services;
+    services.database = &database;
+    services.preferences = &preferences;
+    services.loadReportFonts = [] {};
+    AppStartup::Started started = AppStartup::run(window, services);
+    started.sharedFileRepair.waitForFinished();
+    started.reportFonts.waitForFinished();
+    QCoreApplication::processEvents();
+    if (rootShown)
+        *rootShown = started.root && started.root->isVisible() && window.centralWidget() == started.root &&
+                     window.windowTitle() == QStringLiteral("Rovelin");
+    return log.linesStartingWith(AppStartup::repairFailedPrefix());
+}
+} // namespace
+
+TEST(AppStartupTest, FailedRepairIsLoggedOnceAndTriedAgainAtTheNextStart)
+{
+    TestEnv env;
+    ScopedFakePlatform platform;
+    FakePreferences preferences;
+
+    // A database below a regular file cannot be opened: the repair fails.
+    QFile blocker(env.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DatabaseService broken(env.filePath("blocker/inspections.db"));
+
+    bool shown = false;
+    const QStringList failed = startOnce(broken, preferences, &shown);
+    ASSERT_EQ(failed.size(), 1) << failed.join('\n').toStdString();
+    EXPECT_GT(failed.first().size(), AppStartup::repairFailedPrefix().size());
+    EXPECT_TRUE(shown) << "the application starts although the repair failed";
+    EXPECT_FALSE(preferences.value(kSharedInspectionFilesRepairedKey).isValid());
+
+    // The next start tries again, and with a working database it succeeds.
+    DatabaseService working(env.filePath("ok/inspections.db"));
+    EXPECT_TRUE(startOnce(working, preferences).isEmpty());
+    EXPECT_EQ(preferences.value(kSharedInspectionFilesRepairedKey), QVariant(true));
+    EXPECT_TRUE(working.database().tableExists("inspections"));
+
+    // Once it has succeeded it is skipped: not even a broken database is touched.
+    const int writes = preferences.writes();
+    DatabaseService brokenAgain(env.filePath("blocker/again.db"));
+    EXPECT_TRUE(startOnce(brokenAgain, preferences).isEmpty());
+    EXPECT_EQ(preferences.writes(), writes);
+}
+
+TEST(AppStartupTest, FailedFlagWriteLeavesTheRepairForTheNextStart)
+{
+    TestEnv env;
+    ScopedFakePlatform platform;
+    FakePreferences preferences;
+    preferences.failWrites = true;
+    DatabaseService database(env.filePath("inspections.db"));
+
+    ASSERT_EQ(startOnce(database, preferences).size(), 1);
+    EXPECT_FALSE(preferences.value(kSharedInspectionFilesRepairedKey).isValid());
+}
+
+TEST(AppStartupTest, AlwaysStartsInDutch)
+{
+    TestEnv env;
+    ScopedFakePlatform platform;
+    FakePreferences preferences;
+    DatabaseService database(env.filePath("inspections.db"));
+
+    MainWindow first;
+    StartupServices services{&database, &preferences, [] {}};
+    auto started = AppStartup::run(first, services);
+    VidurirApp::setLocale(started.root, "en");
+    ASSERT_EQ(started.root->languageCode(), "en");
+    started.sharedFileRepair.waitForFinished();
+
+    MainWindow second;
+    auto again = AppStartup::run(second, services);
+    EXPECT_EQ(again.root->languageCode(), "nl");
+    again.sharedFileRepair.waitForFinished();
+}

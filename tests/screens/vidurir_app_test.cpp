@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "l10n/app_localizations.h"
+#include "screens/vidurir_app.h"
+#include "support/platform_fakes.h"
+#include "support/test_env.h"
+#include "widgets/navigator.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// A page that rebuilds its text from the catalogue when the language changes.
+class ProbePage : public QLabel
+{
+public:
+    ProbePage() { setText(AppLocalizations::current().cancel()); }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            setText(AppLocalizations::current().cancel());
+        QLabel::changeEvent(event);
+    }
+};
+} // namespace
+
+TEST(VidurirAppTest, StartsInDutchWithTitleAndHomePage)
+{
+    TestEnv env;
+    VidurirApp root;
+    root.show();
+    EXPECT_EQ(root.languageCode(), "nl");
+    EXPECT_EQ(VidurirApp::applicationTitle(), "Rovelin");
+    EXPECT_EQ(VidurirApp::supportedLanguages(), QStringList({"nl", "en"}));
+    EXPECT_EQ(AppLocalizations::current().cancel(), "Annuleren");
+    ASSERT_EQ(root.navigator()->depth(), 1);
+    auto *body = root.findChild<QLabel *>("homeBody");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->text(), "Geen inspecties gevonden.\nMaak een nieuwe inspectie aan.");
+    EXPECT_EQ(root.findChild<QPushButton *>("languageButton")->text(), "EN");
+}
+
+TEST(VidurirAppTest, LanguageButtonRebuildsEveryOpenPage)
+{
+    TestEnv env;
+    VidurirApp root;
+    root.show();
+    auto *probe = new ProbePage;
+    root.navigator()->push(probe);
+    // A dialog open over a page follows too.
+    auto *dialog = new ProbePage;
+    dialog->setParent(probe, Qt::Dialog);
+    QSignalSpy changed(&root, &VidurirApp::languageChanged);
+
+    auto *button = root.findChild<QPushButton *>("languageButton");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(root.languageCode(), "en");
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toString(), "en");
+    EXPECT_EQ(probe->text(), "Cancel");
+    EXPECT_EQ(dialog->text(), "Cancel");
+    EXPECT_EQ(root.findChild<QLabel *>("homeBody")->text(),
+              "No inspections found.\nCreate a new inspection.");
+    EXPECT_EQ(button->text(), "NL");
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(root.languageCode(), "nl");
+    EXPECT_EQ(probe->text(), "Annuleren");
+}
+
+TEST(VidurirAppTest, SetLocaleWithoutRootAboveDoesNothing)
+{
+    TestEnv env;
+    VidurirApp root;
+    QWidget stranger;
+    QSignalSpy changed(&root, &VidurirApp::languageChanged);
+    VidurirApp::setLocale(&stranger, "en");
+    VidurirApp::setLocale(nullptr, "en");
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(root.languageCode(), "nl");
+    EXPECT_EQ(AppLocalizations::current().languageCode(), "nl");
+}
+
+TEST(VidurirAppTest, AnyOtherLanguageReadsEnglish)
+{
+    TestEnv env;
+    VidurirApp root;
+    VidurirApp::setLocale(root.navigator()->topPage(), "de");
+    EXPECT_EQ(AppLocalizations::current().cancel(), "Cancel");
+    EXPECT_EQ(root.findChild<QPushButton *>("languageButton")->text(), "NL");
+}

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "widgets/app_bar.h"
+#include "widgets/navigator.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+QWidget *page(const QString &name)
+{
+    auto *w = new QWidget;
+    w->setObjectName(name);
+    return w;
+}
+} // namespace
+
+TEST(NavigatorTest, PushPopAndReturnValues)
+{
+    Navigator navigator;
+    navigator.show();
+    navigator.push(page("home"));
+    EXPECT_FALSE(navigator.canPop());
+    EXPECT_FALSE(navigator.pop()) << "the first page stays";
+
+    QObject receiver;
+    QVariant returned = "nothing yet";
+    int calls = 0;
+    QPointer<QWidget> menu = page("menu");
+    navigator.push(menu, &receiver, [&](const QVariant &result) {
+        returned = result;
+        ++calls;
+    });
+    EXPECT_EQ(navigator.topPage(), menu);
+    EXPECT_EQ(navigator.currentWidget(), menu);
+    EXPECT_TRUE(navigator.pop(42));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(returned, QVariant(42));
+    EXPECT_EQ(navigator.topPage()->objectName(), "home");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull()) << "a popped page is deleted";
+}
+
+TEST(NavigatorTest, CallbackIsSkippedWhenTheReceiverIsGone)
+{
+    Navigator navigator;
+    navigator.push(page("home"));
+    auto *receiver = new QObject;
+    bool called = false;
+    navigator.push(page("detail"), receiver, [&](const QVariant &) { called = true; });
+    delete receiver;
+    navigator.pop();
+    EXPECT_FALSE(called);
+}
+
+TEST(NavigatorTest, PopToFirstAndReplaceAll)
+{
+    Navigator navigator;
+    navigator.push(page("home"));
+    navigator.push(page("menu"));
+    navigator.push(page("detail"));
+    EXPECT_EQ(navigator.depth(), 3);
+    navigator.popToFirst();
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.topPage()->objectName(), "home");
+
+    navigator.push(page("menu"));
+    navigator.replaceAll(page("other"));
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.count(), 1);
+    EXPECT_EQ(navigator.topPage()->objectName(), "other");
+}
+
+TEST(NavigatorTest, AppBarBackButtonPopsItsPage)
+{
+    Navigator navigator;
+    navigator.resize(600, 400);
+    navigator.show();
+    navigator.push(page("home"));
+    auto *detail = page("detail");
+    auto *bar = new AppBar(detail);
+    bar->setTitle("Detail");
+    navigator.push(detail);
+    QCoreApplication::processEvents();
+    QToolButton *back = bar->findChild<QToolButton *>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isVisible());
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(Navigator::of(navigator.topPage()), &navigator);
+}
