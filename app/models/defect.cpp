@@ -14,10 +14,17 @@ bool flagIsOne(const RowMap &row, const QString &column)
 const QStringList &annotationKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("id"),     QStringLiteral("defect_id"), QStringLiteral("photo_number"),
-        QStringLiteral("x"),      QStringLiteral("y"),         QStringLiteral("width"),
-        QStringLiteral("height"), QStringLiteral("label"),     QStringLiteral("color"),
-        QStringLiteral("order_number"), QStringLiteral("shape"),
+        QStringLiteral("id"),
+        QStringLiteral("defect_id"),
+        QStringLiteral("photo_number"),
+        QStringLiteral("x"),
+        QStringLiteral("y"),
+        QStringLiteral("width"),
+        QStringLiteral("height"),
+        QStringLiteral("label"),
+        QStringLiteral("color"),
+        QStringLiteral("order_number"),
+        QStringLiteral("shape"),
     };
     return keys;
 }
@@ -32,8 +39,8 @@ SqlValue sqlValueOf(const QString &key, const Json &value)
         return SqlValue(value.get<double>());
     if (value.is_string())
         return SqlValue(QString::fromStdString(value.get<std::string>()));
-    throw TypeError(QStringLiteral("Sleutel '%1': onverwachte waarde %2")
-                        .arg(key, QString::fromUtf8(value.type_name())));
+    throw TypeError(
+        QStringLiteral("Sleutel '%1': onverwachte waarde %2").arg(key, QString::fromUtf8(value.type_name())));
 }
 
 Json jsonValueOf(const SqlValue &value)
@@ -162,7 +169,8 @@ DefectAnnotation DefectAnnotation::fromMap(const RowMap &row)
     auto requireReal = [&](const QString &key) {
         const SqlValue &v = row.value(key);
         if (!v.isNumber())
-            throw TypeError(QStringLiteral("Kolom '%1': number verwacht, %2 gevonden").arg(key, v.kindName()));
+            throw TypeError(
+                QStringLiteral("Kolom '%1': number verwacht, %2 gevonden").arg(key, v.kindName()));
         return v.asReal();
     };
     const double x = requireReal(QStringLiteral("x"));

@@ -107,7 +107,8 @@ DigitaleSchets DigitaleSchets::fromMap(const RowMap &row)
     const qint64 inspectionId = row.requireInt(QStringLiteral("inspection_id"));
     const std::optional<qint64> id = row.optInt(QStringLiteral("id"));
     SchetsData data = readData(row.text(QStringLiteral("data_json")));
-    return DigitaleSchets(inspectionId, id, std::move(data.blokken), std::move(data.verbindingen), data.inPdf);
+    return DigitaleSchets(inspectionId, id, std::move(data.blokken), std::move(data.verbindingen),
+                          data.inPdf);
 }
 
 RowMap DigitaleSchets::toMap() const
@@ -120,8 +121,8 @@ RowMap DigitaleSchets::toMap() const
     return map;
 }
 
-QString DigitaleSchets::dataToJson(const QList<SchetsBlok> &blokken, const QList<SchetsVerbinding> &verbindingen,
-                                   bool inPdf)
+QString DigitaleSchets::dataToJson(const QList<SchetsBlok> &blokken,
+                                   const QList<SchetsVerbinding> &verbindingen, bool inPdf)
 {
     Json doc = Json::object();
     doc["blokken"] = Json::array();
@@ -134,7 +135,8 @@ QString DigitaleSchets::dataToJson(const QList<SchetsBlok> &blokken, const QList
     return jsonEncode(doc);
 }
 
-QString DigitaleSchets::remapSwitchboards(const QString &dataJson, const QHash<qint64, std::optional<qint64>> &ids)
+QString DigitaleSchets::remapSwitchboards(const QString &dataJson,
+                                          const QHash<qint64, std::optional<qint64>> &ids)
 {
     if (dataJson.isEmpty())
         return dataJson;

@@ -102,7 +102,8 @@ public:
                               bool inPdf);
     // Points switchboard blocks at new switchboard ids; the result is always in normalised form.
     // A mapping to no id keeps the old one; an empty text comes back unchanged.
-    static QString remapSwitchboards(const QString &dataJson, const QHash<qint64, std::optional<qint64>> &ids);
+    static QString remapSwitchboards(const QString &dataJson,
+                                     const QHash<qint64, std::optional<qint64>> &ids);
 
     std::optional<qint64> id() const { return m_id; }
     qint64 inspectionId() const { return m_inspectionId; }

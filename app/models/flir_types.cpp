@@ -52,8 +52,8 @@ const PaletteEntry kPalettes[] = {
     {FlirPalette::colorwheel12, "colorwheel12", "colorwheel12"},
 };
 
-const char *const kColorDists[] = {"linear", "histogram", "signal", "plateau", "dde",
-                                   "entropy", "ade", "fsx", "lce"};
+const char *const kColorDists[] = {"linear",  "histogram", "signal", "plateau", "dde",
+                                   "entropy", "ade",       "fsx",    "lce"};
 
 } // namespace
 
@@ -90,9 +90,9 @@ FlirPalette flirPaletteFromName(const std::optional<QString> &name)
 const QList<FlirColorDist> &flirColorDists()
 {
     static const QList<FlirColorDist> list = {
-        FlirColorDist::linear, FlirColorDist::histogram, FlirColorDist::signal,
-        FlirColorDist::plateau, FlirColorDist::dde, FlirColorDist::entropy,
-        FlirColorDist::ade, FlirColorDist::fsx, FlirColorDist::lce,
+        FlirColorDist::linear,  FlirColorDist::histogram, FlirColorDist::signal,
+        FlirColorDist::plateau, FlirColorDist::dde,       FlirColorDist::entropy,
+        FlirColorDist::ade,     FlirColorDist::fsx,       FlirColorDist::lce,
     };
     return list;
 }
@@ -114,9 +114,12 @@ FlirColorDist flirColorDistFromName(const std::optional<QString> &name)
 QString flirIsothermTypeName(FlirIsothermType type)
 {
     switch (type) {
-    case FlirIsothermType::above: return QStringLiteral("above");
-    case FlirIsothermType::below: return QStringLiteral("below");
-    case FlirIsothermType::interval: return QStringLiteral("interval");
+    case FlirIsothermType::above:
+        return QStringLiteral("above");
+    case FlirIsothermType::below:
+        return QStringLiteral("below");
+    case FlirIsothermType::interval:
+        return QStringLiteral("interval");
     }
     return QString();
 }
@@ -124,13 +127,20 @@ QString flirIsothermTypeName(FlirIsothermType type)
 QString flirWatchEventTypeName(FlirWatchEventType type)
 {
     switch (type) {
-    case FlirWatchEventType::connecting: return QStringLiteral("connecting");
-    case FlirWatchEventType::ready: return QStringLiteral("ready");
-    case FlirWatchEventType::image: return QStringLiteral("image");
-    case FlirWatchEventType::failed: return QStringLiteral("failed");
-    case FlirWatchEventType::snapshot: return QStringLiteral("snapshot");
-    case FlirWatchEventType::disconnected: return QStringLiteral("disconnected");
-    case FlirWatchEventType::stopped: return QStringLiteral("stopped");
+    case FlirWatchEventType::connecting:
+        return QStringLiteral("connecting");
+    case FlirWatchEventType::ready:
+        return QStringLiteral("ready");
+    case FlirWatchEventType::image:
+        return QStringLiteral("image");
+    case FlirWatchEventType::failed:
+        return QStringLiteral("failed");
+    case FlirWatchEventType::snapshot:
+        return QStringLiteral("snapshot");
+    case FlirWatchEventType::disconnected:
+        return QStringLiteral("disconnected");
+    case FlirWatchEventType::stopped:
+        return QStringLiteral("stopped");
     }
     return QString();
 }

@@ -2,7 +2,8 @@
 
 QString herstelBronTable(HerstelBron bron)
 {
-    return bron == HerstelBron::gebrek ? QStringLiteral("herstel") : QStringLiteral("noodverlichting_herstel");
+    return bron == HerstelBron::gebrek ? QStringLiteral("herstel")
+                                       : QStringLiteral("noodverlichting_herstel");
 }
 
 QString herstelBronOwnerColumn(HerstelBron bron)

@@ -144,8 +144,8 @@ const QList<MeasurementTypeTemplate> &MeasurementTemplates::templates()
         return QList<MeasurementTypeTemplate>{
             {QStringLiteral("Riso"),
              {QStringLiteral("250 V"), QStringLiteral("500 V")},
-             fields({QStringLiteral("L1-N"), QStringLiteral("L2-N"), QStringLiteral("L3-N"), QStringLiteral("L1-PE"),
-                     QStringLiteral("N-PE")},
+             fields({QStringLiteral("L1-N"), QStringLiteral("L2-N"), QStringLiteral("L3-N"),
+                     QStringLiteral("L1-PE"), QStringLiteral("N-PE")},
                     ohm)},
             {QStringLiteral("RCD"),
              {QStringLiteral("30 mA"), QStringLiteral("100 mA"), QStringLiteral("300 mA [S]"),
@@ -155,7 +155,8 @@ const QList<MeasurementTypeTemplate> &MeasurementTemplates::templates()
              fields({QStringLiteral("Zi-L1-N"), QStringLiteral("Zi-L2-N"), QStringLiteral("Zi-L3-N"),
                      QStringLiteral("Zi-L1-L2"), QStringLiteral("Zi-L1-PE")},
                     impedance)},
-            {QStringLiteral("Zi/Zs"), curves, fields({QStringLiteral("Zi"), QStringLiteral("Zs")}, impedance)},
+            {QStringLiteral("Zi/Zs"), curves,
+             fields({QStringLiteral("Zi"), QStringLiteral("Zs")}, impedance)},
         };
     }();
     return list;

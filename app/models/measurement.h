@@ -51,7 +51,10 @@ class MeasurementValue
 {
 public:
     MeasurementValue() = default;
-    MeasurementValue(QString l, QString v, QString u) : m_l(std::move(l)), m_v(std::move(v)), m_u(std::move(u)) {}
+    MeasurementValue(QString l, QString v, QString u)
+        : m_l(std::move(l)), m_v(std::move(v)), m_u(std::move(u))
+    {
+    }
 
     static MeasurementValue fromJson(const Json &object);
     Json toJson() const;

@@ -18,9 +18,9 @@ const Json *member(const Json &object, const char *key)
 
 [[noreturn]] void typeError(const char *key, const char *expected, const Json &found)
 {
-    throw TypeError(QStringLiteral("Sleutel '%1': %2 verwacht, %3 gevonden")
-                        .arg(QString::fromUtf8(key), QString::fromUtf8(expected),
-                             QString::fromUtf8(found.type_name())));
+    throw TypeError(
+        QStringLiteral("Sleutel '%1': %2 verwacht, %3 gevonden")
+            .arg(QString::fromUtf8(key), QString::fromUtf8(expected), QString::fromUtf8(found.type_name())));
 }
 
 } // namespace

@@ -173,11 +173,12 @@ Switchboard Switchboard::fromMap(const RowMap &row)
     f.mainSwitchPoles = row.optInt(QStringLiteral("main_switch_poles"));
     f.photo1Path = row.optText(QStringLiteral("photo1_path"));
     f.photo2Path = row.optText(QStringLiteral("photo2_path"));
-    f.visualInspection = readTextMap(row, QStringLiteral("visual_inspection_json"),
-                                     switchboardDefaultVisualInspection());
+    f.visualInspection =
+        readTextMap(row, QStringLiteral("visual_inspection_json"), switchboardDefaultVisualInspection());
     f.measurements = readTextMap(row, QStringLiteral("measurements_json"), switchboardDefaultMeasurements());
     f.electricalMeasurements = readTextMap(row, QStringLiteral("electrical_measurements_json"), {});
-    f.hoofdschakelaars = HoofdschakelaarEntry::listFromJson(row.optText(QStringLiteral("hoofdschakelaars_json")));
+    f.hoofdschakelaars =
+        HoofdschakelaarEntry::listFromJson(row.optText(QStringLiteral("hoofdschakelaars_json")));
     f.opmerking = row.text(QStringLiteral("opmerking"));
     f.interneOpmerking = row.text(QStringLiteral("interne_opmerking"));
     f.includeChecklistInPdf = row.integer(QStringLiteral("include_checklist_in_pdf"), 1) != 0;
@@ -212,7 +213,8 @@ RowMap Switchboard::toMap() const
     map.insert(QStringLiteral("visual_inspection_json"), writeTextMap(m_f.visualInspection));
     map.insert(QStringLiteral("measurements_json"), writeTextMap(m_f.measurements));
     map.insert(QStringLiteral("electrical_measurements_json"), writeTextMap(m_f.electricalMeasurements));
-    map.insert(QStringLiteral("hoofdschakelaars_json"), HoofdschakelaarEntry::listToJson(m_f.hoofdschakelaars));
+    map.insert(QStringLiteral("hoofdschakelaars_json"),
+               HoofdschakelaarEntry::listToJson(m_f.hoofdschakelaars));
     map.insert(QStringLiteral("opmerking"), m_f.opmerking);
     map.insert(QStringLiteral("interne_opmerking"), m_f.interneOpmerking);
     map.insert(QStringLiteral("include_checklist_in_pdf"), m_f.includeChecklistInPdf);

@@ -139,7 +139,9 @@ public:
 
     using Fields = SwitchboardFields;
 
-    explicit Switchboard(qint64 inspectionId, Fields f = {}) : m_inspectionId(inspectionId), m_f(std::move(f)) {}
+    explicit Switchboard(qint64 inspectionId, Fields f = {}) : m_inspectionId(inspectionId), m_f(std::move(f))
+    {
+    }
 
     static Switchboard fromMap(const RowMap &row);
     RowMap toMap() const;

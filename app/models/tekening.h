@@ -11,8 +11,8 @@ class Tekening
 public:
     Tekening(qint64 inspectionId, QString naam = QString(), QString bestandPad = QString(),
              QString bestandType = QString(), std::optional<qint64> id = std::nullopt)
-        : m_id(id), m_inspectionId(inspectionId), m_naam(std::move(naam)), m_bestandPad(std::move(bestandPad)),
-          m_bestandType(std::move(bestandType))
+        : m_id(id), m_inspectionId(inspectionId), m_naam(std::move(naam)),
+          m_bestandPad(std::move(bestandPad)), m_bestandType(std::move(bestandType))
     {
     }
 

@@ -9,8 +9,7 @@
 namespace {
 
 // Decodes a JSON array of objects element by element; any failure gives an empty list.
-template <typename T, typename Read>
-QList<T> readList(const QString &text, Read read)
+template <typename T, typename Read> QList<T> readList(const QString &text, Read read)
 {
     if (text.isEmpty())
         return {};

@@ -86,7 +86,9 @@ class Thermogram
 public:
     using Fields = ThermogramFields;
 
-    explicit Thermogram(qint64 inspectionId, Fields f = {}) : m_inspectionId(inspectionId), m_f(std::move(f)) {}
+    explicit Thermogram(qint64 inspectionId, Fields f = {}) : m_inspectionId(inspectionId), m_f(std::move(f))
+    {
+    }
 
     static Thermogram fromMap(const RowMap &row);
     RowMap toMap() const;

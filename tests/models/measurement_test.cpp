@@ -1,0 +1,150 @@
+#include "models/measurement.h"
+#include "services/app_exception.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+TEST(MeasurementTemplatesTest, ParsePicksTheTemplateAndVariant)
+{
+    struct Case
+    {
+        QString metingType;
+        QString name; // empty: no match
+        QString variant;
+    };
+    const std::vector<Case> cases = {
+        {"Zi/Zs 3 fase C63A", "Zi/Zs 3 fase", "C63A"},
+        {"Zi/Zs C63A", "Zi/Zs", "C63A"},
+        {"RCD 300 mA [S]", "RCD", "300 mA [S]"},
+        {"Riso 500 V", "Riso", "500 V"},
+        {"RCD 50 mA", "", ""},
+        {"RCD", "", ""},
+        {"RCD ", "", ""},
+        {"Zi/Zs C63A ", "", ""},
+        {"Zi/Zs  C63A", "", ""},
+        {"rcd 30 mA", "", ""},
+        {"Vrije meting", "", ""},
+    };
+    for (const auto &c : cases) {
+        const auto match = MeasurementTemplates::parse(c.metingType);
+        if (c.name.isEmpty()) {
+            EXPECT_FALSE(match) << c.metingType.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(match) << c.metingType.toStdString();
+        EXPECT_EQ(match->type.name, c.name);
+        EXPECT_EQ(match->variant, c.variant);
+    }
+}
+
+TEST(MeasurementTemplatesTest, TheFourTemplates)
+{
+    const auto &templates = MeasurementTemplates::templates();
+    ASSERT_EQ(templates.size(), 4);
+    EXPECT_EQ(templates[0].fields.size(), 5);
+    EXPECT_EQ(templates[0].fields[3].label, QStringLiteral("L1-PE"));
+    EXPECT_EQ(templates[0].fields[0].units, QStringList({"MΩ", "Ω"}));
+    EXPECT_EQ(templates[1].fields[0].units, QStringList({"msec"}));
+    EXPECT_EQ(templates[2].variants.size(), 16);
+    EXPECT_EQ(templates[2].variants.first(), QStringLiteral("B16A"));
+    EXPECT_EQ(templates[2].variants.last(), QStringLiteral("C80A"));
+    EXPECT_EQ(templates[3].variants, templates[2].variants);
+    EXPECT_EQ(templates[3].fields[1].label, QStringLiteral("Zs"));
+    EXPECT_EQ(templates[3].fields[1].units, QStringList({"Ω", "mΩ"}));
+}
+
+TEST(MeasurementValueTest, PrintsLabelThenValueWithUnit)
+{
+    struct Case
+    {
+        MeasurementValue value;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {{"L1-N", "0,5", "MΩ"}, "L1-N 0,5MΩ"}, {{"", "0,5", ""}, "0,5"}, {{"", "12", "msec"}, "12msec"},
+        {{"Zs", "0,42", ""}, "Zs 0,42"},       {{"Zs", "", ""}, "Zs"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.value.toString(), c.expected);
+}
+
+TEST(MeasurementReadingTest, WaardenColumn)
+{
+    for (const SqlValue &empty : {SqlValue(), SqlValue(""), SqlValue("[]")}) {
+        const auto reading = MeasurementReading::fromMap({{"group_id", 1}, {"waarden_json", empty}});
+        EXPECT_TRUE(reading.waarden().isEmpty());
+        EXPECT_EQ(reading.toMap().value("waarden_json"), SqlValue("[]"));
+    }
+
+    const auto reading = MeasurementReading::fromMap(
+        {{"group_id", 1}, {"waarden_json", R"([{"l":"L1-N","v":"0,5","u":"MΩ"},{"v":null},{"l":"x"}])"}});
+    ASSERT_EQ(reading.waarden().size(), 3);
+    EXPECT_EQ(reading.waarden()[1].l(), QString());
+    EXPECT_EQ(reading.waarden()[1].v(), QString());
+    EXPECT_EQ(reading.waarden()[2].l(), QStringLiteral("x"));
+
+    for (const char *bad : {"{", R"({"l":"a"})", R"(["a"])", R"([{"v":5}])"})
+        EXPECT_THROW(MeasurementReading::fromMap({{"group_id", 1}, {"waarden_json", bad}}), AppException)
+            << bad;
+    EXPECT_THROW(MeasurementReading::fromMap({{"waarden_json", "[]"}}), TypeError);
+}
+
+TEST(MeasurementReadingTest, DisplayTextSkipsBlankValues)
+{
+    const MeasurementReading reading(
+        1, {.waarden = {{"L1-N", "0,5", "MΩ"}, {"L2-N", "  ", "MΩ"}, {"L3-N", "", "MΩ"}, {"", "1,2", "Ω"}}});
+    EXPECT_EQ(reading.displayText(), QStringLiteral("L1-N 0,5MΩ, 1,2Ω"));
+    EXPECT_EQ(MeasurementReading(1).displayText(), QString());
+}
+
+TEST(MeasurementReadingTest, ToMapOrderRoundTripAndCopyWith)
+{
+    const MeasurementReading reading(9, {.id = 4,
+                                         .puntNummer = "3",
+                                         .metingType = "Riso 500 V",
+                                         .waarden = {{"L1-N", "0,5", "MΩ"}},
+                                         .volgorde = 2});
+    const RowMap map = reading.toMap();
+    EXPECT_EQ(map.keys(),
+              QStringList({"id", "group_id", "punt_nummer", "meting_type", "waarden_json", "volgorde"}));
+    EXPECT_EQ(map.value("waarden_json"), SqlValue(R"([{"l":"L1-N","v":"0,5","u":"MΩ"}])"));
+    EXPECT_EQ(MeasurementReading::fromMap(map).toMap(), map);
+
+    const auto copy = reading.copyWith("RCD 30 mA", "5", {});
+    EXPECT_EQ(copy.id(), 4);
+    EXPECT_EQ(copy.groupId(), 9);
+    EXPECT_EQ(copy.volgorde(), 2);
+    EXPECT_EQ(copy.metingType(), QStringLiteral("RCD 30 mA"));
+    EXPECT_TRUE(copy.waarden().isEmpty());
+}
+
+TEST(MeasurementGroupTest, ToMapOrderRoundTripAndCopyWith)
+{
+    const MeasurementGroup loose(3);
+    const RowMap looseMap = loose.toMap();
+    EXPECT_FALSE(looseMap.contains("id"));
+    EXPECT_TRUE(looseMap.contains("switchboard_id"));
+    EXPECT_TRUE(looseMap.value("switchboard_id").isNull());
+
+    const MeasurementGroup group(3, {.id = 8,
+                                     .switchboardId = 5,
+                                     .bronBestand = "meting.xlsx",
+                                     .label = "MI 3155",
+                                     .groepNummer = "1",
+                                     .puntNummer = "2",
+                                     .omschrijving = "Verlichting",
+                                     .volgorde = 6});
+    const RowMap map = group.toMap();
+    EXPECT_EQ(map.keys(), QStringList({"id", "inspection_id", "switchboard_id", "bron_bestand", "label",
+                                       "groep_nummer", "punt_nummer", "omschrijving", "volgorde"}));
+    EXPECT_EQ(MeasurementGroup::fromMap(map).toMap(), map);
+
+    const auto copy = group.copyWith("10", "11", "Wcd");
+    EXPECT_EQ(copy.groepNummer(), QStringLiteral("10"));
+    EXPECT_EQ(copy.omschrijving(), QStringLiteral("Wcd"));
+    EXPECT_EQ(copy.switchboardId(), 5);
+    EXPECT_EQ(copy.label(), QStringLiteral("MI 3155"));
+    EXPECT_EQ(copy.volgorde(), 6);
+
+    EXPECT_THROW(MeasurementGroup::fromMap({{"inspection_id", 1}, {"label", 3}}), TypeError);
+}
