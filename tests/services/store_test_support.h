@@ -40,8 +40,12 @@ inline qint64 countRows(DatabaseService &service, const QString &table, const QS
 // Saves a company title-page layout whose logo block is at (0.1, 0.1, 0.2, 0.1).
 inline void saveLogoTopLeftLayout(DatabaseService &service)
 {
-    service.database().execute(QStringLiteral("INSERT OR REPLACE INTO title_page_defaults "
-                                              "(id, logo_x, logo_y, logo_w, logo_h) VALUES (1, 0.1, 0.1, 0.2, 0.1)"));
+    TitlePageChanges logo;
+    logo.logoX = 0.1;
+    logo.logoY = 0.1;
+    logo.logoW = 0.2;
+    logo.logoH = 0.1;
+    service.saveTitlePageLayoutDefaults(TitlePage(0).copyWith(logo));
 }
 
 } // namespace store_test
