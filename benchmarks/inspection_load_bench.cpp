@@ -78,7 +78,8 @@ static void BM_LoadLargeInspection(benchmark::State &state)
         benchmark::DoNotOptimize(service.getInspectionDetail(id));
         benchmark::DoNotOptimize(service.getFinalAssessment(id));
         for (const Switchboard &switchboard : service.getSwitchboards(id))
-            for (const MeasurementGroup &group : service.getMeasurementGroupsForSwitchboard(*switchboard.id()))
+            for (const MeasurementGroup &group :
+                 service.getMeasurementGroupsForSwitchboard(*switchboard.id()))
                 readings += service.getMeasurementReadings(*group.id()).size();
         for (const Defect &defect : service.getDefects(id)) {
             if (!defect.hasAnnotations())

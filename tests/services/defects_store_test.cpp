@@ -85,12 +85,14 @@ TEST(DefectsStoreTest, RenumberingFollowsTheShownOrder)
     {
         const char *name;
         std::vector<std::pair<QString, std::optional<qint64>>> defects; // classification, stored number
-        std::vector<std::optional<qint64>> expectedNumbers;             // in the shown order (reverse of creation)
+        std::vector<std::optional<qint64>> expectedNumbers; // in the shown order (reverse of creation)
     };
     const std::vector<Case> cases = {
         {"numbering in use", {{"Ge", 1}, {"I", std::nullopt}, {"Rd", std::nullopt}}, {1, std::nullopt, 2}},
         {"no numbers", {{"Ge", std::nullopt}, {"Rd", std::nullopt}}, {std::nullopt, std::nullopt}},
-        {"only an internal number", {{"I", 7}, {"Bl", std::nullopt}, {"Ge", std::nullopt}}, {1, 2, std::nullopt}},
+        {"only an internal number",
+         {{"I", 7}, {"Bl", std::nullopt}, {"Ge", std::nullopt}},
+         {1, 2, std::nullopt}},
     };
     for (const Case &c : cases) {
         TestEnv env;
@@ -169,11 +171,17 @@ TEST(DefectsStoreTest, OnlyInsertAndSaveOfADefectStamp)
         {"insertDefect", [&] { addDefect(service, id, "Rd"); }, true},
         {"updateDefect", [&] { service.updateDefect(*service.getDefect(d1)); }, true},
         {"updateDefect without id", [&] { service.updateDefect(Defect(id)); }, true},
-        {"updateDefectOrder", [&] { service.updateDefectOrder({d3, d2, d1}); }, false},
+        {"updateDefectOrder",
+         [&] {
+             service.updateDefectOrder({d3, d2, d1});
+         },
+         false},
         {"insertAnnotation", [&] { addAnnotation(service, d1, 2); }, false},
         {"updateAnnotation",
-         [&] { service.updateAnnotation(service.getAllAnnotationsForDefect(d1).front().copyWith({})); }, false},
-        {"updateAnnotationsColorForDefect", [&] { service.updateAnnotationsColorForDefect(d1, "Rd"); }, false},
+         [&] { service.updateAnnotation(service.getAllAnnotationsForDefect(d1).front().copyWith({})); },
+         false},
+        {"updateAnnotationsColorForDefect", [&] { service.updateAnnotationsColorForDefect(d1, "Rd"); },
+         false},
         {"deleteAnnotation", [&] { service.deleteAnnotation(annotation, d1); }, false},
         {"deleteAnnotationsForPhoto", [&] { service.deleteAnnotationsForPhoto(d1, 2); }, false},
         {"freezeDefectNumbers", [&] { service.freezeDefectNumbers(id); }, false},

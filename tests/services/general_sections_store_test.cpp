@@ -117,7 +117,8 @@ TEST(GeneralSectionsStoreTest, InsertsAndUpdatesRoundTrip)
     EXPECT_EQ(service.getFinalAssessment(id)->volgendInspectie(), "");
 
     const qint64 s1 = service.insertSteekproefItem(SteekproefItem(std::nullopt, id, "WCD", 200, 32, 1, 2));
-    const qint64 s2 = service.insertSteekproefItem(SteekproefItem(std::nullopt, id, "Armaturen", 50, 8, 0, 1));
+    const qint64 s2 =
+        service.insertSteekproefItem(SteekproefItem(std::nullopt, id, "Armaturen", 50, 8, 0, 1));
     service.insertSteekproefItem(SteekproefItem(std::nullopt, id + 1, "Elders", 1, 1, 0, 1));
     auto items = service.getSteekproefItems(id);
     ASSERT_EQ(items.size(), 2u);
@@ -146,9 +147,11 @@ TEST(GeneralSectionsStoreTest, OnlyTitlePageGeneralDataAndDetailsStamp)
         {"insertGeneralData", [&] { service.insertGeneralData(GeneralData(id)); }, true},
         {"updateGeneralData", [&] { service.updateGeneralData(GeneralData(id, dataId)); }, true},
         {"insertInspectionDetail", [&] { service.insertInspectionDetail(InspectionDetail(id)); }, true},
-        {"updateInspectionDetail", [&] { service.updateInspectionDetail(InspectionDetail(id, detailId)); }, true},
+        {"updateInspectionDetail", [&] { service.updateInspectionDetail(InspectionDetail(id, detailId)); },
+         true},
         {"insertFinalAssessment", [&] { service.insertFinalAssessment(FinalAssessment(id)); }, false},
-        {"updateFinalAssessment", [&] { service.updateFinalAssessment(FinalAssessment(id, assessmentId)); }, false},
+        {"updateFinalAssessment", [&] { service.updateFinalAssessment(FinalAssessment(id, assessmentId)); },
+         false},
         {"insertSteekproefItem",
          [&] { service.insertSteekproefItem(SteekproefItem(std::nullopt, id, "B", 1, 1, 0, 1)); }, false},
         {"deleteSteekproefItem", [&] { service.deleteSteekproefItem(itemId); }, false},

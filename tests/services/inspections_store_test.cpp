@@ -9,7 +9,9 @@ namespace {
 
 RowMap inspectionRow(DatabaseService &service, qint64 id)
 {
-    return service.database().rawQuery(QStringLiteral("SELECT * FROM inspections WHERE id = ?"), {id}).front();
+    return service.database()
+        .rawQuery(QStringLiteral("SELECT * FROM inspections WHERE id = ?"), {id})
+        .front();
 }
 
 } // namespace

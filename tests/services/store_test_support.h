@@ -17,8 +17,8 @@ inline void plantStamp(DatabaseService &service, qint64 inspectionId)
 
 inline QString stampOf(DatabaseService &service, qint64 inspectionId)
 {
-    const auto rows =
-        service.database().rawQuery(QStringLiteral("SELECT updated_at FROM inspections WHERE id = ?"), {inspectionId});
+    const auto rows = service.database().rawQuery(
+        QStringLiteral("SELECT updated_at FROM inspections WHERE id = ?"), {inspectionId});
     return rows.empty() ? QString() : rows.front().text(QStringLiteral("updated_at"));
 }
 

@@ -18,7 +18,8 @@ Switchboard board(qint64 inspectionId, const QString &name, qint64 sortOrder = 0
     return Switchboard(inspectionId, f);
 }
 
-qint64 addGroup(DatabaseService &service, qint64 inspectionId, std::optional<qint64> switchboardId, qint64 volgorde = 0)
+qint64 addGroup(DatabaseService &service, qint64 inspectionId, std::optional<qint64> switchboardId,
+                qint64 volgorde = 0)
 {
     MeasurementGroup::Fields f;
     f.switchboardId = switchboardId;
@@ -43,8 +44,7 @@ QStringList names(const std::vector<Switchboard> &boards)
     return out;
 }
 
-template <typename Record>
-std::vector<qint64> ids(const std::vector<Record> &records)
+template <typename Record> std::vector<qint64> ids(const std::vector<Record> &records)
 {
     std::vector<qint64> out;
     for (const Record &r : records)
@@ -93,12 +93,14 @@ TEST(SwitchboardsStoreTest, OnlySwitchboardWritesStamp)
 
     const std::vector<std::tuple<const char *, std::function<void()>, bool>> cases = {
         {"insertSwitchboard", [&] { service.insertSwitchboard(board(id, "OV1")); }, true},
-        {"updateSwitchboard", [&] { service.updateSwitchboard(service.getSwitchboard(sb)->copyWith({})); }, true},
+        {"updateSwitchboard", [&] { service.updateSwitchboard(service.getSwitchboard(sb)->copyWith({})); },
+         true},
         {"updateSwitchboard without id", [&] { service.updateSwitchboard(board(id, "Nieuw")); }, true},
         {"insertMeasurementGroup", [&] { addGroup(service, id, sb); }, false},
         {"updateMeasurementGroup", [&] { service.updateMeasurementGroup(MeasurementGroup(id, gf)); }, false},
         {"insertMeasurementReading", [&] { addReading(service, group); }, false},
-        {"updateMeasurementReading", [&] { service.updateMeasurementReading(MeasurementReading(group, rf)); }, false},
+        {"updateMeasurementReading", [&] { service.updateMeasurementReading(MeasurementReading(group, rf)); },
+         false},
         {"deleteMeasurementReading", [&] { service.deleteMeasurementReading(reading); }, false},
         {"deleteMeasurementGroup", [&] { service.deleteMeasurementGroup(group); }, false},
         {"deleteSwitchboard", [&] { service.deleteSwitchboard(sb); }, false},
@@ -125,7 +127,8 @@ TEST(SwitchboardsStoreTest, UpdatesRewriteTheRow)
     EXPECT_EQ(service.getSwitchboard(sb)->name(), "Hoofdverdeler");
 
     const qint64 group = addGroup(service, id, sb);
-    service.updateMeasurementGroup(service.getMeasurementGroupsForSwitchboard(sb).front().copyWith("3", "3.1", "WCD"));
+    service.updateMeasurementGroup(
+        service.getMeasurementGroupsForSwitchboard(sb).front().copyWith("3", "3.1", "WCD"));
     EXPECT_EQ(service.getMeasurementGroupsForSwitchboard(sb).front().omschrijving(), "WCD");
 
     addReading(service, group);

@@ -35,8 +35,7 @@ std::optional<Record> readSection(SqlDatabase &db, const QString &table, qint64 
 }
 
 // A record without id matches no row.
-template <typename Record>
-void updateById(SqlDatabase &db, const QString &table, const Record &record)
+template <typename Record> void updateById(SqlDatabase &db, const QString &table, const Record &record)
 {
     db.update(table, record.toMap(), kById, {record.id()});
 }
@@ -63,8 +62,8 @@ TitlePage DatabaseService::getOrCreateTitlePage(qint64 inspectionId)
         page = getTitlePage(inspectionId);
     });
     if (!page)
-        throw DatabaseException(QStringLiteral("De titelpagina van inspectie %1 kon niet worden gelezen.")
-                                    .arg(inspectionId));
+        throw DatabaseException(
+            QStringLiteral("De titelpagina van inspectie %1 kon niet worden gelezen.").arg(inspectionId));
     return *page;
 }
 
