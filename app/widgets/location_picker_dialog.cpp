@@ -31,6 +31,8 @@ constexpr int kVerticalInset = 80;
 LocationPickerDialog::LocationPickerDialog(QStringList choices, QWidget *parent)
     : QDialog(parent), m_choices(std::move(choices))
 {
+    // A popup closes, yielding nothing, when the user taps outside it; Escape closes it too.
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     setModal(true);
     setWindowTitle(titleText());
 
