@@ -38,7 +38,8 @@ LocationPickerDialog *openDialog(QWidget *owner)
 
 TEST(LocationPickerDialogTest, FiltersCaseInsensitivelyInNaturalOrder)
 {
-    struct Case {
+    struct Case
+    {
         QString typed;
         QStringList expected;
     };
