@@ -30,6 +30,14 @@ public:
             m_entries.append(Entry(key, std::move(value)));
     }
 
+    // Removes a key and its value; an absent key is no error.
+    void remove(const QString &key)
+    {
+        const qsizetype i = indexOf(key);
+        if (i >= 0)
+            m_entries.removeAt(i);
+    }
+
     bool contains(const QString &key) const { return indexOf(key) >= 0; }
 
     // The value of a key, or nullptr when the key is absent.

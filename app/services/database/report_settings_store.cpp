@@ -1,0 +1,215 @@
+// Company-wide report settings: the layout document (pdf_opmaak), the overrides of the report
+// texts (pdf_teksten) and of the fire-alarm texts (brandmeld_teksten), the title-page layout
+// (title_page_defaults) and the report templates.
+#include "services/database_service.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+const QString kOpmaakTable = QStringLiteral("pdf_opmaak");
+const QString kTekstenTable = QStringLiteral("pdf_teksten");
+const QString kBrandmeldTekstenTable = QStringLiteral("brandmeld_teksten");
+const QString kTitlePageDefaultsTable = QStringLiteral("title_page_defaults");
+const QString kTemplatesTable = QStringLiteral("report_templates");
+
+// The geometry columns of the title-page layout in table order, with the built-in layout.
+const std::array<std::pair<const char *, double>, 32> &titlePageLayoutColumns()
+{
+    static const std::array<std::pair<const char *, double>, 32> columns = {{
+        {"title_x", 0.5},         {"title_y", 0.15},         {"title_w", 0.80},
+        {"title_h", 0.10},        {"subtitle_x", 0.5},       {"subtitle_y", 0.26},
+        {"subtitle_w", 0.70},     {"subtitle_h", 0.07},      {"photo_x", 0.5},
+        {"photo_y", 0.50},        {"photo_w", 0.60},         {"photo_h", 0.35},
+        {"date_x", 0.5},          {"date_y", 0.78},          {"date_w", 0.70},
+        {"date_h", 0.065},        {"code_x", 0.5},           {"code_y", 0.86},
+        {"code_w", 0.70},         {"code_h", 0.065},         {"project_x", 0.5},
+        {"project_y", 0.93},      {"project_w", 0.70},       {"project_h", 0.065},
+        {"logo_x", 0.82},         {"logo_y", 0.07},          {"logo_w", 0.30},
+        {"logo_h", 0.12},         {"address_name_x", 0.5},   {"address_name_y", 0.72},
+        {"address_name_w", 0.70}, {"address_name_h", 0.065},
+    }};
+    return columns;
+}
+
+// Stores a text override unless it is blank or equal to the key's default; then removes it.
+void saveTekstOverride(SqlDatabase &db, const QString &table, const QString &sleutel, const QString &tekst,
+                       const QString &standaard)
+{
+    if (!tekst.trimmed().isEmpty() && tekst != standaard) {
+        db.insert(table, {{QStringLiteral("sleutel"), sleutel}, {QStringLiteral("tekst"), tekst}},
+                  ConflictAlgorithm::Replace);
+    } else {
+        db.remove(table, QStringLiteral("sleutel = ?"), {sleutel});
+    }
+}
+
+QMap<QString, QString> readTekstOverrides(SqlDatabase &db, const QString &table)
+{
+    QMap<QString, QString> overrides;
+    for (const RowMap &row : db.query(table))
+        overrides.insert(row.text(QStringLiteral("sleutel")), row.text(QStringLiteral("tekst")));
+    return overrides;
+}
+
+} // namespace
+
+// ---- Layout settings ----
+
+PdfOpmaak DatabaseService::getPdfOpmaak()
+{
+    QueryOptions options;
+    options.where = QStringLiteral("id = 1");
+    const auto rows = database().query(kOpmaakTable, options);
+    if (rows.empty())
+        return PdfOpmaak();
+    const SqlValue &json = rows.front().value(QStringLiteral("json"));
+    return PdfOpmaak::decode(json.isText() ? std::optional<QString>(json.asText()) : std::nullopt);
+}
+
+void DatabaseService::savePdfOpmaak(const PdfOpmaak &opmaak)
+{
+    database().insert(kOpmaakTable, {{QStringLiteral("id"), 1}, {QStringLiteral("json"), opmaak.encode()}},
+                      ConflictAlgorithm::Replace);
+}
+
+void DatabaseService::resetPdfOpmaak()
+{
+    database().remove(kOpmaakTable);
+}
+
+// ---- Report text overrides ----
+
+PdfTeksten DatabaseService::getPdfTeksten()
+{
+    return PdfTeksten(readTekstOverrides(database(), kTekstenTable));
+}
+
+void DatabaseService::savePdfTekst(const QString &sleutel, const QString &tekst)
+{
+    saveTekstOverride(database(), kTekstenTable, sleutel, tekst, pdfStandaardTekst(sleutel));
+}
+
+void DatabaseService::resetPdfTeksten()
+{
+    database().remove(kTekstenTable);
+}
+
+// ---- Fire-alarm text overrides ----
+
+BmiTeksten DatabaseService::getBrandmeldTeksten()
+{
+    return BmiTeksten(readTekstOverrides(database(), kBrandmeldTekstenTable));
+}
+
+void DatabaseService::saveBrandmeldTekst(const QString &sleutel, const QString &tekst)
+{
+    saveTekstOverride(database(), kBrandmeldTekstenTable, sleutel, tekst, bmiStandaardTekst(sleutel));
+}
+
+void DatabaseService::resetBrandmeldTeksten()
+{
+    database().remove(kBrandmeldTekstenTable);
+}
+
+// ---- Title-page layout ----
+
+std::optional<OrderedMap<double>> DatabaseService::getTitlePageLayoutDefaults()
+{
+    QueryOptions options;
+    options.limit = 1;
+    const auto rows = database().query(kTitlePageDefaultsTable, options);
+    if (rows.empty())
+        return std::nullopt;
+    const RowMap &row = rows.front();
+    OrderedMap<double> layout;
+    for (const auto &[column, builtIn] : titlePageLayoutColumns()) {
+        const SqlValue &value = row.value(QString::fromLatin1(column));
+        layout.insert(QString::fromLatin1(column), value.isNumber() ? value.asReal() : builtIn);
+    }
+    return layout;
+}
+
+TitlePage DatabaseService::getTitlePageLayout()
+{
+    const auto saved = getTitlePageLayoutDefaults();
+    RowMap row;
+    row.insert(QStringLiteral("inspection_id"), 0);
+    for (const auto &[column, builtIn] : titlePageLayoutColumns()) {
+        const QString name = QString::fromLatin1(column);
+        row.insert(name, saved ? saved->value(name, builtIn) : builtIn);
+    }
+    return TitlePage::fromMap(row);
+}
+
+void DatabaseService::saveTitlePageLayoutDefaults(const TitlePage &layout)
+{
+    const RowMap page = layout.toMap();
+    RowMap row;
+    row.insert(QStringLiteral("id"), 1);
+    for (const auto &[column, builtIn] : titlePageLayoutColumns()) {
+        const QString name = QString::fromLatin1(column);
+        row.insert(name, page.value(name));
+    }
+    database().insert(kTitlePageDefaultsTable, row, ConflictAlgorithm::Replace);
+}
+
+// ---- Report templates ----
+
+std::vector<ReportTemplate> DatabaseService::getReportTemplates()
+{
+    _ensureReportTemplatesSchema();
+    QueryOptions options;
+    options.orderBy = QStringLiteral("rapporttitel ASC");
+    std::vector<ReportTemplate> result;
+    for (const RowMap &row : database().query(kTemplatesTable, options))
+        result.push_back(ReportTemplate::fromMap(row));
+    return result;
+}
+
+qint64 DatabaseService::insertReportTemplate(const ReportTemplate &reportTemplate)
+{
+    _ensureReportTemplatesSchema();
+    return database().insert(kTemplatesTable, reportTemplate.toMap());
+}
+
+void DatabaseService::updateReportTemplate(const ReportTemplate &reportTemplate)
+{
+    _ensureReportTemplatesSchema();
+    if (!reportTemplate.id())
+        return;
+    database().update(kTemplatesTable, reportTemplate.toMap(), QStringLiteral("id = ?"),
+                      {*reportTemplate.id()});
+}
+
+void DatabaseService::deleteReportTemplate(qint64 id)
+{
+    _ensureReportTemplatesSchema();
+    database().remove(kTemplatesTable, QStringLiteral("id = ?"), {id});
+}
+
+void DatabaseService::deleteAllReportTemplates()
+{
+    _ensureReportTemplatesSchema();
+    database().remove(kTemplatesTable);
+}
+
+bool DatabaseService::upsertReportTemplateByType(const ReportTemplate &reportTemplate)
+{
+    _ensureReportTemplatesSchema();
+    SqlDatabase &db = database();
+    QueryOptions options;
+    options.where = QStringLiteral("type_rapport = ?");
+    options.whereArgs = {reportTemplate.typeRapport()};
+    const auto rows = db.query(kTemplatesTable, options);
+    if (rows.empty()) {
+        db.insert(kTemplatesTable, reportTemplate.toMap());
+        return true;
+    }
+    const qint64 id = rows.front().requireInt(QStringLiteral("id"));
+    ReportTemplateFields fields = reportTemplate.fields();
+    fields.id = id;
+    db.update(kTemplatesTable, ReportTemplate(std::move(fields)).toMap(), QStringLiteral("id = ?"), {id});
+    return false;
+}
