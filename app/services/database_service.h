@@ -23,6 +23,21 @@
 #include <optional>
 #include <vector>
 
+class RapportConstatering;
+class Checklist;
+class ChecklistTemplate;
+class Tekening;
+class TekeningPin;
+class Bijlage;
+class DigitaleSchets;
+class Thermogram;
+class NoodverlichtingInstallation;
+class SolarInstallation;
+class SolarInverter;
+class SolarStringMeasurement;
+class SolarVereffening;
+class BrandmeldInstallatie;
+
 // The one repository of the application. Synchronous and safe to call from any thread:
 // there is one handle and every statement is serialised. The database opens lazily at the
 // first operation; a failed open stays failed for the rest of the run with the same error.
@@ -196,6 +211,91 @@ private:
     void _renumberAnnotations(qint64 defectId);
 
 public:
+    // ---- Findings, checklists, drawings, sketch, thermograms, emergency lighting, solar, fire alarm ----
+    // Findings library (company-wide).
+    std::vector<RapportConstatering> getRapportConstateringen();
+    bool upsertRapportConstatering(const RapportConstatering &constatering);
+    qint64 insertRapportConstatering(const RapportConstatering &constatering);
+    void updateRapportConstatering(const RapportConstatering &constatering);
+    void deleteRapportConstatering(qint64 id);
+    void deleteAllRapportConstateringen();
+    // Checklists of an inspection.
+    std::vector<Checklist> getChecklists(qint64 inspectionId);
+    qint64 insertChecklist(const Checklist &checklist);
+    void updateChecklist(const Checklist &checklist);
+    void updateChecklistOrder(const std::vector<qint64> &ids);
+    void deleteChecklist(qint64 id);
+    // Standard checklists (company-wide).
+    std::vector<ChecklistTemplate> getChecklistTemplates();
+    bool upsertChecklistTemplate(const ChecklistTemplate &checklistTemplate);
+    qint64 insertChecklistTemplate(const ChecklistTemplate &checklistTemplate);
+    void updateChecklistTemplate(const ChecklistTemplate &checklistTemplate);
+    void updateChecklistTemplateOrder(const std::vector<qint64> &ids);
+    void deleteChecklistTemplate(qint64 id);
+    // Drawings and their pins.
+    std::vector<Tekening> getTekeningen(qint64 inspectionId);
+    qint64 insertTekening(const Tekening &tekening);
+    void updateTekening(const Tekening &tekening);
+    void deleteTekening(qint64 id);
+    std::vector<TekeningPin> getTekeningPins(qint64 tekeningId);
+    qint64 insertTekeningPin(const TekeningPin &pin);
+    void updateTekeningPin(const TekeningPin &pin);
+    void deleteTekeningPin(qint64 id);
+    // Attachments.
+    std::vector<Bijlage> getBijlagen(qint64 inspectionId);
+    qint64 insertBijlage(const Bijlage &bijlage);
+    void updateBijlage(const Bijlage &bijlage);
+    void deleteBijlage(qint64 id);
+    // Digital sketch: one per inspection; an inspection without one reads as an empty sketch.
+    DigitaleSchets getDigitaleSchets(qint64 inspectionId);
+    void saveDigitaleSchets(const DigitaleSchets &schets);
+    // Thermograms.
+    std::vector<Thermogram> getThermogrammen(qint64 inspectionId);
+    std::optional<Thermogram> getThermogram(qint64 id);
+    qint64 insertThermogram(const Thermogram &thermogram);
+    void updateThermogram(const Thermogram &thermogram);
+    void updateThermogramOrder(const std::vector<qint64> &ids);
+    void deleteThermogram(qint64 id);
+    // Emergency-lighting units.
+    std::vector<NoodverlichtingInstallation> getNoodverlichtingInstallations(qint64 inspectionId);
+    std::optional<NoodverlichtingInstallation> getNoodverlichtingInstallation(qint64 id);
+    qint64 insertNoodverlichtingInstallation(const NoodverlichtingInstallation &unit);
+    void updateNoodverlichtingInstallation(const NoodverlichtingInstallation &unit);
+    void updateNoodverlichtingInstallationOrder(const std::vector<qint64> &ids);
+    void deleteNoodverlichtingInstallation(qint64 id);
+    void deleteAllNoodverlichtingInstallations(qint64 inspectionId);
+    // Ids of the inspection's repaired units, each once, in the order of the query.
+    std::vector<qint64> getHersteldeNoodverlichtingIds(qint64 inspectionId);
+    // Solar installations with their inverters, string measurements and bonding rows.
+    std::vector<SolarInstallation> getSolarInstallations(qint64 inspectionId);
+    std::optional<SolarInstallation> getSolarInstallation(qint64 id);
+    qint64 insertSolarInstallation(const SolarInstallation &installation);
+    void updateSolarInstallation(const SolarInstallation &installation);
+    void deleteSolarInstallation(qint64 id);
+    void deleteAllSolarInstallations(qint64 inspectionId);
+    std::vector<SolarInverter> getSolarInverters(qint64 solarInstallationId);
+    std::optional<SolarInverter> getSolarInverter(qint64 id);
+    qint64 insertSolarInverter(const SolarInverter &inverter);
+    void updateSolarInverter(const SolarInverter &inverter);
+    void deleteSolarInverter(qint64 id);
+    std::vector<SolarStringMeasurement> getSolarStringMeasurements(qint64 solarInverterId);
+    qint64 insertSolarStringMeasurement(const SolarStringMeasurement &measurement);
+    void updateSolarStringMeasurement(const SolarStringMeasurement &measurement);
+    void deleteSolarStringMeasurement(qint64 id);
+    std::vector<SolarVereffening> getSolarVereffeningsrijen(qint64 solarInstallationId);
+    qint64 insertSolarVereffening(const SolarVereffening &rij);
+    void updateSolarVereffening(const SolarVereffening &rij);
+    void deleteSolarVereffening(qint64 id);
+    // Runs an inverter write after the inverter guard; when the write fails on a missing column
+    // the guard runs again once and the write is retried once.
+    void _withSolarInverterColumns(const std::function<void()> &action);
+    // Fire-alarm installations.
+    std::vector<BrandmeldInstallatie> getBrandmeldInstallaties(qint64 inspectionId);
+    std::optional<BrandmeldInstallatie> getBrandmeldInstallatie(qint64 id);
+    qint64 insertBrandmeldInstallatie(const BrandmeldInstallatie &installatie);
+    void updateBrandmeldInstallatie(const BrandmeldInstallatie &installatie);
+    void deleteBrandmeldInstallatie(qint64 id);
+
     // ---- Lazy schema guards (public so that generic walkers and tests can run them) ----
     void _ensureAnnotationSchema();
     void _ensureCompanySchema();

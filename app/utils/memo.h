@@ -26,6 +26,14 @@ public:
         }
     }
 
+    // Forgets the outcome, so that the next run() runs the step again.
+    void reset()
+    {
+        std::lock_guard lock(m_mutex);
+        m_done = false;
+        m_error = nullptr;
+    }
+
     bool isDone() const
     {
         std::lock_guard lock(m_mutex);

@@ -1,0 +1,44 @@
+// Fire-alarm installations of an inspection. The whole report of an installation lives in the
+// row's data_json document, so rows are read and written whole. Insert and update stamp the
+// inspection; delete does not (and leaves the photo files named in the document).
+#include "models/brandmeld_installatie.h"
+#include "services/database/store_support.h"
+#include "services/database_service.h"
+
+using namespace store;
+
+namespace {
+const QString kTable = QStringLiteral("brandmeld_installaties");
+const QString kWhereId = QStringLiteral("id = ?");
+} // namespace
+
+std::vector<BrandmeldInstallatie> DatabaseService::getBrandmeldInstallaties(qint64 inspectionId)
+{
+    return recordsOf<BrandmeldInstallatie>(
+        database().query(kTable, whereEquals(QStringLiteral("inspection_id"), inspectionId,
+                                             QStringLiteral("sort_order ASC, id ASC"))));
+}
+
+std::optional<BrandmeldInstallatie> DatabaseService::getBrandmeldInstallatie(qint64 id)
+{
+    return firstRecordOf<BrandmeldInstallatie>(
+        database().query(kTable, whereEquals(QStringLiteral("id"), id)));
+}
+
+qint64 DatabaseService::insertBrandmeldInstallatie(const BrandmeldInstallatie &installatie)
+{
+    const qint64 id = database().insert(kTable, installatie.toMap());
+    _updateInspectionTimestamp(installatie.inspectionId());
+    return id;
+}
+
+void DatabaseService::updateBrandmeldInstallatie(const BrandmeldInstallatie &installatie)
+{
+    database().update(kTable, installatie.toMap(), kWhereId, idArgs(installatie.id()));
+    _updateInspectionTimestamp(installatie.inspectionId());
+}
+
+void DatabaseService::deleteBrandmeldInstallatie(qint64 id)
+{
+    database().remove(kTable, kWhereId, {id});
+}

@@ -1,0 +1,96 @@
+// Emergency-lighting units of an inspection. Every operation first brings the three
+// emergency-lighting tables to their form through their lazy guard. Insert and update of a
+// unit stamp the inspection; order changes and deletes do not.
+#include "models/noodverlichting_installation.h"
+#include "services/database/store_support.h"
+#include "services/database_service.h"
+
+#include <set>
+
+using namespace store;
+
+namespace {
+const QString kUnits = QStringLiteral("noodverlichting_installations");
+const QString kDefecten = QStringLiteral("noodverlichting_defecten");
+const QString kHerstel = QStringLiteral("noodverlichting_herstel");
+const QString kUnitId = QStringLiteral("noodverlichting_installation_id = ?");
+const QString kWhereId = QStringLiteral("id = ?");
+} // namespace
+
+std::vector<NoodverlichtingInstallation> DatabaseService::getNoodverlichtingInstallations(qint64 inspectionId)
+{
+    _ensureNoodverlichtingSchema();
+    return recordsOf<NoodverlichtingInstallation>(
+        database().query(kUnits, whereEquals(QStringLiteral("inspection_id"), inspectionId,
+                                             QStringLiteral("sort_order ASC, id ASC"))));
+}
+
+std::optional<NoodverlichtingInstallation> DatabaseService::getNoodverlichtingInstallation(qint64 id)
+{
+    _ensureNoodverlichtingSchema();
+    return firstRecordOf<NoodverlichtingInstallation>(
+        database().query(kUnits, whereEquals(QStringLiteral("id"), id)));
+}
+
+qint64 DatabaseService::insertNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
+{
+    _ensureNoodverlichtingSchema();
+    const qint64 id = database().insert(kUnits, unit.toMap());
+    _updateInspectionTimestamp(unit.inspectionId());
+    return id;
+}
+
+void DatabaseService::updateNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
+{
+    _ensureNoodverlichtingSchema();
+    database().update(kUnits, unit.toMap(), kWhereId, idArgs(unit.id()));
+    _updateInspectionTimestamp(unit.inspectionId());
+}
+
+void DatabaseService::updateNoodverlichtingInstallationOrder(const std::vector<qint64> &ids)
+{
+    _ensureNoodverlichtingSchema();
+    writeSortOrder(database(), kUnits, ids);
+}
+
+// Removes the unit's defect and repair rows itself (foreign keys are not enforced), then the
+// unit; photo files stay.
+void DatabaseService::deleteNoodverlichtingInstallation(qint64 id)
+{
+    _ensureNoodverlichtingSchema();
+    SqlDatabase &db = database();
+    db.remove(kDefecten, kUnitId, {id});
+    db.remove(kHerstel, kUnitId, {id});
+    db.remove(kUnits, kWhereId, {id});
+}
+
+void DatabaseService::deleteAllNoodverlichtingInstallations(qint64 inspectionId)
+{
+    _ensureNoodverlichtingSchema();
+    SqlDatabase &db = database();
+    for (const NoodverlichtingInstallation &unit : getNoodverlichtingInstallations(inspectionId)) {
+        if (!unit.id())
+            continue;
+        db.remove(kDefecten, kUnitId, {*unit.id()});
+        db.remove(kHerstel, kUnitId, {*unit.id()});
+    }
+    db.remove(kUnits, QStringLiteral("inspection_id = ?"), {inspectionId});
+}
+
+std::vector<qint64> DatabaseService::getHersteldeNoodverlichtingIds(qint64 inspectionId)
+{
+    _ensureNoodverlichtingSchema();
+    const auto rows = database().rawQuery(
+        QStringLiteral("SELECT h.noodverlichting_installation_id AS id FROM noodverlichting_herstel h "
+                       "JOIN noodverlichting_installations n ON n.id = h.noodverlichting_installation_id "
+                       "WHERE n.inspection_id = ? AND h.is_hersteld = 1"),
+        {inspectionId});
+    std::vector<qint64> ids;
+    std::set<qint64> seen;
+    for (const RowMap &row : rows) {
+        const qint64 id = row.requireInt(QStringLiteral("id"));
+        if (seen.insert(id).second)
+            ids.push_back(id);
+    }
+    return ids;
+}

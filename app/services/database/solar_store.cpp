@@ -1,0 +1,185 @@
+// The solar tree of an inspection: installations, their inverters and bonding rows, and the
+// string measurements of each inverter. Insert and update of an installation stamp the
+// inspection; the writes of the children and every delete do not. A delete removes exactly
+// the row it names; only deleteAllSolarInstallations removes the children too.
+#include "models/solar_installation.h"
+#include "models/solar_inverter.h"
+#include "services/app_exception.h"
+#include "services/database/store_support.h"
+#include "services/database_service.h"
+
+using namespace store;
+
+namespace {
+const QString kInstallations = QStringLiteral("solar_installations");
+const QString kInverters = QStringLiteral("solar_inverters");
+const QString kStrings = QStringLiteral("solar_string_measurements");
+const QString kVereffening = QStringLiteral("solar_vereffeningsrijen");
+const QString kInstallationId = QStringLiteral("solar_installation_id");
+const QString kWhereId = QStringLiteral("id = ?");
+
+// SQLite's texts for a statement that names a column the table lacks (insert and update/query).
+bool isMissingColumn(const DatabaseException &e)
+{
+    return e.message().contains(QLatin1String("no column named")) ||
+           e.message().contains(QLatin1String("no such column"));
+}
+} // namespace
+
+// ---- Installations ----
+
+std::vector<SolarInstallation> DatabaseService::getSolarInstallations(qint64 inspectionId)
+{
+    _ensureSolarInstallationSchema();
+    return recordsOf<SolarInstallation>(
+        database().query(kInstallations, whereEquals(QStringLiteral("inspection_id"), inspectionId)));
+}
+
+std::optional<SolarInstallation> DatabaseService::getSolarInstallation(qint64 id)
+{
+    _ensureSolarInstallationSchema();
+    return firstRecordOf<SolarInstallation>(
+        database().query(kInstallations, whereEquals(QStringLiteral("id"), id)));
+}
+
+qint64 DatabaseService::insertSolarInstallation(const SolarInstallation &installation)
+{
+    _ensureSolarInstallationSchema();
+    const qint64 id = database().insert(kInstallations, installation.toMap());
+    _updateInspectionTimestamp(installation.inspectionId());
+    return id;
+}
+
+void DatabaseService::updateSolarInstallation(const SolarInstallation &installation)
+{
+    _ensureSolarInstallationSchema();
+    database().update(kInstallations, installation.toMap(), kWhereId, idArgs(installation.id()));
+    _updateInspectionTimestamp(installation.inspectionId());
+}
+
+// The installation's row only: its inverters, string measurements and bonding rows stay.
+void DatabaseService::deleteSolarInstallation(qint64 id)
+{
+    database().remove(kInstallations, kWhereId, {id});
+}
+
+// The whole tree of the inspection, statement by statement (no transaction): a failure stops
+// the sequence and leaves what was deleted so far deleted.
+void DatabaseService::deleteAllSolarInstallations(qint64 inspectionId)
+{
+    _ensureSolarInverterSchema();
+    _ensureSolarStringMeasurementSchema();
+    _ensureSolarVereffeningSchema();
+    SqlDatabase &db = database();
+    for (const SolarInstallation &installation : getSolarInstallations(inspectionId)) {
+        if (!installation.id())
+            continue;
+        const qint64 installationId = *installation.id();
+        for (const SolarInverter &inverter : getSolarInverters(installationId))
+            db.remove(kStrings, QStringLiteral("solar_inverter_id = ?"), idArgs(inverter.id()));
+        db.remove(kInverters, QStringLiteral("solar_installation_id = ?"), {installationId});
+        db.remove(kVereffening, QStringLiteral("solar_installation_id = ?"), {installationId});
+    }
+    db.remove(kInstallations, QStringLiteral("inspection_id = ?"), {inspectionId});
+}
+
+// ---- Inverters ----
+
+void DatabaseService::_withSolarInverterColumns(const std::function<void()> &action)
+{
+    _ensureSolarInverterSchema();
+    try {
+        action();
+        return;
+    } catch (const DatabaseException &e) {
+        if (!isMissingColumn(e))
+            throw;
+    }
+    // The table lost a column after the guard ran: let the guard look again, then retry once.
+    m_solarInverterGuard.reset();
+    _ensureSolarInverterSchema();
+    action();
+}
+
+std::vector<SolarInverter> DatabaseService::getSolarInverters(qint64 solarInstallationId)
+{
+    _ensureSolarInverterSchema();
+    return recordsOf<SolarInverter>(
+        database().query(kInverters, whereEquals(kInstallationId, solarInstallationId)));
+}
+
+std::optional<SolarInverter> DatabaseService::getSolarInverter(qint64 id)
+{
+    _ensureSolarInverterSchema();
+    return firstRecordOf<SolarInverter>(database().query(kInverters, whereEquals(QStringLiteral("id"), id)));
+}
+
+qint64 DatabaseService::insertSolarInverter(const SolarInverter &inverter)
+{
+    qint64 id = 0;
+    _withSolarInverterColumns([&] { id = database().insert(kInverters, inverter.toMap()); });
+    return id;
+}
+
+void DatabaseService::updateSolarInverter(const SolarInverter &inverter)
+{
+    _withSolarInverterColumns(
+        [&] { database().update(kInverters, inverter.toMap(), kWhereId, idArgs(inverter.id())); });
+}
+
+void DatabaseService::deleteSolarInverter(qint64 id)
+{
+    database().remove(kInverters, kWhereId, {id});
+}
+
+// ---- String measurements ----
+
+std::vector<SolarStringMeasurement> DatabaseService::getSolarStringMeasurements(qint64 solarInverterId)
+{
+    _ensureSolarStringMeasurementSchema();
+    return recordsOf<SolarStringMeasurement>(
+        database().query(kStrings, whereEquals(QStringLiteral("solar_inverter_id"), solarInverterId)));
+}
+
+qint64 DatabaseService::insertSolarStringMeasurement(const SolarStringMeasurement &measurement)
+{
+    _ensureSolarStringMeasurementSchema();
+    return database().insert(kStrings, measurement.toMap());
+}
+
+void DatabaseService::updateSolarStringMeasurement(const SolarStringMeasurement &measurement)
+{
+    _ensureSolarStringMeasurementSchema();
+    database().update(kStrings, measurement.toMap(), kWhereId, idArgs(measurement.id()));
+}
+
+void DatabaseService::deleteSolarStringMeasurement(qint64 id)
+{
+    database().remove(kStrings, kWhereId, {id});
+}
+
+// ---- Equipotential-bonding rows ----
+
+std::vector<SolarVereffening> DatabaseService::getSolarVereffeningsrijen(qint64 solarInstallationId)
+{
+    _ensureSolarVereffeningSchema();
+    return recordsOf<SolarVereffening>(database().query(
+        kVereffening, whereEquals(kInstallationId, solarInstallationId, QStringLiteral("volgnummer ASC"))));
+}
+
+qint64 DatabaseService::insertSolarVereffening(const SolarVereffening &rij)
+{
+    _ensureSolarVereffeningSchema();
+    return database().insert(kVereffening, rij.toMap());
+}
+
+void DatabaseService::updateSolarVereffening(const SolarVereffening &rij)
+{
+    _ensureSolarVereffeningSchema();
+    database().update(kVereffening, rij.toMap(), kWhereId, idArgs(rij.id()));
+}
+
+void DatabaseService::deleteSolarVereffening(qint64 id)
+{
+    database().remove(kVereffening, kWhereId, {id});
+}
