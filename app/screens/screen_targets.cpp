@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/inspection.h"
 #include "screens/home_page.h"
+#include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
 #include "services/app_exception.h"
 #include "services/database_service.h"
@@ -22,9 +23,9 @@ QWidget *standIn(std::function<QString()> title)
 
 // ---- Pages ----
 
-QWidget *ScreenTargets::inspectionMenuPage(qint64 /*inspectionId*/)
+QWidget *ScreenTargets::inspectionMenuPage(qint64 inspectionId)
 {
-    return standIn([] { return l10n().inspection(); });
+    return new InspectionMenuPage(inspectionId);
 }
 
 QWidget *ScreenTargets::companyDetailsPage()
@@ -64,10 +65,9 @@ QWidget *ScreenTargets::brandmeldStandaardPage()
 
 // ---- Operations and dialogs of the home screen ----
 
-qint64 ScreenTargets::duplicateInspection(DatabaseService & /*database*/, qint64 /*inspectionId*/,
-                                          const QString & /*suffix*/)
+qint64 ScreenTargets::duplicateInspection(DatabaseService &database, qint64 inspectionId, const QString &suffix)
 {
-    throw AppException(notAvailableText(l10n().duplicateInspection()));
+    return database.duplicateInspection(inspectionId, suffix);
 }
 
 std::optional<QString> ScreenTargets::copySections(QWidget *context, DatabaseService & /*database*/,

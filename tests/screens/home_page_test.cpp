@@ -6,6 +6,7 @@
 #include "models/title_page.h"
 #include "screens/home_page.h"
 #include "screens/inspection_list_model.h"
+#include "screens/inspection_menu_page.h"
 #include "screens/inspection_list_view.h"
 #include "screens/inspection_tile_delegate.h"
 #include "screens/not_available_page.h"
@@ -17,6 +18,7 @@
 #include "support/ui_wait.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/navigator.h"
+#include "widgets/progress_indicator.h"
 #include "widgets/snack_bar.h"
 #include "widgets/welkom_banner_dialog.h"
 
@@ -87,6 +89,14 @@ protected:
         SnackBar *snack = SnackBar::current(m_window);
         return snack ? snack->text() : QString();
     }
+    // A database file that SQLite cannot read.
+    void writeGarbageDatabase()
+    {
+        QFile file(m_env.databasePath());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    }
     qint64 addInspectionWithTitle(const QString &title)
     {
         const qint64 id = m_db.createInspection();
@@ -145,13 +155,11 @@ TEST_F(HomePageTest, NewInspectionOpensItsMenuAndBackShowsTheDraftCard)
     HomePage *home = showHome();
     QTest::mouseClick(home->findChild<QPushButton *>("newInspectionButton"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return m_navigator->depth() == 2; }));
-    // Until the inspection menu exists its place says plainly that it is not available.
-    auto *standIn = qobject_cast<NotAvailablePage *>(m_navigator->topPage());
-    ASSERT_NE(standIn, nullptr);
-    EXPECT_EQ(standIn->findChild<QLabel *>("notAvailableText")->text(), "Deze pagina is nog niet beschikbaar.");
-
     const std::vector<Inspection> stored = m_db.getInspections();
     ASSERT_EQ(stored.size(), 1u);
+    auto *menu = qobject_cast<InspectionMenuPage *>(m_navigator->topPage());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->inspectionId(), *stored[0].id());
     EXPECT_EQ(stored[0].status(), "draft");
 
     m_navigator->pop();
@@ -290,12 +298,7 @@ TEST_F(HomePageTest, CopySectionsNeedsAnotherInspection)
 
 TEST_F(HomePageTest, UnreadableDatabaseShowsTheOpenFailureAndCopiesTheError)
 {
-    QFile file(m_env.databasePath());
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(8192, 'x'));
-    file.close();
-
+    writeGarbageDatabase();
     HomePage *home = showHome();
     ASSERT_TRUE(home->loadError().has_value());
     EXPECT_TRUE(home->loadError()->startsWith("Database openen mislukt: ")) << home->loadError()->toStdString();
@@ -369,24 +372,34 @@ TEST_F(HomePageTest, DatumOpgesteldNeedsAnInstallationWithADate)
     EXPECT_EQ(InspectionListModel::_datumOpgesteld(undated), "");
 }
 
-TEST_F(HomePageTest, DuplicateShowsItsOutcomeAndKeepsTheSource)
+TEST_F(HomePageTest, DuplicateIsListedFirstWithTheCopySuffixAsDraft)
 {
     const qint64 id = addInspectionWithTitle("Bron");
+    m_db.updateInspectionStatus(id, QStringLiteral("exported"));
     HomePage *home = showHome();
     ASSERT_TRUE(waitCards());
     pickFromCardMenu(0, "duplicate");
-    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty() || m_db.getInspections().size() == 2u; }));
-    if (m_db.getInspections().size() == 2u) {
-        ASSERT_TRUE(waitCards());
-        ASSERT_EQ(home->listModel()->rowCount(), 2);
-        EXPECT_EQ(cardText(0, InspectionListModel::TitleRole), "Bron (kopie)");
-        EXPECT_EQ(cardText(0, InspectionListModel::StatusTextRole), "Concept");
-        EXPECT_EQ(cardText(1, InspectionListModel::TitleRole), "Bron");
-    } else {
-        EXPECT_EQ(snackText(), "Dupliceren mislukt: Dupliceren is nog niet beschikbaar.");
-        EXPECT_EQ(m_db.getInspections().size(), 1u);
-        EXPECT_TRUE(m_db.getInspection(id).has_value());
-    }
+    ASSERT_TRUE(waitUntil([&] { return home->listModel()->rowCount() == 2 && !home->isLoading(); }));
+    ASSERT_TRUE(waitCards());
+    EXPECT_EQ(cardText(0, InspectionListModel::TitleRole), "Bron (kopie)");
+    EXPECT_EQ(cardText(0, InspectionListModel::StatusTextRole), "Concept");
+    EXPECT_EQ(cardText(1, InspectionListModel::TitleRole), "Bron");
+    EXPECT_EQ(cardText(1, InspectionListModel::StatusTextRole), "Geëxporteerd");
+    // The copy is not opened.
+    EXPECT_EQ(m_navigator->depth(), 1);
+}
+
+TEST_F(HomePageTest, FailedDuplicateClosesTheIndicatorAndSaysWhy)
+{
+    writeGarbageDatabase();
+    HomePage *home = showHome();
+    const Inspection inspection = Inspection::fromMap(RowMap{{QStringLiteral("id"), qint64(7)},
+                                                             {QStringLiteral("created_at"), QStringLiteral("x")},
+                                                             {QStringLiteral("updated_at"), QStringLiteral("x")}});
+    home->_duplicateInspection(inspection);
+    EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
+    EXPECT_TRUE(snackText().startsWith("Dupliceren mislukt: ")) << snackText().toStdString();
+    EXPECT_GT(snackText().size(), QString("Dupliceren mislukt: ").size());
 }
 
 TEST_F(HomePageTest, LanguageButtonSwitchesCatalogueTextsAndLeavesFixedDutchTexts)
