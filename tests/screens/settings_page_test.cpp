@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "l10n/app_localizations.h"
+#include "screens/not_available_page.h"
+#include "screens/privacy_screen.h"
+#include "screens/settings_page.h"
+#include "widgets/app_bar.h"
+#include "widgets/navigator.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+TEST(SettingsPageTest, EightEntriesInOrderEachOpeningItsPageAndBack)
+{
+    AppLocalizations::setCurrentLanguage("nl");
+    Navigator navigator;
+    auto *settings = new SettingsPage;
+    navigator.push(settings);
+    navigator.resize(600, 800);
+    navigator.show();
+
+    EXPECT_EQ(settings->findChild<AppBar *>()->title(), "Instellingen");
+    const QStringList titles = {"Bedrijfsgegevens",       "Standaarden",
+                                "Rapport teksten",        "PDF-opmaak en teksten",
+                                "Rapport constateringen", "Standaard checklijsten",
+                                "Standaard brandmeldinstallaties", "Privacybeleid"};
+    ASSERT_EQ(settings->entries().size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        QPushButton *entry = settings->entries()[size_t(i)];
+        EXPECT_EQ(entry->text(), titles[i]);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        ASSERT_EQ(navigator.depth(), 2) << i;
+        QWidget *page = navigator.topPage();
+        if (i == 7) {
+            EXPECT_NE(qobject_cast<PrivacyScreen *>(page), nullptr);
+        } else {
+            // Pages of later parts say plainly that they are not available yet.
+            auto *standIn = qobject_cast<NotAvailablePage *>(page);
+            ASSERT_NE(standIn, nullptr) << i;
+            EXPECT_EQ(standIn->findChild<AppBar *>()->title(), titles[i]);
+            EXPECT_EQ(standIn->findChild<QLabel *>("notAvailableText")->text(),
+                      "Deze pagina is nog niet beschikbaar.");
+        }
+        navigator.pop();
+        EXPECT_EQ(navigator.topPage(), settings);
+    }
+}
+
+TEST(SettingsPageTest, EnglishLeavesEntriesFourToSevenDutch)
+{
+    AppLocalizations::setCurrentLanguage("en");
+    SettingsPage settings;
+    EXPECT_EQ(settings.findChild<AppBar *>()->title(), "Settings");
+    EXPECT_EQ(SettingsPage::entryTitles(),
+              QStringList({"Company Details", "Standards", "Report texts", "PDF-opmaak en teksten",
+                           "Rapport constateringen", "Standaard checklijsten", "Standaard brandmeldinstallaties",
+                           "Privacy Policy"}));
+    AppLocalizations::setCurrentLanguage("nl");
+}
