@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "services/app_exception.h"
 #include "services/platform/platform.h"
+#include "widgets/app_theme.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -116,6 +117,10 @@ WelkomBannerDialog::WelkomBannerDialog(QWidget *context)
     m_close = new QPushButton(this);
     m_close->setObjectName(QStringLiteral("welkomSluiten"));
     m_close->setDefault(true);
+    const ColorScheme &colors = AppTheme::colors();
+    m_close->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }"
+                                          "QPushButton:hover { background: %3; }")
+                               .arg(colors.primary.name(), colors.onPrimary.name(), colors.primary.lighter(112).name()));
     connect(m_close, &QPushButton::clicked, this, [this] {
         emit answered(m_nietMeerTonen);
         accept();
