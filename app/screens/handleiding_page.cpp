@@ -50,7 +50,8 @@ QFrame *card(const QString &icon, const QString &title, QWidget *parent, const Q
     titleLabel->setObjectName(QStringLiteral("cardTitle"));
     titleLabel->setWordWrap(true);
     titleLabel->setProperty(HandleidingPage::plainTextProperty, title);
-    titleLabel->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(kAccent.name()));
+    titleLabel->setStyleSheet(
+        QStringLiteral("font-size: 15px; font-weight: bold; color: %1;").arg(kAccent.name()));
     header->addWidget(iconLabel, 0, Qt::AlignTop);
     header->addWidget(titleLabel, 1);
     layout->addLayout(header);
@@ -120,7 +121,8 @@ void HandleidingPage::_build()
     int number = 0;
     for (const Card &entry : cards) {
         layout->addSpacing(entry.gapBefore);
-        QFrame *frame = card(entry.icon, entry.title, column, QStringLiteral("handleidingCard%1").arg(++number));
+        QFrame *frame =
+            card(entry.icon, entry.title, column, QStringLiteral("handleidingCard%1").arg(++number));
         QLabel *body = bodyLabel(entry.body, frame);
         body->setObjectName(QStringLiteral("cardBody"));
         frame->layout()->addWidget(body);
@@ -129,7 +131,8 @@ void HandleidingPage::_build()
 
     // The tips card: five tips, 6 px apart.
     layout->addSpacing(8);
-    QFrame *tips = card(QStringLiteral("lightbulb"), t.hdlTipsTitel(), column, QStringLiteral("handleidingTips"));
+    QFrame *tips =
+        card(QStringLiteral("lightbulb"), t.hdlTipsTitel(), column, QStringLiteral("handleidingTips"));
     auto *tipList = new QVBoxLayout;
     tipList->setSpacing(6);
     for (const QString &tip : {t.hdlTip1(), t.hdlTip2(), t.hdlTip3(), t.hdlTip4(), t.hdlTip5()}) {

@@ -183,7 +183,8 @@ void HomePage::_buildBody()
     m_copyErrorButton = new QPushButton(screenIcon(QStringLiteral("copy"), Qt::white),
                                         QStringLiteral("Foutmelding kopiëren"), m_errorView);
     m_copyErrorButton->setObjectName(QStringLiteral("copyErrorButton"));
-    connect(m_copyErrorButton, &QPushButton::clicked, this, [this] { _copyError(m_error.value_or(QString())); });
+    connect(m_copyErrorButton, &QPushButton::clicked, this,
+            [this] { _copyError(m_error.value_or(QString())); });
     auto *errorButtons = new QHBoxLayout;
     errorButtons->addStretch(1);
     errorButtons->addWidget(m_retryButton);
@@ -230,7 +231,8 @@ void HomePage::_buildFloatingButtons()
 {
     m_brandmeldButton = floatingButton(QStringLiteral("flame"), this, QStringLiteral("brandmeldButton"));
     m_brandmeldButton->setText(QStringLiteral("Brandmeldinstallatie"));
-    connect(m_brandmeldButton, &QPushButton::clicked, this, [this] { _createInspection(QStringLiteral("brandmeld")); });
+    connect(m_brandmeldButton, &QPushButton::clicked, this,
+            [this] { _createInspection(QStringLiteral("brandmeld")); });
     m_newButton = floatingButton(QStringLiteral("add"), this, QStringLiteral("newInspectionButton"));
     connect(m_newButton, &QPushButton::clicked, this, [this] { _createInspection(QString()); });
 }
@@ -426,7 +428,8 @@ void HomePage::_copySections(const Inspection &inspection)
     }
     QPointer<HomePage> self(this);
     try {
-        const std::optional<QString> summary = ScreenTargets::copySections(this, m_database, inspection, candidates);
+        const std::optional<QString> summary =
+            ScreenTargets::copySections(this, m_database, inspection, candidates);
         if (self && summary)
             SnackBar::show(this, *summary);
     } catch (const std::exception &e) {
@@ -518,13 +521,16 @@ QMenu *HomePage::_buildActionMenu(const Inspection &inspection)
         {QStringLiteral("zip_folder"), QStringLiteral("ZIP opslaan in map…"), QStringLiteral("folder")},
         {QStringLiteral("pdf"), texts.generatePdf(), QStringLiteral("pdf")},
         {QStringLiteral("pdf_constatering"), texts.generateConstateriungPdf(), QStringLiteral("pdf")},
-        {QStringLiteral("pdf_constatering_intern"), texts.generateConstateriungInternPdf(), QStringLiteral("pdf")},
+        {QStringLiteral("pdf_constatering_intern"), texts.generateConstateriungInternPdf(),
+         QStringLiteral("pdf")},
         {QStringLiteral("pdf_schakelv"), texts.generateSwitchboardConstateriungPdf(), QStringLiteral("pdf")},
         {QStringLiteral("pdf_herstel"), texts.generateHerstelPdf(), QStringLiteral("wrench")},
-        {QStringLiteral("pdf_noodverlichting"), texts.generateNoodverlichtingPdf(), QStringLiteral("emergency")},
+        {QStringLiteral("pdf_noodverlichting"), texts.generateNoodverlichtingPdf(),
+         QStringLiteral("emergency")},
         {QStringLiteral("pdf_noodverlichting_intern"), texts.generateNoodverlichtingInternPdf(),
          QStringLiteral("emergency")},
-        {QStringLiteral("pdf_brandmeld"), QStringLiteral("Rapport van Onderhoud BMI (PDF)"), QStringLiteral("flame")},
+        {QStringLiteral("pdf_brandmeld"), QStringLiteral("Rapport van Onderhoud BMI (PDF)"),
+         QStringLiteral("flame")},
         {QStringLiteral("copy_sections"), QStringLiteral("Onderdelen overnemen"), QStringLiteral("copy")},
         {QStringLiteral("duplicate"), texts.duplicateInspection(), QStringLiteral("copy_all")},
         {QStringLiteral("delete"), texts.delete_(), QStringLiteral("delete")},

@@ -56,7 +56,8 @@ QVariant InspectionListModel::data(const QModelIndex &index, int role) const
     if (role == ReadsDoneRole)
         return m_rows[size_t(row)].state == ReadState::Done;
 
-    const InspectionTileTexts texts = tileTexts(inspection, m_rows[size_t(row)].reads, AppLocalizations::current());
+    const InspectionTileTexts texts =
+        tileTexts(inspection, m_rows[size_t(row)].reads, AppLocalizations::current());
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:
@@ -76,7 +77,8 @@ QVariant InspectionListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-InspectionTileTexts InspectionListModel::tileTexts(const Inspection &inspection, const InspectionTileReads &reads,
+InspectionTileTexts InspectionListModel::tileTexts(const Inspection &inspection,
+                                                   const InspectionTileReads &reads,
                                                    const AppLocalizations &l10n)
 {
     InspectionTileTexts texts;
@@ -145,8 +147,8 @@ void InspectionListModel::_requestReads(int row) const
     if (!m_readsScheduled) {
         m_readsScheduled = true;
         // Gathers the rows asked for during one paint into one worker run.
-        QMetaObject::invokeMethod(const_cast<InspectionListModel *>(this), &InspectionListModel::_startPendingReads,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(const_cast<InspectionListModel *>(this),
+                                  &InspectionListModel::_startPendingReads, Qt::QueuedConnection);
     }
 }
 

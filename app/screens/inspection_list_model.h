@@ -29,7 +29,7 @@ struct InspectionTileTexts
     QString projectNumber; // empty: no line
     QString address;       // empty: no line
     QString title;
-    QString date;          // empty: no date
+    QString date; // empty: no date
     QString statusText;
     QColor statusColor;
 };

@@ -19,7 +19,8 @@ public:
     static QRect cardRect(const QRect &rowRect);
     static QRect menuButtonRect(const QRect &rowRect);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 signals:

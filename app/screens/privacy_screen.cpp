@@ -12,7 +12,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel *textLabel(const QString &text, const QString &style, QWidget *parent, const QString &objectName = QString())
+QLabel *textLabel(const QString &text, const QString &style, QWidget *parent,
+                  const QString &objectName = QString())
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(objectName);
@@ -94,9 +95,10 @@ void PrivacyScreen::_build()
                                 QStringLiteral("font-size: 26px; font-weight: bold;"), page,
                                 QStringLiteral("privacyHeading")));
     column->addSpacing(4);
-    column->addWidget(textLabel(t.privacyBijgewerkt(),
-                                QStringLiteral("font-size: 12px; color: %1;").arg(AppTheme::colors().outline.name()),
-                                page, QStringLiteral("privacyBijgewerkt")));
+    column->addWidget(
+        textLabel(t.privacyBijgewerkt(),
+                  QStringLiteral("font-size: 12px; color: %1;").arg(AppTheme::colors().outline.name()), page,
+                  QStringLiteral("privacyBijgewerkt")));
     column->addSpacing(8);
     column->addWidget(textLabel(t.privacyIntro(), kBody, page, QStringLiteral("privacyIntro")));
     column->addSpacing(24);

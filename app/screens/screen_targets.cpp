@@ -65,7 +65,8 @@ QWidget *ScreenTargets::brandmeldStandaardPage()
 
 // ---- Operations and dialogs of the home screen ----
 
-qint64 ScreenTargets::duplicateInspection(DatabaseService &database, qint64 inspectionId, const QString &suffix)
+qint64 ScreenTargets::duplicateInspection(DatabaseService &database, qint64 inspectionId,
+                                          const QString &suffix)
 {
     return database.duplicateInspection(inspectionId, suffix);
 }
@@ -82,7 +83,8 @@ std::optional<QString> ScreenTargets::copySections(QWidget *context, DatabaseSer
 
 void ScreenTargets::exportZip(HomePage *home, const Inspection &, bool toFolder)
 {
-    showNotAvailable(home, toFolder ? QStringLiteral("ZIP opslaan in map…") : QStringLiteral("Exporteren als ZIP"));
+    showNotAvailable(home,
+                     toFolder ? QStringLiteral("ZIP opslaan in map…") : QStringLiteral("Exporteren als ZIP"));
 }
 
 void ScreenTargets::exportPdf(HomePage *home, const Inspection &)

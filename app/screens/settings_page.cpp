@@ -8,12 +8,13 @@
 #include "widgets/screen_icons.h"
 
 #include <QEvent>
-#include <QScrollArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-const char *const kIcons[] = {"business", "tune", "description", "pdf", "checklist", "ticked_list", "flame", "privacy"};
+const char *const kIcons[] = {"business",  "tune",        "description", "pdf",
+                              "checklist", "ticked_list", "flame",       "privacy"};
 } // namespace
 
 SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
@@ -33,8 +34,9 @@ SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
         entry->setIconSize(QSize(24, 24));
         entry->setCursor(Qt::PointingHandCursor);
         entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        entry->setStyleSheet(QStringLiteral("QPushButton { padding: 14px 16px; font-size: 16px; border-radius: 0;"
-                                            " text-align: left; color: palette(window-text); }"));
+        entry->setStyleSheet(
+            QStringLiteral("QPushButton { padding: 14px 16px; font-size: 16px; border-radius: 0;"
+                           " text-align: left; color: palette(window-text); }"));
         connect(entry, &QPushButton::clicked, this, [this, i] { _open(i); });
         listLayout->addWidget(entry);
         m_entries.push_back(entry);
@@ -91,15 +93,32 @@ void SettingsPage::_open(int entry)
         return;
     QWidget *page = nullptr;
     switch (entry) {
-    case 0: page = ScreenTargets::companyDetailsPage(); break;
-    case 1: page = ScreenTargets::standardsPage(); break;
-    case 2: page = ScreenTargets::reportTemplatesPage(); break;
-    case 3: page = ScreenTargets::pdfOpmaakPage(); break;
-    case 4: page = ScreenTargets::rapportConstateringenPage(); break;
-    case 5: page = ScreenTargets::standardChecklistsPage(); break;
-    case 6: page = ScreenTargets::brandmeldStandaardPage(); break;
-    case 7: page = new PrivacyScreen; break;
-    default: return;
+    case 0:
+        page = ScreenTargets::companyDetailsPage();
+        break;
+    case 1:
+        page = ScreenTargets::standardsPage();
+        break;
+    case 2:
+        page = ScreenTargets::reportTemplatesPage();
+        break;
+    case 3:
+        page = ScreenTargets::pdfOpmaakPage();
+        break;
+    case 4:
+        page = ScreenTargets::rapportConstateringenPage();
+        break;
+    case 5:
+        page = ScreenTargets::standardChecklistsPage();
+        break;
+    case 6:
+        page = ScreenTargets::brandmeldStandaardPage();
+        break;
+    case 7:
+        page = new PrivacyScreen;
+        break;
+    default:
+        return;
     }
     navigator->push(page);
 }

@@ -118,9 +118,10 @@ WelkomBannerDialog::WelkomBannerDialog(QWidget *context)
     m_close->setObjectName(QStringLiteral("welkomSluiten"));
     m_close->setDefault(true);
     const ColorScheme &colors = AppTheme::colors();
-    m_close->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }"
-                                          "QPushButton:hover { background: %3; }")
-                               .arg(colors.primary.name(), colors.onPrimary.name(), colors.primary.lighter(112).name()));
+    m_close->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; }"
+                       "QPushButton:hover { background: %3; }")
+            .arg(colors.primary.name(), colors.onPrimary.name(), colors.primary.lighter(112).name()));
     connect(m_close, &QPushButton::clicked, this, [this] {
         emit answered(m_nietMeerTonen);
         accept();
@@ -179,10 +180,10 @@ void WelkomBannerDialog::_place()
         return;
     const int width = std::max(0, std::min(kMaxWidth, m_window->width() - 2 * kEdge));
     setFixedWidth(width);
-    const int height = std::min(layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width)
-                                                                    : sizeHint().height(),
-                                m_window->height() - 2 * kEdge);
-    const QPoint topLeft = m_window->mapToGlobal(
-        QPoint((m_window->width() - width) / 2, (m_window->height() - height) / 2));
+    const int height =
+        std::min(layout()->heightForWidth(width) > 0 ? layout()->heightForWidth(width) : sizeHint().height(),
+                 m_window->height() - 2 * kEdge);
+    const QPoint topLeft =
+        m_window->mapToGlobal(QPoint((m_window->width() - width) / 2, (m_window->height() - height) / 2));
     setGeometry(topLeft.x(), topLeft.y(), width, height);
 }

@@ -25,12 +25,29 @@ QStringList shownTexts(const QWidget &page)
 
 QStringList expectedTexts(const HandleidingLocalizations &t)
 {
-    return {t.hdlIntroTitel(),        t.hdlIntroTekst(),        t.hdlStap1Titel(), t.hdlStap1Tekst(),
-            t.hdlStap2Titel(),        t.hdlStap2Tekst(),        t.hdlStap3Titel(), t.hdlStap3Tekst(),
-            t.hdlStap4Titel(),        t.hdlStap4Tekst(),        t.hdlStap5Titel(), t.hdlStap5Tekst(),
-            t.hdlStap6Titel(),        t.hdlStap6Tekst(),        t.hdlInstellingenTitel(),
-            t.hdlInstellingenTekst(), t.hdlDelenTitel(),        t.hdlDelenTekst(), t.hdlTipsTitel(),
-            t.hdlTip1(),              t.hdlTip2(),              t.hdlTip3(),       t.hdlTip4(),
+    return {t.hdlIntroTitel(),
+            t.hdlIntroTekst(),
+            t.hdlStap1Titel(),
+            t.hdlStap1Tekst(),
+            t.hdlStap2Titel(),
+            t.hdlStap2Tekst(),
+            t.hdlStap3Titel(),
+            t.hdlStap3Tekst(),
+            t.hdlStap4Titel(),
+            t.hdlStap4Tekst(),
+            t.hdlStap5Titel(),
+            t.hdlStap5Tekst(),
+            t.hdlStap6Titel(),
+            t.hdlStap6Tekst(),
+            t.hdlInstellingenTitel(),
+            t.hdlInstellingenTekst(),
+            t.hdlDelenTitel(),
+            t.hdlDelenTekst(),
+            t.hdlTipsTitel(),
+            t.hdlTip1(),
+            t.hdlTip2(),
+            t.hdlTip3(),
+            t.hdlTip4(),
             t.hdlTip5()};
 }
 } // namespace

@@ -6,8 +6,8 @@
 #include "models/title_page.h"
 #include "screens/home_page.h"
 #include "screens/inspection_list_model.h"
-#include "screens/inspection_menu_page.h"
 #include "screens/inspection_list_view.h"
+#include "screens/inspection_menu_page.h"
 #include "screens/inspection_tile_delegate.h"
 #include "screens/not_available_page.h"
 #include "screens/settings_page.h"
@@ -166,7 +166,8 @@ TEST_F(HomePageTest, NewInspectionOpensItsMenuAndBackShowsTheDraftCard)
     ASSERT_TRUE(waitCards());
     ASSERT_EQ(home->listModel()->rowCount(), 1);
     EXPECT_TRUE(home->listView()->isVisible());
-    EXPECT_EQ(cardText(0, InspectionListModel::TitleRole), QStringLiteral("Inspectie #%1").arg(*stored[0].id()));
+    EXPECT_EQ(cardText(0, InspectionListModel::TitleRole),
+              QStringLiteral("Inspectie #%1").arg(*stored[0].id()));
     EXPECT_EQ(cardText(0, InspectionListModel::StatusTextRole), "Concept");
     EXPECT_EQ(home->listModel()->index(0).data(InspectionListModel::StatusColorRole).value<QColor>(),
               QColor(0xFF, 0x98, 0x00));
@@ -192,7 +193,8 @@ TEST_F(HomePageTest, TappingACardOpensItsMenuAndReloadsOnReturn)
     ASSERT_TRUE(waitCards());
     InspectionListView *list = home->listView();
     const QRect rowRect = list->visualRect(home->listModel()->index(0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, InspectionTileDelegate::cardRect(rowRect).topLeft() + QPoint(30, 30));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      InspectionTileDelegate::cardRect(rowRect).topLeft() + QPoint(30, 30));
     ASSERT_EQ(m_navigator->depth(), 2);
     addInspectionWithTitle("Magazijn");
     m_navigator->pop();
@@ -301,7 +303,8 @@ TEST_F(HomePageTest, UnreadableDatabaseShowsTheOpenFailureAndCopiesTheError)
     writeGarbageDatabase();
     HomePage *home = showHome();
     ASSERT_TRUE(home->loadError().has_value());
-    EXPECT_TRUE(home->loadError()->startsWith("Database openen mislukt: ")) << home->loadError()->toStdString();
+    EXPECT_TRUE(home->loadError()->startsWith("Database openen mislukt: "))
+        << home->loadError()->toStdString();
     auto *errorLabel = home->findChild<QLabel *>("homeError");
     EXPECT_TRUE(errorLabel->isVisible());
     EXPECT_EQ(errorLabel->text(), *home->loadError());
@@ -393,9 +396,10 @@ TEST_F(HomePageTest, FailedDuplicateClosesTheIndicatorAndSaysWhy)
 {
     writeGarbageDatabase();
     HomePage *home = showHome();
-    const Inspection inspection = Inspection::fromMap(RowMap{{QStringLiteral("id"), qint64(7)},
-                                                             {QStringLiteral("created_at"), QStringLiteral("x")},
-                                                             {QStringLiteral("updated_at"), QStringLiteral("x")}});
+    const Inspection inspection =
+        Inspection::fromMap(RowMap{{QStringLiteral("id"), qint64(7)},
+                                   {QStringLiteral("created_at"), QStringLiteral("x")},
+                                   {QStringLiteral("updated_at"), QStringLiteral("x")}});
     home->_duplicateInspection(inspection);
     EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
     EXPECT_TRUE(snackText().startsWith("Dupliceren mislukt: ")) << snackText().toStdString();
@@ -421,7 +425,8 @@ TEST_F(HomePageTest, LanguageButtonSwitchesCatalogueTextsAndLeavesFixedDutchText
     EXPECT_EQ(home->findChild<QToolButton *>("manualButton")->toolTip(), "User guide");
     EXPECT_EQ(home->findChild<QToolButton *>("privacyButton")->toolTip(), "Privacy Policy");
     EXPECT_EQ(home->findChild<QToolButton *>("importZipButton")->toolTip(), "ZIP importeren");
-    EXPECT_EQ(home->findChild<QLabel *>("homeBody")->text(), "No inspections found.\nCreate a new inspection.");
+    EXPECT_EQ(home->findChild<QLabel *>("homeBody")->text(),
+              "No inspections found.\nCreate a new inspection.");
     EXPECT_TRUE(cardText(0, InspectionListModel::TitleRole).startsWith("Inspection #"));
     EXPECT_EQ(cardText(0, InspectionListModel::StatusTextRole), "Draft");
     EXPECT_EQ(home->findChild<QPushButton *>("retryButton")->text(), "Opnieuw proberen");
@@ -431,12 +436,12 @@ TEST_F(HomePageTest, LanguageButtonSwitchesCatalogueTextsAndLeavesFixedDutchText
     QStringList texts;
     for (QAction *action : menu->actions())
         texts << action->text();
-    EXPECT_EQ(texts, QStringList({"Exporteren als ZIP", "ZIP opslaan in map…", "Generate PDF",
-                                  "Generate PDF Findings", "Generate PDF Findings (internal)",
-                                  "Generate PDF Switchboards and findings", "PDF Repair",
-                                  "Generate PDF Emergency Lighting",
-                                  "Generate PDF Emergency Lighting (internal)", "Rapport van Onderhoud BMI (PDF)",
-                                  "Onderdelen overnemen", "Duplicate", "Delete"}));
+    EXPECT_EQ(texts,
+              QStringList(
+                  {"Exporteren als ZIP", "ZIP opslaan in map…", "Generate PDF", "Generate PDF Findings",
+                   "Generate PDF Findings (internal)", "Generate PDF Switchboards and findings", "PDF Repair",
+                   "Generate PDF Emergency Lighting", "Generate PDF Emergency Lighting (internal)",
+                   "Rapport van Onderhoud BMI (PDF)", "Onderdelen overnemen", "Duplicate", "Delete"}));
 
     // The settings page follows, its entries 4 to 7 stay Dutch.
     QTest::mouseClick(home->findChild<QToolButton *>("settingsButton"), Qt::LeftButton);

@@ -25,11 +25,12 @@ TEST(PrivacyScreenTest, ShowsTheSectionsInTheLanguage)
         EXPECT_EQ(textOf(page, "privacyHeading"), t.isNl() ? "Privacybeleid" : "Privacy Policy");
         EXPECT_EQ(textOf(page, "privacyBijgewerkt"), t.privacyBijgewerkt());
         EXPECT_EQ(textOf(page, "privacyIntro"), t.privacyIntro());
-        const QStringList titles = {t.privacy1Titel(), t.privacy2Titel(), t.privacy3Titel(), t.privacy4Titel(),
-                                    t.privacy5Titel(), t.privacy6Titel(), t.privacy7Titel(), t.privacy8Titel(),
-                                    t.privacy9Titel(), t.privacy10Titel(), t.privacy11Titel()};
-        const QStringList bodies = {t.privacy1Intro(), t.privacy2Body(), t.privacy3Body(), t.privacy4Body(),
-                                    t.privacy5Body(),  t.privacy6Body(), t.privacy7Body(), t.privacy8Body(),
+        const QStringList titles = {t.privacy1Titel(),  t.privacy2Titel(), t.privacy3Titel(),
+                                    t.privacy4Titel(),  t.privacy5Titel(), t.privacy6Titel(),
+                                    t.privacy7Titel(),  t.privacy8Titel(), t.privacy9Titel(),
+                                    t.privacy10Titel(), t.privacy11Titel()};
+        const QStringList bodies = {t.privacy1Intro(), t.privacy2Body(),  t.privacy3Body(), t.privacy4Body(),
+                                    t.privacy5Body(),  t.privacy6Body(),  t.privacy7Body(), t.privacy8Body(),
                                     t.privacy9Body(),  t.privacy10Body(), t.privacy11Body()};
         for (int n = 1; n <= 11; ++n) {
             EXPECT_EQ(textOf(page, QStringLiteral("sectionTitle%1").arg(n)),

@@ -21,10 +21,14 @@ TEST(SettingsPageTest, EightEntriesInOrderEachOpeningItsPageAndBack)
     navigator.show();
 
     EXPECT_EQ(settings->findChild<AppBar *>()->title(), "Instellingen");
-    const QStringList titles = {"Bedrijfsgegevens",       "Standaarden",
-                                "Rapport teksten",        "PDF-opmaak en teksten",
-                                "Rapport constateringen", "Standaard checklijsten",
-                                "Standaard brandmeldinstallaties", "Privacybeleid"};
+    const QStringList titles = {"Bedrijfsgegevens",
+                                "Standaarden",
+                                "Rapport teksten",
+                                "PDF-opmaak en teksten",
+                                "Rapport constateringen",
+                                "Standaard checklijsten",
+                                "Standaard brandmeldinstallaties",
+                                "Privacybeleid"};
     ASSERT_EQ(settings->entries().size(), 8u);
     for (int i = 0; i < 8; ++i) {
         QPushButton *entry = settings->entries()[size_t(i)];
@@ -54,7 +58,7 @@ TEST(SettingsPageTest, EnglishLeavesEntriesFourToSevenDutch)
     EXPECT_EQ(settings.findChild<AppBar *>()->title(), "Settings");
     EXPECT_EQ(SettingsPage::entryTitles(),
               QStringList({"Company Details", "Standards", "Report texts", "PDF-opmaak en teksten",
-                           "Rapport constateringen", "Standaard checklijsten", "Standaard brandmeldinstallaties",
-                           "Privacy Policy"}));
+                           "Rapport constateringen", "Standaard checklijsten",
+                           "Standaard brandmeldinstallaties", "Privacy Policy"}));
     AppLocalizations::setCurrentLanguage("nl");
 }

@@ -38,7 +38,10 @@ protected:
         waitUntil([] { return visibleTopLevel<WelkomBannerDialog>() != nullptr; }, 500);
         return visibleTopLevel<WelkomBannerDialog>();
     }
-    std::optional<QString> stored() { return m_platform.preferences().getString("welkomBannerVerborgenVoorVersie"); }
+    std::optional<QString> stored()
+    {
+        return m_platform.preferences().getString("welkomBannerVerborgenVoorVersie");
+    }
     void closeBanner(WelkomBannerDialog *banner)
     {
         QTest::mouseClick(banner->closeButton(), Qt::LeftButton);
