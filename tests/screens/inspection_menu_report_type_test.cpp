@@ -213,9 +213,10 @@ TEST(InspectionMenuReportTypeTest, FilledTextsAskFirstAndDecliningWritesNothing)
         DialogAnswerer decline([](QDialog *d) {
             auto *confirm = qobject_cast<ConfirmDialog *>(d);
             ASSERT_NE(confirm, nullptr);
-            EXPECT_EQ(confirm->message(),
-                      "Het selecteren van een rapport type overschrijft de bestaande gegevens in de methode- en "
-                      "uitgangspuntenvelden. Weet u het zeker?");
+            EXPECT_EQ(
+                confirm->message(),
+                "Het selecteren van een rapport type overschrijft de bestaande gegevens in de methode- en "
+                "uitgangspuntenvelden. Weet u het zeker?");
             EXPECT_EQ(confirm->confirmButton()->text(), "Ja, overschrijven");
             EXPECT_EQ(confirm->cancelButton()->text(), "Annuleren");
             QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
