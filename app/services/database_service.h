@@ -211,6 +211,7 @@ private:
     void _renumberAnnotations(qint64 defectId);
 
 public:
+
     // ---- Findings, checklists, drawings, sketch, thermograms, emergency lighting, solar, fire alarm ----
     // Findings library (company-wide).
     std::vector<RapportConstatering> getRapportConstateringen();
