@@ -323,3 +323,26 @@ TEST(InspectionMenuReportTypeTest, OnlyTheFilledFinalAssessmentTextIsReplaced)
     EXPECT_EQ(fa.volgendInspectie(), "3 jaar");
     EXPECT_EQ(fa.naam1(), "J. Jansen");
 }
+
+TEST(InspectionMenuReportTypeTest, MenuGoneBeforeTheQuestionWritesNothingMore)
+{
+    useTemplates({nen3140()});
+    const qint64 id = inspectionWithGeneralData();
+    db().insertInspectionDetail([&] {
+        InspectionDetailChanges c;
+        c.methodeCriteria = "Eigen criteria";
+        return InspectionDetail(id).copyWith(c);
+    }());
+    MenuScreen screen(id);
+    // The menu has left the stack but is not deleted yet when the choice arrives.
+    screen.root->navigator()->pop();
+    DialogAnswerer unexpected([](QDialog *d) { d->accept(); });
+    screen.page->_onTemplateSelected(QString("NEN3140"));
+    EXPECT_FALSE(unexpected.asked());
+    const InspectionDetail d = *db().getInspectionDetail(id);
+    EXPECT_EQ(d.typeRapport(), "");
+    EXPECT_EQ(d.methodeCriteria(), "Eigen criteria");
+    EXPECT_EQ(db().getTitlePage(id)->title(), "Oude titel");
+    EXPECT_EQ(db().getInspection(id)->hiddenModules(), "");
+    EXPECT_FALSE(db().getFinalAssessment(id).has_value());
+}
