@@ -1,0 +1,64 @@
+#include "screens/module_pages.h"
+
+#include "screens/home_placeholder_page.h"
+#include "screens/inspection_menu_page.h"
+#include "screens/module_placeholder_page.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+using Factory = std::function<QWidget *(qint64 inspectionId)>;
+
+Factory placeholder(const char *title)
+{
+    return [title](qint64) -> QWidget * { return new ModulePlaceholderPage(QString::fromUtf8(title)); };
+}
+
+// One entry per page; a module that gets its screen replaces its line here.
+const std::map<ModulePage, Factory> &registry()
+{
+    static const std::map<ModulePage, Factory> pages = {
+        {ModulePage::inspectionMenu, [](qint64 id) -> QWidget * { return new InspectionMenuPage(id); }},
+        {ModulePage::titlePage, placeholder("Titelpagina")},
+        {ModulePage::inleiding, placeholder("Inleiding")},
+        {ModulePage::generalData, placeholder("Algemene Gegevens")},
+        {ModulePage::inspectionDetails, placeholder("Inspectie Details")},
+        {ModulePage::finalAssessment, placeholder("Eindbeoordeling")},
+        {ModulePage::switchboardsList, placeholder("Verdelers")},
+        {ModulePage::solarInstallationsList, placeholder("Zonnestroom-installaties")},
+        {ModulePage::noodverlichtingList, placeholder("Noodverlichting")},
+        {ModulePage::brandmeldInstallatiesList, placeholder("Brandmeldinstallaties")},
+        {ModulePage::defectsList, placeholder("Constateringen")},
+        {ModulePage::herstelOverview, placeholder("Herstel")},
+        {ModulePage::thermografieList, placeholder("Thermografie")},
+        {ModulePage::tekeningenList, placeholder("Tekening inspectie")},
+        {ModulePage::digitaleSchets, placeholder("Digitale schets")},
+        {ModulePage::meetgegevens, placeholder("Meetgegevens")},
+        {ModulePage::bijlagenList, placeholder("Bijlagen")},
+        {ModulePage::checklistsList, placeholder("Checklijsten")},
+        {ModulePage::herstelverklaring, placeholder("Herstelverklaring")},
+        {ModulePage::download, placeholder("Download")},
+    };
+    return pages;
+}
+
+} // namespace
+
+QWidget *createModulePage(ModulePage page, qint64 inspectionId)
+{
+    const auto &pages = registry();
+    const auto it = pages.find(page);
+    return it == pages.end() ? new ModulePlaceholderPage(QString()) : it->second(inspectionId);
+}
+
+QWidget *createHomePage()
+{
+    return new HomePlaceholderPage;
+}
+
+QWidget *createBrandmeldInstallatieDetailPage(qint64, qint64, const QString &)
+{
+    return new ModulePlaceholderPage(QStringLiteral("Brandmeldinstallatie"));
+}

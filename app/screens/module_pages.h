@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The pages that the inspection menu and the navigation bar open, each built with the
+// inspection id alone.
+enum class ModulePage {
+    inspectionMenu,
+    titlePage,
+    inleiding,
+    generalData,
+    inspectionDetails,
+    finalAssessment,
+    switchboardsList,
+    solarInstallationsList,
+    noodverlichtingList,
+    brandmeldInstallatiesList,
+    defectsList,
+    herstelOverview,
+    thermografieList,
+    tekeningenList,
+    digitaleSchets,
+    meetgegevens,
+    bijlagenList,
+    checklistsList,
+    herstelverklaring,
+    download,
+};
+
+// The one registry of module pages: a new page of the given kind for the inspection, to be
+// pushed as a full-screen page. A module whose screen is not there yet gets a page that says so.
+QWidget *createModulePage(ModulePage page, qint64 inspectionId);
+
+// A new home screen (the first page of the stack).
+QWidget *createHomePage();
+
+// The maintenance report of one fire-alarm installation, showing only the given tab.
+QWidget *createBrandmeldInstallatieDetailPage(qint64 inspectionId, qint64 installatieId,
+                                              const QString &tabKey);
