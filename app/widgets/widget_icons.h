@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The line icons of the form controls, by name: "clear", "close", "location_pin", "search".
+QIcon widgetIcon(const QString &name);
