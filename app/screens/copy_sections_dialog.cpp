@@ -42,8 +42,8 @@ const QString kKindDefect = QStringLiteral("Constatering");
 const QString kKindEmergencyLighting = QStringLiteral("Noodverlichting");
 
 // Kind and tick-box word of each section, in section order.
-const std::array<QString, CopySectionsDialog::sectionCount> kKinds = {kKindSwitchboard, kKindSolar, kKindDefect,
-                                                                    kKindEmergencyLighting};
+const std::array<QString, CopySectionsDialog::sectionCount> kKinds = {kKindSwitchboard, kKindSolar,
+                                                                      kKindDefect, kKindEmergencyLighting};
 const std::array<const char *, CopySectionsDialog::sectionCount> kSectionWords = {
     "Verdelers", "Zonnestroom", "Constateringen", "Noodverlichting"};
 const std::array<const char *, CopySectionsDialog::sectionCount> kSectionNames = {
@@ -153,8 +153,9 @@ QString _noodverlichtingLabel(const NoodverlichtingInstallation &n)
 
 // For every source record the first target record it duplicates, in the orders given.
 template <typename Record, typename Label>
-void findDuplicates(const QString &kind, const std::vector<Record> &sources, const std::vector<Record> &targets,
-                    Label label, std::vector<CopySectionsDialog::_DuplicateEntry> &out)
+void findDuplicates(const QString &kind, const std::vector<Record> &sources,
+                    const std::vector<Record> &targets, Label label,
+                    std::vector<CopySectionsDialog::_DuplicateEntry> &out)
 {
     for (const Record &source : sources) {
         if (!source.id())
@@ -340,8 +341,8 @@ CopySectionsDialog::CopySectionsDialog(const Inspection &target, std::vector<Ins
 
 CopySectionsDialog::~CopySectionsDialog() = default;
 
-std::optional<QString> CopySectionsDialog::show(QWidget *context, const Inspection &target,
-                                                const std::vector<Inspection> &others, DatabaseService &db)
+std::optional<QString> CopySectionsDialog::run(QWidget *context, const Inspection &target,
+                                               const std::vector<Inspection> &others, DatabaseService &db)
 {
     if (!context)
         return std::nullopt;
@@ -349,7 +350,8 @@ std::optional<QString> CopySectionsDialog::show(QWidget *context, const Inspecti
     dialog->exec();
     if (!dialog)
         return std::nullopt;
-    const std::optional<QString> summary = dialog->result() == QDialog::Accepted ? dialog->summary() : std::nullopt;
+    const std::optional<QString> summary =
+        dialog->result() == QDialog::Accepted ? dialog->summary() : std::nullopt;
     dialog->deleteLater();
     return summary;
 }
@@ -530,8 +532,8 @@ void CopySectionsDialog::_refresh()
     for (int i = 0; i < sectionCount; ++i) {
         const QString word = QString::fromLatin1(kSectionWords[i]);
         m_boxes[i]->setText(m_countsLoading ? word + QStringLiteral(" (...)")
-                                            : word + QStringLiteral(" (") + QString::number(m_sourceCounts[i]) +
-                                                  QStringLiteral(")"));
+                                            : word + QStringLiteral(" (") +
+                                                  QString::number(m_sourceCounts[i]) + QStringLiteral(")"));
         m_boxes[i]->setEnabled(!m_busy && !m_countsLoading && m_sourceCounts[i] > 0);
         m_subtitles[i]->setText(QStringLiteral("Doel heeft al: ") + QString::number(m_targetCounts[i]));
     }
@@ -602,13 +604,14 @@ bool CopySectionsDialog::_confirmProjectNumberMatch()
         return true;
     auto shown = [](const QString &number) { return number.isEmpty() ? QStringLiteral("(leeg)") : number; };
     const QString message =
-        QStringLiteral("Het Project-/werkbonnummer van de gekozen inspectie komt niet overeen met dat van deze "
-                       "inspectie.\n\nOvernemen van: ") +
+        QStringLiteral(
+            "Het Project-/werkbonnummer van de gekozen inspectie komt niet overeen met dat van deze "
+            "inspectie.\n\nOvernemen van: ") +
         shown(source) + QStringLiteral("\nDeze inspectie: ") + shown(target) +
         QStringLiteral("\n\nWeet je zeker dat je de onderdelen wilt overnemen?");
-    QPointer<ConfirmDialog> question =
-        new ConfirmDialog(this, QStringLiteral("Project-/werkbonnummer wijkt af"), message,
-                          QStringLiteral("Toch overnemen"), QStringLiteral("Annuleren"), ConfirmDialog::Kind::Plain);
+    QPointer<ConfirmDialog> question = new ConfirmDialog(
+        this, QStringLiteral("Project-/werkbonnummer wijkt af"), message, QStringLiteral("Toch overnemen"),
+        QStringLiteral("Annuleren"), ConfirmDialog::Kind::Plain);
     question->setObjectName(QStringLiteral("projectNumberQuestion"));
     if (auto *box = qobject_cast<QBoxLayout *>(question->layout())) {
         auto *icon = new QLabel(question);
@@ -642,7 +645,8 @@ void CopySectionsDialog::_goToDuplicateCheckOrCopy()
                 findDuplicates(kKindSolar, db->getSolarInstallations(sourceId),
                                db->getSolarInstallations(targetId), solarLabel, found);
             if (ticked[Defects])
-                findDuplicates(kKindDefect, db->getDefects(sourceId), db->getDefects(targetId), defectLabel, found);
+                findDuplicates(kKindDefect, db->getDefects(sourceId), db->getDefects(targetId), defectLabel,
+                               found);
             if (ticked[EmergencyLighting])
                 findDuplicates(kKindEmergencyLighting, db->getNoodverlichtingInstallations(sourceId),
                                db->getNoodverlichtingInstallations(targetId), _noodverlichtingLabel, found);
@@ -873,5 +877,6 @@ QString CopySectionsDialog::_summaryMessage(const std::vector<_DuplicateEntry> &
         parts << QString::number(skipped) + QStringLiteral(" overgeslagen");
     if (parts.isEmpty())
         return QStringLiteral("Onderdelen overgenomen");
-    return QStringLiteral("Onderdelen overgenomen (") + parts.join(QStringLiteral(", ")) + QStringLiteral(")");
+    return QStringLiteral("Onderdelen overgenomen (") + parts.join(QStringLiteral(", ")) +
+           QStringLiteral(")");
 }

@@ -59,8 +59,8 @@ public:
 
     // Shows the dialog over the context's window and waits; the summary after a copy, none when
     // the dialog was cancelled or dismissed (or the context is gone).
-    static std::optional<QString> show(QWidget *context, const Inspection &target,
-                                       const std::vector<Inspection> &others, DatabaseService &db);
+    static std::optional<QString> run(QWidget *context, const Inspection &target,
+                                      const std::vector<Inspection> &others, DatabaseService &db);
 
     // The summary once the copy is done.
     const std::optional<QString> &summary() const { return m_summary; }
