@@ -66,4 +66,3 @@ const std::vector<PdfLayoutDef> &pdfLayouts();
 
 // The first built-in layout with that key, or none.
 const PdfLayoutDef *pdfLayout(const QString &sleutel);
-

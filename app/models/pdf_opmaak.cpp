@@ -9,13 +9,20 @@ namespace {
 const QStringList &bekendeSecties()
 {
     static const QStringList keys = {
-        QStringLiteral("titelpagina"),       QStringLiteral("inleiding"),
-        QStringLiteral("algemene_gegevens"), QStringLiteral("inspectie_details"),
-        QStringLiteral("eindbeoordeling"),   QStringLiteral("verdelers"),
-        QStringLiteral("zonnestroom"),       QStringLiteral("tekeningen"),
-        QStringLiteral("digitale_schets"),   QStringLiteral("constateringen"),
-        QStringLiteral("thermografie"),      QStringLiteral("herstelverklaring"),
-        QStringLiteral("melding_gevaarlijke_situatie"), QStringLiteral("bijlagen"),
+        QStringLiteral("titelpagina"),
+        QStringLiteral("inleiding"),
+        QStringLiteral("algemene_gegevens"),
+        QStringLiteral("inspectie_details"),
+        QStringLiteral("eindbeoordeling"),
+        QStringLiteral("verdelers"),
+        QStringLiteral("zonnestroom"),
+        QStringLiteral("tekeningen"),
+        QStringLiteral("digitale_schets"),
+        QStringLiteral("constateringen"),
+        QStringLiteral("thermografie"),
+        QStringLiteral("herstelverklaring"),
+        QStringLiteral("melding_gevaarlijke_situatie"),
+        QStringLiteral("bijlagen"),
     };
     return keys;
 }
@@ -122,8 +129,10 @@ PdfOpmaak PdfOpmaak::fromJson(const Json &json)
     const Json *paginanummers = member(json, "paginanummers");
     r.m_paginanummers = paginanummers && paginanummers->is_boolean() && paginanummers->get<bool>();
     r.m_constateringenMetFoto = leesAantal(json, "constateringenMetFoto", d.m_constateringenMetFoto, 1, 4);
-    r.m_constateringenZonderFoto = leesAantal(json, "constateringenZonderFoto", d.m_constateringenZonderFoto, 1, 8);
-    r.m_noodverlichtingPerPagina = leesAantal(json, "noodverlichtingPerPagina", d.m_noodverlichtingPerPagina, 1, 6);
+    r.m_constateringenZonderFoto =
+        leesAantal(json, "constateringenZonderFoto", d.m_constateringenZonderFoto, 1, 8);
+    r.m_noodverlichtingPerPagina =
+        leesAantal(json, "noodverlichtingPerPagina", d.m_noodverlichtingPerPagina, 1, 6);
     r.m_noodverlichtingInternPerPagina =
         leesAantal(json, "noodverlichtingInternPerPagina", d.m_noodverlichtingInternPerPagina, 1, 6);
     r.m_onderdelen = leesTeksten(json, "onderdelen");
@@ -222,7 +231,8 @@ PdfOpmaak PdfOpmaak::copyWith(const PdfOpmaakChanges &c) const
     r.m_constateringenMetFoto = c.constateringenMetFoto.value_or(m_constateringenMetFoto);
     r.m_constateringenZonderFoto = c.constateringenZonderFoto.value_or(m_constateringenZonderFoto);
     r.m_noodverlichtingPerPagina = c.noodverlichtingPerPagina.value_or(m_noodverlichtingPerPagina);
-    r.m_noodverlichtingInternPerPagina = c.noodverlichtingInternPerPagina.value_or(m_noodverlichtingInternPerPagina);
+    r.m_noodverlichtingInternPerPagina =
+        c.noodverlichtingInternPerPagina.value_or(m_noodverlichtingInternPerPagina);
     if (c.onderdelen)
         r.m_onderdelen = *c.onderdelen;
     if (c.verborgen)
@@ -263,7 +273,8 @@ PdfBlokPositie PdfOpmaak::positie(const QString &layout, const QString &blok) co
     return PdfBlokPositie::fallback();
 }
 
-PdfOpmaak PdfOpmaak::metPositie(const QString &layout, const QString &blok, const PdfBlokPositie &positie) const
+PdfOpmaak PdfOpmaak::metPositie(const QString &layout, const QString &blok,
+                                const PdfBlokPositie &positie) const
 {
     PdfOpmaak r = *this;
     PdfBlokMap blokken = m_blokPosities.value(layout);

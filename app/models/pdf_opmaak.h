@@ -17,9 +17,9 @@ QString pdfLogoUitlijningNaam(PdfLogoUitlijning uitlijning);
 QString toString(PdfLogoUitlijning uitlijning);
 
 // Block key to position, in the order of first insertion.
-using PdfBlokMap = OrderedMap<QString, PdfBlokPositie>;
+using PdfBlokMap = OrderedMap<PdfBlokPositie>;
 // Layout key to its block positions.
-using PdfBlokPosities = OrderedMap<QString, PdfBlokMap>;
+using PdfBlokPosities = OrderedMap<PdfBlokMap>;
 
 struct PdfOpmaakChanges
 {

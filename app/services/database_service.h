@@ -15,9 +15,11 @@
 #include "models/standard.h"
 #include "models/switchboard.h"
 #include "models/title_page.h"
+#include "services/duplicate_copy_action.h"
 #include "services/sql/sql_database.h"
 #include "utils/memo.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -91,7 +93,12 @@ public:
     void saveBrandmeldTekst(const QString &sleutel, const QString &tekst);
     void resetBrandmeldTeksten();
     // The saved title-page layout (column name to value, in table order), or none before the first save.
-    std::optional<OrderedMap<QString, double>> getTitlePageLayoutDefaults();
+    std::optional<OrderedMap<double>> getTitlePageLayoutDefaults();
+    // The company's title-page layout as a layout carrier (texts empty, inspection 0); the built-in
+    // layout until one is saved.
+    TitlePage getTitlePageLayout();
+    // Stores the 32 geometry values of the layout as the one row of the company layout.
+    void saveTitlePageLayoutDefaults(const TitlePage &layout);
     std::vector<ReportTemplate> getReportTemplates();
     qint64 insertReportTemplate(const ReportTemplate &reportTemplate);
     void updateReportTemplate(const ReportTemplate &reportTemplate);
@@ -100,92 +107,6 @@ public:
     // Stores the template under its type: true when a row was added, false when the first row of that
     // type was overwritten (keeping its id).
     bool upsertReportTemplateByType(const ReportTemplate &reportTemplate);
-
-    // ---- Findings, checklists, drawings, sketch, thermograms, emergency lighting, solar, fire alarm ----
-    // Findings library (company-wide).
-    std::vector<RapportConstatering> getRapportConstateringen();
-    bool upsertRapportConstatering(const RapportConstatering &constatering);
-    qint64 insertRapportConstatering(const RapportConstatering &constatering);
-    void updateRapportConstatering(const RapportConstatering &constatering);
-    void deleteRapportConstatering(qint64 id);
-    void deleteAllRapportConstateringen();
-    // Checklists of an inspection.
-    std::vector<Checklist> getChecklists(qint64 inspectionId);
-    qint64 insertChecklist(const Checklist &checklist);
-    void updateChecklist(const Checklist &checklist);
-    void updateChecklistOrder(const std::vector<qint64> &ids);
-    void deleteChecklist(qint64 id);
-    // Standard checklists (company-wide).
-    std::vector<ChecklistTemplate> getChecklistTemplates();
-    bool upsertChecklistTemplate(const ChecklistTemplate &checklistTemplate);
-    qint64 insertChecklistTemplate(const ChecklistTemplate &checklistTemplate);
-    void updateChecklistTemplate(const ChecklistTemplate &checklistTemplate);
-    void updateChecklistTemplateOrder(const std::vector<qint64> &ids);
-    void deleteChecklistTemplate(qint64 id);
-    // Drawings and their pins.
-    std::vector<Tekening> getTekeningen(qint64 inspectionId);
-    qint64 insertTekening(const Tekening &tekening);
-    void updateTekening(const Tekening &tekening);
-    void deleteTekening(qint64 id);
-    std::vector<TekeningPin> getTekeningPins(qint64 tekeningId);
-    qint64 insertTekeningPin(const TekeningPin &pin);
-    void updateTekeningPin(const TekeningPin &pin);
-    void deleteTekeningPin(qint64 id);
-    // Attachments.
-    std::vector<Bijlage> getBijlagen(qint64 inspectionId);
-    qint64 insertBijlage(const Bijlage &bijlage);
-    void updateBijlage(const Bijlage &bijlage);
-    void deleteBijlage(qint64 id);
-    // Digital sketch: one per inspection; an inspection without one reads as an empty sketch.
-    DigitaleSchets getDigitaleSchets(qint64 inspectionId);
-    void saveDigitaleSchets(const DigitaleSchets &schets);
-    // Thermograms.
-    std::vector<Thermogram> getThermogrammen(qint64 inspectionId);
-    std::optional<Thermogram> getThermogram(qint64 id);
-    qint64 insertThermogram(const Thermogram &thermogram);
-    void updateThermogram(const Thermogram &thermogram);
-    void updateThermogramOrder(const std::vector<qint64> &ids);
-    void deleteThermogram(qint64 id);
-    // Emergency-lighting units.
-    std::vector<NoodverlichtingInstallation> getNoodverlichtingInstallations(qint64 inspectionId);
-    std::optional<NoodverlichtingInstallation> getNoodverlichtingInstallation(qint64 id);
-    qint64 insertNoodverlichtingInstallation(const NoodverlichtingInstallation &unit);
-    void updateNoodverlichtingInstallation(const NoodverlichtingInstallation &unit);
-    void updateNoodverlichtingInstallationOrder(const std::vector<qint64> &ids);
-    void deleteNoodverlichtingInstallation(qint64 id);
-    void deleteAllNoodverlichtingInstallations(qint64 inspectionId);
-    // Ids of the inspection's repaired units, each once, in the order of the query.
-    std::vector<qint64> getHersteldeNoodverlichtingIds(qint64 inspectionId);
-    // Solar installations with their inverters, string measurements and bonding rows.
-    std::vector<SolarInstallation> getSolarInstallations(qint64 inspectionId);
-    std::optional<SolarInstallation> getSolarInstallation(qint64 id);
-    qint64 insertSolarInstallation(const SolarInstallation &installation);
-    void updateSolarInstallation(const SolarInstallation &installation);
-    void deleteSolarInstallation(qint64 id);
-    void deleteAllSolarInstallations(qint64 inspectionId);
-    std::vector<SolarInverter> getSolarInverters(qint64 solarInstallationId);
-    std::optional<SolarInverter> getSolarInverter(qint64 id);
-    qint64 insertSolarInverter(const SolarInverter &inverter);
-    void updateSolarInverter(const SolarInverter &inverter);
-    void deleteSolarInverter(qint64 id);
-    std::vector<SolarStringMeasurement> getSolarStringMeasurements(qint64 solarInverterId);
-    qint64 insertSolarStringMeasurement(const SolarStringMeasurement &measurement);
-    void updateSolarStringMeasurement(const SolarStringMeasurement &measurement);
-    void deleteSolarStringMeasurement(qint64 id);
-    std::vector<SolarVereffening> getSolarVereffeningsrijen(qint64 solarInstallationId);
-    qint64 insertSolarVereffening(const SolarVereffening &rij);
-    void updateSolarVereffening(const SolarVereffening &rij);
-    void deleteSolarVereffening(qint64 id);
-    // Runs an inverter write after the inverter guard; when the write fails on a missing column
-    // the guard runs again once and the write is retried once.
-    void _withSolarInverterColumns(const std::function<void()> &action);
-    // Fire-alarm installations.
-    std::vector<BrandmeldInstallatie> getBrandmeldInstallaties(qint64 inspectionId);
-    std::optional<BrandmeldInstallatie> getBrandmeldInstallatie(qint64 id);
-    qint64 insertBrandmeldInstallatie(const BrandmeldInstallatie &installatie);
-    void updateBrandmeldInstallatie(const BrandmeldInstallatie &installatie);
-    void deleteBrandmeldInstallatie(qint64 id);
-
 
     // ---- Inspections, general sections, switchboards, company, defects, repairs ----
     // Inspections (table inspections). Newest first.
@@ -292,6 +213,116 @@ private:
     void _renumberAnnotations(qint64 defectId);
 
 public:
+
+    // ---- Findings, checklists, drawings, sketch, thermograms, emergency lighting, solar, fire alarm ----
+    // Findings library (company-wide).
+    std::vector<RapportConstatering> getRapportConstateringen();
+    bool upsertRapportConstatering(const RapportConstatering &constatering);
+    qint64 insertRapportConstatering(const RapportConstatering &constatering);
+    void updateRapportConstatering(const RapportConstatering &constatering);
+    void deleteRapportConstatering(qint64 id);
+    void deleteAllRapportConstateringen();
+    // Checklists of an inspection.
+    std::vector<Checklist> getChecklists(qint64 inspectionId);
+    qint64 insertChecklist(const Checklist &checklist);
+    void updateChecklist(const Checklist &checklist);
+    void updateChecklistOrder(const std::vector<qint64> &ids);
+    void deleteChecklist(qint64 id);
+    // Standard checklists (company-wide).
+    std::vector<ChecklistTemplate> getChecklistTemplates();
+    bool upsertChecklistTemplate(const ChecklistTemplate &checklistTemplate);
+    qint64 insertChecklistTemplate(const ChecklistTemplate &checklistTemplate);
+    void updateChecklistTemplate(const ChecklistTemplate &checklistTemplate);
+    void updateChecklistTemplateOrder(const std::vector<qint64> &ids);
+    void deleteChecklistTemplate(qint64 id);
+    // Drawings and their pins.
+    std::vector<Tekening> getTekeningen(qint64 inspectionId);
+    qint64 insertTekening(const Tekening &tekening);
+    void updateTekening(const Tekening &tekening);
+    void deleteTekening(qint64 id);
+    std::vector<TekeningPin> getTekeningPins(qint64 tekeningId);
+    qint64 insertTekeningPin(const TekeningPin &pin);
+    void updateTekeningPin(const TekeningPin &pin);
+    void deleteTekeningPin(qint64 id);
+    // Attachments.
+    std::vector<Bijlage> getBijlagen(qint64 inspectionId);
+    qint64 insertBijlage(const Bijlage &bijlage);
+    void updateBijlage(const Bijlage &bijlage);
+    void deleteBijlage(qint64 id);
+    // Digital sketch: one per inspection; an inspection without one reads as an empty sketch.
+    DigitaleSchets getDigitaleSchets(qint64 inspectionId);
+    void saveDigitaleSchets(const DigitaleSchets &schets);
+    // Thermograms.
+    std::vector<Thermogram> getThermogrammen(qint64 inspectionId);
+    std::optional<Thermogram> getThermogram(qint64 id);
+    qint64 insertThermogram(const Thermogram &thermogram);
+    void updateThermogram(const Thermogram &thermogram);
+    void updateThermogramOrder(const std::vector<qint64> &ids);
+    void deleteThermogram(qint64 id);
+    // Emergency-lighting units.
+    std::vector<NoodverlichtingInstallation> getNoodverlichtingInstallations(qint64 inspectionId);
+    std::optional<NoodverlichtingInstallation> getNoodverlichtingInstallation(qint64 id);
+    qint64 insertNoodverlichtingInstallation(const NoodverlichtingInstallation &unit);
+    void updateNoodverlichtingInstallation(const NoodverlichtingInstallation &unit);
+    void updateNoodverlichtingInstallationOrder(const std::vector<qint64> &ids);
+    void deleteNoodverlichtingInstallation(qint64 id);
+    void deleteAllNoodverlichtingInstallations(qint64 inspectionId);
+    // Ids of the inspection's repaired units, each once, in the order of the query.
+    std::vector<qint64> getHersteldeNoodverlichtingIds(qint64 inspectionId);
+    // Solar installations with their inverters, string measurements and bonding rows.
+    std::vector<SolarInstallation> getSolarInstallations(qint64 inspectionId);
+    std::optional<SolarInstallation> getSolarInstallation(qint64 id);
+    qint64 insertSolarInstallation(const SolarInstallation &installation);
+    void updateSolarInstallation(const SolarInstallation &installation);
+    void deleteSolarInstallation(qint64 id);
+    void deleteAllSolarInstallations(qint64 inspectionId);
+    std::vector<SolarInverter> getSolarInverters(qint64 solarInstallationId);
+    std::optional<SolarInverter> getSolarInverter(qint64 id);
+    qint64 insertSolarInverter(const SolarInverter &inverter);
+    void updateSolarInverter(const SolarInverter &inverter);
+    void deleteSolarInverter(qint64 id);
+    std::vector<SolarStringMeasurement> getSolarStringMeasurements(qint64 solarInverterId);
+    qint64 insertSolarStringMeasurement(const SolarStringMeasurement &measurement);
+    void updateSolarStringMeasurement(const SolarStringMeasurement &measurement);
+    void deleteSolarStringMeasurement(qint64 id);
+    std::vector<SolarVereffening> getSolarVereffeningsrijen(qint64 solarInstallationId);
+    qint64 insertSolarVereffening(const SolarVereffening &rij);
+    void updateSolarVereffening(const SolarVereffening &rij);
+    void deleteSolarVereffening(qint64 id);
+    // Runs an inverter write after the inverter guard; when the write fails on a missing column
+    // the guard runs again once and the write is retried once.
+    void _withSolarInverterColumns(const std::function<void()> &action);
+    // Fire-alarm installations.
+    std::vector<BrandmeldInstallatie> getBrandmeldInstallaties(qint64 inspectionId);
+    std::optional<BrandmeldInstallatie> getBrandmeldInstallatie(qint64 id);
+    qint64 insertBrandmeldInstallatie(const BrandmeldInstallatie &installatie);
+    void updateBrandmeldInstallatie(const BrandmeldInstallatie &installatie);
+    void deleteBrandmeldInstallatie(qint64 id);
+
+    // ---- Duplication and copying sections ----
+    // A new draft inspection with a copy of every per-inspection row of the source and its own
+    // copies of their files, made in one transaction; answers the new id. The suffix is added to
+    // the title of the copy's title page when not empty.
+    qint64 duplicateInspection(qint64 sourceInspectionId, const QString &titleSuffix);
+    // The copy-sections wizard's choice per source record id, and per source record id the id of
+    // the target record that it duplicates. A record without a choice is copied unmarked.
+    using CopyDecisions = QHash<qint64, DuplicateCopyAction>;
+    using ReplaceTargets = QHash<qint64, qint64>;
+    // Copy records, their photos and (per kind) their child rows into the target inspection.
+    // "replace" removes the target record only after its copy stands, and its files only when no
+    // per-inspection row uses them any more. No transaction: what was copied before a failure stays.
+    void copySwitchboardsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                      const CopyDecisions &decisions, const ReplaceTargets &replaceTargets);
+    void copySolarInstallationsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                            const CopyDecisions &decisions, const ReplaceTargets &replaceTargets);
+    void copyDefectsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                 const CopyDecisions &decisions, const ReplaceTargets &replaceTargets);
+    void copyNoodverlichtingToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                         const CopyDecisions &decisions, const ReplaceTargets &replaceTargets);
+    // Deletes the file when it exists and no row of any per-inspection table names it.
+    void _deletePhotoFileIfExists(const std::optional<QString> &path);
+    bool _isFileReferenced(const QString &path);
+
     // ---- Lazy schema guards (public so that generic walkers and tests can run them) ----
     void _ensureAnnotationSchema();
     void _ensureCompanySchema();

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-InspectionFileCopier::InspectionFileCopier(qint64 targetInspectionId) : m_targetInspectionId(targetInspectionId) {}
+InspectionFileCopier::InspectionFileCopier(qint64 targetInspectionId)
+    : m_targetInspectionId(targetInspectionId)
+{
+}
 
 QString InspectionFileCopier::copy(const QString &sourcePath)
 {

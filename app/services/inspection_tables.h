@@ -14,8 +14,8 @@ class InspectionTable
 public:
     InspectionTable(QString table, QString parentColumn, QString parentTable,
                     std::vector<std::pair<QString, QString>> idColumns = {})
-        : m_table(std::move(table)), m_parentColumn(std::move(parentColumn)), m_parentTable(std::move(parentTable)),
-          m_idColumns(std::move(idColumns))
+        : m_table(std::move(table)), m_parentColumn(std::move(parentColumn)),
+          m_parentTable(std::move(parentTable)), m_idColumns(std::move(idColumns))
     {
     }
 

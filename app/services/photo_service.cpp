@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <filesystem>
 
 namespace {
 
@@ -29,11 +30,27 @@ QString extensionOrJpg(const QString &path)
 
 } // namespace
 
+// Copies through a temporary name in the target folder and renames it into place, so that a
+// crash never leaves half a file under the final name. The kernel copies the bytes
+// (copy_file_range / sendfile), which matters for folders of large photos.
 void copyFileOrThrow(const QString &source, const QString &target)
 {
-    QFile file(source);
-    if (!file.copy(target))
-        throw AppException(QStringLiteral("Kopiëren van %1 naar %2 mislukt: %3").arg(source, target, file.errorString()));
+    const QString part =
+        freeFilePath(QFileInfo(target).absolutePath(), QStringLiteral(".") + QFileInfo(target).fileName(),
+                     QStringLiteral(".part"));
+    auto fail = [&](const QString &reason) {
+        QFile::remove(part);
+        throw AppException(QStringLiteral("Kopiëren van %1 naar %2 mislukt: %3").arg(source, target, reason));
+    };
+    std::error_code error;
+    std::filesystem::copy_file(std::filesystem::path(source.toStdU16String()),
+                               std::filesystem::path(part.toStdU16String()),
+                               std::filesystem::copy_options::none, error);
+    if (error)
+        fail(QString::fromLocal8Bit(error.message()));
+    QFile file(part);
+    if (!file.rename(target))
+        fail(file.errorString());
 }
 
 PhotoService &PhotoService::instance()
@@ -70,7 +87,8 @@ QString PhotoService::getPhotosDir(qint64 inspectionId)
 QString PhotoService::_getPhotosDir(std::optional<qint64> inspectionId)
 {
     const QDir documents(Platform::documentsDirectory().path());
-    return ensureFolder(documents.filePath(QStringLiteral("photos/") + QString::number(inspectionId.value_or(0))));
+    return ensureFolder(
+        documents.filePath(QStringLiteral("photos/") + QString::number(inspectionId.value_or(0))));
 }
 
 QString PhotoService::getExportsDir()
@@ -134,7 +152,8 @@ QString PhotoService::saveBytesAsPhoto(const QByteArray &bytes, std::optional<qi
     const QString target = freeFilePath(folder, QStringLiteral("%1_%2").arg(micros).arg(counter), ext);
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Foto kan niet worden opgeslagen in %1: %2").arg(target, file.errorString()));
+        throw AppException(
+            QStringLiteral("Foto kan niet worden opgeslagen in %1: %2").arg(target, file.errorString()));
     return target;
 }
 

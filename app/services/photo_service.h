@@ -46,7 +46,8 @@ public:
                              const QString &ext = QStringLiteral(".jpg"));
     // Copies an existing file into the target's folder as "<microseconds>_<counter><ext>";
     // no path, an empty path or a path without a file comes back unchanged.
-    std::optional<QString> copyPhotoToInspection(const std::optional<QString> &sourcePath, qint64 targetInspectionId);
+    std::optional<QString> copyPhotoToInspection(const std::optional<QString> &sourcePath,
+                                                 qint64 targetInspectionId);
 
 private:
     PhotoService();

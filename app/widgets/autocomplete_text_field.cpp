@@ -103,7 +103,8 @@ bool AutocompleteTextField::eventFilter(QObject *watched, QEvent *event)
 void AutocompleteTextField::updatePanel()
 {
     const QStringList found = matches();
-    const bool show = !m_closedByChoice && m_lineEdit->hasFocus() && m_lineEdit->isVisible() && !found.isEmpty();
+    const bool show =
+        !m_closedByChoice && m_lineEdit->hasFocus() && m_lineEdit->isVisible() && !found.isEmpty();
     if (!show) {
         if (m_panel)
             m_panel->hide();

@@ -74,6 +74,8 @@ void CustomDropdown::rebuild()
     const QSignalBlocker blocker(m_combo);
     m_combo->clear();
     m_combo->addItems(m_config.sortItems ? alfabetisch(m_config.items) : m_config.items);
-    const int index = m_config.value ? int(m_combo->findText(*m_config.value, Qt::MatchExactly | Qt::MatchCaseSensitive)) : -1;
+    const int index = m_config.value
+                          ? int(m_combo->findText(*m_config.value, Qt::MatchExactly | Qt::MatchCaseSensitive))
+                          : -1;
     m_combo->setCurrentIndex(index);
 }

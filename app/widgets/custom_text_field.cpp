@@ -9,14 +9,17 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QString clearTooltip() { return QStringLiteral("Wissen"); }
+QString clearTooltip()
+{
+    return QStringLiteral("Wissen");
+}
 
 QFont fieldFont(const QFont &base)
 {
@@ -27,7 +30,8 @@ QFont fieldFont(const QFont &base)
 
 } // namespace
 
-CustomTextField::CustomTextField(Config config, QWidget *parent) : QWidget(parent), m_config(std::move(config))
+CustomTextField::CustomTextField(Config config, QWidget *parent)
+    : QWidget(parent), m_config(std::move(config))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -206,15 +210,15 @@ bool CustomTextField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_lineEdit && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) 
-            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             // Enter moves to the next field.
             focusNextChild();
             return true;
         }
     }
-    if (m_config.onTap && event->type() == QEvent::MouseButtonRelease
-        && (watched == m_lineEdit || (m_plainTextEdit && watched == m_plainTextEdit->viewport()))) {
+    if (m_config.onTap && event->type() == QEvent::MouseButtonRelease &&
+        (watched == m_lineEdit || (m_plainTextEdit && watched == m_plainTextEdit->viewport()))) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton)
             m_config.onTap();

@@ -77,7 +77,8 @@ void InputFormatterBinding::onOtherChange()
 {
     if (m_inUserEvent || m_applying)
         return;
-    const QString text = m_lineEdit ? m_lineEdit->text() : (m_plainTextEdit ? m_plainTextEdit->toPlainText() : QString());
+    const QString text =
+        m_lineEdit ? m_lineEdit->text() : (m_plainTextEdit ? m_plainTextEdit->toPlainText() : QString());
     if (text == m_text)
         return;
     m_text = text;
@@ -120,8 +121,8 @@ void InputFormatterBinding::applyValue(const TextEditingValue &value)
         while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix])
             ++prefix;
         int suffix = 0;
-        while (suffix < a.size() - prefix && suffix < b.size() - prefix
-               && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
+        while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
+               a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
             ++suffix;
         const QString replacement = b.mid(prefix, b.size() - prefix - suffix);
         const int removed = int(a.size()) - prefix - suffix;

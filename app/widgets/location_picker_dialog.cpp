@@ -15,9 +15,18 @@
 
 namespace {
 
-QString titleText() { return QStringLiteral("Kies locatie"); }
-QString searchHint() { return QStringLiteral("Zoeken..."); }
-QString noOptionsText() { return QStringLiteral("Geen opties beschikbaar."); }
+QString titleText()
+{
+    return QStringLiteral("Kies locatie");
+}
+QString searchHint()
+{
+    return QStringLiteral("Zoeken...");
+}
+QString noOptionsText()
+{
+    return QStringLiteral("Geen opties beschikbaar.");
+}
 QString noResultsText(const QString &search)
 {
     return QStringLiteral("Geen resultaten voor \"%1\".").arg(search);
@@ -31,6 +40,8 @@ constexpr int kVerticalInset = 80;
 LocationPickerDialog::LocationPickerDialog(QStringList choices, QWidget *parent)
     : QDialog(parent), m_choices(std::move(choices))
 {
+    // A popup closes, yielding nothing, when the user taps outside it; Escape closes it too.
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     setModal(true);
     setWindowTitle(titleText());
 
@@ -143,7 +154,8 @@ void LocationPickerDialog::placeInWindow()
     const QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
     if (!host)
         return;
-    const QRect area = host->geometry().adjusted(kHorizontalInset, kVerticalInset, -kHorizontalInset, -kVerticalInset);
+    const QRect area =
+        host->geometry().adjusted(kHorizontalInset, kVerticalInset, -kHorizontalInset, -kVerticalInset);
     if (area.width() > 0 && area.height() > 0)
         setGeometry(area);
 }

@@ -15,12 +15,15 @@ Q_LOGGING_CATEGORY(lcLocationRow, "rovelin.widgets.location")
 
 namespace {
 
-QString pickTooltip(const QString &label) { return QStringLiteral("Kies ") + label; }
+QString pickTooltip(const QString &label)
+{
+    return QStringLiteral("Kies ") + label;
+}
 
 } // namespace
 
-LocationRow::LocationRow(const QString &label, ChangeHandler onChanged, PickHandler onPick, const QString &text,
-                         QWidget *parent)
+LocationRow::LocationRow(const QString &label, ChangeHandler onChanged, PickHandler onPick,
+                         const QString &text, QWidget *parent)
     : QWidget(parent)
 {
     auto *row = new QHBoxLayout(this);
@@ -55,8 +58,9 @@ LocationRow *LocationRow::forCategory(const QString &label, const QString &categ
     return forCategory(DatabaseService::instance(), label, category, std::move(onChanged), text, parent);
 }
 
-LocationRow *LocationRow::forCategory(DatabaseService &database, const QString &label, const QString &category,
-                                      ChangeHandler onChanged, const QString &text, QWidget *parent)
+LocationRow *LocationRow::forCategory(DatabaseService &database, const QString &label,
+                                      const QString &category, ChangeHandler onChanged, const QString &text,
+                                      QWidget *parent)
 {
     const QStringList choices = locationChoices(database, category);
     auto *row = new LocationRow(label, onChanged, {}, text, parent);

@@ -38,8 +38,10 @@ void OutlinedFrame::paintEvent(QPaintEvent *)
     const QFontMetrics metrics(labelFont());
     QRectF labelRect;
     if (!m_label.isEmpty()) {
-        const int width = std::min(metrics.horizontalAdvance(m_label) + 8, int(border.width()) - 2 * kInnerMargin);
-        labelRect = QRectF(border.left() + kInnerMargin - 4, kOuterSpace, std::max(width, 0), metrics.height());
+        const int width =
+            std::min(metrics.horizontalAdvance(m_label) + 8, int(border.width()) - 2 * kInnerMargin);
+        labelRect =
+            QRectF(border.left() + kInnerMargin - 4, kOuterSpace, std::max(width, 0), metrics.height());
         // Leave a gap in the top edge for the label.
         painter.setClipRegion(QRegion(rect()).subtracted(QRegion(labelRect.toAlignedRect())));
     }

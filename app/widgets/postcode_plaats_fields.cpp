@@ -5,8 +5,8 @@
 
 #include <QHBoxLayout>
 
-PostcodePlaatsFields::PostcodePlaatsFields(std::function<void(const QString &)> onChanged, const QString &postcode,
-                                           const QString &plaats, QWidget *parent)
+PostcodePlaatsFields::PostcodePlaatsFields(std::function<void(const QString &)> onChanged,
+                                           const QString &postcode, const QString &plaats, QWidget *parent)
     : QWidget(parent)
 {
     const AppLocalizations &l10n = AppLocalizations::current();

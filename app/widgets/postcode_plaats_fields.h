@@ -13,8 +13,9 @@ class PostcodePlaatsFields : public QWidget
     Q_OBJECT
 public:
     // `onChanged` is called by both fields with their new text on every edit by the user.
-    explicit PostcodePlaatsFields(std::function<void(const QString &)> onChanged, const QString &postcode = QString(),
-                                  const QString &plaats = QString(), QWidget *parent = nullptr);
+    explicit PostcodePlaatsFields(std::function<void(const QString &)> onChanged,
+                                  const QString &postcode = QString(), const QString &plaats = QString(),
+                                  QWidget *parent = nullptr);
 
     QString postcode() const;
     QString plaats() const;

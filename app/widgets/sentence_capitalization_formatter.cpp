@@ -2,7 +2,10 @@
 
 namespace {
 
-bool isSpaceOrTab(QChar c) { return c == u' ' || c == u'\t'; }
+bool isSpaceOrTab(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 } // namespace
 
@@ -13,9 +16,9 @@ TextEditingValue SentenceCapitalizationFormatter::formatEditUpdate(const TextEdi
     const QString &n = newValue.text;
 
     // The user removed the capital that was just made.
-    if (_lastCapitalizedText && *_lastCapitalizedText == o && n.size() == o.size() - 1
-        && _lastCapitalizedOffset >= 0 && _lastCapitalizedOffset < o.size()
-        && n == QString(o).remove(_lastCapitalizedOffset, 1)) {
+    if (_lastCapitalizedText && *_lastCapitalizedText == o && n.size() == o.size() - 1 &&
+        _lastCapitalizedOffset >= 0 && _lastCapitalizedOffset < o.size() &&
+        n == QString(o).remove(_lastCapitalizedOffset, 1)) {
         _undoneText = n;
         _undoneOffset = _lastCapitalizedOffset;
         _lastCapitalizedText.reset();
@@ -25,9 +28,10 @@ TextEditingValue SentenceCapitalizationFormatter::formatEditUpdate(const TextEdi
 
     // Only a single character typed at the cursor is looked at.
     const int c = newValue.selectionBase;
-    const bool singleCharacterTyped = newValue.isSelectionCollapsed() && n.size() == o.size() + 1 && c >= 1
-                                      && c <= n.size() && QStringView(n).left(c - 1) == QStringView(o).left(c - 1)
-                                      && QStringView(n).mid(c) == QStringView(o).mid(c - 1);
+    const bool singleCharacterTyped = newValue.isSelectionCollapsed() && n.size() == o.size() + 1 && c >= 1 &&
+                                      c <= n.size() &&
+                                      QStringView(n).left(c - 1) == QStringView(o).left(c - 1) &&
+                                      QStringView(n).mid(c) == QStringView(o).mid(c - 1);
     if (!singleCharacterTyped) {
         _undoneText.reset();
         return newValue;

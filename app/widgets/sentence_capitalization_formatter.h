@@ -13,7 +13,8 @@
 class SentenceCapitalizationFormatter : public TextInputFormatter
 {
 public:
-    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue, const TextEditingValue &newValue) override;
+    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
+                                      const TextEditingValue &newValue) override;
 
     // True when a character at `position` of `text` starts a sentence.
     static bool _isSentenceStart(const QString &text, int position);

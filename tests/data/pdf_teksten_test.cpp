@@ -6,12 +6,23 @@
 TEST(PdfTekstenTest, GroupsHoldEveryDefinitionOnceUnderItsPrefix)
 {
     const std::vector<std::pair<QString, int>> expected = {
-        {"Algemeen", 3},          {"Titelpagina", 4},     {"Inleiding", 1},
-        {"Algemene gegevens", 24}, {"Inspectie details", 29}, {"Eindbeoordeling", 9},
-        {"Verdelers", 14},        {"Zonnestroom-installaties", 45}, {"Tekeningen", 6},
-        {"Digitale schets", 2},   {"Constateringen", 9},  {"Thermografie", 13},
-        {"Herstel-PDF", 8},       {"Herstelverklaring", 1}, {"Melding gevaarlijke situatie", 27},
-        {"Bijlagen", 1},          {"Noodverlichting", 33},
+        {"Algemeen", 3},
+        {"Titelpagina", 4},
+        {"Inleiding", 1},
+        {"Algemene gegevens", 24},
+        {"Inspectie details", 29},
+        {"Eindbeoordeling", 9},
+        {"Verdelers", 14},
+        {"Zonnestroom-installaties", 45},
+        {"Tekeningen", 6},
+        {"Digitale schets", 2},
+        {"Constateringen", 9},
+        {"Thermografie", 13},
+        {"Herstel-PDF", 8},
+        {"Herstelverklaring", 1},
+        {"Melding gevaarlijke situatie", 27},
+        {"Bijlagen", 1},
+        {"Noodverlichting", 33},
     };
     const auto &groepen = pdfTekstGroepen();
     ASSERT_EQ(groepen.size(), expected.size());
@@ -64,7 +75,9 @@ TEST(PdfTekstenTest, TFollowsOverridesAndFillsNamedValues)
         {{}, "algemeen.paginanummer", {{"pagina", QString("2")}, {"totaal", std::nullopt}}, "Pagina 2 van "},
         {{}, "los.sleutel", {}, "los.sleutel"},
         {{{"los.sleutel", "Eigen"}}, "los.sleutel", {}, "Eigen"},
-        {{}, "titel.datum_periode", {{"datum", QString("1-1-2025")}, {"einddatum", QString("3-1-2025")}},
+        {{},
+         "titel.datum_periode",
+         {{"datum", QString("1-1-2025")}, {"einddatum", QString("3-1-2025")}},
          "Datum: 1-1-2025 t/m 3-1-2025"},
     };
     for (const Case &c : cases)
@@ -81,9 +94,11 @@ TEST(PdfTekstenTest, PlaceholdersAreDistinctInOrderOfAppearance)
                     return def;
         throw std::runtime_error("missing");
     };
-    EXPECT_EQ(find("mg.standaardtekst").plaatshouders(), QStringList({"[HUIDIGE DATUM]", "[INSPECTIE ADRES]"}));
+    EXPECT_EQ(find("mg.standaardtekst").plaatshouders(),
+              QStringList({"[HUIDIGE DATUM]", "[INSPECTIE ADRES]"}));
     EXPECT_EQ(find("titel.datum_periode").plaatshouders(), QStringList({"{datum}", "{einddatum}"}));
     EXPECT_EQ(find("mg.standaardtekst_mail").plaatshouders(), QStringList({"[INSPECTIE BEDRIJF]"}));
     EXPECT_TRUE(find("ag.titel").plaatshouders().isEmpty());
-    EXPECT_EQ(PdfTekstDef("x.y", "d", "{a} [B C] {a} {Z} [b]").plaatshouders(), QStringList({"{a}", "[B C]"}));
+    EXPECT_EQ(PdfTekstDef("x.y", "d", "{a} [B C] {a} {Z} [b]").plaatshouders(),
+              QStringList({"{a}", "[B C]"}));
 }

@@ -4,11 +4,20 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QStringList kDefaultOrder = {"titelpagina",     "inleiding",         "algemene_gegevens",
-                                   "inspectie_details", "eindbeoordeling", "verdelers",
-                                   "zonnestroom",     "tekeningen",        "digitale_schets",
-                                   "constateringen",  "thermografie",      "herstelverklaring",
-                                   "melding_gevaarlijke_situatie", "bijlagen"};
+const QStringList kDefaultOrder = {"titelpagina",
+                                   "inleiding",
+                                   "algemene_gegevens",
+                                   "inspectie_details",
+                                   "eindbeoordeling",
+                                   "verdelers",
+                                   "zonnestroom",
+                                   "tekeningen",
+                                   "digitale_schets",
+                                   "constateringen",
+                                   "thermografie",
+                                   "herstelverklaring",
+                                   "melding_gevaarlijke_situatie",
+                                   "bijlagen"};
 }
 
 TEST(PdfOpmaakTest, DefaultSettingsEncodeToTheStoredDocument)
@@ -58,20 +67,22 @@ TEST(PdfOpmaakTest, ReadingIsTolerantAndClamps)
     EXPECT_FALSE(o.toont("bijlagen"));
     EXPECT_TRUE(o.toont("inleiding"));
 
-    EXPECT_EQ(PdfOpmaak::decode(R"({"constateringenMetFoto":0,"paginanummers":1})").constateringenMetFoto(), 1);
+    EXPECT_EQ(PdfOpmaak::decode(R"({"constateringenMetFoto":0,"paginanummers":1})").constateringenMetFoto(),
+              1);
     EXPECT_FALSE(PdfOpmaak::decode(R"({"paginanummers":1})").paginanummers());
     EXPECT_TRUE(PdfOpmaak::decode(R"({"paginanummers":true})").paginanummers());
-    EXPECT_EQ(PdfOpmaak::decode(R"({"logoUitlijning":"midden"})").logoUitlijning(), PdfLogoUitlijning::midden);
+    EXPECT_EQ(PdfOpmaak::decode(R"({"logoUitlijning":"midden"})").logoUitlijning(),
+              PdfLogoUitlijning::midden);
     EXPECT_EQ(toString(PdfLogoUitlijning::links), "PdfLogoUitlijning.links");
 }
 
 TEST(PdfOpmaakTest, BlockPositionsDropWhatCannotBeRead)
 {
-    const PdfOpmaak o = PdfOpmaak::decode(QStringLiteral(
-        R"({"blokPosities":{"melding_p1":{"kop":{"x":0.1,"y":0.2,"w":0.3},"fout":5},)"
-        R"("melding_p2":{"klant":{"x":1,"y":0.2,"w":0.3,"h":0.4,"zichtbaar":null},)"
-        R"("datum":{"x":0.5,"y":0.5,"w":0.1,"h":0.1,"zichtbaar":0},)"
-        R"("fotos":{"x":0.5,"y":0.5,"w":0.1,"h":0.1,"zichtbaar":false}},"leeg":[]}})"));
+    const PdfOpmaak o = PdfOpmaak::decode(
+        QStringLiteral(R"({"blokPosities":{"melding_p1":{"kop":{"x":0.1,"y":0.2,"w":0.3},"fout":5},)"
+                       R"("melding_p2":{"klant":{"x":1,"y":0.2,"w":0.3,"h":0.4,"zichtbaar":null},)"
+                       R"("datum":{"x":0.5,"y":0.5,"w":0.1,"h":0.1,"zichtbaar":0},)"
+                       R"("fotos":{"x":0.5,"y":0.5,"w":0.1,"h":0.1,"zichtbaar":false}},"leeg":[]}})"));
     EXPECT_FALSE(o.blokPosities().contains("melding_p1"));
     EXPECT_FALSE(o.blokPosities().contains("leeg"));
     const PdfBlokMap *p2 = o.blokPosities().find("melding_p2");
@@ -126,13 +137,14 @@ TEST(PdfOpmaakTest, VolgordeKeepsStoredOrderAndPlacesMissingKeys)
 
 TEST(PdfOpmaakTest, PositionChangesCopyAndRoundTrip)
 {
-    const PdfOpmaak base = PdfOpmaak().copyWith({.accentKleur = 0xFF000000u,
-                                                 .marge = 25.5,
-                                                 .logoUitlijning = PdfLogoUitlijning::links,
-                                                 .paginanummers = true,
-                                                 .constateringenMetFoto = 3,
-                                                 .verborgen = QStringList{"inleiding", "inleiding", "bijlagen"},
-                                                 .vrijeLayouts = QStringList{"constatering"}});
+    const PdfOpmaak base =
+        PdfOpmaak().copyWith({.accentKleur = 0xFF000000u,
+                              .marge = 25.5,
+                              .logoUitlijning = PdfLogoUitlijning::links,
+                              .paginanummers = true,
+                              .constateringenMetFoto = 3,
+                              .verborgen = QStringList{"inleiding", "inleiding", "bijlagen"},
+                              .vrijeLayouts = QStringList{"constatering"}});
     EXPECT_EQ(base.verborgen(), QStringList({"inleiding", "bijlagen"}));
     const PdfBlokPositie pos(0.25, 0.75, 0.5, 0.125, false);
     const PdfOpmaak moved = base.metPositie("constatering", "qr", pos).metPositie("melding_p1", "kop", pos);

@@ -62,9 +62,14 @@ TEST(InspectionFileCopierTest, CopiesEachSourceOnceAndRewritesOnlyAbsolutePaths)
     const QString gone = env.filePath("bron/weg.jpg");
     InspectionFileCopier copier(8);
 
-    std::vector<RowMap> rows(3, RowMap{{"id", 1}, {"photo1_path", shared}, {"photo2_path", gone},
-                                       {"number", 4}, {"empty", ""}, {"none", nullptr},
-                                       {"relative", "bron/foto.jpg"}, {"json", "{\"p\":\"/x\"}"}});
+    std::vector<RowMap> rows(3, RowMap{{"id", 1},
+                                       {"photo1_path", shared},
+                                       {"photo2_path", gone},
+                                       {"number", 4},
+                                       {"empty", ""},
+                                       {"none", nullptr},
+                                       {"relative", "bron/foto.jpg"},
+                                       {"json", "{\"p\":\"/x\"}"}});
     for (RowMap &row : rows)
         copier.copyFilesOf(row);
 
@@ -105,8 +110,8 @@ TEST(InspectionFileCopierTest, SideFilesOfAThermalImageTravelWithIt)
     EXPECT_EQ(readFile(target + "/ir.jpg.areas.json"), "jpg areas");
     EXPECT_EQ(copier.copy(lone), target + "/lone.is2");
 
-    EXPECT_EQ(filesIn(target), (QStringList{"ir.is2", "ir.jpg", "ir.jpg.areas.json", "ir_2.is2", "ir_2.is2.areas.json",
-                                            "ir_2.is2.json", "lone.is2"}));
+    EXPECT_EQ(filesIn(target), (QStringList{"ir.is2", "ir.jpg", "ir.jpg.areas.json", "ir_2.is2",
+                                            "ir_2.is2.areas.json", "ir_2.is2.json", "lone.is2"}));
 }
 
 TEST(InspectionFileCopierTest, AFailingCopyThrowsAndRecordsNothing)

@@ -37,7 +37,8 @@ protected:
 
     void addInspection(qint64 id)
     {
-        db().insert("inspections", {{"id", id}, {"created_at", "2024-01-01T00:00:00.000"},
+        db().insert("inspections", {{"id", id},
+                                    {"created_at", "2024-01-01T00:00:00.000"},
                                     {"updated_at", "2024-01-01T00:00:00.000"}});
     }
     qint64 addDefect(qint64 inspectionId, const QString &photo1, const QString &photo2 = {})
@@ -155,15 +156,16 @@ TEST_F(RepairTest, OneCopyPerInspectionAndUnsharedOrMissingFilesAreLeftAlone)
     const qint64 b = addDefect(2, ownTwice, missing);
     const qint64 herstel = db().insert("herstel", {{"defect_id", b}, {"photo1_path", shared}});
     const qint64 unit = db().insert("noodverlichting_installations", {{"inspection_id", 2}});
-    const qint64 nvDefect =
-        db().insert("noodverlichting_defecten", {{"noodverlichting_installation_id", unit}, {"photo2_path", shared}});
+    const qint64 nvDefect = db().insert("noodverlichting_defecten",
+                                        {{"noodverlichting_installation_id", unit}, {"photo2_path", shared}});
     const QString before = db().query("inspections", {.where = "id = 2"}).at(0).text("updated_at");
 
     EXPECT_EQ(repairSharedInspectionFiles(db()), 3);
 
     const QString copy = photosDir(2) + "/foto.jpg";
     EXPECT_EQ(defectPhoto(a), copy);
-    EXPECT_EQ(db().query("herstel", {.where = "id = ?", .whereArgs = {herstel}}).at(0).text("photo1_path"), copy);
+    EXPECT_EQ(db().query("herstel", {.where = "id = ?", .whereArgs = {herstel}}).at(0).text("photo1_path"),
+              copy);
     EXPECT_EQ(db().query("noodverlichting_defecten", {.where = "id = ?", .whereArgs = {nvDefect}})
                   .at(0)
                   .text("photo2_path"),

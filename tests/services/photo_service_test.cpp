@@ -208,8 +208,8 @@ TEST_F(PhotoServiceTest, PickersBringTheirFileIntoFolderZeroAndCancelWritesNothi
     EXPECT_EQ(readFile(*gallery), "g");
     EXPECT_EQ(readFile(*camera), "c");
     EXPECT_EQ(QFileInfo(*camera).absolutePath(), documents("photos/0"));
-    EXPECT_EQ(picker->sources, (std::vector<ImageSource>{ImageSource::gallery, ImageSource::camera, ImageSource::gallery,
-                                                         ImageSource::camera}));
+    EXPECT_EQ(picker->sources, (std::vector<ImageSource>{ImageSource::gallery, ImageSource::camera,
+                                                         ImageSource::gallery, ImageSource::camera}));
 }
 
 TEST(DialogImagePickerTest, TheGalleryIsAnImageFileDialogAndThereIsNoCamera)

@@ -27,8 +27,9 @@ TEST(ReportSettingsStoreTest, LayoutSettingsStoreOneRowAndFallBackToDefaults)
     EXPECT_EQ(rows[0].text("json"), PdfOpmaak().encode());
 
     const PdfOpmaak changed =
-        PdfOpmaak().copyWith({.marge = 30.0, .onderdelen = QStringList{"bijlagen"}}).metPositie(
-            "melding_p2", "klant", PdfBlokPositie(0.1, 0.2, 0.3, 0.4, false));
+        PdfOpmaak()
+            .copyWith({.marge = 30.0, .onderdelen = QStringList{"bijlagen"}})
+            .metPositie("melding_p2", "klant", PdfBlokPositie(0.1, 0.2, 0.3, 0.4, false));
     db.savePdfOpmaak(changed);
     EXPECT_EQ(count(db, "pdf_opmaak"), 1);
     EXPECT_EQ(db.getPdfOpmaak(), changed);
@@ -70,7 +71,8 @@ TEST(ReportSettingsStoreTest, TextOverridesKeepOnlyRealChanges)
     };
     for (const Step &s : steps) {
         db.savePdfTekst(s.sleutel, s.tekst);
-        const auto rows = db.database().rawQuery("SELECT tekst FROM pdf_teksten WHERE sleutel = ?", {s.sleutel});
+        const auto rows =
+            db.database().rawQuery("SELECT tekst FROM pdf_teksten WHERE sleutel = ?", {s.sleutel});
         if (s.stored) {
             ASSERT_EQ(rows.size(), 1u) << s.tekst.toStdString();
             EXPECT_EQ(rows[0].text("tekst"), *s.stored);
@@ -115,14 +117,48 @@ TEST(ReportSettingsStoreTest, TitlePageLayoutDefaultsReadAsReals)
     EXPECT_EQ(layout->value("address_name_h"), 0.065);
 }
 
+TEST(ReportSettingsStoreTest, TitlePageLayoutIsBuiltInUntilSavedAndKeepsOneRow)
+{
+    TestEnv env;
+    DatabaseService db(env.databasePath());
+    const TitlePage builtIn = db.getTitlePageLayout();
+    EXPECT_FALSE(builtIn.id().has_value());
+    EXPECT_EQ(builtIn.inspectionId(), 0);
+    EXPECT_EQ(builtIn.title(), "");
+    EXPECT_FALSE(builtIn.photoPath().has_value());
+    EXPECT_TRUE(builtIn.showZadurLogo());
+    EXPECT_FALSE(builtIn.dateColorWhite());
+    EXPECT_TRUE(builtIn.layoutLocked());
+    EXPECT_EQ(std::vector<double>({builtIn.titleX(), builtIn.titleY(), builtIn.titleW(), builtIn.titleH()}),
+              std::vector<double>({0.5, 0.15, 0.8, 0.1}));
+    EXPECT_EQ(std::vector<double>({builtIn.logoX(), builtIn.logoY(), builtIn.logoW(), builtIn.logoH()}),
+              std::vector<double>({0.82, 0.07, 0.3, 0.12}));
+
+    const TitlePage moved = builtIn.copyWith({.logoX = 0.1, .logoY = 0.1, .logoW = 0.2, .logoH = 0.1});
+    db.saveTitlePageLayoutDefaults(moved);
+    db.saveTitlePageLayoutDefaults(moved.copyWith({.addressNameY = 0.6}));
+    const auto rows = db.database().rawQuery("SELECT id FROM title_page_defaults");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].integer("id"), 1);
+
+    const TitlePage saved = db.getTitlePageLayout();
+    EXPECT_EQ(std::vector<double>({saved.logoX(), saved.logoY(), saved.logoW(), saved.logoH()}),
+              std::vector<double>({0.1, 0.1, 0.2, 0.1}));
+    EXPECT_EQ(saved.addressNameY(), 0.6);
+    EXPECT_EQ(saved.titleY(), 0.15);
+    EXPECT_EQ(saved.photoH(), 0.35);
+    EXPECT_EQ(db.getTitlePageLayoutDefaults()->size(), 32);
+}
+
 TEST(ReportSettingsStoreTest, TemplatesAreSeededOncePerEmptyTableAtTheFirstUseOfARun)
 {
     TestEnv env;
     const QStringList expectedOrder = {
-        "Inspectie NEN 1010 [2015]",   "Inspectie NEN 1010 [2020]",    "Inspectie NEN 3140",
-        "Inspectie NTA 8220",          "Inspectie ZADUR SCOPE 10",     "Inspectie ZADUR SCOPE 12 EBI",
-        "Inspectie ZADUR SCOPE 12 PI", "Inspectie ZADUR SCOPE 8 EBI",  "Inspectie ZADUR SCOPE 8 PI",
-        "Inspectie ZADUR SCOPE 8 PI en SCOPE 10"};
+        "Inspectie NEN 1010 [2015]",   "Inspectie NEN 1010 [2020]",
+        "Inspectie NEN 3140",          "Inspectie NTA 8220",
+        "Inspectie ZADUR SCOPE 10",    "Inspectie ZADUR SCOPE 12 EBI",
+        "Inspectie ZADUR SCOPE 12 PI", "Inspectie ZADUR SCOPE 8 EBI",
+        "Inspectie ZADUR SCOPE 8 PI",  "Inspectie ZADUR SCOPE 8 PI en SCOPE 10"};
     {
         DatabaseService db(env.databasePath());
         const auto templates = db.getReportTemplates();
@@ -160,8 +196,8 @@ TEST(ReportSettingsStoreTest, UpsertByTypeKeepsTheIdAndOverwritesEveryText)
     });
     ASSERT_FALSE(nen3140.inleiding().isEmpty());
 
-    EXPECT_FALSE(db.upsertReportTemplateByType(
-        ReportTemplate({.typeRapport = "~Dravik_NEN_3140", .rapporttitel = "Eigen titel", .hiddenModules = "a,b"})));
+    EXPECT_FALSE(db.upsertReportTemplateByType(ReportTemplate(
+        {.typeRapport = "~Dravik_NEN_3140", .rapporttitel = "Eigen titel", .hiddenModules = "a,b"})));
     const auto rows = db.database().rawQuery("SELECT * FROM report_templates WHERE type_rapport = ?",
                                              {QString("~Dravik_NEN_3140")});
     ASSERT_EQ(rows.size(), 1u);
@@ -228,12 +264,16 @@ TEST(ReportSettingsStoreTest, BuiltInTemplateTextsFollowTheirShape)
 
     EXPECT_EQ(byType.at("~Dravik_SCOPE_10").inleiding(), byType.at("~Dravik_NTA_8220").inleiding());
     EXPECT_TRUE(byType.at("~Dravik_NTA_8220").vinklijstAfkeuringscriteria().isEmpty());
-    EXPECT_EQ(byType.at("~Dravik_SCOPE_12_PI").aanvullendOnderzoek(), byType.at("~Dravik_SCOPE_12_EBI").metingen());
-    EXPECT_TRUE(byType.at("~Dravik_SCOPE_12_PI").lijst4().startsWith(
-        "-\tOnonderbroken van zijn de beschermingsen vereffeningsleidingen"));
-    EXPECT_TRUE(byType.at("~Dravik_NEN_3140").inleiding().contains(QString::fromUtf8("NEN\u00A03140+A3:2019")));
-    EXPECT_TRUE(byType.at("~Dravik_NEN_3140").aanvullendOnderzoekToelichting().endsWith(
-        "optioneel ten opzichte van de norm NEN 3140."));
+    EXPECT_EQ(byType.at("~Dravik_SCOPE_12_PI").aanvullendOnderzoek(),
+              byType.at("~Dravik_SCOPE_12_EBI").metingen());
+    EXPECT_TRUE(byType.at("~Dravik_SCOPE_12_PI")
+                    .lijst4()
+                    .startsWith("-\tOnonderbroken van zijn de beschermingsen vereffeningsleidingen"));
+    EXPECT_TRUE(
+        byType.at("~Dravik_NEN_3140").inleiding().contains(QString::fromUtf8("NEN\u00A03140+A3:2019")));
+    EXPECT_TRUE(byType.at("~Dravik_NEN_3140")
+                    .aanvullendOnderzoekToelichting()
+                    .endsWith("optioneel ten opzichte van de norm NEN 3140."));
     const ReportTemplate &nen2020 = byType.at("~Dravik_NEN_1010_2020");
     EXPECT_TRUE(nen2020.tekstRapportVerklaring().isEmpty());
     EXPECT_TRUE(nen2020.inleiding().endsWith("##22##.\n\n"));

@@ -4,15 +4,22 @@
 
 namespace {
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
 
-QString big() { return QStringLiteral("1") + QString(19, QLatin1Char('0')); }
+QString big()
+{
+    return QStringLiteral("1") + QString(19, QLatin1Char('0'));
+}
 
 } // namespace
 
 TEST(NaturalOrderTest, ComparesRunByRun)
 {
-    struct Case {
+    struct Case
+    {
         QString a;
         QString b;
         int expected; // sign of vergelijkAlfabetisch(a, b)
@@ -40,14 +47,17 @@ TEST(NaturalOrderTest, ComparesRunByRun)
         {"10", "9", 1},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(sign(vergelijkAlfabetisch(c.a, c.b)), c.expected) << c.a.toStdString() << " vs " << c.b.toStdString();
-        EXPECT_EQ(sign(vergelijkAlfabetisch(c.b, c.a)), -c.expected) << c.b.toStdString() << " vs " << c.a.toStdString();
+        EXPECT_EQ(sign(vergelijkAlfabetisch(c.a, c.b)), c.expected)
+            << c.a.toStdString() << " vs " << c.b.toStdString();
+        EXPECT_EQ(sign(vergelijkAlfabetisch(c.b, c.a)), -c.expected)
+            << c.b.toStdString() << " vs " << c.a.toStdString();
     }
 }
 
 TEST(NaturalOrderTest, SortsListsIntoNaturalOrder)
 {
-    struct Case {
+    struct Case
+    {
         QStringList input;
         QStringList expected;
     };
@@ -65,7 +75,8 @@ TEST(NaturalOrderTest, SortsListsIntoNaturalOrder)
 
 TEST(NaturalOrderTest, SortsElementsBySortTextAndLeavesTheInputAlone)
 {
-    struct Inspector {
+    struct Inspector
+    {
         QString name;
         int id;
     };

@@ -9,7 +9,8 @@
 
 TEST(CustomDropdownTest, ListsItemsInNaturalOrderUnlessSortingIsOff)
 {
-    struct Case {
+    struct Case
+    {
         QStringList items;
         bool sortItems;
         QStringList expected;
@@ -21,14 +22,16 @@ TEST(CustomDropdownTest, ListsItemsInNaturalOrderUnlessSortingIsOff)
         {{}, true, {}},
     };
     for (const Case &c : cases) {
-        CustomDropdown dropdown({.label = "Klasse", .value = std::nullopt, .items = c.items, .sortItems = c.sortItems});
+        CustomDropdown dropdown(
+            {.label = "Klasse", .value = std::nullopt, .items = c.items, .sortItems = c.sortItems});
         EXPECT_EQ(dropdown.entries(), c.expected) << c.items.join('|').toStdString();
     }
 }
 
 TEST(CustomDropdownTest, ShowsTheValueOnlyWhenItIsAmongTheItems)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<QString> value;
         std::optional<QString> shown;
     };
@@ -39,7 +42,8 @@ TEST(CustomDropdownTest, ShowsTheValueOnlyWhenItIsAmongTheItems)
         {std::nullopt, std::nullopt},
     };
     for (const Case &c : cases) {
-        CustomDropdown dropdown({.label = "Klasse", .value = c.value, .items = {"Rd", "Ge", "Bl"}, .sortItems = false});
+        CustomDropdown dropdown(
+            {.label = "Klasse", .value = c.value, .items = {"Rd", "Ge", "Bl"}, .sortItems = false});
         EXPECT_EQ(dropdown.currentChoice(), c.shown);
         EXPECT_EQ(dropdown.entries().size(), 3); // no empty entry added
     }

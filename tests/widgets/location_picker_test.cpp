@@ -38,7 +38,8 @@ LocationPickerDialog *openDialog(QWidget *owner)
 
 TEST(LocationPickerDialogTest, FiltersCaseInsensitivelyInNaturalOrder)
 {
-    struct Case {
+    struct Case
+    {
         QString typed;
         QStringList expected;
     };
@@ -90,6 +91,8 @@ TEST(LocationRowTest, PicksFromTheStandardsOfItsCategory)
 {
     TestEnv env;
     DatabaseService database(env.filePath("inspections.db"));
+    for (const QString category : {"location", "location_a", "location_b"})
+        database.deleteAllStandards(category);
     for (const QString value : {"Kelder 10", "Kelder 2", "Trap kelderbox", "Hal"})
         database.insertStandard(Standard(std::nullopt, "location", value, "Toon " + value));
     database.insertStandard(Standard(std::nullopt, "location_a", "Meterkast", "Meterkast"));
@@ -148,6 +151,23 @@ TEST(LocationRowTest, PicksFromTheStandardsOfItsCategory)
     dialog = openDialog(locatie);
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->findChild<QToolButton *>("closeButton"), Qt::LeftButton);
+    EXPECT_EQ(locatie->text(), QStringLiteral("Kelder 10"));
+    EXPECT_EQ(saved.size(), 1);
+
+    // A tap outside it and Escape close it without a pick as well.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mouseClick(locatie->pickButton(), Qt::LeftButton);
+    dialog = openDialog(locatie);
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("hal"));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(2, window.height() - 2));
+    EXPECT_FALSE(dialog->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mouseClick(locatie->pickButton(), Qt::LeftButton);
+    dialog = openDialog(locatie);
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog->searchField(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(locatie->text(), QStringLiteral("Kelder 10"));
     EXPECT_EQ(saved.size(), 1);
 

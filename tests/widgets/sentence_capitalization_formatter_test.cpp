@@ -41,28 +41,21 @@ struct Window
 
 TEST(SentenceCapitalizationFormatterTest, FindsSentenceStarts)
 {
-    struct Case {
+    struct Case
+    {
         QString text;
         int position;
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"", 0, true},
-        {"abc", 0, true},
-        {"  a", 2, true},
-        {"\t a", 2, true},
-        {"hallo. a", 7, true},
-        {"hallo! a", 7, true},
-        {"hallo? a", 7, true},
-        {"hallo.\ta", 7, true},
-        {"hallo.a", 6, false},
-        {"hallo\na", 6, true},
-        {"hallo\n  a", 8, true},
-        {"hallo, a", 7, false},
-        {"(a", 1, false},
-        {"hallo a", 6, false},
-        {"hallo.\ra", 7, false},
-        {QStringLiteral("hallo.\u00A0a"), 7, false},
+        {"", 0, true},           {"abc", 0, true},
+        {"  a", 2, true},        {"\t a", 2, true},
+        {"hallo. a", 7, true},   {"hallo! a", 7, true},
+        {"hallo? a", 7, true},   {"hallo.\ta", 7, true},
+        {"hallo.a", 6, false},   {"hallo\na", 6, true},
+        {"hallo\n  a", 8, true}, {"hallo, a", 7, false},
+        {"(a", 1, false},        {"hallo a", 6, false},
+        {"hallo.\ra", 7, false}, {QStringLiteral("hallo.\u00A0a"), 7, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SentenceCapitalizationFormatter::_isSentenceStart(c.text, c.position), c.expected)
@@ -71,7 +64,8 @@ TEST(SentenceCapitalizationFormatterTest, FindsSentenceStarts)
 
 TEST(SentenceCapitalizationFormatterTest, CapitalisesSentenceStartsWhileTyping)
 {
-    struct Case {
+    struct Case
+    {
         QString typed;
         QString expected;
     };
@@ -173,7 +167,8 @@ TEST(SentenceCapitalizationFormatterTest, LeavesEmailUrlAndPasswordFieldsAlone)
     QTest::keyClicks(number->lineEdit(), QStringLiteral("06-123"));
     EXPECT_EQ(number->text(), QStringLiteral("06-123"));
     // Other capitalisation modes get no formatter.
-    auto *upper = makeField(&window.widget, {.textCapitalization = CustomTextField::TextCapitalization::Characters});
+    auto *upper =
+        makeField(&window.widget, {.textCapitalization = CustomTextField::TextCapitalization::Characters});
     EXPECT_FALSE(upper->hasCapitalizationFormatter());
     QTest::keyClicks(upper->lineEdit(), QStringLiteral("ab"));
     EXPECT_EQ(upper->text(), QStringLiteral("ab"));
@@ -221,10 +216,11 @@ TEST(CustomTextFieldTest, ShowsTheClearButtonOnlyWhileThereIsText)
     auto *calendar = new QToolButton;
     CustomTextField *field = nullptr;
     field = makeField(&window.widget, {.label = QStringLiteral("Datum"),
-                                       .onClear = [&] {
-                                           ++clears;
-                                           field->setText(QString());
-                                       },
+                                       .onClear =
+                                           [&] {
+                                               ++clears;
+                                               field->setText(QString());
+                                           },
                                        .suffixIcon = calendar});
     window.show();
     ASSERT_NE(field->clearButton(), nullptr);

@@ -156,7 +156,8 @@ void DatabaseService::renumberDefects(qint64 inspectionId, const std::vector<qin
 std::vector<DefectAnnotation> DatabaseService::getAnnotations(qint64 defectId, qint64 photoNumber)
 {
     _ensureAnnotationSchema();
-    return readAnnotations(database(), QStringLiteral("defect_id = ? AND photo_number = ?"), {defectId, photoNumber});
+    return readAnnotations(database(), QStringLiteral("defect_id = ? AND photo_number = ?"),
+                           {defectId, photoNumber});
 }
 
 std::vector<DefectAnnotation> DatabaseService::getAllAnnotationsForDefect(qint64 defectId)
@@ -191,7 +192,8 @@ qint64 DatabaseService::getNextAnnotationNumber(qint64 defectId)
 {
     _ensureAnnotationSchema();
     const auto rows = database().rawQuery(
-        QStringLiteral("SELECT MAX(order_number) as max_num FROM defect_annotations WHERE defect_id = ?"), {defectId});
+        QStringLiteral("SELECT MAX(order_number) as max_num FROM defect_annotations WHERE defect_id = ?"),
+        {defectId});
     const SqlValue &max = rows.empty() ? SqlValue() : rows.front().value(QStringLiteral("max_num"));
     return max.isInt() ? max.asInt() + 1 : 1;
 }
@@ -200,22 +202,23 @@ qint64 DatabaseService::getNextAnnotationNumber(qint64 defectId)
 void DatabaseService::deleteAnnotationsForPhoto(qint64 defectId, qint64 photoNumber)
 {
     _ensureAnnotationSchema();
-    database().remove(kAnnotations, QStringLiteral("defect_id = ? AND photo_number = ?"), {defectId, photoNumber});
+    database().remove(kAnnotations, QStringLiteral("defect_id = ? AND photo_number = ?"),
+                      {defectId, photoNumber});
     _updateHasAnnotations(defectId);
 }
 
 void DatabaseService::updateAnnotationsColorForDefect(qint64 defectId, const QString &classification)
 {
     _ensureAnnotationSchema();
-    database().update(kAnnotations, {{QStringLiteral("color"), classification}}, QStringLiteral("defect_id = ?"),
-                      {defectId});
+    database().update(kAnnotations, {{QStringLiteral("color"), classification}},
+                      QStringLiteral("defect_id = ?"), {defectId});
 }
 
 void DatabaseService::_updateHasAnnotations(qint64 defectId)
 {
     SqlDatabase &db = database();
-    const qint64 count =
-        db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM defect_annotations WHERE defect_id = ?"), {defectId});
+    const qint64 count = db.scalarInt(
+        QStringLiteral("SELECT COUNT(*) FROM defect_annotations WHERE defect_id = ?"), {defectId});
     db.update(kDefects, {{QStringLiteral("has_annotations"), count > 0 ? 1 : 0}}, kById, {defectId});
 }
 

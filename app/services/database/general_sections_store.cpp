@@ -35,27 +35,9 @@ std::optional<Record> readSection(SqlDatabase &db, const QString &table, qint64 
 }
 
 // A record without id matches no row.
-template <typename Record>
-void updateById(SqlDatabase &db, const QString &table, const Record &record)
+template <typename Record> void updateById(SqlDatabase &db, const QString &table, const Record &record)
 {
     db.update(table, record.toMap(), kById, {record.id()});
-}
-
-// The company's title-page layout: the saved one, else the built-in one.
-// TODO(report-settings): use DatabaseService::getTitlePageLayout once it is in.
-TitlePage companyTitlePageLayout(DatabaseService &service)
-{
-    TitlePage layout(0);
-    if (const auto saved = service.getTitlePageLayoutDefaults()) {
-        TitlePageChanges c;
-#define ROVELIN_X(name, column, def)                                                                      \
-    if (const double *v = saved->find(QStringLiteral(column)))                                           \
-        c.name = *v;
-        ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
-#undef ROVELIN_X
-        layout = layout.copyWith(c);
-    }
-    return layout;
 }
 
 } // namespace
@@ -76,12 +58,12 @@ TitlePage DatabaseService::getOrCreateTitlePage(qint64 inspectionId)
         page = getTitlePage(inspectionId);
         if (page)
             return;
-        insertTitlePage(TitlePage(inspectionId).withLayoutFrom(companyTitlePageLayout(*this)));
+        insertTitlePage(TitlePage(inspectionId).withLayoutFrom(getTitlePageLayout()));
         page = getTitlePage(inspectionId);
     });
     if (!page)
-        throw DatabaseException(QStringLiteral("De titelpagina van inspectie %1 kon niet worden gelezen.")
-                                    .arg(inspectionId));
+        throw DatabaseException(
+            QStringLiteral("De titelpagina van inspectie %1 kon niet worden gelezen.").arg(inspectionId));
     return *page;
 }
 

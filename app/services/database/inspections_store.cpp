@@ -49,7 +49,8 @@ qint64 DatabaseService::createInspection(const QString &type)
 
 void DatabaseService::updateInspectionStatus(qint64 id, const QString &status)
 {
-    database().update(kTable, {{QStringLiteral("status"), status}, {QStringLiteral("updated_at"), nowIsoTimestamp()}},
+    database().update(kTable,
+                      {{QStringLiteral("status"), status}, {QStringLiteral("updated_at"), nowIsoTimestamp()}},
                       kById, {id});
 }
 

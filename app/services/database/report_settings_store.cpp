@@ -18,14 +18,17 @@ const QString kTemplatesTable = QStringLiteral("report_templates");
 const std::array<std::pair<const char *, double>, 32> &titlePageLayoutColumns()
 {
     static const std::array<std::pair<const char *, double>, 32> columns = {{
-        {"title_x", 0.5},         {"title_y", 0.15},          {"title_w", 0.80},          {"title_h", 0.10},
-        {"subtitle_x", 0.5},      {"subtitle_y", 0.26},       {"subtitle_w", 0.70},       {"subtitle_h", 0.07},
-        {"photo_x", 0.5},         {"photo_y", 0.50},          {"photo_w", 0.60},          {"photo_h", 0.35},
-        {"date_x", 0.5},          {"date_y", 0.78},           {"date_w", 0.70},           {"date_h", 0.065},
-        {"code_x", 0.5},          {"code_y", 0.86},           {"code_w", 0.70},           {"code_h", 0.065},
-        {"project_x", 0.5},       {"project_y", 0.93},        {"project_w", 0.70},        {"project_h", 0.065},
-        {"logo_x", 0.82},         {"logo_y", 0.07},           {"logo_w", 0.30},           {"logo_h", 0.12},
-        {"address_name_x", 0.5},  {"address_name_y", 0.72},   {"address_name_w", 0.70},   {"address_name_h", 0.065},
+        {"title_x", 0.5},         {"title_y", 0.15},         {"title_w", 0.80},
+        {"title_h", 0.10},        {"subtitle_x", 0.5},       {"subtitle_y", 0.26},
+        {"subtitle_w", 0.70},     {"subtitle_h", 0.07},      {"photo_x", 0.5},
+        {"photo_y", 0.50},        {"photo_w", 0.60},         {"photo_h", 0.35},
+        {"date_x", 0.5},          {"date_y", 0.78},          {"date_w", 0.70},
+        {"date_h", 0.065},        {"code_x", 0.5},           {"code_y", 0.86},
+        {"code_w", 0.70},         {"code_h", 0.065},         {"project_x", 0.5},
+        {"project_y", 0.93},      {"project_w", 0.70},       {"project_h", 0.065},
+        {"logo_x", 0.82},         {"logo_y", 0.07},          {"logo_w", 0.30},
+        {"logo_h", 0.12},         {"address_name_x", 0.5},   {"address_name_y", 0.72},
+        {"address_name_w", 0.70}, {"address_name_h", 0.065},
     }};
     return columns;
 }
@@ -112,7 +115,7 @@ void DatabaseService::resetBrandmeldTeksten()
 
 // ---- Title-page layout ----
 
-std::optional<OrderedMap<QString, double>> DatabaseService::getTitlePageLayoutDefaults()
+std::optional<OrderedMap<double>> DatabaseService::getTitlePageLayoutDefaults()
 {
     QueryOptions options;
     options.limit = 1;
@@ -120,12 +123,36 @@ std::optional<OrderedMap<QString, double>> DatabaseService::getTitlePageLayoutDe
     if (rows.empty())
         return std::nullopt;
     const RowMap &row = rows.front();
-    OrderedMap<QString, double> layout;
+    OrderedMap<double> layout;
     for (const auto &[column, builtIn] : titlePageLayoutColumns()) {
         const SqlValue &value = row.value(QString::fromLatin1(column));
         layout.insert(QString::fromLatin1(column), value.isNumber() ? value.asReal() : builtIn);
     }
     return layout;
+}
+
+TitlePage DatabaseService::getTitlePageLayout()
+{
+    const auto saved = getTitlePageLayoutDefaults();
+    RowMap row;
+    row.insert(QStringLiteral("inspection_id"), 0);
+    for (const auto &[column, builtIn] : titlePageLayoutColumns()) {
+        const QString name = QString::fromLatin1(column);
+        row.insert(name, saved ? saved->value(name, builtIn) : builtIn);
+    }
+    return TitlePage::fromMap(row);
+}
+
+void DatabaseService::saveTitlePageLayoutDefaults(const TitlePage &layout)
+{
+    const RowMap page = layout.toMap();
+    RowMap row;
+    row.insert(QStringLiteral("id"), 1);
+    for (const auto &[column, builtIn] : titlePageLayoutColumns()) {
+        const QString name = QString::fromLatin1(column);
+        row.insert(name, page.value(name));
+    }
+    database().insert(kTitlePageDefaultsTable, row, ConflictAlgorithm::Replace);
 }
 
 // ---- Report templates ----
@@ -152,7 +179,8 @@ void DatabaseService::updateReportTemplate(const ReportTemplate &reportTemplate)
     _ensureReportTemplatesSchema();
     if (!reportTemplate.id())
         return;
-    database().update(kTemplatesTable, reportTemplate.toMap(), QStringLiteral("id = ?"), {*reportTemplate.id()});
+    database().update(kTemplatesTable, reportTemplate.toMap(), QStringLiteral("id = ?"),
+                      {*reportTemplate.id()});
 }
 
 void DatabaseService::deleteReportTemplate(qint64 id)

@@ -31,8 +31,8 @@ std::vector<Record> readAll(SqlDatabase &db, const QString &table, const QString
 
 std::vector<Switchboard> DatabaseService::getSwitchboards(qint64 inspectionId)
 {
-    return readAll<Switchboard>(database(), kSwitchboards, QStringLiteral("inspection_id = ?"), {inspectionId},
-                                QStringLiteral("sort_order ASC, id ASC"));
+    return readAll<Switchboard>(database(), kSwitchboards, QStringLiteral("inspection_id = ?"),
+                                {inspectionId}, QStringLiteral("sort_order ASC, id ASC"));
 }
 
 std::optional<Switchboard> DatabaseService::getSwitchboard(qint64 id)
@@ -94,14 +94,14 @@ void DatabaseService::deleteMeasurementGroupsForSwitchboard(qint64 switchboardId
 std::vector<MeasurementGroup> DatabaseService::getMeasurementGroups(qint64 inspectionId)
 {
     return readAll<MeasurementGroup>(database(), kGroups,
-                                     QStringLiteral("inspection_id = ? AND switchboard_id IS NULL"), {inspectionId},
-                                     kOrderByVolgorde);
+                                     QStringLiteral("inspection_id = ? AND switchboard_id IS NULL"),
+                                     {inspectionId}, kOrderByVolgorde);
 }
 
 std::vector<MeasurementGroup> DatabaseService::getMeasurementGroupsForSwitchboard(qint64 switchboardId)
 {
-    return readAll<MeasurementGroup>(database(), kGroups, QStringLiteral("switchboard_id = ?"), {switchboardId},
-                                     kOrderByVolgorde);
+    return readAll<MeasurementGroup>(database(), kGroups, QStringLiteral("switchboard_id = ?"),
+                                     {switchboardId}, kOrderByVolgorde);
 }
 
 qint64 DatabaseService::insertMeasurementGroup(const MeasurementGroup &group)

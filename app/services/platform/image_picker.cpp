@@ -17,7 +17,8 @@ std::optional<QString> DialogImagePicker::pickImage(ImageSource source)
 
 std::optional<PickedFile> DialogImagePicker::pickFile()
 {
-    const std::optional<QString> path = Platform::fileDialogs().openFile(QStringLiteral("Bestand kiezen"), {});
+    const std::optional<QString> path =
+        Platform::fileDialogs().openFile(QStringLiteral("Bestand kiezen"), {});
     if (!path)
         return std::nullopt;
     PickedFile file;

@@ -1,0 +1,260 @@
+// Duplicating an inspection: every per-inspection row copied in one transaction, with the new
+// inspection's own copies of the files the rows point to.
+
+#include "models/digitale_schets.h"
+#include "services/database_service.h"
+#include "services/inspection_file_copier.h"
+#include "utils/timestamp.h"
+
+#include <QHash>
+#include <QSet>
+#include <functional>
+
+namespace {
+
+const QString kId = QStringLiteral("id");
+const QString kInspectionId = QStringLiteral("inspection_id");
+const QString kHerstelToken = QStringLiteral("herstel_token");
+
+using IdMap = QHash<qint64, qint64>;
+using Mutate = std::function<void(RowMap &)>;
+using OnCopied = std::function<void(qint64 oldId, qint64 newId)>;
+
+// Replaces an id column through a map of old to new ids: null stays null, an id that the map
+// does not hold becomes null.
+void remapColumn(RowMap &row, const QString &column, const IdMap &ids)
+{
+    const std::optional<qint64> old = row.optInt(column);
+    if (!old)
+        return;
+    const auto found = ids.constFind(*old);
+    row.insert(column, found == ids.constEnd() ? SqlValue() : SqlValue(*found));
+}
+
+// A copied repair row must not share its link with the original: the copy gets a fresh token
+// when one is needed.
+void dropHerstelToken(RowMap &row)
+{
+    if (row.contains(kHerstelToken))
+        row.insert(kHerstelToken, SqlValue());
+}
+
+class Duplication
+{
+public:
+    Duplication(SqlDatabase &db, qint64 sourceId, const QString &titleSuffix)
+        : m_db(db), m_sourceId(sourceId), m_titleSuffix(titleSuffix)
+    {
+    }
+
+    qint64 run();
+
+private:
+    std::vector<RowMap> rowsOf(const QString &table, const QString &column, qint64 value,
+                               const QString &orderBy = {})
+    {
+        QueryOptions options;
+        options.where = column + QStringLiteral(" = ?");
+        options.whereArgs = {value};
+        options.orderBy = orderBy;
+        return m_db.query(table, options);
+    }
+
+    qint64 insertCopy(const QString &table, RowMap row)
+    {
+        m_copier->copyFilesOf(row);
+        return m_db.insert(table, row);
+    }
+
+    // Copies one row under a new parent and answers the new id.
+    qint64 copyRow(const QString &table, RowMap row, const QString &parentColumn, qint64 newParentId,
+                   const Mutate &mutate = {})
+    {
+        row.remove(kId);
+        row.insert(parentColumn, newParentId);
+        if (mutate)
+            mutate(row);
+        return insertCopy(table, std::move(row));
+    }
+
+    void copyRows(const QString &table, const QString &parentColumn, qint64 oldParentId, qint64 newParentId,
+                  const Mutate &mutate = {}, const OnCopied &onCopied = {})
+    {
+        for (const RowMap &row : rowsOf(table, parentColumn, oldParentId)) {
+            const qint64 oldId = row.requireInt(kId);
+            const qint64 newId = copyRow(table, row, parentColumn, newParentId, mutate);
+            if (onCopied)
+                onCopied(oldId, newId);
+        }
+    }
+
+    void copyInspectionRows(const QString &table, const Mutate &mutate = {}, const OnCopied &onCopied = {})
+    {
+        copyRows(table, kInspectionId, m_sourceId, m_newId, mutate, onCopied);
+    }
+
+    qint64 insertInspection();
+    void copyBuildingParts();
+
+    SqlDatabase &m_db;
+    const qint64 m_sourceId;
+    const QString m_titleSuffix;
+    qint64 m_newId = 0;
+    std::unique_ptr<InspectionFileCopier> m_copier;
+    IdMap m_switchboardIds;
+    IdMap m_defectIds;
+    IdMap m_buildingPartIds;
+};
+
+qint64 Duplication::insertInspection()
+{
+    const QString stamp = nowIsoTimestamp();
+    QueryOptions options;
+    options.columns = {QStringLiteral("type"), QStringLiteral("hidden_modules")};
+    options.where = QStringLiteral("id = ?");
+    options.whereArgs = {m_sourceId};
+    const std::vector<RowMap> source = m_db.query(QStringLiteral("inspections"), options);
+
+    RowMap row{{QStringLiteral("created_at"), stamp},
+               {QStringLiteral("updated_at"), stamp},
+               {QStringLiteral("status"), QStringLiteral("draft")},
+               {QStringLiteral("sync_status"), QStringLiteral("pending")}};
+    if (!source.empty()) {
+        row.insert(QStringLiteral("type"), source.front().text(QStringLiteral("type")));
+        row.insert(QStringLiteral("hidden_modules"), source.front().text(QStringLiteral("hidden_modules")));
+    }
+    return m_db.insert(QStringLiteral("inspections"), row);
+}
+
+// Building parts point to their parent part: a parent is inserted before its children. Rows
+// whose parent is outside the inspection take a null parent; in a cycle, all remaining rows go
+// in one pass and a parent not yet copied becomes null.
+void Duplication::copyBuildingParts()
+{
+    const QString table = QStringLiteral("nen_bouwdelen");
+    const QString parentId = QStringLiteral("parent_id");
+    std::vector<RowMap> remaining = rowsOf(table, kInspectionId, m_sourceId, kId);
+    QSet<qint64> sourceIds;
+    for (const RowMap &row : remaining)
+        sourceIds.insert(row.requireInt(kId));
+
+    while (!remaining.empty()) {
+        std::vector<RowMap> ready, rest;
+        for (RowMap &row : remaining) {
+            const std::optional<qint64> parent = row.optInt(parentId);
+            const bool isReady =
+                !parent || m_buildingPartIds.contains(*parent) || !sourceIds.contains(*parent);
+            (isReady ? ready : rest).push_back(std::move(row));
+        }
+        if (ready.empty())
+            std::swap(ready, rest);
+        remaining = std::move(rest);
+        for (const RowMap &row : ready) {
+            const qint64 oldId = row.requireInt(kId);
+            m_buildingPartIds.insert(oldId, copyRow(table, row, kInspectionId, m_newId, [&](RowMap &copy) {
+                                         remapColumn(copy, parentId, m_buildingPartIds);
+                                     }));
+        }
+    }
+}
+
+qint64 Duplication::run()
+{
+    m_newId = insertInspection();
+    m_copier = std::make_unique<InspectionFileCopier>(m_newId);
+
+    copyInspectionRows(QStringLiteral("title_pages"), [&](RowMap &row) {
+        if (!m_titleSuffix.isEmpty())
+            row.insert(QStringLiteral("title"), row.text(QStringLiteral("title")) + m_titleSuffix);
+    });
+    copyInspectionRows(QStringLiteral("general_data"));
+    copyInspectionRows(QStringLiteral("inspection_details"));
+    copyInspectionRows(QStringLiteral("final_assessment"));
+
+    copyInspectionRows(QStringLiteral("switchboards"), {},
+                       [&](qint64 oldId, qint64 newId) { m_switchboardIds.insert(oldId, newId); });
+    copyInspectionRows(QStringLiteral("steekproef_items"));
+
+    copyInspectionRows(
+        QStringLiteral("solar_installations"), {}, [&](qint64 oldInstallation, qint64 newInstallation) {
+            copyRows(QStringLiteral("solar_inverters"), QStringLiteral("solar_installation_id"),
+                     oldInstallation, newInstallation, {}, [&](qint64 oldInverter, qint64 newInverter) {
+                         copyRows(QStringLiteral("solar_string_measurements"),
+                                  QStringLiteral("solar_inverter_id"), oldInverter, newInverter);
+                     });
+            copyRows(QStringLiteral("solar_vereffeningsrijen"), QStringLiteral("solar_installation_id"),
+                     oldInstallation, newInstallation);
+        });
+
+    copyInspectionRows(QStringLiteral("defects"), {}, [&](qint64 oldDefect, qint64 newDefect) {
+        m_defectIds.insert(oldDefect, newDefect);
+        copyRows(QStringLiteral("defect_annotations"), QStringLiteral("defect_id"), oldDefect, newDefect);
+        copyRows(QStringLiteral("herstel"), QStringLiteral("defect_id"), oldDefect, newDefect,
+                 dropHerstelToken);
+    });
+
+    copyInspectionRows(QStringLiteral("tekeningen"), {}, [&](qint64 oldTekening, qint64 newTekening) {
+        copyRows(QStringLiteral("tekening_pins"), QStringLiteral("tekening_id"), oldTekening, newTekening,
+                 [&](RowMap &pin) { remapColumn(pin, QStringLiteral("defect_id"), m_defectIds); });
+    });
+    copyInspectionRows(QStringLiteral("bijlagen"));
+    copyInspectionRows(QStringLiteral("thermogrammen"));
+
+    QHash<qint64, std::optional<qint64>> sketchIds;
+    for (auto it = m_switchboardIds.constBegin(); it != m_switchboardIds.constEnd(); ++it)
+        sketchIds.insert(it.key(), it.value());
+    copyInspectionRows(QStringLiteral("digitale_schetsen"), [&](RowMap &row) {
+        const QString data = row.text(QStringLiteral("data_json"));
+        row.insert(QStringLiteral("data_json"), DigitaleSchets::remapSwitchboards(data, sketchIds));
+    });
+
+    copyInspectionRows(QStringLiteral("checklists"));
+    copyInspectionRows(QStringLiteral("brandmeld_installaties"));
+
+    copyInspectionRows(
+        QStringLiteral("measurement_groups"),
+        [&](RowMap &group) { remapColumn(group, QStringLiteral("switchboard_id"), m_switchboardIds); },
+        [&](qint64 oldGroup, qint64 newGroup) {
+            copyRows(QStringLiteral("measurement_readings"), QStringLiteral("group_id"), oldGroup, newGroup);
+        });
+
+    copyInspectionRows(
+        QStringLiteral("noodverlichting_installations"), {}, [&](qint64 oldUnit, qint64 newUnit) {
+            const QString unitId = QStringLiteral("noodverlichting_installation_id");
+            copyRows(QStringLiteral("noodverlichting_defecten"), unitId, oldUnit, newUnit);
+            copyRows(QStringLiteral("noodverlichting_herstel"), unitId, oldUnit, newUnit, dropHerstelToken);
+        });
+
+    copyInspectionRows(QStringLiteral("nen_objectgegevens"));
+    copyBuildingParts();
+
+    // A finding on a building part of another inspection cannot be tied to a part of the copy:
+    // it is left out, with its photos, instead of failing the whole duplication.
+    const QString bouwdeelId = QStringLiteral("bouwdeel_id");
+    for (const RowMap &row : rowsOf(QStringLiteral("nen_gebreken"), kInspectionId, m_sourceId)) {
+        const std::optional<qint64> part = row.optInt(bouwdeelId);
+        if (!part || !m_buildingPartIds.contains(*part))
+            continue;
+        const qint64 newGebrek =
+            copyRow(QStringLiteral("nen_gebreken"), row, kInspectionId, m_newId,
+                    [&](RowMap &copy) { remapColumn(copy, bouwdeelId, m_buildingPartIds); });
+        copyRows(QStringLiteral("nen_gebrek_fotos"), QStringLiteral("gebrek_id"), row.requireInt(kId),
+                 newGebrek);
+    }
+    return m_newId;
+}
+
+} // namespace
+
+qint64 DatabaseService::duplicateInspection(qint64 sourceInspectionId, const QString &titleSuffix)
+{
+    _ensureSolarInverterSchema();
+    _ensureSolarStringMeasurementSchema();
+    _ensureSolarVereffeningSchema();
+    _ensureFinalAssessmentSchema();
+    _ensureNoodverlichtingSchema();
+    qint64 newId = 0;
+    database().transaction(
+        [&](SqlDatabase &db) { newId = Duplication(db, sourceInspectionId, titleSuffix).run(); });
+    return newId;
+}

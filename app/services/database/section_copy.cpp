@@ -1,0 +1,254 @@
+// Copying switchboards, solar installations, defects and emergency-lighting units from one
+// inspection into another, with the wizard's decision per source record.
+
+#include "models/defect.h"
+#include "models/noodverlichting_installation.h"
+#include "models/solar_installation.h"
+#include "models/solar_inverter.h"
+#include "models/switchboard.h"
+#include "services/app_exception.h"
+#include "services/database_service.h"
+#include "services/inspection_tables.h"
+#include "services/photo_service.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <functional>
+
+namespace {
+
+const QString kId = QStringLiteral("id");
+const QString kInspectionId = QStringLiteral("inspection_id");
+const QString kIsGemarkeerd = QStringLiteral("is_gemarkeerd");
+const QString kUnitId = QStringLiteral("noodverlichting_installation_id");
+const QString kNvDefecten = QStringLiteral("noodverlichting_defecten");
+
+// Replaces each named column of the row by the target inspection's copy of its file.
+void copyPhotoColumns(RowMap &row, const QStringList &columns, qint64 targetInspectionId)
+{
+    for (const QString &column : columns) {
+        const std::optional<QString> copy =
+            PhotoService::instance().copyPhotoToInspection(row.optText(column), targetInspectionId);
+        row.insert(column, copy);
+    }
+}
+
+std::optional<DuplicateCopyAction> decisionOf(const std::optional<qint64> &id,
+                                              const DatabaseService::CopyDecisions &decisions)
+{
+    if (!id)
+        return std::nullopt;
+    const auto found = decisions.constFind(*id);
+    return found == decisions.constEnd() ? std::nullopt : std::optional<DuplicateCopyAction>(*found);
+}
+
+// What one kind of record needs for its copy.
+template <typename Record> struct SectionKind
+{
+    std::function<std::vector<Record>(qint64 inspectionId)> list;
+    std::function<std::optional<Record>(qint64 id)> get;
+    std::function<qint64(const Record &)> insert;
+    std::function<void(qint64 id)> remove;
+    QStringList photoColumns;
+    bool hasMarking = true;
+    // Copies the record's child rows under the new record.
+    std::function<void(const Record &source, qint64 newId)> copyChildren;
+    // Files of the replaced record besides its photo columns (read before it is deleted).
+    std::function<QStringList(const Record &replaced)> extraFiles;
+};
+
+} // namespace
+
+template <typename Record>
+static void copySection(DatabaseService &service, const SectionKind<Record> &kind, qint64 sourceInspectionId,
+                        qint64 targetInspectionId, const DatabaseService::CopyDecisions &decisions,
+                        const DatabaseService::ReplaceTargets &replaceTargets)
+{
+    for (const Record &source : kind.list(sourceInspectionId)) {
+        const std::optional<DuplicateCopyAction> decision = decisionOf(source.id(), decisions);
+        if (decision == DuplicateCopyAction::skip)
+            continue;
+
+        // The record to replace, when it still exists; it goes only once its copy stands.
+        std::optional<Record> replaced;
+        QStringList replacedFiles;
+        if (decision == DuplicateCopyAction::replace) {
+            const auto target = replaceTargets.constFind(*source.id());
+            if (target != replaceTargets.constEnd())
+                replaced = kind.get(*target);
+            if (replaced) {
+                const RowMap row = replaced->toMap();
+                for (const QString &column : kind.photoColumns)
+                    replacedFiles << row.text(column);
+                if (kind.extraFiles)
+                    replacedFiles << kind.extraFiles(*replaced);
+            }
+        }
+
+        RowMap row = source.toMap();
+        row.remove(kId);
+        row.insert(kInspectionId, targetInspectionId);
+        copyPhotoColumns(row, kind.photoColumns, targetInspectionId);
+        if (kind.hasMarking)
+            row.insert(kIsGemarkeerd, decision == DuplicateCopyAction::copyMarked ? 1 : 0);
+        const qint64 newId = kind.insert(Record::fromMap(row));
+        if (kind.copyChildren)
+            kind.copyChildren(source, newId);
+
+        if (replaced) {
+            kind.remove(*replaced->id());
+            for (const QString &path : replacedFiles)
+                service._deletePhotoFileIfExists(path);
+        }
+    }
+}
+
+bool DatabaseService::_isFileReferenced(const QString &path)
+{
+    SqlDatabase &db = database();
+    for (const InspectionTable &entry : inspectionTables()) {
+        QStringList conditions;
+        SqlArgs args;
+        for (const QString &column : db.tableColumns(entry.table())) {
+            if (column == kId)
+                continue;
+            conditions << SqlDatabase::checkIdentifier(column) + QStringLiteral(" = ?");
+            args.push_back(path);
+        }
+        if (conditions.isEmpty())
+            continue;
+        const QString sql =
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                .arg(SqlDatabase::checkIdentifier(entry.table()), conditions.join(QStringLiteral(" OR ")));
+        if (!db.rawQuery(sql, args).empty())
+            return true;
+    }
+    return false;
+}
+
+void DatabaseService::_deletePhotoFileIfExists(const std::optional<QString> &path)
+{
+    if (!path || path->isEmpty() || !QFileInfo::exists(*path) || _isFileReferenced(*path))
+        return;
+    QFile file(*path);
+    if (!file.remove())
+        throw AppException(
+            QStringLiteral("Bestand kan niet worden verwijderd: %1 (%2)").arg(*path, file.errorString()));
+}
+
+void DatabaseService::copySwitchboardsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                                   const CopyDecisions &decisions,
+                                                   const ReplaceTargets &replaceTargets)
+{
+    SectionKind<Switchboard> kind;
+    kind.list = [this](qint64 id) { return getSwitchboards(id); };
+    kind.get = [this](qint64 id) { return getSwitchboard(id); };
+    kind.insert = [this](const Switchboard &s) { return insertSwitchboard(s); };
+    kind.remove = [this](qint64 id) { deleteSwitchboard(id); };
+    kind.photoColumns = {QStringLiteral("photo1_path"), QStringLiteral("photo2_path")};
+    copySection(*this, kind, sourceInspectionId, targetInspectionId, decisions, replaceTargets);
+}
+
+void DatabaseService::copySolarInstallationsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                                         const CopyDecisions &decisions,
+                                                         const ReplaceTargets &replaceTargets)
+{
+    SectionKind<SolarInstallation> kind;
+    kind.list = [this](qint64 id) { return getSolarInstallations(id); };
+    kind.get = [this](qint64 id) { return getSolarInstallation(id); };
+    kind.insert = [this](const SolarInstallation &s) { return insertSolarInstallation(s); };
+    kind.remove = [this](qint64 id) { deleteSolarInstallation(id); };
+    kind.photoColumns = {QStringLiteral("photo_roof1_path"), QStringLiteral("photo_roof2_path"),
+                         QStringLiteral("photo_inverter1_path"), QStringLiteral("photo_inverter2_path")};
+    kind.copyChildren = [this, targetInspectionId](const SolarInstallation &source, qint64 newId) {
+        for (const SolarInverter &inverter : getSolarInverters(*source.id())) {
+            RowMap row = inverter.toMap();
+            row.remove(kId);
+            row.insert(QStringLiteral("solar_installation_id"), newId);
+            copyPhotoColumns(row, {QStringLiteral("photo_path"), QStringLiteral("type_plaatje_path")},
+                             targetInspectionId);
+            const qint64 newInverter = insertSolarInverter(SolarInverter::fromMap(row));
+            for (const SolarStringMeasurement &measurement : getSolarStringMeasurements(*inverter.id())) {
+                RowMap m = measurement.toMap();
+                m.remove(kId);
+                m.insert(QStringLiteral("solar_inverter_id"), newInverter);
+                insertSolarStringMeasurement(SolarStringMeasurement::fromMap(m));
+            }
+        }
+        for (const SolarVereffening &rij : getSolarVereffeningsrijen(*source.id())) {
+            RowMap row = rij.toMap();
+            row.remove(kId);
+            row.insert(QStringLiteral("solar_installation_id"), newId);
+            insertSolarVereffening(SolarVereffening::fromMap(row));
+        }
+    };
+    copySection(*this, kind, sourceInspectionId, targetInspectionId, decisions, replaceTargets);
+}
+
+void DatabaseService::copyDefectsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                              const CopyDecisions &decisions,
+                                              const ReplaceTargets &replaceTargets)
+{
+    SectionKind<Defect> kind;
+    kind.list = [this](qint64 id) { return getDefects(id); };
+    kind.get = [this](qint64 id) { return getDefect(id); };
+    kind.insert = [this](const Defect &d) { return insertDefect(d); };
+    kind.remove = [this](qint64 id) { deleteDefect(id); };
+    kind.photoColumns = {QStringLiteral("photo1_path"), QStringLiteral("photo2_path")};
+    kind.copyChildren = [this](const Defect &source, qint64 newId) {
+        if (!source.hasAnnotations())
+            return;
+        for (const DefectAnnotation &annotation : getAllAnnotationsForDefect(*source.id())) {
+            RowMap row = annotation.toMap();
+            row.remove(kId);
+            row.insert(QStringLiteral("defect_id"), newId);
+            insertAnnotation(DefectAnnotation::fromMap(row));
+        }
+    };
+    copySection(*this, kind, sourceInspectionId, targetInspectionId, decisions, replaceTargets);
+}
+
+void DatabaseService::copyNoodverlichtingToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                                      const CopyDecisions &decisions,
+                                                      const ReplaceTargets &replaceTargets)
+{
+    const QStringList defectPhotos{QStringLiteral("photo1_path"), QStringLiteral("photo2_path")};
+    auto defectRowsOf = [this](qint64 unitId) {
+        QueryOptions options;
+        options.where = kUnitId + QStringLiteral(" = ?");
+        options.whereArgs = {unitId};
+        return database().query(kNvDefecten, options);
+    };
+
+    SectionKind<NoodverlichtingInstallation> kind;
+    kind.list = [this](qint64 id) { return getNoodverlichtingInstallations(id); };
+    kind.get = [this](qint64 id) { return getNoodverlichtingInstallation(id); };
+    kind.insert = [this](const NoodverlichtingInstallation &u) {
+        return insertNoodverlichtingInstallation(u);
+    };
+    kind.remove = [this](qint64 id) { deleteNoodverlichtingInstallation(id); };
+    kind.photoColumns = {QStringLiteral("photo_accu_path"),
+                         QStringLiteral("photo_stekker_aansluiting_path"),
+                         QStringLiteral("photo_afbeelding_path"),
+                         QStringLiteral("photo_type_plaatje_path"),
+                         QStringLiteral("photo_gebruikt_pictogram_path"),
+                         QStringLiteral("photo_afbeelding_detail_path")};
+    kind.hasMarking = false;
+    kind.copyChildren = [&, targetInspectionId](const NoodverlichtingInstallation &source, qint64 newId) {
+        for (RowMap row : defectRowsOf(*source.id())) {
+            row.remove(kId);
+            row.insert(kUnitId, newId);
+            copyPhotoColumns(row, defectPhotos, targetInspectionId);
+            database().insert(kNvDefecten, row);
+        }
+    };
+    kind.extraFiles = [&](const NoodverlichtingInstallation &replaced) {
+        QStringList files;
+        for (const RowMap &row : defectRowsOf(*replaced.id()))
+            for (const QString &column : defectPhotos)
+                files << row.text(column);
+        return files;
+    };
+    copySection(*this, kind, sourceInspectionId, targetInspectionId, decisions, replaceTargets);
+}
