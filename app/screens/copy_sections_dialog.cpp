@@ -302,6 +302,9 @@ CopySectionsDialog::CopySectionsDialog(const Inspection &target, std::vector<Ins
     m_copyButton->setMinimumWidth(110);
     m_copySpinner = new BusySpinner(m_copyButton, 16);
     m_copySpinner->hide();
+    auto *copySpinnerLayout = new QHBoxLayout(m_copyButton);
+    copySpinnerLayout->setContentsMargins(0, 0, 0, 0);
+    copySpinnerLayout->addWidget(m_copySpinner, 0, Qt::AlignCenter);
     connect(m_copyButton, &QPushButton::clicked, this, &CopySectionsDialog::_onCopyPressed);
     oneRow->addWidget(m_cancelButton);
     oneRow->addWidget(m_copyButton);
@@ -319,6 +322,9 @@ CopySectionsDialog::CopySectionsDialog(const Inspection &target, std::vector<Ins
     m_confirmButton->setMinimumWidth(110);
     m_confirmSpinner = new BusySpinner(m_confirmButton, 16);
     m_confirmSpinner->hide();
+    auto *confirmSpinnerLayout = new QHBoxLayout(m_confirmButton);
+    confirmSpinnerLayout->setContentsMargins(0, 0, 0, 0);
+    confirmSpinnerLayout->addWidget(m_confirmSpinner, 0, Qt::AlignCenter);
     connect(m_confirmButton, &QPushButton::clicked, this, [this] {
         if (!m_busy)
             _executeCopy();
@@ -544,8 +550,6 @@ void CopySectionsDialog::_refresh()
     m_copyButton->setEnabled(!m_busy && m_sourceInspectionId.has_value() && anyTicked);
     m_copyButton->setText(m_busy && m_step == 0 ? QString() : QStringLiteral("Overnemen"));
     m_copySpinner->setVisible(m_busy && m_step == 0);
-    m_copySpinner->move((m_copyButton->width() - m_copySpinner->width()) / 2,
-                        (m_copyButton->height() - m_copySpinner->height()) / 2);
 
     // Step two.
     m_syncing = true;
@@ -561,8 +565,6 @@ void CopySectionsDialog::_refresh()
     m_confirmButton->setEnabled(!m_busy);
     m_confirmButton->setText(m_busy && m_step == 1 ? QString() : QStringLiteral("Bevestigen"));
     m_confirmSpinner->setVisible(m_busy && m_step == 1);
-    m_confirmSpinner->move((m_confirmButton->width() - m_confirmSpinner->width()) / 2,
-                           (m_confirmButton->height() - m_confirmSpinner->height()) / 2);
 }
 
 void CopySectionsDialog::_fitToWindow()
