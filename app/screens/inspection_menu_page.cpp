@@ -66,8 +66,7 @@ QWidget *gap(int height)
 }
 
 // Runs a user action; a failure ends it and is logged.
-template <typename F>
-void guarded(const char *what, F &&action)
+template <typename F> void guarded(const char *what, F &&action)
 {
     try {
         action();
@@ -84,10 +83,11 @@ InspectionMenuPage::InspectionMenuPage(qint64 inspectionId, QWidget *parent)
     setObjectName(QStringLiteral("inspectionMenuPage"));
 
     m_appBar = new AppBar(this);
-    m_visibilityButton =
-        m_appBar->addIconAction(menuIcon(QStringLiteral("visibility"), AppTheme::colors().onSurface), QString());
+    m_visibilityButton = m_appBar->addIconAction(
+        menuIcon(QStringLiteral("visibility"), AppTheme::colors().onSurface), QString());
     m_visibilityButton->setObjectName(QStringLiteral("visibilityButton"));
-    connect(m_visibilityButton, &QToolButton::clicked, this, &InspectionMenuPage::_showModuleVisibilityDialog);
+    connect(m_visibilityButton, &QToolButton::clicked, this,
+            &InspectionMenuPage::_showModuleVisibilityDialog);
 
     m_navBar = new InspectionNavBar(m_inspectionId, false, std::nullopt, m_brandmeld, this);
 
@@ -131,10 +131,12 @@ InspectionMenuPage::~InspectionMenuPage() = default;
 const QStringList &InspectionMenuPage::brandmeldTabKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("tab_gegevens"),     QStringLiteral("tab_bmi"),          QStringLiteral("tab_oordeel_bmi"),
-        QStringLiteral("tab_oai"),          QStringLiteral("tab_oordeel_oai"),  QStringLiteral("tab_bijlage_a"),
-        QStringLiteral("tab_bijlage_b"),    QStringLiteral("tab_berekeningen"), QStringLiteral("tab_bijlage_c"),
-        QStringLiteral("tab_bijlage_d"),    QStringLiteral("tab_bijlage_e"),    QStringLiteral("tab_fotos"),
+        QStringLiteral("tab_gegevens"),    QStringLiteral("tab_bmi"),
+        QStringLiteral("tab_oordeel_bmi"), QStringLiteral("tab_oai"),
+        QStringLiteral("tab_oordeel_oai"), QStringLiteral("tab_bijlage_a"),
+        QStringLiteral("tab_bijlage_b"),   QStringLiteral("tab_berekeningen"),
+        QStringLiteral("tab_bijlage_c"),   QStringLiteral("tab_bijlage_d"),
+        QStringLiteral("tab_bijlage_e"),   QStringLiteral("tab_fotos"),
     };
     return keys;
 }
@@ -194,8 +196,9 @@ void InspectionMenuPage::_load()
         return;
 
     m_templates = templates;
-    m_selectedType = detail && !detail->typeRapport().isEmpty() ? std::optional<QString>(detail->typeRapport())
-                                                                : std::nullopt;
+    m_selectedType = detail && !detail->typeRapport().isEmpty()
+                         ? std::optional<QString>(detail->typeRapport())
+                         : std::nullopt;
     m_switchboardCount = int(switchboards.size());
     m_solarCount = int(solar.size());
     m_noodverlichtingCount = int(noodverlichting.size());
@@ -289,16 +292,18 @@ void InspectionMenuPage::_rebuild()
     auto *after = new QVBoxLayout(m_after);
     after->setContentsMargins(0, installation ? 8 : 0, 0, 0);
     after->setSpacing(8);
-    const auto add = [&](const QString &key, const QString &icon, const QString &title, const QString &subtitle,
-                         ModulePage page, bool empty = false, bool report = false, bool reload = false) {
-        _addCard(after, key, icon, title, subtitle, [this, page, reload] { _open(page, reload); }, empty, report);
+    const auto add = [&](const QString &key, const QString &icon, const QString &title,
+                         const QString &subtitle, ModulePage page, bool empty = false, bool report = false,
+                         bool reload = false) {
+        _addCard(
+            after, key, icon, title, subtitle, [this, page, reload] { _open(page, reload); }, empty, report);
     };
     if (!_hidden(QStringLiteral("titlepage")))
         add(QStringLiteral("titlepage"), QStringLiteral("description"), l10n.titlePageTitle(),
             l10n.titlePageSubtitle(), ModulePage::titlePage);
     if (!_hidden(QStringLiteral("inleiding")))
-        add(QStringLiteral("inleiding"), QStringLiteral("article"), l10n.inleidingTitle(), l10n.inleidingSubtitle(),
-            ModulePage::inleiding);
+        add(QStringLiteral("inleiding"), QStringLiteral("article"), l10n.inleidingTitle(),
+            l10n.inleidingSubtitle(), ModulePage::inleiding);
     if (!_hidden(QStringLiteral("generaldata")))
         add(QStringLiteral("generaldata"), QStringLiteral("business"), l10n.generalData(),
             l10n.generalDataSubtitle(), ModulePage::generalData, false, false, true);
@@ -323,12 +328,13 @@ void InspectionMenuPage::_rebuild()
     if (!_hidden(QStringLiteral("brandmeld")))
         add(QStringLiteral("brandmeld"), QStringLiteral("local_fire_department"),
             QStringLiteral("Brandmeldinstallaties"),
-            QStringLiteral("Rapport van Onderhoud BMI/OAI (NEN 2654-1 en -2)"), ModulePage::brandmeldInstallatiesList,
-            m_brandmeldCount == 0, false, true);
+            QStringLiteral("Rapport van Onderhoud BMI/OAI (NEN 2654-1 en -2)"),
+            ModulePage::brandmeldInstallatiesList, m_brandmeldCount == 0, false, true);
     if (!_hidden(QStringLiteral("battery")))
-        _addCard(after, QStringLiteral("battery"), QStringLiteral("battery_charging_full"), l10n.batteryInstallations(),
-                 l10n.comingSoon(), [this] { SnackBar::show(this, AppLocalizations::current().batteryComingSoon()); },
-                 true);
+        _addCard(
+            after, QStringLiteral("battery"), QStringLiteral("battery_charging_full"),
+            l10n.batteryInstallations(), l10n.comingSoon(),
+            [this] { SnackBar::show(this, AppLocalizations::current().batteryComingSoon()); }, true);
     add(QStringLiteral("defects"), QStringLiteral("warning_amber"), l10n.defects(), l10n.defectsSubtitle(),
         ModulePage::defectsList, m_defectCount == 0, m_hasRd);
     if (installation)
@@ -355,8 +361,8 @@ void InspectionMenuPage::_rebuild()
             QStringLiteral("Maak eigen checklijsten voor deze inspectie"), ModulePage::checklistsList);
     if (!_hidden(QStringLiteral("herstelverklaring")))
         add(QStringLiteral("herstelverklaring"), QStringLiteral("assignment_turned_in"),
-            QStringLiteral("Herstelverklaring"), QStringLiteral("Verklaring van uitgevoerde herstelwerkzaamheden"),
-            ModulePage::herstelverklaring);
+            QStringLiteral("Herstelverklaring"),
+            QStringLiteral("Verklaring van uitgevoerde herstelwerkzaamheden"), ModulePage::herstelverklaring);
     if (installation)
         add(QStringLiteral("download"), QStringLiteral("cloud_download"), QStringLiteral("Download"),
             QStringLiteral("Gegevens downloaden"), ModulePage::download);
@@ -364,7 +370,8 @@ void InspectionMenuPage::_rebuild()
     // The status action.
     after->addWidget(gap(24 - after->spacing()));
     const bool completed = m_status == QLatin1String("completed");
-    m_statusButton = new QPushButton(completed ? l10n.reopenInspectionButton() : l10n.completeInspectionButton());
+    m_statusButton =
+        new QPushButton(completed ? l10n.reopenInspectionButton() : l10n.completeInspectionButton());
     m_statusButton->setObjectName(QStringLiteral("statusButton"));
     m_statusButton->setIconSize(QSize(20, 20));
     if (completed) {
@@ -385,8 +392,8 @@ void InspectionMenuPage::_rebuild()
 }
 
 void InspectionMenuPage::_addCard(QVBoxLayout *column, const QString &entryKey, const QString &icon,
-                                  const QString &title, const QString &subtitle, const std::function<void()> &onTap,
-                                  bool empty, bool report)
+                                  const QString &title, const QString &subtitle,
+                                  const std::function<void()> &onTap, bool empty, bool report)
 {
     auto *card = new MenuCard(icon, title, subtitle, empty, report);
     card->setObjectName(QStringLiteral("menuCard_") + entryKey);
@@ -470,8 +477,9 @@ void InspectionMenuPage::_complete()
 {
     const QPointer<InspectionMenuPage> self(this);
     const AppLocalizations &l10n = AppLocalizations::current();
-    const bool yes = ConfirmDialog::ask(this, l10n.completeInspectionButton(), l10n.completeInspectionConfirm(),
-                                        l10n.complete(), l10n.cancel(), ConfirmDialog::Kind::Plain);
+    const bool yes =
+        ConfirmDialog::ask(this, l10n.completeInspectionButton(), l10n.completeInspectionConfirm(),
+                           l10n.complete(), l10n.cancel(), ConfirmDialog::Kind::Plain);
     if (!yes || !self)
         return;
     const qint64 id = m_inspectionId;
@@ -559,24 +567,28 @@ void InspectionMenuPage::_applyTemplate(const std::optional<QString> &type)
     const ReportTemplate tpl = *found;
 
     // 5. Filled-in method and basis texts are overwritten only after a yes.
-    const QStringList existing = {detail->performedAccordingTo(),  detail->testedAgainst(),
-                                  detail->inleidingToelichting(),  detail->methodeVisueleInspectie(),
-                                  detail->methodeMetingen(),       detail->methodeAanvullendOnderzoek(),
-                                  detail->methodeCriteria(),       detail->herstelVerklaring()};
-    const bool filled = std::any_of(existing.begin(), existing.end(), [](const QString &s) { return !s.isEmpty(); });
+    const QStringList existing = {detail->performedAccordingTo(), detail->testedAgainst(),
+                                  detail->inleidingToelichting(), detail->methodeVisueleInspectie(),
+                                  detail->methodeMetingen(),      detail->methodeAanvullendOnderzoek(),
+                                  detail->methodeCriteria(),      detail->herstelVerklaring()};
+    const bool filled =
+        std::any_of(existing.begin(), existing.end(), [](const QString &s) { return !s.isEmpty(); });
     if (filled) {
         // Without the menu there is nobody to ask: nothing is written.
         if (!mounted(self))
             return;
         const bool yes = ConfirmDialog::ask(
             this, QStringLiteral("Rapport type wijzigen"),
-            QStringLiteral("Het selecteren van een rapport type overschrijft de bestaande gegevens in de methode- en "
-                           "uitgangspuntenvelden. Weet u het zeker?"),
-            QStringLiteral("Ja, overschrijven"), QStringLiteral("Annuleren"), ConfirmDialog::Kind::Destructive);
+            QStringLiteral(
+                "Het selecteren van een rapport type overschrijft de bestaande gegevens in de methode- en "
+                "uitgangspuntenvelden. Weet u het zeker?"),
+            QStringLiteral("Ja, overschrijven"), QStringLiteral("Annuleren"),
+            ConfirmDialog::Kind::Destructive);
         if (!yes) {
             if (mounted(self)) {
-                m_selectedType = detail->typeRapport().isEmpty() ? std::nullopt
-                                                                 : std::optional<QString>(detail->typeRapport());
+                m_selectedType = detail->typeRapport().isEmpty()
+                                     ? std::nullopt
+                                     : std::optional<QString>(detail->typeRapport());
                 m_typeCard->setSelectedType(m_selectedType);
             }
             return;
@@ -628,13 +640,15 @@ void InspectionMenuPage::_applyTemplate(const std::optional<QString> &type)
         db.updateFinalAssessment(assessment->copyWith(
             tpl.tekstRapportVerklaring().isEmpty() ? std::nullopt
                                                    : std::optional<QString>(tpl.tekstRapportVerklaring()),
-            tpl.volgendInspectie().isEmpty() ? std::nullopt : std::optional<QString>(tpl.volgendInspectie())));
+            tpl.volgendInspectie().isEmpty() ? std::nullopt
+                                             : std::optional<QString>(tpl.volgendInspectie())));
     }
 
     // 11.
     if (mounted(self)) {
-        const QString prefix = AppLocalizations::current().isNl() ? QStringLiteral("Rapport teksten ingeladen: ")
-                                                                  : QStringLiteral("Report texts loaded: ");
+        const QString prefix = AppLocalizations::current().isNl()
+                                   ? QStringLiteral("Rapport teksten ingeladen: ")
+                                   : QStringLiteral("Report texts loaded: ");
         SnackBar::show(this, prefix + *type, 2s);
     }
 }

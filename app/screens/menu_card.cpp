@@ -29,7 +29,8 @@ MenuCard::MenuCard(const QString &iconName, const QString &title, const QString 
 
     m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("menuCardTitle"));
-    m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 500; color: %1;").arg(c.onSurface.name()));
+    m_title->setStyleSheet(
+        QStringLiteral("font-size: 16px; font-weight: 500; color: %1;").arg(c.onSurface.name()));
     m_subtitle = new QLabel(subtitle, this);
     m_subtitle->setObjectName(QStringLiteral("menuCardSubtitle"));
     m_subtitle->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(c.onSurfaceVariant.name()));
@@ -47,9 +48,9 @@ MenuCard::MenuCard(const QString &iconName, const QString &title, const QString 
     row->addWidget(icon);
     row->addLayout(texts, 1);
     if (report)
-        row->addWidget(_marker(QStringLiteral("Melding"), QStringLiteral("#D32F2F")));
+        row->addWidget(_marker(QStringLiteral("Melding"), QStringLiteral("#D32F2F")), 0, Qt::AlignVCenter);
     else if (empty)
-        row->addWidget(_marker(QStringLiteral("Leeg"), QStringLiteral("#EF6C00")));
+        row->addWidget(_marker(QStringLiteral("Leeg"), QStringLiteral("#EF6C00")), 0, Qt::AlignVCenter);
     auto *chevron = new QLabel(this);
     chevron->setPixmap(menuIcon(QStringLiteral("chevron_right"), c.onSurfaceVariant).pixmap(20, 20));
     row->addWidget(chevron);
@@ -69,6 +70,7 @@ QLabel *MenuCard::_marker(const QString &text, const QString &color)
 {
     auto *label = new QLabel(text);
     label->setObjectName(QStringLiteral("menuCardMarker"));
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     label->setStyleSheet(QStringLiteral("background: %1; color: white; font-size: 11px; font-weight: 600;"
                                         " border-radius: 8px; padding: 2px 8px;")
                              .arg(color));

@@ -37,4 +37,5 @@ QWidget *createModulePage(ModulePage page, qint64 inspectionId);
 QWidget *createHomePage();
 
 // The maintenance report of one fire-alarm installation, showing only the given tab.
-QWidget *createBrandmeldInstallatieDetailPage(qint64 inspectionId, qint64 installatieId, const QString &tabKey);
+QWidget *createBrandmeldInstallatieDetailPage(qint64 inspectionId, qint64 installatieId,
+                                              const QString &tabKey);

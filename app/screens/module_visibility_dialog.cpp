@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -49,7 +50,12 @@ ModuleVisibilityDialog::ModuleVisibilityDialog(QWidget *context, const QStringLi
     scroll->setWidgetResizable(true);
     scroll->setWidget(list);
     scroll->setMinimumWidth(320);
-    scroll->setMinimumHeight(qMin(list->sizeHint().height(), 560));
+    // As tall as its rows, as far as the screen allows.
+    for (const auto &entry : std::as_const(m_boxes))
+        entry.second->ensurePolished();
+    const QScreen *screen = context ? context->screen() : nullptr;
+    const int room = screen ? screen->availableGeometry().height() * 3 / 4 : 640;
+    scroll->setMinimumHeight(qMin(list->sizeHint().height(), room));
 
     m_cancel = new QPushButton(l10n.cancel(), this);
     m_cancel->setProperty("variant", QStringLiteral("text"));

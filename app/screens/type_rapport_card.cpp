@@ -24,7 +24,8 @@ TypeRapportCard::TypeRapportCard(QWidget *parent) : QFrame(parent)
     icon->setPixmap(menuIcon(QStringLiteral("folder"), c.primary).pixmap(22, 22));
     m_header = new QLabel(this);
     m_header->setObjectName(QStringLiteral("typeRapportHeader"));
-    m_header->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(c.primary.name()));
+    m_header->setStyleSheet(
+        QStringLiteral("font-size: 15px; font-weight: 600; color: %1;").arg(c.primary.name()));
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(icon);

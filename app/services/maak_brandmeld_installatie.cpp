@@ -46,7 +46,8 @@ OrderedMap<QString> _voorinvulling(DatabaseService &db, qint64 inspectionId)
     return velden;
 }
 
-qint64 maakBrandmeldInstallatie(DatabaseService &db, qint64 inspectionId, const QString &naam, qint64 sortOrder)
+qint64 maakBrandmeldInstallatie(DatabaseService &db, qint64 inspectionId, const QString &naam,
+                                qint64 sortOrder)
 {
     BmiVelden bmc;
     bmc.insert(QStringLiteral("naam"), QStringLiteral("BMC"));

@@ -19,7 +19,8 @@ QString fillInleidingPlaceholders(const QString &text, const std::optional<Gener
         {QStringLiteral("[INSPECTIEBEDRIJF]"), g ? g->inspectorCompany() : QString()},
         {QStringLiteral("[NAAM INSPECTIEADRES]"), g ? g->inspectionAddressStreet() : QString()},
         {QStringLiteral("[PLAATS INSPECTIE ADRES]"),
-         g ? combineerPostcodePlaats(g->inspectionAddressPostalCode(), g->inspectionAddressCity()) : QString()},
+         g ? combineerPostcodePlaats(g->inspectionAddressPostalCode(), g->inspectionAddressCity())
+           : QString()},
         {QStringLiteral("[PROJECTNR]"), t ? t->projectNumber() : QString()},
     };
 

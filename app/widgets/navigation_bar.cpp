@@ -11,14 +11,16 @@
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace std::chrono_literals;
 
 Q_LOGGING_CATEGORY(lcNavBar, "rovelin.navbar")
 
-InspectionNavBar::InspectionNavBar(qint64 inspectionId, bool showMenuButton, std::optional<NavSection> current,
-                                   bool isBrandmeld, QWidget *parent)
+InspectionNavBar::InspectionNavBar(qint64 inspectionId, bool showMenuButton,
+                                   std::optional<NavSection> current, bool isBrandmeld, QWidget *parent)
     : QFrame(parent), m_inspectionId(inspectionId)
 {
     setObjectName(QStringLiteral("inspectionNavBar"));
@@ -51,9 +53,13 @@ InspectionNavBar::InspectionNavBar(qint64 inspectionId, bool showMenuButton, std
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The row scrolls by dragging the wheel or touchpad sideways, or with the vertical wheel
+    // (turned sideways below); a scroll bar would not fit in the bar.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(row);
+    scroll->viewport()->installEventFilter(this);
+    m_scroll = scroll;
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -78,8 +84,9 @@ InspectionNavBar::InspectionNavBar(qint64 inspectionId, bool showMenuButton, std
         _btn(QStringLiteral("emergency"), QStringLiteral("Noodverlichting"),
              [this, id] { open(createModulePage(ModulePage::noodverlichtingList, id)); });
     if (!isBrandmeld)
-        _btn(QStringLiteral("battery_charging_full"), QStringLiteral("Accu"),
-             [this] { SnackBar::show(this, QStringLiteral("Accu-installaties: binnenkort beschikbaar"), 4s); });
+        _btn(QStringLiteral("battery_charging_full"), QStringLiteral("Accu"), [this] {
+            SnackBar::show(this, QStringLiteral("Accu-installaties: binnenkort beschikbaar"), 4s);
+        });
     if (notCurrent(NavSection::defects))
         _btn(QStringLiteral("warning_amber"), QStringLiteral("Gebreken"),
              [this, id] { open(createModulePage(ModulePage::defectsList, id)); });
@@ -95,7 +102,8 @@ InspectionNavBar::InspectionNavBar(qint64 inspectionId, bool showMenuButton, std
     m_row->addStretch(1);
 }
 
-QToolButton *InspectionNavBar::_btn(const QString &icon, const QString &label, const std::function<void()> &onTap)
+QToolButton *InspectionNavBar::_btn(const QString &icon, const QString &label,
+                                    const std::function<void()> &onTap)
 {
     // Free space is spread evenly around the items.
     m_row->addStretch(1);
@@ -128,6 +136,19 @@ void InspectionNavBar::open(QWidget *page)
         return;
     }
     navigator->push(page);
+}
+
+bool InspectionNavBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPoint delta = wheel->angleDelta();
+        const int steps = delta.x() != 0 ? delta.x() : delta.y();
+        QScrollBar *bar = m_scroll->horizontalScrollBar();
+        bar->setValue(bar->value() - steps / 2);
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 QStringList InspectionNavBar::itemLabels() const

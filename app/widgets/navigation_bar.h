@@ -6,6 +6,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QScrollArea;
 class QToolButton;
 
 // The sections that have an item of their own in the navigation bar.
@@ -35,6 +36,9 @@ public:
     // The item with the given label, or null when it is not shown.
     QToolButton *item(const QString &label) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QToolButton *_btn(const QString &icon, const QString &label, const std::function<void()> &onTap);
     // Pushes the page on top of the stack without waiting for it.
@@ -42,5 +46,6 @@ private:
 
     qint64 m_inspectionId;
     QHBoxLayout *m_row;
+    QScrollArea *m_scroll;
     QList<QToolButton *> m_items;
 };

@@ -25,11 +25,11 @@ using menutest::DialogAnswerer;
 
 namespace {
 
-const QStringList kFullMenu = {"titlepage",    "inleiding",      "generaldata", "inspectiondetails",
-                               "finalassessment", "switchboards", "solar",       "noodverlichting",
-                               "brandmeld",    "battery",        "defects",     "herstel",
-                               "thermografie", "tekeningen",     "digitaleschets", "meetgegevens",
-                               "bijlagen",     "checklists",     "herstelverklaring", "download"};
+const QStringList kFullMenu = {
+    "titlepage",    "inleiding", "generaldata",     "inspectiondetails", "finalassessment",
+    "switchboards", "solar",     "noodverlichting", "brandmeld",         "battery",
+    "defects",      "herstel",   "thermografie",    "tekeningen",        "digitaleschets",
+    "meetgegevens", "bijlagen",  "checklists",      "herstelverklaring", "download"};
 
 QStringList entryKeys(const InspectionMenuPage &page)
 {
@@ -98,12 +98,26 @@ TEST(InspectionMenuPageTest, InstallationMenuShowsEveryModuleInOrder)
     InspectionMenuPage &page = *screen.page;
 
     EXPECT_EQ(entryKeys(page), kFullMenu);
-    EXPECT_EQ(titles(page),
-              QStringList({"Titelpagina", "Inleiding", "Algemene Gegevens", "Inspectie Details", "Eindbeoordeling",
-                           "Schakel- en verdeelinrichtingen", "Zonnestroom-installaties", "Noodverlichting",
-                           "Brandmeldinstallaties", "Accu-installaties", "Constateringen", "Herstel", "Thermografie",
-                           "Tekening inspectie", "Digitale schets", "Meetgegevens", "Bijlagen", "Checklijsten",
-                           "Herstelverklaring", "Download"}));
+    EXPECT_EQ(titles(page), QStringList({"Titelpagina",
+                                         "Inleiding",
+                                         "Algemene Gegevens",
+                                         "Inspectie Details",
+                                         "Eindbeoordeling",
+                                         "Schakel- en verdeelinrichtingen",
+                                         "Zonnestroom-installaties",
+                                         "Noodverlichting",
+                                         "Brandmeldinstallaties",
+                                         "Accu-installaties",
+                                         "Constateringen",
+                                         "Herstel",
+                                         "Thermografie",
+                                         "Tekening inspectie",
+                                         "Digitale schets",
+                                         "Meetgegevens",
+                                         "Bijlagen",
+                                         "Checklijsten",
+                                         "Herstelverklaring",
+                                         "Download"}));
     EXPECT_EQ(page.card("brandmeld")->subtitle(), "Rapport van Onderhoud BMI/OAI (NEN 2654-1 en -2)");
     EXPECT_EQ(page.card("download")->subtitle(), "Gegevens downloaden");
     EXPECT_EQ(page.appBar()->title(), "Inspectie");
@@ -111,8 +125,9 @@ TEST(InspectionMenuPageTest, InstallationMenuShowsEveryModuleInOrder)
     EXPECT_TRUE(page.visibilityButton()->isVisibleTo(&page));
     EXPECT_EQ(page.visibilityButton()->toolTip(), "Onderdelen tonen/verbergen");
     EXPECT_EQ(page.statusButton()->text(), "Inspectie Afronden");
-    EXPECT_EQ(page.navBar()->itemLabels(), QStringList({"Inspecties", "Verdelers", "Zonnestroom", "Noodverlichting",
-                                                        "Accu", "Gebreken", "Thermografie", "Herstel", "Tekeningen"}));
+    EXPECT_EQ(page.navBar()->itemLabels(),
+              QStringList({"Inspecties", "Verdelers", "Zonnestroom", "Noodverlichting", "Accu", "Gebreken",
+                           "Thermografie", "Herstel", "Tekeningen"}));
 
     // English: catalogue texts follow the language, fixed Dutch texts stay.
     VidurirApp::setLocale(screen.root.get(), "en");
@@ -141,8 +156,8 @@ TEST(InspectionMenuPageTest, HiddenModuleKeysRemoveTheirCards)
         {"unknown, empty and other-case keys hide nothing", {"foo", "", "Switchboards", " solar"}, {}},
         {"every module",
          all,
-         {"titlepage", "inleiding", "generaldata", "inspectiondetails", "finalassessment", "switchboards", "solar",
-          "noodverlichting", "brandmeld", "battery", "thermografie", "tekeningen", "digitaleschets",
+         {"titlepage", "inleiding", "generaldata", "inspectiondetails", "finalassessment", "switchboards",
+          "solar", "noodverlichting", "brandmeld", "battery", "thermografie", "tekeningen", "digitaleschets",
           "meetgegevens", "bijlagen", "checklists", "herstelverklaring"}},
     };
     for (const Case &c : cases) {
@@ -292,9 +307,9 @@ TEST(InspectionMenuPageTest, FireAlarmMenuGetsItsInstallationAndOwnEntries)
     QStringList expectedKeys = InspectionMenuPage::brandmeldTabKeys();
     expectedKeys << "defects";
     EXPECT_EQ(entryKeys(page), expectedKeys);
-    EXPECT_EQ(titles(page), QStringList({"Gegevens", "2.1 BMI", "3.1 Oordeel BMI", "2.2 OAI", "3.2 Oordeel OAI",
-                                         "Bijlage A", "Bijlage B", "Berekeningen", "Bijlage C", "Bijlage D",
-                                         "Bijlage E", "Foto's", "Constateringen"}));
+    EXPECT_EQ(titles(page), QStringList({"Gegevens", "2.1 BMI", "3.1 Oordeel BMI", "2.2 OAI",
+                                         "3.2 Oordeel OAI", "Bijlage A", "Bijlage B", "Berekeningen",
+                                         "Bijlage C", "Bijlage D", "Bijlage E", "Foto's", "Constateringen"}));
     EXPECT_EQ(page.card("tab_gegevens")->subtitle(), "1. Gegevens brandmeld- ontruimingsalarminstallatie");
     EXPECT_EQ(page.card("tab_bmi")->subtitle(), "Bevindingen brandmeldinstallatie");
     EXPECT_EQ(page.card("tab_oai")->subtitle(), "Bevindingen ontruimingsalarminstallatie");

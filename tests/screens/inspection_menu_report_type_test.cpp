@@ -213,9 +213,10 @@ TEST(InspectionMenuReportTypeTest, FilledTextsAskFirstAndDecliningWritesNothing)
         DialogAnswerer decline([](QDialog *d) {
             auto *confirm = qobject_cast<ConfirmDialog *>(d);
             ASSERT_NE(confirm, nullptr);
-            EXPECT_EQ(confirm->message(),
-                      "Het selecteren van een rapport type overschrijft de bestaande gegevens in de methode- en "
-                      "uitgangspuntenvelden. Weet u het zeker?");
+            EXPECT_EQ(
+                confirm->message(),
+                "Het selecteren van een rapport type overschrijft de bestaande gegevens in de methode- en "
+                "uitgangspuntenvelden. Weet u het zeker?");
             EXPECT_EQ(confirm->confirmButton()->text(), "Ja, overschrijven");
             EXPECT_EQ(confirm->cancelButton()->text(), "Annuleren");
             QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
@@ -321,4 +322,27 @@ TEST(InspectionMenuReportTypeTest, OnlyTheFilledFinalAssessmentTextIsReplaced)
     EXPECT_EQ(fa.eindbeoordeling(), "Eigen oordeel");
     EXPECT_EQ(fa.volgendInspectie(), "3 jaar");
     EXPECT_EQ(fa.naam1(), "J. Jansen");
+}
+
+TEST(InspectionMenuReportTypeTest, MenuGoneBeforeTheQuestionWritesNothingMore)
+{
+    useTemplates({nen3140()});
+    const qint64 id = inspectionWithGeneralData();
+    db().insertInspectionDetail([&] {
+        InspectionDetailChanges c;
+        c.methodeCriteria = "Eigen criteria";
+        return InspectionDetail(id).copyWith(c);
+    }());
+    MenuScreen screen(id);
+    // The menu has left the stack but is not deleted yet when the choice arrives.
+    screen.root->navigator()->pop();
+    DialogAnswerer unexpected([](QDialog *d) { d->accept(); });
+    screen.page->_onTemplateSelected(QString("NEN3140"));
+    EXPECT_FALSE(unexpected.asked());
+    const InspectionDetail d = *db().getInspectionDetail(id);
+    EXPECT_EQ(d.typeRapport(), "");
+    EXPECT_EQ(d.methodeCriteria(), "Eigen criteria");
+    EXPECT_EQ(db().getTitlePage(id)->title(), "Oude titel");
+    EXPECT_EQ(db().getInspection(id)->hiddenModules(), "");
+    EXPECT_FALSE(db().getFinalAssessment(id).has_value());
 }

@@ -20,8 +20,8 @@ TEST(MaakBrandmeldInstallatieTest, PrefillsFromCompanyGeneralDataAndTitlePage)
     EXPECT_EQ(first.naam(), "Brandmeldinstallatie");
     EXPECT_EQ(first.sortOrder(), 0);
     EXPECT_EQ(first.velden().keys(),
-              QStringList({"datum_opgesteld", "bmi_opsteller_datum", "bmi_oordeel_datum", "oai_opsteller_datum",
-                           "oai_oordeel_datum"}));
+              QStringList({"datum_opgesteld", "bmi_opsteller_datum", "bmi_oordeel_datum",
+                           "oai_opsteller_datum", "oai_oordeel_datum"}));
     EXPECT_EQ(first.velden().value("datum_opgesteld"), today);
     ASSERT_EQ(first.voedingen().size(), 1);
     EXPECT_EQ(first.voedingen().front().keys(), QStringList({"naam"}));
@@ -45,14 +45,16 @@ TEST(MaakBrandmeldInstallatieTest, PrefillsFromCompanyGeneralDataAndTitlePage)
     t.projectNumber = "P-17";
     db.updateTitlePage(db.getOrCreateTitlePage(id).copyWith(t));
 
-    const BrandmeldInstallatie second = *db.getBrandmeldInstallatie(maakBrandmeldInstallatie(db, id, "Tweede", 1));
+    const BrandmeldInstallatie second =
+        *db.getBrandmeldInstallatie(maakBrandmeldInstallatie(db, id, "Tweede", 1));
     EXPECT_EQ(second.sortOrder(), 1);
     const BmiVelden &v = second.velden();
-    EXPECT_EQ(v.keys(), QStringList({"documentnummer", "opgesteld_door", "datum_opgesteld", "onderhoud_naam",
-                                     "onderhoud_adres", "onderhoud_deskundige", "bouwwerk_adres", "bouwwerk_plaats",
-                                     "eigenaar_naam", "bmi_opsteller_naam", "bmi_oordeel_naam",
-                                     "oai_opsteller_naam", "oai_oordeel_naam", "bmi_opsteller_datum",
-                                     "bmi_oordeel_datum", "oai_opsteller_datum", "oai_oordeel_datum"}));
+    EXPECT_EQ(v.keys(),
+              QStringList({"documentnummer", "opgesteld_door", "datum_opgesteld", "onderhoud_naam",
+                           "onderhoud_adres", "onderhoud_deskundige", "bouwwerk_adres", "bouwwerk_plaats",
+                           "eigenaar_naam", "bmi_opsteller_naam", "bmi_oordeel_naam", "oai_opsteller_naam",
+                           "oai_oordeel_naam", "bmi_opsteller_datum", "bmi_oordeel_datum",
+                           "oai_opsteller_datum", "oai_oordeel_datum"}));
     EXPECT_EQ(v.value("documentnummer"), "P-17");
     EXPECT_EQ(v.value("opgesteld_door"), "A. de Vries");
     EXPECT_EQ(v.value("onderhoud_naam"), "Keur BV");

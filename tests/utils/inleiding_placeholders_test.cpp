@@ -5,7 +5,8 @@
 namespace {
 
 const QString fullText = QStringLiteral(
-    "In opdracht van [OPDRACHTGEVER] te [PLAATS OPDRACHTGEVER] is op [INSPECTIEDATUM] door [INSPECTIEBEDRIJF] "
+    "In opdracht van [OPDRACHTGEVER] te [PLAATS OPDRACHTGEVER] is op [INSPECTIEDATUM] door "
+    "[INSPECTIEBEDRIJF] "
     "een inspectie uitgevoerd in het pand aan de [NAAM INSPECTIEADRES] te [PLAATS INSPECTIE ADRES] "
     "(project [PROJECTNR]).");
 
@@ -59,7 +60,8 @@ TEST(InleidingPlaceholdersTest, FillsEveryTagFromTheRecordsAsStored)
 
     const std::vector<Case> cases = {
         {"all tags", fullText, generalData(), titlePage(),
-         "In opdracht van Acme BV te Utrecht is op 07-03-2025 door Keur BV een inspectie uitgevoerd in het pand "
+         "In opdracht van Acme BV te Utrecht is op 07-03-2025 door Keur BV een inspectie uitgevoerd in het "
+         "pand "
          "aan de Stationsweg 1 te 3511 AB Utrecht (project P-17)."},
         {"no records", fullText, std::nullopt, std::nullopt,
          "In opdracht van  te  is op  door  een inspectie uitgevoerd in het pand aan de  te  (project )."},

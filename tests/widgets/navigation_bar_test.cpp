@@ -36,29 +36,50 @@ TEST(InspectionNavBarTest, ShowsTheItemsOfEachScreen)
         QStringList labels;
     };
     const std::vector<Case> cases = {
-        {"menu of an installation inspection", false, std::nullopt, false,
-         {"Inspecties", "Verdelers", "Zonnestroom", "Noodverlichting", "Accu", "Gebreken", "Thermografie", "Herstel",
-          "Tekeningen"}},
+        {"menu of an installation inspection",
+         false,
+         std::nullopt,
+         false,
+         {"Inspecties", "Verdelers", "Zonnestroom", "Noodverlichting", "Accu", "Gebreken", "Thermografie",
+          "Herstel", "Tekeningen"}},
         {"menu of a fire-alarm inspection", false, std::nullopt, true, {"Inspecties", "Gebreken"}},
         {"fire-alarm with menu button", true, std::nullopt, true, {"Inspecties", "Gebreken"}},
-        {"inspection details", true, std::nullopt, false,
+        {"inspection details",
+         true,
+         std::nullopt,
+         false,
          {"Inspecties", "Inspectie", "Verdelers", "Zonnestroom", "Noodverlichting", "Accu", "Gebreken",
           "Thermografie", "Herstel", "Tekeningen"}},
-        {"switchboards", true, NavSection::switchboards, false,
+        {"switchboards",
+         true,
+         NavSection::switchboards,
+         false,
          {"Inspecties", "Inspectie", "Zonnestroom", "Noodverlichting", "Accu", "Gebreken", "Thermografie",
           "Herstel", "Tekeningen"}},
-        {"solar", true, NavSection::solar, false,
-         {"Inspecties", "Inspectie", "Verdelers", "Noodverlichting", "Accu", "Gebreken", "Thermografie", "Herstel",
-          "Tekeningen"}},
-        {"emergency lighting", true, NavSection::noodverlichting, false,
-         {"Inspecties", "Inspectie", "Verdelers", "Zonnestroom", "Accu", "Gebreken", "Thermografie", "Herstel",
-          "Tekeningen"}},
-        {"defects", true, NavSection::defects, false,
+        {"solar",
+         true,
+         NavSection::solar,
+         false,
+         {"Inspecties", "Inspectie", "Verdelers", "Noodverlichting", "Accu", "Gebreken", "Thermografie",
+          "Herstel", "Tekeningen"}},
+        {"emergency lighting",
+         true,
+         NavSection::noodverlichting,
+         false,
+         {"Inspecties", "Inspectie", "Verdelers", "Zonnestroom", "Accu", "Gebreken", "Thermografie",
+          "Herstel", "Tekeningen"}},
+        {"defects",
+         true,
+         NavSection::defects,
+         false,
          {"Inspecties", "Inspectie", "Verdelers", "Zonnestroom", "Noodverlichting", "Accu", "Thermografie",
           "Herstel", "Tekeningen"}},
-        {"thermography", true, NavSection::thermografie, false,
-         {"Inspecties", "Inspectie", "Verdelers", "Zonnestroom", "Noodverlichting", "Accu", "Gebreken", "Herstel",
-          "Tekeningen"}},
+        {"thermography",
+         true,
+         NavSection::thermografie,
+         false,
+         {"Inspecties", "Inspectie", "Verdelers", "Zonnestroom", "Noodverlichting", "Accu", "Gebreken",
+          "Herstel", "Tekeningen"}},
     };
     for (const Case &c : cases) {
         InspectionNavBar bar(1, c.showMenuButton, c.current, c.isBrandmeld);
@@ -104,10 +125,11 @@ TEST(InspectionNavBarTest, ItemsPushTheirPagesOnTop)
     --depth;
 
     for (const QString label : {"Verdelers", "Zonnestroom", "Noodverlichting", "Gebreken", "Thermografie",
-                                 "Herstel", "Tekeningen", "Verdelers"}) {
+                                "Herstel", "Tekeningen", "Verdelers"}) {
         QTest::mouseClick(bar->item(label), Qt::LeftButton);
         EXPECT_EQ(navigator->depth(), ++depth) << label.toStdString();
-        EXPECT_NE(qobject_cast<ModulePlaceholderPage *>(navigator->topPage()), nullptr) << label.toStdString();
+        EXPECT_NE(qobject_cast<ModulePlaceholderPage *>(navigator->topPage()), nullptr)
+            << label.toStdString();
     }
 
     // "Accu" only tells that it is coming.
