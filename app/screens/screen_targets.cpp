@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/inspection.h"
+#include "screens/copy_sections_dialog.h"
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
@@ -71,12 +72,11 @@ qint64 ScreenTargets::duplicateInspection(DatabaseService &database, qint64 insp
     return database.duplicateInspection(inspectionId, suffix);
 }
 
-std::optional<QString> ScreenTargets::copySections(QWidget *context, DatabaseService & /*database*/,
-                                                   const Inspection & /*target*/,
-                                                   const std::vector<Inspection> & /*candidates*/)
+std::optional<QString> ScreenTargets::copySections(QWidget *context, DatabaseService &database,
+                                                   const Inspection &target,
+                                                   const std::vector<Inspection> &candidates)
 {
-    showNotAvailable(context, QStringLiteral("Onderdelen overnemen"));
-    return std::nullopt;
+    return CopySectionsDialog::run(context, target, candidates, database);
 }
 
 // ---- Report and package actions ----

@@ -4,6 +4,7 @@
 #include "models/brandmeld_installatie.h"
 #include "models/general_data.h"
 #include "models/title_page.h"
+#include "screens/copy_sections_dialog.h"
 #include "screens/home_page.h"
 #include "screens/inspection_list_model.h"
 #include "screens/inspection_list_view.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,6 +48,8 @@ protected:
     void TearDown() override
     {
         delete m_window;
+        // Work left running on a worker must end before the database goes.
+        QThreadPool::globalInstance()->waitForDone();
         AppLocalizations::setCurrentLanguage(QStringLiteral("nl"));
     }
 
@@ -294,8 +298,16 @@ TEST_F(HomePageTest, CopySectionsNeedsAnotherInspection)
     addInspectionWithTitle("Tweede");
     home->_loadInspections();
     ASSERT_TRUE(waitLoaded());
+    // With another inspection the copy dialog opens for the target; cancelling it shows nothing.
+    bool opened = false;
+    uitest::whenShown<CopySectionsDialog>([&](CopySectionsDialog *dialog) {
+        opened = true;
+        dialog->reject();
+    });
+    SnackBar::hideCurrent(m_window);
     home->_onMenuValue("copy_sections", *m_db.getInspection(first));
-    EXPECT_EQ(snackText(), "Onderdelen overnemen is nog niet beschikbaar.");
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(snackText().isEmpty());
 }
 
 TEST_F(HomePageTest, UnreadableDatabaseShowsTheOpenFailureAndCopiesTheError)

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 using uitest::visibleTopLevel;
@@ -22,7 +23,13 @@ class WelkomBannerTest : public ::testing::Test
 {
 protected:
     void SetUp() override { AppLocalizations::setCurrentLanguage(QStringLiteral("nl")); }
-    void TearDown() override { AppLocalizations::setCurrentLanguage(QStringLiteral("nl")); }
+    void TearDown() override
+    {
+        m_window.reset();
+        // Work left running on a worker must end before the database goes.
+        QThreadPool::globalInstance()->waitForDone();
+        AppLocalizations::setCurrentLanguage(QStringLiteral("nl"));
+    }
 
     // Creates a home screen the way the application does and answers the banner it offers, or
     // null when none came.
