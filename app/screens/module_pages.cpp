@@ -1,6 +1,6 @@
 #include "screens/module_pages.h"
 
-#include "screens/home_placeholder_page.h"
+#include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
 
@@ -55,7 +55,7 @@ QWidget *createModulePage(ModulePage page, qint64 inspectionId)
 
 QWidget *createHomePage()
 {
-    return new HomePlaceholderPage;
+    return new HomePage;
 }
 
 QWidget *createBrandmeldInstallatieDetailPage(qint64, qint64, const QString &)
