@@ -350,7 +350,7 @@ private:
     static void _insertDefaultStandards(SqlDatabase &db);
     static void _createNen2767Tables(SqlDatabase &db);
     static void _insertNen2767SeedData(SqlDatabase &db);
-    static void _insertDefaultReportTemplates(SqlDatabase &db);
+    static void _seedReportTemplates(SqlDatabase &db);
     void _doEnsureAnnotationSchema();
     void _doEnsureCompanySchema();
     void _doEnsureGeneralDataSchema();

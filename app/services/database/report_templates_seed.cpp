@@ -938,7 +938,7 @@ const std::vector<RowMap> &_defaultReportTemplates()
 
 } // namespace
 
-void DatabaseService::_insertDefaultReportTemplates(SqlDatabase &db)
+void DatabaseService::_seedReportTemplates(SqlDatabase &db)
 {
     SqlBatch batch;
     for (const RowMap &row : _defaultReportTemplates())

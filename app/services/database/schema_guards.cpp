@@ -121,7 +121,7 @@ void DatabaseService::_doEnsureReportTemplatesSchema()
                        {"herstel_verklaring", "TEXT DEFAULT ''"},
                        {"hidden_modules", "TEXT DEFAULT ''"}});
     if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM report_templates")) == 0)
-        _insertDefaultReportTemplates(db);
+        _seedReportTemplates(db);
 }
 
 void DatabaseService::_doEnsureInspectionDetailMethodeSchema()
