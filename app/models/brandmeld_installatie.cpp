@@ -1,6 +1,6 @@
 #include "models/brandmeld_installatie.h"
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "models/location_parts.h"
 #include "models/record_json.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 
 namespace {
 

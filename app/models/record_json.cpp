@@ -1,6 +1,6 @@
 #include "models/record_json.h"
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 
 namespace RecordJson {
 

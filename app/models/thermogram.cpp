@@ -2,7 +2,7 @@
 
 #include "models/location_parts.h"
 #include "models/record_json.h"
-#include "services/fluke_is2_service.h"
+#include "utils/file_names.h"
 
 #include <exception>
 
@@ -221,7 +221,7 @@ QString Thermogram::encodeCurrents(const SpotCurrents &currents)
 
 std::optional<QString> Thermogram::radiometricImagePath() const
 {
-    if (!m_f.radiometricPath || FlukeIs2Service::isIs2(*m_f.radiometricPath))
+    if (!m_f.radiometricPath || isIs2FileName(*m_f.radiometricPath))
         return std::nullopt;
     return m_f.radiometricPath;
 }

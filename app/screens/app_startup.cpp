@@ -1,7 +1,7 @@
 #include "screens/app_startup.h"
 
 #include "screens/vidurir_app.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/platform/platform.h"
 #include "services/report_fonts.h"

@@ -6,7 +6,7 @@
 #include "models/solar_installation.h"
 #include "models/switchboard.h"
 #include "models/title_page.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/duplicate_matching.h"
 #include "utils/natural_order.h"

@@ -9,7 +9,7 @@
 #include "screens/screen_targets.h"
 #include "screens/settings_page.h"
 #include "screens/vidurir_app.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/platform/platform.h"
 #include "utils/background_call.h"

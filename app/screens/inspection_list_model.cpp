@@ -1,7 +1,7 @@
 #include "screens/inspection_list_model.h"
 
 #include "l10n/app_localizations.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "utils/background_call.h"
 

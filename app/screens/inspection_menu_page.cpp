@@ -7,7 +7,7 @@
 #include "screens/menu_card.h"
 #include "screens/module_visibility_dialog.h"
 #include "screens/type_rapport_card.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/maak_brandmeld_installatie.h"
 #include "utils/inleiding_placeholders.h"

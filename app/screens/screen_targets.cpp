@@ -6,7 +6,7 @@
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "widgets/snack_bar.h"
 

@@ -1,10 +1,11 @@
 #include "services/fluke_is2_service.h"
 
 #include "services/fotric_image.h"
+#include "utils/file_names.h"
 
 bool FlukeIs2Service::isIs2(const QString &path)
 {
-    return path.toLower().endsWith(QLatin1String(".is2"));
+    return isIs2FileName(path);
 }
 
 bool FlukeIs2Service::handles(const QString &path)

@@ -1,6 +1,6 @@
 #include "services/photo_service.h"
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/platform/platform.h"
 #include "utils/file_names.h"
 #include "utils/timestamp.h"

@@ -38,3 +38,8 @@ bool isAbsoluteFilePath(const QString &text)
 {
     return !text.isEmpty() && !text.startsWith(QLatin1Char(':')) && QDir::isAbsolutePath(text);
 }
+
+bool isIs2FileName(const QString &path)
+{
+    return path.toLower().endsWith(QLatin1String(".is2"));
+}

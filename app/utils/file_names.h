@@ -17,3 +17,6 @@ QString freeFilePath(const QString &dir, const QString &base, const QString &ext
 
 // True for text that names an absolute local path (not a Qt resource).
 bool isAbsoluteFilePath(const QString &text);
+
+// True when the path, lower-cased, ends in ".is2" (a Fluke IS2 thermal image).
+bool isIs2FileName(const QString &path);

@@ -1,6 +1,6 @@
 #include "utils/json.h"
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 
 QString jsonEncode(const Json &value)
 {

@@ -1,6 +1,6 @@
 #include "utils/row_map.h"
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 
 QString SqlValue::kindName() const
 {

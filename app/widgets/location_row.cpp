@@ -1,6 +1,6 @@
 #include "widgets/location_row.h"
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_picker_dialog.h"

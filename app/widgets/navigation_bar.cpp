@@ -1,7 +1,7 @@
 #include "widgets/navigation_bar.h"
 
 #include "screens/module_pages.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"

@@ -1,6 +1,6 @@
 #include "widgets/navigator.h"
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 
 #include <QLoggingCategory>
 

@@ -1,5 +1,5 @@
 #include "models/brandmeld_installatie.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "models/final_assessment.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "models/noodverlichting_installation.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 
 #include <gtest/gtest.h>
 

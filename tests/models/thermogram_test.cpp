@@ -1,5 +1,5 @@
 #include "models/thermogram.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database/migrations.h"
 #include "services/database_service.h"
 #include "support/test_env.h"

@@ -1,5 +1,5 @@
 // The schema of a database file: creation, the upkeep at every open and the lazy guards.
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "support/test_env.h"
 

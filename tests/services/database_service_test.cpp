@@ -1,5 +1,5 @@
 // Opening the database: lazily, once, and a failure that stays.
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "support/test_env.h"
 

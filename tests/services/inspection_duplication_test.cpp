@@ -1,5 +1,5 @@
 // Duplicating an inspection with every row and its own copies of the files.
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/inspection_tables.h"
 #include "services/photo_service.h"

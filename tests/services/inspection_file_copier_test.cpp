@@ -1,5 +1,5 @@
 // Copying files into another inspection's photo folder.
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/inspection_file_copier.h"
 #include "services/photo_service.h"
 #include "support/test_env.h"

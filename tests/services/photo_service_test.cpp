@@ -1,5 +1,5 @@
 // The photo and export folders and the ways files come into them.
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/photo_service.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/platform/platform.h"
 #include "services/platform/qt_preferences.h"
 #include "support/test_env.h"

@@ -5,7 +5,7 @@
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
 #include "models/switchboard.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/duplicate_matching.h"
 #include "services/photo_service.h"

@@ -1,7 +1,7 @@
 // Storage of the solar tree: guards, the inverter retry, cascades and the change time.
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "support/store_test_support.h"
 #include "support/test_env.h"

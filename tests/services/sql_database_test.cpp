@@ -1,4 +1,4 @@
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/sql/sql_database.h"
 #include "support/test_env.h"
 

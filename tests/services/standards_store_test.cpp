@@ -1,5 +1,5 @@
 // Operations on the pick-list values (table standards).
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "support/test_env.h"
 

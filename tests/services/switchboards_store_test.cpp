@@ -1,5 +1,5 @@
 // Switchboards, measurement groups and readings.
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/store_test_support.h"
 #include "support/test_env.h"

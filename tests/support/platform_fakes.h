@@ -1,7 +1,7 @@
 #pragma once
 
 // Fakes of the platform services, and a guard that puts them in place for one test.
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/platform/platform.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "widgets/progress_indicator.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // General sections of an inspection: title page, general data, inspection details, final
 // assessment and sampling items.
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database_service.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // the row it names; only deleteAllSolarInstallations removes the children too.
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/database/store_support.h"
 #include "services/database_service.h"
 

@@ -1,6 +1,6 @@
 #include "services/platform/image_picker.h"
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/platform/platform.h"
 
 std::optional<QString> DialogImagePicker::pickImage(ImageSource source)

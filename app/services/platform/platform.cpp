@@ -1,6 +1,6 @@
 #include "services/platform/platform.h"
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/platform/qt_preferences.h"
 
 #include <QMutex>

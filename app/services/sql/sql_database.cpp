@@ -1,6 +1,6 @@
 #include "services/sql/sql_database.h"
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 
 #include <QDir>
 #include <QFileInfo>

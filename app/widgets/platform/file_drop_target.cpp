@@ -1,6 +1,6 @@
 #include "widgets/platform/file_drop_target.h"
 
-#include "services/app_exception.h"
+#include "utils/errors.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,7 +1,7 @@
 #include "widgets/platform/share_stand_in_dialog.h"
 
 #include "l10n/app_localizations.h"
-#include "services/app_exception.h"
+#include "utils/errors.h"
 #include "services/platform/platform.h"
 #include "widgets/snack_bar.h"
 
