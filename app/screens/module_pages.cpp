@@ -1,5 +1,6 @@
 #include "screens/module_pages.h"
 
+#include "screens/digitale_schets_page.h"
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
@@ -35,7 +36,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::herstelOverview, placeholder("Herstel")},
         {ModulePage::thermografieList, placeholder("Thermografie")},
         {ModulePage::tekeningenList, placeholder("Tekening inspectie")},
-        {ModulePage::digitaleSchets, placeholder("Digitale schets")},
+        {ModulePage::digitaleSchets, [](qint64 id) -> QWidget * { return new DigitaleSchetsPage(id); }},
         {ModulePage::meetgegevens, placeholder("Meetgegevens")},
         {ModulePage::bijlagenList, placeholder("Bijlagen")},
         {ModulePage::checklistsList, placeholder("Checklijsten")},
