@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLoggingCategory>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -364,12 +365,13 @@ void InspectionDetailsPage::_build()
             " font-size: 14px; }"
             "QPushButton#bagButton:hover { background: %2; }")
             .arg(AppTheme::colors().outline.name(), AppTheme::colors().surfaceContainer.name()));
-    m_bagButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_bagSpinner = new BusySpinner(m_bagButton, 16);
+    m_bagButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_bagSpinner = new BusySpinner(m_bagButton, 18);
+    m_bagSpinner->setFixedSize(18, 18);
     m_bagSpinner->hide();
     connect(m_bagButton, &QPushButton::clicked, this,
             [this] { guarded("fetching building data", [this] { _fetchFromBag(); }); });
-    column->addWidget(m_bagButton);
+    column->addWidget(m_bagButton, 0, Qt::AlignLeft);
     _updateBagButton();
 
     m_gebouwfunctie = new MultiSelectField(
@@ -549,10 +551,14 @@ void InspectionDetailsPage::_updateBagButton()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
     m_bagButton->setEnabled(!m_lookupRunning);
+    m_bagButton->setIconSize(QSize(18, 18));
     if (m_lookupRunning) {
-        m_bagButton->setIcon(QIcon());
-        m_bagButton->setText(QStringLiteral("     ") + l10n.bagLookupInProgress());
-        m_bagSpinner->move(20, (m_bagButton->sizeHint().height() - 16) / 2);
+        // The spinner takes the place of the icon.
+        QPixmap blank(18, 18);
+        blank.fill(Qt::transparent);
+        m_bagButton->setIcon(QIcon(blank));
+        m_bagButton->setText(l10n.bagLookupInProgress());
+        m_bagSpinner->move(24, (m_bagButton->height() - m_bagSpinner->height()) / 2);
         m_bagSpinner->show();
     } else {
         m_bagSpinner->hide();

@@ -677,13 +677,20 @@ TEST(InspectionDetailsPage, Screenshots)
         GTEST_SKIP() << "set ROVELIN_SCREENSHOT_DIR to write screenshots";
     Screen s;
     BagPeer peer;
-    s.setAddress("Stationsweg 1", "3511 AB", "Utrecht");
     InspectionDetailChanges c;
     c.bijzondereInstallatie = k705 + "," + kNvt;
+    s.setQuery(QString::fromUtf8(BagPeer::adresTraag));
+    InspectionDetailsPage *page = s.open(peer.endpoints(2000ms));
+    QTest::mouseClick(page->bagButton(), Qt::LeftButton);
+    QTest::qWait(300);
+    s.root->grab().save(dir + "/details_running.png");
+    waitUntil([&] { return !page->isLookupRunning(); }, 10000);
+    s.nextInspection();
+    s.setAddress("Stationsweg 1", "3511 AB", "Utrecht");
     s.storeDetail(c);
     s.db.insertSteekproefItem(
         SteekproefItem(std::nullopt, s.inspectionId, "Wandcontactdozen", 151, 32, 1, 2));
-    InspectionDetailsPage *page = s.open(peer.endpoints());
+    page = s.open(peer.endpoints());
     s.fetch();
     QCoreApplication::processEvents();
     s.root->grab().save(dir + "/details_top.png");
