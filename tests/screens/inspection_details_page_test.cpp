@@ -717,3 +717,28 @@ TEST(InspectionDetailsPage, Screenshots)
     });
     QTest::mouseClick(page->bouwjaarField()->pickButton(), Qt::LeftButton);
 }
+
+TEST(InspectionDetailsPage, FailedSamplingWritesLeaveTheListAsItWas)
+{
+    Screen s;
+    const qint64 id =
+        s.db.insertSteekproefItem(SteekproefItem(std::nullopt, s.inspectionId, "Armaturen", 20, 5, 0, 1));
+    InspectionDetailsPage *page = s.open();
+    ASSERT_EQ(page->steekproefItems().size(), 1u);
+    s.db.database().execute("ALTER TABLE steekproef_items RENAME TO steekproef_items_weg");
+
+    bool stayedOpen = false;
+    whenShown<SteekproefDialog>([&](SteekproefDialog *dialog) {
+        QTest::keyClicks(dialog->omvangField()->lineEdit(), "40");
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+        stayedOpen = dialog->isVisible();
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->steekproefSection()->addButton(), Qt::LeftButton);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(page->steekproefItems().size(), 1u);
+
+    QTest::mouseClick(page->steekproefSection()->deleteButton(id), Qt::LeftButton);
+    EXPECT_EQ(page->steekproefItems().size(), 1u);
+    EXPECT_EQ(page->steekproefSection()->tableTexts().size(), 2);
+}
