@@ -2,6 +2,7 @@
 
 #include "screens/digitale_schets_page.h"
 #include "screens/home_page.h"
+#include "screens/inspection_details_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
 #include "widgets/navigation_bar.h"
@@ -26,7 +27,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::titlePage, placeholder("Titelpagina")},
         {ModulePage::inleiding, placeholder("Inleiding")},
         {ModulePage::generalData, placeholder("Algemene Gegevens")},
-        {ModulePage::inspectionDetails, placeholder("Inspectie Details")},
+        {ModulePage::inspectionDetails, [](qint64 id) -> QWidget * { return new InspectionDetailsPage(id); }},
         {ModulePage::finalAssessment, placeholder("Eindbeoordeling")},
         {ModulePage::switchboardsList, placeholder("Verdelers")},
         {ModulePage::solarInstallationsList, placeholder("Zonnestroom-installaties")},
