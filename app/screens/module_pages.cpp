@@ -1,10 +1,12 @@
 #include "screens/module_pages.h"
 
+#include "screens/bijlagen_list_page.h"
 #include "screens/digitale_schets_page.h"
 #include "screens/home_page.h"
 #include "screens/inspection_details_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
+#include "screens/tekeningen_list_page.h"
 #include "widgets/navigation_bar.h"
 
 #include <functional>
@@ -36,10 +38,10 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::defectsList, placeholder("Constateringen")},
         {ModulePage::herstelOverview, placeholder("Herstel")},
         {ModulePage::thermografieList, placeholder("Thermografie")},
-        {ModulePage::tekeningenList, placeholder("Tekening inspectie")},
+        {ModulePage::tekeningenList, [](qint64 id) -> QWidget * { return new TekeningenListPage(id); }},
         {ModulePage::digitaleSchets, [](qint64 id) -> QWidget * { return new DigitaleSchetsPage(id); }},
         {ModulePage::meetgegevens, placeholder("Meetgegevens")},
-        {ModulePage::bijlagenList, placeholder("Bijlagen")},
+        {ModulePage::bijlagenList, [](qint64 id) -> QWidget * { return new BijlagenListPage(id); }},
         {ModulePage::checklistsList, placeholder("Checklijsten")},
         {ModulePage::herstelverklaring, placeholder("Herstelverklaring")},
         {ModulePage::download, placeholder("Download")},
