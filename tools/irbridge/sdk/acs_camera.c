@@ -81,8 +81,8 @@ ACS_Discovery *ACS_Discovery_alloc(void)
 }
 
 ACS_Error ACS_Discovery_scan(ACS_Discovery *d, int32_t interfaces, ACS_OnCameraFound onFound,
-                             ACS_OnDiscoveryError onError, ACS_OnCameraLost onLost, ACS_OnDiscoveryFinished onFinished,
-                             void *context)
+                             ACS_OnDiscoveryError onError, ACS_OnCameraLost onLost,
+                             ACS_OnDiscoveryFinished onFinished, void *context)
 {
     if (!d || !onFound) {
         acs_fail(ACS_ERR_INVALID_ARGUMENT, ACS_ERRCAT_SDK, "no discovery or callback given");
@@ -187,7 +187,10 @@ bool ACS_Identity_isValid(const ACS_Identity *identity)
     return identity && identity->ip[0] != 0;
 }
 
-void ACS_Identity_free(ACS_Identity *identity) { free(identity); }
+void ACS_Identity_free(ACS_Identity *identity)
+{
+    free(identity);
+}
 
 const char *ACS_Identity_getIpAddress(const ACS_Identity *identity)
 {
@@ -222,10 +225,14 @@ ACS_Camera *ACS_Camera_alloc(void)
     return c;
 }
 
-void ACS_Camera_free(ACS_Camera *camera) { free(camera); }
+void ACS_Camera_free(ACS_Camera *camera)
+{
+    free(camera);
+}
 
-ACS_Error ACS_Camera_connect(ACS_Camera *camera, const ACS_Identity *identity, const ACS_SecurityParameters *security,
-                             ACS_OnDisconnect onDisconnect, void *context, const ACS_ConnectionParameters *parameters)
+ACS_Error ACS_Camera_connect(ACS_Camera *camera, const ACS_Identity *identity,
+                             const ACS_SecurityParameters *security, ACS_OnDisconnect onDisconnect,
+                             void *context, const ACS_ConnectionParameters *parameters)
 {
     if (!camera || !identity) {
         acs_fail(ACS_ERR_INVALID_ARGUMENT, ACS_ERRCAT_SDK, "no camera or identity given");
@@ -367,9 +374,9 @@ ACS_Error ACS_Importer_listImages(ACS_Importer *importer, const ACS_FolderRefere
     return fail_async(onError, context, ACS_ERR_NOT_CONNECTED, "the camera is not connected");
 }
 
-ACS_Error ACS_Importer_importFileAs(ACS_Importer *importer, const ACS_FileReference *file, const char *localPath,
-                                    int32_t options, ACS_OnImportDone onDone, ACS_OnError onError,
-                                    ACS_OnImportProgress onProgress, void *context)
+ACS_Error ACS_Importer_importFileAs(ACS_Importer *importer, const ACS_FileReference *file,
+                                    const char *localPath, int32_t options, ACS_OnImportDone onDone,
+                                    ACS_OnError onError, ACS_OnImportProgress onProgress, void *context)
 {
     return fail_async(onError, context, ACS_ERR_NOT_CONNECTED, "the camera is not connected");
 }
@@ -418,8 +425,8 @@ int64_t ACS_FileInfo_getSize(const ACS_FileInfo *info)
     return 0;
 }
 
-ACS_Error ACS_Remote_Storage_snapshot_execute(ACS_RemoteControl *remote, ACS_OnSnapshot onSnapshot, ACS_OnError onError,
-                                              void *context)
+ACS_Error ACS_Remote_Storage_snapshot_execute(ACS_RemoteControl *remote, ACS_OnSnapshot onSnapshot,
+                                              ACS_OnError onError, void *context)
 {
     return fail_async(onError, context, ACS_ERR_NOT_CONNECTED, "the camera is not connected");
 }

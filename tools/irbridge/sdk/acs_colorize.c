@@ -9,21 +9,27 @@
 const rv_image *acs_image_data(const ACS_ThermalImage *img);
 double acs_pixel_celsius(const ACS_ThermalImage *img, uint32_t x, uint32_t y, int32_t *state);
 
-
 typedef struct stop
 {
     uint8_t r, g, b;
 } stop;
 
-static const stop arctic[] = {{0, 0, 40}, {0, 60, 160}, {80, 180, 255}, {230, 240, 255}, {255, 200, 0}, {255, 80, 0}};
+static const stop arctic[] = {{0, 0, 40},      {0, 60, 160},  {80, 180, 255},
+                              {230, 240, 255}, {255, 200, 0}, {255, 80, 0}};
 static const stop blackhot[] = {{255, 255, 255}, {0, 0, 0}};
 static const stop grey[] = {{0, 0, 0}, {255, 255, 255}};
-static const stop iron[] = {{0, 0, 0}, {40, 0, 110}, {140, 0, 150}, {220, 60, 40}, {250, 160, 0}, {255, 230, 80}, {255, 255, 255}};
-static const stop lava[] = {{0, 0, 0}, {20, 40, 140}, {160, 20, 60}, {240, 110, 0}, {255, 230, 60}, {255, 255, 255}};
-static const stop rainbow[] = {{0, 0, 160}, {0, 160, 255}, {0, 200, 60}, {255, 230, 0}, {255, 60, 0}, {200, 0, 0}};
-static const stop rainhc[] = {{0, 0, 0}, {60, 0, 160}, {0, 80, 255}, {0, 230, 230}, {0, 220, 0}, {255, 255, 0}, {255, 120, 0}, {255, 0, 0}, {255, 255, 255}};
-static const stop dbl[] = {{0, 0, 160}, {0, 200, 60}, {255, 230, 0}, {200, 0, 0}, {0, 0, 160}, {0, 200, 60}, {255, 230, 0}, {200, 0, 0}};
-static const stop wheel[] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255}, {0, 0, 255}, {255, 0, 255}, {255, 0, 0}};
+static const stop iron[] = {{0, 0, 0},     {40, 0, 110},   {140, 0, 150},  {220, 60, 40},
+                            {250, 160, 0}, {255, 230, 80}, {255, 255, 255}};
+static const stop lava[] = {{0, 0, 0},     {20, 40, 140},  {160, 20, 60},
+                            {240, 110, 0}, {255, 230, 60}, {255, 255, 255}};
+static const stop rainbow[] = {{0, 0, 160},   {0, 160, 255}, {0, 200, 60},
+                               {255, 230, 0}, {255, 60, 0},  {200, 0, 0}};
+static const stop rainhc[] = {{0, 0, 0},     {60, 0, 160},  {0, 80, 255}, {0, 230, 230},  {0, 220, 0},
+                              {255, 255, 0}, {255, 120, 0}, {255, 0, 0},  {255, 255, 255}};
+static const stop dbl[] = {{0, 0, 160}, {0, 200, 60}, {255, 230, 0}, {200, 0, 0},
+                           {0, 0, 160}, {0, 200, 60}, {255, 230, 0}, {200, 0, 0}};
+static const stop wheel[] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255},
+                             {0, 0, 255}, {255, 0, 255}, {255, 0, 0}};
 
 static void ramp(const stop *stops, size_t n, double t, uint8_t rgb[3])
 {
@@ -46,9 +52,15 @@ static void palette_colour(int32_t preset, double t, uint8_t rgb[3])
     if (t > 1)
         t = 1;
     switch (preset) {
-    case 0: RAMP(arctic, t, rgb); break;
-    case 1: RAMP(blackhot, t, rgb); break;
-    case 2: RAMP(grey, t, rgb); break;
+    case 0:
+        RAMP(arctic, t, rgb);
+        break;
+    case 1:
+        RAMP(blackhot, t, rgb);
+        break;
+    case 2:
+        RAMP(grey, t, rgb);
+        break;
     case 3: /* coldest: grey with the coldest tenth in blue */
         if (t < 0.1) {
             rgb[0] = 0;
@@ -57,10 +69,18 @@ static void palette_colour(int32_t preset, double t, uint8_t rgb[3])
         } else
             RAMP(grey, t, rgb);
         break;
-    case 4: RAMP(wheel, t, rgb); break;
-    case 5: RAMP(wheel, floor(t * 11.999) / 11.0, rgb); break;
-    case 6: RAMP(wheel, floor(t * 5.999) / 5.0, rgb); break;
-    case 7: RAMP(dbl, t, rgb); break;
+    case 4:
+        RAMP(wheel, t, rgb);
+        break;
+    case 5:
+        RAMP(wheel, floor(t * 11.999) / 11.0, rgb);
+        break;
+    case 6:
+        RAMP(wheel, floor(t * 5.999) / 5.0, rgb);
+        break;
+    case 7:
+        RAMP(dbl, t, rgb);
+        break;
     case 8: /* hottest: grey with the hottest tenth in red */
         if (t > 0.9) {
             rgb[0] = 255;
@@ -69,11 +89,21 @@ static void palette_colour(int32_t preset, double t, uint8_t rgb[3])
         } else
             RAMP(grey, t, rgb);
         break;
-    case 10: RAMP(lava, t, rgb); break;
-    case 11: RAMP(rainbow, t, rgb); break;
-    case 12: RAMP(rainhc, t, rgb); break;
-    case 13: RAMP(grey, pow(t, 0.8), rgb); break;
-    default: RAMP(iron, t, rgb); break;
+    case 10:
+        RAMP(lava, t, rgb);
+        break;
+    case 11:
+        RAMP(rainbow, t, rgb);
+        break;
+    case 12:
+        RAMP(rainhc, t, rgb);
+        break;
+    case 13:
+        RAMP(grey, pow(t, 0.8), rgb);
+        break;
+    default:
+        RAMP(iron, t, rgb);
+        break;
     }
 }
 
@@ -203,10 +233,10 @@ int acs_colorize(const ACS_ThermalImage *img, int32_t colorspace, ACS_ImageBuffe
                 double c = acs_pixel_celsius(img, x, y, &state);
                 for (uint32_t k = 0; k < im->isotherm_count; ++k) {
                     const rv_isotherm *iso = &im->isotherms[k];
-                    int hit = iso->kind == ACS_IsothermKind_above   ? c > iso->t1
-                              : iso->kind == ACS_IsothermKind_below ? c < iso->t1
-                                                                    : (c >= fmin(iso->t1, iso->t2) &&
-                                                                       c <= fmax(iso->t1, iso->t2));
+                    int hit = iso->kind == ACS_IsothermKind_above ? c > iso->t1
+                              : iso->kind == ACS_IsothermKind_below
+                                  ? c < iso->t1
+                                  : (c >= fmin(iso->t1, iso->t2) && c <= fmax(iso->t1, iso->t2));
                     if (hit && isfinite(c))
                         for (int ch = 0; ch < 3; ++ch)
                             rgb[ch] = (uint8_t)((rgb[ch] + 3 * iso->rgb[ch]) / 4);

@@ -40,7 +40,10 @@ void acs_fail(int32_t code, int32_t category, const char *format, ...)
     va_end(args);
 }
 
-ACS_Error ACS_getLastError(void) { return t_last.error; }
+ACS_Error ACS_getLastError(void)
+{
+    return t_last.error;
+}
 
 const char *ACS_getLastErrorMessage(void)
 {
@@ -52,22 +55,38 @@ const char *ACS_getLastErrorMessage(void)
 static const char *message_of(int32_t code)
 {
     switch (code) {
-    case ACS_ERR_NONE: return "No error";
-    case ACS_ERR_INVALID_ARGUMENT: return "Invalid argument";
-    case ACS_ERR_FILE_NOT_FOUND: return "File not found";
-    case ACS_ERR_FILE_READ: return "Cannot read file";
-    case ACS_ERR_UNSUPPORTED_FORMAT: return "Unsupported file format";
-    case ACS_ERR_CORRUPT_DATA: return "Corrupt image data";
-    case ACS_ERR_FILE_WRITE: return "Cannot write file";
-    case ACS_ERR_OUT_OF_MEMORY: return "Out of memory";
-    case ACS_ERR_OUT_OF_RANGE: return "Value out of range";
-    case ACS_ERR_NOT_FOUND: return "Not found";
-    case ACS_ERR_TIMEOUT: return "Connection timed out";
-    case ACS_ERR_CONNECTION_REFUSED: return "Connection refused";
-    case ACS_ERR_NOT_SUPPORTED: return "Operation not supported";
-    case ACS_ERR_NOT_CONNECTED: return "Camera not connected";
-    case ACS_ERR_NO_DATA: return "No data";
-    default: return NULL;
+    case ACS_ERR_NONE:
+        return "No error";
+    case ACS_ERR_INVALID_ARGUMENT:
+        return "Invalid argument";
+    case ACS_ERR_FILE_NOT_FOUND:
+        return "File not found";
+    case ACS_ERR_FILE_READ:
+        return "Cannot read file";
+    case ACS_ERR_UNSUPPORTED_FORMAT:
+        return "Unsupported file format";
+    case ACS_ERR_CORRUPT_DATA:
+        return "Corrupt image data";
+    case ACS_ERR_FILE_WRITE:
+        return "Cannot write file";
+    case ACS_ERR_OUT_OF_MEMORY:
+        return "Out of memory";
+    case ACS_ERR_OUT_OF_RANGE:
+        return "Value out of range";
+    case ACS_ERR_NOT_FOUND:
+        return "Not found";
+    case ACS_ERR_TIMEOUT:
+        return "Connection timed out";
+    case ACS_ERR_CONNECTION_REFUSED:
+        return "Connection refused";
+    case ACS_ERR_NOT_SUPPORTED:
+        return "Operation not supported";
+    case ACS_ERR_NOT_CONNECTED:
+        return "Camera not connected";
+    case ACS_ERR_NO_DATA:
+        return "No data";
+    default:
+        return NULL;
     }
 }
 

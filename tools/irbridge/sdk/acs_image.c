@@ -95,7 +95,6 @@ struct ACS_ListMeasurementSpot_
     ACS_MeasurementSpot **items;
 };
 
-
 struct ACS_Renderer_
 {
     ACS_ImageColorizer *owner;
@@ -180,7 +179,8 @@ ACS_ThermalImage *ACS_ThermalImage_alloc(void)
         return NULL;
     }
     img->unit = ACS_TemperatureUnit_kelvin;
-    img->params.owner = img->scale.owner = img->measurements.owner = img->isotherms.owner = img->fusion.owner = img;
+    img->params.owner = img->scale.owner = img->measurements.owner = img->isotherms.owner =
+        img->fusion.owner = img;
     acs_ok();
     return img;
 }
@@ -320,8 +320,8 @@ ACS_ThermalValue ACS_ThermalImage_getValueAt(const ACS_ThermalImage *img, ACS_Po
     if (!usable(img, "value"))
         return zero_value();
     if (p.x < 0 || p.y < 0 || (uint32_t)p.x >= img->im.width || (uint32_t)p.y >= img->im.height) {
-        acs_fail(ACS_ERR_OUT_OF_RANGE, ACS_ERRCAT_SDK, "point (%d, %d) lies outside the %ux%u image", (int)p.x,
-                 (int)p.y, img->im.width, img->im.height);
+        acs_fail(ACS_ERR_OUT_OF_RANGE, ACS_ERRCAT_SDK, "point (%d, %d) lies outside the %ux%u image",
+                 (int)p.x, (int)p.y, img->im.width, img->im.height);
         return zero_value();
     }
     int32_t state;
@@ -369,15 +369,15 @@ void ACS_Image_CameraInformation_free(ACS_Image_CameraInformation *info)
     free(info);
 }
 
-#define INFO_TEXT(fn, member)                                                                                 \
-    const char *fn(const ACS_Image_CameraInformation *info)                                                   \
-    {                                                                                                         \
-        if (!info) {                                                                                          \
+#define INFO_TEXT(fn, member)                                                                                \
+    const char *fn(const ACS_Image_CameraInformation *info)                                                  \
+    {                                                                                                        \
+        if (!info) {                                                                                         \
             acs_fail(ACS_ERR_INVALID_ARGUMENT, ACS_ERRCAT_SDK, "no camera information given");               \
-            return NULL;                                                                                      \
-        }                                                                                                     \
-        acs_ok();                                                                                             \
-        return info->member;                                                                                  \
+            return NULL;                                                                                     \
+        }                                                                                                    \
+        acs_ok();                                                                                            \
+        return info->member;                                                                                 \
     }
 INFO_TEXT(ACS_Image_CameraInformation_getModelName, model)
 INFO_TEXT(ACS_Image_CameraInformation_getSerialNumber, serial)
@@ -575,10 +575,20 @@ void ACS_ThermalImage_setColorDistributionMode(ACS_ThermalImage *img, int32_t mo
 }
 
 /* The preset names this library gives its palettes. */
-static const char *const palette_names[14] = {
-    "Arctic",      "Black hot",      "Grey",          "Coldest", "Colour wheel", "Colour wheel 12",
-    "Colour wheel 6", "Double rainbow", "Hottest",    "Iron",    "Lava",         "Rainbow",
-    "Rainbow high contrast", "White hot"};
+static const char *const palette_names[14] = {"Arctic",
+                                              "Black hot",
+                                              "Grey",
+                                              "Coldest",
+                                              "Colour wheel",
+                                              "Colour wheel 12",
+                                              "Colour wheel 6",
+                                              "Double rainbow",
+                                              "Hottest",
+                                              "Iron",
+                                              "Lava",
+                                              "Rainbow",
+                                              "Rainbow high contrast",
+                                              "White hot"};
 
 void ACS_ThermalImage_setPalettePreset(ACS_ThermalImage *img, int32_t preset)
 {
@@ -933,8 +943,8 @@ ACS_MeasurementEllipse *ACS_Measurements_addEllipse(ACS_Measurements *m, int32_t
     return (ACS_MeasurementEllipse *)add_shape(m, RV_SHAPE_ELLIPSE, cx, cy, rx, ry);
 }
 
-ACS_MeasurementLine *ACS_Measurements_addLine(ACS_Measurements *m, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                              bool minMarker, bool maxMarker)
+ACS_MeasurementLine *ACS_Measurements_addLine(ACS_Measurements *m, int32_t x1, int32_t y1, int32_t x2,
+                                              int32_t y2, bool minMarker, bool maxMarker)
 {
     return (ACS_MeasurementLine *)add_shape(m, RV_SHAPE_LINE, x1, y1, x2, y2);
 }
@@ -1023,15 +1033,15 @@ ACS_String *ACS_MeasurementShape_getLabel(const ACS_MeasurementShape *shape)
     return text;
 }
 
-#define AS_MARKER(fn, type)                                                                                   \
-    ACS_MeasurementMarker *fn(type *shape)                                                                    \
-    {                                                                                                         \
-        if (!shape) {                                                                                         \
+#define AS_MARKER(fn, type)                                                                                  \
+    ACS_MeasurementMarker *fn(type *shape)                                                                   \
+    {                                                                                                        \
+        if (!shape) {                                                                                        \
             acs_fail(ACS_ERR_INVALID_ARGUMENT, ACS_ERRCAT_SDK, "no shape given");                            \
-            return NULL;                                                                                      \
-        }                                                                                                     \
-        acs_ok();                                                                                             \
-        return (ACS_MeasurementMarker *)shape;                                                                \
+            return NULL;                                                                                     \
+        }                                                                                                    \
+        acs_ok();                                                                                            \
+        return (ACS_MeasurementMarker *)shape;                                                               \
     }
 AS_MARKER(ACS_MeasurementRectangle_asMeasurementMarker, ACS_MeasurementRectangle)
 AS_MARKER(ACS_MeasurementEllipse_asMeasurementMarker, ACS_MeasurementEllipse)
@@ -1116,9 +1126,18 @@ static ACS_ThermalValue marker_value(const ACS_MeasurementMarker *marker, int wh
     return value_of(img, c, ACS_ValueState_valid);
 }
 
-ACS_ThermalValue ACS_MeasurementMarker_getMinValue(const ACS_MeasurementMarker *m) { return marker_value(m, 0); }
-ACS_ThermalValue ACS_MeasurementMarker_getMaxValue(const ACS_MeasurementMarker *m) { return marker_value(m, 1); }
-ACS_ThermalValue ACS_MeasurementMarker_getAvgValue(const ACS_MeasurementMarker *m) { return marker_value(m, 2); }
+ACS_ThermalValue ACS_MeasurementMarker_getMinValue(const ACS_MeasurementMarker *m)
+{
+    return marker_value(m, 0);
+}
+ACS_ThermalValue ACS_MeasurementMarker_getMaxValue(const ACS_MeasurementMarker *m)
+{
+    return marker_value(m, 1);
+}
+ACS_ThermalValue ACS_MeasurementMarker_getAvgValue(const ACS_MeasurementMarker *m)
+{
+    return marker_value(m, 2);
+}
 
 /* ---- isotherms ---- */
 
@@ -1210,14 +1229,14 @@ void ACS_ImageBuffer_free(ACS_ImageBuffer *b)
 }
 
 #define BUFFER_GETTER(fn, member)                                                                            \
-    int32_t fn(const ACS_ImageBuffer *b)                                                                      \
-    {                                                                                                         \
-        if (!b) {                                                                                             \
+    int32_t fn(const ACS_ImageBuffer *b)                                                                     \
+    {                                                                                                        \
+        if (!b) {                                                                                            \
             acs_fail(ACS_ERR_INVALID_ARGUMENT, ACS_ERRCAT_SDK, "no image buffer given");                     \
-            return 0;                                                                                         \
-        }                                                                                                     \
-        acs_ok();                                                                                             \
-        return b->member;                                                                                     \
+            return 0;                                                                                        \
+        }                                                                                                    \
+        acs_ok();                                                                                            \
+        return b->member;                                                                                    \
     }
 BUFFER_GETTER(ACS_ImageBuffer_getWidth, width)
 BUFFER_GETTER(ACS_ImageBuffer_getHeight, height)
@@ -1343,7 +1362,10 @@ ACS_ImageBuffer *ACS_Renderer_getImage(ACS_Renderer *r)
 }
 
 /* Gives the colorizer what it needs of an image without exposing the structure. */
-const rv_image *acs_image_data(const ACS_ThermalImage *img) { return &img->im; }
+const rv_image *acs_image_data(const ACS_ThermalImage *img)
+{
+    return &img->im;
+}
 double acs_pixel_celsius(const ACS_ThermalImage *img, uint32_t x, uint32_t y, int32_t *state)
 {
     return pixel_celsius(img, x, y, state);

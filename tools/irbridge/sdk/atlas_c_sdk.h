@@ -231,7 +231,8 @@ ACS_API float ACS_Image_CameraInformation_getFocalLength(const ACS_Image_CameraI
  * percent (0..100), transmission 0..1. */
 ACS_API double ACS_ThermalParameters_getObjectEmissivity(const ACS_ThermalParameters *params);
 ACS_API double ACS_ThermalParameters_getObjectDistance(const ACS_ThermalParameters *params);
-ACS_API ACS_ThermalValue ACS_ThermalParameters_getObjectReflectedTemperature(const ACS_ThermalParameters *params);
+ACS_API ACS_ThermalValue
+ACS_ThermalParameters_getObjectReflectedTemperature(const ACS_ThermalParameters *params);
 ACS_API ACS_ThermalValue ACS_ThermalParameters_getAtmosphericTemperature(const ACS_ThermalParameters *params);
 ACS_API double ACS_ThermalParameters_getRelativeHumidity(const ACS_ThermalParameters *params);
 ACS_API double ACS_ThermalParameters_getAtmosphericTransmission(const ACS_ThermalParameters *params);
@@ -263,8 +264,8 @@ ACS_API ACS_MeasurementRectangle *ACS_Measurements_addRectangle(ACS_Measurements
                                                                 int32_t y, int32_t width, int32_t height,
                                                                 bool minMarker, bool maxMarker);
 ACS_API ACS_MeasurementEllipse *ACS_Measurements_addEllipse(ACS_Measurements *measurements, int32_t cx,
-                                                            int32_t cy, int32_t rx, int32_t ry, bool minMarker,
-                                                            bool maxMarker);
+                                                            int32_t cy, int32_t rx, int32_t ry,
+                                                            bool minMarker, bool maxMarker);
 ACS_API ACS_MeasurementLine *ACS_Measurements_addLine(ACS_Measurements *measurements, int32_t x1, int32_t y1,
                                                       int32_t x2, int32_t y2, bool minMarker, bool maxMarker);
 
@@ -282,7 +283,8 @@ ACS_API ACS_ThermalValue ACS_MeasurementMarker_getMaxValue(const ACS_Measurement
 ACS_API ACS_ThermalValue ACS_MeasurementMarker_getAvgValue(const ACS_MeasurementMarker *marker);
 
 ACS_API ACS_Isotherm_Type ACS_Isotherm_Type_getDefault(int32_t kind);
-ACS_API ACS_Isotherm *ACS_Isotherms_add(ACS_Isotherms *isotherms, ACS_Isotherm_Type type, ACS_Isotherm_Fill fill);
+ACS_API ACS_Isotherm *ACS_Isotherms_add(ACS_Isotherms *isotherms, ACS_Isotherm_Type type,
+                                        ACS_Isotherm_Fill fill);
 
 /* ---- rendering and the visual photo ---- */
 
@@ -354,11 +356,13 @@ ACS_API void ACS_FileReference_free(ACS_FileReference *file);
 ACS_API int32_t ACS_FileReference_getLocation(const ACS_FileReference *file);
 ACS_API const char *ACS_FileReference_getPath(const ACS_FileReference *file);
 
-ACS_API ACS_Error ACS_Importer_listImages(ACS_Importer *importer, const ACS_FolderReference *folder, int32_t flags,
-                                          ACS_OnListImages onList, ACS_OnError onError, void *context);
+ACS_API ACS_Error ACS_Importer_listImages(ACS_Importer *importer, const ACS_FolderReference *folder,
+                                          int32_t flags, ACS_OnListImages onList, ACS_OnError onError,
+                                          void *context);
 ACS_API ACS_Error ACS_Importer_importFileAs(ACS_Importer *importer, const ACS_FileReference *file,
                                             const char *localPath, int32_t options, ACS_OnImportDone onDone,
-                                            ACS_OnError onError, ACS_OnImportProgress onProgress, void *context);
+                                            ACS_OnError onError, ACS_OnImportProgress onProgress,
+                                            void *context);
 ACS_API size_t ACS_ListFileInfo_getSize(const ACS_ListFileInfo *list);
 ACS_API const ACS_FileInfo *ACS_ListFileInfo_getFileInfo(const ACS_ListFileInfo *list, size_t index);
 ACS_API bool ACS_FileInfo_isDirectory(const ACS_FileInfo *info);

@@ -72,7 +72,10 @@ static void put(buf *b, const void *bytes, size_t n)
     b->len += n;
 }
 
-static void put_u8(buf *b, uint8_t v) { put(b, &v, 1); }
+static void put_u8(buf *b, uint8_t v)
+{
+    put(b, &v, 1);
+}
 static void put_u16be(buf *b, uint16_t v)
 {
     uint8_t t[2] = {(uint8_t)(v >> 8), (uint8_t)v};
@@ -83,7 +86,10 @@ static void put_u32(buf *b, uint32_t v)
     uint8_t t[4] = {(uint8_t)v, (uint8_t)(v >> 8), (uint8_t)(v >> 16), (uint8_t)(v >> 24)};
     put(b, t, 4);
 }
-static void put_i32(buf *b, int32_t v) { put_u32(b, (uint32_t)v); }
+static void put_i32(buf *b, int32_t v)
+{
+    put_u32(b, (uint32_t)v);
+}
 static void put_f64(buf *b, double v)
 {
     uint64_t u;
@@ -296,7 +302,10 @@ static uint32_t get_u32(rd *r)
         return 0;
     return (uint32_t)t[0] | (uint32_t)t[1] << 8 | (uint32_t)t[2] << 16 | (uint32_t)t[3] << 24;
 }
-static int32_t get_i32(rd *r) { return (int32_t)get_u32(r); }
+static int32_t get_i32(rd *r)
+{
+    return (int32_t)get_u32(r);
+}
 static double get_f64(rd *r)
 {
     uint64_t lo = get_u32(r), hi = get_u32(r);
@@ -329,11 +338,11 @@ static char *get_text(rd *r)
     return text;
 }
 
-#define FAIL(code, ...)                                                                                       \
-    do {                                                                                                      \
-        snprintf(err, err_len, __VA_ARGS__);                                                                  \
-        rv_image_clear(im);                                                                                   \
-        return code;                                                                                          \
+#define FAIL(code, ...)                                                                                      \
+    do {                                                                                                     \
+        snprintf(err, err_len, __VA_ARGS__);                                                                 \
+        rv_image_clear(im);                                                                                  \
+        return code;                                                                                         \
     } while (0)
 
 int rv_decode_block(const uint8_t *data, size_t len, rv_image *im, char *err, size_t err_len)
@@ -498,7 +507,9 @@ int rv_decode_block(const uint8_t *data, size_t len, rv_image *im, char *err, si
     }
     if (!have_head || !have_calib || !have_counts)
         FAIL(ACS_ERR_CORRUPT_DATA, "thermal record block lacks its %s record",
-             !have_head ? "size" : !have_calib ? "calibration" : "raw count");
+             !have_head    ? "size"
+             : !have_calib ? "calibration"
+                           : "raw count");
     if (!im->has_fusion)
         im->has_photo = 0;
     return 0;
@@ -527,7 +538,8 @@ int rv_probe(const uint8_t *data, size_t len)
         size_t seg_len = (size_t)data[at + 2] << 8 | data[at + 3];
         if (seg_len < 2)
             return 0;
-        if (marker == 0xE9 && is_segment(data + at + 4, len - (at + 4) < seg_len - 2 ? len - (at + 4) : seg_len - 2))
+        if (marker == 0xE9 &&
+            is_segment(data + at + 4, len - (at + 4) < seg_len - 2 ? len - (at + 4) : seg_len - 2))
             return 1;
         at += 2 + seg_len;
     }
@@ -662,8 +674,8 @@ int rv_encode_jpeg(const rv_image *im, uint8_t **out, size_t *out_len)
     put_u8(&b, 0xFF);
     put_u8(&b, 0xD8);
     /* JFIF header */
-    static const uint8_t jfif[] = {0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01,
-                                   0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
+    static const uint8_t jfif[] = {0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',  'F',  0x00,
+                                   0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
     put(&b, jfif, sizeof jfif);
     size_t count = (block_len + SEGMENT_PAYLOAD - 1) / SEGMENT_PAYLOAD;
     if (count > 0xFFFF) {

@@ -123,8 +123,8 @@ int cmd_camera_scan(int argc, char **argv)
     memset(&result, 0, sizeof result);
     sem_init(&result.semaphore, 0, 0);
     ACS_Discovery *discovery = ACS_Discovery_alloc();
-    ACS_Discovery_scan(discovery, ACS_CommunicationInterface_network, scan_on_found, scan_on_error, scan_on_lost,
-                       scan_on_finished, &result);
+    ACS_Discovery_scan(discovery, ACS_CommunicationInterface_network, scan_on_found, scan_on_error,
+                       scan_on_lost, scan_on_finished, &result);
     if (wait_for(&result.semaphore, (double)duration_ns / 1e9))
         sleep_ns(1500000000LL);
     ACS_Discovery_stop(discovery);
@@ -227,7 +227,8 @@ static void on_list(const ACS_ListFileInfo *files, void *context)
         char stamp[64] = "";
         if (localtime_r(&seconds, &local))
             strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-        printf(", \"size\": %lld, \"time\": \"%s\" }", (long long)ACS_FileInfo_getSize(entries[i].info), stamp);
+        printf(", \"size\": %lld, \"time\": \"%s\" }", (long long)ACS_FileInfo_getSize(entries[i].info),
+               stamp);
     }
     fputs("\n] }\n", stdout);
     fflush(stdout);
@@ -295,7 +296,10 @@ static void on_import_error(ACS_Error error, void *context)
     sem_post(&c->semaphore);
 }
 
-static void on_import_progress(const ACS_FileReference *file, long long current, long long total, void *context) {}
+static void on_import_progress(const ACS_FileReference *file, long long current, long long total,
+                               void *context)
+{
+}
 
 /* The local name of a camera path: the leading slash dropped, every other slash an underscore.
  * A name that is empty, "." or "..", holds a control character, or does not fit is refused. */
@@ -323,7 +327,8 @@ static int local_name(const char *folder, const char *camera_path, char *local_p
 /* Downloads one file by its ref into folder; fills local_path; seconds 0 waits without a limit.
  * The file arrives under a temporary name and is renamed when complete; only a file this
  * download made is ever deleted. */
-static int import_ref(ACS_Importer *importer, const char *ref, const char *folder, char *local_path, int seconds)
+static int import_ref(ACS_Importer *importer, const char *ref, const char *folder, char *local_path,
+                      int seconds)
 {
     int location = 2;
     const char *camera_path = ref;
@@ -350,7 +355,8 @@ static int import_ref(ACS_Importer *importer, const char *ref, const char *folde
         return 0;
     }
     sem_init(&c->semaphore, 0, 0);
-    ACS_Importer_importFileAs(importer, file, temp, 1, on_import_done, on_import_error, on_import_progress, c);
+    ACS_Importer_importFileAs(importer, file, temp, 1, on_import_done, on_import_error, on_import_progress,
+                              c);
     if (!wait_for(&c->semaphore, seconds)) {
         ACS_FileReference_free(file);
         struct stat st;
@@ -560,9 +566,10 @@ static void ref_add(ref_set *set, const char *ref)
 static void handle_snapshot(ACS_RemoteControl *remote)
 {
     if (!remote) {
-        fputs("{ \"event\": \"snapshot\", \"ok\": false, \"message\": \"Deze camera ondersteunt geen opname op "
-              "afstand.\" }\n",
-              stdout);
+        fputs(
+            "{ \"event\": \"snapshot\", \"ok\": false, \"message\": \"Deze camera ondersteunt geen opname op "
+            "afstand.\" }\n",
+            stdout);
         fflush(stdout);
         return;
     }
@@ -572,7 +579,8 @@ static void handle_snapshot(ACS_RemoteControl *remote)
     sem_init(&c->semaphore, 0, 0);
     ACS_Remote_Storage_snapshot_execute(remote, watch_on_snap, watch_on_snap_error, c);
     if (!wait_for(&c->semaphore, 20)) {
-        fputs("{ \"event\": \"snapshot\", \"ok\": false, \"message\": \"De camera reageert niet.\" }\n", stdout);
+        fputs("{ \"event\": \"snapshot\", \"ok\": false, \"message\": \"De camera reageert niet.\" }\n",
+              stdout);
         fflush(stdout);
         return; /* left allocated: a late callback may still write to it */
     }

@@ -155,9 +155,11 @@ static int add_shape(int argc, char **argv, int kind)
     ACS_Measurements *m = ACS_ThermalImage_getMeasurements(image);
     ACS_MeasurementMarker *marker = NULL;
     if (kind == SHAPE_RECT)
-        marker = ACS_MeasurementRectangle_asMeasurementMarker(ACS_Measurements_addRectangle(m, a, b, c, d, true, true));
+        marker = ACS_MeasurementRectangle_asMeasurementMarker(
+            ACS_Measurements_addRectangle(m, a, b, c, d, true, true));
     else if (kind == SHAPE_ELLIPSE)
-        marker = ACS_MeasurementEllipse_asMeasurementMarker(ACS_Measurements_addEllipse(m, a, b, c, d, true, true));
+        marker = ACS_MeasurementEllipse_asMeasurementMarker(
+            ACS_Measurements_addEllipse(m, a, b, c, d, true, true));
     else
         marker = ACS_MeasurementLine_asMeasurementMarker(ACS_Measurements_addLine(m, a, b, c, d, true, true));
     if (save_in_place(image, argv[2]) || render_to_file(image, argv[3])) {
@@ -180,9 +182,18 @@ static int add_shape(int argc, char **argv, int kind)
     return 0;
 }
 
-int cmd_add_rect(int argc, char **argv) { return add_shape(argc, argv, SHAPE_RECT); }
-int cmd_add_ellipse(int argc, char **argv) { return add_shape(argc, argv, SHAPE_ELLIPSE); }
-int cmd_add_line(int argc, char **argv) { return add_shape(argc, argv, SHAPE_LINE); }
+int cmd_add_rect(int argc, char **argv)
+{
+    return add_shape(argc, argv, SHAPE_RECT);
+}
+int cmd_add_ellipse(int argc, char **argv)
+{
+    return add_shape(argc, argv, SHAPE_ELLIPSE);
+}
+int cmd_add_line(int argc, char **argv)
+{
+    return add_shape(argc, argv, SHAPE_LINE);
+}
 
 int cmd_add_isotherm(int argc, char **argv)
 {
@@ -310,7 +321,8 @@ int cmd_get_max(int argc, char **argv)
         json_error("get-max", "area outside image");
         return 0;
     }
-    printf("{ \"ok\": true, \"x\": %lld, \"y\": %lld, \"temperature\": ", (long long)best_x, (long long)best_y);
+    printf("{ \"ok\": true, \"x\": %lld, \"y\": %lld, \"temperature\": ", (long long)best_x,
+           (long long)best_y);
     json_real(best, 2);
     fputs(" }\n", stdout);
     return 0;
@@ -414,7 +426,8 @@ int cmd_photo(int argc, char **argv)
         }
     }
     fclose(out);
-    printf("{ \"ok\": true, \"width\": %d, \"height\": %d, \"colorSpace\": %d, \"file\": ", width, height, space);
+    printf("{ \"ok\": true, \"width\": %d, \"height\": %d, \"colorSpace\": %d, \"file\": ", width, height,
+           space);
     json_string(argv[3]);
     fputs(" }\n", stdout);
     ACS_ImageBuffer_free(buffer);

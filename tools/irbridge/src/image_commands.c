@@ -73,7 +73,8 @@ int cmd_info(const char *path)
         json_real(ACS_Image_CameraInformation_getRangeMin(camera).value, 2);
         fputs(", \"rangeMax\": ", stdout);
         json_real(ACS_Image_CameraInformation_getRangeMax(camera).value, 2);
-        printf(", \"horizontalFoV\": %d, \"focalLength\": ", (int)ACS_Image_CameraInformation_getHorizontalFoV(camera));
+        printf(", \"horizontalFoV\": %d, \"focalLength\": ",
+               (int)ACS_Image_CameraInformation_getHorizontalFoV(camera));
         json_real(ACS_Image_CameraInformation_getFocalLength(camera), 2);
         fputs(" },\n", stdout);
         ACS_Image_CameraInformation_free(camera);
@@ -108,8 +109,8 @@ int cmd_info(const char *path)
     }
 
     ACS_CompassInformation compass = ACS_ThermalImage_getCompassInformation(image);
-    printf("  \"compass\": { \"degrees\": %d, \"pitch\": %d, \"roll\": %d, \"tilt\": %d },\n", (int)compass.degrees,
-           (int)compass.pitch, (int)compass.roll, (int)compass.tilt);
+    printf("  \"compass\": { \"degrees\": %d, \"pitch\": %d, \"roll\": %d, \"tilt\": %d },\n",
+           (int)compass.degrees, (int)compass.pitch, (int)compass.roll, (int)compass.tilt);
     printf("  \"colorDistribution\": %d,\n", (int)ACS_ThermalImage_getColorDistributionMode(image));
 
     ACS_Scale *scale = ACS_ThermalImage_getScale(image);

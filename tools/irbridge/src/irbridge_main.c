@@ -8,13 +8,14 @@
 #include <strings.h>
 
 const word_entry palette_presets[] = {
-    {"arctic", 0},         {"blackhot", 1},  {"bw", 2},   {"coldest", 3}, {"colorwheel", 4},
-    {"colorwheel12", 5},   {"colorwheel6", 6}, {"doublerainbow", 7}, {"hottest", 8}, {"iron", 9},
-    {"lava", 10},          {"rainbow", 11},  {"rainhc", 12}, {"whitehot", 13}, {NULL, 0},
+    {"arctic", 0},     {"blackhot", 1},     {"bw", 2},          {"coldest", 3},
+    {"colorwheel", 4}, {"colorwheel12", 5}, {"colorwheel6", 6}, {"doublerainbow", 7},
+    {"hottest", 8},    {"iron", 9},         {"lava", 10},       {"rainbow", 11},
+    {"rainhc", 12},    {"whitehot", 13},    {NULL, 0},
 };
 
 const word_entry colordist_modes[] = {
-    {"linear", 0}, {"histogram", 1}, {"signal", 2}, {"plateau", 3}, {"dde", 4},
+    {"linear", 0},  {"histogram", 1}, {"signal", 2}, {"plateau", 3}, {"dde", 4},
     {"entropy", 5}, {"ade", 6},       {"fsx", 7},    {"lce", 8},     {NULL, 0},
 };
 
@@ -28,8 +29,14 @@ static int lookup(const word_entry *table, const char *word, int fallback)
     return fallback;
 }
 
-int palette_by_name(const char *word) { return lookup(palette_presets, word, 9); }
-int colordist_by_name(const char *word) { return lookup(colordist_modes, word, 0); }
+int palette_by_name(const char *word)
+{
+    return lookup(palette_presets, word, 9);
+}
+int colordist_by_name(const char *word)
+{
+    return lookup(colordist_modes, word, 0);
+}
 
 /* Length of the valid UTF-8 character at s (at most n bytes), or 0 when the bytes are not one. */
 static size_t utf8_char(const unsigned char *s, size_t n)
@@ -58,7 +65,8 @@ static size_t utf8_char(const unsigned char *s, size_t n)
             return 0;
         cp = cp << 6 | (s[i] & 0x3F);
     }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
         return 0;
     return len;
 }

@@ -23,7 +23,8 @@ int render_to_file(ACS_ThermalImage *image, const char *path)
     int stride = ACS_ImageBuffer_getStride(picture);
     int bpp = ACS_ImageBuffer_getBytesPerPixel(picture);
     const uint8_t *data = ACS_ImageBuffer_getData(picture);
-    if (!picture || !data || width < 1 || height < 1 || bpp < 3 || (long long)stride < (long long)width * bpp) {
+    if (!picture || !data || width < 1 || height < 1 || bpp < 3 ||
+        (long long)stride < (long long)width * bpp) {
         fprintf(stderr, "SDK error: %s (%s)\n", "No data", "the rendered picture is empty");
         ACS_ImageColorizer_free(colorizer);
         return 1;
@@ -59,7 +60,8 @@ int render_to_file(ACS_ThermalImage *image, const char *path)
 static void set_scale(ACS_ThermalImage *image, const char *min, const char *max)
 {
     ACS_Scale *scale = ACS_ThermalImage_getScale(image);
-    ACS_Scale_setScale(scale, ACS_ThermalValue_fromCelsius(atof(min)), ACS_ThermalValue_fromCelsius(atof(max)));
+    ACS_Scale_setScale(scale, ACS_ThermalValue_fromCelsius(atof(min)),
+                       ACS_ThermalValue_fromCelsius(atof(max)));
 }
 
 int cmd_render(int argc, char **argv)
@@ -79,8 +81,8 @@ int cmd_render(int argc, char **argv)
         set_scale(image, argv[6], argv[7]);
     int rc = render_to_file(image, argv[3]);
     if (rc == 0) {
-        printf("{ \"ok\": true, \"width\": %d, \"height\": %d, \"file\": ", (int)ACS_ThermalImage_getWidth(image),
-               (int)ACS_ThermalImage_getHeight(image));
+        printf("{ \"ok\": true, \"width\": %d, \"height\": %d, \"file\": ",
+               (int)ACS_ThermalImage_getWidth(image), (int)ACS_ThermalImage_getHeight(image));
         json_string(argv[3]);
         fputs(" }\n", stdout);
     }
