@@ -1069,26 +1069,61 @@ static void visit(const ACS_ThermalImage *img, int64_t x, int64_t y, area_stats 
     st->n++;
 }
 
+static int64_t max64(int64_t a, int64_t b)
+{
+    return a > b ? a : b;
+}
+static int64_t min64(int64_t a, int64_t b)
+{
+    return a < b ? a : b;
+}
+
+/* Visits the pixels of a shape that lie inside the image; areas are clipped before the loops. */
 static area_stats shape_stats(const ACS_ThermalImage *img, const rv_shape *s)
 {
     area_stats st = {0, 0, 0, 0};
+    const int64_t w = img->im.width, h = img->im.height;
     if (s->kind == RV_SHAPE_RECT) {
-        for (int64_t y = s->b; y < (int64_t)s->b + s->d; ++y)
-            for (int64_t x = s->a; x < (int64_t)s->a + s->c; ++x)
+        int64_t y0 = max64(s->b, 0), y1 = min64((int64_t)s->b + s->d, h);
+        int64_t x0 = max64(s->a, 0), x1 = min64((int64_t)s->a + s->c, w);
+        for (int64_t y = y0; y < y1; ++y)
+            for (int64_t x = x0; x < x1; ++x)
                 visit(img, x, y, &st);
     } else if (s->kind == RV_SHAPE_ELLIPSE) {
         double rx = s->c, ry = s->d;
-        for (int64_t y = (int64_t)s->b - s->d; y <= (int64_t)s->b + s->d; ++y)
-            for (int64_t x = (int64_t)s->a - s->c; x <= (int64_t)s->a + s->c; ++x) {
+        int64_t y0 = max64((int64_t)s->b - s->d, 0), y1 = min64((int64_t)s->b + s->d, h - 1);
+        int64_t x0 = max64((int64_t)s->a - s->c, 0), x1 = min64((int64_t)s->a + s->c, w - 1);
+        for (int64_t y = y0; y <= y1; ++y)
+            for (int64_t x = x0; x <= x1; ++x) {
                 double dx = (x - s->a) / rx, dy = (y - s->b) / ry;
                 if (dx * dx + dy * dy <= 1.0)
                     visit(img, x, y, &st);
             }
     } else {
-        int64_t x0 = s->a, y0 = s->b, x1 = s->c, y1 = s->d;
+        /* clip the segment to the image first (parametric clipping), then walk it pixel by pixel */
+        double px = s->a, py = s->b, qx = s->c, qy = s->d;
+        double t0 = 0, t1 = 1, ddx = qx - px, ddy = qy - py;
+        const double p[4] = {-ddx, ddx, -ddy, ddy};
+        const double q[4] = {px, (double)(w - 1) - px, py, (double)(h - 1) - py};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0)
+                    return st;
+                continue;
+            }
+            double t = q[i] / p[i];
+            if (p[i] < 0 && t > t0)
+                t0 = t;
+            if (p[i] > 0 && t < t1)
+                t1 = t;
+        }
+        if (t0 > t1)
+            return st;
+        int64_t x0 = (int64_t)llround(px + t0 * ddx), y0 = (int64_t)llround(py + t0 * ddy);
+        int64_t x1 = (int64_t)llround(px + t1 * ddx), y1 = (int64_t)llround(py + t1 * ddy);
         int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y0 - y1 : y1 - y0;
         int64_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, e = dx + dy;
-        for (int64_t steps = 0; steps <= 2 * (int64_t)RVIR_MAX_SIDE * 4; ++steps) {
+        for (int64_t steps = 0; steps <= 4 * (int64_t)RVIR_MAX_SIDE; ++steps) {
             visit(img, x0, y0, &st);
             if (x0 == x1 && y0 == y1)
                 break;
