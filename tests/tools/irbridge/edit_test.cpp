@@ -280,20 +280,22 @@ TEST(IrbridgeEdit, FailedSaveOfAnEditIsReportedAndLeavesTheImage)
 {
     IrFixtures fx;
     ASSERT_TRUE(fx.ok());
-    QDir(fx.dir()).mkdir("locked");
-    const QString image = fx.dir() + "/locked/full.jpg";
-    ASSERT_TRUE(QFile::copy(fx.path("full.jpg"), image));
-    QFile::setPermissions(fx.dir() + "/locked", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFile(fx.dir() + "/locked/probe").open(QIODevice::WriteOnly))
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    const QString image = fx.path("full.jpg");
     const QByteArray before = readAll(image);
-    const ToolRun run = runTool({"add-spot", image, fx.path("a.ppm"), "3", "3"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_FALSE(run.err.isEmpty());
+    // A file-size limit far below the image makes every write of it fail (the signal ignored, so
+    // the write reports the failure instead of ending the process).
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {"-c", "trap '' XFSZ; ulimit -f 8; exec \"$0\" add-spot \"$1\" \"$2\" 3 3",
+                   QStringLiteral(IRBRIDGE_TOOL), image, fx.path("a.ppm")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.startsWith("SDK error: Cannot write file (")) << err.toStdString();
     EXPECT_EQ(readAll(image), before);
-    QFile::setPermissions(fx.dir() + "/locked",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(QFile::exists(fx.path("a.ppm")));
+    EXPECT_EQ(QDir(fx.dir()).entryList({"full.jpg*"}, QDir::Files), QStringList({"full.jpg"}));
 }
 
 TEST(IrbridgePhoto, ColourSpacesAreConvertedToRgb)
