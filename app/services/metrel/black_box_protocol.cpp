@@ -37,7 +37,8 @@ BlackBoxMessagePtr parseSingleTest(const QString &raw, const QStringList &rest)
     const BlackBoxField head = BlackBoxField::parse(rest.first());
     const QString &name = head.name;
     if (name == QLatin1String("START"))
-        return std::make_shared<BlackBoxTestStart>(raw, head.intId().value_or(-1), head.text.value_or(QString()));
+        return std::make_shared<BlackBoxTestStart>(raw, head.intId().value_or(-1),
+                                                   head.text.value_or(QString()));
     if (name == QLatin1String("END"))
         return std::make_shared<BlackBoxTestEnd>(raw);
     if (name == QLatin1String("STATUS"))
@@ -82,7 +83,8 @@ BlackBoxMessagePtr parsePrompt(const QString &raw, const BlackBoxField &head, co
         else if (f.name == QLatin1String("ASK"))
             type = BlackBoxMsgType::ask;
         else if (f.name == QLatin1String("KEYBOARD"))
-            type = f.id == QStringLiteral("2") ? BlackBoxMsgType::numericKeyboard : BlackBoxMsgType::textKeyboard;
+            type = f.id == QStringLiteral("2") ? BlackBoxMsgType::numericKeyboard
+                                               : BlackBoxMsgType::textKeyboard;
         else if (f.name == QLatin1String("CUSTOM"))
             type = BlackBoxMsgType::custom;
         else if (f.name == QLatin1String("NAME"))
@@ -269,7 +271,8 @@ QString msgButton(int promptId, const QString &button)
 
 QString msgText(int promptId, const QString &answer)
 {
-    return line({QStringLiteral("MSG ") + QString::number(promptId), QStringLiteral("TEXT = ") + escape(answer)});
+    return line(
+        {QStringLiteral("MSG ") + QString::number(promptId), QStringLiteral("TEXT = ") + escape(answer)});
 }
 
 QString escape(const QString &text)

@@ -162,7 +162,10 @@ private:
 class BlackBoxTestStatus : public BlackBoxMessage
 {
 public:
-    BlackBoxTestStatus(QString raw, QString status) : BlackBoxMessage(std::move(raw)), m_status(std::move(status)) {}
+    BlackBoxTestStatus(QString raw, QString status)
+        : BlackBoxMessage(std::move(raw)), m_status(std::move(status))
+    {
+    }
     const QString &status() const { return m_status; }
 
 private:
@@ -172,7 +175,9 @@ private:
 class BlackBoxTouchTest : public BlackBoxMessage
 {
 public:
-    BlackBoxTouchTest(QString raw, QString state) : BlackBoxMessage(std::move(raw)), m_state(std::move(state)) {}
+    BlackBoxTouchTest(QString raw, QString state) : BlackBoxMessage(std::move(raw)), m_state(std::move(state))
+    {
+    }
     const QString &state() const { return m_state; }
 
 private:

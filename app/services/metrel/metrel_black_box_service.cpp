@@ -57,7 +57,8 @@ private:
              const std::function<void(QString)> &error)
     {
         auto deliverError = [&](const QString &text) {
-            QMetaObject::invokeMethod(service, [error, text] { error(text); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                service, [error, text] { error(text); }, Qt::QueuedConnection);
         };
         sp_event_set *events = nullptr;
         if (sp_new_event_set(&events) != SP_OK ||
@@ -119,10 +120,11 @@ public:
                                 if (!m_finished)
                                     onMessage(this, m);
                             });
-        m_error = connect(service, &MetrelBlackBoxService::streamError, this, [this, onError](const QString &e) {
-            if (!m_finished)
-                onError(this, e);
-        });
+        m_error =
+            connect(service, &MetrelBlackBoxService::streamError, this, [this, onError](const QString &e) {
+                if (!m_finished)
+                    onError(this, e);
+            });
         m_timer.setSingleShot(true);
         m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this, onTimeout] {
@@ -212,7 +214,8 @@ QStringList MetrelBlackBoxService::offeredPorts(const QStringList &names)
 {
     QStringList offered;
     for (const QString &name : names) {
-        if (name.startsWith(QLatin1String("/dev/tty.")) || name.contains(QLatin1String("Bluetooth-Incoming-Port")) ||
+        if (name.startsWith(QLatin1String("/dev/tty.")) ||
+            name.contains(QLatin1String("Bluetooth-Incoming-Port")) ||
             name.contains(QLatin1String("debug-console")))
             continue;
         offered << name;
@@ -301,7 +304,8 @@ void MetrelBlackBoxService::openNow(const QString &portName)
     if (sp_new_config(&config) != SP_OK || sp_set_config_baudrate(config, 115200) != SP_OK ||
         sp_set_config_bits(config, 8) != SP_OK || sp_set_config_parity(config, SP_PARITY_NONE) != SP_OK ||
         sp_set_config_stopbits(config, 1) != SP_OK ||
-        sp_set_config_flowcontrol(config, SP_FLOWCONTROL_NONE) != SP_OK || sp_set_config(port, config) != SP_OK) {
+        sp_set_config_flowcontrol(config, SP_FLOWCONTROL_NONE) != SP_OK ||
+        sp_set_config(port, config) != SP_OK) {
         const auto error = fail(true);
         sp_free_config(config);
         sp_close(port);
@@ -341,20 +345,20 @@ void MetrelBlackBoxService::_send(const QString &line)
     if (!m_port)
         throw MetrelBlackBoxException(kNoConnection);
     const QByteArray bytes = line.toUtf8();
-    const sp_return written =
-        sp_blocking_write(m_port, bytes.constData(), size_t(bytes.size()), unsigned(m_timeouts.write.count()));
+    const sp_return written = sp_blocking_write(m_port, bytes.constData(), size_t(bytes.size()),
+                                                unsigned(m_timeouts.write.count()));
     if (written < 0)
         throw SerialPortException(lastLibraryError());
     if (written < bytes.size()) {
         // A line cut off would run at the tester as a different command: the link is unusable.
-        throw MetrelBlackBoxException(kBroken + QStringLiteral("schrijven niet voltooid (%1 van %2 bytes)")
-                                                    .arg(written)
-                                                    .arg(bytes.size()));
+        throw MetrelBlackBoxException(
+            kBroken +
+            QStringLiteral("schrijven niet voltooid (%1 van %2 bytes)").arg(written).arg(bytes.size()));
     }
 }
 
-void MetrelBlackBoxService::_sendAndWaitDone(const QString &line, std::chrono::milliseconds timeout, Done done,
-                                              Failed failed)
+void MetrelBlackBoxService::_sendAndWaitDone(const QString &line, std::chrono::milliseconds timeout,
+                                             Done done, Failed failed)
 {
     auto *listener = new Listener(
         this, timeout,
@@ -459,7 +463,8 @@ void MetrelBlackBoxService::runSingleTest(int testId, const QStringList &fields,
                 collected->status = status->status();
             } else if (m->as<BlackBoxTestEnd>()) {
                 l->finish();
-                done(MetrelTestResult(collected->testId, collected->name, collected->results, collected->status));
+                done(MetrelTestResult(collected->testId, collected->name, collected->results,
+                                      collected->status));
             }
         },
         [failed](Listener *l, const QString &error) {
@@ -520,7 +525,7 @@ void MetrelBlackBoxService::dispose(Done done)
 void MetrelBlackBoxService::closeNow()
 {
     m_enabled = false;
-    ++m_generation; // chunks and errors still on their way belong to the old port
+    ++m_generation;   // chunks and errors still on their way belong to the old port
     m_reader.reset(); // the reader ends before its port is closed
     if (m_port) {
         sp_close(m_port);

@@ -76,8 +76,8 @@ public:
 
     void open(const QString &portName, Done done, Failed failed);
     void enable(const QString &password, Done done, Failed failed);
-    void runSingleTest(int testId, const QStringList &fields, std::function<void(const MetrelTestResult &)> done,
-                       Failed failed);
+    void runSingleTest(int testId, const QStringList &fields,
+                       std::function<void(const MetrelTestResult &)> done, Failed failed);
     // Sends msgText when text is given, else msgButton (button "Ok" when absent). Throws.
     void answerMsg(int promptId, const std::optional<QString> &button = std::nullopt,
                    const std::optional<QString> &text = std::nullopt);

@@ -44,7 +44,8 @@ QList<MeasurementValue> MetrelTestResult::toMeasurementValues() const
 
 std::pair<QString, QString> splitMetrelValue(const QString &value)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([<>]?\\s*[-+]?\\d[\\d.,]*[a-zA-Z]?)\\s+(\\S+)$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^([<>]?\\s*[-+]?\\d[\\d.,]*[a-zA-Z]?)\\s+(\\S+)$"));
     const QString trimmed = value.trimmed();
     const QRegularExpressionMatch m = pattern.match(trimmed);
     if (!m.hasMatch())

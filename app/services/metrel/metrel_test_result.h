@@ -14,7 +14,8 @@ class MetrelTestResult
 {
 public:
     MetrelTestResult(int testId, QString name, QList<BlackBoxTestValue> results, QString status)
-        : m_testId(testId), m_name(std::move(name)), m_results(std::move(results)), m_status(std::move(status))
+        : m_testId(testId), m_name(std::move(name)), m_results(std::move(results)),
+          m_status(std::move(status))
     {
     }
 

@@ -7,8 +7,20 @@
 namespace {
 
 enum class Kind {
-    none, done, error, status, msg, action, autoTest, unknown, testStart, testEnd, testValue, testStatus,
-    touchTest, testOther
+    none,
+    done,
+    error,
+    status,
+    msg,
+    action,
+    autoTest,
+    unknown,
+    testStart,
+    testEnd,
+    testValue,
+    testStatus,
+    touchTest,
+    testOther
 };
 
 Kind kindOf(const BlackBoxMessagePtr &m)
@@ -121,15 +133,19 @@ TEST(BlackBoxMessageTest, LinesBecomeTheirKindsAndFields)
          QStringLiteral("%1|5|0.52 MOhm|R iso|<none>").arg(kResult)},
         {"BB; ST; RESULT \"Riso\"", Kind::testValue, QStringLiteral("%1|-1|<none>|Riso|<none>").arg(kResult)},
         {"BB; ST; RESULT 1 = a%3Bb", Kind::testValue, QStringLiteral("%1|1|a;b||<none>").arg(kResult)},
-        {"BB; ST; RESULT 1 = %250D", Kind::testValue, QString::number(kResult) + QStringLiteral("|1|%0D||<none>")},
+        {"BB; ST; RESULT 1 = %250D", Kind::testValue,
+         QString::number(kResult) + QStringLiteral("|1|%0D||<none>")},
         {"BB; ST; PARAMETER 4 = 500 V; STATUS = X", Kind::testValue,
          QStringLiteral("%1|4|500 V||<none>").arg(kParameter)},
-        {"BB; ST; LIMIT 45 = 1.00 MOhm", Kind::testValue, QStringLiteral("%1|45|1.00 MOhm||<none>").arg(kLimit)},
-        {"BB; ST; EXTENDED_PARAMETER 1 = on", Kind::testValue, QStringLiteral("%1|1|on||<none>").arg(kExtended)},
+        {"BB; ST; LIMIT 45 = 1.00 MOhm", Kind::testValue,
+         QStringLiteral("%1|45|1.00 MOhm||<none>").arg(kLimit)},
+        {"BB; ST; EXTENDED_PARAMETER 1 = on", Kind::testValue,
+         QStringLiteral("%1|1|on||<none>").arg(kExtended)},
         {"BB; ST; STATUS = FAIL", Kind::testStatus, "FAIL"},
         {"BB; ST; STATUS", Kind::testStatus, ""},
         {"BB; ST; TOUCH_TEST = REQUIRED", Kind::touchTest, "REQUIRED"},
-        {"BB; MSG 7; KEYBOARD 2; TEXT \"Kabellengte\"", Kind::msg, QStringLiteral("7|%1|Kabellengte").arg(kNumeric)},
+        {"BB; MSG 7; KEYBOARD 2; TEXT \"Kabellengte\"", Kind::msg,
+         QStringLiteral("7|%1|Kabellengte").arg(kNumeric)},
         {"BB; MSG 8; KEYBOARD 1; TEXT \"Naam\"", Kind::msg, QStringLiteral("8|%1|Naam").arg(kText)},
         {"BB; MSG; ASK", Kind::msg, QStringLiteral("0|%1|").arg(kAsk)},
         {"BB; MSG 2; NOTIFICATION \"Let op\"", Kind::msg, QStringLiteral("2|%1|Let op").arg(kNotification)},
@@ -160,7 +176,8 @@ TEST(BlackBoxFieldTest, ItemsSplitIntoNameIdValueAndText)
     };
     const std::vector<Case> cases = {
         {"ERROR 3", "ERROR", "3", {}, {}, 3, "ERROR 3"},
-        {"RESULT 5 = 0.52 MOhm \"R iso\"", "RESULT", "5", "0.52 MOhm", "R iso", 5, "RESULT 5 = 0.52 MOhm \"R iso\""},
+        {"RESULT 5 = 0.52 MOhm \"R iso\"", "RESULT", "5", "0.52 MOhm", "R iso", 5,
+         "RESULT 5 = 0.52 MOhm \"R iso\""},
         {"name = x", "NAME", {}, "x", {}, {}, "NAME = x"},
         {"TEXT \"open", "TEXT", {}, {}, "open", {}, "TEXT \"open\""},
         {"MSG abc", "MSG", "abc", {}, {}, {}, "MSG abc"},
@@ -219,7 +236,9 @@ TEST(BlackBoxCommandTest, EscapesAndSplits)
     };
     for (const auto &[text, fields] : splits) {
         EXPECT_EQ(BlackBoxCommand::splitFields(text), fields);
-        EXPECT_FALSE(BlackBoxCommand::startSingleTest(1, BlackBoxCommand::splitFields(text)).chopped(1).contains('\r'));
+        EXPECT_FALSE(BlackBoxCommand::startSingleTest(1, BlackBoxCommand::splitFields(text))
+                         .chopped(1)
+                         .contains('\r'));
     }
 }
 

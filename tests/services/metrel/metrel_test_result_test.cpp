@@ -51,8 +51,14 @@ TEST(MetrelTestResultTest, SplitsValuesIntoNumberAndUnit)
 TEST(MetrelTestResultTest, WritesUnitsOurWay)
 {
     const std::vector<std::pair<QString, QString>> cases = {
-        {"u", "u"},           {"uOhm", "\u00B5\u03A9"}, {"Percent", "%"}, {"percent", "%"},
-        {"PERCENT", "PERCENT"}, {"kOhm", "k\u03A9"},      {"degC", "\u00B0C"}, {"V", "V"},
+        {"u", "u"},
+        {"uOhm", "\u00B5\u03A9"},
+        {"Percent", "%"},
+        {"percent", "%"},
+        {"PERCENT", "PERCENT"},
+        {"kOhm", "k\u03A9"},
+        {"degC", "\u00B0C"},
+        {"V", "V"},
     };
     for (const auto &[unit, written] : cases)
         EXPECT_EQ(normalizeMetrelUnit(unit), written) << unit.toStdString();
@@ -61,7 +67,7 @@ TEST(MetrelTestResultTest, WritesUnitsOurWay)
 TEST(MetrelTestResultTest, StatusLabels)
 {
     const std::vector<std::pair<QString, std::optional<QString>>> cases = {
-        {"PASS", "Goed"},         {"Pass", "Goed"},        {"fail", "Afgekeurd"}, {"CANCEL", "Geannuleerd"},
+        {"PASS", "Goed"},        {"Pass", "Goed"},        {"fail", "Afgekeurd"}, {"CANCEL", "Geannuleerd"},
         {"abort", "Afgebroken"}, {"ERROR", std::nullopt}, {"", std::nullopt},
     };
     for (const auto &[status, label] : cases)
