@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -89,7 +90,7 @@ void MetrelMeasureDialog::buildUi()
 {
     const ColorScheme &colors = AppTheme::colors();
     auto *outer = new QVBoxLayout(this);
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = m_scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
@@ -291,7 +292,7 @@ void MetrelMeasureDialog::buildUi()
     buttons->addWidget(m_saveButton);
     buttons->addWidget(m_startButton);
     outer->addLayout(buttons);
-    resize(640, 720);
+    resize(720, 720);
 }
 
 void MetrelMeasureDialog::refreshPorts()
@@ -463,6 +464,10 @@ void MetrelMeasureDialog::measure()
             self->m_result = result;
             self->m_phase = Phase::done;
             self->refresh();
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->m_scroll->ensureWidgetVisible(self->m_resultBox);
+            });
         },
         [self](const AppException &e) {
             if (self)
@@ -486,6 +491,10 @@ void MetrelMeasureDialog::onMessage(const BlackBoxMessagePtr &message)
         m_prompt = std::static_pointer_cast<const BlackBoxMsg>(message);
         (void)prompt;
         m_promptAnswer->clear();
+        refresh();
+        // The question must be in sight to be answered.
+        QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_promptBox); });
+        return;
     } else if (const auto *touch = message->as<BlackBoxTouchTest>()) {
         m_touchTest = touch->state().toUpper() == QLatin1String("REQUIRED");
     } else if (message->as<BlackBoxTestEnd>()) {

@@ -145,4 +145,5 @@ private:
     QPushButton *m_closeButton = nullptr;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_startButton = nullptr;
+    class QScrollArea *m_scroll = nullptr;
 };
