@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -292,7 +293,11 @@ void MetrelMeasureDialog::buildUi()
     buttons->addWidget(m_saveButton);
     buttons->addWidget(m_startButton);
     outer->addLayout(buttons);
-    resize(720, 720);
+    // As large as the content asks, within the screen; the content scrolls inside.
+    QSize wanted(720, 720);
+    if (QScreen *screen = this->screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(wanted);
 }
 
 void MetrelMeasureDialog::refreshPorts()
@@ -478,10 +483,15 @@ void MetrelMeasureDialog::measure()
 void MetrelMeasureDialog::fail(const QString &error)
 {
     disconnect(m_subscription);
-    m_service->close();
-    m_error = error;
-    m_phase = Phase::idle;
-    refresh();
+    // The run stays busy until the port is closed, so that no new start meets a closing link.
+    QPointer<MetrelMeasureDialog> self(this);
+    m_service->close([self, error] {
+        if (!self)
+            return;
+        self->m_error = error;
+        self->m_phase = Phase::idle;
+        self->refresh();
+    });
 }
 
 void MetrelMeasureDialog::onMessage(const BlackBoxMessagePtr &message)

@@ -343,6 +343,25 @@ TEST_F(MetrelMeasureDialogTest, AWrongPasswordLeavesTheDialogUsable)
     EXPECT_EQ(linesOf(tester).count("BB; ENABLE = 1; DEBUG_TEXTS"), 2);
 }
 
+TEST_F(MetrelMeasureDialogTest, AFailedTestSwitchesTheTesterOffBeforeTheDialogIsIdle)
+{
+    addTester();
+    tester.answer("BB; ENABLE = 1", {{Step::line("BB; DONE")}});
+    tester.answer("BB; START_SINGLETEST", {{Step::line("BB; ERROR 9")}});
+    tester.answer("BB; ENABLE = 0", {{Step::wait(200ms), Step::line("BB; DONE")}});
+    auto dialog = openDialog();
+    QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return linesOf(tester).contains("BB; ENABLE = 0"); }));
+    // Still busy while the link closes: no new start can meet it half closed.
+    EXPECT_NE(dialog->phase(), MetrelMeasureDialog::Phase::idle);
+    EXPECT_FALSE(dialog->startButton()->isEnabled());
+    ASSERT_TRUE(uitest::waitUntil([&] { return dialog->phase() == MetrelMeasureDialog::Phase::idle; }));
+    EXPECT_EQ(dialog->errorLabel()->text(),
+              QStringLiteral("Fout 9 \u2013 Parameters of limieten niet ondersteund"));
+    EXPECT_TRUE(dialog->portList()->isEnabled());
+    EXPECT_TRUE(dialog->passwordField()->isEnabled());
+}
+
 TEST_F(MetrelMeasureDialogTest, ClosingSwitchesASilentTesterOff)
 {
     addTester();
