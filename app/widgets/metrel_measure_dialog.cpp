@@ -6,6 +6,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/screen_icons.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -99,23 +100,37 @@ void MetrelMeasureDialog::buildUi()
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 
-    auto *title = new QLabel(QStringLiteral("\u16D2  Meting ophalen van Metrel"), content);
+    auto *titleRow = new QHBoxLayout;
+    auto *bluetooth = new QLabel(content);
+    bluetooth->setPixmap(screenIcon(QStringLiteral("bluetooth"), colors.primary).pixmap(24, 24));
+    auto *title = new QLabel(QStringLiteral("Meting ophalen van Metrel"), content);
     title->setObjectName(QStringLiteral("metrelTitle"));
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     titleFont.setBold(true);
     title->setFont(titleFont);
-    layout->addWidget(title);
+    titleRow->addWidget(bluetooth);
+    titleRow->addWidget(title, 1);
+    layout->addLayout(titleRow);
 
+    auto *warningBox = new QFrame(content);
+    warningBox->setObjectName(QStringLiteral("metrelWarning"));
+    warningBox->setStyleSheet(
+        QStringLiteral("#metrelWarning { background: #FFF3E0; border: 1px solid #FF9800;"
+                       " border-radius: 6px; }"));
+    auto *warningRow = new QHBoxLayout(warningBox);
+    auto *warningIcon = new QLabel(warningBox);
+    warningIcon->setPixmap(screenIcon(QStringLiteral("warning"), QColor(0xE6, 0x51, 0x00)).pixmap(22, 22));
+    warningIcon->setAlignment(Qt::AlignTop);
     auto *warning =
-        new QLabel(QStringLiteral("\u26A0  De meting wordt op afstand gestart. Sluit de meetsnoeren eerst "
+        new QLabel(QStringLiteral("De meting wordt op afstand gestart. Sluit de meetsnoeren eerst "
                                   "correct aan: tijdens de meting kan er spanning op staan."),
-                   content);
+                   warningBox);
     warning->setWordWrap(true);
-    warning->setStyleSheet(
-        QStringLiteral("QLabel { background: #FFF3E0; color: #E65100; border: 1px solid #FF9800;"
-                       " border-radius: 6px; padding: 8px; }"));
-    layout->addWidget(warning);
+    warning->setStyleSheet(QStringLiteral("color: #E65100;"));
+    warningRow->addWidget(warningIcon);
+    warningRow->addWidget(warning, 1);
+    layout->addWidget(warningBox);
 
     auto *connection = new QHBoxLayout;
     m_portList = new CustomDropdown({QStringLiteral("Poort"),
@@ -128,7 +143,7 @@ void MetrelMeasureDialog::buildUi()
                                      true},
                                     content);
     m_refreshButton = new QToolButton(content);
-    m_refreshButton->setText(QStringLiteral("\u21BB"));
+    m_refreshButton->setIcon(screenIcon(QStringLiteral("refresh")));
     m_refreshButton->setToolTip(QStringLiteral("Poorten vernieuwen"));
     connect(m_refreshButton, &QToolButton::clicked, this, [this] {
         refreshPorts();
@@ -268,6 +283,8 @@ void MetrelMeasureDialog::buildUi()
     connect(m_logToggle, &QToolButton::toggled, this, [this](bool open) {
         m_logToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         m_logView->setVisible(open);
+        if (open)
+            QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_logView); });
     });
     progress->addWidget(m_logView);
     layout->addWidget(m_progress);
@@ -278,8 +295,8 @@ void MetrelMeasureDialog::buildUi()
     m_abortButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(colors.error.name()));
     m_closeButton = new QPushButton(QStringLiteral("Sluiten"), this);
     m_saveButton = new QPushButton(QStringLiteral("Opslaan"), this);
-    m_startButton =
-        new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Start meting"), this);
+    m_startButton = new QPushButton(screenIcon(QStringLiteral("play"), colors.primary),
+                                    QStringLiteral("Start meting"), this);
     for (QPushButton *b : {m_abortButton, m_closeButton, m_saveButton, m_startButton})
         b->setAutoDefault(false);
     m_startButton->setDefault(true);
