@@ -1,6 +1,6 @@
 // Preloaded into the serial-link tests: answers the modem-line ioctls (TIOCMGET, TIOCMSET,
 // TIOCMBIS, TIOCMBIC) for pseudo-terminal descriptors, which the kernel rejects but the
-// serial-port library issues on every open. Every other call goes to the C library untouched.
+// serial-port library makes on every open. Every other call goes to the C library untouched.
 #include <dlfcn.h>
 #include <errno.h>
 #include <stdarg.h>
