@@ -1,8 +1,11 @@
 #include "screens/module_pages.h"
 
+#include "screens/general_data_page.h"
 #include "screens/home_page.h"
+#include "screens/inleiding_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
+#include "screens/title_page_screen.h"
 
 #include <functional>
 #include <map>
@@ -21,9 +24,9 @@ const std::map<ModulePage, Factory> &registry()
 {
     static const std::map<ModulePage, Factory> pages = {
         {ModulePage::inspectionMenu, [](qint64 id) -> QWidget * { return new InspectionMenuPage(id); }},
-        {ModulePage::titlePage, placeholder("Titelpagina")},
-        {ModulePage::inleiding, placeholder("Inleiding")},
-        {ModulePage::generalData, placeholder("Algemene Gegevens")},
+        {ModulePage::titlePage, [](qint64 id) -> QWidget * { return new TitlePageScreen(id); }},
+        {ModulePage::inleiding, [](qint64 id) -> QWidget * { return new InleidingPage(id); }},
+        {ModulePage::generalData, [](qint64 id) -> QWidget * { return new GeneralDataPage(id); }},
         {ModulePage::inspectionDetails, placeholder("Inspectie Details")},
         {ModulePage::finalAssessment, placeholder("Eindbeoordeling")},
         {ModulePage::switchboardsList, placeholder("Verdelers")},
