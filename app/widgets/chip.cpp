@@ -37,7 +37,7 @@ InputChip::InputChip(const QString &text, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("inputChip"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#inputChip { border: 1px solid #79747E; border-radius: 8px; }"));
+    setStyleSheet(QStringLiteral("InputChip { border: 1px solid #79747E; border-radius: 8px; }"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 3, 4, 3);
     row->setSpacing(4);

@@ -8,7 +8,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+
+#include <functional>
 
 namespace pagetest {
 
@@ -19,12 +23,14 @@ template <typename Page> struct PageScreen
     std::unique_ptr<VidurirApp> root;
     Page *page = nullptr;
 
-    explicit PageScreen(Page *opened)
+    explicit PageScreen(Page *opened) : PageScreen([opened] { return opened; }) {}
+    // The page is made once the root window stands (which sets the language from the preferences).
+    explicit PageScreen(const std::function<Page *()> &make)
     {
         AppTheme::apply(*qApp);
         root = menutest::makeRoot();
         root->resize(1366, 768);
-        page = opened;
+        page = make();
         root->navigator()->push(page);
         waitLoaded();
     }
@@ -53,6 +59,16 @@ inline void screenshot(QWidget *window, const QString &name)
     QDir().mkpath(dir);
     QCoreApplication::processEvents();
     window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// The same, with the page's scroll area scrolled to its end first.
+inline void screenshotOfEnd(QWidget *window, QWidget *page, const QString &name)
+{
+    if (qEnvironmentVariable("ROVELIN_SCREENSHOTS").isEmpty() || !page)
+        return;
+    for (QScrollArea *scroll : page->findChildren<QScrollArea *>())
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    screenshot(window, name);
 }
 
 } // namespace pagetest
