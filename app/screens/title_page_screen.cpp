@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -232,6 +233,7 @@ void TitlePageScreen::_build()
         config.onClear = [this, slot] { _clearDate(*slot); };
         *slot = new CustomTextField(std::move(config), this);
         (*slot)->lineEdit()->setCursor(Qt::PointingHandCursor);
+        (*slot)->lineEdit()->installEventFilter(this);
     };
 
     m_title = textField(l10n.titleLabel(), [this] {
@@ -406,6 +408,25 @@ void TitlePageScreen::_pickDate(CustomTextField *field)
         return;
     field->setText(picked->toString(kDateFormat));
     _autoSave();
+}
+
+bool TitlePageScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_date && m_dateEnd) {
+        CustomTextField *field = watched == m_date->lineEdit()      ? m_date
+                                 : watched == m_dateEnd->lineEdit() ? m_dateEnd
+                                                                    : nullptr;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool open =
+            (key->modifiers() == Qt::NoModifier &&
+             (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) ||
+            (key->modifiers() == Qt::AltModifier && key->key() == Qt::Key_Down);
+        if (field && open) {
+            _pickDate(field);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TitlePageScreen::_clearDate(CustomTextField *field)

@@ -83,6 +83,10 @@ public:
     // Writes the record with the six texts of the fields; answers whether it was written.
     bool _autoSave();
 
+protected:
+    // Space, Enter or Alt+Down on a date field opens the picker, as a click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _load();
     void _build();

@@ -184,12 +184,20 @@ TEST(TitlePageScreenTest, DatesArePickedInTheRangeAndTheColourLabelFollows)
     QTest::keyClicks(page.titleField()->lineEdit(), "T");
     EXPECT_EQ(page.dateColorRow()->label(), "Tekstkleur Inspectieperiode");
 
+    // The keyboard opens the picker too.
+    PickerAnswer byKey;
+    answerDatePicker(byKey, QDate(2025, 3, 19));
+    page.inspectionDateEndField()->lineEdit()->setFocus();
+    QTest::keyClick(page.inspectionDateEndField()->lineEdit(), Qt::Key_Space);
+    EXPECT_TRUE(byKey.shown);
+    EXPECT_EQ(stored(id).inspectionDateEnd(), "19-03-2025");
+
     // A cancelled picker changes nothing.
     PickerAnswer cancelled;
     answerDatePicker(cancelled, std::nullopt);
     QTest::mouseClick(page.inspectionDateEndField()->lineEdit(), Qt::LeftButton);
     EXPECT_TRUE(cancelled.shown);
-    EXPECT_EQ(stored(id).inspectionDateEnd(), "18-03-2025");
+    EXPECT_EQ(stored(id).inspectionDateEnd(), "19-03-2025");
 
     QTest::mouseClick(page.inspectionDateEndField()->clearButton(), Qt::LeftButton);
     EXPECT_EQ(stored(id).inspectionDateEnd(), "");
