@@ -1,5 +1,6 @@
 #include "screens/module_pages.h"
 
+#include "screens/eindbeoordeling_page.h"
 #include "screens/general_data_page.h"
 #include "screens/home_page.h"
 #include "screens/inleiding_page.h"
@@ -28,7 +29,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::inleiding, [](qint64 id) -> QWidget * { return new InleidingPage(id); }},
         {ModulePage::generalData, [](qint64 id) -> QWidget * { return new GeneralDataPage(id); }},
         {ModulePage::inspectionDetails, placeholder("Inspectie Details")},
-        {ModulePage::finalAssessment, placeholder("Eindbeoordeling")},
+        {ModulePage::finalAssessment, [](qint64 id) -> QWidget * { return new EindbeoordelingPage(id); }},
         {ModulePage::switchboardsList, placeholder("Verdelers")},
         {ModulePage::solarInstallationsList, placeholder("Zonnestroom-installaties")},
         {ModulePage::noodverlichtingList, placeholder("Noodverlichting")},

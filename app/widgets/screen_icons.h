@@ -4,10 +4,12 @@
 #include <QIcon>
 #include <QString>
 
-// The line icons of the screens (home screen, settings, manual, privacy), by name:
-// "add", "add_a_photo", "business", "camera", "checklist", "chevron_right", "copy", "copy_all", "delete",
-// "description", "download", "electrical", "emergency", "error", "fact_check", "flame", "folder",
-// "folder_open", "help", "import", "info", "lightbulb", "more_vert", "note_add", "pdf", "photo_library",
-// "privacy", "refresh", "rule", "settings", "share", "ticked_list", "tune", "wrench", "zip". Drawn in the
-// given colour, or in the palette's text colour when none is given. An unknown name gives an empty icon.
+// The line icons of the screens (home screen, settings, manual, privacy, form pages), by name:
+// "add", "add_a_photo", "business", "calendar", "camera", "check", "checklist", "chevron_right",
+// "copy", "copy_all", "delete", "description", "download", "electrical", "emergency", "error",
+// "fact_check", "flame", "folder", "folder_open", "help", "import", "info", "lightbulb",
+// "more_vert", "note_add", "pdf", "pen", "person", "person_search", "photo_library", "privacy",
+// "refresh", "rule", "settings", "share", "ticked_list", "tune", "wrench", "zip".
+// Drawn in the given colour, or in the palette's text colour when none is given. An unknown
+// name gives an empty icon.
 QIcon screenIcon(const QString &name, const QColor &color = QColor());
