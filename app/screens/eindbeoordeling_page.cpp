@@ -4,6 +4,7 @@
 #include "services/database_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
@@ -243,7 +244,8 @@ SignatorySection::SignatorySection(int number, const std::function<void()> &onCh
     padClearButton->setObjectName(QStringLiteral("padClearButton"));
     padClearButton->setProperty("variant", QStringLiteral("text"));
     padClearButton->setStyleSheet(QStringLiteral("color: #757575;"));
-    padSaveButton = new QPushButton(screenIcon(QStringLiteral("check"), Qt::white), l10n.save(), padPage);
+    padSaveButton = new QPushButton(screenIcon(QStringLiteral("check"), AppTheme::colors().primary),
+                                    l10n.save(), padPage);
     padSaveButton->setObjectName(QStringLiteral("padSaveButton"));
     padButtons->addWidget(padClearButton);
     padButtons->addWidget(padSaveButton);

@@ -4,6 +4,7 @@
 #include "services/database_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
@@ -82,7 +83,7 @@ InspectorDetailPage::InspectorDetailPage(std::optional<CompanyInspector> inspect
     m_padClear->setObjectName(QStringLiteral("padClearButton"));
     m_padClear->setProperty("variant", QStringLiteral("text"));
     m_padClear->setStyleSheet(QStringLiteral("color: #757575;"));
-    m_padSave = new QPushButton(screenIcon(QStringLiteral("check"), Qt::white), l10n.save());
+    m_padSave = new QPushButton(screenIcon(QStringLiteral("check"), AppTheme::colors().primary), l10n.save());
     m_padSave->setObjectName(QStringLiteral("padSaveButton"));
     padButtons->addWidget(m_padClear);
     padButtons->addWidget(m_padSave);
