@@ -51,16 +51,21 @@ int FlowLayout::heightForWidth(int width) const
 
 QSize FlowLayout::minimumSize() const
 {
+    // A long item may be narrowed, so the layout never asks for more than a modest width.
     QSize size;
     for (const QLayoutItem *item : m_items)
-        size = size.expandedTo(item->minimumSize());
+        size =
+            size.expandedTo(QSize(std::min(item->minimumSize().width(), 120), item->minimumSize().height()));
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 QSize FlowLayout::sizeHint() const
 {
-    return minimumSize();
+    int width = 0;
+    for (const QLayoutItem *item : m_items)
+        width += item->sizeHint().width() + m_spacing;
+    return QSize(width, heightForWidth(std::max(width, 1)));
 }
 
 void FlowLayout::setGeometry(const QRect &rect)
@@ -82,23 +87,26 @@ void FlowLayout::clear()
 int FlowLayout::_place(const QRect &rect, bool apply) const
 {
     const QMargins m = contentsMargins();
-    const QRect area = rect.adjusted(m.left(), m.top(), -m.right(), -m.bottom());
+    const QRect area = rect.marginsRemoved(m);
     int x = area.x();
     int y = area.y();
     int rowHeight = 0;
     for (QLayoutItem *item : m_items) {
-        if (item->widget() && !item->widget()->isVisibleTo(parentWidget()))
+        if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint();
-        if (x > area.x() && x + hint.width() > area.right() + 1) {
+        // An item wider than the row is narrowed to it.
+        const int width = std::min(item->sizeHint().width(), std::max(area.width(), 1));
+        const int height =
+            item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+        if (x > area.x() && x + width > area.right() + 1) {
             x = area.x();
             y += rowHeight + m_runSpacing;
             rowHeight = 0;
         }
         if (apply)
-            item->setGeometry(QRect(QPoint(x, y), hint));
-        x += hint.width() + m_spacing;
-        rowHeight = std::max(rowHeight, hint.height());
+            item->setGeometry(QRect(x, y, width, height));
+        x += width + m_spacing;
+        rowHeight = std::max(rowHeight, height);
     }
     return y + rowHeight - rect.y() + m.bottom();
 }

@@ -5,11 +5,12 @@
 #include <QString>
 
 // The line icons of the screens (home screen, settings, manual, privacy, form pages), by name:
-// "add", "add_a_photo", "business", "calendar", "camera", "check", "checklist", "chevron_right",
-// "copy", "copy_all", "delete", "description", "download", "electrical", "emergency", "error",
-// "fact_check", "flame", "folder", "folder_open", "help", "import", "info", "lightbulb",
-// "more_vert", "note_add", "pdf", "pen", "person", "person_search", "photo_library", "privacy",
-// "refresh", "rule", "settings", "share", "ticked_list", "tune", "wrench", "zip".
+// "add", "add_a_photo", "arrow_drop_down", "business", "calendar", "camera", "check", "checklist",
+// "chevron_right", "copy", "copy_all", "delete", "description", "download", "electrical",
+// "emergency", "error", "fact_check", "flame", "folder", "folder_open", "help", "import", "info",
+// "lightbulb", "more_vert", "note_add", "pdf", "pen", "person", "person_search", "photo_library",
+// "playlist_add", "privacy", "refresh", "rule", "settings", "share", "ticked_list", "tune",
+// "wrench", "zip".
 // Drawn in the given colour, or in the palette's text colour when none is given. An unknown
 // name gives an empty icon.
 QIcon screenIcon(const QString &name, const QColor &color = QColor());
