@@ -334,9 +334,16 @@ void GeneralDataPage::_build()
     m_authorClear->setToolTip(QStringLiteral("Wissen"));
     m_authorClear->setCursor(Qt::PointingHandCursor);
     connect(m_authorClear, &QToolButton::clicked, this, [this] { _setAuthor(std::nullopt); });
-    if (auto *frame = qobject_cast<OutlinedFrame *>(m_authorDropdown->comboBox()->parentWidget()))
+    if (auto *frame = qobject_cast<OutlinedFrame *>(m_authorDropdown->comboBox()->parentWidget())) {
         frame->contentLayout()->addWidget(m_authorClear);
-    column->addWidget(m_authorDropdown);
+        column->addWidget(m_authorDropdown);
+    } else {
+        // Beside the field when the field keeps its frame to itself.
+        auto *row = new QHBoxLayout;
+        row->addWidget(m_authorDropdown, 1);
+        row->addWidget(m_authorClear);
+        column->addLayout(row);
+    }
 
     // Inspectors.
     column->addSpacing(8);

@@ -53,6 +53,7 @@ void answerDatePicker(PickerAnswer &seen, std::optional<QDate> date)
         seen.first = dialog->calendar()->minimumDate();
         seen.last = dialog->calendar()->maximumDate();
         seen.initial = dialog->calendar()->selectedDate();
+        pagetest::screenshot(dialog, "date_picker");
         if (date) {
             dialog->calendar()->setSelectedDate(*date);
             QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
@@ -251,6 +252,7 @@ TEST(TitlePageScreenTest, ZadurSwitchOnlyWithAnExistingLogo)
     ASSERT_TRUE(zadur->isVisibleTo(screen.page));
     EXPECT_EQ(zadur->text(), "Logo ZADUR tonen in PDF");
     EXPECT_TRUE(zadur->isChecked());
+    pagetest::screenshotOfEnd(screen.root.get(), screen.page, "title_page_end");
     const RowMap before = stored(id).toMap();
     QTest::mouseClick(zadur, Qt::LeftButton, {}, QPoint(10, zadur->height() / 2));
     RowMap after = stored(id).toMap();
