@@ -1,10 +1,11 @@
 // The photo and export folders and the ways files come into them.
-#include "utils/errors.h"
 #include "models/tekening.h"
 #include "services/database_service.h"
 #include "services/photo_service.h"
+#include "support/fake_image_picker.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
+#include "utils/errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,35 +35,6 @@ QString documents(const QString &relative = {})
 {
     return QDir(QDir(AppPaths::documentsDir()).absolutePath()).filePath(relative);
 }
-
-// Answers queued in advance; an empty queue is a cancelled picker.
-class FakeImagePicker : public ImagePicker
-{
-public:
-    bool hasCamera() const override { return camera; }
-    std::optional<QString> pickImage(ImageSource source) override
-    {
-        sources.push_back(source);
-        if (images.empty())
-            return std::nullopt;
-        QString next = images.front();
-        images.pop_front();
-        return next;
-    }
-    std::optional<PickedFile> pickFile() override
-    {
-        if (files.empty())
-            return std::nullopt;
-        PickedFile next = files.front();
-        files.pop_front();
-        return next;
-    }
-
-    bool camera = true;
-    std::deque<QString> images;
-    std::deque<PickedFile> files;
-    std::vector<ImageSource> sources;
-};
 
 // Puts a fake picker into the photo service for one test.
 class PhotoServiceTest : public ::testing::Test
