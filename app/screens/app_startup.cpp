@@ -4,7 +4,7 @@
 #include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/platform/platform.h"
-#include "services/report_fonts.h"
+#include "services/pdf_fonts.h"
 #include "services/shared_file_repair.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
     // 3. Report fonts, not waited for; every report loads them again before it starts.
     std::function<void()> loadFonts = services.loadReportFonts
                                           ? services.loadReportFonts
-                                          : std::function<void()>([] { ReportFonts::ensureLoaded(); });
+                                          : std::function<void()>([] { PdfFonts::laad(); });
     started.reportFonts = QtConcurrent::run([loadFonts] {
         try {
             loadFonts();

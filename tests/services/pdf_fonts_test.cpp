@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "services/report_fonts.h"
+#include "services/pdf_fonts.h"
 
 #include <QFontDatabase>
 #include <QRawFont>
 
-TEST(ReportFontsTest, RegistersNotoSansWithMonoFallbackForMissingSymbols)
+TEST(PdfFontsTest, RegistersNotoSansWithMonoFallbackForMissingSymbols)
 {
-    ASSERT_TRUE(ReportFonts::ensureLoaded());
-    EXPECT_TRUE(ReportFonts::isLoaded());
-    EXPECT_TRUE(ReportFonts::ensureLoaded()) << "later calls are no-ops";
+    ASSERT_TRUE(PdfFonts::laad());
+    EXPECT_TRUE(PdfFonts::isGeladen());
+    EXPECT_TRUE(PdfFonts::laad()) << "later calls are no-ops";
     const QStringList families = QFontDatabase::families();
     EXPECT_TRUE(families.contains("Noto Sans"));
     EXPECT_TRUE(families.contains("Noto Sans Mono"));
