@@ -5,23 +5,39 @@
 #include <QFontDatabase>
 #include <QRawFont>
 
-TEST(PdfFontsTest, RegistersNotoSansWithMonoFallbackForMissingSymbols)
+TEST(PdfFontsTest, RegistersLiberationSansWithNotoFallbacksForMissingSymbols)
 {
     ASSERT_TRUE(PdfFonts::laad());
     EXPECT_TRUE(PdfFonts::isGeladen());
     EXPECT_TRUE(PdfFonts::laad()) << "later calls are no-ops";
     const QStringList families = QFontDatabase::families();
-    EXPECT_TRUE(families.contains("Noto Sans"));
-    EXPECT_TRUE(families.contains("Noto Sans Mono"));
+    for (const char *family : {"Liberation Sans", "Noto Sans", "Noto Sans Mono"})
+        EXPECT_TRUE(families.contains(family)) << family;
+    EXPECT_TRUE(QFontDatabase::styles("Liberation Sans").contains("Bold"));
+    EXPECT_TRUE(QFontDatabase::styles("Liberation Sans").contains("Italic"));
     EXPECT_TRUE(QFontDatabase::styles("Noto Sans").contains("Bold"));
-    EXPECT_EQ(ReportFonts::familiesWithFallback(), QStringList({"Noto Sans", "Noto Sans Mono"}));
+    EXPECT_TRUE(QFontDatabase::styles("Noto Sans Mono").contains("Bold"));
+    EXPECT_EQ(PdfFonts::basisFamilie(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(PdfFonts::families(), QStringList({"Liberation Sans", "Noto Sans", "Noto Sans Mono"}));
+    EXPECT_EQ(PdfFonts::vetReserve(), QStringList({"Noto Sans", "Noto Sans Mono"}));
 
-    // "≥" is missing from Noto Sans and present in the fallback.
-    const QRawFont regular(QStringLiteral(":/assets/fonts/NotoSans-Regular.ttf"), 12);
-    const QRawFont mono(QStringLiteral(":/assets/fonts/NotoSansMono-Regular.ttf"), 12);
-    ASSERT_TRUE(regular.isValid());
-    ASSERT_TRUE(mono.isValid());
-    EXPECT_FALSE(regular.supportsCharacter(QChar(0x2265)));
-    EXPECT_TRUE(mono.supportsCharacter(QChar(0x2265)));
-    EXPECT_TRUE(regular.supportsCharacter(QChar(0x00EB))); // ë
+    // What each font covers: the base has "Ω", "²", "≥" and "é"; only the mono fallback has "∅".
+    struct Case
+    {
+        const char *file;
+        char32_t ch;
+        bool has;
+    };
+    const Case cases[] = {
+        {"LiberationSans-Regular", U'Ω', true},  {"LiberationSans-Regular", U'²', true},
+        {"LiberationSans-Regular", U'≥', true},  {"LiberationSans-Bold", U'≥', true},
+        {"LiberationSans-Regular", U'é', true},  {"LiberationSans-Regular", U'∅', false},
+        {"NotoSans-Regular", U'≥', false},       {"NotoSans-Regular", U'∅', false},
+        {"NotoSansMono-Regular", U'∅', true},    {"NotoSansMono-Bold", U'∅', true},
+    };
+    for (const Case &c : cases) {
+        const QRawFont font(QStringLiteral(":/assets/fonts/%1.ttf").arg(QLatin1String(c.file)), 12);
+        ASSERT_TRUE(font.isValid()) << c.file;
+        EXPECT_EQ(font.supportsCharacter(uint(c.ch)), c.has) << c.file << " U+" << std::hex << uint(c.ch);
+    }
 }
