@@ -1015,8 +1015,9 @@ struct Document::Impl
             page.content.push_back({block, QRectF(x, y, width, height)});
             return;
         }
+        // Scaled down and centred on the line.
         const double s = available / height;
-        page.content.push_back({block, QRectF(x, y, width, height), s});
+        page.content.push_back({block, QRectF(x + width * (1 - s) / 2, y, width, height), s});
     }
 };
 
