@@ -90,9 +90,9 @@ pdf::BlockPtr PdfExportService::_voettekst(int pagina, int totaal) const
 {
     if (!opmaak.paginanummers())
         return pdf::spacer(0);
-    const QString tekst = _t(QStringLiteral("algemeen.paginanummer"),
-                             {{QStringLiteral("pagina"), QString::number(pagina)},
-                              {QStringLiteral("totaal"), QString::number(totaal)}});
+    const QString tekst =
+        _t(QStringLiteral("algemeen.paginanummer"), {{QStringLiteral("pagina"), QString::number(pagina)},
+                                                     {QStringLiteral("totaal"), QString::number(totaal)}});
     pdf::Style stijl;
     stijl.size = 8;
     stijl.color = kVoettekstKleur;
@@ -172,11 +172,12 @@ pdf::BlockPtr PdfExportService::_labelInline(const QString &label, const QString
 {
     pdf::Style stijl;
     stijl.size = opmaak.tekstGrootte();
-    return pdf::padding(pdf::rich({{label + QStringLiteral(": "), stijl.withBold()}, {value, stijl}}), 0, 2, 0, 2);
+    return pdf::padding(pdf::rich({{label + QStringLiteral(": "), stijl.withBold()}, {value, stijl}}), 0, 2,
+                        0, 2);
 }
 
-pdf::BlockPtr PdfExportService::_labelValuePair(const QString &label1, const QString &value1, const QString &label2,
-                                                const QString &value2) const
+pdf::BlockPtr PdfExportService::_labelValuePair(const QString &label1, const QString &value1,
+                                                const QString &label2, const QString &value2) const
 {
     pdf::Style stijl;
     stijl.size = opmaak.tekstGrootte();

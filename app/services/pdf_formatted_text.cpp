@@ -7,7 +7,8 @@
 namespace {
 const QRegularExpression &_listMarkerRegex()
 {
-    static const QRegularExpression re(QStringLiteral("^([0-9]+\\.[0-9]+\\)?|[0-9]+\\)|[a-zA-Z]\\)|[-•])\\s*"));
+    static const QRegularExpression re(
+        QStringLiteral("^([0-9]+\\.[0-9]+\\)?|[0-9]+\\)|[a-zA-Z]\\)|[-•])\\s*"));
     return re;
 }
 
@@ -32,8 +33,8 @@ struct Kleurtag
 };
 
 const Kleurtag kKleurtags[] = {
-    {"ROOD", "Rood", 0xF44336},    {"ORANJE", "Oranje", 0xFF9800}, {"GEEL", "Geel", 0xFBC02D},
-    {"BLAUW", "Blauw", 0x2196F3},  {"PAARS", "Paars", 0x9C27B0},   {"GROEN", "Groen", 0x4CAF50},
+    {"ROOD", "Rood", 0xF44336},   {"ORANJE", "Oranje", 0xFF9800}, {"GEEL", "Geel", 0xFBC02D},
+    {"BLAUW", "Blauw", 0x2196F3}, {"PAARS", "Paars", 0x9C27B0},   {"GROEN", "Groen", 0x4CAF50},
     {"GRIJS", "Grijs", 0x9E9E9E},
 };
 } // namespace

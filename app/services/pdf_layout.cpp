@@ -132,7 +132,8 @@ Text::Text(std::vector<Span> spans, Qt::Alignment alignment) : m_layout(std::mak
     m_layout->alignment = alignment;
 }
 
-Text::Text(std::shared_ptr<Layout> layout, int first, int last) : m_layout(std::move(layout)), m_first(first), m_last(last)
+Text::Text(std::shared_ptr<Layout> layout, int first, int last)
+    : m_layout(std::move(layout)), m_first(first), m_last(last)
 {
 }
 
@@ -437,7 +438,8 @@ void Table::paintRow(QPainter &painter, const std::vector<BlockPtr> &row, const 
         if (header && m_look.headerBackground.alpha() > 0)
             painter.fillRect(cell, m_look.headerBackground);
         if (i < row.size() && row[i])
-            row[i]->paint(painter, QRectF(cell.topLeft(), QSizeF(cell.width(), row[i]->measure(cell.width()))));
+            row[i]->paint(painter,
+                          QRectF(cell.topLeft(), QSizeF(cell.width(), row[i]->measure(cell.width()))));
         if (m_look.lineWidth > 0) {
             painter.save();
             painter.setPen(QPen(m_look.lineColor, m_look.lineWidth));
@@ -605,7 +607,8 @@ void Image::prepare(const QSizeF &printed)
     const QSize maxPixels(std::max(1, int(std::ceil(drawn.width() * 2))),
                           std::max(1, int(std::ceil(drawn.height() * 2))));
     // Stretched pictures keep their own aspect while decoding; the painter stretches them.
-    QImage decoded = loadPhoto(m_path, m_fit == Fit::fill ? maxPixels.expandedTo(maxPixels.transposed()) : maxPixels);
+    QImage decoded =
+        loadPhoto(m_path, m_fit == Fit::fill ? maxPixels.expandedTo(maxPixels.transposed()) : maxPixels);
     if (decoded.isNull())
         throw ReportException(imageError(m_path));
     m_image = decoded;
@@ -672,7 +675,8 @@ void Qr::paint(QPainter &painter, const QRectF &rect)
             int end = x;
             while (end + 1 < m_modules && m_dark[size_t(y) * size_t(m_modules) + size_t(end + 1)])
                 ++end;
-            path.addRect(QRectF(rect.left() + x * module, rect.top() + y * module, (end - x + 1) * module, module));
+            path.addRect(
+                QRectF(rect.left() + x * module, rect.top() + y * module, (end - x + 1) * module, module));
             x = end;
         }
     }
@@ -811,7 +815,7 @@ namespace {
 struct Placed
 {
     BlockPtr block;
-    QRectF rect;     // where it is painted, in page coordinates
+    QRectF rect;      // where it is painted, in page coordinates
     double scale = 1; // below 1 for a block scaled to fit a page
 };
 
@@ -873,7 +877,8 @@ struct Document::Impl
         if (section.setup.header)
             top += section.setup.header->measure(width);
         const double bottom = page.size.height() - m.bottom() - footerHeight(section.setup, width);
-        page.content.push_back({section.blocks.front(), QRectF(m.left(), top, width, std::max(0.0, bottom - top))});
+        page.content.push_back(
+            {section.blocks.front(), QRectF(m.left(), top, width, std::max(0.0, bottom - top))});
         pages.push_back(std::move(page));
     }
 
@@ -888,6 +893,7 @@ struct Document::Impl
         const double fullHeight = std::max(1.0, bottom - top);
 
         std::deque<BlockPtr> queue(section.blocks.begin(), section.blocks.end());
+        const size_t firstPage = pages.size();
         Page *page = nullptr;
         double y = top;
         auto newPage = [&] {
@@ -937,7 +943,9 @@ struct Document::Impl
             if (!queue.empty())
                 newPage();
         }
-        (void)fullHeight;
+        // A break at the end, or a flow without content, leaves no empty page behind.
+        while (!pages.empty() && pages.size() > firstPage && pages.back().content.empty())
+            pages.pop_back();
     }
 
     // Photos are decoded (scaled while decoding) on all cores before their pages are
@@ -959,7 +967,8 @@ struct Document::Impl
         t_collector = nullptr;
         dry.end();
         std::vector<std::pair<Image *, QSizeF>> &photos = collector.photos;
-        std::sort(photos.begin(), photos.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::sort(photos.begin(), photos.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
         photos.erase(std::unique(photos.begin(), photos.end(),
                                  [](const auto &a, const auto &b) { return a.first == b.first; }),
                      photos.end());
@@ -1092,7 +1101,8 @@ void Document::write(const QString &path)
     const QByteArray bytes = render();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ReportException(QStringLiteral("Het PDF-bestand kan niet worden geschreven: %1").arg(file.errorString()));
+        throw ReportException(
+            QStringLiteral("Het PDF-bestand kan niet worden geschreven: %1").arg(file.errorString()));
 }
 
 } // namespace pdf

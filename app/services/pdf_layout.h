@@ -60,9 +60,24 @@ struct Style
     // Families ahead of the report fonts (PdfFonts::families()); empty for the base alone.
     QStringList extraFamilies;
 
-    Style withSize(double s) const { Style c = *this; c.size = s; return c; }
-    Style withBold(bool b = true) const { Style c = *this; c.bold = b; return c; }
-    Style withColor(const QColor &col) const { Style c = *this; c.color = col; return c; }
+    Style withSize(double s) const
+    {
+        Style c = *this;
+        c.size = s;
+        return c;
+    }
+    Style withBold(bool b = true) const
+    {
+        Style c = *this;
+        c.bold = b;
+        return c;
+    }
+    Style withColor(const QColor &col) const
+    {
+        Style c = *this;
+        c.color = col;
+        return c;
+    }
     // The font at this style: the report fonts with their fallbacks, unhinted.
     QFont font() const;
 };
@@ -446,8 +461,8 @@ struct PageSetup
 {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{40, 40, 40, 40};
-    BlockPtr header;                                        // on every page, may be null
-    std::function<BlockPtr(int page, int total)> footer;    // on every page, may be empty
+    BlockPtr header;                                     // on every page, may be null
+    std::function<BlockPtr(int page, int total)> footer; // on every page, may be empty
 };
 
 class Document

@@ -18,8 +18,9 @@ void keep(const QString &path)
     const QString dir = qEnvironmentVariable("ROVELIN_KEEP_PDF");
     if (dir.isEmpty())
         return;
-    const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                         QLatin1Char('_') + QFileInfo(path).fileName();
+    const QString name =
+        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+        QLatin1Char('_') + QFileInfo(path).fileName();
     QFile::remove(dir + QLatin1Char('/') + name);
     QFile::copy(path, dir + QLatin1Char('/') + name);
 }
@@ -41,7 +42,8 @@ protected:
         return pdfprobe::words(path);
     }
 
-    static const pdfprobe::Word *find(const std::vector<pdfprobe::Word> &words, const QString &text, int nth = 0)
+    static const pdfprobe::Word *find(const std::vector<pdfprobe::Word> &words, const QString &text,
+                                      int nth = 0)
     {
         for (const auto &w : words)
             if (w.text == text && nth-- == 0)
@@ -62,9 +64,10 @@ protected:
 TEST_F(PdfBuildingBlocksTest, FormattedTextPlacesMarkersSubItemsAndParagraphs)
 {
     const PdfExportService s = service();
-    const QString tekst = QStringLiteral("\n\nEerste alinea regel\nvervolgregel\n\n\n\nTweede alinea\n"
-                                         "- streepje item\n-direct\n1.2) subitem\n3) derde\nb) letter\n"
-                                         "\n1. Kop genummerd\n1.5 mm² kabel\n\n* ster\n[rood] en [Groen] en [ROZE]\n-\n");
+    const QString tekst =
+        QStringLiteral("\n\nEerste alinea regel\nvervolgregel\n\n\n\nTweede alinea\n"
+                       "- streepje item\n-direct\n1.2) subitem\n3) derde\nb) letter\n"
+                       "\n1. Kop genummerd\n1.5 mm² kabel\n\n* ster\n[rood] en [Groen] en [ROZE]\n-\n");
     const auto words = print(s, {s._formattedTextBlock(tekst)});
     const double m = 40;
     struct Case
@@ -75,7 +78,7 @@ TEST_F(PdfBuildingBlocksTest, FormattedTextPlacesMarkersSubItemsAndParagraphs)
         double textX;
     };
     const Case items[] = {
-        {"-", "streepje", m, m + 26}, {"-direct", nullptr, 0, 0}, {"1.2)", "subitem", m + 20, m + 20 + 32},
+        {"-", "streepje", m, m + 26}, {"-direct", nullptr, 0, 0},  {"1.2)", "subitem", m + 20, m + 20 + 32},
         {"3)", "derde", m, m + 26},   {"b)", "letter", m, m + 26}, {"1.5", "mm²", m + 20, m + 20 + 32},
     };
     for (const Case &c : items) {
@@ -138,27 +141,31 @@ TEST_F(PdfBuildingBlocksTest, PreservedLineBreaksKeepLinesWithinAParagraph)
 TEST_F(PdfBuildingBlocksTest, LabelRowsShareTheValueColumnAndTrimListTexts)
 {
     const PdfExportService s = service();
-    const auto words = print(s, {s._labelValue(QStringLiteral("Kort"), QStringLiteral("waardeA")),
-                                 s._labelValue(QStringLiteral("Een label dat veel te lang is voor de kolom"),
-                                               QStringLiteral("waardeB")),
-                                 s._labelMultiValue(QStringLiteral("Lijst"), {QStringLiteral("  eerste  "), "tweede"}),
-                                 s._labelValuePair("L1", "links", "L2", "rechts"),
-                                 s._labelInline(QStringLiteral("Inline"), QStringLiteral("volgt"))});
+    const auto words =
+        print(s, {s._labelValue(QStringLiteral("Kort"), QStringLiteral("waardeA")),
+                  s._labelValue(QStringLiteral("Een label dat veel te lang is voor de kolom"),
+                                QStringLiteral("waardeB")),
+                  s._labelMultiValue(QStringLiteral("Lijst"), {QStringLiteral("  eerste  "), "tweede"}),
+                  s._labelValuePair("L1", "links", "L2", "rechts"),
+                  s._labelInline(QStringLiteral("Inline"), QStringLiteral("volgt"))});
     const double m = 40;
     EXPECT_NEAR(find(words, QStringLiteral("waardeA"))->box.left(), m + 180, 0.6);
     EXPECT_NEAR(find(words, QStringLiteral("waardeB"))->box.left(), m + 180, 0.6);
     for (const auto &w : words)
         if (w.text == QLatin1String("kolom:"))
             EXPECT_LT(w.box.right(), m + 180 + 0.5) << "a long label wraps inside its column";
-    EXPECT_NEAR(find(words, QStringLiteral("eerste"))->box.left(), find(words, QStringLiteral("tweede"))->box.left(), 0.6);
-    EXPECT_NEAR(find(words, QStringLiteral("eerste"))->box.left(), find(words, QStringLiteral("-"))->box.right() +
-                                                                         (find(words, QStringLiteral("eerste"))->box.left() -
-                                                                          find(words, QStringLiteral("-"))->box.right()),
+    EXPECT_NEAR(find(words, QStringLiteral("eerste"))->box.left(),
+                find(words, QStringLiteral("tweede"))->box.left(), 0.6);
+    EXPECT_NEAR(find(words, QStringLiteral("eerste"))->box.left(),
+                find(words, QStringLiteral("-"))->box.right() +
+                    (find(words, QStringLiteral("eerste"))->box.left() -
+                     find(words, QStringLiteral("-"))->box.right()),
                 0.01);
     EXPECT_NEAR(find(words, QStringLiteral("-"))->box.left(), m + 180, 0.6) << "\"- \" then the trimmed text";
     EXPECT_NEAR(find(words, QStringLiteral("links"))->box.left(), m + 110, 0.6);
     EXPECT_NEAR(find(words, QStringLiteral("rechts"))->box.left(), m + (595.28 - 80) / 2 + 140, 0.6);
-    EXPECT_NEAR(find(words, QStringLiteral("volgt"))->box.top(), find(words, QStringLiteral("Inline:"))->box.top(), 0.6);
+    EXPECT_NEAR(find(words, QStringLiteral("volgt"))->box.top(),
+                find(words, QStringLiteral("Inline:"))->box.top(), 0.6);
 }
 
 TEST_F(PdfBuildingBlocksTest, TableSizesFollowTheLayoutSettings)
@@ -166,8 +173,9 @@ TEST_F(PdfBuildingBlocksTest, TableSizesFollowTheLayoutSettings)
     PdfOpmaakChanges c;
     c.tabelGrootte = 12;
     const PdfExportService s = service(c);
-    const auto words = print(s, {s._dataTable({1, 1}, {QStringLiteral("Kopje")}, {{QStringLiteral("Celletje"), "x"}}),
-                                 s._textBlock(QStringLiteral("Tekstje"))});
+    const auto words =
+        print(s, {s._dataTable({1, 1}, {QStringLiteral("Kopje")}, {{QStringLiteral("Celletje"), "x"}}),
+                  s._textBlock(QStringLiteral("Tekstje"))});
     const double text10 = find(words, QStringLiteral("Tekstje"))->box.height();
     EXPECT_NEAR(find(words, QStringLiteral("Celletje"))->box.height() / text10, 1.2, 0.01);
     EXPECT_NEAR(find(words, QStringLiteral("Kopje"))->box.height() / text10, 1.3, 0.01);
@@ -178,7 +186,8 @@ TEST_F(PdfBuildingBlocksTest, FooterTextFollowsItsOverrideAndTheLogoItsAlignment
     PdfOpmaakChanges c;
     c.paginanummers = true;
     c.logoUitlijning = PdfLogoUitlijning::midden;
-    const PdfExportService s = service(c, {{QStringLiteral("algemeen.paginanummer"), QStringLiteral("Blad {pagina}")}});
+    const PdfExportService s =
+        service(c, {{QStringLiteral("algemeen.paginanummer"), QStringLiteral("Blad {pagina}")}});
     QImage logo(200, 100, QImage::Format_RGB32);
     logo.fill(Qt::darkGreen);
     QByteArray png;
@@ -198,7 +207,8 @@ TEST_F(PdfBuildingBlocksTest, FooterTextFollowsItsOverrideAndTheLogoItsAlignment
     EXPECT_EQ(int(pdfprobe::images(path).size()), pdfprobe::pageCount(path)) << "the logo heads every page";
 
     const auto noLogo = print(s, {s._sectionTitle(QStringLiteral("Kop"))});
-    EXPECT_NEAR(find(noLogo, QStringLiteral("Kop"))->box.top(), 40, 1) << "no logo: the header takes no space";
+    EXPECT_NEAR(find(noLogo, QStringLiteral("Kop"))->box.top(), 40, 1)
+        << "no logo: the header takes no space";
     EXPECT_THROW(s._logoHeader(QByteArray("geen afbeelding")), pdf::ReportException);
 }
 

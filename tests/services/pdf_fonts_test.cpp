@@ -29,11 +29,11 @@ TEST(PdfFontsTest, RegistersLiberationSansWithNotoFallbacksForMissingSymbols)
         bool has;
     };
     const Case cases[] = {
-        {"LiberationSans-Regular", U'Ω', true},  {"LiberationSans-Regular", U'²', true},
-        {"LiberationSans-Regular", U'≥', true},  {"LiberationSans-Bold", U'≥', true},
-        {"LiberationSans-Regular", U'é', true},  {"LiberationSans-Regular", U'∅', false},
-        {"NotoSans-Regular", U'≥', false},       {"NotoSans-Regular", U'∅', false},
-        {"NotoSansMono-Regular", U'∅', true},    {"NotoSansMono-Bold", U'∅', true},
+        {"LiberationSans-Regular", U'Ω', true}, {"LiberationSans-Regular", U'²', true},
+        {"LiberationSans-Regular", U'≥', true}, {"LiberationSans-Bold", U'≥', true},
+        {"LiberationSans-Regular", U'é', true}, {"LiberationSans-Regular", U'∅', false},
+        {"NotoSans-Regular", U'≥', false},      {"NotoSans-Regular", U'∅', false},
+        {"NotoSansMono-Regular", U'∅', true},   {"NotoSansMono-Bold", U'∅', true},
     };
     for (const Case &c : cases) {
         const QRawFont font(QStringLiteral(":/assets/fonts/%1.ttf").arg(QLatin1String(c.file)), 12);

@@ -21,8 +21,9 @@ void keep(const QString &path)
     const QString dir = qEnvironmentVariable("ROVELIN_KEEP_PDF");
     if (dir.isEmpty())
         return;
-    const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                         QLatin1Char('_') + QFileInfo(path).fileName();
+    const QString name =
+        QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+        QLatin1Char('_') + QFileInfo(path).fileName();
     QFile::remove(dir + QLatin1Char('/') + name);
     QFile::copy(path, dir + QLatin1Char('/') + name);
 }
@@ -52,8 +53,8 @@ protected:
     {
         std::vector<QStringList> out;
         for (int i = 1; i <= n; ++i)
-            out.push_back({QStringLiteral("Rij%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("waarde %1").arg(i),
-                           QStringLiteral("opmerking")});
+            out.push_back({QStringLiteral("Rij%1").arg(i, 3, 10, QLatin1Char('0')),
+                           QStringLiteral("waarde %1").arg(i), QStringLiteral("opmerking")});
         return out;
     }
 
@@ -71,7 +72,8 @@ TEST_F(PdfLayoutTest, LongTableSpansPagesWithRowsInOrderAndHeaderOnce)
     pdf::Document doc;
     doc.addFlow(s._paginaFrame(std::nullopt),
                 {s._sectionTitle(QStringLiteral("Metingen")),
-                 s._dataTable({2, 2, 3}, {QStringLiteral("Kolomkop"), QStringLiteral("Waarde"), QStringLiteral("Noot")},
+                 s._dataTable({2, 2, 3},
+                              {QStringLiteral("Kolomkop"), QStringLiteral("Waarde"), QStringLiteral("Noot")},
                               rows(150))});
     const QString path = write(doc);
 
@@ -128,7 +130,8 @@ TEST_F(PdfLayoutTest, WordsStayInsideTheMarginsAndLandscapePagesTurn)
         pdf::PageSetup landscape = s._paginaFrame(std::nullopt);
         landscape.orientation = QPageLayout::Landscape;
         doc.addFlow(s._paginaFrame(std::nullopt),
-                    {s._sectionTitle("Titel"), s._textBlock(lang), s._dataTable({1, 3}, {"Kop", "Tekst"}, rows(60)),
+                    {s._sectionTitle("Titel"), s._textBlock(lang),
+                     s._dataTable({1, 3}, {"Kop", "Tekst"}, rows(60)),
                      s._labelValue("Een heel lang label dat in zijn kolom moet afbreken", lang.left(300))});
         doc.addFlow(landscape, {s._textBlock(lang)});
         const QString path = write(doc, QStringLiteral("m%1.pdf").arg(marge));
@@ -139,10 +142,11 @@ TEST_F(PdfLayoutTest, WordsStayInsideTheMarginsAndLandscapePagesTurn)
         ASSERT_FALSE(words.empty());
         for (const auto &w : words) {
             const QSizeF page = sizes[size_t(w.page - 1)];
-            const QRectF inside(marge - 0.5, marge - 0.5, page.width() - 2 * marge + 1, page.height() - 2 * marge + 1);
-            EXPECT_TRUE(inside.contains(w.box)) << w.text.toStdString() << " on page " << w.page << " at "
-                                                << w.box.x() << "," << w.box.y() << " " << w.box.right() << ","
-                                                << w.box.bottom();
+            const QRectF inside(marge - 0.5, marge - 0.5, page.width() - 2 * marge + 1,
+                                page.height() - 2 * marge + 1);
+            EXPECT_TRUE(inside.contains(w.box))
+                << w.text.toStdString() << " on page " << w.page << " at " << w.box.x() << "," << w.box.y()
+                << " " << w.box.right() << "," << w.box.bottom();
         }
     }
 }
@@ -161,8 +165,9 @@ TEST_F(PdfLayoutTest, SymbolsExtractAsThemselvesFromEmbeddedAppFontsOnly)
         wordTexts << w.text;
     const QString all = wordTexts.join(QLatin1Char(' '));
     EXPECT_EQ(all.count(QStringLiteral("Ω ² ≥ é ∅")), 2) << "bold header and body cell";
-    for (const QString &expected : {QStringLiteral("Ω ² ≥ é ∅"), QStringLiteral("R ≥ 1 MΩ, 2,5 mm², café, ∅ 20"),
-                                    QStringLiteral("Vet ∅ Ω")})
+    for (const QString &expected :
+         {QStringLiteral("Ω ² ≥ é ∅"), QStringLiteral("R ≥ 1 MΩ, 2,5 mm², café, ∅ 20"),
+          QStringLiteral("Vet ∅ Ω")})
         EXPECT_TRUE(all.contains(expected)) << expected.toStdString() << " in\n" << all.toStdString();
 
     const auto fonts = pdfprobe::fonts(path);
@@ -171,11 +176,13 @@ TEST_F(PdfLayoutTest, SymbolsExtractAsThemselvesFromEmbeddedAppFontsOnly)
     for (const auto &f : fonts) {
         EXPECT_TRUE(f.embedded) << f.name.toStdString();
         names << f.name;
-        const bool ours = f.name.contains(QLatin1String("LiberationSans")) || f.name.contains(QLatin1String("NotoSans"));
+        const bool ours =
+            f.name.contains(QLatin1String("LiberationSans")) || f.name.contains(QLatin1String("NotoSans"));
         EXPECT_TRUE(ours) << f.name.toStdString();
     }
     EXPECT_TRUE(names.join(' ').contains(QLatin1String("LiberationSans-Bold")));
-    EXPECT_TRUE(names.join(' ').contains(QLatin1String("NotoSansMono-Bold"))) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.join(' ').contains(QLatin1String("NotoSansMono-Bold")))
+        << names.join(' ').toStdString();
 }
 
 // A block of a given height that prints its name at its top.
@@ -193,7 +200,8 @@ TEST_F(PdfLayoutTest, BlocksThatDoNotFitMoveOnAndOversizedBlocksAreScaledToAPage
     pdf::Document doc;
     doc.addFlow(frame, {pdf::spacer(content - 100), tallBlock("Eerste", 160), pdf::pageBreak(),
                         tallBlock("Reus", 5 * content), tallBlock("Daarna", 50), pdf::pageBreakIfLess(50),
-                        tallBlock("Past", 50), pdf::pageBreakIfLess(content), tallBlock("Nieuw", 10)});
+                        tallBlock("Past", 50), pdf::pageBreakIfLess(content), tallBlock("Nieuw", 10),
+                        pdf::pageBreak()});
     const QString path = write(doc);
     EXPECT_EQ(pdfprobe::pageCount(path), 5);
     std::map<QString, int> pageOf;
@@ -211,6 +219,8 @@ TEST_F(PdfLayoutTest, BlocksThatDoNotFitMoveOnAndOversizedBlocksAreScaledToAPage
 TEST_F(PdfLayoutTest, AnEmptyDocumentIsRefusedAndWritesNoFile)
 {
     pdf::Document doc;
+    doc.addFlow(pdf::PageSetup{}, {});
+    doc.addFlow(pdf::PageSetup{}, {pdf::pageBreak(), pdf::pageBreak()});
     const QString path = env.filePath("leeg.pdf");
     try {
         doc.write(path);

@@ -4,8 +4,8 @@
 // page sizes (pdfinfo), fonts (pdffonts) and images (pdfimages -list).
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -39,7 +39,8 @@ inline QString text(const QString &pdf, int page = 0)
 {
     QStringList args{QStringLiteral("-layout")};
     if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+             << QString::number(page);
     args << pdf << QStringLiteral("-");
     return run(QStringLiteral("pdftotext"), args);
 }
@@ -56,7 +57,8 @@ inline QString unescape(QString s)
 
 inline std::vector<Word> words(const QString &pdf)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     std::vector<Word> out;
     static const QRegularExpression re(QStringLiteral(
         R"re(<page |<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re"));
@@ -88,8 +90,8 @@ inline int pageCount(const QString &pdf)
 inline std::vector<QSizeF> pageSizes(const QString &pdf)
 {
     const int n = pageCount(pdf);
-    const QString info = run(QStringLiteral("pdfinfo"),
-                             {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QString::number(n), pdf});
+    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                         QStringLiteral("-l"), QString::number(n), pdf});
     static const QRegularExpression re(QStringLiteral(R"re(Page\s+\d+ size:\s+([0-9.]+) x ([0-9.]+) pts)re"));
     std::vector<QSizeF> out;
     auto it = re.globalMatch(info);
@@ -102,7 +104,8 @@ inline std::vector<QSizeF> pageSizes(const QString &pdf)
 
 inline std::vector<Font> fonts(const QString &pdf)
 {
-    const QStringList lines = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     std::vector<Font> out;
     for (int i = 2; i < lines.size(); ++i) {
         const QStringList cols = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -121,8 +124,8 @@ inline std::vector<Font> fonts(const QString &pdf)
 // pdfimages -list: one entry per image, width and height in pixels.
 inline std::vector<QSize> images(const QString &pdf)
 {
-    const QStringList lines =
-        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     std::vector<QSize> out;
     for (int i = 2; i < lines.size(); ++i) {
         const QStringList cols = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
