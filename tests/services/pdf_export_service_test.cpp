@@ -151,9 +151,11 @@ TEST_F(PdfBuildingBlocksTest, LabelRowsShareTheValueColumnAndTrimListTexts)
     const double m = 40;
     EXPECT_NEAR(find(words, QStringLiteral("waardeA"))->box.left(), m + 180, 0.6);
     EXPECT_NEAR(find(words, QStringLiteral("waardeB"))->box.left(), m + 180, 0.6);
-    for (const auto &w : words)
-        if (w.text == QLatin1String("kolom:"))
+    for (const auto &w : words) {
+        if (w.text == QLatin1String("kolom:")) {
             EXPECT_LT(w.box.right(), m + 180 + 0.5) << "a long label wraps inside its column";
+        }
+    }
     EXPECT_NEAR(find(words, QStringLiteral("eerste"))->box.left(),
                 find(words, QStringLiteral("tweede"))->box.left(), 0.6);
     EXPECT_NEAR(find(words, QStringLiteral("eerste"))->box.left(),
