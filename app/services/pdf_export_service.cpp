@@ -104,7 +104,7 @@ pdf::PageSetup PdfExportService::_paginaFrame(const std::optional<QByteArray> &l
     pdf::PageSetup frame;
     frame.margins = _marge();
     frame.header = _logoHeader(logo);
-    frame.footer = [this](int pagina, int totaal) { return _voettekst(pagina, totaal); };
+    frame.footer = [self = *this](int pagina, int totaal) { return self._voettekst(pagina, totaal); };
     return frame;
 }
 

@@ -3,6 +3,7 @@
 #include "data/pdf_teksten.h"
 #include "models/pdf_opmaak.h"
 #include "services/pdf_layout.h"
+#include "services/pdf_rapport_data.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -26,6 +27,43 @@ public:
     DatabaseService *db;
     PdfTeksten teksten;
     PdfOpmaak opmaak;
+
+    // The full inspection report: settings and data loaded once, the sections built in the
+    // layout's order (hidden ones skipped), the file written to the exports folder as
+    // "rapport_<id>_<ms>.pdf" and, with markeerGeexporteerd, the inspection marked
+    // "exported". Answers the file's path. Runs on any thread (QImage only); a failure
+    // throws and leaves the status as it was.
+    QString generatePdf(qint64 inspectionId, bool markeerGeexporteerd = true);
+
+    // The report's data set, in its loading order.
+    PdfRapportData _laadRapportData(qint64 inspectionId);
+    // The inspection's defects without the internal ones.
+    std::vector<Defect> _getRapportDefects(qint64 inspectionId);
+    // Every page of a PDF file rendered at twice its size on white; empty when the file
+    // cannot be read.
+    static std::vector<QImage> rasteriseerPdf(const QString &path);
+
+    // ---- The sections of the full report; each adds zero or more pages.
+
+    void voegTitelpaginaToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegInleidingToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegAlgemeneGegevensToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegInspectieDetailsToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegEindbeoordelingToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegVerdelersToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegZonnestroomToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegTekeningenToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegDigitaleSchetsToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegConstateringenToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegThermografieToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegHerstelverklaringToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegMeldingGevaarlijkeSituatieToe(pdf::Document &doc, const PdfRapportData &data) const;
+    void voegBijlagenToe(pdf::Document &doc, const PdfRapportData &data) const;
+
+    // The title page: blocks at the company layout's places on a page without margins.
+    pdf::BlockPtr _buildTitlePage(const std::optional<CompanyDetails> &companyDetails,
+                                  const std::optional<GeneralData> &generalData, const TitlePage &layout,
+                                  const std::optional<TitlePage> &titlePage) const;
 
     // Waits for the report fonts, then reloads the texts and the layout settings from the
     // database; with an inspection id the sections of its hidden modules are hidden too.
