@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -164,6 +165,45 @@ TEST_F(PdfReportGeneratorTest, AttachmentsGetAnOverviewAndCaptionedPageImages)
     EXPECT_EQ(status(id), QStringLiteral("exported")) << "a damaged attachment does not fail the report";
 }
 
+TEST_F(PdfReportGeneratorTest, TheReportIsMadeOffTheUiThread)
+{
+    const qint64 id = db.createInspection();
+    db.insertBijlage(Bijlage(id, QStringLiteral("Tekening"), attachmentPdf("t.pdf", 2)));
+    InspectionDetailChanges c;
+    c.inleiding = QStringLiteral("Tekst ≥ 5");
+    db.insertInspectionDetail(InspectionDetail(id).copyWith(c));
+    QFuture<QString> future = QtConcurrent::run([this, id] {
+        PdfExportService service(&db);
+        return service.generatePdf(id);
+    });
+    future.waitForFinished();
+    const QString path = future.result();
+    EXPECT_EQ(pdfprobe::pageCount(path), 1 + 1 + 1 + 2);
+    EXPECT_TRUE(allWords(path).contains(QStringLiteral("Tekst ≥ 5")));
+    EXPECT_EQ(pdfprobe::images(path).size(), 2u);
+}
+
+TEST_F(PdfReportGeneratorTest, ALongAttachmentListContinuesUnderTheLogoAndTitle)
+{
+    const qint64 id = db.createInspection();
+    for (int i = 1; i <= 90; ++i)
+        db.insertBijlage(Bijlage(id, QStringLiteral("Document%1").arg(i), env.filePath("ontbreekt.pdf")));
+    const QString path = generate(id);
+    const int pages = pdfprobe::pageCount(path);
+    ASSERT_GE(pages, 3);
+    int next = 1;
+    for (int page = 2; page <= pages; ++page) {
+        const QString words = allWords(path, page);
+        EXPECT_TRUE(words.startsWith(QLatin1String("Bijlagen"))) << "page " << page;
+        for (const QString &w : words.split(QLatin1Char(' '))) {
+            if (w.startsWith(QLatin1String("Document"))) {
+                EXPECT_EQ(w, QStringLiteral("Document%1").arg(next++));
+            }
+        }
+    }
+    EXPECT_EQ(next, 91) << "every name is listed, in order";
+}
+
 TEST_F(PdfReportGeneratorTest, SectionOrderAndHiddenSectionsFollowTheLayout)
 {
     const qint64 id = db.createInspection();
@@ -221,6 +261,74 @@ TEST_F(PdfReportGeneratorTest, IntroductionAndRepairDeclarationFlowWithTheFrame)
     EXPECT_TRUE(allWords(path, 3).startsWith(QLatin1String("Herstelverklaring Regel een Regel twee")))
         << allWords(path, 3).toStdString();
     EXPECT_FALSE(allWords(path, 1).contains(QLatin1String("Pagina"))) << "the title page has no footer";
+}
+
+// A picture of the given size and colour with a diagonal, saved as JPEG or PNG.
+QString picture(const QString &path, QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::white, size.width() / 40));
+    p.drawLine(0, 0, size.width(), size.height());
+    p.end();
+    image.save(path);
+    return path;
+}
+
+TEST_F(PdfReportGeneratorTest, AFullReportKeepsEveryWordOnItsPageInTheAppFonts)
+{
+    const qint64 id = db.createInspection();
+    CompanyDetailsChanges company;
+    company.logoPath = picture(env.filePath("logo.png"), QSize(300, 100), QColor(0x19, 0x76, 0xD2));
+    company.logoTitelpaginaPath = picture(env.filePath("achtergrond.jpg"), QSize(600, 840), QColor(0x30, 0x50, 0x70));
+    company.logoZadurPath = picture(env.filePath("zadur.png"), QSize(200, 200), Qt::darkGreen);
+    db.saveCompanyDetails(CompanyDetails().copyWith(company));
+    GeneralDataChanges general;
+    general.inspectionAddressName = QStringLiteral("Kantoorpand De Linde");
+    db.insertGeneralData(GeneralData(id).copyWith(general));
+    TitlePageChanges title;
+    title.title = QStringLiteral("Inspectierapport NEN 3140 elektrische installatie");
+    title.subtitle = QStringLiteral("Periodieke inspectie");
+    title.photoPath = picture(env.filePath("foto.jpg"), QSize(1600, 1200), QColor(0xA0, 0x80, 0x40));
+    title.inspectionDate = QStringLiteral("01-02-2026");
+    title.identificationCode = QStringLiteral("ID-2026-001");
+    title.projectNumber = QStringLiteral("P-778");
+    title.dateColorWhite = true;
+    title.codeColorWhite = true;
+    title.projectColorWhite = true;
+    db.insertTitlePage(TitlePage(id).copyWith(title));
+    InspectionDetailChanges detail;
+    QString inleiding = QStringLiteral("In opdracht van de eigenaar is de installatie geïnspecteerd.\n\n");
+    for (int i = 1; i <= 40; ++i)
+        inleiding += QStringLiteral("- Onderdeel %1 met R ≥ 1 MΩ en 2,5 mm², [groen] of [rood] ∅ 20\n").arg(i);
+    detail.inleiding = inleiding;
+    detail.herstelVerklaring = QStringLiteral("Ondergetekende verklaart dat de gebreken zijn hersteld.\nNaam:\nDatum:");
+    db.insertInspectionDetail(InspectionDetail(id).copyWith(detail));
+    for (int i = 1; i <= 3; ++i)
+        db.insertBijlage(Bijlage(id, QStringLiteral("Bijlage %1").arg(i), attachmentPdf(QStringLiteral("b%1.pdf").arg(i), i)));
+    PdfOpmaakChanges numbers;
+    numbers.paginanummers = true;
+    db.savePdfOpmaak(PdfOpmaak().copyWith(numbers));
+
+    const QString path = generate(id);
+    const int pages = pdfprobe::pageCount(path);
+    EXPECT_EQ(pages, 1 + 2 + 1 + 1 + 6);
+    const auto sizes = pdfprobe::pageSizes(path);
+    for (const auto &w : pdfprobe::words(path)) {
+        const QRectF page(QPointF(0, 0), sizes[size_t(w.page - 1)]);
+        EXPECT_TRUE(page.contains(w.box)) << w.text.toStdString() << " on page " << w.page;
+    }
+    for (const auto &font : pdfprobe::fonts(path)) {
+        EXPECT_TRUE(font.embedded) << font.name.toStdString();
+        EXPECT_TRUE(font.name.contains(QLatin1String("LiberationSans")) || font.name.contains(QLatin1String("NotoSans")))
+            << font.name.toStdString();
+    }
+    const QString all = allWords(path);
+    for (const char *expected : {"Kantoorpand De Linde", "Datum: 01-02-2026", "Identificatiecode: ID-2026-001",
+                                 "Projectnummer: P-778", "R ≥ 1 MΩ en 2,5 mm², Groen of Rood ∅ 20",
+                                 "Pagina 11 van 11"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
 }
 
 #ifdef ROVELIN_MAKE_REPORT
