@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -271,6 +272,26 @@ TEST_F(PdfLayoutTest, PhotosPrintUprightAndDownscaled)
     const auto images = pdfprobe::images(path);
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0], QSize(100, 300)) << "printed 50×150 pt, embedded at twice that";
+}
+
+TEST_F(PdfLayoutTest, AScanAboveTheDecodeLimitStillPrints)
+{
+    // 9000×5000 pixels decode to 180 MB at 32 bits, above the reader's 128 MB limit.
+    const QString path = env.filePath("scan.jpg");
+    {
+        QImage scan(9000, 5000, QImage::Format_Grayscale8);
+        scan.fill(200);
+        ASSERT_TRUE(scan.save(path, "JPEG", 80));
+    }
+    QImageReader plain(path);
+    EXPECT_TRUE(plain.read().isNull()) << "the whole scan is refused by the reader";
+
+    pdf::Document doc;
+    doc.addFlow(pdf::PageSetup{}, {pdf::Image::fromFile(path, pdf::Fit::contain)});
+    const QString pdfPath = write(doc);
+    const auto images = pdfprobe::images(pdfPath);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_LE(images[0].width(), 2 * 516);
 }
 
 TEST_F(PdfLayoutTest, QrCodesAreVectorModulesAndImagesFitCoverOrStretch)

@@ -281,7 +281,8 @@ TEST_F(PdfReportGeneratorTest, AFullReportKeepsEveryWordOnItsPageInTheAppFonts)
     const qint64 id = db.createInspection();
     CompanyDetailsChanges company;
     company.logoPath = picture(env.filePath("logo.png"), QSize(300, 100), QColor(0x19, 0x76, 0xD2));
-    company.logoTitelpaginaPath = picture(env.filePath("achtergrond.jpg"), QSize(600, 840), QColor(0x30, 0x50, 0x70));
+    company.logoTitelpaginaPath =
+        picture(env.filePath("achtergrond.jpg"), QSize(600, 840), QColor(0x30, 0x50, 0x70));
     company.logoZadurPath = picture(env.filePath("zadur.png"), QSize(200, 200), Qt::darkGreen);
     db.saveCompanyDetails(CompanyDetails().copyWith(company));
     GeneralDataChanges general;
@@ -301,12 +302,15 @@ TEST_F(PdfReportGeneratorTest, AFullReportKeepsEveryWordOnItsPageInTheAppFonts)
     InspectionDetailChanges detail;
     QString inleiding = QStringLiteral("In opdracht van de eigenaar is de installatie geïnspecteerd.\n\n");
     for (int i = 1; i <= 40; ++i)
-        inleiding += QStringLiteral("- Onderdeel %1 met R ≥ 1 MΩ en 2,5 mm², [groen] of [rood] ∅ 20\n").arg(i);
+        inleiding +=
+            QStringLiteral("- Onderdeel %1 met R ≥ 1 MΩ en 2,5 mm², [groen] of [rood] ∅ 20\n").arg(i);
     detail.inleiding = inleiding;
-    detail.herstelVerklaring = QStringLiteral("Ondergetekende verklaart dat de gebreken zijn hersteld.\nNaam:\nDatum:");
+    detail.herstelVerklaring =
+        QStringLiteral("Ondergetekende verklaart dat de gebreken zijn hersteld.\nNaam:\nDatum:");
     db.insertInspectionDetail(InspectionDetail(id).copyWith(detail));
     for (int i = 1; i <= 3; ++i)
-        db.insertBijlage(Bijlage(id, QStringLiteral("Bijlage %1").arg(i), attachmentPdf(QStringLiteral("b%1.pdf").arg(i), i)));
+        db.insertBijlage(Bijlage(id, QStringLiteral("Bijlage %1").arg(i),
+                                 attachmentPdf(QStringLiteral("b%1.pdf").arg(i), i)));
     PdfOpmaakChanges numbers;
     numbers.paginanummers = true;
     db.savePdfOpmaak(PdfOpmaak().copyWith(numbers));
@@ -321,13 +325,14 @@ TEST_F(PdfReportGeneratorTest, AFullReportKeepsEveryWordOnItsPageInTheAppFonts)
     }
     for (const auto &font : pdfprobe::fonts(path)) {
         EXPECT_TRUE(font.embedded) << font.name.toStdString();
-        EXPECT_TRUE(font.name.contains(QLatin1String("LiberationSans")) || font.name.contains(QLatin1String("NotoSans")))
+        EXPECT_TRUE(font.name.contains(QLatin1String("LiberationSans")) ||
+                    font.name.contains(QLatin1String("NotoSans")))
             << font.name.toStdString();
     }
     const QString all = allWords(path);
-    for (const char *expected : {"Kantoorpand De Linde", "Datum: 01-02-2026", "Identificatiecode: ID-2026-001",
-                                 "Projectnummer: P-778", "R ≥ 1 MΩ en 2,5 mm², Groen of Rood ∅ 20",
-                                 "Pagina 11 van 11"})
+    for (const char *expected :
+         {"Kantoorpand De Linde", "Datum: 01-02-2026", "Identificatiecode: ID-2026-001",
+          "Projectnummer: P-778", "R ≥ 1 MΩ en 2,5 mm², Groen of Rood ∅ 20", "Pagina 11 van 11"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
 }
 
