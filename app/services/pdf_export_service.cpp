@@ -66,24 +66,15 @@ pdf::BlockPtr PdfExportService::_logoHeader(const std::optional<QByteArray> &log
 {
     if (!logo)
         return pdf::spacer(0);
-    const double hoogte = opmaak.logoHoogte();
-    auto image = pdf::Image::fromBytes(*logo, pdf::Fit::contain, pdf::ImageSize{hoogte, std::nullopt, 0});
-    const QSize bron = image->sourceSize();
-    const double breedte = bron.height() > 0 ? hoogte * bron.width() / bron.height() : 0;
-    std::vector<pdf::Row::Cell> cellen;
-    const auto rest = [] { return pdf::Row::Cell{pdf::spacer(0), 0, 1}; };
-    switch (opmaak.logoUitlijning()) {
-    case PdfLogoUitlijning::links:
-        cellen = {{image, breedte, 0}, rest()};
-        break;
-    case PdfLogoUitlijning::midden:
-        cellen = {rest(), {image, breedte, 0}, rest()};
-        break;
-    case PdfLogoUitlijning::rechts:
-        cellen = {rest(), {image, breedte, 0}};
-        break;
-    }
-    return std::make_shared<pdf::Row>(std::move(cellen));
+    Qt::Alignment uitlijning = Qt::AlignRight;
+    if (opmaak.logoUitlijning() == PdfLogoUitlijning::links)
+        uitlijning = Qt::AlignLeft;
+    else if (opmaak.logoUitlijning() == PdfLogoUitlijning::midden)
+        uitlijning = Qt::AlignHCenter;
+    // Scaled to fit the line at logoHoogte (a very wide logo to the line's width).
+    return pdf::Image::fromBytes(
+        *logo, pdf::Fit::contain,
+        pdf::ImageSize{opmaak.logoHoogte(), std::nullopt, 0, uitlijning | Qt::AlignVCenter});
 }
 
 pdf::BlockPtr PdfExportService::_voettekst(int pagina, int totaal) const

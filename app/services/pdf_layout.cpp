@@ -592,8 +592,15 @@ QRectF Image::pictureRect(const QRectF &rect) const
     const double sy = rect.height() / m_sourceSize.height();
     const double s = m_fit == Fit::contain ? std::min(sx, sy) : std::max(sx, sy);
     const QSizeF size(m_sourceSize.width() * s, m_sourceSize.height() * s);
-    return QRectF(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2, size.width(),
-                  size.height());
+    QRectF picture(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2, size.width(),
+                   size.height());
+    if (m_fit == Fit::contain) {
+        if (m_size.alignment & Qt::AlignLeft)
+            picture.moveLeft(rect.left());
+        else if (m_size.alignment & Qt::AlignRight)
+            picture.moveRight(rect.right());
+    }
+    return picture;
 }
 
 void Image::prepare(const QSizeF &printed)

@@ -283,6 +283,8 @@ struct ImageSize
     std::optional<double> height;
     std::optional<double> maxHeight;
     double flex = 0;
+    // Where a contained picture sits in its rectangle.
+    Qt::Alignment alignment = Qt::AlignCenter;
 };
 
 // An image drawn into a rectangle. A photo file is decoded only at paint time, upright as

@@ -208,6 +208,27 @@ TEST_F(PdfBuildingBlocksTest, FooterTextFollowsItsOverrideAndTheLogoItsAlignment
     EXPECT_NEAR(kop->box.top(), 40 + 32, 1) << "content begins right below the 32 pt logo header";
     EXPECT_EQ(int(pdfprobe::images(path).size()), pdfprobe::pageCount(path)) << "the logo heads every page";
 
+    // The logo's place on the line for each alignment (200×100 at 32 pt high: 64 pt wide).
+    const struct
+    {
+        PdfLogoUitlijning uitlijning;
+        double left;
+    } places[] = {{PdfLogoUitlijning::links, 40},
+                  {PdfLogoUitlijning::midden, 595.28 / 2 - 32},
+                  {PdfLogoUitlijning::rechts, 595.28 - 40 - 64}};
+    for (const auto &place : places) {
+        PdfOpmaakChanges a;
+        a.logoUitlijning = place.uitlijning;
+        const PdfExportService aligned = service(a);
+        auto header = aligned._logoHeader(png);
+        EXPECT_NEAR(header->measure(595.28 - 80), 32, 1e-6);
+        auto image = std::dynamic_pointer_cast<pdf::Image>(header);
+        ASSERT_TRUE(image);
+        const QRectF r = image->pictureRect(QRectF(40, 40, 595.28 - 80, 32));
+        EXPECT_NEAR(r.left(), place.left, 0.01);
+        EXPECT_NEAR(r.width(), 64, 0.01);
+    }
+
     const auto noLogo = print(s, {s._sectionTitle(QStringLiteral("Kop"))});
     EXPECT_NEAR(find(noLogo, QStringLiteral("Kop"))->box.top(), 40, 1)
         << "no logo: the header takes no space";

@@ -165,6 +165,28 @@ TEST_F(PdfReportGeneratorTest, AttachmentsGetAnOverviewAndCaptionedPageImages)
     EXPECT_EQ(status(id), QStringLiteral("exported")) << "a damaged attachment does not fail the report";
 }
 
+TEST_F(PdfReportGeneratorTest, AFailedReportWritesNoFileAndLeavesTheStatus)
+{
+    const qint64 id = db.createInspection();
+    const QString logo = env.filePath("logo.png");
+    QFile f(logo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("geen afbeelding");
+    f.close();
+    CompanyDetailsChanges company;
+    company.logoPath = logo;
+    db.saveCompanyDetails(CompanyDetails().copyWith(company));
+    InspectionDetailChanges c;
+    c.inleiding = QStringLiteral("Tekst");
+    db.insertInspectionDetail(InspectionDetail(id).copyWith(c));
+    const QString before = status(id);
+
+    PdfExportService service(&db);
+    EXPECT_THROW(service.generatePdf(id), pdf::ReportException);
+    EXPECT_EQ(status(id), before);
+    EXPECT_TRUE(QDir(PhotoService::instance().getExportsDir()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(PdfReportGeneratorTest, TheReportIsMadeOffTheUiThread)
 {
     const qint64 id = db.createInspection();
