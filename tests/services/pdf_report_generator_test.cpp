@@ -383,6 +383,48 @@ TEST_F(PdfReportGeneratorTest, MakeReportToolWritesTheReportOfOneInspection)
     EXPECT_EQ(run({QStringLiteral("geen-id")}, &out, &err), 1);
     EXPECT_FALSE(err.isEmpty());
 }
+
+TEST_F(PdfReportGeneratorTest, AFontOfTheSameFamilyOnTheMachineIsNotUsed)
+{
+    // The machine's fonts: only a "Liberation Sans" of other shapes and widths.
+    const QString fakeDir = env.filePath("systemfonts");
+    QDir().mkpath(fakeDir);
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral(ROVELIN_FIXTURES_DIR "/rename_font_family.py"),
+                  QStringLiteral(ROVELIN_FIXTURES_DIR "/../../app/assets/fonts/NotoSansMono-Regular.ttf"),
+                  fakeDir + QStringLiteral("/Fake.ttf"), QStringLiteral("Liberation Sans"),
+                  QStringLiteral("FakeLiberation")});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        GTEST_SKIP() << "python3 is needed to make the stand-in font";
+    QFile conf(env.filePath("fonts.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral(
+                   "<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir><cachedir>%2</cachedir></fontconfig>\n")
+                   .arg(fakeDir, env.filePath("fontcache"))
+                   .toUtf8());
+    conf.close();
+
+    const qint64 id = db.createInspection();
+    InspectionDetailChanges c;
+    c.inleiding = QStringLiteral("Tekst in de basisletter");
+    db.insertInspectionDetail(InspectionDetail(id).copyWith(c));
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ROVELIN_HOME"), env.path());
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(ROVELIN_MAKE_REPORT), {QString::number(id)});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const QString path = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    QStringList names;
+    for (const auto &font : pdfprobe::fonts(path))
+        names << font.name;
+    EXPECT_TRUE(names.contains(QStringLiteral("LiberationSans-Bold"))) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("LiberationSans"))) << names.join(' ').toStdString();
+    EXPECT_FALSE(names.join(' ').contains(QLatin1String("Fake"))) << names.join(' ').toStdString();
+}
 #endif
 
 } // namespace
