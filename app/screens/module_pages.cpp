@@ -1,6 +1,8 @@
 #include "screens/module_pages.h"
 
+#include "screens/digitale_schets_page.h"
 #include "screens/home_page.h"
+#include "screens/inspection_details_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
 #include "widgets/navigation_bar.h"
@@ -25,7 +27,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::titlePage, placeholder("Titelpagina")},
         {ModulePage::inleiding, placeholder("Inleiding")},
         {ModulePage::generalData, placeholder("Algemene Gegevens")},
-        {ModulePage::inspectionDetails, placeholder("Inspectie Details")},
+        {ModulePage::inspectionDetails, [](qint64 id) -> QWidget * { return new InspectionDetailsPage(id); }},
         {ModulePage::finalAssessment, placeholder("Eindbeoordeling")},
         {ModulePage::switchboardsList, placeholder("Verdelers")},
         {ModulePage::solarInstallationsList, placeholder("Zonnestroom-installaties")},
@@ -35,7 +37,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::herstelOverview, placeholder("Herstel")},
         {ModulePage::thermografieList, placeholder("Thermografie")},
         {ModulePage::tekeningenList, placeholder("Tekening inspectie")},
-        {ModulePage::digitaleSchets, placeholder("Digitale schets")},
+        {ModulePage::digitaleSchets, [](qint64 id) -> QWidget * { return new DigitaleSchetsPage(id); }},
         {ModulePage::meetgegevens, placeholder("Meetgegevens")},
         {ModulePage::bijlagenList, placeholder("Bijlagen")},
         {ModulePage::checklistsList, placeholder("Checklijsten")},
