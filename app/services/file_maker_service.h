@@ -14,6 +14,8 @@
 #include <chrono>
 #include <optional>
 
+struct FileMakerImportResult;
+
 // The records system refused a request; the message is FileMaker's own text or ours in Dutch.
 class FileMakerException : public AppException
 {
@@ -109,6 +111,13 @@ public:
     // the download fails in any way.
     std::optional<QByteArray> fetchContainerBytes(const QString &token, const QString &containerUrl);
 
+    // Gathers one report for the import: customer, object, plan, findings, switchboard records,
+    // object items, solar rows and their photos (containers when useContainerApi, else the
+    // Base64 text fields), with a log line per step. Throws what the five first searches throw;
+    // every later failure is logged and leaves its part empty.
+    FileMakerImportResult fetchImportData(const QString &token, const FileMakerRecord &rapport,
+                                          bool useContainerApi);
+
     // --- building blocks, public for the import and for tests ---
 
     struct ContainerAuthOption
@@ -142,6 +151,17 @@ public:
     static Json _parseBody(const QByteArray &body);
     static std::optional<QString> _firstMessage(const Json &body);
     static std::optional<QString> _firstCode(const Json &body);
+
+    QList<FileMakerRecord> _fetchObjectItems(const QString &token,
+                                             const std::optional<FileMakerRecord> &object,
+                                             const QString &objectId, QStringList &log);
+    QList<FileMakerRecord> _findZonnestroom(const QString &token, const QString &reportId, QStringList &log);
+    static QList<FileMakerRecord> _zonnestroomOmvormers(const QList<FileMakerRecord> &records,
+                                                        QStringList &log);
+    // One logged container download of a record's field.
+    std::optional<QByteArray> fetchLogged(const QString &token, const QString &layout,
+                                          const QString &recordId, const QString &label, const QString &value,
+                                          QStringList &log);
 
 private:
     QUrl _layoutUrl(const QString &layout, const QString &tail) const;

@@ -91,6 +91,10 @@ PeerResponse FileMakerPeer::_handle(const PeerRequest &request)
         if (encoded.contains('/'))
             return {404, messageAnswer("-1", "Unknown error")};
         const QString layout = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+        if (onFind) {
+            if (auto answer = onFind(layout, request.body))
+                return *answer;
+        }
         if (!layouts.contains(layout))
             return {500, messageAnswer("105", "Layout is missing")};
         const QByteArray data = layouts.value(layout);

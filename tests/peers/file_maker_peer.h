@@ -10,6 +10,8 @@
 #include "peers/loopback_http_server.h"
 
 #include <QMap>
+#include <functional>
+#include <optional>
 
 class FileMakerPeer
 {
@@ -52,6 +54,8 @@ public:
     QByteArray layoutList;
     // Answers by raw path (method ignored) that replace the double's own.
     QMap<QByteArray, PeerResponse> fixed;
+    // Asked first for every search (layout decoded, the request body); none: the double's own.
+    std::function<std::optional<PeerResponse>(const QString &layout, const QByteArray &body)> onFind;
 
     // Data API bodies.
     static QByteArray dataAnswer(const QByteArray &dataList);
