@@ -14,6 +14,7 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
+#include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 #include "widgets/zoom_pan_view.h"
 
@@ -152,6 +153,42 @@ private:
     int m_maxLines;
 };
 
+// The four data rows of a switchboard block: the label in a column 74 wide, the value beside it.
+class GegevensRijen : public QWidget
+{
+public:
+    GegevensRijen(QList<SchetsGegevensRij> rijen, QWidget *parent)
+        : QWidget(parent), m_rijen(std::move(rijen))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedHeight(int(std::ceil(QFontMetricsF(pixelFont(11)).lineSpacing() * m_rijen.size())));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QFont labelFont = pixelFont(11);
+        const QFont valueFont = pixelFont(11, QFont::Medium);
+        const QFontMetricsF labelMetrics(labelFont);
+        const QFontMetricsF valueMetrics(valueFont);
+        double y = labelMetrics.ascent();
+        for (const SchetsGegevensRij &rij : m_rijen) {
+            painter.setFont(labelFont);
+            painter.setPen(kGrijs);
+            painter.drawText(QPointF(0, y), labelMetrics.elidedText(rij.first, Qt::ElideRight, 72));
+            painter.setFont(valueFont);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(74, y),
+                             valueMetrics.elidedText(rij.second, Qt::ElideRight, width() - 74));
+            y += labelMetrics.lineSpacing();
+        }
+    }
+
+private:
+    QList<SchetsGegevensRij> m_rijen;
+};
+
 QLabel *iconLabel(const QString &icon, const QColor &color, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -238,16 +275,7 @@ public:
             lijn->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
             lijn->setAttribute(Qt::WA_TransparentForMouseEvents);
             column->addWidget(lijn);
-            for (const SchetsGegevensRij &rij : schetsVerdelerGegevens(*verdeler)) {
-                auto *row = new QHBoxLayout;
-                row->setSpacing(0);
-                auto *label = new ElidedLabel(rij.first, pixelFont(11), kGrijs, 1, this);
-                label->setFixedWidth(74);
-                row->addWidget(label);
-                row->addWidget(new ElidedLabel(rij.second, pixelFont(11, QFont::Medium), Qt::black, 1, this),
-                               1);
-                column->addLayout(row);
-            }
+            column->addWidget(new GegevensRijen(schetsVerdelerGegevens(*verdeler), this));
             column->addStretch(1);
         } else {
             auto *row = new QHBoxLayout;
@@ -914,7 +942,9 @@ void DigitaleSchetsPage::_toonBlokDetails(const QString &blokId)
     knoppen->setSpacing(8);
     auto addKnop = [&](const QString &icon, const QString &tekst, const QString &antwoord,
                        const QColor &kleur) {
-        auto *knop = outlinedButton(menuIcon(icon, kleur), tekst, kleur, content);
+        const QIcon symbool =
+            icon.isEmpty() ? screenIcon(QStringLiteral("delete"), kleur) : menuIcon(icon, kleur);
+        auto *knop = outlinedButton(symbool, tekst, kleur, content);
         knop->setObjectName(QStringLiteral("blokActie_") + antwoord);
         connect(knop, &QPushButton::clicked, content, [content, antwoord] {
             if (BottomSheet *sheet = BottomSheet::of(content))
@@ -929,7 +959,7 @@ void DigitaleSchetsPage::_toonBlokDetails(const QString &blokId)
         addKnop(QStringLiteral("add_box"), QStringLiteral("Wijzigen"), QStringLiteral("wijzig"), primary);
     addKnop(QStringLiteral("link"), QStringLiteral("Verbinden vanaf hier"), QStringLiteral("verbind"),
             primary);
-    addKnop(QStringLiteral("category"), QStringLiteral("Uit schets verwijderen"), QStringLiteral("verwijder"),
+    addKnop(QString(), QStringLiteral("Uit schets verwijderen"), QStringLiteral("verwijder"),
             kVerwijderdKleur);
     knoppen->addStretch(1);
     column->addLayout(knoppen);

@@ -6,6 +6,7 @@
 #include "support/menu_test_support.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
+#include "utils/schets_indeling.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/custom_dropdown.h"
@@ -515,4 +516,74 @@ TEST(DigitaleSchetsPageTest, DamagedOrHugeStoredSketches)
     EXPECT_TRUE(page->loadError().isEmpty());
     page->view()->viewport()->repaint();
     EXPECT_EQ(page->blokken().size(), 2);
+}
+
+// Writes the screens a user sees to ROVELIN_SCREENSHOT_DIR, for looking at; skipped without it.
+TEST(DigitaleSchetsPageTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ROVELIN_SCREENSHOT_DIR to write the screenshots";
+    Env e;
+    {
+        auto empty = e.open();
+        empty->resize(1366, 768);
+        QTest::qWait(50);
+        empty->grab().save(dir + "/schets_leeg.png");
+    }
+    const qint64 hvk = e.addSwitchboard("HVK", "Kelder");
+    const qint64 ov1 = e.addSwitchboard("OV1", "Begane grond");
+    const qint64 ov2 = e.addSwitchboard("OV2 keuken");
+    QList<SchetsBlok> blokken;
+    auto add = [&](const QString &id, const QString &type, std::optional<qint64> sb, const QString &soort,
+                   const QString &label, const QString &opmerking = {}) {
+        SchetsBlokFields f;
+        f.type = type;
+        f.switchboardId = sb;
+        f.soort = soort;
+        f.label = label;
+        f.opmerking = opmerking;
+        blokken.append(SchetsBlok(id, f));
+    };
+    add("net", "onderdeel", {}, "Hoofdaansluiting", "Netaansluiting 3x80 A");
+    add("kwh", "onderdeel", {}, "kWh-meter", "");
+    add("hvk", "verdeler", hvk, {}, {}, "Deur klemt");
+    add("pv", "onderdeel", {}, "Zonnestroom-omvormer", "Omvormer dak");
+    add("ov1", "verdeler", ov1, {}, {});
+    add("ov2", "verdeler", ov2, {}, {});
+    add("weg", "verdeler", 4242, {}, {});
+    add("lp", "onderdeel", {}, "Laadpaal", "Laadpaal parkeerplaats");
+    add("wp", "onderdeel", {}, "Warmtepomp", "");
+    add("m", "onderdeel", {}, "Machine / apparaat", "Compressor werkplaats met een lange naam");
+    const QList<SchetsVerbinding> verbindingen = {
+        SchetsVerbinding("1", "net", "kwh", "YMvK 4x35 mm²"),
+        SchetsVerbinding("2", "kwh", "hvk", "gG 80 A"),
+        SchetsVerbinding("3", "pv", "hvk", "B 16 A"),
+        SchetsVerbinding("4", "hvk", "ov1", "XMvK 5x10 mm² / C 50 A"),
+        SchetsVerbinding("5", "hvk", "ov2", ""),
+        SchetsVerbinding("6", "hvk", "weg", ""),
+        SchetsVerbinding("7", "ov1", "lp", "C 32 A"),
+        SchetsVerbinding("8", "ov2", "wp", ""),
+        SchetsVerbinding("9", "ov2", "m", "D 20 A")};
+    e.db.saveDigitaleSchets(DigitaleSchets(
+        e.inspectionId, std::nullopt, schetsAutomatischIndelen(blokken, verbindingen), verbindingen, true));
+    auto page = e.open();
+    page->resize(1366, 768);
+    page->view()->zoomAt(0.7, QPointF(0, 0));
+    QTest::qWait(50);
+    page->grab().save(dir + "/schets_tien_blokken.png");
+    page->verbindenButton()->click();
+    tapBlock(*page, "hvk");
+    uitest::waitUntil([&] { return page->connectSource().has_value(); });
+    QTest::qWait(50);
+    page->grab().save(dir + "/schets_verbinden.png");
+    page->connectBannerDone()->click();
+    uitest::whenShown<BottomSheet>([&](BottomSheet *sheet) {
+        QTest::qWait(100);
+        page->window()->grab().save(dir + "/schets_blok.png");
+        sheet->grab().save(dir + "/schets_blok_sheet.png");
+        sheet->reject();
+    });
+    tapBlock(*page, "hvk");
+    QTest::qWait(300);
 }
