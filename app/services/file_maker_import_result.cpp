@@ -227,9 +227,7 @@ std::optional<QByteArray> FileMakerService::fetchLogged(const QString &token, co
         log << QStringLiteral("NIL  %1  (leeg veld)").arg(where);
         return std::nullopt;
     }
-    const QString address = trimmed.startsWith(QLatin1String("https://"))
-                                ? trimmed
-                                : QStringLiteral("https://") + m_server + trimmed;
+    const QString address = _containerAddress(trimmed);
     log << QStringLiteral("TRY  %1  fieldData=\"%2\"").arg(where, trimmed);
     const QUrl url(address);
     for (const ContainerAuthOption &option : _containerAuthOptions(token)) {

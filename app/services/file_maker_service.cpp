@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcFileMaker, "rovelin.filemaker")
+Q_LOGGING_CATEGORY(lcFileMaker, "rovelin.filemaker", QtInfoMsg)
 
 namespace {
 
@@ -194,9 +194,11 @@ QString FileMakerRecord::valueText(const Json &value)
 
 // --- FileMakerService ---
 
-FileMakerService::FileMakerService(QString server, QString database, FileMakerTimeouts timeouts)
-    : m_server(std::move(server)), m_database(std::move(database)), m_timeouts(timeouts),
-      m_client(HttpClient::defaultTimeout, kMaxAnswerBytes)
+FileMakerService::FileMakerService(QString server, QString database, FileMakerTimeouts timeouts,
+                                   Transport transport)
+    : m_server(std::move(server)), m_database(std::move(database)),
+      m_scheme(transport == Transport::Https ? QStringLiteral("https") : QStringLiteral("http")),
+      m_timeouts(timeouts), m_client(HttpClient::defaultTimeout, kMaxAnswerBytes)
 {
 }
 
@@ -204,9 +206,11 @@ QUrl FileMakerService::_baseUrl() const
 {
     // The server is a host with an optional port, nothing more: a typed path, user or query
     // would change where the credentials go.
-    QUrl origin(QStringLiteral("https://") + m_server, QUrl::StrictMode);
+    QUrl origin(m_scheme + QStringLiteral("://") + m_server, QUrl::StrictMode);
     if (m_server.isEmpty() || !origin.isValid() || origin.host().isEmpty() || !origin.userInfo().isEmpty() ||
         !origin.path().isEmpty() || origin.hasQuery() || origin.hasFragment())
+        return {};
+    if (m_scheme != QLatin1String("https") && origin.host() != QLatin1String("127.0.0.1"))
         return {};
     return HttpClient::endpoint(origin, QStringLiteral("/fmi/data/v1/databases/") + segment(m_database));
 }
@@ -214,10 +218,16 @@ QUrl FileMakerService::_baseUrl() const
 bool FileMakerService::_isOwnOrigin(const QUrl &url) const
 {
     const QUrl base = _baseUrl();
-    return base.isValid() && url.isValid() &&
-           url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-           url.host().compare(base.host(), Qt::CaseInsensitive) == 0 && url.port(443) == base.port(443) &&
-           url.userInfo().isEmpty();
+    const int defaultPort = m_scheme == QLatin1String("https") ? 443 : 80;
+    return base.isValid() && url.isValid() && url.scheme().compare(m_scheme, Qt::CaseInsensitive) == 0 &&
+           url.host().compare(base.host(), Qt::CaseInsensitive) == 0 &&
+           url.port(defaultPort) == base.port(defaultPort) && url.userInfo().isEmpty();
+}
+
+QString FileMakerService::_containerAddress(const QString &value) const
+{
+    const QString prefix = m_scheme + QStringLiteral("://");
+    return value.startsWith(prefix) ? value : prefix + m_server + value;
 }
 
 QUrl FileMakerService::_layoutUrl(const QString &layout, const QString &tail) const
@@ -500,8 +510,10 @@ FileMakerService::_ContainerResponse FileMakerService::_getContainerResponse(con
         const QByteArray location = response.header("location");
         if (isRedirect(response.status) && !location.isEmpty() && redirects < 5) {
             const QUrl next = current.resolved(QUrl(QString::fromUtf8(location)));
-            // Never down to plain http: that answer is the result.
-            if (next.isValid() && next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+            // Never down to plain http: that answer is the result. (Over loopback http, only to
+            // the server itself.)
+            const bool secure = next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+            if (next.isValid() && (secure || (m_scheme == QLatin1String("http") && _isOwnOrigin(next)))) {
                 current = next;
                 ++redirects;
                 continue;
@@ -528,10 +540,7 @@ std::optional<QByteArray> FileMakerService::fetchContainerBytes(const QString &t
 {
     if (containerUrl.isEmpty())
         return std::nullopt;
-    const QString full = containerUrl.startsWith(QLatin1String("https://"))
-                             ? containerUrl
-                             : QStringLiteral("https://") + m_server + containerUrl;
-    const QUrl url(full);
+    const QUrl url(_containerAddress(containerUrl));
     if (!url.isValid())
         return std::nullopt;
     for (const ContainerAuthOption &option : _containerAuthOptions(token)) {

@@ -87,8 +87,15 @@ struct FileMakerTimeouts
 class FileMakerService
 {
 public:
+    enum class Transport {
+        Https,
+        // For the command-line tool and its test double only: plain http, and only to 127.0.0.1.
+        LoopbackHttp,
+    };
+
     // server: host name as typed, optionally with ":port"; no scheme, no path.
-    FileMakerService(QString server, QString database, FileMakerTimeouts timeouts = {});
+    FileMakerService(QString server, QString database, FileMakerTimeouts timeouts = {},
+                     Transport transport = Transport::Https);
 
     const QString &server() const { return m_server; }
     const QString &database() const { return m_database; }
@@ -165,6 +172,8 @@ public:
 
 private:
     QUrl _layoutUrl(const QString &layout, const QString &tail) const;
+    // The address of a container value: as it is when it is a full address, else on the server.
+    QString _containerAddress(const QString &value) const;
     HttpResponse _postJson(const QUrl &url, const QByteArray &authorization, const Json &body,
                            std::chrono::milliseconds timeout);
     QList<FileMakerRecord> _search(const QString &token, const QString &layout, const Json &body,
@@ -173,6 +182,7 @@ private:
 
     QString m_server;
     QString m_database;
+    QString m_scheme;
     FileMakerTimeouts m_timeouts;
     HttpClient m_client;
 

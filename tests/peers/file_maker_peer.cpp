@@ -47,8 +47,9 @@ QByteArray FileMakerPeer::messageAnswer(const QByteArray &code, const QByteArray
     return R"({"response":{},"messages":[{"code":")" + code + R"(","message":")" + message + R"("}]})";
 }
 
-FileMakerPeer::FileMakerPeer()
-    : main([this](const PeerRequest &r) { return _handle(r); }, TestTls::instance().server),
+FileMakerPeer::FileMakerPeer(bool plainHttp)
+    : main([this](const PeerRequest &r) { return _handle(r); },
+           plainHttp ? std::nullopt : std::optional<PeerTls>(TestTls::instance().server)),
       other([](const PeerRequest &) { return image(); }, TestTls::instance().server),
       plain([](const PeerRequest &) { return image(); })
 {

@@ -40,7 +40,9 @@ public:
     static QByteArray jpeg();
     static QByteArray png();
 
-    FileMakerPeer();
+    // plainHttp: the records system itself over plain http (for the command-line tool, which
+    // does not trust the test CA).
+    explicit FileMakerPeer(bool plainHttp = false);
 
     // "127.0.0.1:<port>" of the records system, as a user would type the server.
     QString server() const { return main.hostAndPort(); }

@@ -99,23 +99,37 @@ QByteArray PeerRequest::header(const QByteArray &name) const
 }
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, QObject *parent)
-    : QObject(parent), m_handler(std::move(handler)), m_server(std::make_unique<QTcpServer>())
+    : QObject(parent), m_handler(std::move(handler))
 {
-    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::_accept);
-    if (!m_server->listen(QHostAddress(QStringLiteral("127.0.0.1")), 0))
-        qFatal("loopback server: %s", qPrintable(m_server->errorString()));
+    _listen(std::nullopt);
 }
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, const PeerTls &tls, QObject *parent)
-    : QObject(parent), m_handler(std::move(handler)), m_tls(true)
+    : QObject(parent), m_handler(std::move(handler))
 {
-    auto server = std::make_unique<QSslServer>();
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setLocalCertificate(tls.certificate);
-    configuration.setPrivateKey(tls.key);
-    configuration.setPeerVerifyMode(QSslSocket::VerifyNone); // clients present no certificate
-    server->setSslConfiguration(configuration);
-    m_server = std::move(server);
+    _listen(tls);
+}
+
+LoopbackHttpServer::LoopbackHttpServer(Handler handler, const std::optional<PeerTls> &tls, QObject *parent)
+    : QObject(parent), m_handler(std::move(handler))
+{
+    _listen(tls);
+}
+
+void LoopbackHttpServer::_listen(const std::optional<PeerTls> &tls)
+{
+    if (tls) {
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(tls->certificate);
+        configuration.setPrivateKey(tls->key);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone); // clients present no certificate
+        server->setSslConfiguration(configuration);
+        m_server = std::move(server);
+        m_tls = true;
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
     // A TLS connection becomes pending once its handshake is done.
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::_accept);
     if (!m_server->listen(QHostAddress(QStringLiteral("127.0.0.1")), 0))

@@ -67,6 +67,8 @@ public:
     explicit LoopbackHttpServer(Handler handler, QObject *parent = nullptr);
     // Over TLS with the given certificate (https://).
     LoopbackHttpServer(Handler handler, const PeerTls &tls, QObject *parent = nullptr);
+    // Over TLS when tls is given, else plain.
+    LoopbackHttpServer(Handler handler, const std::optional<PeerTls> &tls, QObject *parent = nullptr);
     ~LoopbackHttpServer() override;
 
     quint16 port() const;
@@ -84,6 +86,7 @@ public:
     int maxInFlight() const { return m_maxInFlight; }
 
 private:
+    void _listen(const std::optional<PeerTls> &tls);
     void _accept();
     void _serve(QTcpSocket *socket);
     struct Held

@@ -167,6 +167,11 @@ TEST(FileMakerService, ServerMustBeAHostWithAnOptionalPort)
         const FileMakerService service(server, QStringLiteral("db"));
         EXPECT_EQ(service._baseUrl().isValid(), valid);
     }
+    // Plain http is for the loopback test double only.
+    using T = FileMakerService::Transport;
+    EXPECT_FALSE(FileMakerService("records.example.com", "db", {}, T::LoopbackHttp)._baseUrl().isValid());
+    EXPECT_EQ(FileMakerService("127.0.0.1:8080", "db", {}, T::LoopbackHttp)._baseUrl().toEncoded(),
+              QByteArray("http://127.0.0.1:8080/fmi/data/v1/databases/db"));
     FileMakerService bad(QStringLiteral("evil.com/x"), QStringLiteral("db"));
     EXPECT_THROW(bad.authenticate(QStringLiteral("u"), QStringLiteral("p")), HttpTransportException);
     EXPECT_EQ(
