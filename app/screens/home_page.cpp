@@ -176,11 +176,13 @@ void HomePage::_buildBody()
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_errorLabel->setStyleSheet(QStringLiteral("font-size: 15px;"));
-    m_retryButton = new QPushButton(screenIcon(QStringLiteral("refresh"), Qt::white),
+    // The buttons are light: their icons in the buttons' text colour.
+    const QColor buttonInk = AppTheme::colors().primary;
+    m_retryButton = new QPushButton(screenIcon(QStringLiteral("refresh"), buttonInk),
                                     QStringLiteral("Opnieuw proberen"), m_errorView);
     m_retryButton->setObjectName(QStringLiteral("retryButton"));
     connect(m_retryButton, &QPushButton::clicked, this, [this] { _loadInspections(); });
-    m_copyErrorButton = new QPushButton(screenIcon(QStringLiteral("copy"), Qt::white),
+    m_copyErrorButton = new QPushButton(screenIcon(QStringLiteral("copy"), buttonInk),
                                         QStringLiteral("Foutmelding kopiëren"), m_errorView);
     m_copyErrorButton->setObjectName(QStringLiteral("copyErrorButton"));
     connect(m_copyErrorButton, &QPushButton::clicked, this,
@@ -211,15 +213,18 @@ void HomePage::_buildBody()
     m_list->setModel(m_model);
     m_list->setItemDelegate(m_delegate);
     connect(m_list, &InspectionListView::refreshRequested, this, [this] { _loadInspections(); });
-    connect(m_delegate, &InspectionTileDelegate::tileTapped, this, [this](const QModelIndex &index) {
+    const auto openCard = [this](const QModelIndex &index) {
         if (index.isValid() && index.row() < int(m_model->inspections().size()))
             openInspection(m_model->inspectionAt(index.row()).id().value_or(-1));
-    });
-    connect(m_delegate, &InspectionTileDelegate::menuRequested, this,
-            [this](const QModelIndex &index, const QPoint &globalPos) {
-                if (index.isValid())
-                    _showCardMenu(index.row(), globalPos);
-            });
+    };
+    const auto showMenu = [this](const QModelIndex &index, const QPoint &globalPos) {
+        if (index.isValid())
+            _showCardMenu(index.row(), globalPos);
+    };
+    connect(m_delegate, &InspectionTileDelegate::tileTapped, this, openCard);
+    connect(m_delegate, &InspectionTileDelegate::menuRequested, this, showMenu);
+    connect(m_list, &InspectionListView::openRequested, this, openCard);
+    connect(m_list, &InspectionListView::menuRequested, this, showMenu);
 
     m_body->addWidget(m_loadingView);
     m_body->addWidget(m_errorView);

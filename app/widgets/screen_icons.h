@@ -5,7 +5,7 @@
 #include <QString>
 
 // The line icons of the screens (home screen, settings, manual, privacy), by name:
-// "add", "business", "checklist", "chevron_right", "copy", "copy_all", "delete", "description",
+// "add", "arrow_back", "business", "checklist", "chevron_right", "copy", "copy_all", "delete", "description",
 // "electrical", "emergency", "error", "fact_check", "flame", "folder", "help", "import", "info",
 // "lightbulb", "more_vert", "note_add", "pdf", "privacy", "refresh", "rule", "settings", "share",
 // "ticked_list", "tune", "wrench", "zip".

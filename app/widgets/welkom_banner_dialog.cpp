@@ -107,6 +107,8 @@ WelkomBannerDialog::WelkomBannerDialog(QWidget *context)
 {
     setObjectName(QStringLiteral("welkomBannerDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
+    // Its rounded edge is painted below, not the square edge of the theme's dialogs.
+    setStyleSheet(QStringLiteral("WelkomBannerDialog { border: none; background: transparent; }"));
 
     auto *image = new BannerImage(this);
 
@@ -165,6 +167,20 @@ void WelkomBannerDialog::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
     painter.fillPath(shape, Qt::white);
+    painter.setPen(QPen(AppTheme::colors().outline, 1));
+    QPainterPath edge;
+    edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    painter.drawPath(edge);
+}
+
+void WelkomBannerDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The window itself has the rounded shape: without a compositor the translucent corners
+    // would show black.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 void WelkomBannerDialog::_retranslate()
