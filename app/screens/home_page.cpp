@@ -268,6 +268,15 @@ void HomePage::_showState()
     else
         m_body->setCurrentWidget(m_list);
     m_errorLabel->setText(m_error.value_or(QString()));
+    // Back from a card opened with the keyboard: the focus returns to that card.
+    if (m_focusRowToRestore >= 0 && m_body->currentWidget() == m_list) {
+        const int row = std::min(m_focusRowToRestore, m_model->rowCount() - 1);
+        m_focusRowToRestore = -1;
+        m_list->setFocus(Qt::OtherFocusReason);
+        m_list->setCurrentIndex(m_model->index(row));
+    } else if (m_body->currentWidget() == m_emptyLabel || m_body->currentWidget() == m_errorView) {
+        m_focusRowToRestore = -1;
+    }
 }
 
 void HomePage::_retranslate()
@@ -366,6 +375,8 @@ void HomePage::openInspection(qint64 inspectionId)
         qCWarning(lcHome) << "no navigator to open inspection" << inspectionId;
         return;
     }
+    if (m_list->hasFocus() && m_list->currentIndex().isValid())
+        m_focusRowToRestore = m_list->currentIndex().row();
     navigator->push(ScreenTargets::inspectionMenuPage(inspectionId), this,
                     [this](const QVariant &) { _loadInspections(); });
 }
@@ -558,6 +569,8 @@ QMenu *HomePage::_buildActionMenu(const Inspection &inspection)
             row->setIconSize(QSize(20, 20));
             row->setText(entry.text);
             row->setAutoRaise(true);
+            // The menu keeps the keyboard: arrows pass over the row and Enter triggers it.
+            row->setFocusPolicy(Qt::NoFocus);
             row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             row->setStyleSheet(QStringLiteral("QToolButton { color: %1; padding: 8px 12px; border: none;"
                                               " text-align: left; }"
