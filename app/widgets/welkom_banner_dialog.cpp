@@ -164,6 +164,9 @@ void WelkomBannerDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The corners outside the rounded shape in the colour of the page under the banner:
+    // without a compositor transparent corners would show black.
+    painter.fillRect(rect(), AppTheme::colors().surface);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
     painter.fillPath(shape, Qt::white);
@@ -171,16 +174,6 @@ void WelkomBannerDialog::paintEvent(QPaintEvent *)
     QPainterPath edge;
     edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     painter.drawPath(edge);
-}
-
-void WelkomBannerDialog::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    // The window itself has the rounded shape: without a compositor the translucent corners
-    // would show black.
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 void WelkomBannerDialog::_retranslate()
