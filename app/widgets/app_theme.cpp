@@ -117,7 +117,8 @@ QString AppTheme::styleSheet()
         "OutlinedFrame QLineEdit, OutlinedFrame QLineEdit:focus, OutlinedFrame QPlainTextEdit,"
         " OutlinedFrame QPlainTextEdit:focus, OutlinedFrame QComboBox, OutlinedFrame QComboBox:focus {"
         " border: none; padding: 0px; background: transparent; }\n"
-        "OutlinedFrame QComboBox, OutlinedFrame QComboBox:focus { padding-left: 2px; padding-right: 28px; }\n");
+        "OutlinedFrame QComboBox, OutlinedFrame QComboBox:focus { padding-left: 2px; padding-right: 28px; "
+        "}\n");
     // Dialogs draw their own edge, so that one dialog over another stays apart also without a
     // compositor's shadow.
     css += QStringLiteral("QDialog { border: 1px solid %1; }\n").arg(n(c.outline));

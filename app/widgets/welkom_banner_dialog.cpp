@@ -1,8 +1,8 @@
 #include "widgets/welkom_banner_dialog.h"
 
 #include "l10n/app_localizations.h"
-#include "utils/errors.h"
 #include "services/platform/platform.h"
+#include "utils/errors.h"
 #include "widgets/app_theme.h"
 
 #include <QCheckBox>

@@ -6,11 +6,11 @@
 #include "widgets/app_theme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -108,7 +108,8 @@ TEST(HandleidingPageTest, TipsShowTheirEmojiInColour)
     auto *tips = page.findChild<QFrame *>("handleidingTips");
     ASSERT_NE(tips, nullptr);
     const QImage picture = tips->grab().toImage();
-    picture.save(QDir(qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR", dir.path())).filePath("manual_tips.png"));
+    picture.save(
+        QDir(qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR", dir.path())).filePath("manual_tips.png"));
     // The red of the pin (📍) is drawn by the colour emoji font; without it there is only an
     // empty box in the text colour.
     int red = 0;

@@ -9,8 +9,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QWheelEvent>
 #include <QPushButton>
+#include <QWheelEvent>
 
 using menutest::db;
 using menutest::DialogAnswerer;

@@ -219,11 +219,11 @@ TEST_F(KeyboardNavigationTest, LocationPickerTakesTheHighlightedResultOnEnter)
     for (const Case &c : cases) {
         std::optional<QString> chosen;
         bool done = false;
-        LocationPickerDialog *dialog = LocationPickerDialog::pick(
-            &window, {"Zolder", "Kelder", "Hal"}, [&](const std::optional<QString> &value) {
-                chosen = value;
-                done = true;
-            });
+        LocationPickerDialog *dialog = LocationPickerDialog::pick(&window, {"Zolder", "Kelder", "Hal"},
+                                                                  [&](const std::optional<QString> &value) {
+                                                                      chosen = value;
+                                                                      done = true;
+                                                                  });
         ASSERT_TRUE(waitUntil([&] { return dialog->searchField()->hasFocus(); }));
         QTest::keyClicks(dialog->searchField(), c.typed);
         for (int key : c.keys)

@@ -49,4 +49,5 @@ inline bool useScreen(int width, int height)
 
 } // namespace offscreen
 
-#define OFFSCREEN_SCREEN(w, h) [[maybe_unused]] static const bool offscreenScreenSet = offscreen::useScreen(w, h)
+#define OFFSCREEN_SCREEN(w, h)                                                                               \
+    [[maybe_unused]] static const bool offscreenScreenSet = offscreen::useScreen(w, h)

@@ -78,7 +78,8 @@ TEST_F(DeliberateChoiceTest, WheelAndKeysOverAClosedListChangeNothing)
         const char *name;
         QComboBox *combo;
     };
-    const std::vector<Case> cases = {{"CustomDropdown", page.dropdown->comboBox()}, {"QComboBox", page.plain}};
+    const std::vector<Case> cases = {{"CustomDropdown", page.dropdown->comboBox()},
+                                     {"QComboBox", page.plain}};
     for (const Case &c : cases) {
         const int before = c.combo->currentIndex();
         // Without focus and with focus: the wheel never turns a closed list.

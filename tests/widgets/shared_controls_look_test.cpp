@@ -57,7 +57,8 @@ struct Form
         layout->setSpacing(0);
         fields.push_back(new CustomTextField({.label = QStringLiteral("Verdeler")}, &window));
         fields.push_back(new CustomTextField(
-            {.label = QStringLiteral("Locatie"), .onClear = [] {}, .text = QStringLiteral("Kelder")}, &window));
+            {.label = QStringLiteral("Locatie"), .onClear = [] {}, .text = QStringLiteral("Kelder")},
+            &window));
         dropdown = new CustomDropdown({.label = QStringLiteral("Aardingsstelsel"),
                                        .value = QStringLiteral("TN-S"),
                                        .items = {"TT", "TN-S", "TN-C-S"}},
