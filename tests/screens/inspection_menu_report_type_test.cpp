@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QWheelEvent>
 
@@ -357,6 +358,8 @@ TEST(InspectionMenuReportTypeTest, WheelAndKeysOverTheClosedListWriteNothing)
     QComboBox *combo = screen.combo();
     ASSERT_EQ(combo->currentIndex(), 0);
     EXPECT_TRUE(screen.page->typeRapportCard()->showsNoTypeInGrey());
+    if (qEnvironmentVariableIsSet("ROVELIN_SCREENSHOT_DIR"))
+        screen.root->grab().save(QDir(qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR")).filePath("menu_no_type.png"));
 
     DialogAnswerer unexpected([](QDialog *d) { d->reject(); });
     for (int notches : {-1, -3, 2}) {
