@@ -9,7 +9,8 @@
 
 namespace {
 
-bool stepsThroughEntries(const QKeyEvent *key)
+// In an editable list Home and End move the text cursor instead.
+bool stepsThroughEntries(const QKeyEvent *key, bool editable)
 {
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
@@ -18,9 +19,10 @@ bool stepsThroughEntries(const QKeyEvent *key)
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
+        return true;
     case Qt::Key_Home:
     case Qt::Key_End:
-        return true;
+        return !editable;
     default:
         return false;
     }
@@ -58,7 +60,7 @@ bool filterComboBox(QComboBox *combo, QEvent *event)
         if (open || !combo->isEnabled())
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (stepsThroughEntries(key)) {
+        if (stepsThroughEntries(key, combo->isEditable())) {
             combo->showPopup();
             return true;
         }

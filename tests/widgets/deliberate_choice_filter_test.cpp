@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -140,4 +141,26 @@ TEST_F(DeliberateChoiceTest, TheSharedDropdownIsSafeAlsoWithoutTheAppWideFilter)
     EXPECT_EQ(page.dropdown->currentChoice(), std::optional<QString>("TN-S"));
     EXPECT_TRUE(page.reported.isEmpty());
     DeliberateChoiceFilter::installApplicationWide(*qApp);
+}
+
+TEST_F(DeliberateChoiceTest, AnEditableListKeepsHomeAndEndForTheText)
+{
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({"Kelder", "Zolder"});
+    combo.setCurrentIndex(0);
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    combo.setFocus();
+    QTest::keyClick(&combo, Qt::Key_Home);
+    EXPECT_EQ(combo.lineEdit()->cursorPosition(), 0);
+    EXPECT_FALSE(combo.view()->isVisible());
+    QTest::keyClick(&combo, Qt::Key_End);
+    EXPECT_EQ(combo.lineEdit()->cursorPosition(), 6);
+    turnWheel(&combo, -1);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    QTest::keyClick(&combo, Qt::Key_Down);
+    EXPECT_TRUE(combo.view()->isVisible());
+    EXPECT_EQ(combo.currentIndex(), 0);
+    combo.hidePopup();
 }
