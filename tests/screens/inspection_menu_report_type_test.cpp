@@ -359,7 +359,8 @@ TEST(InspectionMenuReportTypeTest, WheelAndKeysOverTheClosedListWriteNothing)
     ASSERT_EQ(combo->currentIndex(), 0);
     EXPECT_TRUE(screen.page->typeRapportCard()->showsNoTypeInGrey());
     if (qEnvironmentVariableIsSet("ROVELIN_SCREENSHOT_DIR"))
-        screen.root->grab().save(QDir(qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR")).filePath("menu_no_type.png"));
+        screen.root->grab().save(
+            QDir(qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR")).filePath("menu_no_type.png"));
 
     DialogAnswerer unexpected([](QDialog *d) { d->reject(); });
     for (int notches : {-1, -3, 2}) {

@@ -132,15 +132,18 @@ TEST_F(SharedControlsLookTest, OpenListShowsEveryEntryAndTheHighlightedOne)
     ASSERT_TRUE(current.isValid());
     const QRect row = view->visualRect(current);
     const QImage picture = view->viewport()->grab().toImage();
-    const QColor shown(picture.pixel(row.left() + 2, row.center().y()));
+    // In device pixels: the picture is larger on a high-density screen.
+    const qreal ratio = picture.devicePixelRatio();
+    const int middle = int(row.center().y() * ratio);
+    const QColor shown(picture.pixel(int((row.left() + 2) * ratio), middle));
     const QColor wanted = AppTheme::colors().primaryContainer;
     EXPECT_LE(std::abs(shown.red() - wanted.red()) + std::abs(shown.green() - wanted.green()) +
                   std::abs(shown.blue() - wanted.blue()),
               12)
         << shown.name().toStdString();
     int dark = 0;
-    for (int x = row.left(); x < row.right(); ++x) {
-        if (qGray(picture.pixel(x, row.center().y())) < 128)
+    for (int x = int(row.left() * ratio); x < int(row.right() * ratio); ++x) {
+        if (qGray(picture.pixel(x, middle)) < 128)
             ++dark;
     }
     EXPECT_GT(dark, 0) << "the highlighted entry shows no text";
