@@ -8,7 +8,8 @@ PACKAGES=(
     qtkeychain-qt6-dev libsecret-1-0 qcoro-qt6-dev
     libsqlite3-dev libzip-dev libxlsxwriter-dev libqrencode-dev libserialport-dev
     zlib1g-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-core fonts-noto-color-emoji qt6-translations-l10n
+    gnome-keyring dbus-daemon
+    fonts-noto-core fonts-noto-mono fonts-liberation2 fonts-noto-color-emoji qt6-translations-l10n
     poppler-utils pkg-config cmake ninja-build g++ xvfb xauth
 )
 

@@ -1,7 +1,7 @@
 #include "widgets/location_row.h"
 
-#include "services/database_service.h"
 #include "utils/errors.h"
+#include "services/database_service.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_picker_dialog.h"
 #include "widgets/widget_icons.h"
