@@ -165,7 +165,7 @@ void BijlagenListPage::_buildEmpty()
     hint->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
     column->addWidget(hint, 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    auto *button = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimary),
+    auto *button = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().primary),
                                    QStringLiteral("Bijlage toevoegen"), m_emptyView);
     button->setObjectName(QStringLiteral("emptyAdd"));
     connect(button, &QPushButton::clicked, this, [this] { _pickAndAdd(); });

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/inspection.h"
+#include "screens/brandmeld_standaard_page.h"
 #include "screens/copy_sections_dialog.h"
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
@@ -71,7 +72,7 @@ QWidget *ScreenTargets::defectDetailPage(qint64, qint64)
 
 QWidget *ScreenTargets::brandmeldStandaardPage()
 {
-    return standIn([] { return QStringLiteral("Standaard brandmeldinstallaties"); });
+    return new BrandmeldStandaardPage;
 }
 
 // ---- Operations and dialogs of the home screen ----
