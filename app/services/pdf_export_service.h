@@ -8,9 +8,12 @@
 #include <QByteArray>
 #include <QColor>
 #include <QMarginsF>
+#include <functional>
+#include <map>
 #include <optional>
 
 class DatabaseService;
+class QPainter;
 
 // The report generator: one object per report action, holding the database service, the
 // report texts and the layout settings. Its building blocks turn texts into styled report
@@ -104,6 +107,48 @@ public:
     // header colour, rows of _tableCell cells; columns by proportional widths.
     pdf::BlockPtr _dataTable(const std::vector<double> &kolombreedtes, const QStringList &kop,
                              const std::vector<QStringList> &rijen) const;
+
+    // ---- Defect pages, annotated photos and free block layouts
+
+    // A block builder of a free layout: the block's width and height to its content, or
+    // null when the block has nothing to show.
+    using BlokBouwer = std::function<pdf::BlockPtr(double breedte, double hoogte)>;
+    using BlokBouwers = std::map<QString, BlokBouwer>;
+
+    // The report colour of annotations and drawing pins for a classification code.
+    static QColor _pdfColorForPin(const QString &code);
+    static bool _isPdfArrow(const DefectAnnotation &annotatie);
+    // A photo with its annotations, fitted into the box's width and 180 pt high (with
+    // `exactKader` a box of exactly 240 x 180 pt); the marks are placed on the fitted photo.
+    // A file that is no readable image throws, with `foutmelding` when it is given.
+    pdf::BlockPtr _defectPhoto(const QString &pad, const std::vector<DefectAnnotation> &annotaties,
+                               bool exactKader = false, const QString &foutmelding = QString()) const;
+    // One arrow annotation on the photo drawn at `foto`.
+    static void _drawPdfArrow(QPainter &painter, const QRectF &foto, const DefectAnnotation &annotatie);
+    // A filled head with its tip at `punt`, pointing away from `vanaf`.
+    static void _drawPdfArrowHead(QPainter &painter, const QPointF &vanaf, const QPointF &punt);
+
+    // The defect pages: fixed pages of defects with or without photos (never both), as many
+    // per page as the layout settings say, the section title on the first page only.
+    void _addDefectPhotoPages(pdf::Document &doc, const std::vector<Defect> &defects,
+                              const std::map<qint64, std::vector<DefectAnnotation>> &annotaties,
+                              const std::optional<QByteArray> &logo, const std::map<qint64, QString> &tokens,
+                              const std::optional<QString> &webDomein) const;
+    // The heading row of a defect: number, badge of the classification, location.
+    pdf::BlockPtr _classificationSubTitle(const QString &code, const QString &locatie, qint64 nummer) const;
+    // The repair link's QR code (50 x 50 pt), or an empty block without domain or token.
+    pdf::BlockPtr _herstelQrCode(const std::optional<QString> &webDomein,
+                                 const std::optional<QString> &token) const;
+    // The repair link of a token: https://<domain>/herstel?token=<token>.
+    static QString _herstelLink(const QString &webDomein, const QString &token);
+    static QString _defectLocationDashed(const Defect &defect);
+    // The blocks of a free layout placed in an area of the given size; hidden blocks and
+    // blocks without builder or content stay empty.
+    pdf::BlockPtr _vrijeLayout(const QString &layout, const BlokBouwers &bouwers, double breedte,
+                               double hoogte) const;
+    // The elements as one column at that width, scaled down (never up) to fit the block it is
+    // put in, anchored at the top-left corner.
+    pdf::BlockPtr _pasIn(std::vector<pdf::BlockPtr> elementen, double breedte) const;
 
     // ---- Formatted text (list markers, sub-items, colour tags)
 
