@@ -364,6 +364,32 @@ TEST_F(PdfConstateringenTest, FreeLayoutPlacesShowsHidesAndShrinksItsBlocks)
     }
 }
 
+TEST_F(PdfConstateringenTest, ADefectTallerThanItsShareIsScaledDownIntoIt)
+{
+    const QString foto = flatPhoto(env.filePath("f.jpg"), QSize(400, 300), QColor(60, 180, 170));
+    QString lang;
+    for (int i = 1; i <= 40; ++i)
+        lang += QStringLiteral("Regel %1 van een lange omschrijving van het gebrek. ").arg(i);
+    for (int i = 1; i <= 4; ++i)
+        defect(lang + QStringLiteral("Slot%1").arg(i), foto, foto);
+    PdfOpmaakChanges c;
+    c.constateringenMetFoto = 4;
+    onlyDefects(c);
+    const QString pdf = generate();
+    ASSERT_EQ(pdfprobe::pageCount(pdf), 1);
+    std::map<QString, QRectF> at;
+    for (const auto &w : pdfprobe::words(pdf))
+        at[w.text] = w.box;
+    for (int i = 1; i <= 4; ++i) {
+        const QString slot = QStringLiteral("Slot%1").arg(i);
+        ASSERT_TRUE(at.count(slot)) << "the end of every description is printed";
+        if (i < 4)
+            EXPECT_LT(at[slot].bottom(), at[QStringLiteral("%1.").arg(i + 1)].top()) << slot.toStdString();
+        else
+            EXPECT_LE(at[slot].bottom(), pdf::kA4Height - 40 + 0.5);
+    }
+}
+
 TEST_F(PdfConstateringenTest, AnUnreadablePhotoEndsTheReportNamingDefectAndFile)
 {
     const QString kapot = env.filePath("kapot.jpg");
