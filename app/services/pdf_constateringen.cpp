@@ -344,6 +344,53 @@ QString PdfExportService::_defectLocationDashed(const Defect &defect)
 // ---------------------------------------------------------------------------------------
 // The defect pages
 
+std::vector<pdf::BlockPtr> PdfExportService::_defectKop(const Defect &d, qint64 nummer) const
+{
+    std::vector<pdf::BlockPtr> regels{
+        _classificationSubTitle(d.classification(), _defectLocationDashed(d), nummer)};
+    if (!d.installationComponent().isEmpty())
+        regels.push_back(
+            _labelValue(_t(QStringLiteral("cs.installatie_onderdeel")), d.installationComponent(), 110));
+    if (!d.naamCode().isEmpty())
+        regels.push_back(_labelValue(_t(QStringLiteral("cs.naam_code")), d.naamCode(), 110));
+    return regels;
+}
+
+pdf::BlockPtr PdfExportService::_defectFoto(const Defect &d, qint64 nummer, qint64 fotoNummer,
+                                            const std::vector<DefectAnnotation> &annotaties,
+                                            bool exactKader) const
+{
+    const std::optional<QString> &pad = fotoNummer == 1 ? d.photo1Path() : d.photo2Path();
+    if (!bestaat(pad))
+        return nullptr;
+    std::vector<DefectAnnotation> vanFoto;
+    for (const DefectAnnotation &a : annotaties)
+        if (a.photoNumber() == fotoNummer)
+            vanFoto.push_back(a);
+    const QString melding = QStringLiteral("Foto %1 van constatering %2 kan niet worden gelezen: %3")
+                                .arg(fotoNummer)
+                                .arg(nummer)
+                                .arg(QFileInfo(*pad).fileName());
+    return _defectPhoto(*pad, vanFoto, exactKader, melding);
+}
+
+pdf::BlockPtr PdfExportService::_defectFotoRij(const Defect &d, qint64 nummer,
+                                               const std::vector<DefectAnnotation> &annotaties) const
+{
+    const pdf::BlockPtr f1 = _defectFoto(d, nummer, 1, annotaties, false);
+    const pdf::BlockPtr f2 = _defectFoto(d, nummer, 2, annotaties, false);
+    std::vector<pdf::Row::Cell> fotos;
+    if (f1)
+        fotos.push_back({f1, 0, 1});
+    if (f1 && f2)
+        fotos.push_back({pdf::spacer(0), 8, 0});
+    if (f2)
+        fotos.push_back({f2, 0, 1});
+    if (fotos.empty())
+        return nullptr;
+    return std::make_shared<pdf::Row>(std::move(fotos));
+}
+
 void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vector<Defect> &defects,
                                             const std::map<qint64, std::vector<DefectAnnotation>> &annotaties,
                                             const std::optional<QByteArray> &logo,
@@ -366,36 +413,9 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
     const bool vrij = opmaak.isVrij(QStringLiteral("constatering"));
     const bool qrMogelijk = webDomein && !webDomein->isEmpty();
 
-    // The annotations of one photo, in their loaded order.
-    const auto fotoAnnotaties = [&](const Defect &d, qint64 fotoNummer) {
-        std::vector<DefectAnnotation> out;
+    const auto alle = [&](const Defect &d) {
         const auto it = annotaties.find(*d.id());
-        if (it != annotaties.end())
-            for (const DefectAnnotation &a : it->second)
-                if (a.photoNumber() == fotoNummer)
-                    out.push_back(a);
-        return out;
-    };
-    const auto foto = [&](const Defect &d, qint64 nummer, qint64 fotoNummer, bool exact) -> pdf::BlockPtr {
-        const std::optional<QString> &pad = fotoNummer == 1 ? d.photo1Path() : d.photo2Path();
-        if (!bestaat(pad))
-            return nullptr;
-        const QString melding = QStringLiteral("Foto %1 van constatering %2 kan niet worden gelezen: %3")
-                                    .arg(fotoNummer)
-                                    .arg(nummer)
-                                    .arg(QFileInfo(*pad).fileName());
-        return _defectPhoto(*pad, fotoAnnotaties(d, fotoNummer), exact, melding);
-    };
-
-    const auto kopRegels = [&](const Defect &d, qint64 nummer) {
-        std::vector<pdf::BlockPtr> regels{
-            _classificationSubTitle(d.classification(), _defectLocationDashed(d), nummer)};
-        if (!d.installationComponent().isEmpty())
-            regels.push_back(
-                _labelValue(_t(QStringLiteral("cs.installatie_onderdeel")), d.installationComponent(), 110));
-        if (!d.naamCode().isEmpty())
-            regels.push_back(_labelValue(_t(QStringLiteral("cs.naam_code")), d.naamCode(), 110));
-        return regels;
+        return it != annotaties.end() ? it->second : std::vector<DefectAnnotation>();
     };
     const auto toelichting = [&](const Defect &d) {
         return _labelInline(_t(QStringLiteral("cs.toelichting")), d.toelichting());
@@ -404,7 +424,7 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
     // One defect in the fixed arrangement, scaled down as a whole when taller than its share.
     const auto vasteIndeling = [&](const Defect &d, qint64 nummer, double hoogte) {
         const auto token = tokens.find(*d.id());
-        std::vector<pdf::Row::Cell> kopRij{{pdf::column(kopRegels(d, nummer)), 0, 1}};
+        std::vector<pdf::Row::Cell> kopRij{{pdf::column(_defectKop(d, nummer)), 0, 1}};
         if (token != tokens.end()) {
             const bool qr = qrMogelijk && !token->second.isEmpty();
             kopRij.push_back({pdf::spacer(0), 8, 0});
@@ -413,17 +433,8 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
         std::vector<pdf::BlockPtr> delen{std::make_shared<pdf::Row>(std::move(kopRij))};
         if (!d.installationComponent().isEmpty() || !d.naamCode().isEmpty())
             delen.push_back(pdf::spacer(4));
-        const pdf::BlockPtr f1 = foto(d, nummer, 1, false);
-        const pdf::BlockPtr f2 = foto(d, nummer, 2, false);
-        std::vector<pdf::Row::Cell> fotos;
-        if (f1)
-            fotos.push_back({f1, 0, 1});
-        if (f1 && f2)
-            fotos.push_back({pdf::spacer(0), 8, 0});
-        if (f2)
-            fotos.push_back({f2, 0, 1});
-        if (!fotos.empty())
-            delen.push_back(std::make_shared<pdf::Row>(std::move(fotos)));
+        if (pdf::BlockPtr fotos = _defectFotoRij(d, nummer, alle(d)))
+            delen.push_back(fotos);
         if (!d.description().isEmpty()) {
             delen.push_back(pdf::spacer(6));
             delen.push_back(_textBlock(d.description()));
@@ -448,7 +459,7 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
         };
         BlokBouwers bouwers;
         bouwers[QStringLiteral("kop")] = [&, nummer](double bw, double) {
-            return _pasIn(kopRegels(d, nummer), bw);
+            return _pasIn(_defectKop(d, nummer), bw);
         };
         bouwers[QStringLiteral("qr")] = [&, tokenTekst](double, double bh) -> pdf::BlockPtr {
             if (!qrMogelijk || !tokenTekst || tokenTekst->isEmpty())
@@ -458,7 +469,7 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
         for (qint64 fotoNummer : {1, 2}) {
             bouwers[QStringLiteral("foto%1").arg(fotoNummer)] = [&, fotoNummer,
                                                                  nummer](double, double bh) -> pdf::BlockPtr {
-                const pdf::BlockPtr f = foto(d, nummer, fotoNummer, true);
+                const pdf::BlockPtr f = _defectFoto(d, nummer, fotoNummer, alle(d), true);
                 if (!f)
                     return nullptr;
                 return passend(f, kKaderBreedte, Qt::AlignTop | Qt::AlignLeft, bh);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/pdf_teksten.h"
+#include "models/herstel.h"
 #include "models/pdf_opmaak.h"
 #include "services/pdf_layout.h"
 #include "services/pdf_rapport_data.h"
@@ -37,6 +38,18 @@ public:
     // "exported". Answers the file's path. Runs on any thread (QImage only); a failure
     // throws and leaves the status as it was.
     QString generatePdf(qint64 inspectionId, bool markeerGeexporteerd = true);
+
+    // The customer's defects report: overview, defect pages with repair QR codes (creating
+    // missing repair tokens), thermography pages; "<id>_constatering_<ms>.pdf", status
+    // "exported". A report without pages is refused and writes nothing.
+    QString generateConstateriungPdf(qint64 inspectionId);
+    // The internal defects (class "I") alone: overview and defect pages without QR codes;
+    // "<id>_constatering_intern_<ms>.pdf"; the status is left alone.
+    QString generateConstateriungInternPdf(qint64 inspectionId);
+    // The repair report: overview with the repair state, then each defect with its repair on
+    // pages of its own, then the thermography pages; "<id>_herstel_<ms>.pdf", status
+    // "exported". Reads repair records, never creates one.
+    QString generateHerstelPdf(qint64 inspectionId);
 
     // The report's data set, in its loading order.
     PdfRapportData _laadRapportData(qint64 inspectionId);
@@ -134,6 +147,16 @@ public:
                               const std::map<qint64, std::vector<DefectAnnotation>> &annotaties,
                               const std::optional<QByteArray> &logo, const std::map<qint64, QString> &tokens,
                               const std::optional<QString> &webDomein) const;
+    // The heading rows of a defect: the classification subtitle, then component and
+    // name/code when they are set.
+    std::vector<pdf::BlockPtr> _defectKop(const Defect &defect, qint64 nummer) const;
+    // Photo 1 or 2 of a defect with the annotations of that photo, or null when its file is
+    // gone; a file that is no readable image ends the report naming the defect and the file.
+    pdf::BlockPtr _defectFoto(const Defect &defect, qint64 nummer, qint64 fotoNummer,
+                              const std::vector<DefectAnnotation> &annotaties, bool exactKader) const;
+    // The existing photos of a defect side by side (8 pt apart), or null without photos.
+    pdf::BlockPtr _defectFotoRij(const Defect &defect, qint64 nummer,
+                                 const std::vector<DefectAnnotation> &annotaties) const;
     // The heading row of a defect: number, badge of the classification, location.
     pdf::BlockPtr _classificationSubTitle(const QString &code, const QString &locatie, qint64 nummer) const;
     // The repair link's QR code (50 x 50 pt), or an empty block without domain or token.
@@ -149,6 +172,15 @@ public:
     // The elements as one column at that width, scaled down (never up) to fit the block it is
     // put in, anchored at the top-left corner.
     pdf::BlockPtr _pasIn(std::vector<pdf::BlockPtr> elementen, double breedte) const;
+
+    // The overview of defects: number, location, class, description.
+    pdf::BlockPtr _defectsTable(const std::vector<Defect> &defects) const;
+    // The overview of the repair report: the defects with their repair state and date.
+    pdf::BlockPtr _herstelOverzichtTable(const std::vector<Defect> &defects,
+                                         const std::map<qint64, std::optional<Herstel>> &herstel) const;
+    // The thermography pages of a sibling report.
+    void _addThermografiePages(pdf::Document &doc, const std::vector<Thermogram> &thermogrammen,
+                               const std::optional<QByteArray> &logo) const;
 
     // ---- Formatted text (list markers, sub-items, colour tags)
 
