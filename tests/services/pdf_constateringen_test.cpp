@@ -283,8 +283,16 @@ TEST_F(PdfConstateringenTest, AnnotationsLandOnThePhotoInTheReportColours)
         c.marge = k.marge;
         onlyDefects(c);
         constexpr int dpi = 144;
-        const QImage page = render(generate(), 1, dpi);
+        const QString pdf = generate();
+        const QImage page = render(pdf, 1, dpi);
         ASSERT_FALSE(page.isNull());
+        // The badge of class "Gr" is #9E9E9E, while marks coded "Gr" are #757575.
+        for (const auto &w : pdfprobe::words(pdf))
+            if (w.text == QLatin1String("Gr")) {
+                const QColor badge =
+                    page.pixelColor(int((w.box.left() - 2) * dpi / 72), int(w.box.center().y() * dpi / 72));
+                EXPECT_TRUE(near(badge, QColor(0x9E, 0x9E, 0x9E), 8)) << badge.name().toStdString();
+            }
 
         std::vector<QColor> photos{kleur1};
         if (k.foto2)
@@ -316,6 +324,26 @@ TEST_F(PdfConstateringenTest, AnnotationsLandOnThePhotoInTheReportColours)
                 EXPECT_TRUE(near(at(0.5, fy), QColor(0x75, 0x75, 0x75)))
                     << fy << at(0.5, fy).name().toStdString();
         }
+    }
+}
+
+TEST(PdfColorForPinTest, ReportColoursOfAnnotationsAndPins)
+{
+    const std::pair<const char *, QColor> cases[] = {
+        {"Rd", QColor(0xE5, 0x39, 0x35)}, {"Or", QColor(0xFF, 0x98, 0x00)}, {"Ge", QColor(0xFD, 0xD8, 0x35)},
+        {"Bl", QColor(0x1E, 0x88, 0xE5)}, {"Pa", QColor(0x8E, 0x24, 0xAA)}, {"Gr", QColor(0x75, 0x75, 0x75)},
+        {"I", QColor(0x75, 0x75, 0x75)},  {"", QColor(0x75, 0x75, 0x75)},   {"rd", QColor(0x75, 0x75, 0x75)},
+    };
+    for (const auto &[code, colour] : cases)
+        EXPECT_EQ(PdfExportService::_pdfColorForPin(QString::fromLatin1(code)), colour) << code;
+    DefectAnnotationFields f;
+    for (const char *shape : {"rect", "", "ellipse"}) {
+        f.shape = QString::fromLatin1(shape);
+        EXPECT_FALSE(PdfExportService::_isPdfArrow(DefectAnnotation(1, 1, 0, 0, 0, 0, f))) << shape;
+    }
+    for (const char *shape : {"arrow", "double_arrow"}) {
+        f.shape = QString::fromLatin1(shape);
+        EXPECT_TRUE(PdfExportService::_isPdfArrow(DefectAnnotation(1, 1, 0, 0, 0, 0, f))) << shape;
     }
 }
 
