@@ -204,6 +204,20 @@ TEST_F(PdfConstateringenTest, NumbersPrintFrozenOrByPositionAndLocationsWithDash
     EXPECT_EQ(pdfprobe::text(pdf).count(QStringLiteral("Hal 1 - Kast 2")), 3);
 }
 
+TEST_F(PdfConstateringenTest, TheFullReportsDefectPagesCarryTheLogo)
+{
+    CompanyDetailsChanges c;
+    c.logoPath = flatPhoto(env.filePath("logo.jpg"), QSize(300, 100), Qt::blue);
+    db.saveCompanyDetails(CompanyDetails().copyWith(c));
+    defect(QStringLiteral("Een"));
+    defect(QStringLiteral("Intern"), std::nullopt, std::nullopt, QStringLiteral("I"));
+    onlyDefects();
+    const QString pdf = generate();
+    ASSERT_EQ(pdfprobe::pageCount(pdf), 1);
+    EXPECT_EQ(pdfprobe::images(pdf).size(), 1u) << "the logo in the page header";
+    EXPECT_FALSE(pageWords(pdf, 1).contains(QLatin1String("Intern"))) << "internal defects stay out";
+}
+
 TEST_F(PdfConstateringenTest, TheQrCodeOpensTheRepairFormOfItsDefect)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
