@@ -183,6 +183,5 @@ void PdfExportService::voegVerdelersToe(pdf::Document &, const PdfRapportData &)
 void PdfExportService::voegZonnestroomToe(pdf::Document &, const PdfRapportData &) const {}
 void PdfExportService::voegTekeningenToe(pdf::Document &, const PdfRapportData &) const {}
 void PdfExportService::voegDigitaleSchetsToe(pdf::Document &, const PdfRapportData &) const {}
-void PdfExportService::voegConstateringenToe(pdf::Document &, const PdfRapportData &) const {}
 void PdfExportService::voegThermografieToe(pdf::Document &, const PdfRapportData &) const {}
 void PdfExportService::voegMeldingGevaarlijkeSituatieToe(pdf::Document &, const PdfRapportData &) const {}
