@@ -3,6 +3,7 @@
 #include "utils/errors.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <clocale>
@@ -122,6 +123,17 @@ constexpr qint64 maxColumns = 16'384;
                               .arg(what, QString::fromUtf8(lxw_strerror(error))));
 }
 
+// Readers turn _xHHHH_ into the character HHHH; a text that holds such a sequence itself gets its
+// underscore escaped (_x005F_), which the writer does not do.
+QString escapeText(const QString &text)
+{
+    if (!text.contains(QStringLiteral("_x")))
+        return text;
+    static const QRegularExpression sequence(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    QString out = text;
+    return out.replace(sequence, QStringLiteral("_x005F_\\1"));
+}
+
 void writeCell(lxw_worksheet *worksheet, const QString &sheetName, int row, int column, const SheetCell &cell)
 {
     const auto where = [&] { return QStringLiteral("blad \"%1\", rij %2, kolom %3").arg(sheetName).arg(row + 1).arg(column + 1); };
@@ -135,7 +147,8 @@ void writeCell(lxw_worksheet *worksheet, const QString &sheetName, int row, int 
             throw FormatException(QStringLiteral("Tekst te lang voor een cel (meer dan %1 tekens): %2")
                                       .arg(maxTextLength)
                                       .arg(where()));
-        error = worksheet_write_string(worksheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(), nullptr);
+        error = worksheet_write_string(worksheet, lxw_row_t(row), lxw_col_t(column),
+                                       escapeText(text).toUtf8().constData(), nullptr);
         break;
     }
     case SheetCell::Kind::Integer:

@@ -8,6 +8,9 @@ ZipArchiveReader::ZipArchiveReader(const QByteArray &bytes) : m_bytes(bytes)
 {
     zip_error_t error;
     zip_error_init(&error);
+    // libzip takes zero bytes for an empty archive; an empty file is no archive at all.
+    if (m_bytes.isEmpty())
+        throw FormatException(QStringLiteral("Geen geldig ZIP-archief"));
     zip_source_t *source = zip_source_buffer_create(m_bytes.constData(), m_bytes.size(), 0, &error);
     if (source)
         m_archive = zip_open_from_source(source, ZIP_RDONLY, &error);
