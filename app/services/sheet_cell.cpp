@@ -69,8 +69,8 @@ void SheetRowsBuilder::spend(qint64 count)
 {
     m_budget += count;
     if (m_budget > maxCells)
-        throw FormatException(
-            QStringLiteral("Werkmap te groot: meer dan %1 cellen").arg(QLocale(QLocale::Dutch).toString(maxCells)));
+        throw FormatException(QStringLiteral("Werkmap te groot: meer dan %1 cellen")
+                                  .arg(QLocale(QLocale::Dutch).toString(maxCells)));
 }
 
 void SheetRowsBuilder::set(int row, int column, SheetCell cell)

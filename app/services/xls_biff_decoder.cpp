@@ -2,8 +2,7 @@
 
 #include "utils/errors.h"
 
-#include <QHash>
-
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -388,7 +387,6 @@ public:
             const quint16 length = u16(data + offset + 2);
             if (offset + 4 + length > size)
                 break;
-            m_offsets.insert(offset, qsizetype(m_records.size()));
             m_records.push_back({type, offset, data + offset + 4, length});
             offset += 4 + length;
         }
@@ -420,10 +418,13 @@ public:
         QList<XlsSheet> result;
         qint64 budget = 0;
         for (const BoundSheet &sheet : sheets) {
-            const auto bof = m_offsets.constFind(qsizetype(sheet.bofOffset));
-            if (bof == m_offsets.constEnd())
+            // Records lie in stream order: find the one at the sheet's offset by halving.
+            const auto bof =
+                std::lower_bound(m_records.begin(), m_records.end(), qsizetype(sheet.bofOffset),
+                                 [](const BiffRecord &r, qsizetype offset) { return r.offset < offset; });
+            if (bof == m_records.end() || bof->offset != qsizetype(sheet.bofOffset))
                 continue;
-            result.append({sheet.name, parseSheetCells(size_t(*bof) + 1, shared, budget)});
+            result.append({sheet.name, parseSheetCells(size_t(bof - m_records.begin()) + 1, shared, budget)});
         }
         return result;
     }
@@ -453,12 +454,14 @@ private:
             case recLabelSst: {
                 r.need(10);
                 const quint32 index = u32(r.data + 6);
-                rows.set(row, column, SheetCell::text(index < quint32(shared.size()) ? shared[index] : QString()));
+                rows.set(row, column,
+                         SheetCell::text(index < quint32(shared.size()) ? shared[index] : QString()));
                 break;
             }
             case recLabel: {
                 r.need(9);
-                rows.set(row, column, SheetCell::text(readBiffString(r, 9, u16(r.data + 6), (r.data[8] & 0x01) != 0)));
+                rows.set(row, column,
+                         SheetCell::text(readBiffString(r, 9, u16(r.data + 6), (r.data[8] & 0x01) != 0)));
                 break;
             }
             case recNumber: {
@@ -487,7 +490,6 @@ private:
 
     QByteArray m_stream;
     std::vector<BiffRecord> m_records;
-    QHash<qsizetype, qsizetype> m_offsets; // stream offset of a record to its index
 };
 
 } // namespace

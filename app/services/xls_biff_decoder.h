@@ -21,8 +21,10 @@ struct XlsSheet
 class XlsBiffDecoder
 {
 public:
-    static inline const QString invalidFileMessage = QStringLiteral("Geen geldig OLE2/CFB-bestand (.xls verwacht)");
-    static inline const QString noWorkbookMessage = QStringLiteral("Geen Workbook-stream gevonden in .xls bestand");
+    static inline const QString invalidFileMessage =
+        QStringLiteral("Geen geldig OLE2/CFB-bestand (.xls verwacht)");
+    static inline const QString noWorkbookMessage =
+        QStringLiteral("Geen Workbook-stream gevonden in .xls bestand");
 
     // Throws FormatException: the two messages above, or "Beschadigd .xls-bestand: …" for a
     // record shorter than the fields it announces, a DIFAT sector outside the file, or more cells

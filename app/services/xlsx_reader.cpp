@@ -154,7 +154,8 @@ QString folderOf(const QString &part)
 
 QString relationshipsPartOf(const QString &part)
 {
-    return folderOf(part) + QStringLiteral("_rels/") + part.mid(folderOf(part).size()) + QStringLiteral(".rels");
+    return folderOf(part) + QStringLiteral("_rels/") + part.mid(folderOf(part).size()) +
+           QStringLiteral(".rels");
 }
 
 QHash<QString, Relationship> readRelationships(const ZipArchiveReader &zip, const QString &sourcePart)
@@ -170,7 +171,8 @@ QHash<QString, Relationship> readRelationships(const ZipArchiveReader &zip, cons
             if (attribute(xml, QLatin1StringView("TargetMode")) == QStringLiteral("External"))
                 continue;
             result.insert(attribute(xml, QLatin1StringView("Id")),
-                          {attribute(xml, QLatin1StringView("Type")), resolveTarget(folderOf(sourcePart), attribute(xml, QLatin1StringView("Target")))});
+                          {attribute(xml, QLatin1StringView("Type")),
+                           resolveTarget(folderOf(sourcePart), attribute(xml, QLatin1StringView("Target")))});
         }
     }
     return result;
@@ -258,11 +260,13 @@ SheetCell makeCell(const QString &type, const QString &value, bool hasValue, con
     if (type == QStringLiteral("s")) {
         bool ok = false;
         const qlonglong index = value.trimmed().toLongLong(&ok);
-        return SheetCell::text(ok && index >= 0 && index < shared.size() ? shared[qsizetype(index)] : QString());
+        return SheetCell::text(ok && index >= 0 && index < shared.size() ? shared[qsizetype(index)]
+                                                                         : QString());
     }
     if (type == QStringLiteral("b")) {
         const QString v = value.trimmed();
-        return SheetCell::boolean(v == QStringLiteral("1") || v.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0);
+        return SheetCell::boolean(v == QStringLiteral("1") ||
+                                  v.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0);
     }
     if (type == QStringLiteral("str") || type == QStringLiteral("e") || type == QStringLiteral("d"))
         return SheetCell::text(unescapeText(value));

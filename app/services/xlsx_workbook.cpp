@@ -136,7 +136,9 @@ QString escapeText(const QString &text)
 
 void writeCell(lxw_worksheet *worksheet, const QString &sheetName, int row, int column, const SheetCell &cell)
 {
-    const auto where = [&] { return QStringLiteral("blad \"%1\", rij %2, kolom %3").arg(sheetName).arg(row + 1).arg(column + 1); };
+    const auto where = [&] {
+        return QStringLiteral("blad \"%1\", rij %2, kolom %3").arg(sheetName).arg(row + 1).arg(column + 1);
+    };
     lxw_error error = LXW_NO_ERROR;
     switch (cell.kind()) {
     case SheetCell::Kind::Empty:
@@ -164,7 +166,8 @@ void writeCell(lxw_worksheet *worksheet, const QString &sheetName, int row, int 
         break;
     }
     case SheetCell::Kind::Boolean:
-        error = worksheet_write_boolean(worksheet, lxw_row_t(row), lxw_col_t(column), cell.booleanValue(), nullptr);
+        error = worksheet_write_boolean(worksheet, lxw_row_t(row), lxw_col_t(column), cell.booleanValue(),
+                                        nullptr);
         break;
     }
     if (error != LXW_NO_ERROR)
@@ -200,7 +203,8 @@ QByteArray XlsxWorkbook::encode() const
         if (!worksheet)
             throw FormatException(QStringLiteral("Ongeldige bladnaam \"%1\"").arg(sheet.name()));
         if (sheet.rowCount() > maxRows || sheet.columnCount() > maxColumns)
-            throw FormatException(QStringLiteral("Blad \"%1\" is te groot voor een .xlsx-bestand").arg(sheet.name()));
+            throw FormatException(
+                QStringLiteral("Blad \"%1\" is te groot voor een .xlsx-bestand").arg(sheet.name()));
         for (int r = 0; r < sheet.rowCount(); ++r) {
             const SheetRow &row = sheet.rows()[r];
             for (int c = 0; c < row.size(); ++c)
@@ -213,7 +217,8 @@ QByteArray XlsxWorkbook::encode() const
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FormatException(QStringLiteral("Werkmap kon niet worden geschreven: %1").arg(file.errorString()));
+        throw FormatException(
+            QStringLiteral("Werkmap kon niet worden geschreven: %1").arg(file.errorString()));
     QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         throw FormatException(QStringLiteral("Werkmap kon niet worden geschreven: leeg bestand"));

@@ -13,7 +13,10 @@
 class XlsxSheet
 {
 public:
-    explicit XlsxSheet(QString name, QList<SheetRow> rows = {}) : m_name(std::move(name)), m_rows(std::move(rows)) {}
+    explicit XlsxSheet(QString name, QList<SheetRow> rows = {})
+        : m_name(std::move(name)), m_rows(std::move(rows))
+    {
+    }
 
     const QString &name() const { return m_name; }
     const QList<SheetRow> &rows() const { return m_rows; }

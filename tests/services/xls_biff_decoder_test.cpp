@@ -46,16 +46,15 @@ TEST_P(XlsFixtureTest, ReadsTheValuesOfItsFormat)
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, XlsFixtureTest,
-    ::testing::Values(
-        ReadCase{"raw_workbook.xls", rawWorkbook},
-        // Stream "BOOK" in a file of 4096-byte sectors.
-        ReadCase{"raw_book_4096.xls", rawWorkbook},
-        // A workbook stream below the cut-off lives in the mini stream.
-        ReadCase{"raw_ministream.xls", R"({"Klein": [["mini", 2.5]]})"},
-        // Chains that loop and a stream size far beyond the file: every sector is read once.
-        ReadCase{"damaged_sector_loop.xls", rawWorkbook},
-        // A DIFAT sector naming itself as the next one, with header counts of 2^32-1.
-        ReadCase{"damaged_difat_loop.xls", rawWorkbook}),
+    ::testing::Values(ReadCase{"raw_workbook.xls", rawWorkbook},
+                      // Stream "BOOK" in a file of 4096-byte sectors.
+                      ReadCase{"raw_book_4096.xls", rawWorkbook},
+                      // A workbook stream below the cut-off lives in the mini stream.
+                      ReadCase{"raw_ministream.xls", R"({"Klein": [["mini", 2.5]]})"},
+                      // Chains that loop and a stream size far beyond the file: every sector is read once.
+                      ReadCase{"damaged_sector_loop.xls", rawWorkbook},
+                      // A DIFAT sector naming itself as the next one, with header counts of 2^32-1.
+                      ReadCase{"damaged_difat_loop.xls", rawWorkbook}),
     [](const auto &info) {
         std::string name = info.param.file;
         for (char &c : name)
@@ -81,7 +80,8 @@ TEST(XlsBiffDecoderTest, ReadsAWorkbookOfTheUsualWriterWithoutBooleansFormulasOr
 
 TEST(XlsBiffDecoderTest, AFarAwayCellMakesOnlyTheRowsItNeeds)
 {
-    const QList<XlsSheet> sheets = XlsBiffDecoder::decodeBytes(sheetFixture(QStringLiteral("xlwt_workbook.xls")));
+    const QList<XlsSheet> sheets =
+        XlsBiffDecoder::decodeBytes(sheetFixture(QStringLiteral("xlwt_workbook.xls")));
     const XlsSheet &far = sheets.at(3);
     EXPECT_EQ(far.name, QStringLiteral("Ver weg"));
     ASSERT_EQ(far.rows.size(), 65536);
@@ -110,20 +110,22 @@ TEST_P(XlsDamagedTest, FailsWithAClearMessage)
         XlsBiffDecoder::decodeBytes(bytes);
         FAIL() << "no error";
     } catch (const FormatException &e) {
-        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(GetParam().message))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(GetParam().message)))
+            << e.message().toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, XlsDamagedTest,
-    ::testing::Values(FailureCase{"damaged_wrong_magic.xls", "Geen geldig OLE2/CFB-bestand (.xls verwacht)"},
-                      FailureCase{"damaged_tiny.xls", "Geen geldig OLE2/CFB-bestand (.xls verwacht)"},
-                      FailureCase{"damaged_no_workbook.xls", "Geen Workbook-stream gevonden in .xls bestand"},
-                      // The directory lies in the part that was cut off.
-                      FailureCase{"damaged_truncated.xls", "Geen Workbook-stream gevonden in .xls bestand"},
-                      FailureCase{"damaged_difat_outside.xls", "Beschadigd .xls-bestand: DIFAT-sector 100000"},
-                      FailureCase{"damaged_short_record.xls", "Beschadigd .xls-bestand: record 0x0204"},
-                      FailureCase{"damaged_too_many_cells.xls", "Werkmap te groot: meer dan 5.000.000 cellen"}),
+    ::testing::Values(
+        FailureCase{"damaged_wrong_magic.xls", "Geen geldig OLE2/CFB-bestand (.xls verwacht)"},
+        FailureCase{"damaged_tiny.xls", "Geen geldig OLE2/CFB-bestand (.xls verwacht)"},
+        FailureCase{"damaged_no_workbook.xls", "Geen Workbook-stream gevonden in .xls bestand"},
+        // The directory lies in the part that was cut off.
+        FailureCase{"damaged_truncated.xls", "Geen Workbook-stream gevonden in .xls bestand"},
+        FailureCase{"damaged_difat_outside.xls", "Beschadigd .xls-bestand: DIFAT-sector 100000"},
+        FailureCase{"damaged_short_record.xls", "Beschadigd .xls-bestand: record 0x0204"},
+        FailureCase{"damaged_too_many_cells.xls", "Werkmap te groot: meer dan 5.000.000 cellen"}),
     [](const auto &info) {
         std::string name = info.param.file;
         for (char &c : name)

@@ -104,7 +104,8 @@ TEST_P(XlsxDamagedTest, FailsWithAClearMessage)
         XlsxWorkbook::decode(bytes);
         FAIL() << "no error";
     } catch (const FormatException &e) {
-        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(GetParam().message))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(GetParam().message)))
+            << e.message().toStdString();
     }
 }
 
@@ -113,13 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"damaged_truncated.xlsx", "Geen geldig .xlsx-bestand: Geen geldig ZIP-archief"},
         FailureCase{"damaged_wrong_magic.xlsx", "Geen geldig .xlsx-bestand: Geen geldig ZIP-archief"},
-        FailureCase{"damaged_no_workbook.xlsx", "Geen geldig .xlsx-bestand: onderdeel xl/elders.xml ontbreekt"},
+        FailureCase{"damaged_no_workbook.xlsx",
+                    "Geen geldig .xlsx-bestand: onderdeel xl/elders.xml ontbreekt"},
         // Entity declarations, internal or external, are never expanded: a DTD is refused.
         FailureCase{"damaged_entities.xlsx", "Geen geldig .xlsx-bestand: xl/sharedStrings.xml bevat een DTD"},
-        FailureCase{"damaged_external_entity.xlsx", "Geen geldig .xlsx-bestand: xl/sharedStrings.xml bevat een DTD"},
+        FailureCase{"damaged_external_entity.xlsx",
+                    "Geen geldig .xlsx-bestand: xl/sharedStrings.xml bevat een DTD"},
         FailureCase{"damaged_too_many_cells.xlsx", "Werkmap te groot: meer dan 5.000.000 cellen"},
-        FailureCase{"damaged_too_many_strings.xlsx", "Geen geldig .xlsx-bestand: meer dan 1000000 gedeelde teksten"},
-        FailureCase{"damaged_bad_reference.xlsx", "Geen geldig .xlsx-bestand: ongeldige celverwijzing \"A0\""},
+        FailureCase{"damaged_too_many_strings.xlsx",
+                    "Geen geldig .xlsx-bestand: meer dan 1000000 gedeelde teksten"},
+        FailureCase{"damaged_bad_reference.xlsx",
+                    "Geen geldig .xlsx-bestand: ongeldige celverwijzing \"A0\""},
         FailureCase{"damaged_bad_xml.xlsx", "Geen geldig .xlsx-bestand: onleesbare XML in xl/sheet1.xml"}),
     [](const auto &info) { return testName(info.param.file); });
 
@@ -183,10 +188,13 @@ XlsxWorkbook exportLikeWorkbook()
     texts.appendRow({SheetCell::text(QStringLiteral("algemeen.paginanummer")),
                      SheetCell::text(QStringLiteral("Pagina {pagina} van {totaal} – één Ω"))});
     texts.appendRow({SheetCell::text(QStringLiteral("leeg")), SheetCell::text(QString())});
-    texts.appendRow({SheetCell::text(QStringLiteral("regels")), SheetCell::text(QStringLiteral("a\r\nb\tc"))});
-    texts.appendRow({SheetCell::text(QStringLiteral("code")), SheetCell::text(QStringLiteral("_x0041_ & <b>"))});
+    texts.appendRow(
+        {SheetCell::text(QStringLiteral("regels")), SheetCell::text(QStringLiteral("a\r\nb\tc"))});
+    texts.appendRow(
+        {SheetCell::text(QStringLiteral("code")), SheetCell::text(QStringLiteral("_x0041_ & <b>"))});
     XlsxSheet &layout = workbook.sheet(QStringLiteral("Opmaak"));
-    layout.appendRow({SheetCell::text(QStringLiteral("Instelling")), SheetCell::text(QStringLiteral("Waarde"))});
+    layout.appendRow(
+        {SheetCell::text(QStringLiteral("Instelling")), SheetCell::text(QStringLiteral("Waarde"))});
     layout.appendRow({SheetCell::text(QStringLiteral("marge")), SheetCell::real(18.0)});
     layout.appendRow({SheetCell::text(QStringLiteral("tekstGrootte")), SheetCell::real(9.5)});
     layout.appendRow({SheetCell::text(QStringLiteral("constateringenMetFoto")), SheetCell::integer(2)});
@@ -221,7 +229,8 @@ TEST(XlsxWorkbookTest, ANewWorkbookHoldsTheDefaultSheetAndAddsSheetsAtTheEnd)
     workbook.sheet(QStringLiteral("B"));
     workbook.sheet(QStringLiteral("A")).appendRow({SheetCell::integer(1)});
     workbook.sheet(QStringLiteral("B")).appendRow({SheetCell::integer(2)});
-    EXPECT_EQ(workbook.sheetNames(), (QStringList{QStringLiteral("Sheet1"), QStringLiteral("B"), QStringLiteral("A")}));
+    EXPECT_EQ(workbook.sheetNames(),
+              (QStringList{QStringLiteral("Sheet1"), QStringLiteral("B"), QStringLiteral("A")}));
     workbook.deleteSheet(QStringLiteral("Onbekend"));
     workbook.deleteSheet(XlsxWorkbook::defaultSheetName);
     EXPECT_EQ(workbook.sheetNames(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
@@ -252,8 +261,9 @@ TEST(XlsxWorkbookTest, WritesNumbersWithAPointUnderADecimalCommaLocale)
     const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
     if (localedef.isEmpty())
         GTEST_SKIP() << "localedef is missing";
-    const int rc = QProcess::execute(localedef, {QStringLiteral("-i"), QStringLiteral("nl_NL"), QStringLiteral("-f"),
-                                                 QStringLiteral("UTF-8"), dir.filePath(QStringLiteral("nl_NL.UTF-8"))});
+    const int rc =
+        QProcess::execute(localedef, {QStringLiteral("-i"), QStringLiteral("nl_NL"), QStringLiteral("-f"),
+                                      QStringLiteral("UTF-8"), dir.filePath(QStringLiteral("nl_NL.UTF-8"))});
     const QByteArray oldPath = qgetenv("LOCPATH");
     qputenv("LOCPATH", dir.path().toUtf8());
     locale_t dutch = newlocale(LC_NUMERIC_MASK, "nl_NL.UTF-8", nullptr);
@@ -287,10 +297,13 @@ struct WriteFailure
 TEST(XlsxWorkbookTest, RefusesWhatAnXlsxFileCannotHoldInsteadOfDroppingIt)
 {
     const std::vector<WriteFailure> cases = {
-        {"long text", QStringLiteral("A"), SheetCell::text(QString(32768, u'x')), "Tekst te lang voor een cel"},
+        {"long text", QStringLiteral("A"), SheetCell::text(QString(32768, u'x')),
+         "Tekst te lang voor een cel"},
         {"not finite", QStringLiteral("A"), SheetCell::real(std::nan("")), "Geen eindig getal"},
-        {"large integer", QStringLiteral("A"), SheetCell::integer((qint64(1) << 53) + 1), "Geheel getal te groot"},
-        {"bad sheet name", QStringLiteral("Blad[1]"), SheetCell::integer(1), "Ongeldige bladnaam \"Blad[1]\""},
+        {"large integer", QStringLiteral("A"), SheetCell::integer((qint64(1) << 53) + 1),
+         "Geheel getal te groot"},
+        {"bad sheet name", QStringLiteral("Blad[1]"), SheetCell::integer(1),
+         "Ongeldige bladnaam \"Blad[1]\""},
         {"long sheet name", QString(32, u'n'), SheetCell::integer(1), "Ongeldige bladnaam"},
     };
     for (const WriteFailure &c : cases) {
@@ -300,13 +313,15 @@ TEST(XlsxWorkbookTest, RefusesWhatAnXlsxFileCannotHoldInsteadOfDroppingIt)
             workbook.encode();
             ADD_FAILURE() << c.name << ": no error";
         } catch (const FormatException &e) {
-            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.message))) << c.name << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.message)))
+                << c.name << ": " << e.message().toStdString();
         }
     }
     // The longest text and the largest integer a cell holds are written whole.
     XlsxWorkbook largest;
-    largest.sheet(QStringLiteral("A")).appendRow(
-        {SheetCell::text(QString(32767, u'y')), SheetCell::integer(qint64(1) << 53), SheetCell::integer(-(qint64(1) << 53))});
+    largest.sheet(QStringLiteral("A"))
+        .appendRow({SheetCell::text(QString(32767, u'y')), SheetCell::integer(qint64(1) << 53),
+                    SheetCell::integer(-(qint64(1) << 53))});
     const XlsxWorkbook back = XlsxWorkbook::decode(largest.encode());
     EXPECT_EQ(back.findSheet(QStringLiteral("A"))->cell(0, 0).textValue().size(), 32767);
     EXPECT_EQ(back.findSheet(QStringLiteral("A"))->cell(0, 1), SheetCell::integer(qint64(1) << 53));
@@ -337,10 +352,13 @@ TEST(XlsxWorkbookTest, LibreOfficeReadsAWrittenWorkbookWithTheSameValues)
 
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profiel"))).toString(),
-                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
-                            QStringLiteral("--outdir"), dir.filePath(QStringLiteral("csv")), out.fileName()});
+    process.start(
+        soffice,
+        {QStringLiteral("-env:UserInstallation=") +
+             QUrl::fromLocalFile(dir.filePath(QStringLiteral("profiel"))).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
+         QStringLiteral("--outdir"), dir.filePath(QStringLiteral("csv")), out.fileName()});
     ASSERT_TRUE(process.waitForFinished(100000)) << process.readAll().toStdString();
     const QString csvDir = dir.filePath(QStringLiteral("csv"));
     EXPECT_EQ(QDir(csvDir).entryList(QDir::Files, QDir::Name),

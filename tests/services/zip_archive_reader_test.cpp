@@ -34,10 +34,13 @@ TEST(ZipArchiveReaderTest, FailsOnMissingOrOversizedEntriesAndOnNoArchive)
     };
     EXPECT_EQ(message([&] { zip.read(QStringLiteral("xl/weg.xml"), 100); }),
               QStringLiteral("Onderdeel xl/weg.xml ontbreekt in het ZIP-archief"));
-    EXPECT_EQ(message([&] { zip.read(QStringLiteral("xl/werkmap.xml"), size - 1); }),
-              QStringLiteral("Onderdeel xl/werkmap.xml van het ZIP-archief is groter dan %1 bytes").arg(size - 1));
-    EXPECT_EQ(message([&] { ZipArchiveReader reader{QByteArray("geen archief")}; }), QStringLiteral("Geen geldig ZIP-archief"));
-    EXPECT_EQ(message([&] { ZipArchiveReader reader{QByteArray()}; }), QStringLiteral("Geen geldig ZIP-archief"));
+    EXPECT_EQ(
+        message([&] { zip.read(QStringLiteral("xl/werkmap.xml"), size - 1); }),
+        QStringLiteral("Onderdeel xl/werkmap.xml van het ZIP-archief is groter dan %1 bytes").arg(size - 1));
+    EXPECT_EQ(message([&] { ZipArchiveReader reader{QByteArray("geen archief")}; }),
+              QStringLiteral("Geen geldig ZIP-archief"));
+    EXPECT_EQ(message([&] { ZipArchiveReader reader{QByteArray()}; }),
+              QStringLiteral("Geen geldig ZIP-archief"));
 }
 
 } // namespace
