@@ -3,6 +3,7 @@
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
+#include "widgets/navigation_bar.h"
 
 #include <functional>
 #include <map>
@@ -43,6 +44,40 @@ const std::map<ModulePage, Factory> &registry()
     };
     return pages;
 }
+
+ModulePage modulePageOf(NavTarget target)
+{
+    switch (target) {
+    case NavTarget::home:
+    case NavTarget::inspectionMenu:
+        return ModulePage::inspectionMenu;
+    case NavTarget::switchboardsList:
+        return ModulePage::switchboardsList;
+    case NavTarget::solarInstallationsList:
+        return ModulePage::solarInstallationsList;
+    case NavTarget::noodverlichtingList:
+        return ModulePage::noodverlichtingList;
+    case NavTarget::defectsList:
+        return ModulePage::defectsList;
+    case NavTarget::thermografieList:
+        return ModulePage::thermografieList;
+    case NavTarget::herstelOverview:
+        return ModulePage::herstelOverview;
+    case NavTarget::tekeningenList:
+        return ModulePage::tekeningenList;
+    }
+    return ModulePage::inspectionMenu;
+}
+
+// The navigation bar knows no screen; it gets its pages from here as soon as the screens are loaded.
+const bool navBarPagesRegistered = [] {
+    InspectionNavBar::setPageFactory([](NavTarget target, qint64 inspectionId) -> QWidget * {
+        if (target == NavTarget::home)
+            return createHomePage();
+        return createModulePage(modulePageOf(target), inspectionId);
+    });
+    return true;
+}();
 
 } // namespace
 
