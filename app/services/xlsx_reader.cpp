@@ -32,16 +32,12 @@ public:
 
     bool next()
     {
-        for (;;) {
-            const QXmlStreamReader::TokenType token = m_xml.readNext();
-            if (token == QXmlStreamReader::DTD)
-                fail(QStringLiteral("%1 bevat een DTD").arg(m_part));
-            if (token == QXmlStreamReader::Invalid)
-                fail(QStringLiteral("onleesbare XML in %1 (%2)").arg(m_part, m_xml.errorString()));
-            if (token == QXmlStreamReader::EndDocument)
-                return false;
-            return true;
-        }
+        const QXmlStreamReader::TokenType token = m_xml.readNext();
+        if (token == QXmlStreamReader::DTD)
+            fail(QStringLiteral("%1 bevat een DTD").arg(m_part));
+        if (token == QXmlStreamReader::Invalid)
+            fail(QStringLiteral("onleesbare XML in %1 (%2)").arg(m_part, m_xml.errorString()));
+        return token != QXmlStreamReader::EndDocument;
     }
     bool isStart(QStringView name) const { return m_xml.isStartElement() && m_xml.name() == name; }
     bool isEnd(QStringView name) const { return m_xml.isEndElement() && m_xml.name() == name; }

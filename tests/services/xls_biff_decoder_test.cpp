@@ -17,14 +17,16 @@ Json decodeJson(const QByteArray &bytes)
 }
 
 // The workbook of our own writer: split shared string, inline labels, RK and MULRK values, an
-// embedded chart, a BOUNDSHEET that matches no record ("Verloren" is left out).
+// embedded chart, a BOUNDSHEET that matches no record ("Verloren" is left out), a chart sheet
+// listed without cells.
 const char *rawWorkbook = R"({
   "Gegevens": [["Hallo", "Split tekst Ω", ""],
                ["Inline tekst", "Inline ß ŵ"],
                [3.25, 5.0],
                [5.0, 0.05, -1.0, 1.0],
                [null, 7.5]],
-  "Tweede": [[42.0, "Tweede"]]
+  "Tweede": [[42.0, "Tweede"]],
+  "Grafiek": []
 })";
 
 struct ReadCase
