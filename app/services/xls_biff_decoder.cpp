@@ -417,6 +417,9 @@ public:
         }
         QList<XlsSheet> result;
         qint64 budget = 0;
+        // Substreams of real sheets do not overlap, so walking them visits each record once;
+        // nested or shared substreams cannot make the walk quadratic.
+        qint64 walkBudget = qint64(m_records.size()) * 2 + 1000;
         for (const BoundSheet &sheet : sheets) {
             // Records lie in stream order: find the one at the sheet's offset by halving.
             const auto bof =
@@ -424,17 +427,21 @@ public:
                                  [](const BiffRecord &r, qsizetype offset) { return r.offset < offset; });
             if (bof == m_records.end() || bof->offset != qsizetype(sheet.bofOffset))
                 continue;
-            result.append({sheet.name, parseSheetCells(size_t(bof - m_records.begin()) + 1, shared, budget)});
+            result.append({sheet.name,
+                           parseSheetCells(size_t(bof - m_records.begin()) + 1, shared, budget, walkBudget)});
         }
         return result;
     }
 
 private:
-    QList<SheetRow> parseSheetCells(size_t first, const QStringList &shared, qint64 &budget) const
+    QList<SheetRow> parseSheetCells(size_t first, const QStringList &shared, qint64 &budget,
+                                    qint64 &walkBudget) const
     {
         SheetRowsBuilder rows(budget);
         int depth = 1;
         for (size_t i = first; i < m_records.size(); ++i) {
+            if (--walkBudget < 0)
+                damaged(QStringLiteral("bladen overlappen elkaar"));
             const BiffRecord &r = m_records[i];
             if (r.type == recBof) {
                 ++depth;

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr qint64 maxPartSize = 128 * 1024 * 1024;
+constexpr qint64 maxPackageSize = 256 * 1024 * 1024; // all parts read together
 constexpr qsizetype maxSharedStrings = 1'000'000;
 constexpr int maxRowNumber = 1'048'576;
 constexpr int maxColumnNumber = 16'384;
@@ -23,6 +24,24 @@ constexpr int maxColumnNumber = 16'384;
 {
     throw FormatException(QStringLiteral("Geen geldig .xlsx-bestand: %1").arg(detail));
 }
+
+// The ZIP archive with a limit on what all parts read from it inflate to together.
+class Package
+{
+public:
+    explicit Package(const QByteArray &bytes) : m_zip(bytes) {}
+    bool contains(const QString &part) const { return m_zip.contains(part); }
+    QByteArray read(const QString &part)
+    {
+        QByteArray bytes = m_zip.read(part, std::min(maxPartSize, m_remaining));
+        m_remaining -= bytes.size();
+        return bytes;
+    }
+
+private:
+    ZipArchiveReader m_zip;
+    qint64 m_remaining = maxPackageSize;
+};
 
 // An XML part; refuses document type declarations, so no entity of any kind is ever expanded.
 class PartReader
@@ -154,13 +173,13 @@ QString relationshipsPartOf(const QString &part)
            QStringLiteral(".rels");
 }
 
-QHash<QString, Relationship> readRelationships(const ZipArchiveReader &zip, const QString &sourcePart)
+QHash<QString, Relationship> readRelationships(Package &zip, const QString &sourcePart)
 {
     QHash<QString, Relationship> result;
     const QString relsPart = relationshipsPartOf(sourcePart);
     if (!zip.contains(relsPart))
         return result;
-    PartReader reader(zip.read(relsPart, maxPartSize), relsPart);
+    PartReader reader(zip.read(relsPart), relsPart);
     while (reader.next()) {
         if (reader.isStart(u"Relationship")) {
             const QXmlStreamReader &xml = reader.xml();
@@ -174,7 +193,7 @@ QHash<QString, Relationship> readRelationships(const ZipArchiveReader &zip, cons
     return result;
 }
 
-QString workbookPart(const ZipArchiveReader &zip)
+QString workbookPart(Package &zip)
 {
     const auto rels = readRelationships(zip, QString());
     for (const Relationship &r : rels) {
@@ -184,10 +203,10 @@ QString workbookPart(const ZipArchiveReader &zip)
     return QStringLiteral("xl/workbook.xml");
 }
 
-QStringList readSharedStrings(const ZipArchiveReader &zip, const QString &part)
+QStringList readSharedStrings(Package &zip, const QString &part)
 {
     QStringList strings;
-    PartReader reader(zip.read(part, maxPartSize), part);
+    PartReader reader(zip.read(part), part);
     while (reader.next()) {
         if (reader.isStart(u"si")) {
             if (strings.size() >= maxSharedStrings)
@@ -269,11 +288,11 @@ SheetCell makeCell(const QString &type, const QString &value, bool hasValue, con
     return numberCell(value);
 }
 
-QList<SheetRow> readSheet(const ZipArchiveReader &zip, const QString &part, const QString &sheetName,
+QList<SheetRow> readSheet(Package &zip, const QString &part, const QString &sheetName,
                           const QStringList &shared, qint64 &budget)
 {
     SheetRowsBuilder rows(budget);
-    PartReader reader(zip.read(part, maxPartSize), part);
+    PartReader reader(zip.read(part), part);
     int row = -1;
     int column = -1;
     const auto badReference = [&](const QString &ref) {
@@ -331,7 +350,7 @@ QList<SheetRow> readSheet(const ZipArchiveReader &zip, const QString &part, cons
 XlsxWorkbook XlsxWorkbook::decode(const QByteArray &bytes)
 {
     try {
-        const ZipArchiveReader zip(bytes);
+        Package zip(bytes);
         const QString workbook = workbookPart(zip);
         if (!zip.contains(workbook))
             fail(QStringLiteral("onderdeel %1 ontbreekt").arg(workbook));
@@ -347,7 +366,7 @@ XlsxWorkbook XlsxWorkbook::decode(const QByteArray &bytes)
 
         XlsxWorkbook result{Decoded{}};
         qint64 budget = 0;
-        PartReader reader(zip.read(workbook, maxPartSize), workbook);
+        PartReader reader(zip.read(workbook), workbook);
         while (reader.next()) {
             if (!reader.isStart(u"sheet"))
                 continue;

@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Chains that loop and a stream size far beyond the file: every sector is read once.
                       ReadCase{"damaged_sector_loop.xls", rawWorkbook},
                       // A DIFAT sector naming itself as the next one, with header counts of 2^32-1.
-                      ReadCase{"damaged_difat_loop.xls", rawWorkbook}),
+                      ReadCase{"damaged_difat_loop.xls", rawWorkbook},
+                      // The stream's chain leaves the file inside the first sheet: the cells before
+                      // the cut are read, the sheets behind it are left out.
+                      ReadCase{"damaged_chain_outside.xls", R"({"Gegevens": [["Hallo", "Split tekst Ω"]]})"}),
     [](const auto &info) {
         std::string name = info.param.file;
         for (char &c : name)
@@ -127,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"damaged_truncated.xls", "Geen Workbook-stream gevonden in .xls bestand"},
         FailureCase{"damaged_difat_outside.xls", "Beschadigd .xls-bestand: DIFAT-sector 100000"},
         FailureCase{"damaged_short_record.xls", "Beschadigd .xls-bestand: record 0x0204"},
-        FailureCase{"damaged_too_many_cells.xls", "Werkmap te groot: meer dan 5.000.000 cellen"}),
+        FailureCase{"damaged_too_many_cells.xls", "Werkmap te groot: meer dan 5.000.000 cellen"},
+        FailureCase{"damaged_nested_sheets.xls", "Beschadigd .xls-bestand: bladen overlappen elkaar"}),
     [](const auto &info) {
         std::string name = info.param.file;
         for (char &c : name)

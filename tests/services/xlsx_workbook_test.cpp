@@ -153,6 +153,41 @@ TEST(XlsxWorkbookTest, RefusesAPartThatInflatesBeyondTheLimit)
     }
 }
 
+// Writes an archive of XML entries, each an element holding blanks, of about the given size.
+QByteArray blankArchive(const QString &path, const QStringList &names, qsizetype size)
+{
+    const QByteArray blanks = "<x>" + QByteArray(size, ' ') + "</x>";
+    int error = 0;
+    zip_t *archive = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return QByteArray();
+    for (const QString &name : names) {
+        zip_source_t *source = zip_source_buffer(archive, blanks.constData(), zip_uint64_t(blanks.size()), 0);
+        zip_file_add(archive, name.toUtf8().constData(), source, 0);
+    }
+    if (zip_close(archive) != 0)
+        return QByteArray();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// All parts together may not inflate beyond a limit either, however small each of them is.
+TEST(XlsxWorkbookTest, RefusesPartsThatTogetherInflateBeyondTheLimit)
+{
+    QTemporaryDir dir;
+    QByteArray bytes = blankArchive(dir.filePath(QStringLiteral("veel.xlsx")),
+                                    {QStringLiteral("xl/workbook.xml"), QStringLiteral("_rels/.rels"),
+                                     QStringLiteral("xl/_rels/workbook.xml.rels")},
+                                    100 * 1024 * 1024);
+    ASSERT_FALSE(bytes.isEmpty());
+    try {
+        XlsxWorkbook::decode(bytes);
+        FAIL() << "no error";
+    } catch (const FormatException &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("is groter dan"))) << e.message().toStdString();
+    }
+}
+
 // Every cut and many single-byte changes of a good file end in a workbook or a FormatException.
 TEST(XlsxWorkbookTest, CutAndChangedFilesNeverBreakTheReader)
 {
