@@ -16,6 +16,9 @@
 #include <cstdio>
 #include <locale.h>
 #include <zip.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -301,7 +304,13 @@ TEST(XlsxWorkbookTest, WritesNumbersWithAPointUnderADecimalCommaLocale)
                                       QStringLiteral("UTF-8"), dir.filePath(QStringLiteral("nl_NL.UTF-8"))});
     const QByteArray oldPath = qgetenv("LOCPATH");
     qputenv("LOCPATH", dir.path().toUtf8());
-    locale_t dutch = newlocale(LC_NUMERIC_MASK, "nl_NL.UTF-8", nullptr);
+    locale_t dutch = nullptr;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan::ScopedDisabler glibcKeepsTheLocalePath; // newlocale never frees its copy of LOCPATH
+#endif
+        dutch = newlocale(LC_NUMERIC_MASK, "nl_NL.UTF-8", nullptr);
+    }
     if (oldPath.isNull())
         qunsetenv("LOCPATH");
     else
