@@ -59,6 +59,16 @@ QWidget *ScreenTargets::standardChecklistsPage()
     return standIn([] { return QStringLiteral("Standaard checklijsten"); });
 }
 
+QWidget *ScreenTargets::switchboardDetailPage(qint64, qint64)
+{
+    return standIn([] { return QStringLiteral("Verdeler"); });
+}
+
+QWidget *ScreenTargets::tekeningDetailPage(qint64, qint64)
+{
+    return standIn([] { return QStringLiteral("Tekening"); });
+}
+
 QWidget *ScreenTargets::brandmeldStandaardPage()
 {
     return standIn([] { return QStringLiteral("Standaard brandmeldinstallaties"); });

@@ -53,7 +53,12 @@ void OutlinedFrame::paintEvent(QPaintEvent *)
     if (!m_label.isEmpty()) {
         painter.setFont(labelFont());
         painter.setPen(QColor(0, 0, 0, 153));
-        const QString shown = metrics.elidedText(m_label, Qt::ElideRight, int(labelRect.width()) - 8);
+        // Elide only when the border is too narrow: elidedText measures a little wider than
+        // horizontalAdvance and would cut a label that fits.
+        const int room = int(labelRect.width()) - 8;
+        const QString shown = metrics.horizontalAdvance(m_label) <= room
+                                  ? m_label
+                                  : metrics.elidedText(m_label, Qt::ElideRight, room);
         painter.drawText(labelRect.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
 }

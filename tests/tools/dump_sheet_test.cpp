@@ -16,7 +16,7 @@ struct DumpRun
 DumpRun dumpSheet(const QString &fixture)
 {
     QProcess process;
-    process.start(QStringLiteral(DUMP_SHEET_PATH),
+    process.start(QStringLiteral(ROVELIN_TOOLS_DIR "/dump_sheet"),
                   {QStringLiteral(ROVELIN_FIXTURES_DIR "/sheets/") + fixture});
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
