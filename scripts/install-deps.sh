@@ -8,13 +8,9 @@ PACKAGES=(
     qtkeychain-qt6-dev libsecret-1-0 qcoro-qt6-dev
     libsqlite3-dev libzip-dev libxlsxwriter-dev libqrencode-dev libserialport-dev
     zlib1g-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-<<<<<<< HEAD
-    fonts-noto-core poppler-utils pkg-config cmake ninja-build g++ xvfb xauth
-    python3-xlrd python3-xlwt libreoffice-calc-nogui
-=======
     gnome-keyring dbus-daemon
     fonts-noto-core fonts-noto-mono fonts-liberation2 poppler-utils pkg-config cmake ninja-build g++ xvfb xauth
->>>>>>> main
+    python3-xlrd python3-xlwt libreoffice-calc-nogui
 )
 
 missing=()
