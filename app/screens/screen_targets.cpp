@@ -70,9 +70,9 @@ QWidget *ScreenTargets::switchboardDetailPage(qint64, qint64)
     return standIn([] { return QStringLiteral("Verdeler"); });
 }
 
-QWidget *ScreenTargets::tekeningDetailPage(qint64, qint64)
+QWidget *ScreenTargets::defectDetailPage(qint64, qint64)
 {
-    return standIn([] { return QStringLiteral("Tekening"); });
+    return standIn([] { return QStringLiteral("Constatering"); });
 }
 
 QWidget *ScreenTargets::brandmeldStandaardPage()
