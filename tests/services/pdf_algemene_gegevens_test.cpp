@@ -96,4 +96,56 @@ TEST_F(AlgemeneGegevensTest, AnEmptyRecordGivesTheTitleAloneAndNoRecordNoSection
     EXPECT_FALSE(words(none).contains(QStringLiteral("Algemene")));
 }
 
+TEST_F(AlgemeneGegevensTest, EveryFieldFilledPrintsTheFourBlocksAndTheInstrumentsInOrder)
+{
+    MeasurementInstrumentFields f;
+    f.registratienummer = QStringLiteral("MI-01");
+    f.fabrikant = QStringLiteral("Fluke");
+    f.model = QStringLiteral("1664 FC");
+    f.herkalibratieDatum = QStringLiteral("01-06-2027");
+    f.status = QStringLiteral("Goedgekeurd");
+    const qint64 instrument = db.insertMeasurementInstrument(MeasurementInstrument(f));
+    GeneralDataChanges g;
+#define ROVELIN_X(name, column) g.name = QStringLiteral(column);
+    ROVELIN_GENERAL_DATA_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
+    g.measurementInstruments = QString::number(instrument);
+    const QString path = generate(withGeneralData(g));
+    ASSERT_EQ(pdfprobe::pageCount(path), 2);
+    const QStringList expected = {
+        "Algemene Gegevens",
+        "Opdrachtgever",
+        "Naam Bedrijf: client_company",
+        "Adres: client_address",
+        "Postcode Plaats: client_postal_code client_city",
+        "Contactpersoon: client_contact",
+        "Telefoonnummer: client_phone",
+        "Mail: client_email",
+        "Installatieverantwoordelijke",
+        "Installatieverantwoordelijke: installation_responsible_name",
+        "Telefoonnummer: installation_responsible_phone",
+        "Inspectieadres",
+        "Naam: inspection_address_name",
+        "Adres: inspection_address_street",
+        "Postcode Plaats: inspection_address_postal_code inspection_address_city",
+        "Contactpersoon: inspection_address_contact",
+        "Telefoonnummer: inspection_address_phone",
+        "Mail: inspection_address_email",
+        "Inspectiebedrijf",
+        "Naam bedrijf: inspector_company",
+        "Adres: inspector_address",
+        "Postcode Plaats: inspector_postal_code inspector_city",
+        "Telefoon: inspector_phone",
+        "Mail: inspector_email",
+        "Contactpersoon: inspector_contact",
+        "Eindverantwoordelijke: inspector_final_responsible",
+        "Auteur: inspector_author",
+        "Inspecteur(s): inspectors",
+        "Meetinstrumenten",
+        "Registratienr. Fabrikant Model Herkalibratie Status",
+        "MI-01 Fluke 1664 FC 01-06-2027 Goedgekeurd",
+    };
+    EXPECT_EQ(lines(path, 2), expected) << lines(path, 2).join('\n').toStdString();
+}
+
 } // namespace
