@@ -8,6 +8,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/pdf_view_zoom.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QListView>
 #include <QLoggingCategory>
-#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
@@ -32,7 +32,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <cmath>
 
@@ -244,38 +243,6 @@ private:
     PdfThumbnailModel *m_model;
 };
 
-// Ctrl + wheel and pinching zoom the page view.
-class PageZoom : public QObject
-{
-public:
-    explicit PageZoom(QPdfView *view) : QObject(view), m_view(view)
-    {
-        view->viewport()->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        double factor = 0;
-        if (event->type() == QEvent::Wheel) {
-            auto *wheel = static_cast<QWheelEvent *>(event);
-            if (wheel->modifiers() & Qt::ControlModifier)
-                factor = std::pow(1.15, wheel->angleDelta().y() / 120.0);
-        } else if (event->type() == QEvent::NativeGesture) {
-            auto *gesture = static_cast<QNativeGestureEvent *>(event);
-            if (gesture->gestureType() == Qt::ZoomNativeGesture)
-                factor = 1.0 + gesture->value();
-        }
-        if (factor <= 0)
-            return QObject::eventFilter(watched, event);
-        m_view->setZoomMode(QPdfView::ZoomMode::Custom);
-        m_view->setZoomFactor(std::clamp(m_view->zoomFactor() * factor, 0.25, 6.0));
-        return true;
-    }
-
-private:
-    QPdfView *m_view;
-};
-
 // The list of tiles, with 8 above the first and below the last.
 class StripList : public QListView
 {
@@ -347,7 +314,7 @@ PdfPreviewPage::PdfPreviewPage(QString filePath, QString pageTitle, std::optiona
     viewPalette.setColor(QPalette::Base, QColor(0xEE, 0xEE, 0xEE));
     m_view->setPalette(viewPalette);
     m_view->viewport()->setPalette(viewPalette);
-    new PageZoom(m_view);
+    PdfViewZoom::install(m_view);
     if (m_document->load(m_filePath) != QPdfDocument::Error::None)
         qCWarning(lcPdfPreview) << "cannot open" << m_filePath;
     m_view->setDocument(m_document);
