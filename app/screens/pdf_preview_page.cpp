@@ -269,6 +269,7 @@ PdfPreviewPage::PdfPreviewPage(QString filePath, QString pageTitle, std::optiona
     m_saveButton = appBar->addIconAction(screenIcon(QStringLiteral("download")),
                                          AppLocalizations::current().saveToFile());
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setShortcut(QKeySequence::Save);
     m_shareButton = appBar->addIconAction(screenIcon(QStringLiteral("share")), QString());
     m_shareButton->setObjectName(QStringLiteral("shareButton"));
     connect(m_saveButton, &QToolButton::clicked, this, &PdfPreviewPage::_saveToFile);
