@@ -46,7 +46,7 @@ void PdfExportService::voegInspectieDetailsToe(pdf::Document &doc, const PdfRapp
             b.push_back(rij("id.gebouwfunctie",
                             d.gebouwfunctie().split(QLatin1Char(',')).join(QStringLiteral(", "))));
         }
-        // Some of the special installations hold ", " in their names; the stored list is
+        // A few special installations hold ", " in their names; the stored list is
         // split as the details page reads it back.
         if (!d.bijzondereInstallatie().isEmpty())
             b.push_back(_labelMultiValue(_t(QStringLiteral("id.bijzondere_installatie")),
