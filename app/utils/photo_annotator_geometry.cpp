@@ -93,6 +93,28 @@ std::optional<QString> _hitTestHandle(const DefectAnnotation &annotation, const 
     return std::nullopt;
 }
 
+std::optional<int> _hitTestTopmost(const std::vector<DefectAnnotation> &annotations, const QPointF &p,
+                                   const QSizeF &display)
+{
+    for (int i = int(annotations.size()) - 1; i >= 0; --i) {
+        if (_hitTestBody(annotations[size_t(i)], p, display))
+            return i;
+    }
+    return std::nullopt;
+}
+
+DragTarget _dragTarget(const std::vector<DefectAnnotation> &annotations, std::optional<int> selectedIndex,
+                       const QPointF &p, const QSizeF &display)
+{
+    if (selectedIndex && *selectedIndex >= 0 && *selectedIndex < int(annotations.size())) {
+        if (auto handle = _hitTestHandle(annotations[size_t(*selectedIndex)], p, display))
+            return DragTarget{DragTarget::Kind::resize, selectedIndex, handle};
+    }
+    if (auto index = _hitTestTopmost(annotations, p, display))
+        return DragTarget{DragTarget::Kind::move, index, std::nullopt};
+    return DragTarget{};
+}
+
 DefectAnnotation _applyMove(const DefectAnnotation &origin, const QPointF &moveStart, const QPointF &pointer,
                             const QSizeF &display)
 {

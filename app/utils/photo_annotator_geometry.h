@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // The drawing tool of the photo annotator.
 enum class AnnotationShape { rectangle, arrow, doubleArrow };
@@ -45,6 +46,23 @@ bool _hitTestBody(const DefectAnnotation &annotation, const QPointF &p, const QS
 // first of "tl", "tr", "bl", "br" for rectangles; none otherwise.
 std::optional<QString> _hitTestHandle(const DefectAnnotation &annotation, const QPointF &p,
                                       const QSizeF &display);
+
+// The topmost annotation (tried from the last to the first) whose body p hits, or none.
+std::optional<int> _hitTestTopmost(const std::vector<DefectAnnotation> &annotations, const QPointF &p,
+                                   const QSizeF &display);
+
+// What a drag starting at p does: resize the selected annotation when p is on one of its
+// handles (handles win over the bodies of all annotations), else move the topmost annotation
+// under p, else draw a new shape.
+struct DragTarget
+{
+    enum class Kind { resize, move, draw };
+    Kind kind = Kind::draw;
+    std::optional<int> index;
+    std::optional<QString> handle;
+};
+DragTarget _dragTarget(const std::vector<DefectAnnotation> &annotations, std::optional<int> selectedIndex,
+                       const QPointF &p, const QSizeF &display);
 
 // The origin moved by the pointer's way since moveStart (fractions); a rectangle stays on the
 // photo as a whole, an arrow keeps its tail on it.

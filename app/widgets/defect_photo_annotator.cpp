@@ -290,16 +290,9 @@ void DefectPhotoAnnotator::_handleTap(const QPointF &p)
 {
     if (!m_editMode)
         return;
-    const auto &list = *m_annotations;
-    for (int i = int(list.size()) - 1; i >= 0; --i) {
-        if (Geo::_hitTestBody(list[size_t(i)], p, m_displaySize)) {
-            if (onSelect)
-                onSelect(i);
-            return;
-        }
-    }
+    const std::optional<int> hit = Geo::_hitTestTopmost(*m_annotations, p, m_displaySize);
     if (onSelect)
-        onSelect(std::nullopt);
+        onSelect(hit);
 }
 
 void DefectPhotoAnnotator::_handlePanStart(const QPointF &p)
@@ -307,24 +300,22 @@ void DefectPhotoAnnotator::_handlePanStart(const QPointF &p)
     if (!m_editMode || m_displaySize.isEmpty())
         return;
     const auto list = m_annotations; // the list as the owner passed it now
-    if (m_selectedIndex && *m_selectedIndex >= 0 && *m_selectedIndex < int(list->size())) {
-        const DefectAnnotation &selected = (*list)[size_t(*m_selectedIndex)];
-        if (auto handle = Geo::_hitTestHandle(selected, p, m_displaySize)) {
-            m_mode = GestureMode::resizing;
-            m_activeHandle = handle;
-            m_dragOrigin = selected;
-            return;
-        }
-    }
-    for (int i = int(list->size()) - 1; i >= 0; --i) {
-        if (Geo::_hitTestBody((*list)[size_t(i)], p, m_displaySize)) {
-            if (onSelect)
-                onSelect(i);
-            m_mode = GestureMode::moving;
-            m_moveStart = QPointF(p.x() / m_displaySize.width(), p.y() / m_displaySize.height());
-            m_dragOrigin = (*list)[size_t(i)];
-            return;
-        }
+    const Geo::DragTarget target = Geo::_dragTarget(*list, m_selectedIndex, p, m_displaySize);
+    switch (target.kind) {
+    case Geo::DragTarget::Kind::resize:
+        m_mode = GestureMode::resizing;
+        m_activeHandle = target.handle;
+        m_dragOrigin = (*list)[size_t(*target.index)];
+        return;
+    case Geo::DragTarget::Kind::move:
+        if (onSelect)
+            onSelect(target.index);
+        m_mode = GestureMode::moving;
+        m_moveStart = QPointF(p.x() / m_displaySize.width(), p.y() / m_displaySize.height());
+        m_dragOrigin = (*list)[size_t(*target.index)];
+        return;
+    case Geo::DragTarget::Kind::draw:
+        break;
     }
     if (onSelect)
         onSelect(std::nullopt);
