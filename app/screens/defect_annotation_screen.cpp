@@ -13,9 +13,9 @@
 #include "widgets/screen_icons.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcAnnotationScreen, "rovelin.annotations")
 
@@ -134,19 +136,36 @@ AnnotationLabelDialog::AnnotationLabelDialog(QWidget *parent, qint64 orderNumber
     m_field = new CustomTextField(config, this);
     m_field->setObjectName(QStringLiteral("annotationLabelField"));
     layout->addWidget(m_field);
-    auto *buttons = new QDialogButtonBox(this);
-    auto *cancel = buttons->addButton(l10n.isNl() ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"),
-                                      QDialogButtonBox::RejectRole);
-    auto *save = buttons->addButton(l10n.isNl() ? QStringLiteral("Opslaan") : QStringLiteral("Save"),
-                                    QDialogButtonBox::AcceptRole);
-    cancel->setProperty("variant", QStringLiteral("text"));
-    save->setProperty("variant", QStringLiteral("text"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel =
+        new QPushButton(l10n.isNl() ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"), this);
+    auto *save = new QPushButton(l10n.isNl() ? QStringLiteral("Opslaan") : QStringLiteral("Save"), this);
+    for (QPushButton *button : {cancel, save}) {
+        button->setProperty("variant", QStringLiteral("text"));
+        buttons->addWidget(button);
+    }
     save->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    connect(save, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(buttons);
     setMinimumWidth(400);
+    // Enter in the one field saves (the field would otherwise move on to the next control).
+    m_field->lineEdit()->installEventFilter(this);
     QTimer::singleShot(0, m_field, [field = m_field] { field->editor()->setFocus(); });
+}
+
+bool AnnotationLabelDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString AnnotationLabelDialog::text() const
@@ -409,6 +428,8 @@ void DefectAnnotationScreen::_rebuildList()
         m_rowWidgets.push_back(r);
     }
     m_rows->addStretch(1);
+    // As high as the rows, up to 200.
+    m_list->setFixedHeight(std::min(200, m_rowsHost->sizeHint().height() + 1));
 }
 
 void DefectAnnotationScreen::switchMode()

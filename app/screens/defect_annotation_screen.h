@@ -36,6 +36,9 @@ public:
     CustomTextField *field() const { return m_field; }
     QString text() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     CustomTextField *m_field;
 };
