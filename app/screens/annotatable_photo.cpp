@@ -237,6 +237,21 @@ void AnnotatablePhoto::showEvent(QShowEvent *event)
     _build();
 }
 
+void AnnotatablePhoto::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _fitHeight();
+}
+
+// The photo area keeps the ratio over the width it gets.
+void AnnotatablePhoto::_fitHeight()
+{
+    const double ratio = m_config.aspectRatio > 0 ? m_config.aspectRatio : 4.0 / 3.0;
+    const int height = qRound(m_stack->width() / ratio);
+    if (m_stack->width() > 0 && m_stack->height() != height)
+        m_stack->setFixedHeight(height);
+}
+
 void AnnotatablePhoto::_build()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
@@ -253,8 +268,7 @@ void AnnotatablePhoto::_build()
     } else {
         m_stack->setCurrentWidget(m_slot);
     }
-    m_stack->setSizePolicy(m_stack->currentWidget()->sizePolicy());
-    m_stack->updateGeometry();
+    _fitHeight();
     m_area->update();
 
     m_row->setVisible(exists);

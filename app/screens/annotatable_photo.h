@@ -65,10 +65,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     class Area;
     void _build();
+    void _fitHeight();
 
     Config m_config;
     DatabaseService &m_db;

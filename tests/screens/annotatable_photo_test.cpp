@@ -175,3 +175,40 @@ TEST(AnnotatablePhotoTest, AnnotationsDrawnInTheEditorShowOverThePhotoWithTheirC
     EXPECT_FALSE(w->actionRow()->isVisible());
     pagetest::screenshot(&f.navigator, "annotated_photo_missing");
 }
+
+// A photo of another shape than the area is cut at its edges; each annotation stays on the part
+// of the photo it was drawn on, not on the same fraction of the area.
+TEST(AnnotatablePhotoTest, AnnotationsStayOnTheirPlaceOfAPhotoThatIsCut)
+{
+    Fixture f;
+    const QString portrait = f.env.filePath("staand.png");
+    QImage image(600, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).fillRect(0, 320, 600, 160, Qt::black); // a band from 40 % to 60 % of the height
+    ASSERT_TRUE(image.save(portrait));
+    DefectAnnotation::Fields fields;
+    fields.color = "Rd";
+    f.db.insertAnnotation(DefectAnnotation(f.defectId, 1, 0.2, 0.4, 0.6, 0.2, fields));
+    f.rebuild([&](AnnotatablePhoto::Config &c) { c.photoPath = portrait; });
+    ASSERT_TRUE(f.widget->showsAnnotatedPhoto());
+
+    QWidget *area = f.widget->annotatedArea();
+    const QColor red(0xE5, 0x39, 0x35);
+    // Where the band's top edge lies in the area (the photo scaled to the area's width).
+    const double scale = area->width() / 600.0;
+    const double bandTop = 320 * scale - (800 * scale - area->height()) / 2;
+    int redTop = -1;
+    ASSERT_TRUE(uitest::waitUntil([&] {
+        const QImage shot = area->grab().toImage().scaled(area->size());
+        const int x = area->width() / 2;
+        for (int y = 0; y < shot.height(); ++y) {
+            if (near(shot.pixel(x, y), red, 40)) {
+                redTop = y;
+                return true;
+            }
+        }
+        return false;
+    }));
+    EXPECT_NEAR(redTop, bandTop, 3.0);
+    pagetest::screenshot(&f.navigator, "annotated_photo_portrait");
+}
