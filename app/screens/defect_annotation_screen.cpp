@@ -428,8 +428,11 @@ void DefectAnnotationScreen::_rebuildList()
         m_rowWidgets.push_back(r);
     }
     m_rows->addStretch(1);
-    // As high as the rows, up to 200.
-    m_list->setFixedHeight(std::min(200, m_rowsHost->sizeHint().height() + 1));
+    // As high as the rows (not shown yet, so counted one by one), up to 200.
+    int rowsHeight = 0;
+    for (QWidget *r : m_rowWidgets)
+        rowsHeight += r->sizeHint().height();
+    m_list->setFixedHeight(std::min(200, rowsHeight + 1));
 }
 
 void DefectAnnotationScreen::switchMode()

@@ -200,6 +200,7 @@ TEST(DefectAnnotationScreenTest, MoveResizeAndDeleteAreStoredAtOnceAndDeleteAsks
         f.db.updateAnnotation(arrow.copyWith({.x = 0.1, .y = 0.85, .width = 0.5, .height = -0.1}));
     }
     auto *s = f.open(1, "Ge");
+    EXPECT_GE(s->annotationList()->height(), 2 * 30) << "the list is as high as its rows";
 
     click(s, {0.45, 0.45});
     EXPECT_EQ(s->selectedIndex(), 0);
