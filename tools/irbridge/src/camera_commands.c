@@ -15,6 +15,9 @@
 #define MAX_CAMERAS 16
 #define REF_SIZE 600
 #define PATH_SIZE 1024
+/* Each download of camera-get ends after this long at the latest: as long as the application
+ * waits for a one-file run, so a camera that never answers cannot hold the command forever. */
+#define GET_FILE_SECONDS 30
 
 /* ---- helpers ---- */
 
@@ -395,7 +398,7 @@ int cmd_camera_get(int argc, char **argv)
     }
     for (int i = 4; i < argc; ++i) {
         char local_path[PATH_SIZE];
-        int ok = import_ref(importer, argv[i], argv[3], local_path, 0);
+        int ok = import_ref(importer, argv[i], argv[3], local_path, GET_FILE_SECONDS);
         fputs("{ \"ref\": ", stdout);
         json_string(argv[i]);
         printf(", \"ok\": %s, \"path\": ", ok ? "true" : "false");
