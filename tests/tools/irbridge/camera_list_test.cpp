@@ -26,13 +26,16 @@ TEST(IrbridgeCameraList, NewestFirstTiesByLargerNameFoldersSkipped)
         "  { \"ref\": \"2:/top.jpg\", \"name\": \"top.jpg\", \"size\": 1, \"time\": \"" +
         localStamp(t0 + 3600) +
         "\" },\n"
-        "  { \"ref\": \"2:/DCIM/100FLIR/FLIR0003.jpg\", \"name\": \"FLIR0003.jpg\", \"size\": 2, \"time\": \"" +
+        "  { \"ref\": \"2:/DCIM/100FLIR/FLIR0003.jpg\", \"name\": \"FLIR0003.jpg\", \"size\": 2, \"time\": "
+        "\"" +
         localStamp(t0 + 60) +
         "\" },\n"
-        "  { \"ref\": \"2:/DCIM/100FLIR/FLIR0002.jpg\", \"name\": \"FLIR0002.jpg\", \"size\": 6, \"time\": \"" +
+        "  { \"ref\": \"2:/DCIM/100FLIR/FLIR0002.jpg\", \"name\": \"FLIR0002.jpg\", \"size\": 6, \"time\": "
+        "\"" +
         localStamp(t0 + 60) +
         "\" },\n"
-        "  { \"ref\": \"2:/DCIM/100FLIR/FLIR0001.jpg\", \"name\": \"FLIR0001.jpg\", \"size\": 4, \"time\": \"" +
+        "  { \"ref\": \"2:/DCIM/100FLIR/FLIR0001.jpg\", \"name\": \"FLIR0001.jpg\", \"size\": 4, \"time\": "
+        "\"" +
         localStamp(t0) +
         "\" }\n"
         "] }\n";
@@ -65,17 +68,21 @@ TEST(IrbridgeCameraList, ErrorAnswersForEachFailure)
                        "\n"},
         {"127.0.0.21", R"({ "ok": false, "error": "connect", "message": "Ongeldig IP-adres." })"
                        "\n"},
-        {"127.0.0.99", R"({ "ok": false, "error": "connect", "message": "Connection timed out: no camera answers at 127.0.0.99" })"
-                       "\n"},
-        {"127.0.0.22", R"({ "ok": false, "error": "connect", "message": "Connection refused: busy with another client" })"
-                       "\n"},
-        {"127.0.0.23", R"({ "ok": false, "error": "importer", "message": "Deze camera ondersteunt geen beeldimport." })"
-                       "\n"},
+        {"127.0.0.99",
+         R"({ "ok": false, "error": "connect", "message": "Connection timed out: no camera answers at 127.0.0.99" })"
+         "\n"},
+        {"127.0.0.22",
+         R"({ "ok": false, "error": "connect", "message": "Connection refused: busy with another client" })"
+         "\n"},
+        {"127.0.0.23",
+         R"({ "ok": false, "error": "importer", "message": "Deze camera ondersteunt geen beeldimport." })"
+         "\n"},
         {"127.0.0.24", R"({ "ok": false, "error": "camera", "message": "No data" })"
                        "\n"},
-        {"127.0.0.25", "{ \"ok\": true, \"files\": [\n  { \"ref\": \"2:/a.jpg\", \"name\": \"a.jpg\", \"size\": 1, "
-                       "\"time\": \"" +
-                           localStamp(1700000000) + "\" }\n] }\n"},
+        {"127.0.0.25",
+         "{ \"ok\": true, \"files\": [\n  { \"ref\": \"2:/a.jpg\", \"name\": \"a.jpg\", \"size\": 1, "
+         "\"time\": \"" +
+             localStamp(1700000000) + "\" }\n] }\n"},
     };
     for (const Case &c : cases) {
         const ToolRun run = runTool({"camera-list", c.ip}, cams.env());

@@ -15,8 +15,8 @@ TEST(IrbridgeCameraScan, DuplicatesByAddressSixteenAtMostAndEscapedTexts)
     SimCameras cams;
     const QByteArray longName(200, 'n');
     const QByteArray longId(200, 'i');
-    cams.camera("c00", {"ip=127.0.0.10", QString::fromUtf8("name=Q\"B\\S\tT é"), "id=dev-0",
-                        "discover_repeat=3"});
+    cams.camera("c00",
+                {"ip=127.0.0.10", QString::fromUtf8("name=Q\"B\\S\tT é"), "id=dev-0", "discover_repeat=3"});
     cams.camera("c01", {"ip=127.0.0.10", "name=second report", "id=dev-dup"});
     cams.camera("c02", {"ip=127.0.0.12", "name=" + QString::fromLatin1(longName),
                         "id=" + QString::fromLatin1(longId)});

@@ -344,8 +344,9 @@ static int import_ref(ACS_Importer *importer, const char *ref, const char *folde
         fprintf(stderr, "import: %s (code %d)\n", "refused local name", ACS_ERR_INVALID_ARGUMENT);
         return 0;
     }
-    char temp[PATH_SIZE + 32];
-    snprintf(temp, sizeof temp, "%s.part-%ld", local_path, (long)getpid());
+    char temp[PATH_SIZE + 64];
+    static unsigned downloads;
+    snprintf(temp, sizeof temp, "%s/.irbridge-%ld-%u.part", folder, (long)getpid(), ++downloads);
     struct stat before;
     if (lstat(temp, &before) == 0) {
         fprintf(stderr, "import: %s (code %d)\n", "temporary name in use", ACS_ERR_INVALID_ARGUMENT);
