@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <QSaveFile>
 #include <QThread>
 
 #include <utime.h>
@@ -20,9 +21,12 @@ public:
     {
         const QString dir = m_dir.filePath(folder);
         QDir().mkpath(dir + "/storage");
-        QFile conf(dir + "/camera.conf");
-        if (conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // Replaced in one step: a running tool never reads a half-written file.
+        QSaveFile conf(dir + "/camera.conf");
+        if (conf.open(QIODevice::WriteOnly)) {
             conf.write((settings.join('\n') + '\n').toUtf8());
+            conf.commit();
+        }
         return dir;
     }
 
