@@ -9,7 +9,8 @@ PACKAGES=(
     libsqlite3-dev libzip-dev libxlsxwriter-dev libqrencode-dev libserialport-dev
     zlib1g-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     gnome-keyring dbus-daemon
-    fonts-noto-core fonts-noto-mono fonts-liberation2 poppler-utils pkg-config cmake ninja-build g++ xvfb xauth
+    fonts-noto-core fonts-noto-mono fonts-liberation2 fonts-noto-color-emoji qt6-translations-l10n
+    poppler-utils openssl pkg-config cmake ninja-build g++ xvfb xauth
 )
 
 missing=()

@@ -6,8 +6,8 @@
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
-#include "utils/errors.h"
 #include "services/database_service.h"
+#include "utils/errors.h"
 #include "widgets/snack_bar.h"
 
 namespace {
@@ -64,9 +64,9 @@ QWidget *ScreenTargets::switchboardDetailPage(qint64, qint64)
     return standIn([] { return QStringLiteral("Verdeler"); });
 }
 
-QWidget *ScreenTargets::tekeningDetailPage(qint64, qint64)
+QWidget *ScreenTargets::defectDetailPage(qint64, qint64)
 {
-    return standIn([] { return QStringLiteral("Tekening"); });
+    return standIn([] { return QStringLiteral("Constatering"); });
 }
 
 QWidget *ScreenTargets::brandmeldStandaardPage()
