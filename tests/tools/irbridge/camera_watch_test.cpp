@@ -38,9 +38,11 @@ TEST(IrbridgeCameraWatch, NewFilesSnapshotFailuresLinkLossAndQuit)
     EXPECT_EQ(readAll(out.filePath("empty.jpg")), "12345");
 
     // A file that grows between two listings waits until two listings show the same size.
+    // The log line of a listing is written after it has read the storage, and the next listing
+    // starts 1.5 s after it: growing the file at once puts a different size in the next listing.
     cams.storeFile("cam", "grow.jpg", "abc");
     n = lineCount(log);
-    ASSERT_TRUE(waitForLines(log, n + 2));
+    ASSERT_TRUE(waitForLines(log, n + 1));
     {
         QFile f(cams.path("cam/storage/grow.jpg"));
         ASSERT_TRUE(f.open(QIODevice::Append));
