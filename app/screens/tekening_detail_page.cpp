@@ -307,6 +307,7 @@ void TekeningDetailPage::_buildUi()
     m_view->setScaleRange(0.3, 10);
     m_view->setBoundaryMargin(80);
     m_view->setBackgroundBrush(QColor(0xEE, 0xEE, 0xEE));
+    m_view->viewport()->installEventFilter(this);
     connect(m_view, &ZoomPanView::tapped, this, [this](const QPointF &contentPos) {
         const QRectF drawing = drawingRect();
         const QPointF p = contentPos - drawing.topLeft();
@@ -323,7 +324,6 @@ void TekeningDetailPage::_buildUi()
 
     m_pinList = new QFrame(m_content);
     m_pinList->setObjectName(QStringLiteral("pinLijst"));
-    m_pinList->setMaximumHeight(220);
     m_pinList->setStyleSheet(QStringLiteral("#pinLijst { border-top: 1px solid #E0E0E0; }"));
     auto *listColumn = new QVBoxLayout(m_pinList);
     listColumn->setContentsMargins(16, 8, 16, 8);
@@ -343,6 +343,14 @@ void TekeningDetailPage::_buildUi()
     m_stack->addWidget(m_content);
     m_stack->setCurrentIndex(0);
     _sync();
+}
+
+bool TekeningDetailPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The drawing fills the view's area: it follows when the pin list grows or shrinks.
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+        m_canvas->setFixedSize(m_view->viewport()->size());
+    return QWidget::eventFilter(watched, event);
 }
 
 void TekeningDetailPage::resizeEvent(QResizeEvent *event)
@@ -539,6 +547,8 @@ void TekeningDetailPage::_buildPinList()
 {
     m_pinList->setVisible(!m_pins.empty() && !m_loading && m_error.isEmpty());
     m_pinHeading->setText(QStringLiteral("Pins (%1)").arg(m_pins.size()));
+    // As tall as its rows, up to 220.
+    m_pinList->setFixedHeight(std::min(220, 44 + 48 * int(m_pins.size())));
     while (QLayoutItem *item = m_pinRows->takeAt(0)) {
         if (QWidget *w = item->widget()) {
             w->hide();
