@@ -2,6 +2,7 @@
 
 #include "screens/bijlagen_list_page.h"
 #include "screens/digitale_schets_page.h"
+#include "screens/download_page.h"
 #include "screens/eindbeoordeling_page.h"
 #include "screens/general_data_page.h"
 #include "screens/home_page.h"
@@ -48,7 +49,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::bijlagenList, [](qint64 id) -> QWidget * { return new BijlagenListPage(id); }},
         {ModulePage::checklistsList, placeholder("Checklijsten")},
         {ModulePage::herstelverklaring, placeholder("Herstelverklaring")},
-        {ModulePage::download, placeholder("Download")},
+        {ModulePage::download, [](qint64 id) -> QWidget * { return new DownloadPage(id); }},
     };
     return pages;
 }
