@@ -5,6 +5,7 @@
 #include "screens/download_page.h"
 #include "screens/eindbeoordeling_page.h"
 #include "screens/general_data_page.h"
+#include "screens/herstelverklaring_page.h"
 #include "screens/home_page.h"
 #include "screens/inleiding_page.h"
 #include "screens/inspection_details_page.h"
@@ -48,7 +49,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::meetgegevens, placeholder("Meetgegevens")},
         {ModulePage::bijlagenList, [](qint64 id) -> QWidget * { return new BijlagenListPage(id); }},
         {ModulePage::checklistsList, placeholder("Checklijsten")},
-        {ModulePage::herstelverklaring, placeholder("Herstelverklaring")},
+        {ModulePage::herstelverklaring, [](qint64 id) -> QWidget * { return new HerstelverklaringPage(id); }},
         {ModulePage::download, [](qint64 id) -> QWidget * { return new DownloadPage(id); }},
     };
     return pages;

@@ -63,6 +63,12 @@ std::optional<Settings> settings(DatabaseService &database)
 
 } // namespace
 
+HerstelSyncEndpoints &HerstelSyncEndpoints::current()
+{
+    static HerstelSyncEndpoints endpoints;
+    return endpoints;
+}
+
 QString herstelPushOutcomeText(HerstelPushOutcome outcome)
 {
     switch (outcome) {

@@ -56,6 +56,9 @@ struct HerstelSyncEndpoints
     QUrl firestore = QUrl(QStringLiteral("https://firestore.googleapis.com"));
     QUrl storage = QUrl(QStringLiteral("https://firebasestorage.googleapis.com"));
     std::chrono::milliseconds timeout{15000};
+
+    // The addresses the screens use: the public services unless a test put its double in place.
+    static HerstelSyncEndpoints &current();
 };
 
 // Exchanges repair confirmations with the company's Firebase project over the public REST
