@@ -1,7 +1,6 @@
 #include "screens/herstel_page.h"
 
 #include "services/database_service.h"
-#include "services/herstel_defaults_service.h"
 #include "services/herstel_sync_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
@@ -9,14 +8,12 @@
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_text_field.h"
-#include "widgets/date_picker_dialog.h"
+#include "widgets/herstel_editor.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
-#include "widgets/photo_container.h"
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
-#include "widgets/standaard_uitvoerder_dialog.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -54,7 +51,39 @@ HerstelPage::HerstelPage(qint64 defectId, qint64 inspectionId, QString defectLab
 
 HerstelPage::~HerstelPage()
 {
-    _save();
+    // Saved here, while the page still stands; the editor then closes without writing again.
+    if (!m_editor)
+        return;
+    try {
+        m_editor->_save();
+    } catch (const std::exception &) {
+    }
+    m_editor->discardOnClose();
+}
+
+std::optional<Herstel> HerstelPage::record() const
+{
+    return m_editor ? std::optional<Herstel>(m_editor->record()) : m_loaded;
+}
+
+QCheckBox *HerstelPage::hersteldSwitch() const
+{
+    return m_editor ? m_editor->hersteldSwitch() : nullptr;
+}
+
+CustomTextField *HerstelPage::naamField() const
+{
+    return m_editor ? m_editor->naamField() : nullptr;
+}
+
+CustomTextField *HerstelPage::datumField() const
+{
+    return m_editor ? m_editor->datumField() : nullptr;
+}
+
+CustomTextField *HerstelPage::toelichtingField() const
+{
+    return m_editor ? m_editor->toelichtingField() : nullptr;
 }
 
 void HerstelPage::_loadData()
@@ -66,7 +95,7 @@ void HerstelPage::_loadData()
         if (!record)
             record = Herstel(m_defectId, HerstelFields{.id = id});
     }
-    m_record = record;
+    m_loaded = record;
     _build();
     m_loading = false;
     _redraw();
@@ -93,81 +122,17 @@ void HerstelPage::_build()
         column->addWidget(label);
         column->addSpacing(12);
     }
-    column->addWidget(new SectionHeader(QStringLiteral("Status"), nullptr, content));
-    m_statusCard = new QFrame(content);
-    m_statusCard->setObjectName(QStringLiteral("statusCard"));
-    auto *card = new QHBoxLayout(m_statusCard);
-    card->setContentsMargins(12, 8, 12, 8);
-    m_statusIcon = new QLabel(m_statusCard);
-    m_statusTitle = new QLabel(m_statusCard);
-    m_statusTitle->setObjectName(QStringLiteral("statusTitle"));
-    m_switch = new QCheckBox(m_statusCard);
-    m_switch->setObjectName(QStringLiteral("hersteldSwitch"));
-    card->addWidget(m_statusIcon);
-    card->addWidget(m_statusTitle, 1);
-    card->addWidget(m_switch);
-    connect(m_switch, &QCheckBox::clicked, this, [this](bool on) { _setHersteld(on); });
-    column->addWidget(m_statusCard);
-    column->addSpacing(8);
-
-    column->addWidget(new SectionHeader(QStringLiteral("Herstelgegevens"), nullptr, content));
-    auto *defaultButton = new QToolButton;
-    defaultButton->setObjectName(QStringLiteral("standaardUitvoerderButton"));
-    defaultButton->setAutoRaise(true);
-    defaultButton->setIcon(screenIcon(QStringLiteral("person_search"), AppTheme::colors().onSurface));
-    defaultButton->setToolTip(QStringLiteral("Standaard uitvoerder instellen"));
-    connect(defaultButton, &QToolButton::clicked, this, &HerstelPage::_stelStandaardUitvoerderIn);
-    CustomTextField::Config naam;
-    naam.label = QStringLiteral("Naam uitvoerder");
-    naam.text = m_record->naam();
-    naam.suffixIcon = defaultButton;
-    naam.onChanged = [this](const QString &) { _save(); };
-    m_naam = new CustomTextField(std::move(naam), content);
-    m_naam->setObjectName(QStringLiteral("naamField"));
-    column->addWidget(m_naam);
-    CustomTextField::Config datum;
-    datum.label = QStringLiteral("Datum herstel");
-    datum.hint = QStringLiteral("dd-mm-jjjj");
-    datum.text = m_record->datum();
-    datum.readOnly = true;
-    datum.onTap = [this] { _pickDatum(); };
-    m_datum = new CustomTextField(std::move(datum), content);
-    m_datum->setObjectName(QStringLiteral("datumField"));
-    column->addWidget(m_datum);
-    column->addSpacing(8);
-
-    column->addWidget(new SectionHeader(QStringLiteral("Foto's"), nullptr, content));
-    auto *photos = new QHBoxLayout;
-    photos->setSpacing(12);
-    const auto slot = [this, content](int n, const std::optional<QString> &path) {
-        PhotoContainer::Config config;
-        config.label = QStringLiteral("Foto %1").arg(n);
-        config.photoPath = path;
-        config.onPhotoChanged = [this, n](const QString &newPath) { _setPhoto(n, newPath); };
-        config.height = 200;
-        config.aspectRatio = 4.0 / 3.0;
-        config.fit = PhotoContainer::Fit::cover;
-        auto *container = new PhotoContainer(std::move(config), content);
-        container->setObjectName(QStringLiteral("photo%1").arg(n));
-        return container;
-    };
-    m_photo1 = slot(1, m_record->photo1Path());
-    m_photo2 = slot(2, m_record->photo2Path());
-    photos->addWidget(m_photo1, 1);
-    photos->addWidget(m_photo2, 1);
-    column->addLayout(photos);
-    column->addSpacing(8);
-
-    column->addWidget(new SectionHeader(QStringLiteral("Toelichting"), nullptr, content));
-    CustomTextField::Config toelichting;
-    toelichting.label = QStringLiteral("Toelichting");
-    toelichting.maxLines = 5;
-    toelichting.keyboardType = CustomTextField::KeyboardType::Multiline;
-    toelichting.text = m_record->toelichting();
-    toelichting.onChanged = [this](const QString &) { _save(); };
-    m_toelichting = new CustomTextField(std::move(toelichting), content);
-    m_toelichting->setObjectName(QStringLiteral("toelichtingField"));
-    column->addWidget(m_toelichting);
+    m_editor = new HerstelEditor(*m_loaded, 5, [this](const Herstel &) { _redraw(); }, content);
+    // The editor's parts under the page's section headers.
+    auto *editorLayout = static_cast<QVBoxLayout *>(m_editor->layout());
+    editorLayout->insertWidget(0, new SectionHeader(QStringLiteral("Status"), nullptr, m_editor));
+    editorLayout->insertWidget(editorLayout->indexOf(m_editor->naamField()),
+                               new SectionHeader(QStringLiteral("Herstelgegevens"), nullptr, m_editor));
+    editorLayout->insertWidget(editorLayout->indexOf(m_editor->datumField()) + 2,
+                               new SectionHeader(QStringLiteral("Foto's"), nullptr, m_editor));
+    editorLayout->insertWidget(editorLayout->indexOf(m_editor->toelichtingField()),
+                               new SectionHeader(QStringLiteral("Toelichting"), nullptr, m_editor));
+    column->addWidget(m_editor);
     column->addSpacing(24);
 
     m_saveButton = new QPushButton(QStringLiteral("Opslaan"), content);
@@ -194,119 +159,49 @@ void HerstelPage::_build()
 
 void HerstelPage::_redraw()
 {
-    if (!m_record || !m_switch)
+    if (!m_editor)
         return;
-    const bool on = m_record->isHersteld();
-    m_switch->setChecked(on);
-    m_statusTitle->setText(on ? QStringLiteral("Gebrek hersteld") : QStringLiteral("Nog niet hersteld"));
-    m_statusTitle->setStyleSheet(on ? QStringLiteral("color: #2E7D32; font-weight: 600;")
-                                    : QStringLiteral("color: #EF6C00; font-weight: 600;"));
-    m_statusIcon->setPixmap(
-        screenIcon(on ? QStringLiteral("check") : QStringLiteral("info"), QColor(on ? "#388E3C" : "#F57C00"))
-            .pixmap(24, 24));
-    m_statusCard->setStyleSheet(
-        on ? QStringLiteral("QFrame#statusCard { background: #E8F5E9; border-radius: 8px; }")
-           : QStringLiteral("QFrame#statusCard { background: #FFF3E0; border-radius: 8px; }"));
-    const bool hasToken = !m_record->token().value_or(QString()).isEmpty();
+    const bool hasToken = !m_editor->record().token().value_or(QString()).isEmpty();
     if (hasToken) {
         m_fetchButton->setText(QStringLiteral("Ophalen"));
-        m_fetchButton->setIcon(
-            m_fetching ? QIcon() : menuIcon(QStringLiteral("cloud_download"), AppTheme::colors().primary));
+        m_fetchButton->setIcon(m_fetching ? QIcon()
+                                          : menuIcon(QStringLiteral("cloud_download"), AppTheme::colors().primary));
         m_fetchButton->setEnabled(!m_fetching);
     } else {
         m_fetchButton->setText(QStringLiteral("Genereer eerst een PDF met QR-code"));
         m_fetchButton->setIcon(QIcon());
         m_fetchButton->setEnabled(false);
     }
-    m_photo1->setPhotoPath(m_record->photo1Path());
-    m_photo2->setPhotoPath(m_record->photo2Path());
 }
 
 void HerstelPage::_save()
 {
-    if (!m_record || !m_naam)
-        return;
-    HerstelChanges c;
-    c.naam = m_naam->text();
-    c.datum = m_datum->text();
-    c.toelichting = m_toelichting->text();
-    const Herstel updated = m_record->copyWith(c);
-    m_db.updateHerstel(updated);
-    m_record = updated;
-}
-
-void HerstelPage::_setHersteld(bool value)
-{
-    if (!m_record)
-        return;
-    if (value) {
-        if (m_naam->text().trimmed().isEmpty())
-            m_naam->setText(HerstelDefaultsService::getUitvoerder());
-        if (m_datum->text().trimmed().isEmpty())
-            m_datum->setText(HerstelDefaultsService::vandaag());
-    }
-    m_record = m_record->copyWith(HerstelChanges{.isHersteld = value});
-    _redraw();
-    _save();
+    if (m_editor)
+        m_editor->_save();
 }
 
 void HerstelPage::_pickDatum()
 {
-    QPointer<HerstelPage> self(this);
-    const std::optional<QDate> picked =
-        DatePickerDialog::pick(this, QDate::currentDate(), QDate(2000, 1, 1), QDate(2100, 1, 1));
-    if (!self || !picked)
-        return;
-    m_datum->setText(picked->toString(QStringLiteral("dd-MM-yyyy")));
-    _save();
-}
-
-void HerstelPage::_stelStandaardUitvoerderIn()
-{
-    QPointer<HerstelPage> self(this);
-    const std::optional<QString> name = StandaardUitvoerderDialog::showInstellenDialog(this, m_naam->text());
-    if (!self || !name)
-        return;
-    if (m_naam->text().trimmed().isEmpty()) {
-        m_naam->setText(*name);
-        _save();
-    }
-    SnackBar::show(this, name->isEmpty() ? QStringLiteral("Standaard uitvoerder verwijderd")
-                                         : QStringLiteral("Standaard uitvoerder ingesteld: ") + *name);
-}
-
-void HerstelPage::_setPhoto(int slot, const QString &path)
-{
-    if (!m_record)
-        return;
-    HerstelChanges c;
-    (slot == 1 ? c.photo1Path : c.photo2Path) = path;
-    m_record = m_record->copyWith(c);
-    _redraw();
-    _save();
+    if (m_editor)
+        m_editor->_pickDatum();
 }
 
 void HerstelPage::_ophalen()
 {
-    if (!m_record || m_record->token().value_or(QString()).isEmpty() || m_fetching)
+    if (!m_editor || m_editor->record().token().value_or(QString()).isEmpty() || m_fetching)
         return;
     m_fetching = true;
     _redraw();
     DatabaseService *db = &m_db;
-    const Herstel record = *m_record;
+    const Herstel record = m_editor->record();
     const qint64 inspectionId = m_inspectionId;
     const HerstelSyncEndpoints endpoints = HerstelSyncEndpoints::current();
     // The merged record is stored on the worker, so it is kept also when the page closes first.
     runInBackground(
         this,
-        [db, record, inspectionId, endpoints] {
-            return HerstelBatch::fetchOne(*db, record, inspectionId, endpoints);
-        },
+        [db, record, inspectionId, endpoints] { return HerstelBatch::fetchOne(*db, record, inspectionId, endpoints); },
         [this](Herstel merged) {
-            m_naam->setText(merged.naam());
-            m_datum->setText(merged.datum());
-            m_toelichting->setText(merged.toelichting());
-            m_record = merged;
+            m_editor->setRecord(merged);
             m_fetching = false;
             _redraw();
             SnackBar::show(this, QStringLiteral("Herstelmelding opgehaald"));

@@ -9,10 +9,8 @@
 class AppBar;
 class CustomTextField;
 class DatabaseService;
-class PhotoContainer;
+class HerstelEditor;
 class QCheckBox;
-class QFrame;
-class QLabel;
 class QPushButton;
 class QStackedWidget;
 
@@ -28,45 +26,35 @@ public:
 
     bool isLoading() const { return m_loading; }
     bool isFetching() const { return m_fetching; }
-    const std::optional<Herstel> &record() const { return m_record; }
-    QCheckBox *hersteldSwitch() const { return m_switch; }
-    CustomTextField *naamField() const { return m_naam; }
-    CustomTextField *datumField() const { return m_datum; }
-    CustomTextField *toelichtingField() const { return m_toelichting; }
+    std::optional<Herstel> record() const;
+    HerstelEditor *editor() const { return m_editor; }
+    QCheckBox *hersteldSwitch() const;
+    CustomTextField *naamField() const;
+    CustomTextField *datumField() const;
+    CustomTextField *toelichtingField() const;
     QPushButton *fetchButton() const { return m_fetchButton; }
     QPushButton *saveButton() const { return m_saveButton; }
 
     void _loadData();
     void _save();
-    void _setHersteld(bool value);
     void _pickDatum();
-    void _stelStandaardUitvoerderIn();
     void _ophalen();
 
 private:
     void _build();
     void _redraw();
-    void _setPhoto(int slot, const QString &path);
 
     qint64 m_defectId;
     qint64 m_inspectionId;
     QString m_defectLabel;
     DatabaseService &m_db;
-    std::optional<Herstel> m_record;
+    std::optional<Herstel> m_loaded;
     bool m_loading = true;
     bool m_fetching = false;
 
     AppBar *m_appBar = nullptr;
     QStackedWidget *m_body = nullptr;
-    QFrame *m_statusCard = nullptr;
-    QLabel *m_statusIcon = nullptr;
-    QLabel *m_statusTitle = nullptr;
-    QCheckBox *m_switch = nullptr;
-    CustomTextField *m_naam = nullptr;
-    CustomTextField *m_datum = nullptr;
-    CustomTextField *m_toelichting = nullptr;
-    PhotoContainer *m_photo1 = nullptr;
-    PhotoContainer *m_photo2 = nullptr;
+    HerstelEditor *m_editor = nullptr;
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_fetchButton = nullptr;
 };
