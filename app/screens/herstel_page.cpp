@@ -122,7 +122,8 @@ void HerstelPage::_build()
         column->addWidget(label);
         column->addSpacing(12);
     }
-    m_editor = new HerstelEditor(*m_loaded, 5, [this](const Herstel &) { _redraw(); }, content);
+    m_editor = new HerstelEditor(
+        *m_loaded, 5, [this](const Herstel &) { _redraw(); }, content);
     // The editor's parts under the page's section headers.
     auto *editorLayout = static_cast<QVBoxLayout *>(m_editor->layout());
     editorLayout->insertWidget(0, new SectionHeader(QStringLiteral("Status"), nullptr, m_editor));
@@ -164,8 +165,8 @@ void HerstelPage::_redraw()
     const bool hasToken = !m_editor->record().token().value_or(QString()).isEmpty();
     if (hasToken) {
         m_fetchButton->setText(QStringLiteral("Ophalen"));
-        m_fetchButton->setIcon(m_fetching ? QIcon()
-                                          : menuIcon(QStringLiteral("cloud_download"), AppTheme::colors().primary));
+        m_fetchButton->setIcon(
+            m_fetching ? QIcon() : menuIcon(QStringLiteral("cloud_download"), AppTheme::colors().primary));
         m_fetchButton->setEnabled(!m_fetching);
     } else {
         m_fetchButton->setText(QStringLiteral("Genereer eerst een PDF met QR-code"));
@@ -199,7 +200,9 @@ void HerstelPage::_ophalen()
     // The merged record is stored on the worker, so it is kept also when the page closes first.
     runInBackground(
         this,
-        [db, record, inspectionId, endpoints] { return HerstelBatch::fetchOne(*db, record, inspectionId, endpoints); },
+        [db, record, inspectionId, endpoints] {
+            return HerstelBatch::fetchOne(*db, record, inspectionId, endpoints);
+        },
         [this](Herstel merged) {
             m_editor->setRecord(merged);
             m_fetching = false;

@@ -5,6 +5,7 @@
 #include "screens/download_page.h"
 #include "screens/eindbeoordeling_page.h"
 #include "screens/general_data_page.h"
+#include "screens/herstel_overview_page.h"
 #include "screens/herstelverklaring_page.h"
 #include "screens/home_page.h"
 #include "screens/inleiding_page.h"
@@ -42,7 +43,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::noodverlichtingList, placeholder("Noodverlichting")},
         {ModulePage::brandmeldInstallatiesList, placeholder("Brandmeldinstallaties")},
         {ModulePage::defectsList, placeholder("Constateringen")},
-        {ModulePage::herstelOverview, placeholder("Herstel")},
+        {ModulePage::herstelOverview, [](qint64 id) -> QWidget * { return new HerstelOverviewPage(id); }},
         {ModulePage::thermografieList, placeholder("Thermografie")},
         {ModulePage::tekeningenList, [](qint64 id) -> QWidget * { return new TekeningenListPage(id); }},
         {ModulePage::digitaleSchets, [](qint64 id) -> QWidget * { return new DigitaleSchetsPage(id); }},

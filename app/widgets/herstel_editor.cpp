@@ -22,8 +22,8 @@
 
 Q_LOGGING_CATEGORY(lcHerstelEditor, "rovelin.herstel")
 
-HerstelEditor::HerstelEditor(Herstel record, int toelichtingLines, std::function<void(const Herstel &)> onSaved,
-                             QWidget *parent)
+HerstelEditor::HerstelEditor(Herstel record, int toelichtingLines,
+                             std::function<void(const Herstel &)> onSaved, QWidget *parent)
     : QWidget(parent), m_record(std::move(record)), m_onSaved(std::move(onSaved))
 {
     auto *column = new QVBoxLayout(this);
@@ -135,8 +135,9 @@ void HerstelEditor::_redraw()
     m_statusIcon->setPixmap(
         screenIcon(on ? QStringLiteral("check") : QStringLiteral("info"), QColor(on ? "#388E3C" : "#F57C00"))
             .pixmap(24, 24));
-    m_statusCard->setStyleSheet(on ? QStringLiteral("QFrame#statusCard { background: #E8F5E9; border-radius: 8px; }")
-                                   : QStringLiteral("QFrame#statusCard { background: #FFF3E0; border-radius: 8px; }"));
+    m_statusCard->setStyleSheet(
+        on ? QStringLiteral("QFrame#statusCard { background: #E8F5E9; border-radius: 8px; }")
+           : QStringLiteral("QFrame#statusCard { background: #FFF3E0; border-radius: 8px; }"));
     m_photo1->setPhotoPath(m_record.photo1Path());
     m_photo2->setPhotoPath(m_record.photo2Path());
 }
