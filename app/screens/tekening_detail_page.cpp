@@ -307,6 +307,7 @@ void TekeningDetailPage::_buildUi()
     m_view->setScaleRange(0.3, 10);
     m_view->setBoundaryMargin(80);
     m_view->setBackgroundBrush(QColor(0xEE, 0xEE, 0xEE));
+    m_view->viewport()->installEventFilter(this);
     connect(m_view, &ZoomPanView::tapped, this, [this](const QPointF &contentPos) {
         const QRectF drawing = drawingRect();
         const QPointF p = contentPos - drawing.topLeft();
@@ -323,7 +324,6 @@ void TekeningDetailPage::_buildUi()
 
     m_pinList = new QFrame(m_content);
     m_pinList->setObjectName(QStringLiteral("pinLijst"));
-    m_pinList->setMaximumHeight(220);
     m_pinList->setStyleSheet(QStringLiteral("#pinLijst { border-top: 1px solid #E0E0E0; }"));
     auto *listColumn = new QVBoxLayout(m_pinList);
     listColumn->setContentsMargins(16, 8, 16, 8);
@@ -345,6 +345,14 @@ void TekeningDetailPage::_buildUi()
     _sync();
 }
 
+bool TekeningDetailPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The drawing fills the view's area: it follows when the pin list grows or shrinks.
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+        m_canvas->setFixedSize(m_view->viewport()->size());
+    return QWidget::eventFilter(watched, event);
+}
+
 void TekeningDetailPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -354,41 +362,40 @@ void TekeningDetailPage::resizeEvent(QResizeEvent *event)
 
 void TekeningDetailPage::_loadData()
 {
+    // Only the decoding runs on the worker; the pins are read here, once it is done, so the
+    // worker never outlives anything but its own copy of the drawing.
     const Tekening tekening = m_tekening;
-    DatabaseService *db = &m_db;
-    struct Loaded
-    {
-        TekeningBeeld beeld;
-        std::vector<TekeningPin> pins;
+    auto fail = [this](const QString &reden) {
+        m_error = QStringLiteral("Kan bestand niet laden: ") + reden;
+        m_loading = false;
+        m_errorLabel->setText(m_error);
+        m_stack->setCurrentIndex(1);
+        _sync();
+        emit loaded();
     };
     runInBackground(
-        this,
-        [tekening, db] {
-            Loaded loaded{laadTekeningBeeld(tekening), {}};
-            loaded.pins = db->getTekeningPins(*tekening.id());
-            return loaded;
-        },
-        [this](Loaded result) {
-            m_image = std::move(result.beeld.image);
-            m_imageSize = result.beeld.size;
-            m_pins = std::move(result.pins);
+        this, [tekening] { return laadTekeningBeeld(tekening); },
+        [this, fail](TekeningBeeld beeld) {
+            try {
+                m_pins = m_db.getTekeningPins(*m_tekening.id());
+            } catch (const std::exception &e) {
+                fail(::errorText(e));
+                return;
+            }
+            m_image = std::move(beeld.image);
+            m_imageSize = beeld.size;
             m_loading = false;
             m_stack->setCurrentWidget(m_content);
             m_canvas->setFixedSize(m_view->viewport()->size());
             _sync();
             emit loaded();
         },
-        [this](std::exception_ptr error) {
+        [fail](std::exception_ptr error) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception &e) {
-                m_error = QStringLiteral("Kan bestand niet laden: ") + ::errorText(e);
+                fail(::errorText(e));
             }
-            m_loading = false;
-            m_errorLabel->setText(m_error);
-            m_stack->setCurrentIndex(1);
-            _sync();
-            emit loaded();
         });
 }
 
@@ -539,6 +546,8 @@ void TekeningDetailPage::_buildPinList()
 {
     m_pinList->setVisible(!m_pins.empty() && !m_loading && m_error.isEmpty());
     m_pinHeading->setText(QStringLiteral("Pins (%1)").arg(m_pins.size()));
+    // As tall as its rows, up to 220.
+    m_pinList->setFixedHeight(std::min(220, 44 + 48 * int(m_pins.size())));
     while (QLayoutItem *item = m_pinRows->takeAt(0)) {
         if (QWidget *w = item->widget()) {
             w->hide();

@@ -121,7 +121,7 @@ void TekeningenListPage::_buildEmpty()
     hint->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
     column->addWidget(hint, 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    auto *button = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimary),
+    auto *button = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().primary),
                                    QStringLiteral("Tekening toevoegen"), m_emptyView);
     button->setObjectName(QStringLiteral("emptyAdd"));
     connect(button, &QPushButton::clicked, this, [this] { _pickAndAdd(); });

@@ -398,3 +398,58 @@ TEST(PinConfigDialogTest, DefectListAndANewDefectMadeOnTheSpot)
     EXPECT_EQ(dialog->_buildPin().defectId(), made.id());
     dialog->reject();
 }
+
+// Writes the drawing page and the pin dialog to ROVELIN_SCREENSHOT_DIR; skipped without it.
+TEST(TekeningDetailPageTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ROVELIN_SCREENSHOT_DIR to write the screenshots";
+    PageFixture f;
+    f.navigator.resize(1366, 768);
+    {
+        QPdfWriter writer(f.elsewhere("plan.pdf"));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Landscape);
+        QPainter painter(&writer);
+        painter.setPen(QPen(Qt::black, 20));
+        painter.drawRect(600, 600, 8000, 5000);
+        painter.drawLine(600, 3000, 8600, 3000);
+        painter.drawLine(4000, 600, 4000, 5600);
+        painter.drawText(1000, 1200, "Plattegrond begane grond");
+    }
+    const Tekening tekening = f.addDrawing(f.elsewhere("plan.pdf"), "pdf", "Plattegrond");
+    TekeningPin::Fields a;
+    a.volgnummer = 1;
+    a.kleur = "Rd";
+    a.type = "constatering";
+    a.label = "Verdeler zonder afdekplaat";
+    f.db.insertTekeningPin(TekeningPin(*tekening.id(), 0.2, 0.3, a));
+    TekeningPin::Fields b;
+    b.volgnummer = 2;
+    b.kleur = "Bl";
+    b.type = "meting";
+    b.metingType = "Zi+Zs";
+    b.metingWaarde = "0,32|0,58";
+    f.db.insertTekeningPin(TekeningPin(*tekening.id(), 0.6, 0.5, b));
+    TekeningPin::Fields c;
+    c.volgnummer = 3;
+    c.label = "Meterkast";
+    f.db.insertTekeningPin(TekeningPin(*tekening.id(), 0.8, 0.7, c));
+    auto *page = f.openPage(tekening);
+    clickDrawing(page, 0.6, 0.5);
+    QTest::qWait(50);
+    f.navigator.grab().save(dir + "/tekening_navigatie.png");
+    page->setPlacingMode(true);
+    QTest::qWait(50);
+    f.navigator.grab().save(dir + "/tekening_plaatsen.png");
+    for (const QString type : {"notitie", "constatering", "meting"}) {
+        page->_showPinDialog(1);
+        PinConfigDialog *dialog = waitDialog(page);
+        dialog->setType(type);
+        QTest::qWait(50);
+        dialog->grab().save(dir + "/pin_dialoog_" + type + ".png");
+        dialog->reject();
+        QTest::qWait(30);
+    }
+}
