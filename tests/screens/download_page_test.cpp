@@ -266,8 +266,8 @@ TEST(DownloadPageTest, FullRunFillsTheInspectionAndKeepsNoPassword)
     EXPECT_EQ(f.prefs->value("fm_username").toString(), FileMakerPeer::user);
     EXPECT_EQ(f.prefs->value("fm_id_eigenaar").toString(), "42");
     const QString password = QString::fromUtf8(FileMakerPeer::password);
-    for (const QString &key : {"fm_database", "fm_id_eigenaar", "fm_id_rapport", "fm_username"})
-        EXPECT_FALSE(f.prefs->value(key).toString().contains(password)) << key.toStdString();
+    for (const char *key : {"fm_database", "fm_id_eigenaar", "fm_id_rapport", "fm_username"})
+        EXPECT_FALSE(f.prefs->value(key).toString().contains(password)) << key;
     QFile file(f.downloadFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString fileText = QString::fromUtf8(file.readAll());
