@@ -35,6 +35,11 @@ void DatabaseService::_initDatabase()
         qCWarning(lcDatabase) << "opening" << m_path << "failed:" << e.what();
         throw;
     }
+    try {
+        _removeDuplicationLeftovers(*m_db);
+    } catch (const std::exception &e) {
+        qCWarning(lcDatabase) << "removing what an interrupted copy left failed:" << e.what();
+    }
 }
 
 void DatabaseService::ensureInspectionSchemas()
@@ -57,9 +62,18 @@ void DatabaseService::_updateInspectionTimestamp(qint64 inspectionId)
 }
 
 // Each guard runs its body once per run; a failure stays memoised.
-void DatabaseService::_ensureAnnotationSchema() { m_annotationGuard.run([this] { _doEnsureAnnotationSchema(); }); }
-void DatabaseService::_ensureCompanySchema() { m_companyGuard.run([this] { _doEnsureCompanySchema(); }); }
-void DatabaseService::_ensureGeneralDataSchema() { m_generalDataGuard.run([this] { _doEnsureGeneralDataSchema(); }); }
+void DatabaseService::_ensureAnnotationSchema()
+{
+    m_annotationGuard.run([this] { _doEnsureAnnotationSchema(); });
+}
+void DatabaseService::_ensureCompanySchema()
+{
+    m_companyGuard.run([this] { _doEnsureCompanySchema(); });
+}
+void DatabaseService::_ensureGeneralDataSchema()
+{
+    m_generalDataGuard.run([this] { _doEnsureGeneralDataSchema(); });
+}
 void DatabaseService::_ensureCompanyInspectorsSchema()
 {
     m_companyInspectorsGuard.run([this] { _doEnsureCompanyInspectorsSchema(); });

@@ -326,6 +326,7 @@ public:
     // Deletes the file when it exists and no row of any per-inspection table names it.
     void _deletePhotoFileIfExists(const std::optional<QString> &path);
     bool _isFileReferenced(const QString &path);
+    static bool _isFileReferencedIn(SqlDatabase &db, const QString &path);
 
     // ---- Lazy schema guards (public so that generic walkers and tests can run them) ----
     void _ensureAnnotationSchema();
@@ -345,6 +346,8 @@ public:
 
 private:
     void _initDatabase();
+    // Removes what duplications killed before their end left behind (runs at every open).
+    static void _removeDuplicationLeftovers(SqlDatabase &db);
     void _updateInspectionTimestamp(qint64 inspectionId);
 
     // Schema module (services/database/schema.cpp).
