@@ -1,6 +1,7 @@
 #include "services/database_service.h"
 
 #include "services/app_paths.h"
+#include "services/database/store_support.h"
 #include "utils/timestamp.h"
 
 #include <QLoggingCategory>
@@ -57,8 +58,7 @@ void DatabaseService::ensureInspectionSchemas()
 
 void DatabaseService::_updateInspectionTimestamp(qint64 inspectionId)
 {
-    database().update(QStringLiteral("inspections"), {{QStringLiteral("updated_at"), nowIsoTimestamp()}},
-                      QStringLiteral("id = ?"), {inspectionId});
+    store::stampInspection(database(), inspectionId);
 }
 
 // Each guard runs its body once per run; a failure stays memoised.
