@@ -9,6 +9,7 @@ PACKAGES=(
     libsqlite3-dev libzip-dev libxlsxwriter-dev libqrencode-dev libserialport-dev
     zlib1g-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-core poppler-utils pkg-config cmake ninja-build g++ xvfb xauth
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "services/fotric_image.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -46,10 +47,17 @@ std::optional<bool> readVerdict(const QString &path)
     const QByteArray tail = file.read(kSignatureSize);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return tail.size() == kSignatureSize && tail == signature();
+    return FotricImage::hasFotricTrailer(length, tail);
 }
 
 } // namespace
+
+bool FotricImage::hasFotricTrailer(qint64 fileSize, const QByteArray &fileEnd)
+{
+    if (fileSize < kMinimumSize || fileEnd.size() < kSignatureSize || fileEnd.size() > fileSize)
+        return false;
+    return fileEnd.right(kSignatureSize) == signature();
+}
 
 bool FotricImage::isFotricFile(const QString &path)
 {
