@@ -1,8 +1,11 @@
 #include "screens/module_pages.h"
 
+#include "screens/digitale_schets_page.h"
 #include "screens/home_page.h"
+#include "screens/inspection_details_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
+#include "widgets/navigation_bar.h"
 
 #include <functional>
 #include <map>
@@ -24,7 +27,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::titlePage, placeholder("Titelpagina")},
         {ModulePage::inleiding, placeholder("Inleiding")},
         {ModulePage::generalData, placeholder("Algemene Gegevens")},
-        {ModulePage::inspectionDetails, placeholder("Inspectie Details")},
+        {ModulePage::inspectionDetails, [](qint64 id) -> QWidget * { return new InspectionDetailsPage(id); }},
         {ModulePage::finalAssessment, placeholder("Eindbeoordeling")},
         {ModulePage::switchboardsList, placeholder("Verdelers")},
         {ModulePage::solarInstallationsList, placeholder("Zonnestroom-installaties")},
@@ -34,7 +37,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::herstelOverview, placeholder("Herstel")},
         {ModulePage::thermografieList, placeholder("Thermografie")},
         {ModulePage::tekeningenList, placeholder("Tekening inspectie")},
-        {ModulePage::digitaleSchets, placeholder("Digitale schets")},
+        {ModulePage::digitaleSchets, [](qint64 id) -> QWidget * { return new DigitaleSchetsPage(id); }},
         {ModulePage::meetgegevens, placeholder("Meetgegevens")},
         {ModulePage::bijlagenList, placeholder("Bijlagen")},
         {ModulePage::checklistsList, placeholder("Checklijsten")},
@@ -43,6 +46,40 @@ const std::map<ModulePage, Factory> &registry()
     };
     return pages;
 }
+
+ModulePage modulePageOf(NavTarget target)
+{
+    switch (target) {
+    case NavTarget::home:
+    case NavTarget::inspectionMenu:
+        return ModulePage::inspectionMenu;
+    case NavTarget::switchboardsList:
+        return ModulePage::switchboardsList;
+    case NavTarget::solarInstallationsList:
+        return ModulePage::solarInstallationsList;
+    case NavTarget::noodverlichtingList:
+        return ModulePage::noodverlichtingList;
+    case NavTarget::defectsList:
+        return ModulePage::defectsList;
+    case NavTarget::thermografieList:
+        return ModulePage::thermografieList;
+    case NavTarget::herstelOverview:
+        return ModulePage::herstelOverview;
+    case NavTarget::tekeningenList:
+        return ModulePage::tekeningenList;
+    }
+    return ModulePage::inspectionMenu;
+}
+
+// The navigation bar knows no screen; it gets its pages from here as soon as the screens are loaded.
+const bool navBarPagesRegistered = [] {
+    InspectionNavBar::setPageFactory([](NavTarget target, qint64 inspectionId) -> QWidget * {
+        if (target == NavTarget::home)
+            return createHomePage();
+        return createModulePage(modulePageOf(target), inspectionId);
+    });
+    return true;
+}();
 
 } // namespace
 

@@ -59,6 +59,11 @@ QWidget *ScreenTargets::standardChecklistsPage()
     return standIn([] { return QStringLiteral("Standaard checklijsten"); });
 }
 
+QWidget *ScreenTargets::switchboardDetailPage(qint64, qint64)
+{
+    return standIn([] { return QStringLiteral("Verdeler"); });
+}
+
 QWidget *ScreenTargets::brandmeldStandaardPage()
 {
     return standIn([] { return QStringLiteral("Standaard brandmeldinstallaties"); });

@@ -26,6 +26,8 @@ public:
     static QWidget *rapportConstateringenPage();
     static QWidget *standardChecklistsPage();
     static QWidget *brandmeldStandaardPage();
+    // The editor of one switchboard of an inspection.
+    static QWidget *switchboardDetailPage(qint64 switchboardId, qint64 inspectionId);
 
     // ---- Operations and dialogs of the home screen ----
     // Copies the inspection with everything it holds; answers the copy's id.

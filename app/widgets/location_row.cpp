@@ -52,12 +52,6 @@ LocationRow::LocationRow(const QString &label, ChangeHandler onChanged, PickHand
     row->addWidget(m_pickButton, 0, Qt::AlignBottom);
 }
 
-LocationRow *LocationRow::forCategory(const QString &label, const QString &category, ChangeHandler onChanged,
-                                      const QString &text, QWidget *parent)
-{
-    return forCategory(DatabaseService::instance(), label, category, std::move(onChanged), text, parent);
-}
-
 LocationRow *LocationRow::forCategory(DatabaseService &database, const QString &label,
                                       const QString &category, ChangeHandler onChanged, const QString &text,
                                       QWidget *parent)

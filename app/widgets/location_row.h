@@ -22,11 +22,9 @@ public:
                 const QString &text = QString(), QWidget *parent = nullptr);
 
     // The usual wiring of an owner: the pick list is the values of the standards of `category`
-    // ("location", "location_a" or "location_b"), read now. With an empty list the button is
+    // ("location", "location_a" or "location_b"), read now from the database the page works on. With an empty list the button is
     // disabled; otherwise it opens a LocationPickerDialog, and a picked text replaces the whole
     // text of the field and is handed to onChanged, so that the owner saves it at once.
-    static LocationRow *forCategory(const QString &label, const QString &category, ChangeHandler onChanged,
-                                    const QString &text = QString(), QWidget *parent = nullptr);
     static LocationRow *forCategory(DatabaseService &database, const QString &label, const QString &category,
                                     ChangeHandler onChanged, const QString &text = QString(),
                                     QWidget *parent = nullptr);

@@ -1,6 +1,5 @@
 #include "widgets/navigation_bar.h"
 
-#include "screens/module_pages.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/menu_icons.h"
@@ -18,6 +17,21 @@
 using namespace std::chrono_literals;
 
 Q_LOGGING_CATEGORY(lcNavBar, "rovelin.navbar")
+
+namespace {
+
+InspectionNavBar::PageFactory &pageFactory()
+{
+    static InspectionNavBar::PageFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void InspectionNavBar::setPageFactory(PageFactory factory)
+{
+    pageFactory() = std::move(factory);
+}
 
 InspectionNavBar::InspectionNavBar(qint64 inspectionId, bool showMenuButton,
                                    std::optional<NavSection> current, bool isBrandmeld, QWidget *parent)
@@ -64,41 +78,41 @@ InspectionNavBar::InspectionNavBar(qint64 inspectionId, bool showMenuButton,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
 
-    const qint64 id = inspectionId;
     const auto notCurrent = [&current](NavSection s) { return !current || *current != s; };
 
     _btn(QStringLiteral("list"), QStringLiteral("Inspecties"), [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->replaceAll(createHomePage());
+        Navigator *navigator = Navigator::of(this);
+        if (navigator && pageFactory())
+            navigator->replaceAll(pageFactory()(NavTarget::home, m_inspectionId));
     });
     if (showMenuButton && !isBrandmeld)
         _btn(QStringLiteral("home"), QStringLiteral("Inspectie"),
-             [this, id] { open(createModulePage(ModulePage::inspectionMenu, id)); });
+             [this] { open(NavTarget::inspectionMenu); });
     if (!isBrandmeld && notCurrent(NavSection::switchboards))
         _btn(QStringLiteral("lan"), QStringLiteral("Verdelers"),
-             [this, id] { open(createModulePage(ModulePage::switchboardsList, id)); });
+             [this] { open(NavTarget::switchboardsList); });
     if (!isBrandmeld && notCurrent(NavSection::solar))
         _btn(QStringLiteral("solar_power"), QStringLiteral("Zonnestroom"),
-             [this, id] { open(createModulePage(ModulePage::solarInstallationsList, id)); });
+             [this] { open(NavTarget::solarInstallationsList); });
     if (!isBrandmeld && notCurrent(NavSection::noodverlichting))
         _btn(QStringLiteral("emergency"), QStringLiteral("Noodverlichting"),
-             [this, id] { open(createModulePage(ModulePage::noodverlichtingList, id)); });
+             [this] { open(NavTarget::noodverlichtingList); });
     if (!isBrandmeld)
         _btn(QStringLiteral("battery_charging_full"), QStringLiteral("Accu"), [this] {
             SnackBar::show(this, QStringLiteral("Accu-installaties: binnenkort beschikbaar"), 4s);
         });
     if (notCurrent(NavSection::defects))
         _btn(QStringLiteral("warning_amber"), QStringLiteral("Gebreken"),
-             [this, id] { open(createModulePage(ModulePage::defectsList, id)); });
+             [this] { open(NavTarget::defectsList); });
     if (!isBrandmeld && notCurrent(NavSection::thermografie))
         _btn(QStringLiteral("thermostat"), QStringLiteral("Thermografie"),
-             [this, id] { open(createModulePage(ModulePage::thermografieList, id)); });
+             [this] { open(NavTarget::thermografieList); });
     if (!isBrandmeld)
         _btn(QStringLiteral("build"), QStringLiteral("Herstel"),
-             [this, id] { open(createModulePage(ModulePage::herstelOverview, id)); });
+             [this] { open(NavTarget::herstelOverview); });
     if (!isBrandmeld)
         _btn(QStringLiteral("map"), QStringLiteral("Tekeningen"),
-             [this, id] { open(createModulePage(ModulePage::tekeningenList, id)); });
+             [this] { open(NavTarget::tekeningenList); });
     m_row->addStretch(1);
 }
 
@@ -128,14 +142,12 @@ QToolButton *InspectionNavBar::_btn(const QString &icon, const QString &label,
     return button;
 }
 
-void InspectionNavBar::open(QWidget *page)
+void InspectionNavBar::open(NavTarget target)
 {
     Navigator *navigator = Navigator::of(this);
-    if (!navigator) {
-        delete page;
+    if (!navigator || !pageFactory())
         return;
-    }
-    navigator->push(page);
+    navigator->push(pageFactory()(target, m_inspectionId));
 }
 
 bool InspectionNavBar::eventFilter(QObject *watched, QEvent *event)

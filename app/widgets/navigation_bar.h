@@ -18,6 +18,19 @@ enum class NavSection {
     thermografie,
 };
 
+// The pages the bar's items lead to.
+enum class NavTarget {
+    home,
+    inspectionMenu,
+    switchboardsList,
+    solarInstallationsList,
+    noodverlichtingList,
+    defectsList,
+    thermografieList,
+    herstelOverview,
+    tekeningenList,
+};
+
 // The strip of shortcuts under the app bar of the inspection menu, the inspection details page
 // and the module list and detail screens: back to the inspection list, to the inspection menu or
 // to another module of the same inspection. The item of the current section is left out. Keeps no
@@ -29,6 +42,11 @@ class InspectionNavBar : public QFrame
 public:
     InspectionNavBar(qint64 inspectionId, bool showMenuButton, std::optional<NavSection> current,
                      bool isBrandmeld, QWidget *parent = nullptr);
+
+    // Makes the page of a target (the inspection id is ignored for home). The bar knows no screen:
+    // the screens set this once, when they are loaded.
+    using PageFactory = std::function<QWidget *(NavTarget target, qint64 inspectionId)>;
+    static void setPageFactory(PageFactory factory);
 
     qint64 inspectionId() const { return m_inspectionId; }
     // The labels of the items shown, left to right.
@@ -42,7 +60,7 @@ protected:
 private:
     QToolButton *_btn(const QString &icon, const QString &label, const std::function<void()> &onTap);
     // Pushes the page on top of the stack without waiting for it.
-    void open(QWidget *page);
+    void open(NavTarget target);
 
     qint64 m_inspectionId;
     QHBoxLayout *m_row;

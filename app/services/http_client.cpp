@@ -1,0 +1,132 @@
+#include "services/http_client.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+QByteArray HttpResponse::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+HttpClient::HttpClient(std::chrono::milliseconds timeout, qint64 maxBodyBytes)
+    : m_timeout(timeout), m_maxBodyBytes(maxBodyBytes)
+{
+}
+
+HttpResponse HttpClient::get(const QUrl &url, const HttpHeaders &headers) const
+{
+    return send(QByteArrayLiteral("GET"), url, headers);
+}
+
+namespace {
+
+QString timeLimitText(std::chrono::milliseconds limit)
+{
+    const qint64 ms = limit.count();
+    if (ms % 1000 == 0)
+        return QStringLiteral("geen antwoord binnen %1 seconden").arg(ms / 1000);
+    return QStringLiteral("geen antwoord binnen %1 ms").arg(ms);
+}
+
+} // namespace
+
+HttpResponse HttpClient::send(const QByteArray &method, const QUrl &url, const HttpHeaders &headers,
+                              const QByteArray &body) const
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+
+    QPointer<QNetworkReply> reply = manager.sendCustomRequest(request, method, body);
+    bool timedOut = false;
+    bool tooLarge = false;
+
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        if (reply)
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        bool ok = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (ok && announced > m_maxBodyBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
+        if (received > m_maxBodyBytes && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    limit.start(m_timeout);
+    if (!reply->isFinished())
+        loop.exec();
+    limit.stop();
+
+    std::unique_ptr<QNetworkReply> owned(reply.data());
+    if (timedOut)
+        throw HttpTransportException(timeLimitText(m_timeout));
+    if (tooLarge)
+        throw HttpTransportException(QStringLiteral("antwoord groter dan %1 bytes").arg(m_maxBodyBytes));
+
+    // The status first: Qt also reports 404 or 503 as a network error.
+    const QVariant status = owned->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || status.toInt() <= 0)
+        throw HttpTransportException(owned->errorString());
+
+    HttpResponse response;
+    response.status = status.toInt();
+    response.body = owned->readAll();
+    if (response.body.size() > m_maxBodyBytes)
+        throw HttpTransportException(QStringLiteral("antwoord groter dan %1 bytes").arg(m_maxBodyBytes));
+    for (const auto &pair : owned->rawHeaderPairs())
+        response.headers.append(pair);
+    return response;
+}
+
+bool HttpClient::isAllowedBaseUrl(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() ||
+        url.hasFragment())
+        return false;
+    if (!url.path().isEmpty() && url.path() != QLatin1String("/"))
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1");
+}
+
+QUrl HttpClient::endpoint(const QUrl &base, const QString &encodedPath,
+                          const QList<QPair<QString, QString>> &query)
+{
+    QUrl url = base;
+    url.setPath(encodedPath, QUrl::TolerantMode);
+    if (!query.isEmpty()) {
+        QByteArray text;
+        for (const auto &[key, value] : query) {
+            if (!text.isEmpty())
+                text += '&';
+            text += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+        }
+        url.setQuery(QString::fromLatin1(text), QUrl::TolerantMode);
+    }
+    return url;
+}
