@@ -41,7 +41,9 @@ run_asan() {
     local flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all"
     configure build-asan "$flags"
     cmake --build build-asan --parallel "$JOBS"
-    ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1" \
+    # allocator_may_return_null: an impossible size fails as the system's malloc does (Qt then
+    # gives a null image) instead of stopping the process.
+    ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:allocator_may_return_null=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1" \
     LSAN_OPTIONS="suppressions=$SUPP/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         ctest --test-dir build-asan --output-on-failure --timeout 600 -j "${ROVELIN_TEST_JOBS:-$(nproc)}"

@@ -29,7 +29,12 @@ VidurirApp::VidurirApp(QWidget *parent) : QWidget(parent)
     m_navigator->push(new HomePage);
 }
 
-VidurirApp::~VidurirApp() = default;
+// The toolkit's translator is not owned by the application object; deleting it also takes it
+// out of the application's list.
+VidurirApp::~VidurirApp()
+{
+    delete m_toolkitTranslator;
+}
 
 QString VidurirApp::applicationTitle()
 {
