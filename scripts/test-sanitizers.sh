@@ -26,8 +26,6 @@ HOME_DIR="$(mktemp -d)"
 trap 'rm -rf "$RUNTIME_DIR" "$HOME_DIR"' EXIT
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$RUNTIME_DIR" ROVELIN_HOME="$HOME_DIR"
 
-SUPP="$ROOT/scripts/sanitizers"
-
 # Optimised lightly and with line tables only: the sanitizers' reports keep file and line,
 # and the builds cost far less than full debug information at -O2.
 configure() { # dir flags
@@ -44,7 +42,6 @@ run_asan() {
     # allocator_may_return_null: an impossible size fails as the system's malloc does (Qt then
     # gives a null image) instead of stopping the process.
     ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:allocator_may_return_null=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1" \
-    LSAN_OPTIONS="suppressions=$SUPP/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         ctest --test-dir build-asan --output-on-failure --timeout 600 -j "${ROVELIN_TEST_JOBS:-$(nproc)}"
 }
@@ -57,7 +54,9 @@ run_tsan() {
         targets+=("services_$(basename "$src" .cpp)")
     done
     cmake --build build-tsan --parallel "$JOBS" --target "${targets[@]}"
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SUPP/tsan.supp" \
+    # Qt and GLib are not built with ThreadSanitizer: their own synchronisation is invisible to it,
+    # so what they do inside is not checked (ignore_noninstrumented_modules); our code is.
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1" \
         ctest --test-dir build-tsan -L '^services$' --output-on-failure --timeout 600 -j "${ROVELIN_TEST_JOBS:-$(nproc)}"
 }
 

@@ -3,8 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -19,9 +18,10 @@ const QByteArray &signature()
     return bytes;
 }
 
-QMutex &cacheMutex()
+// A standard mutex rather than QMutex, so that the thread checker sees the lock.
+std::mutex &cacheMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -65,7 +65,7 @@ bool FotricImage::isFotricFile(const QString &path)
     if (!lower.endsWith(QLatin1String(".jpg")) && !lower.endsWith(QLatin1String(".jpeg")))
         return false;
     {
-        QMutexLocker lock(&cacheMutex());
+        std::lock_guard lock(cacheMutex());
         auto it = fileCache().constFind(path);
         if (it != fileCache().constEnd())
             return *it;
@@ -73,7 +73,7 @@ bool FotricImage::isFotricFile(const QString &path)
     const std::optional<bool> verdict = readVerdict(path);
     if (!verdict)
         return false;
-    QMutexLocker lock(&cacheMutex());
+    std::lock_guard lock(cacheMutex());
     fileCache().insert(path, *verdict);
     return *verdict;
 }
