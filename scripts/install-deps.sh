@@ -8,7 +8,9 @@ PACKAGES=(
     qtkeychain-qt6-dev libsecret-1-0 qcoro-qt6-dev
     libsqlite3-dev libzip-dev libxlsxwriter-dev libqrencode-dev libserialport-dev
     zlib1g-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-core poppler-utils pkg-config cmake ninja-build g++ xvfb xauth
+    gnome-keyring dbus-daemon
+    fonts-noto-core fonts-noto-mono fonts-liberation2 fonts-noto-color-emoji qt6-translations-l10n
+    poppler-utils openssl pkg-config cmake ninja-build g++ xvfb xauth
     clang-14 libclang-rt-14-dev
 )
 

@@ -1,11 +1,11 @@
 #include "screens/app_startup.h"
 
 #include "screens/vidurir_app.h"
-#include "utils/errors.h"
 #include "services/database_service.h"
+#include "services/pdf_fonts.h"
 #include "services/platform/platform.h"
-#include "services/report_fonts.h"
 #include "services/shared_file_repair.h"
+#include "utils/errors.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -38,9 +38,8 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
     Preferences &preferences = services.preferences ? *services.preferences : Platform::preferences();
 
     // 3. Report fonts, not waited for; every report loads them again before it starts.
-    std::function<void()> loadFonts = services.loadReportFonts
-                                          ? services.loadReportFonts
-                                          : std::function<void()>([] { ReportFonts::ensureLoaded(); });
+    std::function<void()> loadFonts =
+        services.loadReportFonts ? services.loadReportFonts : std::function<void()>([] { PdfFonts::laad(); });
     started.reportFonts = QtConcurrent::run([loadFonts] {
         try {
             loadFonts();

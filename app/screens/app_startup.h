@@ -13,7 +13,7 @@ struct StartupServices
 {
     DatabaseService *database = nullptr;   // DatabaseService::instance()
     Preferences *preferences = nullptr;    // Platform::preferences()
-    std::function<void()> loadReportFonts; // ReportFonts::ensureLoaded
+    std::function<void()> loadReportFonts; // PdfFonts::laad
 };
 
 // The application's entry point, called by the host once it has created the application

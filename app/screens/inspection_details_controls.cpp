@@ -50,89 +50,6 @@ QPushButton *textButton(const QString &text, QWidget *parent)
 
 } // namespace
 
-// ---- FlowLayout ----
-
-FlowLayout::FlowLayout(QWidget *parent, int spacing) : QLayout(parent), m_spacing(spacing)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FlowLayout::~FlowLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
-}
-
-void FlowLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
-
-QLayoutItem *FlowLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem *FlowLayout::takeAt(int index)
-{
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-}
-
-int FlowLayout::heightForWidth(int width) const
-{
-    return _arrange(QRect(0, 0, width, 0), false);
-}
-
-QSize FlowLayout::minimumSize() const
-{
-    QSize size;
-    for (const QLayoutItem *item : m_items)
-        size =
-            size.expandedTo(QSize(std::min(item->minimumSize().width(), 120), item->minimumSize().height()));
-    const QMargins m = contentsMargins();
-    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
-}
-
-QSize FlowLayout::sizeHint() const
-{
-    int width = 0;
-    for (const QLayoutItem *item : m_items)
-        width += item->sizeHint().width() + m_spacing;
-    return QSize(width, heightForWidth(std::max(width, 1)));
-}
-
-void FlowLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    _arrange(rect, true);
-}
-
-int FlowLayout::_arrange(const QRect &rect, bool apply) const
-{
-    const QMargins m = contentsMargins();
-    const QRect area = rect.marginsRemoved(m);
-    int x = area.x();
-    int y = area.y();
-    int lineHeight = 0;
-    for (QLayoutItem *item : m_items) {
-        if (item->isEmpty())
-            continue;
-        const int width = std::min(item->sizeHint().width(), std::max(area.width(), 1));
-        const int height =
-            item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
-        if (x > area.x() && x + width > area.right() + 1) {
-            x = area.x();
-            y += lineHeight + m_spacing;
-            lineHeight = 0;
-        }
-        if (apply)
-            item->setGeometry(QRect(x, y, width, height));
-        x += width + m_spacing;
-        lineHeight = std::max(lineHeight, height);
-    }
-    return y + lineHeight - rect.y() + m.bottom();
-}
-
 // ---- YearWheel ----
 
 YearWheel::YearWheel(int first, int last, int value, QWidget *parent)
@@ -369,7 +286,7 @@ MultiSelectField::MultiSelectField(const QString &label, std::vector<OptionGroup
 
     m_chips = new QWidget(this);
     m_chips->setObjectName(QStringLiteral("chips"));
-    m_chipLayout = new FlowLayout(m_chips);
+    m_chipLayout = new FlowLayout(m_chips, 6, 6);
     column->addWidget(m_chips);
     _rebuildChips();
 }

@@ -5,6 +5,7 @@
 // of the sampling tables.
 
 #include "widgets/custom_text_field.h"
+#include "widgets/flow_layout.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -22,31 +23,6 @@ struct OptionGroup
 {
     QString header;
     QStringList items;
-};
-
-// Lays its items out left to right and wraps them onto new lines.
-class FlowLayout : public QLayout
-{
-public:
-    explicit FlowLayout(QWidget *parent = nullptr, int spacing = 6);
-    ~FlowLayout() override;
-
-    void addItem(QLayoutItem *item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize minimumSize() const override;
-    QSize sizeHint() const override;
-    void setGeometry(const QRect &rect) override;
-
-private:
-    int _arrange(const QRect &rect, bool apply) const;
-
-    QList<QLayoutItem *> m_items;
-    int m_spacing;
 };
 
 // A turning wheel of years: the middle row is the selected year, shown bold in the accent colour

@@ -1,10 +1,16 @@
 #include "screens/module_pages.h"
 
+#include "screens/bijlagen_list_page.h"
 #include "screens/digitale_schets_page.h"
+#include "screens/eindbeoordeling_page.h"
+#include "screens/general_data_page.h"
 #include "screens/home_page.h"
+#include "screens/inleiding_page.h"
 #include "screens/inspection_details_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
+#include "screens/tekeningen_list_page.h"
+#include "screens/title_page_screen.h"
 #include "widgets/navigation_bar.h"
 
 #include <functional>
@@ -24,11 +30,11 @@ const std::map<ModulePage, Factory> &registry()
 {
     static const std::map<ModulePage, Factory> pages = {
         {ModulePage::inspectionMenu, [](qint64 id) -> QWidget * { return new InspectionMenuPage(id); }},
-        {ModulePage::titlePage, placeholder("Titelpagina")},
-        {ModulePage::inleiding, placeholder("Inleiding")},
-        {ModulePage::generalData, placeholder("Algemene Gegevens")},
+        {ModulePage::titlePage, [](qint64 id) -> QWidget * { return new TitlePageScreen(id); }},
+        {ModulePage::inleiding, [](qint64 id) -> QWidget * { return new InleidingPage(id); }},
+        {ModulePage::generalData, [](qint64 id) -> QWidget * { return new GeneralDataPage(id); }},
         {ModulePage::inspectionDetails, [](qint64 id) -> QWidget * { return new InspectionDetailsPage(id); }},
-        {ModulePage::finalAssessment, placeholder("Eindbeoordeling")},
+        {ModulePage::finalAssessment, [](qint64 id) -> QWidget * { return new EindbeoordelingPage(id); }},
         {ModulePage::switchboardsList, placeholder("Verdelers")},
         {ModulePage::solarInstallationsList, placeholder("Zonnestroom-installaties")},
         {ModulePage::noodverlichtingList, placeholder("Noodverlichting")},
@@ -36,10 +42,10 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::defectsList, placeholder("Constateringen")},
         {ModulePage::herstelOverview, placeholder("Herstel")},
         {ModulePage::thermografieList, placeholder("Thermografie")},
-        {ModulePage::tekeningenList, placeholder("Tekening inspectie")},
+        {ModulePage::tekeningenList, [](qint64 id) -> QWidget * { return new TekeningenListPage(id); }},
         {ModulePage::digitaleSchets, [](qint64 id) -> QWidget * { return new DigitaleSchetsPage(id); }},
         {ModulePage::meetgegevens, placeholder("Meetgegevens")},
-        {ModulePage::bijlagenList, placeholder("Bijlagen")},
+        {ModulePage::bijlagenList, [](qint64 id) -> QWidget * { return new BijlagenListPage(id); }},
         {ModulePage::checklistsList, placeholder("Checklijsten")},
         {ModulePage::herstelverklaring, placeholder("Herstelverklaring")},
         {ModulePage::download, placeholder("Download")},

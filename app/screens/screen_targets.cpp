@@ -6,8 +6,8 @@
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
-#include "utils/errors.h"
 #include "services/database_service.h"
+#include "utils/errors.h"
 #include "widgets/snack_bar.h"
 
 namespace {
@@ -62,6 +62,11 @@ QWidget *ScreenTargets::standardChecklistsPage()
 QWidget *ScreenTargets::switchboardDetailPage(qint64, qint64)
 {
     return standIn([] { return QStringLiteral("Verdeler"); });
+}
+
+QWidget *ScreenTargets::defectDetailPage(qint64, qint64)
+{
+    return standIn([] { return QStringLiteral("Constatering"); });
 }
 
 QWidget *ScreenTargets::brandmeldStandaardPage()

@@ -29,11 +29,13 @@ VidurirApp::VidurirApp(QWidget *parent) : QWidget(parent)
     m_navigator->push(new HomePage);
 }
 
-// The toolkit's translator is not owned by the application object; deleting it also takes it
-// out of the application's list.
 VidurirApp::~VidurirApp()
 {
-    delete m_toolkitTranslator;
+    // The toolkit's texts belong to this root: they leave with it.
+    if (m_toolkitTranslator) {
+        QCoreApplication::removeTranslator(m_toolkitTranslator);
+        delete m_toolkitTranslator;
+    }
 }
 
 QString VidurirApp::applicationTitle()

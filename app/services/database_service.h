@@ -241,7 +241,10 @@ public:
     std::vector<Tekening> getTekeningen(qint64 inspectionId);
     qint64 insertTekening(const Tekening &tekening);
     void updateTekening(const Tekening &tekening);
+    // Deletes the drawing's row only; its pins stay (see deleteTekeningWithPins).
     void deleteTekening(qint64 id);
+    // Deletes the drawing and every pin on it in one transaction.
+    void deleteTekeningWithPins(qint64 id);
     std::vector<TekeningPin> getTekeningPins(qint64 tekeningId);
     qint64 insertTekeningPin(const TekeningPin &pin);
     void updateTekeningPin(const TekeningPin &pin);

@@ -1,5 +1,6 @@
 #include "services/photo_service.h"
 
+#include "services/database_service.h"
 #include "services/platform/platform.h"
 #include "utils/errors.h"
 #include "utils/file_names.h"
@@ -161,6 +162,29 @@ QString PhotoService::_getPhotosDir(std::optional<qint64> inspectionId)
     const QDir documents(Platform::documentsDirectory().path());
     return ensureFolder(
         documents.filePath(QStringLiteral("photos/") + QString::number(inspectionId.value_or(0))));
+}
+
+bool PhotoService::deleteOwnedFile(const QString &path, DatabaseService &database)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    if (canonical.isEmpty() || !file.isFile())
+        return false;
+    const QDir documents(Platform::documentsDirectory().path());
+    bool owned = false;
+    for (const char *folder : {"photos", "tekeningen", "bijlagen"}) {
+        const QString root = QFileInfo(documents.filePath(QString::fromLatin1(folder))).canonicalFilePath();
+        if (!root.isEmpty() && canonical.startsWith(root + QLatin1Char('/'))) {
+            owned = true;
+            break;
+        }
+    }
+    if (!owned || database._isFileReferenced(path) ||
+        (canonical != path && database._isFileReferenced(canonical)))
+        return false;
+    return QFile::remove(canonical);
 }
 
 QString PhotoService::getExportsDir()

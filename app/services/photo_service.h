@@ -3,6 +3,8 @@
 #include "services/platform/image_picker.h"
 
 #include <QByteArray>
+
+class DatabaseService;
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -48,6 +50,12 @@ public:
     // no path, an empty path or a path without a file comes back unchanged.
     std::optional<QString> copyPhotoToInspection(const std::optional<QString> &sourcePath,
                                                  qint64 targetInspectionId);
+
+    // Deletes a file the application owns once no row needs it any more: only when its canonical
+    // path lies inside "photos", "tekeningen" or "bijlagen" below the documents folder and no
+    // row of any inspection still names it. Rows from packages or other installations can name
+    // any file of the user; such a file is left where it is. Answers whether it was deleted.
+    bool deleteOwnedFile(const QString &path, DatabaseService &database);
 
 private:
     PhotoService();

@@ -46,3 +46,17 @@ inline QString errorText(const std::exception &e)
         return app->message();
     return QString::fromUtf8(e.what());
 }
+
+// A failure of the Metrel tester link; the message is what the measure dialog shows.
+class MetrelBlackBoxException : public AppException
+{
+public:
+    using AppException::AppException;
+};
+
+// A failure of the serial-port library itself; the message carries the library's own text.
+class SerialPortException : public AppException
+{
+public:
+    using AppException::AppException;
+};

@@ -1,5 +1,8 @@
 // The photo and export folders and the ways files come into them.
+#include "models/tekening.h"
+#include "services/database_service.h"
 #include "services/photo_service.h"
+#include "support/fake_image_picker.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
@@ -35,35 +38,6 @@ QString documents(const QString &relative = {})
 {
     return QDir(QDir(AppPaths::documentsDir()).absolutePath()).filePath(relative);
 }
-
-// Answers queued in advance; an empty queue is a cancelled picker.
-class FakeImagePicker : public ImagePicker
-{
-public:
-    bool hasCamera() const override { return camera; }
-    std::optional<QString> pickImage(ImageSource source) override
-    {
-        sources.push_back(source);
-        if (images.empty())
-            return std::nullopt;
-        QString next = images.front();
-        images.pop_front();
-        return next;
-    }
-    std::optional<PickedFile> pickFile() override
-    {
-        if (files.empty())
-            return std::nullopt;
-        PickedFile next = files.front();
-        files.pop_front();
-        return next;
-    }
-
-    bool camera = true;
-    std::deque<QString> images;
-    std::deque<PickedFile> files;
-    std::vector<ImageSource> sources;
-};
 
 // Puts a fake picker into the photo service for one test.
 class PhotoServiceTest : public ::testing::Test
@@ -281,4 +255,36 @@ TEST(DialogImagePickerTest, TheGalleryIsAnImageFileDialogAndThereIsNoCamera)
     EXPECT_TRUE(calls[1].types.empty()) << "the file dialog has no type filter";
 
     PhotoService::instance().setImagePicker(std::move(previous));
+}
+
+TEST_F(PhotoServiceTest, DeletesOnlyOwnedFilesThatNoRowNames)
+{
+    DatabaseService db(env.databasePath());
+    const qint64 inspectionId = db.createInspection();
+    struct Case
+    {
+        const char *name;
+        QString path;
+        bool namedByARow;
+        bool deleted;
+    };
+    const std::vector<Case> cases = {
+        {"own photo", documents("photos/1/a.jpg"), false, true},
+        {"own drawing", documents("tekeningen/1.png"), false, true},
+        {"own attachment", documents("bijlagen/1.pdf"), false, true},
+        {"still named by a row", documents("bijlagen/2.pdf"), true, false},
+        {"outside the app's folders", env.filePath("elders/b.jpg"), false, false},
+        {"another folder of the documents", documents("exports/rapport.pdf"), false, false},
+        {"climbing out with ..", documents("photos/../elders.jpg"), false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.path, "x");
+        if (c.namedByARow)
+            db.insertBijlage(Bijlage(inspectionId, "b", c.path));
+        EXPECT_EQ(PhotoService::instance().deleteOwnedFile(c.path, db), c.deleted);
+        EXPECT_EQ(QFile::exists(c.path), !c.deleted);
+    }
+    EXPECT_FALSE(PhotoService::instance().deleteOwnedFile(QString(), db));
+    EXPECT_FALSE(PhotoService::instance().deleteOwnedFile(documents("photos/missing.jpg"), db));
 }

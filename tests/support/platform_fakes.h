@@ -1,8 +1,8 @@
 #pragma once
 
 // Fakes of the platform services, and a guard that puts them in place for one test.
-#include "utils/errors.h"
 #include "services/platform/platform.h"
+#include "utils/errors.h"
 
 #include <QHash>
 #include <QMutex>
@@ -136,6 +136,73 @@ private:
     }
 };
 
+// Secrets in memory; answers on the next turn of the event loop, as the real store does.
+// unavailable makes every call fail, as where no Secret Service answers.
+class FakeCredentialStore : public CredentialStore
+{
+public:
+    void read(const QString &entry, QObject *context, std::function<void(std::optional<QString>)> done,
+              Failed failed) override
+    {
+        later(context, [this, entry, done, failed] {
+            if (unavailable)
+                return failed(QStringLiteral("Geen Secret Service"));
+            QMutexLocker lock(&m_mutex);
+            const auto found = m_secrets.constFind(entry);
+            const std::optional<QString> secret =
+                found == m_secrets.constEnd() ? std::nullopt : std::optional<QString>(*found);
+            lock.unlock();
+            done(secret);
+        });
+    }
+    void write(const QString &entry, const QString &secret, QObject *context, std::function<void()> done,
+               Failed failed) override
+    {
+        later(context, [this, entry, secret, done, failed] {
+            if (unavailable)
+                return failed(QStringLiteral("Geen Secret Service"));
+            {
+                QMutexLocker lock(&m_mutex);
+                m_secrets.insert(entry, secret);
+            }
+            done();
+        });
+    }
+    void remove(const QString &entry, QObject *context, std::function<void()> done, Failed failed) override
+    {
+        later(context, [this, entry, done, failed] {
+            if (unavailable)
+                return failed(QStringLiteral("Geen Secret Service"));
+            {
+                QMutexLocker lock(&m_mutex);
+                m_secrets.remove(entry);
+            }
+            done();
+        });
+    }
+
+    std::optional<QString> secret(const QString &entry) const
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto found = m_secrets.constFind(entry);
+        return found == m_secrets.constEnd() ? std::nullopt : std::optional<QString>(*found);
+    }
+    void setSecret(const QString &entry, const QString &secret)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_secrets.insert(entry, secret);
+    }
+    bool unavailable = false;
+
+private:
+    template <typename F> static void later(QObject *context, F f)
+    {
+        QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection);
+    }
+    mutable QMutex m_mutex;
+    QHash<QString, QString> m_secrets;
+};
+
 class FakeShareSheet : public ShareSheet
 {
 public:
@@ -156,6 +223,7 @@ public:
         m_prevClipboard = Platform::setClipboard(std::make_unique<FakeClipboard>());
         m_prevFileDialogs = Platform::setFileDialogs(std::make_unique<FakeFileDialogs>());
         m_prevShareSheet = Platform::setShareSheet(std::make_unique<FakeShareSheet>());
+        m_prevCredentialStore = Platform::setCredentialStore(std::make_unique<FakeCredentialStore>());
     }
     ~ScopedFakePlatform()
     {
@@ -165,6 +233,7 @@ public:
         Platform::setClipboard(std::move(m_prevClipboard));
         Platform::setFileDialogs(std::move(m_prevFileDialogs));
         Platform::setShareSheet(std::move(m_prevShareSheet));
+        Platform::setCredentialStore(std::move(m_prevCredentialStore));
     }
     ScopedFakePlatform(const ScopedFakePlatform &) = delete;
     ScopedFakePlatform &operator=(const ScopedFakePlatform &) = delete;
@@ -173,6 +242,10 @@ public:
     FakeClipboard &clipboard() { return static_cast<FakeClipboard &>(Platform::clipboard()); }
     FakeFileDialogs &fileDialogs() { return static_cast<FakeFileDialogs &>(Platform::fileDialogs()); }
     FakeShareSheet &shareSheet() { return static_cast<FakeShareSheet &>(Platform::shareSheet()); }
+    FakeCredentialStore &credentialStore()
+    {
+        return static_cast<FakeCredentialStore &>(Platform::credentialStore());
+    }
 
 private:
     std::unique_ptr<Preferences> m_prevPreferences;
@@ -181,4 +254,5 @@ private:
     std::unique_ptr<Clipboard> m_prevClipboard;
     std::unique_ptr<FileDialogs> m_prevFileDialogs;
     std::unique_ptr<ShareSheet> m_prevShareSheet;
+    std::unique_ptr<CredentialStore> m_prevCredentialStore;
 };

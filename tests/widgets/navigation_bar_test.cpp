@@ -2,6 +2,7 @@
 
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
+#include "screens/tekeningen_list_page.h"
 #include "support/menu_test_support.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/snack_bar.h"
@@ -124,12 +125,24 @@ TEST(InspectionNavBarTest, ItemsPushTheirPagesOnTop)
     navigator->pop();
     --depth;
 
-    for (const QString label : {"Verdelers", "Zonnestroom", "Noodverlichting", "Gebreken", "Thermografie",
-                                "Herstel", "Tekeningen", "Verdelers"}) {
+    // Each item opens its module's page; modules without a screen yet open a placeholder.
+    const auto placeholder = [](QWidget *page) {
+        return qobject_cast<ModulePlaceholderPage *>(page) != nullptr;
+    };
+    const std::vector<std::pair<QString, std::function<bool(QWidget *)>>> items = {
+        {"Verdelers", placeholder},
+        {"Zonnestroom", placeholder},
+        {"Noodverlichting", placeholder},
+        {"Gebreken", placeholder},
+        {"Thermografie", placeholder},
+        {"Herstel", placeholder},
+        {"Tekeningen", [](QWidget *page) { return qobject_cast<TekeningenListPage *>(page) != nullptr; }},
+        {"Verdelers", placeholder},
+    };
+    for (const auto &[label, isExpectedPage] : items) {
         QTest::mouseClick(bar->item(label), Qt::LeftButton);
         EXPECT_EQ(navigator->depth(), ++depth) << label.toStdString();
-        EXPECT_NE(qobject_cast<ModulePlaceholderPage *>(navigator->topPage()), nullptr)
-            << label.toStdString();
+        EXPECT_TRUE(isExpectedPage(navigator->topPage())) << label.toStdString();
     }
 
     // "Accu" only tells that it is coming.

@@ -43,6 +43,14 @@ void DatabaseService::deleteTekening(qint64 id)
     database().remove(kTekeningen, kWhereId, {id});
 }
 
+void DatabaseService::deleteTekeningWithPins(qint64 id)
+{
+    database().transaction([&](SqlDatabase &db) {
+        db.remove(kPins, QStringLiteral("tekening_id = ?"), {id});
+        db.remove(kTekeningen, kWhereId, {id});
+    });
+}
+
 std::vector<TekeningPin> DatabaseService::getTekeningPins(qint64 tekeningId)
 {
     return recordsOf<TekeningPin>(database().query(

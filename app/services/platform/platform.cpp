@@ -1,7 +1,8 @@
 #include "services/platform/platform.h"
 
-#include "utils/errors.h"
+#include "services/platform/keychain_credential_store.h"
 #include "services/platform/qt_preferences.h"
+#include "utils/errors.h"
 
 #include <QMutex>
 
@@ -14,6 +15,7 @@ struct Registry
     std::unique_ptr<DocumentsDirectory> documentsDirectory;
     std::unique_ptr<AppInfo> appInfo;
     std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<CredentialStore> credentialStore;
     std::unique_ptr<FileDialogs> fileDialogs;
     std::unique_ptr<ShareSheet> shareSheet;
 };
@@ -64,6 +66,10 @@ Clipboard &Platform::clipboard()
 {
     return orDefault<Clipboard, QtClipboard>(registry().clipboard);
 }
+CredentialStore &Platform::credentialStore()
+{
+    return orDefault<CredentialStore, KeychainCredentialStore>(registry().credentialStore);
+}
 FileDialogs &Platform::fileDialogs()
 {
     return required(registry().fileDialogs, "De bestandskiezer");
@@ -73,6 +79,10 @@ ShareSheet &Platform::shareSheet()
     return required(registry().shareSheet, "Delen");
 }
 
+std::unique_ptr<CredentialStore> Platform::setCredentialStore(std::unique_ptr<CredentialStore> service)
+{
+    return replace(registry().credentialStore, std::move(service));
+}
 std::unique_ptr<Preferences> Platform::setPreferences(std::unique_ptr<Preferences> service)
 {
     return replace(registry().preferences, std::move(service));

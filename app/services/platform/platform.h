@@ -2,6 +2,7 @@
 
 #include "services/platform/app_info.h"
 #include "services/platform/clipboard.h"
+#include "services/platform/credential_store.h"
 #include "services/platform/documents_directory.h"
 #include "services/platform/file_dialogs.h"
 #include "services/platform/preferences.h"
@@ -21,6 +22,8 @@ public:
     static DocumentsDirectory &documentsDirectory();
     static AppInfo &appInfo();
     static Clipboard &clipboard();
+    // The system keychain (qtkeychain) unless another was registered.
+    static CredentialStore &credentialStore();
     // Throw AppException when nothing is registered.
     static FileDialogs &fileDialogs();
     static ShareSheet &shareSheet();
@@ -31,6 +34,7 @@ public:
     setDocumentsDirectory(std::unique_ptr<DocumentsDirectory> service);
     static std::unique_ptr<AppInfo> setAppInfo(std::unique_ptr<AppInfo> service);
     static std::unique_ptr<Clipboard> setClipboard(std::unique_ptr<Clipboard> service);
+    static std::unique_ptr<CredentialStore> setCredentialStore(std::unique_ptr<CredentialStore> service);
     static std::unique_ptr<FileDialogs> setFileDialogs(std::unique_ptr<FileDialogs> service);
     static std::unique_ptr<ShareSheet> setShareSheet(std::unique_ptr<ShareSheet> service);
 };

@@ -1,0 +1,369 @@
+#include "screens/bijlagen_list_page.h"
+
+#include "services/database_service.h"
+#include "services/photo_service.h"
+#include "services/platform/platform.h"
+#include "utils/background_call.h"
+#include "utils/errors.h"
+#include "utils/file_names.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/busy_spinner.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/file_card.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/menu_icons.h"
+#include "widgets/navigator.h"
+#include "widgets/screen_icons.h"
+#include "widgets/text_input_dialog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QNativeGestureEvent>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcBijlagen, "rovelin.bijlagen")
+
+namespace {
+
+const QColor kBlauw(0x19, 0x76, 0xD2);
+
+QString pdfErrorText(QPdfDocument::Error error)
+{
+    switch (error) {
+    case QPdfDocument::Error::FileNotFound:
+        return QStringLiteral("bestand niet gevonden");
+    case QPdfDocument::Error::InvalidFileFormat:
+        return QStringLiteral("geen geldig PDF-bestand");
+    case QPdfDocument::Error::IncorrectPassword:
+    case QPdfDocument::Error::UnsupportedSecurityScheme:
+        return QStringLiteral("het bestand is beveiligd");
+    case QPdfDocument::Error::DataNotYetAvailable:
+        return QStringLiteral("het bestand is nog niet volledig");
+    default:
+        return QStringLiteral("onbekende fout");
+    }
+}
+
+// The number of pages of a PDF; throws when it cannot be read.
+int countPages(const QString &path)
+{
+    QPdfDocument document;
+    const QPdfDocument::Error error = document.load(path);
+    if (error != QPdfDocument::Error::None)
+        throw AppException(pdfErrorText(error));
+    return document.pageCount();
+}
+
+Bijlage addBijlage(DatabaseService &db, qint64 inspectionId, const QString &chosen)
+{
+    QDir folder(QDir(Platform::documentsDirectory().path()).filePath(QStringLiteral("bijlagen")));
+    if (!folder.mkpath(QStringLiteral(".")))
+        throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder.path());
+    const QString target =
+        folder.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".pdf"));
+    copyFileOrThrow(chosen, target);
+    const Bijlage bijlage(inspectionId, fileBaseName(QFileInfo(chosen).fileName()), target);
+    db.insertBijlage(bijlage);
+    return bijlage;
+}
+
+void logFailure(const char *what, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        qCWarning(lcBijlagen) << what << errorText(e);
+    }
+}
+
+} // namespace
+
+QString BijlagenListPage::subtitle(std::optional<int> pages)
+{
+    if (!pages)
+        return QStringLiteral("PDF");
+    if (*pages == 1)
+        return QStringLiteral("PDF · 1 pagina");
+    return QStringLiteral("PDF · %1 pagina's").arg(*pages);
+}
+
+BijlagenListPage::BijlagenListPage(qint64 inspectionId, QWidget *parent)
+    : BijlagenListPage(inspectionId, DatabaseService::instance(), parent)
+{
+}
+
+BijlagenListPage::BijlagenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_appBar = new AppBar(this);
+    m_appBar->setTitle(QStringLiteral("Bijlagen"));
+    QToolButton *add =
+        m_appBar->addIconAction(screenIcon(QStringLiteral("add")), QStringLiteral("Bijlage toevoegen"));
+    add->setObjectName(QStringLiteral("appBarAdd"));
+    connect(add, &QToolButton::clicked, this, [this] { _pickAndAdd(); });
+    layout->addWidget(m_appBar);
+
+    m_stack = new QStackedWidget(this);
+    layout->addWidget(m_stack, 1);
+    auto *loadingView = new QWidget(m_stack);
+    auto *loadingLayout = new QVBoxLayout(loadingView);
+    loadingLayout->addWidget(new BusySpinner(loadingView), 0, Qt::AlignCenter);
+    m_stack->addWidget(loadingView);
+    _buildEmpty();
+    _buildList();
+    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
+                                     QStringLiteral("Bijlage toevoegen"), this);
+    m_fab->setObjectName(QStringLiteral("addFab"));
+    m_fab->hide();
+    connect(m_fab, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
+    _load();
+}
+
+QList<FileCard *> BijlagenListPage::cards() const
+{
+    QList<FileCard *> out;
+    for (int i = 0; i < m_listLayout->count(); ++i)
+        if (auto *card = qobject_cast<FileCard *>(m_listLayout->itemAt(i)->widget()))
+            out.append(card);
+    return out;
+}
+
+void BijlagenListPage::_buildEmpty()
+{
+    m_emptyView = new QWidget(m_stack);
+    auto *column = new QVBoxLayout(m_emptyView);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->addStretch(1);
+    auto *icon = new QLabel(m_emptyView);
+    icon->setPixmap(menuIcon(QStringLiteral("attach_file"), QColor(0xBD, 0xBD, 0xBD)).pixmap(64, 64));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    auto *line = new QLabel(QStringLiteral("Nog geen bijlagen toegevoegd."), m_emptyView);
+    line->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px;"));
+    column->addWidget(line, 0, Qt::AlignHCenter);
+    auto *hint = new QLabel(QStringLiteral("Voeg PDF-documenten toe, zoals certificaten of meetrapporten.\n"
+                                           "Ze worden als bijlage achteraan het rapport toegevoegd."),
+                            m_emptyView);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    column->addWidget(hint, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    auto *button = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimary),
+                                   QStringLiteral("Bijlage toevoegen"), m_emptyView);
+    button->setObjectName(QStringLiteral("emptyAdd"));
+    connect(button, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    m_stack->addWidget(m_emptyView);
+}
+
+void BijlagenListPage::_buildList()
+{
+    auto *scroll = new QScrollArea(m_stack);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_listView = new QWidget;
+    auto *outer = new QVBoxLayout(m_listView);
+    outer->setContentsMargins(16, 16, 16, 96);
+    m_listLayout = new QVBoxLayout;
+    m_listLayout->setSpacing(8);
+    outer->addLayout(m_listLayout);
+    outer->addStretch(1);
+    scroll->setWidget(m_listView);
+    m_stack->addWidget(scroll);
+}
+
+void BijlagenListPage::_load()
+{
+    try {
+        m_bijlagen = m_db.getBijlagen(m_inspectionId);
+    } catch (const std::exception &e) {
+        qCWarning(lcBijlagen) << "Bijlagen niet gelezen:" << errorText(e);
+        return;
+    }
+    m_loading = false;
+    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    m_cardsById.clear();
+    for (const Bijlage &bijlage : m_bijlagen) {
+        const std::optional<int> pages = bijlage.id() && m_pageCounts.contains(*bijlage.id())
+                                             ? std::optional<int>(m_pageCounts.value(*bijlage.id()))
+                                             : std::nullopt;
+        auto *card = new FileCard(screenIcon(QStringLiteral("pdf"), kBlauw),
+                                  bijlage.naam().isEmpty() ? QStringLiteral("(naamloos)") : bijlage.naam(),
+                                  subtitle(pages), m_listView);
+        connect(card, &FileCard::opened, this, [this, bijlage] { _openBijlage(bijlage); });
+        connect(card, &FileCard::renameRequested, this, [this, bijlage] { _renameBijlage(bijlage); });
+        connect(card, &FileCard::deleteRequested, this, [this, bijlage] { _deleteBijlage(bijlage); });
+        m_listLayout->addWidget(card);
+        if (bijlage.id())
+            m_cardsById.insert(*bijlage.id(), card);
+    }
+    m_stack->setCurrentIndex(m_bijlagen.empty() ? m_stack->indexOf(m_emptyView) : m_stack->count() - 1);
+    m_fab->setVisible(!m_bijlagen.empty());
+    _countNext();
+}
+
+// Reads the page count of the next attachment that has none yet, one document at a time; a
+// file that cannot be read keeps "PDF" and is not tried again while the page lives.
+void BijlagenListPage::_countNext()
+{
+    if (m_counting)
+        return;
+    for (const Bijlage &bijlage : m_bijlagen) {
+        if (!bijlage.id() || m_pageCounts.contains(*bijlage.id()) || m_unreadable.contains(*bijlage.id()))
+            continue;
+        const qint64 id = *bijlage.id();
+        const QString path = bijlage.bestandPad();
+        m_counting = true;
+        runInBackground(
+            this, [path] { return countPages(path); },
+            [this, id](int pages) {
+                m_counting = false;
+                m_pageCounts.insert(id, pages);
+                if (FileCard *card = m_cardsById.value(id))
+                    card->setSubtitle(subtitle(pages));
+                _countNext();
+            },
+            [this, id](std::exception_ptr error) {
+                m_counting = false;
+                logFailure("Aantal pagina's niet gelezen:", error);
+                m_unreadable.insert(id);
+                _countNext();
+            });
+        return;
+    }
+}
+
+void BijlagenListPage::_pickAndAdd()
+{
+    const std::optional<QString> chosen = Platform::fileDialogs().openFile(
+        QStringLiteral("Bijlage kiezen"), {{QStringLiteral("PDF"), {"pdf"}}});
+    if (!chosen)
+        return;
+    DatabaseService *db = &m_db;
+    const qint64 inspectionId = m_inspectionId;
+    const QString path = *chosen;
+    runInBackground(
+        this, [db, inspectionId, path] { return addBijlage(*db, inspectionId, path); },
+        [this](const Bijlage &) { _load(); },
+        [](std::exception_ptr error) { logFailure("Bijlage niet toegevoegd:", error); });
+}
+
+void BijlagenListPage::_openBijlage(const Bijlage &bijlage)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->push(new BijlagePreviewPage(bijlage));
+}
+
+void BijlagenListPage::_renameBijlage(const Bijlage &bijlage)
+{
+    const std::optional<QString> naam =
+        TextInputDialog::ask(this, QStringLiteral("Naam wijzigen"), QStringLiteral("Naam"), bijlage.naam());
+    if (!naam || naam->isEmpty() || !bijlage.id())
+        return;
+    try {
+        m_db.updateBijlage(bijlage.copyWith(*naam));
+    } catch (const std::exception &e) {
+        qCWarning(lcBijlagen) << "Naam niet opgeslagen:" << errorText(e);
+    }
+    _load();
+}
+
+void BijlagenListPage::_deleteBijlage(const Bijlage &bijlage)
+{
+    const bool yes =
+        ConfirmDialog::ask(this, QStringLiteral("Bijlage verwijderen"),
+                           QStringLiteral("Weet u zeker dat u \"%1\" wilt verwijderen?").arg(bijlage.naam()),
+                           QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
+    if (!yes || !bijlage.id())
+        return;
+    try {
+        m_db.deleteBijlage(*bijlage.id());
+        PhotoService::instance().deleteOwnedFile(bijlage.bestandPad(), m_db);
+    } catch (const std::exception &e) {
+        qCWarning(lcBijlagen) << "Bijlage niet verwijderd:" << errorText(e);
+    }
+    _load();
+}
+
+// ---- Viewer ----
+
+BijlagePreviewPage::BijlagePreviewPage(const Bijlage &bijlage, QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *appBar = new AppBar(this);
+    appBar->setTitle(bijlage.naam());
+    layout->addWidget(appBar);
+
+    m_document = new QPdfDocument(this);
+    const QPdfDocument::Error error = m_document->load(bijlage.bestandPad());
+    if (error != QPdfDocument::Error::None) {
+        m_error = new QLabel(QStringLiteral("Kan PDF niet openen: ") + pdfErrorText(error), this);
+        m_error->setAlignment(Qt::AlignCenter);
+        m_error->setWordWrap(true);
+        layout->addWidget(m_error, 1);
+        return;
+    }
+    m_view = new QPdfView(this);
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setDocument(m_document);
+    m_view->viewport()->installEventFilter(this);
+    layout->addWidget(m_view, 1);
+}
+
+BijlagePreviewPage::~BijlagePreviewPage()
+{
+    if (m_view)
+        m_view->setDocument(nullptr);
+}
+
+QString BijlagePreviewPage::errorText() const
+{
+    return m_error ? m_error->text() : QString();
+}
+
+bool BijlagePreviewPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_view && watched == m_view->viewport()) {
+        double factor = 0;
+        if (event->type() == QEvent::Wheel) {
+            auto *wheel = static_cast<QWheelEvent *>(event);
+            if (wheel->modifiers() & Qt::ControlModifier)
+                factor = std::pow(1.15, wheel->angleDelta().y() / 120.0);
+        } else if (event->type() == QEvent::NativeGesture) {
+            auto *gesture = static_cast<QNativeGestureEvent *>(event);
+            if (gesture->gestureType() == Qt::ZoomNativeGesture)
+                factor = 1.0 + gesture->value();
+        }
+        if (factor > 0) {
+            m_view->setZoomMode(QPdfView::ZoomMode::Custom);
+            m_view->setZoomFactor(std::clamp(m_view->zoomFactor() * factor, 0.25, 6.0));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

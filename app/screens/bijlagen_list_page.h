@@ -1,0 +1,91 @@
+#pragma once
+
+#include "models/tekening.h"
+
+#include <QHash>
+#include <QSet>
+#include <QWidget>
+#include <vector>
+
+class AppBar;
+class DatabaseService;
+class FileCard;
+class FloatingActionButton;
+class QLabel;
+class QPdfDocument;
+class QPdfView;
+class QStackedWidget;
+class QVBoxLayout;
+
+// The PDF attachments of one inspection (certificates, measurement reports), which the report
+// appends at its end. Adds one by copying the chosen PDF into the shared folder "bijlagen",
+// shows each one's page count, renames and deletes them, and shows one full-screen.
+class BijlagenListPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BijlagenListPage(qint64 inspectionId, QWidget *parent = nullptr);
+    BijlagenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
+
+    const std::vector<Bijlage> &bijlagen() const { return m_bijlagen; }
+    QWidget *emptyView() const { return m_emptyView; }
+    FloatingActionButton *addButton() const { return m_fab; }
+    QList<FileCard *> cards() const;
+    // Page counts read so far, by attachment id.
+    const QHash<qint64, int> &pageCounts() const { return m_pageCounts; }
+    // Attachments whose file could not be read; they keep "PDF".
+    const QSet<qint64> &unreadable() const { return m_unreadable; }
+    // "PDF" until the count is known, then "PDF · 1 pagina" or "PDF · n pagina's".
+    static QString subtitle(std::optional<int> pages);
+
+    void _pickAndAdd();
+    void _renameBijlage(const Bijlage &bijlage);
+    void _deleteBijlage(const Bijlage &bijlage);
+    void _openBijlage(const Bijlage &bijlage);
+
+private:
+    void _load();
+    void _countNext();
+    void _buildEmpty();
+    void _buildList();
+
+    qint64 m_inspectionId;
+    DatabaseService &m_db;
+    bool m_loading = true;
+    bool m_counting = false;
+    std::vector<Bijlage> m_bijlagen;
+    QHash<qint64, int> m_pageCounts;
+    QSet<qint64> m_unreadable;
+    QHash<qint64, FileCard *> m_cardsById;
+    AppBar *m_appBar = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QWidget *m_emptyView = nullptr;
+    QWidget *m_listView = nullptr;
+    QVBoxLayout *m_listLayout = nullptr;
+    FloatingActionButton *m_fab = nullptr;
+};
+
+// One attachment full-screen: all its pages one under the other, zoomable; or the reason it
+// cannot be opened.
+class BijlagePreviewPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BijlagePreviewPage(const Bijlage &bijlage, QWidget *parent = nullptr);
+    ~BijlagePreviewPage() override;
+
+    QPdfView *view() const { return m_view; }
+    QPdfDocument *document() const { return m_document; }
+    // The error shown instead of the pages, or empty.
+    QString errorText() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPdfDocument *m_document = nullptr;
+    QPdfView *m_view = nullptr;
+    QLabel *m_error = nullptr;
+};

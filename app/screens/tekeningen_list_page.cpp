@@ -1,0 +1,246 @@
+#include "screens/tekeningen_list_page.h"
+
+#include "screens/tekening_detail_page.h"
+#include "services/database_service.h"
+#include "services/photo_service.h"
+#include "services/platform/platform.h"
+#include "utils/background_call.h"
+#include "utils/errors.h"
+#include "utils/file_names.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/busy_spinner.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/file_card.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/menu_icons.h"
+#include "widgets/navigator.h"
+#include "widgets/screen_icons.h"
+#include "widgets/text_input_dialog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcTekeningen, "rovelin.tekeningen")
+
+namespace {
+
+const QColor kBlauw(0x19, 0x76, 0xD2);
+
+QIcon typeIcon(const QString &bestandType)
+{
+    return bestandType == QLatin1String("pdf") ? screenIcon(QStringLiteral("pdf"), kBlauw)
+                                               : screenIcon(QStringLiteral("image"), kBlauw);
+}
+
+// Copies the chosen drawing into "tekeningen" and stores its row; answers the new id.
+qint64 addTekening(DatabaseService &db, qint64 inspectionId, const QString &chosen)
+{
+    const QString ext = fileExtension(chosen).toLower().remove(QLatin1Char('.'));
+    const QString type = ext == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("jpeg");
+    QDir folder(QDir(Platform::documentsDirectory().path()).filePath(QStringLiteral("tekeningen")));
+    if (!folder.mkpath(QStringLiteral(".")))
+        throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder.path());
+    const QString target =
+        folder.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('.') + ext);
+    copyFileOrThrow(chosen, target);
+    return db.insertTekening(
+        Tekening(inspectionId, fileBaseName(QFileInfo(chosen).fileName()), target, type));
+}
+
+} // namespace
+
+TekeningenListPage::TekeningenListPage(qint64 inspectionId, QWidget *parent)
+    : TekeningenListPage(inspectionId, DatabaseService::instance(), parent)
+{
+}
+
+TekeningenListPage::TekeningenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_appBar = new AppBar(this);
+    m_appBar->setTitle(QStringLiteral("Tekening inspectie"));
+    QToolButton *add =
+        m_appBar->addIconAction(screenIcon(QStringLiteral("add")), QStringLiteral("Tekening toevoegen"));
+    add->setObjectName(QStringLiteral("appBarAdd"));
+    connect(add, &QToolButton::clicked, this, [this] { _pickAndAdd(); });
+    layout->addWidget(m_appBar);
+
+    m_stack = new QStackedWidget(this);
+    layout->addWidget(m_stack, 1);
+    m_loadingView = new QWidget(m_stack);
+    auto *loadingLayout = new QVBoxLayout(m_loadingView);
+    loadingLayout->addWidget(new BusySpinner(m_loadingView), 0, Qt::AlignCenter);
+    m_stack->addWidget(m_loadingView);
+    _buildEmpty();
+    _buildList();
+    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
+                                     QStringLiteral("Tekening toevoegen"), this);
+    m_fab->setObjectName(QStringLiteral("addFab"));
+    m_fab->hide();
+    connect(m_fab, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
+    _load();
+}
+
+QList<QWidget *> TekeningenListPage::cards() const
+{
+    QList<QWidget *> out;
+    for (int i = 0; i < m_listLayout->count(); ++i)
+        if (QWidget *w = m_listLayout->itemAt(i)->widget())
+            out.append(w);
+    return out;
+}
+
+void TekeningenListPage::_buildEmpty()
+{
+    m_emptyView = new QWidget(m_stack);
+    auto *column = new QVBoxLayout(m_emptyView);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->addStretch(1);
+    auto *icon = new QLabel(m_emptyView);
+    icon->setPixmap(menuIcon(QStringLiteral("map"), QColor(0xBD, 0xBD, 0xBD)).pixmap(64, 64));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    auto *line = new QLabel(QStringLiteral("Nog geen tekeningen toegevoegd."), m_emptyView);
+    line->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px;"));
+    column->addWidget(line, 0, Qt::AlignHCenter);
+    auto *hint = new QLabel(QStringLiteral("Ondersteunde formaten: JPEG, PNG, PDF.\n"
+                                           "AutoCad tekeningen: exporteer eerst naar PDF vanuit AutoCAD."),
+                            m_emptyView);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    column->addWidget(hint, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    auto *button = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimary),
+                                   QStringLiteral("Tekening toevoegen"), m_emptyView);
+    button->setObjectName(QStringLiteral("emptyAdd"));
+    connect(button, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    m_stack->addWidget(m_emptyView);
+}
+
+void TekeningenListPage::_buildList()
+{
+    auto *scroll = new QScrollArea(m_stack);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_listView = new QWidget;
+    auto *outer = new QVBoxLayout(m_listView);
+    outer->setContentsMargins(16, 16, 16, 96);
+    m_listLayout = new QVBoxLayout;
+    m_listLayout->setSpacing(8);
+    outer->addLayout(m_listLayout);
+    outer->addStretch(1);
+    scroll->setWidget(m_listView);
+    m_stack->addWidget(scroll);
+}
+
+void TekeningenListPage::_load(std::optional<qint64> openAfter)
+{
+    try {
+        m_tekeningen = m_db.getTekeningen(m_inspectionId);
+    } catch (const std::exception &e) {
+        qCWarning(lcTekeningen) << "Tekeningen niet gelezen:" << errorText(e);
+        return;
+    }
+    m_loading = false;
+    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    for (const Tekening &tekening : m_tekeningen) {
+        auto *card = new FileCard(typeIcon(tekening.bestandType()),
+                                  tekening.naam().isEmpty() ? QStringLiteral("(naamloos)") : tekening.naam(),
+                                  tekening.bestandType().toUpper(), m_listView);
+        connect(card, &FileCard::opened, this, [this, tekening] { _openTekening(tekening); });
+        connect(card, &FileCard::renameRequested, this, [this, tekening] { _renameTekening(tekening); });
+        connect(card, &FileCard::deleteRequested, this, [this, tekening] { _deleteTekening(tekening); });
+        m_listLayout->addWidget(card);
+    }
+    m_stack->setCurrentIndex(m_tekeningen.empty() ? m_stack->indexOf(m_emptyView) : m_stack->count() - 1);
+    m_fab->setVisible(!m_tekeningen.empty());
+    if (openAfter) {
+        for (const Tekening &tekening : m_tekeningen)
+            if (tekening.id() == openAfter) {
+                _openTekening(tekening);
+                break;
+            }
+    }
+}
+
+void TekeningenListPage::_pickAndAdd()
+{
+    const std::optional<QString> chosen = Platform::fileDialogs().openFile(
+        QStringLiteral("Tekening kiezen"), {{QStringLiteral("Tekeningen"), {"jpg", "jpeg", "png", "pdf"}}});
+    if (!chosen)
+        return;
+    DatabaseService *db = &m_db;
+    const qint64 inspectionId = m_inspectionId;
+    const QString path = *chosen;
+    runInBackground(
+        this, [db, inspectionId, path] { return addTekening(*db, inspectionId, path); },
+        [this](qint64 id) { _load(id); },
+        [](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &e) {
+                qCWarning(lcTekeningen) << "Tekening niet toegevoegd:" << errorText(e);
+            }
+        });
+}
+
+void TekeningenListPage::_openTekening(const Tekening &tekening)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator || !tekening.id())
+        return;
+    QPointer<TekeningenListPage> self(this);
+    navigator->push(new TekeningDetailPage(tekening, m_db), this, [self](const QVariant &) {
+        if (self)
+            self->_load();
+    });
+}
+
+void TekeningenListPage::_renameTekening(const Tekening &tekening)
+{
+    const std::optional<QString> naam =
+        TextInputDialog::ask(this, QStringLiteral("Naam wijzigen"), QStringLiteral("Naam"), tekening.naam());
+    if (!naam || naam->isEmpty() || !tekening.id())
+        return;
+    try {
+        m_db.updateTekening(tekening.copyWith(*naam));
+    } catch (const std::exception &e) {
+        qCWarning(lcTekeningen) << "Naam niet opgeslagen:" << errorText(e);
+    }
+    _load();
+}
+
+void TekeningenListPage::_deleteTekening(const Tekening &tekening)
+{
+    const bool yes = ConfirmDialog::ask(this, QStringLiteral("Tekening verwijderen"),
+                                        QStringLiteral("Weet u zeker dat u \"%1\" wilt verwijderen?\n"
+                                                       "Alle bijbehorende pins worden ook verwijderd.")
+                                            .arg(tekening.naam()),
+                                        QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
+    if (!yes || !tekening.id())
+        return;
+    try {
+        m_db.deleteTekeningWithPins(*tekening.id());
+        PhotoService::instance().deleteOwnedFile(tekening.bestandPad(), m_db);
+    } catch (const std::exception &e) {
+        qCWarning(lcTekeningen) << "Tekening niet verwijderd:" << errorText(e);
+    }
+    _load();
+}

@@ -1,0 +1,1115 @@
+#include "services/pdf_layout.h"
+
+#include "services/pdf_fonts.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextLayout>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <qrencode.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+Q_LOGGING_CATEGORY(lcPdfLayout, "rovelin.report.layout")
+
+namespace pdf {
+
+namespace {
+constexpr double kEpsilon = 0.01;
+
+// While a document collects the sizes its photos are printed at, painting only records them.
+struct PhotoCollector
+{
+    std::vector<std::pair<Image *, QSizeF>> photos;
+};
+thread_local PhotoCollector *t_collector = nullptr;
+} // namespace
+
+QPaintDevice *measureDevice()
+{
+    thread_local QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(2835); // 72 dpi
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    return &device;
+}
+
+QFont Style::font() const
+{
+    QFont font;
+    QStringList families = extraFamilies;
+    families << PdfFonts::basisFamilie();
+    if (bold)
+        families << PdfFonts::vetReserve();
+    for (const QString &f : PdfFonts::reserve())
+        if (!families.contains(f))
+            families << f;
+    font.setFamilies(families);
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferOutline);
+    return font;
+}
+
+Split Block::split(double, double, bool force)
+{
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------
+// Text
+
+struct Text::Layout
+{
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    QFont font;
+    Qt::Alignment alignment;
+    QMutex mutex;
+    double width = -1;
+    std::unique_ptr<QTextLayout> layout;
+
+    void ensure(double w)
+    {
+        if (layout && std::abs(width - w) < 1e-6)
+            return;
+        width = w;
+        layout = std::make_unique<QTextLayout>(text, font, measureDevice());
+        layout->setFormats(formats);
+        QTextOption option(alignment);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setUseDesignMetrics(true);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        double y = 0;
+        for (;;) {
+            QTextLine line = layout->createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(w);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout->endLayout();
+    }
+    double top(int line) const { return layout->lineAt(line).y(); }
+    double bottom(int line) const { return layout->lineAt(line).y() + layout->lineAt(line).height(); }
+};
+
+Text::Text(std::vector<Span> spans, Qt::Alignment alignment) : m_layout(std::make_shared<Layout>())
+{
+    QString all;
+    for (const Span &span : spans) {
+        QTextLayout::FormatRange range;
+        range.start = int(all.size());
+        QString part = span.text;
+        part.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        part.remove(QLatin1Char('\r'));
+        range.length = int(part.size());
+        range.format.setFont(span.style.font());
+        range.format.setForeground(span.style.color);
+        all += part;
+        if (range.length > 0)
+            m_layout->formats.append(range);
+    }
+    m_layout->text = all;
+    m_layout->font = spans.empty() ? Style().font() : spans.front().style.font();
+    m_layout->alignment = alignment;
+}
+
+Text::Text(std::shared_ptr<Layout> layout, int first, int last)
+    : m_layout(std::move(layout)), m_first(first), m_last(last)
+{
+}
+
+double Text::measure(double width)
+{
+    QMutexLocker lock(&m_layout->mutex);
+    m_layout->ensure(width);
+    const int last = m_last < 0 ? m_layout->layout->lineCount() : m_last;
+    if (last <= m_first)
+        return 0;
+    return m_layout->bottom(last - 1) - m_layout->top(m_first);
+}
+
+int Text::lineCount(double width)
+{
+    QMutexLocker lock(&m_layout->mutex);
+    m_layout->ensure(width);
+    const int last = m_last < 0 ? m_layout->layout->lineCount() : m_last;
+    return last - m_first;
+}
+
+void Text::paint(QPainter &painter, const QRectF &rect)
+{
+    if (t_collector)
+        return;
+    QMutexLocker lock(&m_layout->mutex);
+    m_layout->ensure(rect.width());
+    const int last = m_last < 0 ? m_layout->layout->lineCount() : m_last;
+    if (last <= m_first)
+        return;
+    const QPointF offset(rect.left(), rect.top() - m_layout->top(m_first));
+    for (int i = m_first; i < last; ++i)
+        m_layout->layout->lineAt(i).draw(&painter, offset);
+}
+
+Split Text::split(double width, double available, bool force)
+{
+    QMutexLocker lock(&m_layout->mutex);
+    m_layout->ensure(width);
+    const int last = m_last < 0 ? m_layout->layout->lineCount() : m_last;
+    const double top = m_layout->top(m_first);
+    int fit = m_first;
+    while (fit < last && m_layout->bottom(fit) - top <= available + kEpsilon)
+        ++fit;
+    if (fit == m_first && force)
+        fit = m_first + 1;
+    if (fit == m_first)
+        return {nullptr, nullptr};
+    if (fit >= last)
+        return {nullptr, nullptr};
+    return {BlockPtr(new Text(m_layout, m_first, fit)), BlockPtr(new Text(m_layout, fit, last))};
+}
+
+// ---------------------------------------------------------------------------------------
+// Column
+
+Column::Column(std::vector<BlockPtr> children, bool keepTogether)
+    : m_children(std::move(children)), m_keepTogether(keepTogether)
+{
+}
+
+double Column::measure(double width)
+{
+    m_heights.clear();
+    double total = 0;
+    for (const BlockPtr &child : m_children) {
+        const double h = child->measure(width);
+        m_heights.push_back(h);
+        total += h;
+    }
+    return total;
+}
+
+double Column::flex() const
+{
+    double f = 0;
+    for (const BlockPtr &child : m_children)
+        f += child->flex();
+    return f;
+}
+
+void Column::paint(QPainter &painter, const QRectF &rect)
+{
+    const double natural = measure(rect.width());
+    const double extra = std::max(0.0, rect.height() - natural);
+    const double flexTotal = flex();
+    double y = rect.top();
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        double h = m_heights[i];
+        if (flexTotal > 0)
+            h += extra * m_children[i]->flex() / flexTotal;
+        m_children[i]->paint(painter, QRectF(rect.left(), y, rect.width(), h));
+        y += h;
+    }
+}
+
+Split Column::split(double width, double available, bool force)
+{
+    if (m_keepTogether) {
+        if (force)
+            return {nullptr, nullptr};
+        return {nullptr, nullptr};
+    }
+    measure(width);
+    double used = 0;
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        const double h = m_heights[i];
+        if (used + h <= available + kEpsilon) {
+            used += h;
+            continue;
+        }
+        // Child i does not fit: split it, or end the head before it.
+        const bool mustHoldSomething = force && i == 0;
+        Split inner = m_children[i]->split(width, available - used, mustHoldSomething);
+        std::vector<BlockPtr> head(m_children.begin(), m_children.begin() + long(i));
+        std::vector<BlockPtr> tail;
+        if (inner.head && inner.tail) {
+            head.push_back(inner.head);
+            tail.push_back(inner.tail);
+        } else if (mustHoldSomething) {
+            head.push_back(m_children[i]);
+        } else {
+            tail.push_back(m_children[i]);
+        }
+        tail.insert(tail.end(), m_children.begin() + long(i) + 1, m_children.end());
+        if (head.empty())
+            return {nullptr, nullptr};
+        if (tail.empty())
+            return {nullptr, nullptr};
+        return {std::make_shared<Column>(std::move(head)), std::make_shared<Column>(std::move(tail))};
+    }
+    return {nullptr, nullptr};
+}
+
+void Column::collectImages(std::vector<Image *> &images)
+{
+    for (const BlockPtr &child : m_children)
+        child->collectImages(images);
+}
+
+// ---------------------------------------------------------------------------------------
+// Row
+
+Row::Row(std::vector<Cell> cells) : m_cells(std::move(cells)) {}
+
+std::vector<double> Row::widths(double width) const
+{
+    double fixed = 0, shares = 0;
+    for (const Cell &c : m_cells) {
+        if (c.share > 0)
+            shares += c.share;
+        else
+            fixed += c.width;
+    }
+    const double rest = std::max(0.0, width - fixed);
+    std::vector<double> out;
+    for (const Cell &c : m_cells)
+        out.push_back(c.share > 0 ? rest * c.share / shares : c.width);
+    return out;
+}
+
+double Row::measure(double width)
+{
+    const std::vector<double> w = widths(width);
+    double h = 0;
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        h = std::max(h, m_cells[i].block->measure(w[i]));
+    return h;
+}
+
+void Row::paint(QPainter &painter, const QRectF &rect)
+{
+    const std::vector<double> w = widths(rect.width());
+    double x = rect.left();
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const double h = m_cells[i].block->measure(w[i]);
+        m_cells[i].block->paint(painter, QRectF(x, rect.top(), w[i], std::max(h, 0.0)));
+        x += w[i];
+    }
+}
+
+void Row::collectImages(std::vector<Image *> &images)
+{
+    for (const Cell &c : m_cells)
+        c.block->collectImages(images);
+}
+
+// ---------------------------------------------------------------------------------------
+// Padding
+
+double Padding::measure(double width)
+{
+    return m_insets.top() + m_child->measure(std::max(0.0, width - m_insets.left() - m_insets.right())) +
+           m_insets.bottom();
+}
+
+void Padding::paint(QPainter &painter, const QRectF &rect)
+{
+    m_child->paint(painter, rect.marginsRemoved(m_insets));
+}
+
+Split Padding::split(double width, double available, bool force)
+{
+    const double inner = std::max(0.0, width - m_insets.left() - m_insets.right());
+    Split s = m_child->split(inner, available - m_insets.top(), force);
+    if (!s.head || !s.tail)
+        return {nullptr, nullptr};
+    QMarginsF headInsets = m_insets, tailInsets = m_insets;
+    headInsets.setBottom(0);
+    tailInsets.setTop(0);
+    return {std::make_shared<Padding>(s.head, headInsets), std::make_shared<Padding>(s.tail, tailInsets)};
+}
+
+// ---------------------------------------------------------------------------------------
+// Box
+
+double Box::measure(double width)
+{
+    if (m_look.height)
+        return *m_look.height;
+    const QMarginsF p = m_look.padding;
+    return p.top() + m_child->measure(std::max(0.0, width - p.left() - p.right())) + p.bottom();
+}
+
+void Box::paint(QPainter &painter, const QRectF &rect)
+{
+    painter.save();
+    painter.setOpacity(painter.opacity() * m_look.opacity);
+    if (m_look.background.alpha() > 0 || (m_look.borderWidth > 0 && m_look.border.alpha() > 0)) {
+        painter.setBrush(m_look.background.alpha() > 0 ? QBrush(m_look.background) : Qt::NoBrush);
+        if (m_look.borderWidth > 0 && m_look.border.alpha() > 0)
+            painter.setPen(QPen(m_look.border, m_look.borderWidth));
+        else
+            painter.setPen(Qt::NoPen);
+        const double inset = m_look.borderWidth > 0 ? m_look.borderWidth / 2 : 0;
+        const QRectF r = rect.adjusted(inset, inset, -inset, -inset);
+        if (m_look.radius > 0)
+            painter.drawRoundedRect(r, m_look.radius, m_look.radius);
+        else
+            painter.drawRect(r);
+    }
+    const QRectF inner = rect.marginsRemoved(m_look.padding);
+    if (m_look.height)
+        painter.setClipRect(rect, Qt::IntersectClip);
+    m_child->paint(painter, inner);
+    painter.restore();
+}
+
+void Box::collectImages(std::vector<Image *> &images)
+{
+    m_child->collectImages(images);
+}
+
+// ---------------------------------------------------------------------------------------
+// Table
+
+Table::Table(std::vector<double> columnWeights, std::vector<BlockPtr> header,
+             std::vector<std::vector<BlockPtr>> rows, Look look)
+    : m_weights(std::move(columnWeights)), m_header(std::move(header)), m_rows(std::move(rows)), m_look(look)
+{
+}
+
+std::vector<double> Table::widths(double width) const
+{
+    double total = 0;
+    for (double w : m_weights)
+        total += w;
+    std::vector<double> out;
+    for (double w : m_weights)
+        out.push_back(total > 0 ? width * w / total : 0);
+    return out;
+}
+
+double Table::rowHeight(const std::vector<BlockPtr> &row, double width)
+{
+    const std::vector<double> w = widths(width);
+    double h = 0;
+    for (size_t i = 0; i < row.size() && i < w.size(); ++i)
+        if (row[i])
+            h = std::max(h, row[i]->measure(w[i]));
+    return h;
+}
+
+double Table::measure(double width)
+{
+    m_headerHeight = m_header.empty() ? 0 : rowHeight(m_header, width);
+    m_rowHeights.clear();
+    double total = m_headerHeight;
+    for (const auto &row : m_rows) {
+        m_rowHeights.push_back(rowHeight(row, width));
+        total += m_rowHeights.back();
+    }
+    return total;
+}
+
+void Table::paintRow(QPainter &painter, const std::vector<BlockPtr> &row, const QRectF &rect,
+                     const std::vector<double> &widths, bool header)
+{
+    double x = rect.left();
+    for (size_t i = 0; i < widths.size(); ++i) {
+        const QRectF cell(x, rect.top(), widths[i], rect.height());
+        if (header && m_look.headerBackground.alpha() > 0)
+            painter.fillRect(cell, m_look.headerBackground);
+        if (i < row.size() && row[i])
+            row[i]->paint(painter,
+                          QRectF(cell.topLeft(), QSizeF(cell.width(), row[i]->measure(cell.width()))));
+        if (m_look.lineWidth > 0) {
+            painter.save();
+            painter.setPen(QPen(m_look.lineColor, m_look.lineWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(cell);
+            painter.restore();
+        }
+        x += widths[i];
+    }
+}
+
+void Table::paint(QPainter &painter, const QRectF &rect)
+{
+    measure(rect.width());
+    const std::vector<double> w = widths(rect.width());
+    double y = rect.top();
+    if (!m_header.empty()) {
+        paintRow(painter, m_header, QRectF(rect.left(), y, rect.width(), m_headerHeight), w, true);
+        y += m_headerHeight;
+    }
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        paintRow(painter, m_rows[r], QRectF(rect.left(), y, rect.width(), m_rowHeights[r]), w, false);
+        y += m_rowHeights[r];
+    }
+}
+
+Split Table::split(double width, double available, bool force)
+{
+    measure(width);
+    double used = m_headerHeight;
+    size_t fit = 0;
+    while (fit < m_rows.size() && used + m_rowHeights[fit] <= available + kEpsilon)
+        used += m_rowHeights[fit++];
+    if (fit == 0 && force)
+        fit = 1; // the header with the first row, scaled by the flow when too tall
+    if (fit == 0 || fit >= m_rows.size())
+        return {nullptr, nullptr};
+    std::vector<std::vector<BlockPtr>> head(m_rows.begin(), m_rows.begin() + long(fit));
+    std::vector<std::vector<BlockPtr>> tail(m_rows.begin() + long(fit), m_rows.end());
+    return {std::make_shared<Table>(m_weights, m_header, std::move(head), m_look),
+            std::make_shared<Table>(m_weights, std::vector<BlockPtr>{}, std::move(tail), m_look)};
+}
+
+void Table::collectImages(std::vector<Image *> &images)
+{
+    for (const BlockPtr &c : m_header)
+        if (c)
+            c->collectImages(images);
+    for (const auto &row : m_rows)
+        for (const BlockPtr &c : row)
+            if (c)
+                c->collectImages(images);
+}
+
+// ---------------------------------------------------------------------------------------
+// Images
+
+namespace {
+QString imageError(const QString &path)
+{
+    const QString name = path.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QFileInfo(path).fileName());
+    return QStringLiteral("Afbeelding kan niet worden gelezen%1.").arg(name);
+}
+
+bool swapsAxes(QImageIOHandler::Transformations t)
+{
+    return t.testFlag(QImageIOHandler::TransformationRotate90);
+}
+} // namespace
+
+QImage loadPhoto(const QString &path, const QSize &maxPixels)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (!stored.isValid())
+        return QImage();
+    const bool swap = swapsAxes(reader.transformation());
+    const QSize upright = swap ? stored.transposed() : stored;
+    double scale = 1;
+    if (maxPixels.isValid() && maxPixels.width() > 0 && maxPixels.height() > 0)
+        scale = std::min({1.0, double(maxPixels.width()) / upright.width(),
+                          double(maxPixels.height()) / upright.height()});
+    if (scale < 1) {
+        const QSize scaled(std::max(1, int(std::lround(stored.width() * scale))),
+                           std::max(1, int(std::lround(stored.height() * scale))));
+        reader.setScaledSize(scaled);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        qCWarning(lcPdfLayout) << "decoding" << path << "failed:" << reader.errorString();
+    return image;
+}
+
+std::shared_ptr<Image> Image::fromFile(const QString &path, Fit fit, Size size)
+{
+    auto image = std::shared_ptr<Image>(new Image);
+    image->m_path = path;
+    image->m_fit = fit;
+    image->m_size = size;
+    QImageReader reader(path);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || !reader.canRead())
+        throw ReportException(imageError(path));
+    image->m_sourceSize = swapsAxes(reader.transformation()) ? stored.transposed() : stored;
+    return image;
+}
+
+std::shared_ptr<Image> Image::fromImage(const QImage &source, Fit fit, Size size)
+{
+    if (source.isNull())
+        throw ReportException(imageError(QString()));
+    auto image = std::shared_ptr<Image>(new Image);
+    image->m_image = source;
+    image->m_sourceSize = source.size();
+    image->m_fit = fit;
+    image->m_size = size;
+    return image;
+}
+
+std::shared_ptr<Image> Image::fromBytes(const QByteArray &bytes, Fit fit, Size size)
+{
+    QImage decoded;
+    const bool png = bytes.startsWith("\x89PNG");
+    const bool jpeg = bytes.startsWith("\xFF\xD8");
+    if (png || jpeg)
+        decoded.loadFromData(bytes, png ? "PNG" : "JPEG");
+    if (decoded.isNull())
+        throw ReportException(imageError(QString()));
+    return fromImage(decoded, fit, size);
+}
+
+double Image::measure(double width)
+{
+    if (m_size.height)
+        return *m_size.height;
+    if (m_size.flex > 0)
+        return 0;
+    double h = m_sourceSize.width() > 0 ? width * m_sourceSize.height() / m_sourceSize.width() : 0;
+    if (m_size.maxHeight)
+        h = std::min(h, *m_size.maxHeight);
+    return h;
+}
+
+QRectF Image::pictureRect(const QRectF &rect) const
+{
+    if (m_fit == Fit::fill || m_sourceSize.isEmpty())
+        return rect;
+    const double sx = rect.width() / m_sourceSize.width();
+    const double sy = rect.height() / m_sourceSize.height();
+    const double s = m_fit == Fit::contain ? std::min(sx, sy) : std::max(sx, sy);
+    const QSizeF size(m_sourceSize.width() * s, m_sourceSize.height() * s);
+    QRectF picture(rect.center().x() - size.width() / 2, rect.center().y() - size.height() / 2, size.width(),
+                   size.height());
+    if (m_fit == Fit::contain) {
+        if (m_size.alignment & Qt::AlignLeft)
+            picture.moveLeft(rect.left());
+        else if (m_size.alignment & Qt::AlignRight)
+            picture.moveRight(rect.right());
+    }
+    return picture;
+}
+
+void Image::prepare(const QSizeF &printed)
+{
+    if (m_path.isEmpty())
+        return;
+    if (!m_image.isNull() && std::abs(m_preparedFor.width() - printed.width()) < 0.5 &&
+        std::abs(m_preparedFor.height() - printed.height()) < 0.5)
+        return;
+    const QSizeF drawn = pictureRect(QRectF(QPointF(0, 0), printed)).size();
+    const QSize maxPixels(std::max(1, int(std::ceil(drawn.width() * 2))),
+                          std::max(1, int(std::ceil(drawn.height() * 2))));
+    // Stretched pictures keep their own aspect while decoding; the painter stretches them.
+    QImage decoded =
+        loadPhoto(m_path, m_fit == Fit::fill ? maxPixels.expandedTo(maxPixels.transposed()) : maxPixels);
+    if (decoded.isNull())
+        throw ReportException(imageError(m_path));
+    m_image = decoded;
+    m_preparedFor = printed;
+}
+
+void Image::paint(QPainter &painter, const QRectF &rect)
+{
+    if (rect.isEmpty())
+        return;
+    if (t_collector) {
+        if (!m_path.isEmpty())
+            t_collector->photos.emplace_back(this, rect.size());
+        return;
+    }
+    prepare(rect.size());
+    if (m_image.isNull())
+        return;
+    painter.save();
+    if (m_fit == Fit::cover)
+        painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(pictureRect(rect), m_image);
+    painter.restore();
+    if (!m_path.isEmpty())
+        m_image = QImage(); // decoded photos are drawn once; keep the memory low
+}
+
+// ---------------------------------------------------------------------------------------
+// QR
+
+Qr::Qr(const QString &text, double size, QrLevel level) : m_size(size)
+{
+    const QRecLevel levels[] = {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H};
+    const QByteArray utf8 = text.toUtf8();
+    QRcode *code = QRcode_encodeString8bit(utf8.constData(), 0, levels[int(level)]);
+    if (!code)
+        throw ReportException(QStringLiteral("QR-code kan niet worden gemaakt."));
+    m_modules = code->width;
+    m_dark.resize(size_t(m_modules) * size_t(m_modules));
+    for (int i = 0; i < m_modules * m_modules; ++i)
+        m_dark[size_t(i)] = code->data[i] & 1;
+    QRcode_free(code);
+}
+
+double Qr::measure(double width)
+{
+    return std::min(m_size, width);
+}
+
+void Qr::paint(QPainter &painter, const QRectF &rect)
+{
+    if (t_collector)
+        return;
+    const double side = std::min({m_size, rect.width(), rect.height()});
+    const double module = side / m_modules;
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (int y = 0; y < m_modules; ++y) {
+        for (int x = 0; x < m_modules; ++x) {
+            if (!m_dark[size_t(y) * size_t(m_modules) + size_t(x)])
+                continue;
+            // Runs of dark modules on a line become one rectangle.
+            int end = x;
+            while (end + 1 < m_modules && m_dark[size_t(y) * size_t(m_modules) + size_t(end + 1)])
+                ++end;
+            path.addRect(
+                QRectF(rect.left() + x * module, rect.top() + y * module, (end - x + 1) * module, module));
+            x = end;
+        }
+    }
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPath(path);
+    painter.restore();
+}
+
+// ---------------------------------------------------------------------------------------
+// Canvas, Stack, FitBox, Clip
+
+void Canvas::paint(QPainter &painter, const QRectF &rect)
+{
+    if (t_collector)
+        return;
+    painter.save();
+    m_draw(painter, rect);
+    painter.restore();
+}
+
+void Stack::paint(QPainter &painter, const QRectF &rect)
+{
+    for (const Layer &layer : m_layers) {
+        const QRectF r = layer.rect.translated(rect.topLeft());
+        painter.save();
+        painter.setClipRect(r.intersected(rect), Qt::IntersectClip);
+        layer.block->paint(painter, r);
+        painter.restore();
+    }
+}
+
+void Stack::collectImages(std::vector<Image *> &images)
+{
+    for (const Layer &layer : m_layers)
+        layer.block->collectImages(images);
+}
+
+double FitBox::scale(double width, double height)
+{
+    const double childHeight = m_child->measure(m_childWidth);
+    if (m_childWidth <= 0 || childHeight <= 0)
+        return 1;
+    double s = width / m_childWidth;
+    if (height > 0)
+        s = std::min(s, height / childHeight);
+    if (m_mode == Mode::scaleDown)
+        s = std::min(s, 1.0);
+    return s;
+}
+
+double FitBox::measure(double width)
+{
+    if (m_height)
+        return *m_height;
+    return m_child->measure(m_childWidth) * scale(width, 0);
+}
+
+void FitBox::paint(QPainter &painter, const QRectF &rect)
+{
+    const double childHeight = m_child->measure(m_childWidth);
+    const double s = scale(rect.width(), rect.height());
+    const QSizeF size(m_childWidth * s, childHeight * s);
+    double x = rect.left(), y = rect.top();
+    if (m_alignment & Qt::AlignHCenter)
+        x += (rect.width() - size.width()) / 2;
+    else if (m_alignment & Qt::AlignRight)
+        x += rect.width() - size.width();
+    if (m_alignment & Qt::AlignVCenter)
+        y += (rect.height() - size.height()) / 2;
+    else if (m_alignment & Qt::AlignBottom)
+        y += rect.height() - size.height();
+    painter.save();
+    painter.translate(x, y);
+    painter.scale(s, s);
+    m_child->paint(painter, QRectF(0, 0, m_childWidth, childHeight));
+    painter.restore();
+}
+
+double Clip::measure(double width)
+{
+    m_child->measure(width);
+    return m_height;
+}
+
+void Clip::paint(QPainter &painter, const QRectF &rect)
+{
+    const double h = m_child->measure(rect.width());
+    painter.save();
+    painter.setClipRect(QRectF(rect.topLeft(), QSizeF(rect.width(), m_height)), Qt::IntersectClip);
+    m_child->paint(painter, QRectF(rect.topLeft(), QSizeF(rect.width(), h)));
+    painter.restore();
+}
+
+// ---------------------------------------------------------------------------------------
+// Makers
+
+BlockPtr text(const QString &t, const Style &style, Qt::Alignment alignment)
+{
+    return std::make_shared<Text>(std::vector<Span>{{t, style}}, alignment);
+}
+BlockPtr rich(std::vector<Span> spans, Qt::Alignment alignment)
+{
+    return std::make_shared<Text>(std::move(spans), alignment);
+}
+BlockPtr spacer(double height)
+{
+    return std::make_shared<Spacer>(height);
+}
+BlockPtr column(std::vector<BlockPtr> children)
+{
+    return std::make_shared<Column>(std::move(children));
+}
+BlockPtr keepTogether(std::vector<BlockPtr> children)
+{
+    return std::make_shared<Column>(std::move(children), true);
+}
+BlockPtr padding(BlockPtr child, double left, double top, double right, double bottom)
+{
+    return std::make_shared<Padding>(std::move(child), QMarginsF(left, top, right, bottom));
+}
+BlockPtr pageBreak()
+{
+    return std::make_shared<PageBreak>();
+}
+BlockPtr pageBreakIfLess(double height)
+{
+    return std::make_shared<PageBreak>(height);
+}
+
+// ---------------------------------------------------------------------------------------
+// Document
+
+namespace {
+struct Placed
+{
+    BlockPtr block;
+    QRectF rect;      // where it is painted, in page coordinates
+    double scale = 1; // below 1 for a block scaled to fit a page
+};
+
+struct Page
+{
+    PageSetup setup;
+    QSizeF size;
+    std::vector<Placed> content;
+};
+
+struct Section
+{
+    PageSetup setup;
+    std::vector<BlockPtr> blocks;
+    bool fixed = false;
+};
+
+QSizeF pageSize(QPageLayout::Orientation orientation)
+{
+    return orientation == QPageLayout::Landscape ? QSizeF(kA4Height, kA4Width) : QSizeF(kA4Width, kA4Height);
+}
+
+// The height of the footer of any page; one line of text does not change with the numbers.
+double footerHeight(const PageSetup &setup, double width)
+{
+    if (!setup.footer)
+        return 0;
+    BlockPtr footer = setup.footer(999, 999);
+    return footer ? footer->measure(width) : 0;
+}
+} // namespace
+
+struct Document::Impl
+{
+    std::vector<Section> sections;
+    std::vector<Page> pages;
+    bool laidOut = false;
+
+    void layout()
+    {
+        if (laidOut)
+            return;
+        pages.clear();
+        for (const Section &section : sections) {
+            if (section.fixed)
+                layoutFixed(section);
+            else
+                layoutFlow(section);
+        }
+        laidOut = true;
+    }
+
+    void layoutFixed(const Section &section)
+    {
+        Page page{section.setup, pageSize(section.setup.orientation), {}};
+        const QMarginsF m = section.setup.margins;
+        const double width = page.size.width() - m.left() - m.right();
+        double top = m.top();
+        if (section.setup.header)
+            top += section.setup.header->measure(width);
+        const double bottom = page.size.height() - m.bottom() - footerHeight(section.setup, width);
+        page.content.push_back(
+            {section.blocks.front(), QRectF(m.left(), top, width, std::max(0.0, bottom - top))});
+        pages.push_back(std::move(page));
+    }
+
+    void layoutFlow(const Section &section)
+    {
+        const QSizeF size = pageSize(section.setup.orientation);
+        const QMarginsF m = section.setup.margins;
+        const double width = size.width() - m.left() - m.right();
+        const double headerH = section.setup.header ? section.setup.header->measure(width) : 0;
+        const double top = m.top() + headerH;
+        const double bottom = size.height() - m.bottom() - footerHeight(section.setup, width);
+        const double fullHeight = std::max(1.0, bottom - top);
+
+        std::deque<BlockPtr> queue(section.blocks.begin(), section.blocks.end());
+        const size_t firstPage = pages.size();
+        Page *page = nullptr;
+        double y = top;
+        auto newPage = [&] {
+            pages.push_back(Page{section.setup, size, {}});
+            page = &pages.back();
+            y = top;
+        };
+        newPage();
+        // Guards against a block that neither fits nor makes progress.
+        int stalled = 0;
+        while (!queue.empty()) {
+            BlockPtr block = queue.front();
+            queue.pop_front();
+            const bool empty = page->content.empty();
+            const double remaining = bottom - y;
+            if (auto br = std::dynamic_pointer_cast<PageBreak>(block)) {
+                const bool always = br->whenLessThan() < 0;
+                if (!empty && (always || remaining < br->whenLessThan()))
+                    newPage();
+                continue;
+            }
+            const double h = block->measure(width);
+            if (h <= remaining + kEpsilon) {
+                page->content.push_back({block, QRectF(m.left(), y, width, h)});
+                y += h;
+                stalled = 0;
+                continue;
+            }
+            Split s = block->split(width, remaining, empty || stalled > 0);
+            if (s.head && s.tail) {
+                const double hh = s.head->measure(width);
+                place(*page, s.head, m.left(), y, width, hh, bottom - y);
+                queue.push_front(s.tail);
+                newPage();
+                stalled = 0;
+                continue;
+            }
+            if (!empty) {
+                queue.push_front(block);
+                newPage();
+                ++stalled;
+                continue;
+            }
+            // Alone on a fresh page and still too tall: scaled to fit the page.
+            place(*page, block, m.left(), y, width, h, fullHeight);
+            stalled = 0;
+            if (!queue.empty())
+                newPage();
+        }
+        // A break at the end, or a flow without content, leaves no empty page behind.
+        while (!pages.empty() && pages.size() > firstPage && pages.back().content.empty())
+            pages.pop_back();
+    }
+
+    // Photos are decoded (scaled while decoding) on all cores before their pages are
+    // painted, a few pages at a time so that memory stays bounded. A dry paint of the pages
+    // finds the size each photo is printed at.
+    void decodePhotos(int first, int last)
+    {
+        PhotoCollector collector;
+        QImage scratch(1, 1, QImage::Format_ARGB32);
+        QPainter dry(&scratch);
+        t_collector = &collector;
+        try {
+            for (int i = first; i < last; ++i)
+                paintPage(dry, pages[size_t(i)], i + 1, int(pages.size()), /*withFooter=*/false);
+        } catch (...) {
+            t_collector = nullptr;
+            throw;
+        }
+        t_collector = nullptr;
+        dry.end();
+        std::vector<std::pair<Image *, QSizeF>> &photos = collector.photos;
+        std::sort(photos.begin(), photos.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        photos.erase(std::unique(photos.begin(), photos.end(),
+                                 [](const auto &a, const auto &b) { return a.first == b.first; }),
+                     photos.end());
+        QMutex mutex;
+        std::exception_ptr error;
+        QtConcurrent::blockingMap(photos, [&](std::pair<Image *, QSizeF> &job) {
+            try {
+                job.first->prepare(job.second);
+            } catch (...) {
+                QMutexLocker lock(&mutex);
+                if (!error)
+                    error = std::current_exception();
+            }
+        });
+        if (error)
+            std::rethrow_exception(error);
+    }
+
+    static void paintPage(QPainter &painter, const Page &page, int number, int total, bool withFooter)
+    {
+        const QMarginsF m = page.setup.margins;
+        const double width = page.size.width() - m.left() - m.right();
+        if (page.setup.header) {
+            const double h = page.setup.header->measure(width);
+            painter.save();
+            page.setup.header->paint(painter, QRectF(m.left(), m.top(), width, h));
+            painter.restore();
+        }
+        for (const Placed &placed : page.content) {
+            painter.save();
+            if (placed.scale < 1) {
+                painter.translate(placed.rect.topLeft());
+                painter.scale(placed.scale, placed.scale);
+                placed.block->paint(painter, QRectF(QPointF(0, 0), placed.rect.size()));
+            } else {
+                placed.block->paint(painter, placed.rect);
+            }
+            painter.restore();
+        }
+        if (withFooter && page.setup.footer) {
+            BlockPtr footer = page.setup.footer(number, total);
+            if (footer) {
+                const double h = footer->measure(width);
+                footer->paint(painter, QRectF(m.left(), page.size.height() - m.bottom() - h, width, h));
+            }
+        }
+    }
+
+    static void place(Page &page, const BlockPtr &block, double x, double y, double width, double height,
+                      double available)
+    {
+        if (height <= available + kEpsilon) {
+            page.content.push_back({block, QRectF(x, y, width, height)});
+            return;
+        }
+        // Scaled down and centred on the line.
+        const double s = available / height;
+        page.content.push_back({block, QRectF(x + width * (1 - s) / 2, y, width, height), s});
+    }
+};
+
+Document::Document() : d(std::make_unique<Impl>()) {}
+Document::~Document() = default;
+
+QString Document::nietsOmTeRapporteren()
+{
+    return QStringLiteral("Er is niets om te rapporteren.");
+}
+
+void Document::addFlow(const PageSetup &setup, std::vector<BlockPtr> blocks)
+{
+    d->sections.push_back({setup, std::move(blocks), false});
+    d->laidOut = false;
+}
+
+void Document::addPage(const PageSetup &setup, BlockPtr content)
+{
+    if (!content)
+        content = spacer(0);
+    d->sections.push_back({setup, {std::move(content)}, true});
+    d->laidOut = false;
+}
+
+int Document::pageCount()
+{
+    d->layout();
+    return int(d->pages.size());
+}
+
+QByteArray Document::render()
+{
+    d->layout();
+    if (d->pages.empty())
+        throw ReportException(nietsOmTeRapporteren());
+    const int total = int(d->pages.size());
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    writer.setPageOrientation(d->pages.front().setup.orientation);
+    writer.setCreator(QStringLiteral("Rovelin"));
+
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw ReportException(QStringLiteral("Het PDF-bestand kan niet worden gemaakt."));
+
+    constexpr int kBatchPages = 8;
+    for (int first = 0; first < total; first += kBatchPages) {
+        const int last = std::min(total, first + kBatchPages);
+        d->decodePhotos(first, last);
+        for (int i = first; i < last; ++i) {
+            const Page &page = d->pages[size_t(i)];
+            if (i > 0) {
+                writer.setPageOrientation(page.setup.orientation);
+                writer.newPage();
+            }
+            Impl::paintPage(painter, page, i + 1, total, /*withFooter=*/true);
+        }
+    }
+    painter.end();
+    buffer.close();
+    return buffer.data();
+}
+
+void Document::write(const QString &path)
+{
+    const QByteArray bytes = render();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw ReportException(
+            QStringLiteral("Het PDF-bestand kan niet worden geschreven: %1").arg(file.errorString()));
+}
+
+} // namespace pdf

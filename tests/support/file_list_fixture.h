@@ -1,0 +1,97 @@
+#pragma once
+
+// The fixture of the drawings and attachments lists: a database, a documents folder, fake file
+// dialogs, a navigator showing the list page, and small images and PDFs to choose.
+
+#include "services/database_service.h"
+#include "support/platform_fakes.h"
+#include "support/test_env.h"
+#include "widgets/app_theme.h"
+#include "widgets/file_card.h"
+#include "widgets/navigator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTest>
+
+namespace filelisttest {
+
+struct Fixture
+{
+    Fixture() : db(env.databasePath()), platform(env.filePath("documents"))
+    {
+        AppTheme::apply(*qApp);
+        QDir().mkpath(env.filePath("documents"));
+        QDir().mkpath(env.filePath("elders"));
+        inspectionId = db.createInspection();
+        navigator.resize(1000, 700);
+        navigator.show();
+    }
+
+    template <typename Page> Page *open()
+    {
+        auto *page = new Page(inspectionId, db);
+        navigator.push(page);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+        return page;
+    }
+
+    QString documents(const QString &name = {}) const
+    {
+        return QDir(env.filePath("documents")).filePath(name);
+    }
+    QString elsewhere(const QString &name) const { return QDir(env.filePath("elders")).filePath(name); }
+
+    QString makeImage(const QString &path)
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
+    QString makePdf(const QString &path, int pages)
+    {
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                writer.newPage();
+            painter.drawText(100, 100, QString("Pagina %1").arg(i + 1));
+        }
+        painter.end();
+        return path;
+    }
+
+    TestEnv env;
+    DatabaseService db;
+    ScopedFakePlatform platform;
+    Navigator navigator;
+    qint64 inspectionId = 0;
+};
+
+inline QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+inline QStringList cardTitles(const QList<FileCard *> &cards)
+{
+    QStringList out;
+    for (FileCard *card : cards)
+        out.append(card->title() + " | " + card->subtitle());
+    return out;
+}
+
+inline QList<FileCard *> fileCards(const QList<QWidget *> &widgets)
+{
+    QList<FileCard *> out;
+    for (QWidget *w : widgets)
+        out.append(qobject_cast<FileCard *>(w));
+    return out;
+}
+
+} // namespace filelisttest
