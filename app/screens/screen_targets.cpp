@@ -7,6 +7,7 @@
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
+#include "screens/rapport_constateringen_page.h"
 #include "services/database_service.h"
 #include "utils/errors.h"
 #include "widgets/snack_bar.h"
@@ -52,7 +53,7 @@ QWidget *ScreenTargets::pdfOpmaakPage()
 
 QWidget *ScreenTargets::rapportConstateringenPage()
 {
-    return standIn([] { return QStringLiteral("Rapport constateringen"); });
+    return new RapportConstateringenPage;
 }
 
 QWidget *ScreenTargets::standardChecklistsPage()
