@@ -12,6 +12,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/input_formatter_binding.h"
 #include "widgets/platform/file_drop_target.h"
@@ -22,6 +23,7 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -81,6 +83,32 @@ QWidget *busyHolder(QToolButton *button, BusySpinner *spinner)
     spinner->hide();
     return holder;
 }
+
+// Accepts the dialog when Enter is pressed in the watched line edit.
+class EnterConfirms : public QObject
+{
+public:
+    EnterConfirms(QLineEdit *edit, QDialog *dialog) : QObject(edit), m_dialog(dialog)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_dialog) {
+                m_dialog->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QDialog> m_dialog;
+};
 
 QString exceptionText(std::exception_ptr error)
 {
@@ -539,12 +567,19 @@ void RapportConstateringenPage::_deleteAll()
 void RapportConstateringenPage::_newGroep()
 {
     QPointer<RapportConstateringenPage> self(this);
-    const std::optional<QString> name =
-        TextInputDialog::ask(this, QStringLiteral("Nieuwe groep"), QStringLiteral("Groepnaam"), QString(),
-                             QStringLiteral("Aanmaken"));
-    if (!self || !name || name->isEmpty())
+    QPointer<TextInputDialog> dialog =
+        new TextInputDialog(this, QStringLiteral("Nieuwe groep"), QStringLiteral("Groepnaam"), QString(),
+                            QStringLiteral("Aanmaken"));
+    // Enter in the name field confirms (the field itself would move on to the next control).
+    new EnterConfirms(dialog->field()->lineEdit(), dialog);
+    const int answer = dialog->exec();
+    if (!self || !dialog)
         return;
-    _openEditDialog(std::nullopt, *name);
+    const QString name = dialog->field()->text().trimmed();
+    dialog->deleteLater();
+    if (answer != QDialog::Accepted || name.isEmpty())
+        return;
+    _openEditDialog(std::nullopt, name);
 }
 
 void RapportConstateringenPage::_exportToExcel()
