@@ -8,6 +8,7 @@
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
 #include "screens/rapport_constateringen_page.h"
+#include "screens/report_templates_page.h"
 #include "services/database_service.h"
 #include "utils/errors.h"
 #include "widgets/snack_bar.h"
@@ -43,7 +44,7 @@ QWidget *ScreenTargets::standardsPage()
 
 QWidget *ScreenTargets::reportTemplatesPage()
 {
-    return standIn([] { return l10n().reportTexts(); });
+    return new ReportTemplatesPage;
 }
 
 QWidget *ScreenTargets::pdfOpmaakPage()
