@@ -113,8 +113,9 @@ TEST(ConstateringenPickerTest, GroupAndDescriptionColumns)
         tap(std::string(step.column) == "g" ? p->groepList() : p->beschrijvingList(), step.text);
         EXPECT_EQ(p->beschrijvingEntries(), step.beschrijvingen);
         EXPECT_EQ(p->beschrijvingEmptyText(), step.beschrijvingEmpty);
-        if (!step.results.isEmpty())
+        if (!step.results.isEmpty()) {
             EXPECT_EQ(p->resultRows(), step.results);
+        }
     }
     EXPECT_EQ(p->resultRows().size(), 10);
 }

@@ -275,8 +275,9 @@ TEST(RapportConstateringenPageTest, NewGroupOpensTheEditorOnlyWithAName)
         QTest::mouseClick(page->newGroepButton(), Qt::LeftButton);
         QTest::qWait(100);
         EXPECT_EQ(editorShown, expectEditor) << typed.toStdString();
-        if (expectEditor)
+        if (expectEditor) {
             EXPECT_EQ(groep, "Kabels");
+        }
     }
     EXPECT_EQ(f.db.getRapportConstateringen().size(), 5u);
     EXPECT_TRUE(stored(f.db).contains("Kabels|Kabel los||Ge||"));

@@ -142,10 +142,9 @@ TEST(ReportTemplatesWorkbookTest, ExportAndReimportKeepTemplatesButTrimAndDropUn
     const RowMap was = before[0].toMap();
     const RowMap now = after[0].toMap();
     for (const QString &column : ReportTemplate::textColumns()) {
-        if (column == "hidden_modules")
-            EXPECT_EQ(now.text(column), "solar,thermografie");
-        else
-            EXPECT_EQ(now.text(column), was.text(column).trimmed()) << column.toStdString();
+        const QString expected =
+            column == "hidden_modules" ? QString("solar,thermografie") : was.text(column).trimmed();
+        EXPECT_EQ(now.text(column), expected) << column.toStdString();
     }
 }
 
