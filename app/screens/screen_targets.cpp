@@ -8,6 +8,8 @@
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
 #include "screens/pdf_preview_page.h"
+#include "screens/rapport_constateringen_page.h"
+#include "screens/report_templates_page.h"
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "utils/errors.h"
@@ -48,7 +50,7 @@ QWidget *ScreenTargets::standardsPage()
 
 QWidget *ScreenTargets::reportTemplatesPage()
 {
-    return standIn([] { return l10n().reportTexts(); });
+    return new ReportTemplatesPage;
 }
 
 QWidget *ScreenTargets::pdfOpmaakPage()
@@ -58,7 +60,7 @@ QWidget *ScreenTargets::pdfOpmaakPage()
 
 QWidget *ScreenTargets::rapportConstateringenPage()
 {
-    return standIn([] { return QStringLiteral("Rapport constateringen"); });
+    return new RapportConstateringenPage;
 }
 
 QWidget *ScreenTargets::standardChecklistsPage()
