@@ -158,9 +158,12 @@ void ScreenTargets::exportConstateriungInternPdf(HomePage *home, const Inspectio
         l10n().generateConstateriungInternPdf());
 }
 
-void ScreenTargets::exportSwitchboardConstateriungPdf(HomePage *home, const Inspection &)
+void ScreenTargets::exportSwitchboardConstateriungPdf(HomePage *home, const Inspection &inspection)
 {
-    showNotAvailable(home, l10n().generateSwitchboardConstateriungPdf());
+    runReport(
+        home, inspection,
+        [](PdfExportService &s, qint64 id) { return s.generateSwitchboardsConstateriungPdf(id); },
+        l10n().shareText());
 }
 
 void ScreenTargets::exportHerstelPdf(HomePage *home, const Inspection &inspection)
