@@ -222,6 +222,19 @@ public:
     // location, system and protection-class rows and both checklist subtitles always print.
     std::vector<pdf::BlockPtr> _switchboardBlock(const Switchboard &verdeler, bool alleRijen) const;
 
+    // ---- Solar installations
+
+    static QString _solarInstallationLocationDashed(const SolarInstallation &installatie);
+    // A text that is there and not empty (spaces count as a value).
+    static bool _hasValue(const std::optional<QString> &tekst);
+    // At most four photos in one line, 120 pt high, each an equal share of the width.
+    pdf::BlockPtr _photoRow(const QStringList &paden) const;
+    // The string measurements in 8 pt, whatever the table text size.
+    pdf::BlockPtr _stringMeasurementsTable(const std::vector<SolarStringMeasurement> &metingen) const;
+    // One inverter: heading, data and photo, panel, protection and cable, strings.
+    std::vector<pdf::BlockPtr> _solarInverterBlock(const SolarInverter &omvormer,
+                                                   const std::vector<SolarStringMeasurement> &metingen) const;
+
     // ---- Formatted text (list markers, sub-items, colour tags)
 
     pdf::BlockPtr _formattedTextBlock(const QString &tekst, bool preserveLineBreaks = false) const;
