@@ -5,6 +5,7 @@
 #include "models/pdf_opmaak.h"
 #include "services/pdf_layout.h"
 #include "services/pdf_rapport_data.h"
+#include "utils/schets_geometrie.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -234,6 +235,15 @@ public:
     // One inverter: heading, data and photo, panel, protection and cable, strings.
     std::vector<pdf::BlockPtr> _solarInverterBlock(const SolarInverter &omvormer,
                                                    const std::vector<SolarStringMeasurement> &metingen) const;
+
+    // ---- Drawings and the sketch
+
+    // The legend of a drawing's pins: number, type, colour, description.
+    pdf::BlockPtr _pinsLegendTable(const std::vector<TekeningPin> &pins) const;
+    // The sketch on one landscape page, then its block remarks on portrait pages.
+    void _addDigitaleSchetsPages(pdf::Document &doc, const DigitaleSchets &schets,
+                                 const SchetsVerdelers &verdelers,
+                                 const std::optional<QByteArray> &logo) const;
 
     // ---- Formatted text (list markers, sub-items, colour tags)
 
