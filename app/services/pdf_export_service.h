@@ -228,8 +228,9 @@ public:
     static QString _solarInstallationLocationDashed(const SolarInstallation &installatie);
     // A text that is there and not empty (spaces count as a value).
     static bool _hasValue(const std::optional<QString> &tekst);
-    // At most four photos in one line, 120 pt high, each an equal share of the width.
-    pdf::BlockPtr _photoRow(const QStringList &paden) const;
+    // At most four photos in one line, 120 pt high, each an equal share of the width; a file
+    // that is no readable image ends the report naming `eigenaar` and the file.
+    pdf::BlockPtr _photoRow(const QStringList &paden, const QString &eigenaar = QString()) const;
     // The string measurements in 8 pt, whatever the table text size.
     pdf::BlockPtr _stringMeasurementsTable(const std::vector<SolarStringMeasurement> &metingen) const;
     // One inverter: heading, data and photo, panel, protection and cable, strings.

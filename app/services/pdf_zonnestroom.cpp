@@ -60,14 +60,16 @@ bool PdfExportService::_hasValue(const std::optional<QString> &tekst)
     return tekst && !tekst->isEmpty();
 }
 
-pdf::BlockPtr PdfExportService::_photoRow(const QStringList &paden) const
+pdf::BlockPtr PdfExportService::_photoRow(const QStringList &paden, const QString &eigenaar) const
 {
     std::vector<pdf::Row::Cell> cellen;
     for (const QString &pad : paden.mid(0, 4)) {
         pdf::ImageSize maat;
         maat.height = 120;
-        const QString melding = QStringLiteral("Foto van zonnestroom-installatie kan niet worden gelezen: %1")
-                                    .arg(QFileInfo(pad).fileName());
+        const QString melding =
+            QStringLiteral("Foto van %1 kan niet worden gelezen: %2")
+                .arg(eigenaar.isEmpty() ? QStringLiteral("zonnestroom-installatie") : eigenaar,
+                     QFileInfo(pad).fileName());
         cellen.push_back({pdf::padding(foto(pad, maat, melding), 0, 0, 6, 0), 0, 1});
     }
     return pdf::padding(std::make_shared<pdf::Row>(std::move(cellen)), 0, 6, 0, 6);
@@ -236,7 +238,9 @@ void PdfExportService::voegZonnestroomToe(pdf::Document &doc, const PdfRapportDa
                 fotos << **pad;
         if (!fotos.isEmpty()) {
             inhoud.push_back(pdf::spacer(10));
-            inhoud.push_back(_photoRow(fotos));
+            const QString locatie = _solarInstallationLocationDashed(installatie);
+            inhoud.push_back(_photoRow(
+                fotos, locatie.isEmpty() ? QString() : QStringLiteral("zonnestroom-installatie ") + locatie));
         }
 
         if (installatie.id()) {

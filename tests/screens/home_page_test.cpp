@@ -535,7 +535,7 @@ TEST_F(HomePageTest, AFailingReportShowsPdfFailedAndStaysOnTheList)
     EXPECT_EQ(m_db.getInspection(id)->status(), statusBefore);
 }
 
-TEST_F(HomePageTest, TheDefectsAndRepairEntriesOpenTheirPdfsWithTheirTitles)
+TEST_F(HomePageTest, TheDefectsSwitchboardsAndRepairEntriesOpenTheirPdfsWithTheirTitles)
 {
     const qint64 id = addInspectionWithTitle("Constateringen");
     DefectFields f;
@@ -559,6 +559,7 @@ TEST_F(HomePageTest, TheDefectsAndRepairEntriesOpenTheirPdfsWithTheirTitles)
     const std::vector<Case> cases = {
         {"pdf_constatering_intern", "PDF Constatering intern", QString::number(id) + "_constatering_intern_",
          "draft"},
+        {"pdf_schakelv", "Inspectie PDF", QString::number(id) + "_schakelv_constatering_", "exported"},
         {"pdf_constatering", "Inspectie PDF", QString::number(id) + "_constatering_", "exported"},
         {"pdf_herstel", "Inspectie PDF", QString::number(id) + "_herstel_", "exported"},
     };
@@ -592,7 +593,7 @@ TEST_F(HomePageTest, ADefectsReportWithoutPagesIsRefusedAndWritesNothing)
     HomePage *home = showHome();
     ASSERT_TRUE(waitCards());
 
-    for (const QString value : {"pdf_constatering", "pdf_herstel"}) {
+    for (const QString value : {"pdf_constatering", "pdf_herstel", "pdf_schakelv"}) {
         SCOPED_TRACE(value.toStdString());
         pickFromCardMenu(0, value);
         ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));

@@ -191,6 +191,16 @@ TEST_F(PdfZonnestroomTest, InstallationsInverterHeadingsGroupsAndRows)
         EXPECT_EQ(pages[size_t(c.installatie)].contains(c.tekst), c.aanwezig)
             << c.tekst.toStdString() << "\n"
             << pages[size_t(c.installatie)].toStdString();
+    // The heading sets the location off with two spaces on each side of its dash, the parts
+    // of the location with one.
+    std::vector<pdfprobe::Word> kop;
+    for (const auto &w : pdfprobe::words(pdf))
+        if (kop.empty() ? w.text == QLatin1String("Omvormer:") : kop.size() < 6)
+            kop.push_back(w);
+    ASSERT_EQ(kop.size(), 6u);
+    const double breed = kop[2].box.left() - kop[1].box.right(); // "SMA" to "-"
+    const double smal = kop[4].box.left() - kop[3].box.right();  // "Dak" to "-"
+    EXPECT_GT(breed, 1.6 * smal);
     // Two installation photos and the inverter photo; the missing file is left out.
     EXPECT_EQ(pdfprobe::images(pdf).size(), 3u);
 }
@@ -227,6 +237,23 @@ TEST_F(PdfZonnestroomTest, StringTableStaysAt8PtAndInvertersKeep160PtOnTheirPage
     }
     EXPECT_EQ(koppen, 8);
     EXPECT_GE(paginas.size(), 2u);
+}
+
+TEST_F(PdfZonnestroomTest, AnInstallationPhotoThatIsNoImageEndsTheReportNamingIt)
+{
+    const qint64 id = db.createInspection();
+    QFile kapot(env.filePath("dak.jpg"));
+    ASSERT_TRUE(kapot.open(QIODevice::WriteOnly));
+    kapot.write("geen foto");
+    kapot.close();
+    SolarInstallationChanges c;
+    c.location = QStringLiteral("Schuur");
+    c.photoRoof1Path = kapot.fileName();
+    installatie(id, c);
+    QString error;
+    EXPECT_TRUE(make(id, &error).isEmpty());
+    EXPECT_EQ(error.toStdString(),
+              "Foto van zonnestroom-installatie Schuur kan niet worden gelezen: dak.jpg");
 }
 
 } // namespace
