@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -194,6 +195,21 @@ TEST_F(PdfVerdelersTest, SwitchboardBlocksInBothReports)
         EXPECT_EQ(inSchakelv.contains(c.tekst), c.inSchakelv) << inSchakelv.toStdString();
     }
     EXPECT_FALSE(pagesOf(volledig, QStringLiteral("Verdeler: Een")).contains(QStringLiteral("Kelder -")));
+    // Photo 2 alone takes the whole width: centred on the page, not in a right half.
+    const std::vector<QImage> beelden = PdfExportService::rasteriseerPdf(schakelv);
+    ASSERT_FALSE(beelden.empty());
+    const QImage &eerste = beelden.front();
+    int links = eerste.width(), rechts = -1;
+    for (int y = 0; y < eerste.height(); y += 2)
+        for (int x = 0; x < eerste.width(); ++x) {
+            const QColor c = eerste.pixelColor(x, y);
+            if (c.green() > 200 && c.red() < 60 && c.blue() < 60) {
+                links = std::min(links, x);
+                rechts = std::max(rechts, x);
+            }
+        }
+    ASSERT_GE(rechts, 0);
+    EXPECT_NEAR((links + rechts) / 2.0, eerste.width() / 2.0, eerste.width() * 0.02);
     // Only the photo of the first switchboard is in the switchboards report: no logo.
     EXPECT_EQ(pdfprobe::images(schakelv).size(), 1u);
 }
