@@ -79,10 +79,10 @@ TEST(FlukeIs2ImageTest, BrokenFilesGiveTheirMessage)
     const std::vector<Case> cases = {
         {"table past the end", tableTooLong, table},
         {"shorter than the table size", huge, table},
-        {"no infrared block",
-         is2File(withBlocks(plain, [](auto &b) { b.removeAt(indexOfKind(b, 23)); })), noData},
-        {"no calibration block",
-         is2File(withBlocks(plain, [](auto &b) { b.removeAt(indexOfKind(b, 68)); })), noData},
+        {"no infrared block", is2File(withBlocks(plain, [](auto &b) { b.removeAt(indexOfKind(b, 23)); })),
+         noData},
+        {"no calibration block", is2File(withBlocks(plain, [](auto &b) { b.removeAt(indexOfKind(b, 68)); })),
+         noData},
         {"infrared block of 11 bytes",
          is2File(withBlocks(plain, [](auto &b) { b[indexOfKind(b, 23)].data.truncate(11); })), noData},
         {"infrared block cut at the end swallows the calibration",
@@ -92,8 +92,16 @@ TEST(FlukeIs2ImageTest, BrokenFilesGiveTheirMessage)
                                 b[indexOfKind(b, 23)].length = 1u << 30;
                             })),
          noData},
-        {"width 0", is2Bytes(described([](auto &d) { d.width = 0; d.counts = {}; })), size},
-        {"height 0", is2Bytes(described([](auto &d) { d.height = 0; d.counts = {}; })), size},
+        {"width 0", is2Bytes(described([](auto &d) {
+             d.width = 0;
+             d.counts = {};
+         })),
+         size},
+        {"height 0", is2Bytes(described([](auto &d) {
+             d.height = 0;
+             d.counts = {};
+         })),
+         size},
         {"infrared block one byte short",
          is2File(withBlocks(plain, [](auto &b) { b[indexOfKind(b, 23)].data.chop(1); })), size},
         {"one pixel wide and 65,535 rows", is2Bytes(described([](auto &d) {
@@ -103,13 +111,14 @@ TEST(FlukeIs2ImageTest, BrokenFilesGiveTheirMessage)
          })),
          size},
         {"no segment", is2Bytes(described([](auto &d) { d.segments.clear(); })), calibration},
-        {"segments announced, none present",
-         is2Bytes(described([](auto &d) {
+        {"segments announced, none present", is2Bytes(described([](auto &d) {
              d.segments.clear();
              d.announcedSegments = 3;
          })),
          calibration},
-        {"first b is 0", is2Bytes(described([](auto &d) { d.segments = {{0, 65535, 0.01f, 0, 1000}}; })),
+        {"first b is 0", is2Bytes(described([](auto &d) {
+             d.segments = {{0, 65535, 0.01f, 0, 1000}};
+         })),
          calibration},
         {"calibration block of 41 bytes",
          is2File(withBlocks(plain, [](auto &b) { b[indexOfKind(b, 68)].data.truncate(41); })), calibration},
@@ -165,8 +174,9 @@ TEST(FlukeIs2ImageTest, CalibrationSegmentsAndCounts)
     EXPECT_EQ(shortBlock.segments()[1].lo, 2000);
     EXPECT_DOUBLE_EQ(shortBlock.segments()[1].b, 5);
 
-    const FlukeIs2Image nanB = FlukeIs2Image::parse(
-        is2Bytes(described([](auto &d) { d.segments = {{0, 65535, 0, std::nanf(""), 1000}}; })));
+    const FlukeIs2Image nanB = FlukeIs2Image::parse(is2Bytes(described([](auto &d) {
+        d.segments = {{0, 65535, 0, std::nanf(""), 1000}};
+    })));
     EXPECT_TRUE(std::isnan(nanB.segments()[0].b));
 
     const FlukeIs2Image counted = FlukeIs2Image::parse(is2Bytes(described([](auto &d) {
@@ -249,9 +259,8 @@ TEST(FlukeIs2ImageTest, MarkersFoundByScanning)
             {"wide", 4, 0, true, 0.9f, 25},   // x equals the width: no marker
             {"high", 0, 3, true, 0.9f, 25},   // y equals the height: no marker
             {"chk", 1, 1, true, 0.9f, 25, 1}, // first check word not 0
-            {"chk2", 1, 1, true, 0.9f, 25, 0, 6},
-            {"E", 1, 1, true, 0.9f, 25},      // one-character label
-            {"Sp7", 2, 1, true, 1.5f, 40},    // no own parameters
+            {"chk2", 1, 1, true, 0.9f, 25, 0, 6}, {"E", 1, 1, true, 0.9f, 25}, // one-character label
+            {"Sp7", 2, 1, true, 1.5f, 40},                                     // no own parameters
             {"edge", 0, 2, true, 1.0f, -5},
         };
     });
@@ -278,8 +287,23 @@ TEST(FlukeIs2ImageTest, ScanGoesOnOneByteAfterARejectedRecord)
     // A record whose x equals the width, with a real record starting inside its check words:
     // the scan finds it only by going on one byte after the rejected length byte.
     QByteArray block(30, '\0');
-    const QByteArray rejected = QByteArray::fromHex("02" "0041" "0000" "0004" "0000" "0000" "00");
-    const QByteArray real = QByteArray::fromHex("05" "0053" "0070" "0030" "0031" "0000" "0001" "0002" "0000" "0005");
+    const QByteArray rejected = QByteArray::fromHex("02"
+                                                    "0041"
+                                                    "0000"
+                                                    "0004"
+                                                    "0000"
+                                                    "0000"
+                                                    "00");
+    const QByteArray real = QByteArray::fromHex("05"
+                                                "0053"
+                                                "0070"
+                                                "0030"
+                                                "0031"
+                                                "0000"
+                                                "0001"
+                                                "0002"
+                                                "0000"
+                                                "0005");
     block += rejected + real + QByteArray(4, '\0');
     const QList<FlukeMarker> markers = FlukeIs2Image::_markers(block, 4, 3);
     ASSERT_EQ(markers.size(), 1);
@@ -300,9 +324,8 @@ TEST(FlukeIs2ImageTest, CountsConvertBackToTheirTemperatures)
         {"quadratic", {0, 65535, 0.02f, 6, 900}},
     };
     for (const Case &c : cases) {
-        const FlukeIs2Image image = FlukeIs2Image::parse(is2Bytes(described([&](auto &d) {
-            d.segments = {c.segment};
-        })));
+        const FlukeIs2Image image =
+            FlukeIs2Image::parse(is2Bytes(described([&](auto &d) { d.segments = {c.segment}; })));
         const auto countOf = [&](double t) { return c.segment.a * t * t + c.segment.b * t + c.segment.c; };
         for (double t : {-10.0, 0.0, 21.5, 37.0, 80.0, 150.0}) {
             const double slope = 2 * c.segment.a * t + c.segment.b;
@@ -329,7 +352,7 @@ TEST(FlukeIs2ImageTest, SegmentChoice)
     const FlukeIs2Image image = FlukeIs2Image::parse(is2Bytes(described([](auto &d) {
         d.segments = {{500, 2000, 0, 10, 1000}, {2000, 4000, 0, 5, 1500}, {4000, 5000, 0, 2, 3000}};
     })));
-    EXPECT_EQ(image._segmentFor(100).lo, 500);  // below the first: the first
+    EXPECT_EQ(image._segmentFor(100).lo, 500); // below the first: the first
     EXPECT_EQ(image._segmentFor(500).lo, 500);
     EXPECT_EQ(image._segmentFor(2000).lo, 2000);
     EXPECT_EQ(image._segmentFor(4999).lo, 4000);

@@ -26,7 +26,8 @@ FlukeIs2Image imageOf(int width, int height, const std::vector<double> &temperat
 
 QImage rendered(const OwnThermalImage &image, const FlukeEdits &edits)
 {
-    return QImage::fromData(FlukeIs2Service::_renderPng(image, edits), "PNG").convertToFormat(QImage::Format_RGB888);
+    return QImage::fromData(FlukeIs2Service::_renderPng(image, edits), "PNG")
+        .convertToFormat(QImage::Format_RGB888);
 }
 
 FlukeEdits view(FlirColorDist dist, FlirPalette palette = FlirPalette::whitehot)
@@ -48,8 +49,8 @@ QRgb lutColour(FlirPalette palette, int entry)
 
 TEST(FlukeIs2RenderTest, ScaleAndDisplaySize)
 {
-    const std::vector<std::pair<int, int>> scales = {{640, 1}, {639, 2}, {1000, 1}, {320, 2}, {384, 2},
-                                                     {160, 4}, {1, 640},  {321, 2}};
+    const std::vector<std::pair<int, int>> scales = {{640, 1}, {639, 2}, {1000, 1}, {320, 2},
+                                                     {384, 2}, {160, 4}, {1, 640},  {321, 2}};
     for (const auto &[width, scale] : scales)
         EXPECT_EQ(OwnThermalImage::scaleFor(width), scale) << width;
 
@@ -74,7 +75,8 @@ TEST(FlukeIs2RenderTest, UniformImages)
                                            {FlirColorDist::histogram, 255},
                                            {FlirColorDist::plateau, 255}}) {
         const QImage picture = rendered(image, view(c.dist, FlirPalette::iron));
-        EXPECT_EQ(picture.pixel(0, 0), lutColour(FlirPalette::iron, c.entry)) << flirColorDistName(c.dist).toStdString();
+        EXPECT_EQ(picture.pixel(0, 0), lutColour(FlirPalette::iron, c.entry))
+            << flirColorDistName(c.dist).toStdString();
         EXPECT_EQ(picture.pixel(639, 479), lutColour(FlirPalette::iron, c.entry));
     }
 }
@@ -175,12 +177,13 @@ TEST(FlukeIs2RenderTest, PaletteTables)
         {FlirPalette::colorwheel12, 255, qRgb(149, 0, 255)}, // hue 275°
     };
     for (const Case &c : cases)
-        EXPECT_EQ(lutColour(c.palette, c.entry), c.colour) << flirPaletteName(c.palette).toStdString() << " " << c.entry;
+        EXPECT_EQ(lutColour(c.palette, c.entry), c.colour)
+            << flirPaletteName(c.palette).toStdString() << " " << c.entry;
 
     const std::vector<std::pair<double, QRgb>> hues = {
-        {0, qRgb(255, 0, 0)},   {60, qRgb(255, 255, 0)}, {120, qRgb(0, 255, 0)}, {180, qRgb(0, 255, 255)},
-        {240, qRgb(0, 0, 255)}, {300, qRgb(255, 0, 255)}, {360, qRgb(255, 0, 0)}, {-60, qRgb(255, 0, 255)},
-        {30, qRgb(255, 128, 0)},
+        {0, qRgb(255, 0, 0)},     {60, qRgb(255, 255, 0)},  {120, qRgb(0, 255, 0)},
+        {180, qRgb(0, 255, 255)}, {240, qRgb(0, 0, 255)},   {300, qRgb(255, 0, 255)},
+        {360, qRgb(255, 0, 0)},   {-60, qRgb(255, 0, 255)}, {30, qRgb(255, 128, 0)},
     };
     for (const auto &[hue, colour] : hues) {
         const auto rgb = FlukeIs2Service::_hsvToRgb(hue);

@@ -40,7 +40,8 @@ QByteArray withMetadata(const FotricDescription &d, const std::function<void(QBy
 // Offset of the table size inside the default metadata: 2 + five texts/fields + 21 bytes.
 qsizetype tableSizeOffset(const FotricDescription &d)
 {
-    return 2 + (4 + d.model.size()) + (4 + 7) + (4 + 5) + (4 + 7) + (4 + d.field5.value_or(3)) + (4 + 5) + 12 + 8 + 1;
+    return 2 + (4 + d.model.size()) + (4 + 7) + (4 + 5) + (4 + 7) + (4 + d.field5.value_or(3)) + (4 + 5) +
+           12 + 8 + 1;
 }
 
 } // namespace
@@ -85,15 +86,17 @@ TEST(FotricImageParseTest, BrokenFilesGiveTheirMessage)
         {"F after M", fotricFile(head, pixels, metadata, s, m + 1, m), layout},
         {"M at the end of the metadata", fotricFile(head, pixels, metadata, s, f, e), layout},
         {"negative S", fotricFile(head, pixels, metadata, -2, f, m), layout},
-        {"S far below zero", fotricFile(head, pixels, metadata, std::numeric_limits<qint64>::min(), f, m), layout},
+        {"S far below zero", fotricFile(head, pixels, metadata, std::numeric_limits<qint64>::min(), f, m),
+         layout},
         {"M just before the end", fotricFile(head, pixels, metadata, s, f, e - 1), cut},
         {"model of 257 bytes", fotricBytes(described([](auto &d) { d.model = QByteArray(257, 'M'); })), text},
-        {"model length past the end",
-         withMetadata(plain, [](QByteArray &md) { setU32(md, 2, 0x00FFFFFF); }), text},
+        {"model length past the end", withMetadata(plain, [](QByteArray &md) { setU32(md, 2, 0x00FFFFFF); }),
+         text},
         {"field 5 past the end", fotricBytes(described([](auto &d) { d.field5 = 0; })), QString()},
-        {"field 5 overlong", withMetadata(plain, [&](QByteArray &md) {
-             setU32(md, 2 + (4 + plain.model.size()) + 11 + 9 + 11, 0xFFFFFFFF);
-         }),
+        {"field 5 overlong",
+         withMetadata(
+             plain,
+             [&](QByteArray &md) { setU32(md, 2 + (4 + plain.model.size()) + 11 + 9 + 11, 0xFFFFFFFF); }),
          cut},
         {"table of one", withMetadata(plain, [&](QByteArray &md) { setU32(md, tableSizeOffset(plain), 1); }),
          calibration},
@@ -103,9 +106,8 @@ TEST(FotricImageParseTest, BrokenFilesGiveTheirMessage)
          withMetadata(plain, [&](QByteArray &md) { setU32(md, tableSizeOffset(plain), 1000000); }), cut},
         {"table of 2^32 - 1",
          withMetadata(plain, [&](QByteArray &md) { setU32(md, tableSizeOffset(plain), 0xFFFFFFFF); }), cut},
-        {"width 0", withMetadata(plain, [&](QByteArray &md) {
-             setU16(md, tableSizeOffset(plain) + 4 + 6 * 3 + 6, 0);
-         }),
+        {"width 0",
+         withMetadata(plain, [&](QByteArray &md) { setU16(md, tableSizeOffset(plain) + 4 + 6 * 3 + 6, 0); }),
          size},
         {"pixels one count short", fotricFile(head, pixels, metadata, s + 2, f, m), size},
         {"one pixel wide and 65,535 rows", fotricBytes(described([](auto &d) {
@@ -113,9 +115,9 @@ TEST(FotricImageParseTest, BrokenFilesGiveTheirMessage)
              d.height = 65535;
          })),
          size},
-        {"cut right behind the size", withMetadata(plain, [&](QByteArray &md) {
-             md.truncate(tableSizeOffset(plain) + 4 + 6 * 3 + 10 + 19);
-         }),
+        {"cut right behind the size",
+         withMetadata(plain,
+                      [&](QByteArray &md) { md.truncate(tableSizeOffset(plain) + 4 + 6 * 3 + 10 + 19); }),
          cut},
     };
     for (const Case &c : cases)
@@ -157,9 +159,11 @@ TEST(FotricImageParseTest, StoredParametersAndTheirFallbacks)
     EXPECT_EQ(named.width(), 4);
     EXPECT_EQ(named.height(), 3);
     EXPECT_EQ(named.scale(), 160);
-    EXPECT_EQ(FotricImage::parse(fotricBytes(described([](auto &d) { d.model = ""; }))).cameraModel(), "FOTRIC");
-    EXPECT_EQ(FotricImage::parse(fotricBytes(described([](auto &d) { d.model = QByteArray("Caf\xe9", 4); })))
-                  .cameraModel(),
+    EXPECT_EQ(FotricImage::parse(fotricBytes(described([](auto &d) { d.model = ""; }))).cameraModel(),
+              "FOTRIC");
+    EXPECT_EQ(FotricImage::parse(fotricBytes(described([](auto &d) {
+                  d.model = QByteArray("Caf\xe9", 4);
+              }))).cameraModel(),
               QString::fromUtf8("Café"));
 }
 
@@ -173,9 +177,11 @@ TEST(FotricImageParseTest, EmbeddedPhoto)
 
     // One byte longer than what is left: no photo.
     const FotricDescription d = described([&](auto &d) { d.photo = jpeg; });
-    const QByteArray longer = withMetadata(d, [&](QByteArray &md) { setU32(md, md.size() - jpeg.size() - 4, quint32(jpeg.size() + 1)); });
+    const QByteArray longer = withMetadata(
+        d, [&](QByteArray &md) { setU32(md, md.size() - jpeg.size() - 4, quint32(jpeg.size() + 1)); });
     EXPECT_TRUE(FotricImage::parse(longer).photo().isEmpty());
-    const QByteArray zero = withMetadata(d, [&](QByteArray &md) { setU32(md, md.size() - jpeg.size() - 4, 0); });
+    const QByteArray zero =
+        withMetadata(d, [&](QByteArray &md) { setU32(md, md.size() - jpeg.size() - 4, 0); });
     EXPECT_TRUE(FotricImage::parse(zero).photo().isEmpty());
     EXPECT_FALSE(FotricImage::parse(fotricBytes({})).encodePhoto().has_value());
 
@@ -183,7 +189,8 @@ TEST(FotricImageParseTest, EmbeddedPhoto)
     QByteArray raw = QByteArray("[DC]") + QByteArray(1020, '\0');
     QByteArray length;
     putU32(length, quint32(jpeg.size()));
-    EXPECT_EQ(FotricImage::_photo(raw.left(4) + QByteArray(4, '\0') + length + jpeg, 0, 12 + jpeg.size()), jpeg);
+    EXPECT_EQ(FotricImage::_photo(raw.left(4) + QByteArray(4, '\0') + length + jpeg, 0, 12 + jpeg.size()),
+              jpeg);
     raw = QByteArray("[DC]") + QByteArray(1016, '\0') + length + jpeg;
     EXPECT_TRUE(FotricImage::_photo(raw, 0, raw.size()).isEmpty());
 }

@@ -153,7 +153,8 @@ QList<Is2Block> is2Blocks(const Is2Description &d)
         const auto [bg, e] = d.settings64.value_or(std::pair<float, float>{20, 0.95f});
         blocks.append({64, is2SettingsBlock(bg, e, d.markers), {}});
     }
-    blocks.append({68, is2CalibrationBlock(d.segments, d.announcedSegments.value_or(int(d.segments.size()))), {}});
+    blocks.append(
+        {68, is2CalibrationBlock(d.segments, d.announcedSegments.value_or(int(d.segments.size()))), {}});
     blocks.append({23, is2InfraredBlock(d.width, d.height, counts), {}});
     if (d.photoWidth > 0 || !d.photo.empty())
         blocks.append({22, is2PhotoBlock(d.photoWidth, d.photoHeight, d.photo), {}});
@@ -192,7 +193,8 @@ QByteArray smallJpeg(int width, int height)
     QImage picture(width, height, QImage::Format_RGB888);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, qRgb(x * 255 / std::max(1, width - 1), y * 255 / std::max(1, height - 1), 128));
+            picture.setPixel(x, y,
+                             qRgb(x * 255 / std::max(1, width - 1), y * 255 / std::max(1, height - 1), 128));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

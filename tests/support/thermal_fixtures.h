@@ -49,11 +49,11 @@ struct Is2Description
 {
     int width = 4;
     int height = 3;
-    std::vector<quint16> counts; // empty: all 1000
+    std::vector<quint16> counts;                               // empty: all 1000
     std::vector<Is2Segment> segments{{0, 65535, 0, 10, 1000}}; // 10 counts per degree, 0 °C at 1000
-    std::optional<int> announcedSegments;                       // default: segments.size()
-    std::optional<std::pair<float, float>> object66;            // background, emissivity
-    std::optional<std::pair<float, float>> settings64;          // background, emissivity
+    std::optional<int> announcedSegments;                      // default: segments.size()
+    std::optional<std::pair<float, float>> object66;           // background, emissivity
+    std::optional<std::pair<float, float>> settings64;         // background, emissivity
     QStringList texts{QStringLiteral("Fluke"), QStringLiteral("Ti25")};
     std::vector<Is2Marker> markers; // written into block 64 (with settings64 or 20 °C / 0.95)
     int photoWidth = 0;
@@ -107,7 +107,8 @@ QByteArray smallJpeg(int width = 8, int height = 6);
 QByteArray fotricMetadata(const FotricDescription &description);
 // head (a JPEG) + pixels + metadata + trailer, with S, F and M as given or as laid out.
 QByteArray fotricFile(const QByteArray &head, const QByteArray &pixels, const QByteArray &metadata,
-                      std::optional<qint64> s = {}, std::optional<qint64> f = {}, std::optional<qint64> m = {});
+                      std::optional<qint64> s = {}, std::optional<qint64> f = {},
+                      std::optional<qint64> m = {});
 QByteArray fotricPixels(const FotricDescription &description);
 QByteArray fotricBytes(const FotricDescription &description);
 const QByteArray &fotricSignature();
