@@ -143,6 +143,7 @@ FlukeIs2Image FlukeIs2Image::parse(const QByteArray &bytes)
     }
     if (image.m_segments.isEmpty() || image.m_segments.first().b == 0)
         throw ThermalFormatError(tr("Geen kalibratiegegevens gevonden"));
+    image.indexSegments();
 
     double background = 20;
     double emissivity = 0.95;
@@ -259,11 +260,49 @@ QString FlukeIs2Image::cameraModel() const
     return parts.join(QLatin1Char(' '));
 }
 
+void FlukeIs2Image::indexSegments()
+{
+    // Each whole count gets the first segment that holds it. Filled in file order, skipping counts
+    // already taken (next[] jumps over them), so the work stays linear however many segments
+    // overlap.
+    if (m_segments.size() <= 16)
+        return; // a camera's few segments are searched directly
+    const qint64 size = 65535 - kLowestCount;
+    m_segmentIndex.assign(size_t(size), -1);
+    std::vector<qint32> next(size_t(size) + 1);
+    for (qint64 i = 0; i <= size; ++i)
+        next[size_t(i)] = qint32(i);
+    const auto findFree = [&](qint64 at) {
+        qint64 root = at;
+        while (next[size_t(root)] != root)
+            root = next[size_t(root)];
+        while (next[size_t(at)] != root) {
+            const qint64 following = next[size_t(at)];
+            next[size_t(at)] = qint32(root);
+            at = following;
+        }
+        return root;
+    };
+    for (qsizetype k = 0; k < m_segments.size(); ++k) {
+        const qint64 end = qint64(m_segments[k].hi) - kLowestCount;
+        for (qint64 at = findFree(qint64(m_segments[k].lo) - kLowestCount); at < end; at = findFree(at)) {
+            m_segmentIndex[size_t(at)] = qint32(k);
+            next[size_t(at)] = qint32(at + 1);
+        }
+    }
+}
+
 const FlukeCalibrationSegment &FlukeIs2Image::_segmentFor(double x) const
 {
-    for (const FlukeCalibrationSegment &segment : m_segments)
-        if (segment.lo <= x && x < segment.hi)
-            return segment;
+    if (m_segmentIndex.empty()) {
+        for (const FlukeCalibrationSegment &segment : m_segments)
+            if (segment.lo <= x && x < segment.hi)
+                return segment;
+    } else if (x >= kLowestCount && x < 65535) {
+        const qint32 index = m_segmentIndex[size_t(qint64(std::floor(x)) - kLowestCount)];
+        if (index >= 0)
+            return m_segments[index];
+    }
     if (std::isnan(x) || x >= m_segments.first().lo)
         return m_segments.last();
     return m_segments.first();

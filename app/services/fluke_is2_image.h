@@ -78,4 +78,9 @@ private:
     int m_photoHeight = 0;
     QByteArray m_photo;
     QList<FlukeMarker> m_markers;
+    // Index of the first segment holding each whole count from kLowestCount on, -1 for none.
+    // Whether a count lies in a segment depends only on its whole part, since lo and hi are whole.
+    std::vector<qint32> m_segmentIndex;
+    static constexpr int kLowestCount = -32768;
+    void indexSegments();
 };

@@ -401,3 +401,27 @@ TEST(FlukeIs2ImageTest, PhotoOfFiveSixFivePixels)
     EXPECT_EQ(photo.pixel(1, 1), qRgb(0, 0, 0));
     EXPECT_EQ(photo.pixel(2, 1), qRgb(255, 255, 255));
 }
+
+TEST(FlukeIs2ImageTest, SegmentLookupMatchesTheFirstHoldingSegment)
+{
+    // Overlapping, empty and reversed segments: the first in file order that holds the count.
+    std::vector<Is2Segment> segments = {{100, 200, 0, 1, 0},  {150, 300, 0, 2, 0},    {-500, 120, 0, 3, 0},
+                                        {250, 250, 0, 4, 0},  {400, 350, 0, 5, 0},    {290, 1000, 0, 6, 0},
+                                        {-32768, 3, 0, 7, 0}, {30000, 65535, 0, 8, 0}};
+    // Enough segments for the lookup table (more than a camera writes).
+    for (int k = 0; k < 20; ++k)
+        segments.push_back({qint16(2000 + 100 * k), quint16(2150 + 100 * k), 0, float(10 + k), 0});
+    const FlukeIs2Image image =
+        FlukeIs2Image::parse(is2Bytes(described([&](auto &d) { d.segments = segments; })));
+    const auto bruteForce = [&](double x) -> double {
+        for (const Is2Segment &s : segments)
+            if (s.lo <= x && x < s.hi)
+                return s.b;
+        return x >= segments.front().lo ? segments.back().b : segments.front().b;
+    };
+    for (double x :
+         {-40000.0, -32768.0, -32000.5, 2.5,    3.0,     2049.0,  2149.0,   2150.0,  3999.0, 4500.0, -501.0,
+          -500.0,   99.9,     100.0,    119.99, 120.0,   149.5,   200.0,    249.0,   250.0,  289.9,  299.99,
+          300.0,    375.0,    999.99,   1000.0, 59999.9, 60000.0, 65534.99, 65535.0, 1e12})
+        EXPECT_EQ(image._segmentFor(x).b, bruteForce(x)) << x;
+}
