@@ -19,7 +19,7 @@ sources="app/services/own_thermal_image.cpp app/services/fluke_is2_image.cpp app
 flags="-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all"
 "$root/$build/tests/tools/make_thermal_seeds" "$out/seeds"
 for target in is2_reader_fuzz fotric_reader_fuzz edits_side_file_fuzz; do
-    (cd "$root" && clang++ $flags $qt_flags $json_flags -Iapp tests/fuzz_entries/$target.cpp $sources $qt_libs \
+    (cd "$root" && clang++ $flags $qt_flags $json_flags -Iapp fuzz/$target.cpp $sources $qt_libs \
         -o "$out/$target")
 done
 run() {

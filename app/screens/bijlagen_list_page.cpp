@@ -14,6 +14,7 @@
 #include "widgets/floating_action_button.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
+#include "widgets/pdf_view_zoom.h"
 #include "widgets/screen_icons.h"
 #include "widgets/text_input_dialog.h"
 
@@ -165,7 +166,7 @@ void BijlagenListPage::_buildEmpty()
     hint->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
     column->addWidget(hint, 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    auto *button = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimary),
+    auto *button = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().primary),
                                    QStringLiteral("Bijlage toevoegen"), m_emptyView);
     button->setObjectName(QStringLiteral("emptyAdd"));
     connect(button, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
@@ -331,7 +332,7 @@ BijlagePreviewPage::BijlagePreviewPage(const Bijlage &bijlage, QWidget *parent) 
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     m_view->setDocument(m_document);
-    m_view->viewport()->installEventFilter(this);
+    PdfViewZoom::install(m_view);
     layout->addWidget(m_view, 1);
 }
 
@@ -344,26 +345,4 @@ BijlagePreviewPage::~BijlagePreviewPage()
 QString BijlagePreviewPage::errorText() const
 {
     return m_error ? m_error->text() : QString();
-}
-
-bool BijlagePreviewPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_view && watched == m_view->viewport()) {
-        double factor = 0;
-        if (event->type() == QEvent::Wheel) {
-            auto *wheel = static_cast<QWheelEvent *>(event);
-            if (wheel->modifiers() & Qt::ControlModifier)
-                factor = std::pow(1.15, wheel->angleDelta().y() / 120.0);
-        } else if (event->type() == QEvent::NativeGesture) {
-            auto *gesture = static_cast<QNativeGestureEvent *>(event);
-            if (gesture->gestureType() == Qt::ZoomNativeGesture)
-                factor = 1.0 + gesture->value();
-        }
-        if (factor > 0) {
-            m_view->setZoomMode(QPdfView::ZoomMode::Custom);
-            m_view->setZoomFactor(std::clamp(m_view->zoomFactor() * factor, 0.25, 6.0));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

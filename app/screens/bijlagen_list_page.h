@@ -81,9 +81,6 @@ public:
     // The error shown instead of the pages, or empty.
     QString errorText() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QPdfDocument *m_document = nullptr;
     QPdfView *m_view = nullptr;

@@ -6,12 +6,13 @@
 #include "models/solar_installation.h"
 #include "models/switchboard.h"
 #include "models/title_page.h"
-#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/duplicate_matching.h"
+#include "utils/errors.h"
 #include "utils/natural_order.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/dialog_room.h"
 #include "widgets/snack_bar.h"
 
 #include <QAbstractItemView>
@@ -48,6 +49,9 @@ const std::array<const char *, CopySectionsDialog::sectionCount> kSectionWords =
     "Verdelers", "Zonnestroom", "Constateringen", "Noodverlichting"};
 const std::array<const char *, CopySectionsDialog::sectionCount> kSectionNames = {
     "switchboards", "solar", "defects", "emergencyLighting"};
+
+// Room kept free above and below the dialog for the window manager's title bar and edges.
+constexpr int kWindowEdge = 20;
 
 enum Page {
     LoadingPage = 0,
@@ -569,22 +573,25 @@ void CopySectionsDialog::_refresh()
 
 void CopySectionsDialog::_fitToWindow()
 {
-    QSize area;
-    if (QWidget *owner = parentWidget())
-        area = owner->window()->size();
-    else if (QScreen *screen = QApplication::primaryScreen())
-        area = screen->availableSize();
-    else
-        area = QSize(800, 600);
+    const QSize area = dialogRoom(parentWidget());
     const int width = std::min(int(area.width() * 0.9), 640);
     m_pages->setFixedWidth(std::max(width, 1));
-    if (m_step == 1 && !m_loading)
-        m_pages->setFixedHeight(std::max(std::min(int(area.height() * 0.85), 680), 1));
-    else {
+    if (m_step == 1 && !m_loading) {
+        // The list of step two is as high as the smaller of 85 % of the window and 680, and
+        // never so high that the title and the buttons leave the window; it scrolls inside.
+        const QMargins margins = layout()->contentsMargins();
+        const int buttons =
+            std::max(m_stepOneButtons->sizeHint().height(), m_stepTwoButtons->sizeHint().height());
+        const int chrome = margins.top() + margins.bottom() + 2 * layout()->spacing() +
+                           m_title->sizeHint().height() + buttons + 2 * kWindowEdge;
+        const int wanted = std::min({int(area.height() * 0.85), 680, area.height() - chrome});
+        m_pages->setFixedHeight(std::max(wanted, 1));
+    } else {
         m_pages->setMinimumHeight(0);
         m_pages->setMaximumHeight(QWIDGETSIZE_MAX);
     }
     adjustSize();
+    centreDialogOverOwner(this, parentWidget());
 }
 
 // ---- Step one: project numbers and the duplicate check ------------------------------------------

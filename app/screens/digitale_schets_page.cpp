@@ -522,7 +522,7 @@ void DigitaleSchetsPage::_buildUi()
     empty->addWidget(uitleg, 0, Qt::AlignHCenter);
     auto *knoppen = new QHBoxLayout;
     knoppen->addStretch(1);
-    auto *verdelersKnop = new QPushButton(menuIcon(QStringLiteral("lan"), AppTheme::colors().onPrimary),
+    auto *verdelersKnop = new QPushButton(menuIcon(QStringLiteral("lan"), AppTheme::colors().primary),
                                           QStringLiteral("Verdelers toevoegen"), m_emptyView);
     verdelersKnop->setObjectName(QStringLiteral("leegVerdelers"));
     connect(verdelersKnop, &QPushButton::clicked, this, [this] { _kiesVerdelers(); });

@@ -9,10 +9,10 @@
 #include "screens/screen_targets.h"
 #include "screens/settings_page.h"
 #include "screens/vidurir_app.h"
-#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/platform/platform.h"
 #include "utils/background_call.h"
+#include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
@@ -176,11 +176,13 @@ void HomePage::_buildBody()
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_errorLabel->setStyleSheet(QStringLiteral("font-size: 15px;"));
-    m_retryButton = new QPushButton(screenIcon(QStringLiteral("refresh"), Qt::white),
+    // The buttons are light: their icons in the buttons' text colour.
+    const QColor buttonInk = AppTheme::colors().primary;
+    m_retryButton = new QPushButton(screenIcon(QStringLiteral("refresh"), buttonInk),
                                     QStringLiteral("Opnieuw proberen"), m_errorView);
     m_retryButton->setObjectName(QStringLiteral("retryButton"));
     connect(m_retryButton, &QPushButton::clicked, this, [this] { _loadInspections(); });
-    m_copyErrorButton = new QPushButton(screenIcon(QStringLiteral("copy"), Qt::white),
+    m_copyErrorButton = new QPushButton(screenIcon(QStringLiteral("copy"), buttonInk),
                                         QStringLiteral("Foutmelding kopiëren"), m_errorView);
     m_copyErrorButton->setObjectName(QStringLiteral("copyErrorButton"));
     connect(m_copyErrorButton, &QPushButton::clicked, this,
@@ -211,15 +213,18 @@ void HomePage::_buildBody()
     m_list->setModel(m_model);
     m_list->setItemDelegate(m_delegate);
     connect(m_list, &InspectionListView::refreshRequested, this, [this] { _loadInspections(); });
-    connect(m_delegate, &InspectionTileDelegate::tileTapped, this, [this](const QModelIndex &index) {
+    const auto openCard = [this](const QModelIndex &index) {
         if (index.isValid() && index.row() < int(m_model->inspections().size()))
             openInspection(m_model->inspectionAt(index.row()).id().value_or(-1));
-    });
-    connect(m_delegate, &InspectionTileDelegate::menuRequested, this,
-            [this](const QModelIndex &index, const QPoint &globalPos) {
-                if (index.isValid())
-                    _showCardMenu(index.row(), globalPos);
-            });
+    };
+    const auto showMenu = [this](const QModelIndex &index, const QPoint &globalPos) {
+        if (index.isValid())
+            _showCardMenu(index.row(), globalPos);
+    };
+    connect(m_delegate, &InspectionTileDelegate::tileTapped, this, openCard);
+    connect(m_delegate, &InspectionTileDelegate::menuRequested, this, showMenu);
+    connect(m_list, &InspectionListView::openRequested, this, openCard);
+    connect(m_list, &InspectionListView::menuRequested, this, showMenu);
 
     m_body->addWidget(m_loadingView);
     m_body->addWidget(m_errorView);
@@ -263,6 +268,15 @@ void HomePage::_showState()
     else
         m_body->setCurrentWidget(m_list);
     m_errorLabel->setText(m_error.value_or(QString()));
+    // Back from a card opened with the keyboard: the focus returns to that card.
+    if (m_focusRowToRestore >= 0 && m_body->currentWidget() == m_list) {
+        const int row = std::min(m_focusRowToRestore, m_model->rowCount() - 1);
+        m_focusRowToRestore = -1;
+        m_list->setFocus(Qt::OtherFocusReason);
+        m_list->setCurrentIndex(m_model->index(row));
+    } else if (m_body->currentWidget() == m_emptyLabel || m_body->currentWidget() == m_errorView) {
+        m_focusRowToRestore = -1;
+    }
 }
 
 void HomePage::_retranslate()
@@ -361,6 +375,8 @@ void HomePage::openInspection(qint64 inspectionId)
         qCWarning(lcHome) << "no navigator to open inspection" << inspectionId;
         return;
     }
+    if (m_list->hasFocus() && m_list->currentIndex().isValid())
+        m_focusRowToRestore = m_list->currentIndex().row();
     navigator->push(ScreenTargets::inspectionMenuPage(inspectionId), this,
                     [this](const QVariant &) { _loadInspections(); });
 }
@@ -553,6 +569,8 @@ QMenu *HomePage::_buildActionMenu(const Inspection &inspection)
             row->setIconSize(QSize(20, 20));
             row->setText(entry.text);
             row->setAutoRaise(true);
+            // The menu keeps the keyboard: arrows pass over the row and Enter triggers it.
+            row->setFocusPolicy(Qt::NoFocus);
             row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             row->setStyleSheet(QStringLiteral("QToolButton { color: %1; padding: 8px 12px; border: none;"
                                               " text-align: left; }"

@@ -91,6 +91,8 @@ private:
     std::optional<QString> m_error;
     QString m_versionText;
     bool m_firstFrameSeen = false;
+    // The card that had the keyboard focus when it was opened, until the list shows again.
+    int m_focusRowToRestore = -1;
 
     AppBar *m_appBar = nullptr;
     QToolButton *m_importButton = nullptr;

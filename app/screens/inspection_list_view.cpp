@@ -1,5 +1,9 @@
 #include "screens/inspection_list_view.h"
 
+#include "screens/inspection_tile_delegate.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -48,4 +52,50 @@ void InspectionListView::wheelEvent(QWheelEvent *event)
     }
     m_pull = 0;
     QListView::wheelEvent(event);
+}
+
+void InspectionListView::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex index = currentIndex();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter =
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+    const bool menu = (event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+                      (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+    if ((enter || menu) && index.isValid()) {
+        event->accept();
+        if (enter)
+            emit openRequested(index);
+        else
+            _requestMenu(index);
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void InspectionListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex index =
+        event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
+    if (!index.isValid()) {
+        QListView::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    _requestMenu(index);
+}
+
+void InspectionListView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    // The focus ring needs a card to stand on.
+    if (!currentIndex().isValid() && model() && model()->rowCount(rootIndex()) > 0)
+        setCurrentIndex(model()->index(0, 0, rootIndex()));
+}
+
+void InspectionListView::_requestMenu(const QModelIndex &index)
+{
+    scrollTo(index);
+    const QRect button = InspectionTileDelegate::menuButtonRect(visualRect(index));
+    emit menuRequested(index, viewport()->mapToGlobal(button.bottomLeft()));
 }

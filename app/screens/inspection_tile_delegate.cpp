@@ -62,6 +62,14 @@ void InspectionTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     painter->fillPath(shape, hovered ? colors.surfaceContainer : QColor(Qt::white));
     painter->setPen(QPen(QColor(0, 0, 0, 28), 1));
     painter->drawPath(shape);
+    // The keyboard focus: a ring in the accent colour around the current card.
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    if ((option.state & QStyle::State_HasFocus) && view && view->hasFocus()) {
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), 11, 11);
+        painter->setPen(QPen(colors.primary, 2));
+        painter->drawPath(ring);
+    }
 
     const QString projectNumber = index.data(InspectionListModel::ProjectNumberRole).toString();
     const QString address = index.data(InspectionListModel::AddressRole).toString();

@@ -5,7 +5,8 @@
 // Paints one card of the home screen's list (`_InspectionTile`): project number and address
 // in small grey type when present, the title in medium weight, then the date and the status
 // badge; a button at the right end opens the card's action menu. A click on the card opens
-// the inspection. Reads its texts from the roles of InspectionListModel.
+// the inspection. The card with the keyboard focus has a ring in the accent colour. Reads its texts from the
+// roles of InspectionListModel.
 class InspectionTileDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

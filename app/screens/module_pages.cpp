@@ -1,6 +1,7 @@
 #include "screens/module_pages.h"
 
 #include "screens/bijlagen_list_page.h"
+#include "screens/brandmeld_installaties_list_page.h"
 #include "screens/digitale_schets_page.h"
 #include "screens/eindbeoordeling_page.h"
 #include "screens/general_data_page.h"
@@ -38,7 +39,8 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::switchboardsList, placeholder("Verdelers")},
         {ModulePage::solarInstallationsList, placeholder("Zonnestroom-installaties")},
         {ModulePage::noodverlichtingList, placeholder("Noodverlichting")},
-        {ModulePage::brandmeldInstallatiesList, placeholder("Brandmeldinstallaties")},
+        {ModulePage::brandmeldInstallatiesList,
+         [](qint64 id) -> QWidget * { return new BrandmeldInstallatiesListPage(id); }},
         {ModulePage::defectsList, placeholder("Constateringen")},
         {ModulePage::herstelOverview, placeholder("Herstel")},
         {ModulePage::thermografieList, placeholder("Thermografie")},

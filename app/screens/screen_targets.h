@@ -28,8 +28,8 @@ public:
     static QWidget *brandmeldStandaardPage();
     // The editor of one switchboard of an inspection.
     static QWidget *switchboardDetailPage(qint64 switchboardId, qint64 inspectionId);
-    // A drawing with its pins.
-    static QWidget *tekeningDetailPage(qint64 tekeningId, qint64 inspectionId);
+    // The editor of one defect.
+    static QWidget *defectDetailPage(qint64 defectId, qint64 inspectionId);
 
     // ---- Operations and dialogs of the home screen ----
     // Copies the inspection with everything it holds; answers the copy's id.

@@ -1,6 +1,6 @@
 #include "screens/tekeningen_list_page.h"
 
-#include "screens/screen_targets.h"
+#include "screens/tekening_detail_page.h"
 #include "services/database_service.h"
 #include "services/photo_service.h"
 #include "services/platform/platform.h"
@@ -121,7 +121,7 @@ void TekeningenListPage::_buildEmpty()
     hint->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
     column->addWidget(hint, 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    auto *button = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimary),
+    auto *button = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().primary),
                                    QStringLiteral("Tekening toevoegen"), m_emptyView);
     button->setObjectName(QStringLiteral("emptyAdd"));
     connect(button, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
@@ -207,11 +207,10 @@ void TekeningenListPage::_openTekening(const Tekening &tekening)
     if (!navigator || !tekening.id())
         return;
     QPointer<TekeningenListPage> self(this);
-    navigator->push(ScreenTargets::tekeningDetailPage(*tekening.id(), m_inspectionId), this,
-                    [self](const QVariant &) {
-                        if (self)
-                            self->_load();
-                    });
+    navigator->push(new TekeningDetailPage(tekening, m_db), this, [self](const QVariant &) {
+        if (self)
+            self->_load();
+    });
 }
 
 void TekeningenListPage::_renameTekening(const Tekening &tekening)

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "utils/natural_order.h"
 #include "widgets/app_theme.h"
+#include "widgets/deliberate_choice_filter.h"
 #include "widgets/menu_icons.h"
 
 #include <QComboBox>
@@ -37,6 +38,10 @@ TypeRapportCard::TypeRapportCard(QWidget *parent) : QFrame(parent)
     m_combo->setMinimumContentsLength(10);
     m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_combo->view()->setTextElideMode(Qt::ElideRight);
+    // Choosing applies a template and writes the inspection: only a deliberate pick in the
+    // open list counts, never a wheel turn or an arrow key passing by.
+    DeliberateChoiceFilter::install(m_combo);
+    connect(m_combo, &QComboBox::currentIndexChanged, this, [this] { _showChoiceColour(); });
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_combo->itemData(index);
         const std::optional<QString> type =
@@ -77,6 +82,25 @@ void TypeRapportCard::setSelectedType(const std::optional<QString> &type)
     // A type that no template has any more marks no item.
     m_combo->setCurrentIndex(type ? m_combo->findData(*type) : 0);
     m_hint->setVisible(type.has_value());
+    _showChoiceColour();
+}
+
+bool TypeRapportCard::showsNoTypeInGrey() const
+{
+    return m_combo->currentIndex() == 0 &&
+           m_combo->palette().color(QPalette::ButtonText) == QColor(0x75, 0x75, 0x75) &&
+           m_combo->palette().color(QPalette::Text) == QColor(0x75, 0x75, 0x75);
+}
+
+void TypeRapportCard::_showChoiceColour()
+{
+    // "No report type" stays grey in the closed list as it is in the open one.
+    const QColor colour =
+        m_combo->currentIndex() == 0 ? QColor(0x75, 0x75, 0x75) : AppTheme::colors().onSurface;
+    QPalette palette = m_combo->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::Text, colour);
+    m_combo->setPalette(palette);
 }
 
 bool TypeRapportCard::hintShown() const

@@ -29,11 +29,14 @@ public:
 
     QComboBox *comboBox() const { return m_combo; }
     bool hintShown() const;
+    // Whether the closed list shows "no report type" in grey.
+    bool showsNoTypeInGrey() const;
     // The label of a template in the list: its report title, or its type when that is empty.
     static QString displayLabel(const ReportTemplate &t);
 
 private:
     void _fill();
+    void _showChoiceColour();
 
     QLabel *m_header;
     QComboBox *m_combo;

@@ -29,7 +29,14 @@ VidurirApp::VidurirApp(QWidget *parent) : QWidget(parent)
     m_navigator->push(new HomePage);
 }
 
-VidurirApp::~VidurirApp() = default;
+VidurirApp::~VidurirApp()
+{
+    // The toolkit's texts belong to this root: they leave with it.
+    if (m_toolkitTranslator) {
+        QCoreApplication::removeTranslator(m_toolkitTranslator);
+        delete m_toolkitTranslator;
+    }
+}
 
 QString VidurirApp::applicationTitle()
 {

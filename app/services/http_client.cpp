@@ -18,6 +18,20 @@ QByteArray HttpResponse::header(const QByteArray &name) const
     return {};
 }
 
+QList<QByteArray> HttpResponse::headerValues(const QByteArray &name) const
+{
+    QList<QByteArray> values;
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &line : value.split('\n')) {
+            if (!line.isEmpty())
+                values.append(line);
+        }
+    }
+    return values;
+}
+
 HttpClient::HttpClient(std::chrono::milliseconds timeout, qint64 maxBodyBytes)
     : m_timeout(timeout), m_maxBodyBytes(maxBodyBytes)
 {
@@ -43,10 +57,22 @@ QString timeLimitText(std::chrono::milliseconds limit)
 HttpResponse HttpClient::send(const QByteArray &method, const QUrl &url, const HttpHeaders &headers,
                               const QByteArray &body) const
 {
+    return send(method, url, headers, body, HttpRequestOptions{});
+}
+
+HttpResponse HttpClient::send(const QByteArray &method, const QUrl &url, const HttpHeaders &headers,
+                              const QByteArray &body, const HttpRequestOptions &options) const
+{
     QNetworkAccessManager manager;
+    manager.setCookieJar(nullptr);
     QNetworkRequest request(url);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
+    if (!options.followRedirects)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const std::chrono::milliseconds headerLimit = options.timeout.value_or(m_timeout);
+    std::chrono::milliseconds activeLimit = headerLimit;
+    bool bodyPhase = false;
 
     QPointer<QNetworkReply> reply = manager.sendCustomRequest(request, method, body);
     bool timedOut = false;
@@ -61,6 +87,12 @@ HttpResponse HttpClient::send(const QByteArray &method, const QUrl &url, const H
             reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        if (options.bodyTimeout && !bodyPhase && !timedOut) {
+            bodyPhase = true;
+            // The headers are in: from here the body has its own limit.
+            activeLimit = *options.bodyTimeout;
+            limit.start(activeLimit);
+        }
         bool ok = false;
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
         if (ok && announced > m_maxBodyBytes) {
@@ -75,14 +107,14 @@ HttpResponse HttpClient::send(const QByteArray &method, const QUrl &url, const H
         }
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    limit.start(m_timeout);
+    limit.start(headerLimit);
     if (!reply->isFinished())
         loop.exec();
     limit.stop();
 
     std::unique_ptr<QNetworkReply> owned(reply.data());
     if (timedOut)
-        throw HttpTransportException(timeLimitText(m_timeout));
+        throw HttpTransportException(timeLimitText(activeLimit));
     if (tooLarge)
         throw HttpTransportException(QStringLiteral("antwoord groter dan %1 bytes").arg(m_maxBodyBytes));
 

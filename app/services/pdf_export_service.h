@@ -1,16 +1,21 @@
 #pragma once
 
 #include "data/pdf_teksten.h"
+#include "models/herstel.h"
 #include "models/pdf_opmaak.h"
 #include "services/pdf_layout.h"
 #include "services/pdf_rapport_data.h"
+#include "utils/schets_geometrie.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QMarginsF>
+#include <functional>
+#include <map>
 #include <optional>
 
 class DatabaseService;
+class QPainter;
 
 // The report generator: one object per report action, holding the database service, the
 // report texts and the layout settings. Its building blocks turn texts into styled report
@@ -34,6 +39,18 @@ public:
     // "exported". Answers the file's path. Runs on any thread (QImage only); a failure
     // throws and leaves the status as it was.
     QString generatePdf(qint64 inspectionId, bool markeerGeexporteerd = true);
+
+    // The customer's defects report: overview, defect pages with repair QR codes (creating
+    // missing repair tokens), thermography pages; "<id>_constatering_<ms>.pdf", status
+    // "exported". A report without pages is refused and writes nothing.
+    QString generateConstateriungPdf(qint64 inspectionId);
+    // The internal defects (class "I") alone: overview and defect pages without QR codes;
+    // "<id>_constatering_intern_<ms>.pdf"; the status is left alone.
+    QString generateConstateriungInternPdf(qint64 inspectionId);
+    // The repair report: overview with the repair state, then each defect with its repair on
+    // pages of its own, then the thermography pages; "<id>_herstel_<ms>.pdf", status
+    // "exported". Reads repair records, never creates one.
+    QString generateHerstelPdf(qint64 inspectionId);
 
     // The report's data set, in its loading order.
     PdfRapportData _laadRapportData(qint64 inspectionId);
@@ -64,6 +81,26 @@ public:
     pdf::BlockPtr _buildTitlePage(const std::optional<CompanyDetails> &companyDetails,
                                   const std::optional<GeneralData> &generalData, const TitlePage &layout,
                                   const std::optional<TitlePage> &titlePage) const;
+
+    // ---- General data, inspection details and final assessment
+
+    // The content of the general-data section: parties as label rows, then the chosen
+    // instruments (ids in measurement_instruments, in the order of `instruments`).
+    std::vector<pdf::BlockPtr>
+    _buildAlgemeneGegevensPage(const std::vector<MeasurementInstrument> &instruments,
+                               const GeneralData &generalData, const std::optional<QByteArray> &logo) const;
+    // The instruments of the stored id list "3,7": those of `all` whose id is listed, in the
+    // order of `all`; words, empty pieces, repeats and unknown ids are left out.
+    static std::vector<MeasurementInstrument>
+    _geselecteerdeInstrumenten(const std::vector<MeasurementInstrument> &all, const QString &ids);
+    pdf::BlockPtr _instrumentsTable(const std::vector<MeasurementInstrument> &instruments) const;
+    pdf::BlockPtr _steekproefTable(const std::vector<SteekproefItem> &items) const;
+    // The defect overview: title and a table of the count per classification code.
+    pdf::BlockPtr _constateringenTabel(const QStringList &codes) const;
+    // One signatory: name, function and date rows, then the signature box. `nummer` names the
+    // signature in the failure of an undecodable signature.
+    pdf::BlockPtr _signatoryBlock(const QString &naam, const QString &functie, const QString &datum,
+                                  const QString &handtekening, int nummer) const;
 
     // Waits for the report fonts, then reloads the texts and the layout settings from the
     // database; with an inspection id the sections of its hidden modules are hidden too.
@@ -104,6 +141,76 @@ public:
     // header colour, rows of _tableCell cells; columns by proportional widths.
     pdf::BlockPtr _dataTable(const std::vector<double> &kolombreedtes, const QStringList &kop,
                              const std::vector<QStringList> &rijen) const;
+
+    // ---- Defect pages, annotated photos and free block layouts
+
+    // A block builder of a free layout: the block's width and height to its content, or
+    // null when the block has nothing to show.
+    using BlokBouwer = std::function<pdf::BlockPtr(double breedte, double hoogte)>;
+    using BlokBouwers = std::map<QString, BlokBouwer>;
+
+    // The report colour of annotations and drawing pins for a classification code.
+    static QColor _pdfColorForPin(const QString &code);
+    static bool _isPdfArrow(const DefectAnnotation &annotatie);
+    // A photo with its annotations, fitted into the box's width and 180 pt high (with
+    // `exactKader` a box of exactly 240 x 180 pt); the marks are placed on the fitted photo.
+    // A file that is no readable image throws, with `foutmelding` when it is given.
+    pdf::BlockPtr _defectPhoto(const QString &pad, const std::vector<DefectAnnotation> &annotaties,
+                               bool exactKader = false, const QString &foutmelding = QString()) const;
+    // One arrow annotation on the photo drawn at `foto`.
+    static void _drawPdfArrow(QPainter &painter, const QRectF &foto, const DefectAnnotation &annotatie);
+    // A filled head with its tip at `punt`, pointing away from `vanaf`.
+    static void _drawPdfArrowHead(QPainter &painter, const QPointF &vanaf, const QPointF &punt);
+
+    // The defect pages: fixed pages of defects with or without photos (never both), as many
+    // per page as the layout settings say, the section title on the first page only.
+    void _addDefectPhotoPages(pdf::Document &doc, const std::vector<Defect> &defects,
+                              const std::map<qint64, std::vector<DefectAnnotation>> &annotaties,
+                              const std::optional<QByteArray> &logo, const std::map<qint64, QString> &tokens,
+                              const std::optional<QString> &webDomein) const;
+    // The heading rows of a defect: the classification subtitle, then component and
+    // name/code when they are set.
+    std::vector<pdf::BlockPtr> _defectKop(const Defect &defect, qint64 nummer) const;
+    // Photo 1 or 2 of a defect with the annotations of that photo, or null when its file is
+    // gone; a file that is no readable image ends the report naming the defect and the file.
+    pdf::BlockPtr _defectFoto(const Defect &defect, qint64 nummer, qint64 fotoNummer,
+                              const std::vector<DefectAnnotation> &annotaties, bool exactKader) const;
+    // The existing photos of a defect side by side (8 pt apart), or null without photos.
+    pdf::BlockPtr _defectFotoRij(const Defect &defect, qint64 nummer,
+                                 const std::vector<DefectAnnotation> &annotaties) const;
+    // The heading row of a defect: number, badge of the classification, location.
+    pdf::BlockPtr _classificationSubTitle(const QString &code, const QString &locatie, qint64 nummer) const;
+    // The repair link's QR code (50 x 50 pt), or an empty block without domain or token.
+    pdf::BlockPtr _herstelQrCode(const std::optional<QString> &webDomein,
+                                 const std::optional<QString> &token) const;
+    // The repair link of a token: https://<domain>/herstel?token=<token>.
+    static QString _herstelLink(const QString &webDomein, const QString &token);
+    static QString _defectLocationDashed(const Defect &defect);
+    // The blocks of a free layout placed in an area of the given size; hidden blocks and
+    // blocks without builder or content stay empty.
+    pdf::BlockPtr _vrijeLayout(const QString &layout, const BlokBouwers &bouwers, double breedte,
+                               double hoogte) const;
+    // The elements as one column at that width, scaled down (never up) to fit the block it is
+    // put in, anchored at the top-left corner.
+    pdf::BlockPtr _pasIn(std::vector<pdf::BlockPtr> elementen, double breedte) const;
+
+    // The overview of defects: number, location, class, description.
+    pdf::BlockPtr _defectsTable(const std::vector<Defect> &defects) const;
+    // The overview of the repair report: the defects with their repair state and date.
+    pdf::BlockPtr _herstelOverzichtTable(const std::vector<Defect> &defects,
+                                         const std::map<qint64, std::optional<Herstel>> &herstel) const;
+    // The thermography pages of a sibling report.
+    void _addThermografiePages(pdf::Document &doc, const std::vector<Thermogram> &thermogrammen,
+                               const std::optional<QByteArray> &logo) const;
+
+    // ---- Drawings and the sketch
+
+    // The legend of a drawing's pins: number, type, colour, description.
+    pdf::BlockPtr _pinsLegendTable(const std::vector<TekeningPin> &pins) const;
+    // The sketch on one landscape page, then its block remarks on portrait pages.
+    void _addDigitaleSchetsPages(pdf::Document &doc, const DigitaleSchets &schets,
+                                 const SchetsVerdelers &verdelers,
+                                 const std::optional<QByteArray> &logo) const;
 
     // ---- Formatted text (list markers, sub-items, colour tags)
 

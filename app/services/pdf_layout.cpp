@@ -617,7 +617,7 @@ void Image::prepare(const QSizeF &printed)
     QImage decoded =
         loadPhoto(m_path, m_fit == Fit::fill ? maxPixels.expandedTo(maxPixels.transposed()) : maxPixels);
     if (decoded.isNull())
-        throw ReportException(imageError(m_path));
+        throw ReportException(m_foutmelding.isEmpty() ? imageError(m_path) : m_foutmelding);
     m_image = decoded;
     m_preparedFor = printed;
 }

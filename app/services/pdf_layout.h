@@ -314,10 +314,13 @@ public:
     void prepare(const QSizeF &printed);
     // The rectangle the picture takes inside rect for this fit.
     QRectF pictureRect(const QRectF &rect) const;
+    // The message thrown when the photo cannot be decoded (empty: one naming the file).
+    void setFoutmelding(const QString &melding) { m_foutmelding = melding; }
 
 private:
     Image() = default;
     QString m_path;
+    QString m_foutmelding;
     QImage m_image; // given, or decoded by prepare()
     QSizeF m_preparedFor;
     QSize m_sourceSize;

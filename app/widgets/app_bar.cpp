@@ -1,11 +1,13 @@
 #include "widgets/app_bar.h"
 
 #include "widgets/navigator.h"
+#include "widgets/screen_icons.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
-#include <QStyle>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -22,7 +24,8 @@ AppBar::AppBar(QWidget *parent) : QFrame(parent)
     setGraphicsEffect(shadow);
 
     m_back = new QToolButton(this);
-    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_back->setObjectName(QStringLiteral("appBarBack"));
+    m_back->setIcon(screenIcon(QStringLiteral("arrow_back")));
     m_back->setAutoRaise(true);
     m_back->setIconSize(QSize(24, 24));
     connect(m_back, &QToolButton::clicked, this, [this] {
@@ -30,6 +33,17 @@ AppBar::AppBar(QWidget *parent) : QFrame(parent)
         if (Navigator *navigator = Navigator::of(this))
             navigator->pop();
     });
+
+    // Escape and the platform's back key (Alt+Left) do what the back button does, on the page
+    // that is shown.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Back)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (m_back->isVisibleTo(this) && m_back->isEnabled())
+                m_back->click();
+        });
+    }
 
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("appBarTitle"));

@@ -8,7 +8,8 @@ class QToolButton;
 
 // The bar at the top of a page: a back button when the page can go back, the title
 // (centred unless the page asks otherwise), an optional subtitle under it, and actions at
-// the right. Elevation 1: a soft shadow under the bar.
+// the right. Elevation 1: a soft shadow under the bar. Escape and Alt+Left press the back
+// button while it shows.
 class AppBar : public QFrame
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
 
     // Shown by default whenever the page's navigator can pop; a click pops the page.
     void setBackButtonVisible(bool visible);
+    QToolButton *backButton() const { return m_back; }
 
 signals:
     void backClicked();

@@ -1,5 +1,7 @@
 #include "widgets/app_theme.h"
 
+#include "widgets/deliberate_choice_filter.h"
+
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -85,6 +87,12 @@ QString AppTheme::styleSheet()
             "QPushButton[variant=\"text\"]:hover, QPushButton[variant=\"danger\"]:hover { background: %1; }\n"
             "QPushButton[variant=\"danger\"] { color: %2; }\n")
             .arg(n(c.surfaceContainer), n(c.error));
+    // Keyboard focus on buttons: a ring in the accent colour (the padding shrinks by its width).
+    css += QStringLiteral("QPushButton:focus { border: 2px solid %1; padding: 12px 22px; }\n"
+                          "QPushButton[variant=\"text\"]:focus, QPushButton[variant=\"danger\"]:focus {"
+                          " padding: 8px 10px; }\n"
+                          "QToolButton:focus { border: 2px solid %1; border-radius: 4px; }\n")
+               .arg(n(c.primary));
     // Outlined input fields.
     css += QStringLiteral(
                "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox, QDateEdit {"
@@ -92,6 +100,28 @@ QString AppTheme::styleSheet()
                "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,"
                " QComboBox:focus, QDateEdit:focus { border: 2px solid %2; padding: 11px; }\n")
                .arg(n(c.outline), n(c.primary));
+    // Drop-down lists: the list opens below the field as a plain list (no scroll arrows), the
+    // highlighted entry in the container colour.
+    css += QStringLiteral(
+               "QComboBox { combobox-popup: 0; padding-right: 32px; }\n"
+               "QComboBox:focus { padding-right: 31px; }\n"
+               "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
+               " width: 28px; border: none; }\n"
+               "QComboBox::down-arrow { image: url(:/icons/drop_down.svg); width: 20px; height: 20px; }\n"
+               "QComboBox QAbstractItemView { background: white; color: %1; border: 1px solid %2;"
+               " outline: 0; selection-background-color: %3; selection-color: %4; }\n")
+               .arg(n(c.onSurface), n(c.outline), n(c.primaryContainer), n(c.onPrimaryContainer));
+    // The inputs inside an outlined frame (CustomTextField, CustomDropdown,
+    // AutocompleteTextField): the frame is their only border.
+    css += QStringLiteral(
+        "OutlinedFrame QLineEdit, OutlinedFrame QLineEdit:focus, OutlinedFrame QPlainTextEdit,"
+        " OutlinedFrame QPlainTextEdit:focus, OutlinedFrame QComboBox, OutlinedFrame QComboBox:focus {"
+        " border: none; padding: 0px; background: transparent; }\n"
+        "OutlinedFrame QComboBox, OutlinedFrame QComboBox:focus { padding-left: 2px; padding-right: 28px; "
+        "}\n");
+    // Dialogs draw their own edge, so that one dialog over another stays apart also without a
+    // compositor's shadow.
+    css += QStringLiteral("QDialog { border: 1px solid %1; }\n").arg(n(c.outline));
     return css;
 }
 
@@ -101,4 +131,5 @@ void AppTheme::apply(QApplication &app)
         app.setStyle(fusion);
     app.setPalette(palette());
     app.setStyleSheet(styleSheet());
+    DeliberateChoiceFilter::installApplicationWide(app);
 }

@@ -26,7 +26,9 @@ struct ColorScheme
 
 // The theme of every screen: the colour scheme of seed 0xFF1976D2, app bars with a centred
 // title and elevation 1, raised buttons with 24/14 padding and 16 px labels, outlined input
-// fields with 12 px padding on every side.
+// fields with 12 px padding on every side (the inputs inside an OutlinedFrame have none: the
+// frame is their border), drop-down lists that open below the field, a focus ring on buttons,
+// and an edge around every dialog.
 //
 // Button variants, set as the dynamic property "variant" on a QPushButton:
 //   "text"   a flat text button (dialog actions)
@@ -40,6 +42,7 @@ public:
     static QPalette palette();
     static QString styleSheet();
 
-    // Sets the style, palette and style sheet of the whole application.
+    // Sets the style, palette and style sheet of the whole application, and keeps wheel turns
+    // and passing keys from changing closed drop-down lists (DeliberateChoiceFilter).
     static void apply(QApplication &app);
 };

@@ -1,6 +1,7 @@
 #include "widgets/custom_dropdown.h"
 
 #include "utils/natural_order.h"
+#include "widgets/deliberate_choice_filter.h"
 #include "widgets/outlined_frame.h"
 
 #include <QAbstractItemView>
@@ -31,6 +32,8 @@ CustomDropdown::CustomDropdown(Config config, QWidget *parent) : QWidget(parent)
     m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_combo->view()->setTextElideMode(Qt::ElideRight);
     frame->contentLayout()->addWidget(m_combo, 1);
+    // A choice is made in the open list only: no wheel turn or arrow key passing by.
+    DeliberateChoiceFilter::install(m_combo);
 
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         if (index < 0)

@@ -92,6 +92,8 @@ CustomTextField::CustomTextField(Config config, QWidget *parent)
         m_clearButton = new QToolButton(m_frame);
         m_clearButton->setIcon(widgetIcon(QStringLiteral("clear")));
         m_clearButton->setIconSize(QSize(18, 18));
+        // No taller than the text line, so that the field keeps its height.
+        m_clearButton->setFixedSize(22, 22);
         m_clearButton->setToolTip(clearTooltip());
         m_clearButton->setAutoRaise(true);
         m_clearButton->setFocusPolicy(Qt::NoFocus);

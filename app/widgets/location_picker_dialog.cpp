@@ -5,7 +5,9 @@
 #include "widgets/sentence_capitalization_formatter.h"
 #include "widgets/widget_icons.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,12 +73,15 @@ LocationPickerDialog::LocationPickerDialog(QStringList choices, QWidget *parent)
         _searchText = text;
         rebuildList();
     });
+    m_search->installEventFilter(this);
     layout->addWidget(m_search);
 
     m_stack = new QStackedWidget(this);
     m_list = new QListWidget(m_stack);
     m_list->setFrameShape(QFrame::NoFrame);
     connect(m_list, &QListWidget::itemClicked, this, &LocationPickerDialog::choose);
+    // Enter or Return on the highlighted result takes it, as a click does.
+    connect(m_list, &QListWidget::itemActivated, this, &LocationPickerDialog::choose);
     m_empty = new QLabel(m_stack);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
@@ -126,6 +131,9 @@ void LocationPickerDialog::rebuildList()
     m_list->clear();
     for (const QString &choice : shown)
         new QListWidgetItem(widgetIcon(QStringLiteral("location_pin")), choice, m_list);
+    // The first result is highlighted: Enter in the search field takes it.
+    if (!shown.isEmpty())
+        m_list->setCurrentRow(0);
     if (shown.isEmpty()) {
         m_empty->setText(_searchText.isEmpty() ? noOptionsText() : noResultsText(_searchText));
         m_stack->setCurrentWidget(m_empty);
@@ -140,6 +148,32 @@ void LocationPickerDialog::choose(QListWidgetItem *item)
         return;
     m_chosen = item->text();
     accept();
+}
+
+bool LocationPickerDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // The highlighted result, if any; without one Enter does nothing.
+            if (m_stack->currentWidget() == m_list && m_list->currentItem())
+                choose(m_list->currentItem());
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_PageDown:
+        case Qt::Key_PageUp:
+            // The arrows move the highlight through the results while the typing goes on.
+            if (m_stack->currentWidget() == m_list)
+                QCoreApplication::sendEvent(m_list, event);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void LocationPickerDialog::showEvent(QShowEvent *event)

@@ -13,7 +13,9 @@ class QListWidgetItem;
 class QStackedWidget;
 
 // The searchable pick list of location names. Yields the tapped text, or nothing when it is
-// closed otherwise. It does not change the list it was given and writes nothing.
+// closed otherwise. It does not change the list it was given and writes nothing. The first
+// result is highlighted; the arrow keys move the highlight, also while typing in the search
+// field, and Enter takes the highlighted result.
 class LocationPickerDialog : public QDialog
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuildList();

@@ -1,20 +1,35 @@
 #include "widgets/outlined_frame.h"
 
+#include "widgets/app_theme.h"
+
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 constexpr int kOuterSpace = 6;
 constexpr int kInnerMargin = 12;
 constexpr int kCornerRadius = 4;
+// Space between the label and the border on either side of it.
+constexpr int kLabelGap = 4;
 } // namespace
 
 OutlinedFrame::OutlinedFrame(const QString &label, QWidget *parent) : QWidget(parent), m_label(label)
 {
     m_content = new QHBoxLayout(this);
     m_content->setSpacing(4);
-    const int top = borderTop();
-    m_content->setContentsMargins(kInnerMargin, top + kInnerMargin, kInnerMargin, kOuterSpace + kInnerMargin);
+    updateMargins();
+    // The border follows the keyboard focus of the input inside.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *) {
+        const bool focused = hasFocusInside();
+        if (focused != m_focused) {
+            m_focused = focused;
+            update();
+        }
+    });
 }
 
 QFont OutlinedFrame::labelFont() const
@@ -26,39 +41,82 @@ QFont OutlinedFrame::labelFont() const
 
 int OutlinedFrame::borderTop() const
 {
-    // The label straddles the top edge of the border.
-    return kOuterSpace + QFontMetrics(labelFont()).height() / 2;
+    // The label straddles the top edge of the border and uses the space above the field.
+    const int labelHalf = int(std::ceil(QFontMetricsF(labelFont()).height() / 2));
+    return std::max(kOuterSpace, labelHalf);
+}
+
+void OutlinedFrame::updateMargins()
+{
+    // One unit of border inside the margins on every side.
+    m_content->setContentsMargins(kInnerMargin + 1, borderTop() + kInnerMargin + 1, kInnerMargin + 1,
+                                  kOuterSpace + kInnerMargin + 1);
+}
+
+QRect OutlinedFrame::borderRect() const
+{
+    return rect().adjusted(0, borderTop(), 0, -kOuterSpace);
+}
+
+QRectF OutlinedFrame::labelRect() const
+{
+    if (m_label.isEmpty())
+        return QRectF();
+    const QFontMetricsF metrics(labelFont());
+    // Rounded up: a label measured a fraction too short would be cut off.
+    const qreal wanted = std::ceil(metrics.horizontalAdvance(m_label)) + 1;
+    const qreal room = std::max<qreal>(0, width() - 2 * kInnerMargin);
+    const qreal textWidth = std::min(wanted, room);
+    const qreal height = std::ceil(metrics.height());
+    return QRectF(kInnerMargin - kLabelGap, borderTop() - height / 2, textWidth + 2 * kLabelGap, height);
+}
+
+QString OutlinedFrame::shownLabel() const
+{
+    if (m_label.isEmpty())
+        return QString();
+    const QRectF text = labelRect().adjusted(kLabelGap, 0, -kLabelGap, 0);
+    const QFontMetricsF metrics(labelFont());
+    return metrics.elidedText(m_label, Qt::ElideRight, text.width());
+}
+
+bool OutlinedFrame::hasFocusInside() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
+}
+
+void OutlinedFrame::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        updateMargins();
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void OutlinedFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF border = QRectF(rect()).adjusted(0.5, borderTop() + 0.5, -0.5, -kOuterSpace - 0.5);
-    const QFontMetrics metrics(labelFont());
-    QRectF labelRect;
-    if (!m_label.isEmpty()) {
-        const int width =
-            std::min(metrics.horizontalAdvance(m_label) + 8, int(border.width()) - 2 * kInnerMargin);
-        labelRect =
-            QRectF(border.left() + kInnerMargin - 4, kOuterSpace, std::max(width, 0), metrics.height());
+    const bool focused = hasFocusInside();
+    const qreal penWidth = focused ? 2 : 1;
+    const QRectF border =
+        QRectF(borderRect()).adjusted(penWidth / 2, penWidth / 2, -penWidth / 2, -penWidth / 2);
+    const QRectF label = labelRect();
+    if (!label.isEmpty()) {
         // Leave a gap in the top edge for the label.
-        painter.setClipRegion(QRegion(rect()).subtracted(QRegion(labelRect.toAlignedRect())));
+        painter.setClipRegion(QRegion(rect()).subtracted(QRegion(label.toAlignedRect())));
     }
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(QPen(focused ? AppTheme::colors().primary : QColor(Qt::black), penWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(border, kCornerRadius, kCornerRadius);
     painter.setClipping(false);
 
-    if (!m_label.isEmpty()) {
+    if (!label.isEmpty()) {
         painter.setFont(labelFont());
-        painter.setPen(QColor(0, 0, 0, 153));
-        // Elide only when the border is too narrow: elidedText measures a little wider than
-        // horizontalAdvance and would cut a label that fits.
-        const int room = int(labelRect.width()) - 8;
-        const QString shown = metrics.horizontalAdvance(m_label) <= room
-                                  ? m_label
-                                  : metrics.elidedText(m_label, Qt::ElideRight, room);
-        painter.drawText(labelRect.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        painter.setPen(focused ? AppTheme::colors().primary : QColor(0, 0, 0, 153));
+        painter.drawText(label.adjusted(kLabelGap, 0, -kLabelGap, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         shownLabel());
     }
 }

@@ -1,8 +1,8 @@
 #include "widgets/welkom_banner_dialog.h"
 
 #include "l10n/app_localizations.h"
-#include "utils/errors.h"
 #include "services/platform/platform.h"
+#include "utils/errors.h"
 #include "widgets/app_theme.h"
 
 #include <QCheckBox>
@@ -107,6 +107,8 @@ WelkomBannerDialog::WelkomBannerDialog(QWidget *context)
 {
     setObjectName(QStringLiteral("welkomBannerDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
+    // Its rounded edge is painted below, not the square edge of the theme's dialogs.
+    setStyleSheet(QStringLiteral("WelkomBannerDialog { border: none; background: transparent; }"));
 
     auto *image = new BannerImage(this);
 
@@ -162,9 +164,16 @@ void WelkomBannerDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The corners outside the rounded shape in the colour of the page under the banner:
+    // without a compositor transparent corners would show black.
+    painter.fillRect(rect(), AppTheme::colors().surface);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
     painter.fillPath(shape, Qt::white);
+    painter.setPen(QPen(AppTheme::colors().outline, 1));
+    QPainterPath edge;
+    edge.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    painter.drawPath(edge);
 }
 
 void WelkomBannerDialog::_retranslate()

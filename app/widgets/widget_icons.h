@@ -3,5 +3,5 @@
 #include <QIcon>
 #include <QString>
 
-// The line icons of the form controls, by name: "clear", "close", "location_pin", "search".
+// The line icons of the form controls, by name: "clear", "close", "drop_down", "location_pin", "search".
 QIcon widgetIcon(const QString &name);

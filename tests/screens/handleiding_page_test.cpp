@@ -3,12 +3,15 @@
 #include "l10n/manual_texts.h"
 #include "screens/handleiding_page.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 namespace {
 // Every text the page shows, top to bottom, as given.
@@ -91,4 +94,31 @@ TEST(HandleidingPageTest, ScrollsToItsEndOnASmallWindow)
     // Body texts wrap instead of being cut off.
     for (QLabel *label : tips->findChildren<QLabel *>("tipRow"))
         EXPECT_LE(label->width(), scroll->viewport()->width());
+}
+
+TEST(HandleidingPageTest, TipsShowTheirEmojiInColour)
+{
+    AppTheme::apply(*qApp);
+    AppLocalizations::setCurrentLanguage("nl");
+    QTemporaryDir dir;
+    HandleidingPage page;
+    page.resize(900, 700);
+    page.show();
+    QApplication::processEvents();
+    auto *tips = page.findChild<QFrame *>("handleidingTips");
+    ASSERT_NE(tips, nullptr);
+    const QImage picture = tips->grab().toImage();
+    picture.save(
+        QDir(qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR", dir.path())).filePath("manual_tips.png"));
+    // The red of the pin (📍) is drawn by the colour emoji font; without it there is only an
+    // empty box in the text colour.
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 110 && c.blue() < 110)
+                ++red;
+        }
+    }
+    EXPECT_GT(red, 10) << "no colour emoji font (fonts-noto-color-emoji, scripts/install-deps.sh)";
 }

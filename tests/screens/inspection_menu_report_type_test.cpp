@@ -7,8 +7,11 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/snack_bar.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
+#include <QWheelEvent>
 
 using menutest::db;
 using menutest::DialogAnswerer;
@@ -345,4 +348,49 @@ TEST(InspectionMenuReportTypeTest, MenuGoneBeforeTheQuestionWritesNothingMore)
     EXPECT_EQ(db().getTitlePage(id)->title(), "Oude titel");
     EXPECT_EQ(db().getInspection(id)->hiddenModules(), "");
     EXPECT_FALSE(db().getFinalAssessment(id).has_value());
+}
+
+TEST(InspectionMenuReportTypeTest, WheelAndKeysOverTheClosedListWriteNothing)
+{
+    useTemplates({nen3140(), zadur()});
+    const qint64 id = inspectionWithGeneralData();
+    MenuScreen screen(id);
+    QComboBox *combo = screen.combo();
+    ASSERT_EQ(combo->currentIndex(), 0);
+    EXPECT_TRUE(screen.page->typeRapportCard()->showsNoTypeInGrey());
+    if (qEnvironmentVariableIsSet("ROVELIN_SCREENSHOT_DIR"))
+        screen.root->grab().save(
+            QDir(qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR")).filePath("menu_no_type.png"));
+
+    DialogAnswerer unexpected([](QDialog *d) { d->reject(); });
+    for (int notches : {-1, -3, 2}) {
+        const QPointF at = QRectF(combo->rect()).center();
+        QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &wheel);
+    }
+    combo->setFocus();
+    for (int key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End, Qt::Key_I}) {
+        QTest::keyClick(combo, Qt::Key(key));
+        combo->hidePopup();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(unexpected.asked());
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_FALSE(db().getInspectionDetail(id).has_value());
+    EXPECT_EQ(db().getTitlePage(id)->title(), "Oude titel");
+    EXPECT_EQ(db().getInspection(id)->hiddenModules(), "");
+    EXPECT_EQ(screen.page->selectedReportType(), std::nullopt);
+
+    // A pick from the open list applies the template, as before.
+    QTest::keyClick(combo, Qt::Key_Down);
+    QAbstractItemView *view = combo->view();
+    ASSERT_TRUE(view->isVisible());
+    const int row = combo->findText("Inspectierapport NEN 3140");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 0)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db().getInspectionDetail(id)->typeRapport(), "NEN3140");
+    EXPECT_EQ(db().getTitlePage(id)->title(), "Inspectierapport NEN 3140");
+    EXPECT_FALSE(screen.page->typeRapportCard()->showsNoTypeInGrey());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "l10n/app_localizations.h"
+#include "screens/brandmeld_standaard_page.h"
 #include "screens/not_available_page.h"
 #include "screens/privacy_screen.h"
 #include "screens/settings_page.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <map>
 
 TEST(SettingsPageTest, EightEntriesInOrderEachOpeningItsPageAndBack)
 {
@@ -36,8 +39,13 @@ TEST(SettingsPageTest, EightEntriesInOrderEachOpeningItsPageAndBack)
         QTest::mouseClick(entry, Qt::LeftButton);
         ASSERT_EQ(navigator.depth(), 2) << i;
         QWidget *page = navigator.topPage();
-        if (i == 7) {
-            EXPECT_NE(qobject_cast<PrivacyScreen *>(page), nullptr);
+        // Entries whose page exists open it; the others still say plainly they are not available.
+        const std::map<int, std::function<bool(QWidget *)>> realPages = {
+            {6, [](QWidget *p) { return qobject_cast<BrandmeldStandaardPage *>(p) != nullptr; }},
+            {7, [](QWidget *p) { return qobject_cast<PrivacyScreen *>(p) != nullptr; }},
+        };
+        if (const auto real = realPages.find(i); real != realPages.end()) {
+            EXPECT_TRUE(real->second(page)) << i;
         } else {
             // Pages of later parts say plainly that they are not available yet.
             auto *standIn = qobject_cast<NotAvailablePage *>(page);

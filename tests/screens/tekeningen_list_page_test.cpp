@@ -8,7 +8,7 @@
 #include "widgets/text_input_dialog.h"
 
 #include "models/tekening.h"
-#include "screens/not_available_page.h"
+#include "screens/tekening_detail_page.h"
 #include "screens/tekeningen_list_page.h"
 #include "widgets/floating_action_button.h"
 #include <QFile>
@@ -54,8 +54,7 @@ TEST(TekeningenListPageTest, AddingCopiesTheFileAndOpensThePinPage)
         const int depth = f.navigator.depth();
         page->_pickAndAdd();
         ASSERT_TRUE(uitest::waitUntil([&] { return f.navigator.depth() == depth + 1; }));
-        EXPECT_NE(qobject_cast<NotAvailablePage *>(f.navigator.topPage()),
-                  nullptr); // the pin page's stand-in
+        EXPECT_NE(qobject_cast<TekeningDetailPage *>(f.navigator.topPage()), nullptr);
         f.navigator.pop();
         const auto stored = f.db.getTekeningen(f.inspectionId);
         auto it =
@@ -143,8 +142,10 @@ TEST(TekeningenListPageTest, Screenshots)
     auto *page = f.open<TekeningenListPage>();
     QTest::qWait(50);
     f.navigator.grab().save(dir + "/tekeningen_leeg.png");
-    f.db.insertTekening(Tekening(f.inspectionId, "Plattegrond begane grond", f.makeImage(f.elsewhere("a.png")), "jpeg"));
-    f.db.insertTekening(Tekening(f.inspectionId, "Eendraadsschema", f.makePdf(f.elsewhere("b.pdf"), 1), "pdf"));
+    f.db.insertTekening(
+        Tekening(f.inspectionId, "Plattegrond begane grond", f.makeImage(f.elsewhere("a.png")), "jpeg"));
+    f.db.insertTekening(
+        Tekening(f.inspectionId, "Eendraadsschema", f.makePdf(f.elsewhere("b.pdf"), 1), "pdf"));
     f.db.insertTekening(Tekening(f.inspectionId, "", f.makeImage(f.elsewhere("c.png")), "jpeg"));
     f.navigator.pop();
     f.open<TekeningenListPage>();

@@ -94,3 +94,16 @@ TEST(VidurirAppTest, AnyOtherLanguageReadsEnglish)
     EXPECT_EQ(AppLocalizations::current().cancel(), "Cancel");
     EXPECT_EQ(root.findChild<QPushButton *>("languageButton")->text(), "NL");
 }
+
+TEST(VidurirAppTest, StandardControlsSpeakTheAppLanguage)
+{
+    TestEnv env;
+    VidurirApp root;
+    // Qt's own Dutch texts (package qt6-translations-l10n) while the app is Dutch.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuleren")
+        << "qtbase_nl.qm is missing (scripts/install-deps.sh)";
+    VidurirApp::setLocale(root.navigator(), QStringLiteral("en"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    VidurirApp::setLocale(root.navigator(), QStringLiteral("nl"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuleren");
+}

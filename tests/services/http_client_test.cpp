@@ -94,3 +94,53 @@ TEST(HttpClient, NoConnectionIsATransportFailure)
         EXPECT_FALSE(e.message().isEmpty());
     }
 }
+
+TEST(HttpClient, RedirectsCanBeLeftUnfollowed)
+{
+    LoopbackHttpServer server([](const PeerRequest &request) {
+        if (request.rawPath() == "/start") {
+            PeerResponse moved{302, {}, "text/plain"};
+            moved.headers = {{"Location", "/end"}, {"Set-Cookie", "a=1; Path=/"}, {"Set-Cookie", "b=2"}};
+            return moved;
+        }
+        return PeerResponse::json("{\"end\":true}");
+    });
+    const HttpClient client(2s);
+    HttpRequestOptions manual;
+    manual.followRedirects = false;
+    const HttpResponse stopped =
+        client.send("GET", HttpClient::endpoint(server.baseUrl(), "/start"), {}, {}, manual);
+    EXPECT_EQ(stopped.status, 302);
+    EXPECT_EQ(stopped.header("location"), QByteArray("/end"));
+    // Qt merges the two Set-Cookie headers; headerValues hands them back one by one.
+    EXPECT_EQ(stopped.headerValues("set-cookie"), QList<QByteArray>({"a=1; Path=/", "b=2"}));
+    EXPECT_EQ(server.requests().size(), 1);
+
+    const HttpResponse followed = client.get(HttpClient::endpoint(server.baseUrl(), "/start"));
+    EXPECT_EQ(followed.status, 200);
+    ASSERT_EQ(server.requests().size(), 3);
+    // No cookie jar: the cookie of the first answer is not sent on.
+    EXPECT_EQ(server.requests().at(2).header("Cookie"), QByteArray());
+}
+
+// Headers come at once, the body never: the body's own limit ends the request.
+TEST(HttpClient, BodyHasItsOwnLimit)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    QObject::connect(&server, &QTcpServer::newConnection, [&server] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nab");
+    });
+    const HttpClient client(10s);
+    HttpRequestOptions options;
+    options.timeout = 5s;
+    options.bodyTimeout = 300ms;
+    try {
+        client.send("GET", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())), {}, {},
+                    options);
+        FAIL() << "no time-out";
+    } catch (const HttpTransportException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("geen antwoord binnen 300 ms"));
+    }
+}

@@ -1,10 +1,13 @@
-// Makes the full report of one inspection without the user interface.
+// Makes a report of one inspection without the user interface.
 //
 //     ROVELIN_HOME=DIR make_report ID [--no-mark]
+//     ROVELIN_HOME=DIR make_report ID --constatering | --constatering-intern | --herstel
 //
 // Works on the database, documents and exports below ROVELIN_HOME. Prints the written
-// file's path on stdout and exits 0, or prints the error on stderr and exits 1. With
-// --no-mark the inspection's status is left as it is.
+// file's path on stdout and exits 0, or prints the error on stderr and exits 1. Without a
+// report option it makes the full report; with --no-mark its inspection's status is left as
+// it is. --constatering makes the customer's defects report, --constatering-intern the
+// internal one, --herstel the repair report (each sets the status as the app does).
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "utils/errors.h"
@@ -21,15 +24,31 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool noMark = args.removeAll(QStringLiteral("--no-mark")) > 0;
+    QStringList soorten;
+    for (const QString &soort : {QStringLiteral("--constatering"), QStringLiteral("--constatering-intern"),
+                                 QStringLiteral("--herstel")})
+        if (args.removeAll(soort) > 0)
+            soorten << soort;
     bool ok = false;
     const qint64 id = args.size() == 1 ? args.front().toLongLong(&ok) : 0;
-    if (!ok) {
-        std::fputs("Gebruik: make_report ID [--no-mark]\n", stderr);
+    if (!ok || soorten.size() > 1 || (noMark && !soorten.isEmpty())) {
+        std::fputs(
+            "Gebruik: make_report ID [--no-mark | --constatering | --constatering-intern | --herstel]\n",
+            stderr);
         return 1;
     }
     try {
         PdfExportService service(&DatabaseService::instance());
-        const QString path = service.generatePdf(id, !noMark);
+        const QString soort = soorten.value(0);
+        QString path;
+        if (soort == QLatin1String("--constatering"))
+            path = service.generateConstateriungPdf(id);
+        else if (soort == QLatin1String("--constatering-intern"))
+            path = service.generateConstateriungInternPdf(id);
+        else if (soort == QLatin1String("--herstel"))
+            path = service.generateHerstelPdf(id);
+        else
+            path = service.generatePdf(id, !noMark);
         std::fprintf(stdout, "%s\n", path.toUtf8().constData());
         return 0;
     } catch (const std::exception &e) {

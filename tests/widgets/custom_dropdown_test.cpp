@@ -1,6 +1,7 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/section_header.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -57,8 +58,13 @@ TEST(CustomDropdownTest, ReportsTheChosenText)
                              .items = {"TT", "TN-S", "TN-C-S"},
                              .onChanged = [&](const QString &t) { chosen.append(t); }});
     dropdown.show();
-    // Natural order: "TN-C-S", "TN-S", "TT".
+    // Natural order: "TN-C-S", "TN-S", "TT". An arrow key opens the list; the pick is made in it.
     QTest::keyClick(dropdown.comboBox(), Qt::Key_Down);
+    EXPECT_TRUE(chosen.isEmpty());
+    QAbstractItemView *list = dropdown.comboBox()->view();
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(chosen, QStringList{"TT"});
     dropdown.setValue(QStringLiteral("onbekend"));
     EXPECT_EQ(dropdown.currentChoice(), std::nullopt);

@@ -1,4 +1,5 @@
 // libFuzzer entry: the reader of the side file of edits. A usable file must survive a round trip.
+// Seeds: written by tests/tools/make_thermal_seeds (scripts/fuzz_thermal_readers.sh runs it).
 #include "services/fluke_edits.h"
 #include "utils/errors.h"
 

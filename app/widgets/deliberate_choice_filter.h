@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class QApplication;
+class QWidget;
+
+// Keeps passing input from changing a value. A closed drop-down list ignores the mouse wheel,
+// which goes on to the page under it, and the keys that would step through its entries
+// (arrows, page keys, Home, End, typed letters) open the list instead: a value changes only
+// when the user picks it from the open list. A spin box or date field ignores the wheel while
+// it does not have the focus, and never takes the focus from the wheel.
+//
+// The theme installs it for the whole application; the shared controls also install it on
+// their own lists, so that they behave the same without the theme.
+class DeliberateChoiceFilter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The one filter of the run.
+    static DeliberateChoiceFilter &instance();
+
+    // Watches every widget of the application.
+    static void installApplicationWide(QApplication &app);
+    // Watches one control.
+    static void install(QWidget *control);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+};

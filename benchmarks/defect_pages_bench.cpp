@@ -1,0 +1,222 @@
+// The defect pages of a report: 300 defects with two annotated 12 MP photos each (600
+// photos), made through the whole report road from a seeded database, beside decoding and
+// downscaling the same 600 photos alone (on all cores, as the report does) in the same run;
+// and making 300 repair QR codes. Prints time, pages per second and file size.
+//
+//     build/benchmarks/defect_pages_bench
+//
+// The photos are made once per run (not timed): 12 distinct camera-like pictures of
+// 4000×3000, each behind 50 of the 600 paths (symbolic links), so every photo is decoded
+// from its own path as a real inspection's would be.
+
+#include "models/inspection.h"
+#include "services/app_paths.h"
+#include "services/database_service.h"
+#include "services/pdf_export_service.h"
+#include "services/pdf_fonts.h"
+#include "services/pdf_layout.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentMap>
+
+namespace {
+
+constexpr int kDefects = 300;
+constexpr int kDistinct = 12;
+// Two photos beside each other on a page with margins of 40: each fitted into 253.5 × 180.
+const QSize kPrintedPixels(480, 360);
+
+QTemporaryDir &home()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QImage makePhoto(int seed)
+{
+    QRandomGenerator rng(quint32(seed) * 7919u + 1u);
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, 0, 3000);
+    sky.setColorAt(0, QColor::fromHsv(int(rng.bounded(360)), 80, 230));
+    sky.setColorAt(1, QColor::fromHsv(int(rng.bounded(360)), 120, 90));
+    p.fillRect(image.rect(), sky);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 300; ++i) {
+        p.setBrush(QColor::fromHsv(int(rng.bounded(360)), int(rng.bounded(255)), int(rng.bounded(255))));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(rng.bounded(4000), rng.bounded(3000)), 20 + rng.bounded(400),
+                      20 + rng.bounded(300));
+    }
+    p.end();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int n = int(rng.bounded(17)) - 8;
+            const QRgb c = line[x];
+            line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
+                           qBound(0, qBlue(c) + n, 255));
+        }
+    }
+    return image;
+}
+
+// The 600 photo paths.
+const QStringList &photos()
+{
+    static const QStringList paths = [] {
+        const QString dir = home().filePath(QStringLiteral("bron"));
+        QDir().mkpath(dir);
+        std::vector<int> seeds(kDistinct);
+        for (int i = 0; i < kDistinct; ++i)
+            seeds[size_t(i)] = i;
+        QtConcurrent::blockingMap(seeds, [&](int seed) {
+            makePhoto(seed).save(QStringLiteral("%1/bron%2.jpg").arg(dir).arg(seed), "JPEG", 90);
+        });
+        QStringList out;
+        for (int i = 0; i < 2 * kDefects; ++i) {
+            const QString path = QStringLiteral("%1/foto%2.jpg").arg(dir).arg(i, 3, 10, QLatin1Char('0'));
+            QFile::link(QStringLiteral("%1/bron%2.jpg").arg(dir).arg(i % kDistinct), path);
+            out << path;
+        }
+        return out;
+    }();
+    return paths;
+}
+
+// An inspection of 300 defects, two photos each with a rectangle, an arrow and a double arrow,
+// and only the defect pages visible.
+qint64 seededInspection(DatabaseService &db)
+{
+    static const qint64 id = [&db] {
+        const QStringList &paths = photos();
+        const qint64 inspection = db.createInspection();
+        CompanyDetailsChanges company;
+        company.herstelWebDomain = QStringLiteral("herstel.example.nl");
+        db.saveCompanyDetails(CompanyDetails().copyWith(company));
+        for (int i = 0; i < kDefects; ++i) {
+            DefectFields f;
+            f.location = QStringLiteral("Verdeler %1").arg(i / 10 + 1);
+            f.locationA = QStringLiteral("Groep %1").arg(i % 10 + 1);
+            f.installationComponent = QStringLiteral("Aardlekschakelaar");
+            f.classification = Defect::classifications()[i % 6];
+            f.description = QStringLiteral("De aardlekschakelaar schakelt niet af binnen de gestelde tijd.");
+            f.toelichting = QStringLiteral("Vervangen door een exemplaar van 30 mA.");
+            f.photo1Path = paths[2 * i];
+            f.photo2Path = paths[2 * i + 1];
+            const qint64 defect = db.insertDefect(Defect(inspection, f));
+            for (qint64 photo : {1, 2}) {
+                DefectAnnotationFields rect;
+                rect.color = QStringLiteral("Rd");
+                rect.label = QStringLiteral("A");
+                db.insertAnnotation(DefectAnnotation(defect, photo, 0.1, 0.1, 0.3, 0.3, rect));
+                DefectAnnotationFields arrow;
+                arrow.shape = QStringLiteral("arrow");
+                arrow.orderNumber = 2;
+                db.insertAnnotation(DefectAnnotation(defect, photo, 0.6, 0.2, 0.2, 0.3, arrow));
+                DefectAnnotationFields dbl;
+                dbl.shape = QStringLiteral("double_arrow");
+                dbl.orderNumber = 3;
+                db.insertAnnotation(DefectAnnotation(defect, photo, 0.2, 0.8, 0.5, 0, dbl));
+            }
+        }
+        PdfOpmaakChanges c;
+        QStringList verborgen = PdfOpmaak().volgorde();
+        verborgen.removeAll(QStringLiteral("constateringen"));
+        c.verborgen = verborgen;
+        db.savePdfOpmaak(PdfOpmaak().copyWith(c));
+        return inspection;
+    }();
+    return id;
+}
+
+DatabaseService &database()
+{
+    static DatabaseService db(AppPaths::databasePath());
+    return db;
+}
+
+void BM_DefectPages300With600Photos(benchmark::State &state)
+{
+    DatabaseService &db = database();
+    const qint64 id = seededInspection(db);
+    double seconds = 0;
+    qint64 bytes = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        PdfExportService service(&db);
+        const QString path = service.generatePdf(id, false);
+        seconds = double(timer.nsecsElapsed()) / 1e9;
+        bytes = QFileInfo(path).size();
+        state.PauseTiming();
+        QPdfDocument document;
+        document.load(path);
+        pages = document.pageCount();
+        document.close();
+        QFile::remove(path);
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] = pages / seconds;
+    state.counters["file_MB"] = double(bytes) / 1e6;
+}
+
+void BM_Decode600PhotosAlone(benchmark::State &state)
+{
+    const QStringList &paths = photos();
+    for (auto _ : state) {
+        QtConcurrent::blockingMap(paths, [](const QString &path) {
+            const QImage image = pdf::loadPhoto(path, kPrintedPixels);
+            benchmark::DoNotOptimize(image.constBits());
+        });
+    }
+    state.counters["photos"] = double(paths.size());
+}
+
+void BM_Make300QrCodes(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QImage canvas(100, 100, QImage::Format_ARGB32);
+        QPainter painter(&canvas);
+        for (int i = 0; i < kDefects; ++i) {
+            pdf::Qr qr(PdfExportService::_herstelLink(
+                           QStringLiteral("herstel.example.nl"),
+                           QStringLiteral("AbCdEfGhIjKlMnOpQr%1").arg(i, 4, 10, QLatin1Char('0'))),
+                       50, pdf::QrLevel::low);
+            qr.paint(painter, QRectF(0, 0, 50, 50));
+        }
+    }
+    state.counters["codes"] = kDefects;
+}
+
+BENCHMARK(BM_Decode600PhotosAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_DefectPages300With600Photos)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_Make300QrCodes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    AppPaths::setRoot(home().path());
+    PdfFonts::laad();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
