@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -220,4 +221,32 @@ TEST(FlukeIs2RenderTest, RenderWritesThePicture)
     const QString out = dir.filePath("x_render_1.png");
     EXPECT_EQ(FlukeIs2Service::_render(image, view(FlirColorDist::linear), out), out);
     EXPECT_EQ(QImage(out).size(), QSize(640, 480));
+}
+
+// For looking at: every palette (rows) in every colour distribution (columns) of one fixture,
+// written to the folder in ROVELIN_CONTACT_SHEET_DIR (default /tmp). Run with
+// --gtest_also_run_disabled_tests --gtest_filter=*ContactSheet*.
+TEST(FlukeIs2RenderTest, DISABLED_ContactSheet)
+{
+    std::vector<double> temps;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            temps.push_back(20 + 15 * std::exp(-((x - 60) * (x - 60) + (y - 50) * (y - 50)) / 400.0) +
+                            x * 0.05 + ((x / 20 + y / 20) % 2 ? 2 : 0));
+    const FlukeIs2Image image = imageOf(160, 120, temps);
+    const int cell = 160;
+    const auto dists = flirColorDists();
+    const auto palettes = flirPalettes();
+    QImage sheet(cell * int(dists.size()), 120 * int(palettes.size()), QImage::Format_RGB888);
+    QPainter painter(&sheet);
+    for (int p = 0; p < palettes.size(); ++p)
+        for (int d = 0; d < dists.size(); ++d) {
+            FlukeEdits edits = view(dists[d], palettes[p]);
+            if (p == 0 && d == 0)
+                edits.isotherms = {{FlirIsothermType::above, 33, {}}};
+            painter.drawImage(QRect(d * cell, p * 120, cell, 120), rendered(image, edits));
+        }
+    painter.end();
+    const QString dir = qEnvironmentVariable("ROVELIN_CONTACT_SHEET_DIR", QStringLiteral("/tmp"));
+    EXPECT_TRUE(sheet.save(dir + "/thermal_contact_sheet.png"));
 }
