@@ -60,3 +60,11 @@ class SerialPortException : public AppException
 public:
     using AppException::AppException;
 };
+
+// Bytes of a radiometric image that its reader cannot take; the message is the Dutch text shown
+// for a file that is not a usable thermal image.
+class ThermalFormatError : public AppException
+{
+public:
+    using AppException::AppException;
+};
