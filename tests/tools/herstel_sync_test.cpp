@@ -121,8 +121,10 @@ TEST(HerstelSyncTool, PushAllSendsRepairedCustomerDefectsAndGivesTokens)
     EXPECT_EQ(token.size(), 22);
     EXPECT_EQ(out["defects"][1]["token"], token.toStdString());
     EXPECT_FALSE(db.getHerstel(f.internal)->token());
+    // Every request concerns a customer defect: it names the known token or the new one.
     for (const PeerRequest &r : f.peer.server.requests())
-        EXPECT_FALSE(r.target.contains(QByteArray::number(f.internal))) << r.target.constData();
+        EXPECT_TRUE(r.target.contains(kToken.toUtf8()) || r.target.contains(token.toUtf8()))
+            << r.target.constData();
 
     const ToolRun elsewhere =
         runTool(f.env, f.peer, {"--firestore-url", "http://example.com", "push-all", "1"});
