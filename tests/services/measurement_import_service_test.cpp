@@ -68,6 +68,12 @@ const std::vector<ImportCase> &cases()
          3,
          {"G Eerste|1|1|A|0|%f|-", "G Eerste|2|1|B|1|%f|-", "G Label twee|1|1|C|2|%f|-",
           "  R 1|RCD 30 mA|0|1xIdn=21.5[msec]"}},
+        {"four_groups",
+         true,
+         4,
+         {"G Blad|1|1|Keuken|0|%f|-", "  R 1|Zi/Zs B16A|0|Zi=0.35[Ω];Zs=0.52[Ω]",
+          "G Blad|2|1|Woonkamer|1|%f|-", "  R 1|Riso 500 V|0|L1-N=550[MΩ];L1-PE=550[MΩ]",
+          "G Blad|3|1|Zolder|2|%f|-", "G Blad|4|1|Buiten|3|%f|-", "  R 1|RCD 30 mA|0|1xIdn=23[msec]"}},
         {"no_groups", true, 0, {}},
         {"booleans", false, 1, {"G Blad|1|2|Groep|0|%f|-", "  R 3|Vrij|0|Aan=true[];Uit=false[]"}},
     };
