@@ -45,7 +45,7 @@ MeetgegevensPage::MeetgegevensPage(qint64 inspectionId, DatabaseService &databas
     layout->setSpacing(0);
     m_appBar = new AppBar(this);
     m_appBar->setTitle(QStringLiteral("Meetgegevens"));
-    const QColor onBar = AppTheme::colors().onPrimary;
+    const QColor onBar = AppTheme::colors().onSurface;
     m_importAction = m_appBar->addIconAction(screenIcon(QStringLiteral("import"), onBar),
                                              QStringLiteral("Excel-bestand importeren"));
     m_importSpinner = new BusySpinner(m_appBar, 20);
@@ -113,7 +113,7 @@ void MeetgegevensPage::_buildEmpty()
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
-    column->addWidget(hint, 0, Qt::AlignHCenter);
+    column->addWidget(hint);
     column->addSpacing(16);
     m_emptyImport = new QPushButton(screenIcon(QStringLiteral("import"), AppTheme::colors().onPrimary),
                                     QStringLiteral("Excel-bestand importeren"), m_emptyView);
@@ -121,6 +121,9 @@ void MeetgegevensPage::_buildEmpty()
                                     QStringLiteral("Meting ophalen van Metrel"), m_emptyView);
     m_emptyAddGroup = new QPushButton(screenIcon(QStringLiteral("playlist_add"), AppTheme::colors().primary),
                                       QStringLiteral("Groep handmatig toevoegen"), m_emptyView);
+    m_emptyImport->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; }")
+            .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
     const QString outlined =
         QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; }")
             .arg(AppTheme::colors().primary.name(), AppTheme::colors().outline.name());

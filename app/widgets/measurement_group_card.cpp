@@ -119,6 +119,7 @@ MeasurementGroupCard::MeasurementGroupCard(const MeasurementGroup &group,
     m_menuButton->setIcon(screenIcon(QStringLiteral("more_vert")));
     m_menuButton->setAutoRaise(true);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_menuButton->setToolTip(QStringLiteral("Meer"));
     auto *menu = new QMenu(m_menuButton);
     m_editAction = menu->addAction(screenIcon(QStringLiteral("edit")), QStringLiteral("Bewerken"));
