@@ -7,9 +7,15 @@
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
+#include "screens/pdf_preview_page.h"
 #include "services/database_service.h"
+#include "services/pdf_export_service.h"
 #include "utils/errors.h"
+#include "widgets/navigator.h"
+#include "widgets/progress_indicator.h"
 #include "widgets/snack_bar.h"
+
+#include <QPointer>
 
 namespace {
 const AppLocalizations &l10n()
@@ -98,9 +104,29 @@ void ScreenTargets::exportZip(HomePage *home, const Inspection &, bool toFolder)
                      toFolder ? QStringLiteral("ZIP opslaan in map…") : QStringLiteral("Exporteren als ZIP"));
 }
 
-void ScreenTargets::exportPdf(HomePage *home, const Inspection &)
+void ScreenTargets::exportPdf(HomePage *home, const Inspection &inspection)
 {
-    showNotAvailable(home, l10n().generatePdf());
+    const AppLocalizations &t = l10n();
+    QPointer<HomePage> guard(home);
+    DatabaseService *database = &home->database();
+    const std::optional<qint64> id = inspection.id();
+    QString path;
+    try {
+        if (!id)
+            throw AppException(QStringLiteral("Inspectie niet gevonden"));
+        path = ProgressIndicator::run(home, [database, id] {
+            PdfExportService service(database);
+            return service.generatePdf(*id);
+        });
+    } catch (const std::exception &e) {
+        if (guard)
+            SnackBar::showError(home, t.pdfFailed(errorText(e)));
+        return;
+    }
+    if (!guard)
+        return;
+    if (Navigator *navigator = Navigator::of(home))
+        navigator->push(new PdfPreviewPage(path, t.shareText(), t.shareText()));
 }
 
 void ScreenTargets::exportConstateriungPdf(HomePage *home, const Inspection &)

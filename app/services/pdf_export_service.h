@@ -5,6 +5,7 @@
 #include "models/pdf_opmaak.h"
 #include "services/pdf_layout.h"
 #include "services/pdf_rapport_data.h"
+#include "utils/schets_geometrie.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -80,6 +81,26 @@ public:
     pdf::BlockPtr _buildTitlePage(const std::optional<CompanyDetails> &companyDetails,
                                   const std::optional<GeneralData> &generalData, const TitlePage &layout,
                                   const std::optional<TitlePage> &titlePage) const;
+
+    // ---- General data, inspection details and final assessment
+
+    // The content of the general-data section: parties as label rows, then the chosen
+    // instruments (ids in measurement_instruments, in the order of `instruments`).
+    std::vector<pdf::BlockPtr>
+    _buildAlgemeneGegevensPage(const std::vector<MeasurementInstrument> &instruments,
+                               const GeneralData &generalData, const std::optional<QByteArray> &logo) const;
+    // The instruments of the stored id list "3,7": those of `all` whose id is listed, in the
+    // order of `all`; words, empty pieces, repeats and unknown ids are left out.
+    static std::vector<MeasurementInstrument>
+    _geselecteerdeInstrumenten(const std::vector<MeasurementInstrument> &all, const QString &ids);
+    pdf::BlockPtr _instrumentsTable(const std::vector<MeasurementInstrument> &instruments) const;
+    pdf::BlockPtr _steekproefTable(const std::vector<SteekproefItem> &items) const;
+    // The defect overview: title and a table of the count per classification code.
+    pdf::BlockPtr _constateringenTabel(const QStringList &codes) const;
+    // One signatory: name, function and date rows, then the signature box. `nummer` names the
+    // signature in the failure of an undecodable signature.
+    pdf::BlockPtr _signatoryBlock(const QString &naam, const QString &functie, const QString &datum,
+                                  const QString &handtekening, int nummer) const;
 
     // Waits for the report fonts, then reloads the texts and the layout settings from the
     // database; with an inspection id the sections of its hidden modules are hidden too.
@@ -181,6 +202,15 @@ public:
     // The thermography pages of a sibling report.
     void _addThermografiePages(pdf::Document &doc, const std::vector<Thermogram> &thermogrammen,
                                const std::optional<QByteArray> &logo) const;
+
+    // ---- Drawings and the sketch
+
+    // The legend of a drawing's pins: number, type, colour, description.
+    pdf::BlockPtr _pinsLegendTable(const std::vector<TekeningPin> &pins) const;
+    // The sketch on one landscape page, then its block remarks on portrait pages.
+    void _addDigitaleSchetsPages(pdf::Document &doc, const DigitaleSchets &schets,
+                                 const SchetsVerdelers &verdelers,
+                                 const std::optional<QByteArray> &logo) const;
 
     // ---- Formatted text (list markers, sub-items, colour tags)
 

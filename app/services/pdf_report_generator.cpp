@@ -176,12 +176,7 @@ QString PdfExportService::generatePdf(qint64 inspectionId, bool markeerGeexporte
 }
 
 // Sections whose pages are made by their own builders; until then they add nothing.
-void PdfExportService::voegAlgemeneGegevensToe(pdf::Document &, const PdfRapportData &) const {}
-void PdfExportService::voegInspectieDetailsToe(pdf::Document &, const PdfRapportData &) const {}
-void PdfExportService::voegEindbeoordelingToe(pdf::Document &, const PdfRapportData &) const {}
 void PdfExportService::voegVerdelersToe(pdf::Document &, const PdfRapportData &) const {}
 void PdfExportService::voegZonnestroomToe(pdf::Document &, const PdfRapportData &) const {}
-void PdfExportService::voegTekeningenToe(pdf::Document &, const PdfRapportData &) const {}
-void PdfExportService::voegDigitaleSchetsToe(pdf::Document &, const PdfRapportData &) const {}
 void PdfExportService::voegThermografieToe(pdf::Document &, const PdfRapportData &) const {}
 void PdfExportService::voegMeldingGevaarlijkeSituatieToe(pdf::Document &, const PdfRapportData &) const {}

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/brandmeld_installatie.h"
+#include "models/final_assessment.h"
 #include "models/general_data.h"
 #include "models/title_page.h"
 #include "screens/copy_sections_dialog.h"
@@ -11,9 +12,11 @@
 #include "screens/inspection_menu_page.h"
 #include "screens/inspection_tile_delegate.h"
 #include "screens/not_available_page.h"
+#include "screens/pdf_preview_page.h"
 #include "screens/settings_page.h"
 #include "screens/vidurir_app.h"
 #include "services/database_service.h"
+#include "services/photo_service.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -245,7 +248,7 @@ TEST_F(HomePageTest, ReportEntriesSayPlainlyTheyAreNotAvailableYet)
     HomePage *home = showHome();
     ASSERT_TRUE(waitCards());
     const std::vector<std::pair<QString, QString>> cases = {
-        {"pdf", "PDF Rapport is nog niet beschikbaar."},
+        {"pdf_noodverlichting", "PDF Noodverlichting is nog niet beschikbaar."},
         {"zip", "Exporteren als ZIP is nog niet beschikbaar."},
         {"pdf_brandmeld", "Rapport van Onderhoud BMI (PDF) is nog niet beschikbaar."},
     };
@@ -482,4 +485,51 @@ TEST_F(HomePageTest, ClosingTheHomeScreenDuringALoadTouchesNothing)
     m_home = nullptr;
     waitUntil([] { return false; }, 200);
     SUCCEED();
+}
+
+TEST_F(HomePageTest, TheFullReportEntryOpensItsPdfInThePreviewAndDoesNotReloadAfter)
+{
+    const qint64 id = addInspectionWithTitle("Rapport");
+    HomePage *home = showHome();
+    ASSERT_TRUE(waitCards());
+    const QString statusBefore = cardText(0, InspectionListModel::StatusTextRole);
+
+    pickFromCardMenu(0, "pdf");
+    PdfPreviewPage *preview = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (preview = qobject_cast<PdfPreviewPage *>(m_navigator->topPage())); }));
+    EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
+    EXPECT_EQ(preview->pageTitle(), "Inspectie PDF");
+    EXPECT_TRUE(QFileInfo(preview->filePath()).isFile());
+    EXPECT_EQ(QFileInfo(preview->filePath()).absolutePath(),
+              QDir(PhotoService::instance().getExportsDir()).absolutePath());
+    EXPECT_EQ(m_db.getInspection(id)->status(), "exported");
+
+    preview->_share();
+    ASSERT_EQ(m_platform.shareSheet().requests.size(), 1u);
+    EXPECT_EQ(m_platform.shareSheet().requests[0].files, QStringList{preview->filePath()});
+    EXPECT_EQ(m_platform.shareSheet().requests[0].text, "Inspectie PDF");
+
+    m_navigator->pop();
+    ASSERT_TRUE(waitUntil([&] { return m_navigator->topPage() == home; }));
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(cardText(0, InspectionListModel::StatusTextRole), statusBefore) << "the list is not reloaded";
+}
+
+TEST_F(HomePageTest, AFailingReportShowsPdfFailedAndStaysOnTheList)
+{
+    const qint64 id = addInspectionWithTitle("Kapot");
+    FinalAssessmentChanges c;
+    c.handtekening1 = QStringLiteral("geen base64!");
+    m_db.insertFinalAssessment(FinalAssessment(id).copyWith(QString(), QString(), c));
+    const QString statusBefore = m_db.getInspection(id)->status();
+    HomePage *home = showHome();
+    ASSERT_TRUE(waitCards());
+
+    pickFromCardMenu(0, "pdf");
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(snackText(), "PDF generatie mislukt: Handtekening 1 kan niet worden gelezen.");
+    EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
+    EXPECT_EQ(m_navigator->topPage(), home);
+    EXPECT_EQ(m_db.getInspection(id)->status(), statusBefore);
 }

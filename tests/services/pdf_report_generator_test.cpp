@@ -200,7 +200,8 @@ TEST_F(PdfReportGeneratorTest, TheReportIsMadeOffTheUiThread)
     });
     future.waitForFinished();
     const QString path = future.result();
-    EXPECT_EQ(pdfprobe::pageCount(path), 1 + 1 + 1 + 2);
+    // Title, introduction, the details section (its title alone), the attachments.
+    EXPECT_EQ(pdfprobe::pageCount(path), 1 + 1 + 1 + 1 + 2);
     EXPECT_TRUE(allWords(path).contains(QStringLiteral("Tekst ≥ 5")));
     EXPECT_EQ(pdfprobe::images(path).size(), 2u);
 }
@@ -277,11 +278,12 @@ TEST_F(PdfReportGeneratorTest, IntroductionAndRepairDeclarationFlowWithTheFrame)
     db.savePdfOpmaak(PdfOpmaak().copyWith(numbers));
 
     const QString path = generate(id);
-    ASSERT_EQ(pdfprobe::pageCount(path), 3);
+    ASSERT_EQ(pdfprobe::pageCount(path), 4);
     EXPECT_TRUE(allWords(path, 2).startsWith(QLatin1String("Inleiding Eerste alinea")));
-    EXPECT_TRUE(allWords(path, 2).endsWith(QLatin1String("Pagina 2 van 3")));
-    EXPECT_TRUE(allWords(path, 3).startsWith(QLatin1String("Herstelverklaring Regel een Regel twee")))
-        << allWords(path, 3).toStdString();
+    EXPECT_TRUE(allWords(path, 2).endsWith(QLatin1String("Pagina 2 van 4")));
+    EXPECT_EQ(allWords(path, 3), QLatin1String("Inspectie Details Pagina 3 van 4"));
+    EXPECT_TRUE(allWords(path, 4).startsWith(QLatin1String("Herstelverklaring Regel een Regel twee")))
+        << allWords(path, 4).toStdString();
     EXPECT_FALSE(allWords(path, 1).contains(QLatin1String("Pagina"))) << "the title page has no footer";
 }
 
@@ -339,7 +341,8 @@ TEST_F(PdfReportGeneratorTest, AFullReportKeepsEveryWordOnItsPageInTheAppFonts)
 
     const QString path = generate(id);
     const int pages = pdfprobe::pageCount(path);
-    EXPECT_EQ(pages, 1 + 2 + 1 + 1 + 6);
+    // Title, introduction, general data, details, repair declaration, attachments.
+    EXPECT_EQ(pages, 1 + 2 + 1 + 1 + 1 + 1 + 6);
     const auto sizes = pdfprobe::pageSizes(path);
     for (const auto &w : pdfprobe::words(path)) {
         const QRectF page(QPointF(0, 0), sizes[size_t(w.page - 1)]);
@@ -354,7 +357,7 @@ TEST_F(PdfReportGeneratorTest, AFullReportKeepsEveryWordOnItsPageInTheAppFonts)
     const QString all = allWords(path);
     for (const char *expected :
          {"Kantoorpand De Linde", "Datum: 01-02-2026", "Identificatiecode: ID-2026-001",
-          "Projectnummer: P-778", "R ≥ 1 MΩ en 2,5 mm², Groen of Rood ∅ 20", "Pagina 11 van 11"})
+          "Projectnummer: P-778", "R ≥ 1 MΩ en 2,5 mm², Groen of Rood ∅ 20", "Pagina 13 van 13"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
 }
 

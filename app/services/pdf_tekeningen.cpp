@@ -1,0 +1,425 @@
+// The drawings section (each drawing with its pins and a legend) and the digital-sketch section
+// (the single-line sketch on one landscape page, then the block remarks).
+#include "services/pdf_export_service.h"
+
+#include "services/pdf_rapport_data.h"
+#include "utils/schets_geometrie.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kTekeningBreedte = 515;
+constexpr double kTekeningHoogte = 360;
+// Drawings are printed at most this many pixels wide and high: twice their box.
+constexpr int kMaxPixelsBreed = 1030;
+constexpr int kMaxPixelsHoog = 720;
+
+const QColor kLijnKleur(0x42, 0x42, 0x42);
+const QColor kVerdelerKleur(0x19, 0x76, 0xD2);
+const QColor kVerwijderdKleur(0xF4, 0x43, 0x36);
+const QColor kOnderdeelKleur(0x60, 0x7D, 0x8B);
+const QColor kVerdelerAchtergrond(0xE3, 0xF2, 0xFD);
+const QColor kGrijsTekst(0x61, 0x61, 0x61);
+const QColor kScheiding(0xBD, 0xBD, 0xBD);
+
+QString typeNaam(const QString &type)
+{
+    if (type == QLatin1String("constatering"))
+        return QStringLiteral("Constatering");
+    if (type == QLatin1String("meting"))
+        return QStringLiteral("Meetwaarde");
+    return QStringLiteral("Notitie");
+}
+
+QString kleurNaam(const QString &code)
+{
+    static const QHash<QString, QString> namen = {
+        {QStringLiteral("Rd"), QStringLiteral("Rood")},  {QStringLiteral("Or"), QStringLiteral("Oranje")},
+        {QStringLiteral("Ge"), QStringLiteral("Geel")},  {QStringLiteral("Bl"), QStringLiteral("Blauw")},
+        {QStringLiteral("Pa"), QStringLiteral("Paars")}, {QStringLiteral("Gr"), QStringLiteral("Grijs")},
+    };
+    return namen.value(code, code);
+}
+
+// The image of a drawing upright (EXIF), at most twice its printed box; a drawing too large for
+// Qt's decode limit is decoded scaled. Throws when the bytes are no image.
+QImage tekeningBeeld(const QByteArray &bytes, const QString &naam)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const QSize target =
+            turned ? QSize(kMaxPixelsHoog, kMaxPixelsBreed) : QSize(kMaxPixelsBreed, kMaxPixelsHoog);
+        if (stored.width() > target.width() || stored.height() > target.height())
+            reader.setScaledSize(stored.scaled(target, Qt::KeepAspectRatio));
+    }
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw pdf::ReportException(
+            QStringLiteral("Tekening \"%1\" kan niet worden gelezen: %2").arg(naam, reader.errorString()));
+    return image;
+}
+
+// The drawing box: the image stretched to 515 x 360 pt at the left of the content, clipped to
+// the box, with the pins over it. The box keeps its width also where the content is narrower.
+pdf::BlockPtr tekeningVak(const QImage &beeld, const std::vector<TekeningPin> &pins)
+{
+    return std::make_shared<pdf::Canvas>(
+        kTekeningHoogte, [beeld, pins](QPainter &painter, const QRectF &rect) {
+            const QRectF vak(rect.topLeft(), QSizeF(kTekeningBreedte, kTekeningHoogte));
+            painter.save();
+            painter.setClipRect(vak);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(vak, beeld);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QFont font = pdf::Style{}.withSize(6).withBold().font();
+            for (const TekeningPin &pin : pins) {
+                const QRectF cirkel(vak.left() + pin.x() * kTekeningBreedte - 8,
+                                    vak.top() + pin.y() * kTekeningHoogte - 8, 16, 16);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(PdfExportService::_pdfColorForPin(pin.kleur()));
+                painter.drawEllipse(cirkel);
+                painter.setPen(Qt::white);
+                painter.setFont(font);
+                painter.drawText(cirkel, Qt::AlignCenter, QString::number(pin.volgnummer()));
+            }
+            painter.restore();
+        });
+}
+
+// ---- The sketch -------------------------------------------------------------------------------------
+
+struct SchetsRouteMetLabel
+{
+    QString label;
+    QList<QPointF> punten;
+};
+
+// Cuts text off at the width without an ellipsis ("what does not fit is cut off").
+QStringList regels(const QString &tekst, const QFont &font, double breedte, int maxRegels)
+{
+    const QFontMetricsF metrics(font, pdf::measureDevice());
+    QStringList uit;
+    QString rest = tekst;
+    while (!rest.isEmpty() && int(uit.size()) < maxRegels) {
+        int n = rest.size();
+        while (n > 1 && metrics.horizontalAdvance(rest.left(n)) > breedte)
+            --n;
+        // Break at a space when the line is cut inside a word and more lines may follow.
+        if (n < rest.size() && int(uit.size()) + 1 < maxRegels) {
+            const int space = rest.left(n).lastIndexOf(QLatin1Char(' '));
+            if (space > 0)
+                n = space + 1;
+        }
+        uit << rest.left(n).trimmed();
+        rest = rest.mid(n).trimmed();
+    }
+    return uit;
+}
+
+void tekenBlok(QPainter &painter, const SchetsBlok &blok, const SchetsVerdelers &verdelers,
+               const QPointF &hoek)
+{
+    const Switchboard *verdeler = nullptr;
+    if (blok.isVerdeler() && blok.switchboardId()) {
+        const auto it = verdelers.constFind(*blok.switchboardId());
+        if (it != verdelers.constEnd())
+            verdeler = &it.value();
+    }
+    const QColor kleur = !blok.isVerdeler() ? kOnderdeelKleur : verdeler ? kVerdelerKleur : kVerwijderdKleur;
+    const double hoogte = schetsBlokHoogte(blok);
+    const QRectF vak(hoek, QSizeF(schetsBlokBreedte, hoogte));
+    painter.setPen(QPen(kleur, 1.5));
+    painter.setBrush(blok.isVerdeler() ? kVerdelerAchtergrond : QColor(Qt::white));
+    painter.drawRoundedRect(vak, 6, 6);
+
+    QString titel = schetsBlokTitel(blok, verdelers);
+    if (!blok.opmerking().isEmpty())
+        titel += QStringLiteral(" *");
+    const QString ondertitel = schetsBlokOndertitel(blok, verdelers);
+    const QFont titelFont = pdf::Style{}.withSize(12).withBold().font();
+    const QFont kleinFont = pdf::Style{}.withSize(10).font();
+    const QFont waardeFont = pdf::Style{}.withSize(10).withBold().font();
+    const QFontMetricsF titelMaat(titelFont, pdf::measureDevice());
+    const QFontMetricsF kleinMaat(kleinFont, pdf::measureDevice());
+    const double binnenBreedte = schetsBlokBreedte - 16;
+
+    const QStringList titelRegels =
+        regels(titel, titelFont, binnenBreedte, verdeler || !ondertitel.isEmpty() ? 1 : 2);
+    double inhoudHoogte = titelRegels.size() * titelMaat.height();
+    if (!ondertitel.isEmpty())
+        inhoudHoogte += kleinMaat.height();
+    QList<SchetsGegevensRij> rijen;
+    if (verdeler) {
+        rijen = schetsVerdelerGegevens(*verdeler);
+        inhoudHoogte += 6 + rijen.size() * kleinMaat.height();
+    }
+    // Top-aligned with a switchboard, centred without one.
+    double y = verdeler ? vak.top() + 6 : vak.top() + std::max(6.0, (hoogte - inhoudHoogte) / 2);
+    const double x = vak.left() + 8;
+    painter.save();
+    painter.setClipRect(vak.adjusted(1, 1, -1, -1));
+    painter.setPen(blok.isVerdeler() ? kleur : QColor(Qt::black));
+    painter.setFont(titelFont);
+    for (const QString &regel : titelRegels) {
+        painter.drawText(QRectF(x, y, binnenBreedte, titelMaat.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         regel);
+        y += titelMaat.height();
+    }
+    if (!ondertitel.isEmpty()) {
+        painter.setPen(kGrijsTekst);
+        painter.setFont(kleinFont);
+        painter.drawText(QRectF(x, y, binnenBreedte, kleinMaat.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         regels(ondertitel, kleinFont, binnenBreedte, 1).value(0));
+        y += kleinMaat.height();
+    }
+    if (verdeler) {
+        painter.setPen(QPen(kScheiding, 0.5));
+        painter.drawLine(QPointF(x, y + 3), QPointF(x + binnenBreedte, y + 3));
+        y += 6;
+        for (const SchetsGegevensRij &rij : rijen) {
+            painter.setPen(kGrijsTekst);
+            painter.setFont(kleinFont);
+            painter.drawText(QRectF(x, y, 70, kleinMaat.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                             rij.first);
+            painter.setPen(Qt::black);
+            painter.setFont(waardeFont);
+            painter.drawText(QRectF(x + 70, y, binnenBreedte - 70, kleinMaat.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             regels(rij.second, waardeFont, binnenBreedte - 70, 1).value(0));
+            y += kleinMaat.height();
+        }
+    }
+    painter.restore();
+}
+
+// The sketch, W x H units with its blocks and routes already moved by the origin; takes the
+// free height of the page, scaled down (never up) to fit it and centred.
+class SchetsBlok_ : public pdf::Block
+{
+public:
+    SchetsBlok_(double breedte, double hoogte, std::vector<SchetsBlok> blokken, SchetsVerdelers verdelers,
+                std::vector<SchetsRouteMetLabel> routes)
+        : m_breedte(breedte), m_hoogte(hoogte), m_blokken(std::move(blokken)),
+          m_verdelers(std::move(verdelers)), m_routes(std::move(routes))
+    {
+    }
+    double measure(double) override { return 0; }
+    double flex() const override { return 1; }
+    void paint(QPainter &painter, const QRectF &rect) override
+    {
+        if (!(m_breedte > 0) || !(m_hoogte > 0))
+            return;
+        const double schaal = std::min({1.0, rect.width() / m_breedte, rect.height() / m_hoogte});
+        const QSizeF getekend(m_breedte * schaal, m_hoogte * schaal);
+        const QPointF links(rect.left() + (rect.width() - getekend.width()) / 2,
+                            rect.top() + (rect.height() - getekend.height()) / 2);
+        painter.save();
+        painter.setClipRect(QRectF(links, getekend));
+        painter.translate(links);
+        painter.scale(schaal, schaal);
+        painter.setRenderHint(QPainter::Antialiasing);
+
+        painter.setPen(QPen(kLijnKleur, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        for (const SchetsRouteMetLabel &route : m_routes) {
+            QPainterPath pad(route.punten.at(0));
+            for (int i = 1; i < route.punten.size(); ++i)
+                pad.lineTo(route.punten.at(i));
+            painter.drawPath(pad);
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kLijnKleur);
+        for (const SchetsRouteMetLabel &route : m_routes) {
+            const QPointF p = route.punten.at(3);
+            const QPointF q = route.punten.at(2);
+            const double a = p == q ? 0.0 : std::atan2(p.y() - q.y(), p.x() - q.x());
+            QPainterPath kop(p);
+            kop.lineTo(p.x() - 9 * std::cos(a - 0.45), p.y() - 9 * std::sin(a - 0.45));
+            kop.lineTo(p.x() - 9 * std::cos(a + 0.45), p.y() - 9 * std::sin(a + 0.45));
+            kop.closeSubpath();
+            painter.drawPath(kop);
+        }
+        const QFont labelFont = pdf::Style{}.withSize(10).font();
+        const QFontMetricsF labelMaat(labelFont, pdf::measureDevice());
+        painter.setFont(labelFont);
+        for (const SchetsRouteMetLabel &route : m_routes) {
+            if (route.label.isEmpty())
+                continue;
+            const QPointF m = (route.punten.at(1) + route.punten.at(2)) / 2;
+            const QString tekst = labelMaat.elidedText(route.label, Qt::ElideRight, 160 - 6);
+            const double w = std::min(160.0, labelMaat.horizontalAdvance(tekst) + 6);
+            const QRectF achtergrond(m.x() - w / 2, m.y() - 8, w, 16);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            painter.drawRect(achtergrond);
+            painter.setPen(Qt::black);
+            painter.drawText(achtergrond, Qt::AlignCenter, tekst);
+        }
+        for (const SchetsBlok &blok : m_blokken)
+            tekenBlok(painter, blok, m_verdelers, QPointF(blok.x(), blok.y()));
+        painter.restore();
+    }
+
+private:
+    double m_breedte;
+    double m_hoogte;
+    std::vector<SchetsBlok> m_blokken;
+    SchetsVerdelers m_verdelers;
+    std::vector<SchetsRouteMetLabel> m_routes;
+};
+
+} // namespace
+
+pdf::BlockPtr PdfExportService::_pinsLegendTable(const std::vector<TekeningPin> &pins) const
+{
+    std::vector<QStringList> rijen;
+    for (const TekeningPin &pin : pins) {
+        const QString waarde = pin.waardeTekst();
+        rijen.push_back({QString::number(pin.volgnummer()), typeNaam(pin.type()), kleurNaam(pin.kleur()),
+                         waarde.isEmpty() ? pin.label() : waarde});
+    }
+    return _dataTable({0.4, 0.8, 0.7, 2.1},
+                      {_t(QStringLiteral("tk.kol_nr")), _t(QStringLiteral("tk.kol_type")),
+                       _t(QStringLiteral("tk.kol_kleur")), _t(QStringLiteral("tk.kol_beschrijving"))},
+                      rijen);
+}
+
+void PdfExportService::voegTekeningenToe(pdf::Document &doc, const PdfRapportData &data) const
+{
+    for (const Tekening &tekening : data.tekeningen) {
+        std::vector<TekeningPin> pins;
+        if (tekening.id()) {
+            const auto it = data.pinsByTekening.find(*tekening.id());
+            if (it != data.pinsByTekening.end())
+                pins = it->second;
+        }
+        std::vector<pdf::BlockPtr> inhoud;
+        inhoud.push_back(_sectionTitle(_t(QStringLiteral("tk.titel"))));
+        inhoud.push_back(pdf::spacer(4));
+        if (!tekening.naam().isEmpty())
+            inhoud.push_back(_subTitle(tekening.naam()));
+        inhoud.push_back(pdf::spacer(8));
+        const auto beeld =
+            tekening.id() ? data.imageByTekening.find(*tekening.id()) : data.imageByTekening.end();
+        const auto paginas =
+            tekening.id() ? data.pageImagesByTekening.find(*tekening.id()) : data.pageImagesByTekening.end();
+        if (beeld != data.imageByTekening.end()) {
+            inhoud.push_back(tekeningVak(tekeningBeeld(beeld->second, tekening.naam()), pins));
+        } else if (paginas != data.pageImagesByTekening.end() && !paginas->second.empty()) {
+            bool eerste = true;
+            for (const QImage &pagina : paginas->second) {
+                const QImage klein = pagina.width() > kMaxPixelsBreed || pagina.height() > kMaxPixelsHoog
+                                         ? pagina.scaled(kMaxPixelsBreed, kMaxPixelsHoog,
+                                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                         : pagina;
+                inhoud.push_back(tekeningVak(klein, eerste ? pins : std::vector<TekeningPin>{}));
+                inhoud.push_back(pdf::spacer(6));
+                eerste = false;
+            }
+        }
+        if (!pins.empty()) {
+            inhoud.push_back(pdf::spacer(12));
+            inhoud.push_back(_subTitle(_t(QStringLiteral("tk.legenda"))));
+            inhoud.push_back(pdf::spacer(4));
+            inhoud.push_back(_pinsLegendTable(pins));
+        }
+        doc.addFlow(_paginaFrame(data.logo), std::move(inhoud));
+    }
+}
+
+void PdfExportService::voegDigitaleSchetsToe(pdf::Document &doc, const PdfRapportData &data) const
+{
+    if (!data.schets.inPdf() || data.schets.blokken().isEmpty())
+        return;
+    SchetsVerdelers verdelers;
+    for (const Switchboard &verdeler : data.switchboards)
+        if (verdeler.id())
+            verdelers.insert(*verdeler.id(), verdeler);
+    _addDigitaleSchetsPages(doc, data.schets, verdelers, data.logo);
+}
+
+void PdfExportService::_addDigitaleSchetsPages(pdf::Document &doc, const DigitaleSchets &schets,
+                                               const SchetsVerdelers &verdelers,
+                                               const std::optional<QByteArray> &logo) const
+{
+    const QList<SchetsBlok> &blokken = schets.blokken();
+    double minX = blokken.first().x();
+    double minY = blokken.first().y();
+    double maxX = blokken.first().x() + schetsBlokBreedte;
+    double maxY = blokken.first().y() + schetsBlokHoogte(blokken.first());
+    for (const SchetsBlok &blok : blokken) {
+        minX = std::min(minX, blok.x());
+        minY = std::min(minY, blok.y());
+        maxX = std::max(maxX, blok.x() + schetsBlokBreedte);
+        maxY = std::max(maxY, blok.y() + schetsBlokHoogte(blok));
+    }
+    const double ox = minX - 20;
+    const double oy = minY - 20;
+    const double breedte = maxX + 20 - ox;
+    const double hoogte = maxY + 20 - oy;
+
+    QHash<QString, const SchetsBlok *> index;
+    for (const SchetsBlok &blok : blokken)
+        index.insert(blok.id(), &blok);
+    std::vector<SchetsRouteMetLabel> routes;
+    for (const SchetsVerbinding &v : schets.verbindingen()) {
+        const SchetsBlok *van = index.value(v.van());
+        const SchetsBlok *naar = index.value(v.naar());
+        if (!van || !naar)
+            continue;
+        QList<QPointF> punten = schetsVerbindingsPunten(*van, *naar);
+        for (QPointF &p : punten)
+            p -= QPointF(ox, oy);
+        routes.push_back({v.label(), punten});
+    }
+    std::vector<SchetsBlok> verschoven;
+    verschoven.reserve(size_t(blokken.size()));
+    for (const SchetsBlok &blok : blokken) {
+        SchetsBlokChanges c;
+        c.x = blok.x() - ox;
+        c.y = blok.y() - oy;
+        verschoven.push_back(blok.copyWith(c));
+    }
+
+    pdf::PageSetup liggend = _paginaFrame(logo);
+    liggend.orientation = QPageLayout::Landscape;
+    doc.addPage(liggend, pdf::column({_sectionTitle(_t(QStringLiteral("ds.titel"))), pdf::spacer(10),
+                                      std::make_shared<SchetsBlok_>(breedte, hoogte, std::move(verschoven),
+                                                                    verdelers, std::move(routes))}));
+
+    std::vector<std::vector<pdf::BlockPtr>> rijen;
+    pdf::Style vet;
+    vet.size = opmaak.tabelGrootte();
+    vet.bold = true;
+    pdf::Style gewoon;
+    gewoon.size = opmaak.tabelGrootte();
+    for (const SchetsBlok &blok : blokken) {
+        if (blok.opmerking().isEmpty())
+            continue;
+        rijen.push_back({pdf::padding(pdf::text(schetsBlokTitel(blok, verdelers), vet), 4, 4, 4, 4),
+                         pdf::padding(pdf::text(blok.opmerking(), gewoon), 4, 4, 4, 4)});
+    }
+    if (rijen.empty())
+        return;
+    pdf::TableLook look;
+    look.lineWidth = 0.5;
+    doc.addFlow(_paginaFrame(logo),
+                {_sectionTitle(_t(QStringLiteral("ds.titel"))), pdf::spacer(8),
+                 _subTitle(_t(QStringLiteral("ds.opmerkingen"))), pdf::spacer(4),
+                 std::make_shared<pdf::Table>(std::vector<double>{1, 2}, std::vector<pdf::BlockPtr>{},
+                                              std::move(rijen), look)});
+}
