@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,8 +24,12 @@ QLabel *sizedLabel(const QString &text, int pixelSize, QWidget *parent, const QS
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);
-    if (!color.isEmpty())
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+    if (!color.isEmpty()) {
+        // A palette, not a style sheet: hundreds of cards must stay cheap to build.
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(color));
+        label->setPalette(palette);
+    }
     return label;
 }
 
@@ -87,9 +92,6 @@ MeasurementGroupCard::MeasurementGroupCard(const MeasurementGroup &group,
 {
     if (group.id())
         setObjectName(m_config.keyPrefix + QString::number(*group.id()));
-    setFrameShape(QFrame::StyledPanel);
-    setStyleSheet(QStringLiteral("MeasurementGroupCard { background: white; border: 1px solid #E0E0E0; "
-                                 "border-radius: 12px; }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -118,15 +120,18 @@ MeasurementGroupCard::MeasurementGroupCard(const MeasurementGroup &group,
     m_menuButton = new QToolButton(m_header);
     m_menuButton->setIcon(screenIcon(QStringLiteral("more_vert")));
     m_menuButton->setAutoRaise(true);
-    m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_menuButton->setToolTip(QStringLiteral("Meer"));
-    auto *menu = new QMenu(m_menuButton);
-    m_editAction = menu->addAction(screenIcon(QStringLiteral("edit")), QStringLiteral("Bewerken"));
+    m_editAction = new QAction(screenIcon(QStringLiteral("edit")), QStringLiteral("Bewerken"), this);
     m_deleteAction =
-        menu->addAction(screenIcon(QStringLiteral("delete"), kRed), QStringLiteral("Verwijderen"));
-    menu->setStyleSheet(QStringLiteral("QMenu::item:last { color: #D32F2F; }"));
-    m_menuButton->setMenu(menu);
+        new QAction(screenIcon(QStringLiteral("delete"), kRed), QStringLiteral("Verwijderen"), this);
+    // The menu is made when it opens: hundreds of cards must stay cheap to build.
+    connect(m_menuButton, &QToolButton::clicked, this, [this] {
+        QMenu menu(m_menuButton);
+        menu.addAction(m_editAction);
+        menu.addAction(m_deleteAction);
+        menu.setStyleSheet(QStringLiteral("QMenu::item:last { color: #D32F2F; }"));
+        menu.exec(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+    });
     connect(m_editAction, &QAction::triggered, this, [this] {
         if (m_config.onEdit)
             m_config.onEdit();
@@ -144,6 +149,15 @@ MeasurementGroupCard::MeasurementGroupCard(const MeasurementGroup &group,
     m_arrow->setText(m_expanded ? QStringLiteral("▴") : QStringLiteral("▾"));
     if (m_expanded)
         _buildBody();
+}
+
+void MeasurementGroupCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 
 bool MeasurementGroupCard::eventFilter(QObject *watched, QEvent *event)
