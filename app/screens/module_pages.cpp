@@ -12,6 +12,7 @@
 #include "screens/inleiding_page.h"
 #include "screens/inspection_details_page.h"
 #include "screens/inspection_menu_page.h"
+#include "screens/meetgegevens_page.h"
 #include "screens/module_placeholder_page.h"
 #include "screens/tekeningen_list_page.h"
 #include "screens/title_page_screen.h"
@@ -49,7 +50,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::thermografieList, placeholder("Thermografie")},
         {ModulePage::tekeningenList, [](qint64 id) -> QWidget * { return new TekeningenListPage(id); }},
         {ModulePage::digitaleSchets, [](qint64 id) -> QWidget * { return new DigitaleSchetsPage(id); }},
-        {ModulePage::meetgegevens, placeholder("Meetgegevens")},
+        {ModulePage::meetgegevens, [](qint64 id) -> QWidget * { return new MeetgegevensPage(id); }},
         {ModulePage::bijlagenList, [](qint64 id) -> QWidget * { return new BijlagenListPage(id); }},
         {ModulePage::checklistsList, placeholder("Checklijsten")},
         {ModulePage::herstelverklaring, [](qint64 id) -> QWidget * { return new HerstelverklaringPage(id); }},

@@ -1,0 +1,235 @@
+#include "widgets/measurement_group_list.h"
+
+#include "services/database_service.h"
+#include "utils/errors.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/group_edit_dialog.h"
+#include "widgets/measurement_group_card.h"
+#include "widgets/reading_edit_dialog.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcMeasurements, "rovelin.measurements")
+
+namespace {
+
+// Runs a database action; a failure ends the action and reaches the debug log only.
+template <typename F> bool guarded(const char *what, F action)
+{
+    try {
+        action();
+        return true;
+    } catch (const std::exception &e) {
+        qCWarning(lcMeasurements) << what << errorText(e);
+        return false;
+    }
+}
+
+} // namespace
+
+MeasurementGroupList::MeasurementGroupList(Config config, DatabaseService &db, QWidget *parent)
+    : QWidget(parent), m_config(std::move(config)), m_db(db)
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(8);
+}
+
+void MeasurementGroupList::load()
+{
+    std::vector<MeasurementGroup> groups;
+    QHash<qint64, std::vector<MeasurementReading>> readings;
+    const bool ok = guarded("Meetgegevens niet gelezen:", [&] {
+        groups = m_config.switchboardId ? m_db.getMeasurementGroupsForSwitchboard(*m_config.switchboardId)
+                                        : m_db.getMeasurementGroups(m_config.inspectionId);
+        for (const MeasurementGroup &g : groups)
+            if (g.id())
+                readings.insert(*g.id(), m_db.getMeasurementReadings(*g.id()));
+    });
+    if (!ok)
+        return;
+    m_groups = std::move(groups);
+    m_readings = std::move(readings);
+    _rebuild();
+    const std::optional<qint64> reveal = m_reveal;
+    m_reveal.reset();
+    emit loaded(reveal);
+}
+
+void MeasurementGroupList::_rebuild()
+{
+    setUpdatesEnabled(false);
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    for (const MeasurementGroup &group : m_groups) {
+        MeasurementGroupCard::Config c;
+        c.keyPrefix = m_config.keyPrefix;
+        c.keyedReadings = m_config.keyedReadings;
+        const std::optional<qint64> id = group.id();
+        c.expanded = id && m_expanded.contains(*id);
+        c.onExpandedChanged = [this, id](bool open) {
+            if (!id)
+                return;
+            if (open)
+                m_expanded.insert(*id);
+            else
+                m_expanded.remove(*id);
+        };
+        c.onEdit = [this, group] { editGroup(group); };
+        c.onDelete = [this, group] { deleteGroup(group); };
+        c.onAddReading = [this, group] { addReading(group); };
+        c.onEditReading = [this](const MeasurementReading &r) { editReading(r); };
+        c.onDuplicateReading = [this](const MeasurementReading &r) { duplicateReading(r); };
+        c.onDeleteReading = [this](const MeasurementReading &r) { deleteReading(r); };
+        m_layout->addWidget(new MeasurementGroupCard(
+            group, id ? m_readings.value(*id) : std::vector<MeasurementReading>(), std::move(c), this));
+    }
+    setUpdatesEnabled(true);
+}
+
+QList<MeasurementGroupCard *> MeasurementGroupList::cards() const
+{
+    QList<MeasurementGroupCard *> out;
+    for (int i = 0; i < m_layout->count(); ++i)
+        if (auto *card = qobject_cast<MeasurementGroupCard *>(m_layout->itemAt(i)->widget()))
+            out.append(card);
+    return out;
+}
+
+MeasurementGroupCard *MeasurementGroupList::card(qint64 groupId) const
+{
+    for (MeasurementGroupCard *c : cards())
+        if (c->group().id() == groupId)
+            return c;
+    return nullptr;
+}
+
+QWidget *MeasurementGroupList::readingRow(qint64 readingId) const
+{
+    return findChild<QWidget *>(QStringLiteral("measurement_reading_") + QString::number(readingId));
+}
+
+qint64 MeasurementGroupList::storeGroup(const QString &bronBestand, const QString &label,
+                                        const QString &groepNummer, const QString &puntNummer,
+                                        const QString &omschrijving)
+{
+    MeasurementGroup::Fields f;
+    f.switchboardId = m_config.switchboardId;
+    f.bronBestand = bronBestand;
+    f.label = label;
+    f.groepNummer = groepNummer;
+    f.puntNummer = puntNummer;
+    f.omschrijving = omschrijving;
+    f.volgorde = qint64(m_groups.size());
+    return m_db.insertMeasurementGroup(MeasurementGroup(m_config.inspectionId, f));
+}
+
+qint64 MeasurementGroupList::storeReading(qint64 groupId, const QString &puntNummer,
+                                          const QString &metingType, const QList<MeasurementValue> &waarden)
+{
+    MeasurementReading::Fields f;
+    f.puntNummer = puntNummer;
+    f.metingType = metingType;
+    f.waarden = waarden;
+    f.volgorde = qint64(m_readings.value(groupId).size());
+    const qint64 id = m_db.insertMeasurementReading(MeasurementReading(groupId, f));
+    m_expanded.insert(groupId);
+    if (m_config.keyedReadings)
+        m_reveal = id;
+    return id;
+}
+
+void MeasurementGroupList::addGroup()
+{
+    QPointer<MeasurementGroupList> self(this);
+    const auto answer = GroupEditDialog::ask(this, std::nullopt);
+    if (!self || !answer)
+        return;
+    if (!guarded("Groep niet opgeslagen:", [&] {
+            storeGroup(QStringLiteral("Handmatig"), QStringLiteral("Handmatig ingevoerd"),
+                       answer->groepNummer, answer->puntNummer, answer->omschrijving);
+        }))
+        return;
+    load();
+}
+
+void MeasurementGroupList::editGroup(const MeasurementGroup &group)
+{
+    QPointer<MeasurementGroupList> self(this);
+    const auto answer = GroupEditDialog::ask(this, group);
+    if (!self || !answer)
+        return;
+    if (!guarded("Groep niet opgeslagen:", [&] {
+            m_db.updateMeasurementGroup(
+                group.copyWith(answer->groepNummer, answer->puntNummer, answer->omschrijving));
+        }))
+        return;
+    load();
+}
+
+void MeasurementGroupList::deleteGroup(const MeasurementGroup &group)
+{
+    QPointer<MeasurementGroupList> self(this);
+    const bool yes =
+        ConfirmDialog::ask(this, QStringLiteral("Groep verwijderen"),
+                           QStringLiteral("Weet u zeker dat u \"") + group.omschrijving() +
+                               QStringLiteral("\" en alle bijbehorende metingen wilt verwijderen?"),
+                           QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
+    if (!self || !yes)
+        return;
+    if (group.id() && !guarded("Groep niet verwijderd:", [&] { m_db.deleteMeasurementGroup(*group.id()); }))
+        return;
+    load();
+}
+
+void MeasurementGroupList::addReading(const MeasurementGroup &group)
+{
+    if (!group.id())
+        return;
+    QPointer<MeasurementGroupList> self(this);
+    const auto answer = ReadingEditDialog::ask(this, std::nullopt);
+    if (!self || !answer)
+        return;
+    if (!guarded("Meting niet opgeslagen:",
+                 [&] { storeReading(*group.id(), answer->puntNummer, answer->metingType, answer->waarden); }))
+        return;
+    load();
+}
+
+void MeasurementGroupList::editReading(const MeasurementReading &reading)
+{
+    QPointer<MeasurementGroupList> self(this);
+    const auto answer = ReadingEditDialog::ask(this, reading);
+    if (!self || !answer)
+        return;
+    if (!guarded("Meting niet opgeslagen:", [&] {
+            m_db.updateMeasurementReading(
+                reading.copyWith(answer->metingType, answer->puntNummer, answer->waarden));
+        }))
+        return;
+    load();
+}
+
+void MeasurementGroupList::duplicateReading(const MeasurementReading &reading)
+{
+    if (!guarded("Meting niet gedupliceerd:", [&] {
+            storeReading(reading.groupId(), reading.puntNummer(), reading.metingType(), reading.waarden());
+        }))
+        return;
+    load();
+}
+
+void MeasurementGroupList::deleteReading(const MeasurementReading &reading)
+{
+    if (reading.id() &&
+        !guarded("Meting niet verwijderd:", [&] { m_db.deleteMeasurementReading(*reading.id()); }))
+        return;
+    load();
+}

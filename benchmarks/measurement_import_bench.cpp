@@ -1,0 +1,234 @@
+// Importing a 5,000-row measurement workbook (.xlsx and .xls) into a fresh database: decoding,
+// parsing and storing timed apart, and the same inserts in one transaction as the floor. Then
+// the measurement data page over the imported groups: opening it, and reloading after a reading
+// is added. The workbooks come from scripts/bench-measurements.sh, which names their folder in
+// ROVELIN_BENCH_MEASUREMENTS.
+
+#include "screens/meetgegevens_page.h"
+#include "services/app_paths.h"
+#include "services/database_service.h"
+#include "services/measurement_import_service.h"
+#include "widgets/app_theme.h"
+#include "widgets/measurement_group_list.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString workbook(const QString &extension)
+{
+    return QDir(qEnvironmentVariable("ROVELIN_BENCH_MEASUREMENTS"))
+        .filePath(QStringLiteral("bench_5000") + extension);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<ParsedMeasurementGroup> parsedOf(const QString &extension)
+{
+    QList<ParsedMeasurementGroup> out;
+    for (const MeasurementSheet &sheet :
+         MeasurementImportService::decode(bytesOf(workbook(extension)), extension))
+        out += MeasurementImportService::parseSheet(sheet.name, sheet.rows);
+    return out;
+}
+
+void storeAll(DatabaseService &db, qint64 inspectionId, const QList<ParsedMeasurementGroup> &groups)
+{
+    qint64 order = 0;
+    for (const ParsedMeasurementGroup &parsed : groups) {
+        MeasurementGroup::Fields f;
+        f.bronBestand = QStringLiteral("bench_5000.xlsx");
+        f.label = parsed.label;
+        f.groepNummer = parsed.groepNummer;
+        f.puntNummer = parsed.puntNummer;
+        f.omschrijving = parsed.omschrijving;
+        f.volgorde = order++;
+        const qint64 id = db.insertMeasurementGroup(MeasurementGroup(inspectionId, f));
+        qint64 r = 0;
+        for (const auto &reading : parsed.readings) {
+            MeasurementReading::Fields rf;
+            rf.puntNummer = reading.puntNummer;
+            rf.metingType = reading.metingType;
+            rf.waarden = reading.waarden;
+            rf.volgorde = r++;
+            db.insertMeasurementReading(MeasurementReading(id, rf));
+        }
+    }
+}
+
+void BM_Decode(benchmark::State &state, const QString &extension)
+{
+    const QByteArray bytes = bytesOf(workbook(extension));
+    if (bytes.isEmpty()) {
+        state.SkipWithError("run scripts/bench-measurements.sh");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MeasurementImportService::decode(bytes, extension));
+}
+
+void BM_Parse(benchmark::State &state, const QString &extension)
+{
+    const QByteArray bytes = bytesOf(workbook(extension));
+    if (bytes.isEmpty()) {
+        state.SkipWithError("run scripts/bench-measurements.sh");
+        return;
+    }
+    const QList<MeasurementSheet> sheets = MeasurementImportService::decode(bytes, extension);
+    qint64 readings = 0;
+    for (auto _ : state) {
+        readings = 0;
+        for (const MeasurementSheet &sheet : sheets)
+            for (const ParsedMeasurementGroup &g :
+                 MeasurementImportService::parseSheet(sheet.name, sheet.rows))
+                readings += g.readings.size();
+        benchmark::DoNotOptimize(readings);
+    }
+    state.counters["readings"] = double(readings);
+}
+
+// The whole import as the page runs it, into a fresh database each time.
+void BM_ImportFile(benchmark::State &state, const QString &extension)
+{
+    if (!QFile::exists(workbook(extension))) {
+        state.SkipWithError("run scripts/bench-measurements.sh");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto db = std::make_unique<DatabaseService>(dir.filePath(QStringLiteral("bench.db")));
+        const qint64 inspection = db->createInspection();
+        MeasurementImportService service(*db);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(service.importFile(workbook(extension), inspection));
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Storing alone: row by row as the import does, and the same rows in one transaction.
+void BM_Store(benchmark::State &state, bool oneTransaction)
+{
+    const QList<ParsedMeasurementGroup> groups = parsedOf(QStringLiteral(".xlsx"));
+    if (groups.isEmpty()) {
+        state.SkipWithError("run scripts/bench-measurements.sh");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto db = std::make_unique<DatabaseService>(dir.filePath(QStringLiteral("bench.db")));
+        const qint64 inspection = db->createInspection();
+        state.ResumeTiming();
+        if (oneTransaction)
+            db->database().transaction([&](SqlDatabase &) { storeAll(*db, inspection, groups); });
+        else
+            storeAll(*db, inspection, groups);
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The page over the imported groups.
+struct PageHome
+{
+    QTemporaryDir dir;
+    std::unique_ptr<DatabaseService> db;
+    qint64 inspection = 0;
+    PageHome()
+    {
+        db = std::make_unique<DatabaseService>(dir.filePath(QStringLiteral("bench.db")));
+        inspection = db->createInspection();
+        MeasurementImportService(*db).importFile(workbook(QStringLiteral(".xlsx")), inspection);
+    }
+};
+
+void spinUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void BM_PageOpen(benchmark::State &state)
+{
+    if (!QFile::exists(workbook(QStringLiteral(".xlsx")))) {
+        state.SkipWithError("run scripts/bench-measurements.sh");
+        return;
+    }
+    PageHome home;
+    for (auto _ : state) {
+        auto *page = new MeetgegevensPage(home.inspection, *home.db);
+        page->resize(1366, 768);
+        page->show();
+        spinUntil([page] { return !page->isLoading(); });
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        delete page;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["groups"] = double(home.db->getMeasurementGroups(home.inspection).size());
+}
+
+void BM_PageReloadAfterAddingAReading(benchmark::State &state)
+{
+    if (!QFile::exists(workbook(QStringLiteral(".xlsx")))) {
+        state.SkipWithError("run scripts/bench-measurements.sh");
+        return;
+    }
+    PageHome home;
+    auto *page = new MeetgegevensPage(home.inspection, *home.db);
+    page->resize(1366, 768);
+    page->show();
+    spinUntil([page] { return !page->isLoading(); });
+    const qint64 groupId = *page->groupList()->groups().front().id();
+    for (auto _ : state) {
+        page->groupList()->storeReading(
+            groupId, QStringLiteral("1"), QStringLiteral("Riso 500 V"),
+            {MeasurementValue(QStringLiteral("L1-N"), QStringLiteral("550"), QStringLiteral("MΩ"))});
+        page->groupList()->load();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    delete page;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_Decode, xlsx, QStringLiteral(".xlsx"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Decode, xls, QStringLiteral(".xls"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Parse, xlsx, QStringLiteral(".xlsx"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Parse, xls, QStringLiteral(".xls"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportFile, xlsx, QStringLiteral(".xlsx"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ImportFile, xls, QStringLiteral(".xls"))->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Store, row_by_row, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Store, one_transaction, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PageOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PageReloadAfterAddingAReading)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppTheme::apply(app);
+    QTemporaryDir home;
+    AppPaths::setRoot(home.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    AppPaths::setRoot(QString());
+    return 0;
+}
