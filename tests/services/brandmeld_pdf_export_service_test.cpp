@@ -266,3 +266,47 @@ TEST_F(BrandmeldPdfTest, MakeReportWritesTheReportOrSaysWhyNot)
     EXPECT_EQ(err, QStringLiteral("Geen brandmeldinstallaties in deze inspectie."));
     EXPECT_TRUE(out.isEmpty());
 }
+
+TEST_F(BrandmeldPdfTest, AnEmptyInstallationShowsItsPlaceholdersOnce)
+{
+    const qint64 id = db.createInspection(QStringLiteral("brandmeld"));
+    installatie(id, QString());
+    const QString pdf = maak(id);
+    const QString woorden = words(pdf);
+    // Repeated subjects of a grouped section show once; empty lists and tables say so.
+    EXPECT_EQ(woorden.count(QStringLiteral("Beschikbare documenten BMI")), 1);
+    EXPECT_TRUE(woorden.contains(QStringLiteral("Geen voedingen ingevuld.")));
+    EXPECT_TRUE(woorden.contains(QStringLiteral("Geen draadloze componenten")));
+    EXPECT_GE(woorden.count(QStringLiteral(" Geen ")), 4) << "one row per empty free list";
+    EXPECT_FALSE(woorden.contains(QStringLiteral("Foto's"))) << "no photo page without photos";
+    // Without name and document number the left footer is empty.
+    EXPECT_EQ(lines(pdf, 1).last(), QStringLiteral("Pagina 1 van %1").arg(paginas(pdf)));
+    EXPECT_TRUE(beelden(pdf).empty()) << "no logo, no signature";
+}
+
+TEST_F(BrandmeldPdfTest, OnlyALogoThatExistsButDoesNotDecodeFailsTheRun)
+{
+    const qint64 id = db.createInspection(QStringLiteral("brandmeld"));
+    installatie(id, QStringLiteral("BMC 1"));
+    const QString kapot = env.path() + QStringLiteral("/kapot.png");
+    schrijf(kapot, QByteArray("geen afbeelding"));
+    struct Geval
+    {
+        QString logo;
+        bool faalt;
+    };
+    for (const Geval &g : std::vector<Geval>{
+             {QString(), false}, {env.path() + QStringLiteral("/weg.png"), false}, {kapot, true}}) {
+        db.saveCompanyDetails(CompanyDetails().copyWith({.logoPath = g.logo}));
+        const int voor = int(exports().size());
+        try {
+            const QString pdf = maak(id);
+            EXPECT_FALSE(g.faalt) << g.logo.toStdString();
+            EXPECT_TRUE(beelden(pdf).empty());
+        } catch (const AppException &e) {
+            EXPECT_TRUE(g.faalt) << errorText(e).toStdString();
+            EXPECT_TRUE(errorText(e).contains(QStringLiteral("kapot.png")));
+            EXPECT_EQ(int(exports().size()), voor);
+        }
+    }
+}
