@@ -10,7 +10,7 @@ PACKAGES=(
     zlib1g-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev zbar-tools
     gnome-keyring dbus-daemon
     fonts-noto-core fonts-noto-mono fonts-liberation2 fonts-noto-color-emoji qt6-translations-l10n
-    poppler-utils openssl pkg-config cmake ninja-build g++ xvfb xauth
+    poppler-utils qpdf openssl pkg-config cmake ninja-build g++ xvfb xauth
     python3-xlrd python3-xlwt python3-openpyxl libreoffice-calc-nogui
     clang-14 libclang-rt-14-dev
 )

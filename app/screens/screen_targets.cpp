@@ -10,6 +10,7 @@
 #include "screens/pdf_preview_page.h"
 #include "screens/rapport_constateringen_page.h"
 #include "screens/report_templates_page.h"
+#include "services/brandmeld_pdf_export_service.h"
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "utils/errors.h"
@@ -185,9 +186,30 @@ void ScreenTargets::exportNoodverlichtingInternPdf(HomePage *home, const Inspect
     showNotAvailable(home, l10n().generateNoodverlichtingInternPdf());
 }
 
-void ScreenTargets::exportBrandmeldPdf(HomePage *home, const Inspection &)
+void ScreenTargets::exportBrandmeldPdf(HomePage *home, const Inspection &inspection)
 {
-    showNotAvailable(home, QStringLiteral("Rapport van Onderhoud BMI (PDF)"));
+    const AppLocalizations &t = l10n();
+    QPointer<HomePage> guard(home);
+    DatabaseService *database = &home->database();
+    const std::optional<qint64> id = inspection.id();
+    QString path;
+    try {
+        if (!id)
+            throw AppException(QStringLiteral("Inspectie niet gevonden"));
+        // The fire-alarm report of every installation; the inspection's status stays.
+        path = ProgressIndicator::run(home, [database, id] {
+            BrandmeldPdfExportService service(database);
+            return service.generatePdf(*id);
+        });
+    } catch (const std::exception &e) {
+        if (guard)
+            SnackBar::showError(home, t.pdfFailed(errorText(e)));
+        return;
+    }
+    if (!guard)
+        return;
+    if (Navigator *navigator = Navigator::of(home))
+        navigator->push(new PdfPreviewPage(path, t.shareText(), t.shareText()));
 }
 
 void ScreenTargets::importZip(HomePage *home)

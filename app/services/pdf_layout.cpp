@@ -437,9 +437,11 @@ void Table::paintRow(QPainter &painter, const std::vector<BlockPtr> &row, const 
         const QRectF cell(x, rect.top(), widths[i], rect.height());
         if (header && m_look.headerBackground.alpha() > 0)
             painter.fillRect(cell, m_look.headerBackground);
-        if (i < row.size() && row[i])
-            row[i]->paint(painter,
-                          QRectF(cell.topLeft(), QSizeF(cell.width(), row[i]->measure(cell.width()))));
+        if (i < row.size() && row[i]) {
+            const double h = row[i]->measure(cell.width());
+            const double top = m_look.centreVertically ? (cell.height() - h) / 2 : 0;
+            row[i]->paint(painter, QRectF(cell.topLeft() + QPointF(0, top), QSizeF(cell.width(), h)));
+        }
         if (m_look.lineWidth > 0) {
             painter.save();
             painter.setPen(QPen(m_look.lineColor, m_look.lineWidth));
@@ -859,6 +861,7 @@ struct Document::Impl
 {
     std::vector<Section> sections;
     std::vector<Page> pages;
+    QString title;
     bool laidOut = false;
 
     void layout()
@@ -1045,6 +1048,11 @@ QString Document::nietsOmTeRapporteren()
     return QStringLiteral("Er is niets om te rapporteren.");
 }
 
+void Document::setTitle(const QString &title)
+{
+    d->title = title;
+}
+
 void Document::addFlow(const PageSetup &setup, std::vector<BlockPtr> blocks)
 {
     d->sections.push_back({setup, std::move(blocks), false});
@@ -1080,6 +1088,8 @@ QByteArray Document::render()
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     writer.setPageOrientation(d->pages.front().setup.orientation);
     writer.setCreator(QStringLiteral("Rovelin"));
+    if (!d->title.isEmpty())
+        writer.setTitle(d->title);
 
     QPainter painter;
     if (!painter.begin(&writer))

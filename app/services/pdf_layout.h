@@ -241,6 +241,8 @@ struct TableLook
     QColor lineColor = QColor(0xBD, 0xBD, 0xBD);
     double lineWidth = 1;
     QColor headerBackground = Qt::transparent;
+    // Cells sit in the middle of their row's height instead of at its top.
+    bool centreVertically = false;
 };
 
 // A table: proportional column widths, lines around every cell, an optional header row
@@ -487,6 +489,9 @@ public:
     // One page whose content gets the area between header and footer (flexible children
     // share what is left); what does not fit is cut off.
     void addPage(const PageSetup &setup, BlockPtr content);
+
+    // The title the PDF file names in its document information.
+    void setTitle(const QString &title);
 
     // Lays the document out (done by render/write too) and answers its number of pages.
     int pageCount();

@@ -251,7 +251,6 @@ TEST_F(HomePageTest, ReportEntriesSayPlainlyTheyAreNotAvailableYet)
     const std::vector<std::pair<QString, QString>> cases = {
         {"pdf_noodverlichting", "PDF Noodverlichting is nog niet beschikbaar."},
         {"zip", "Exporteren als ZIP is nog niet beschikbaar."},
-        {"pdf_brandmeld", "Rapport van Onderhoud BMI (PDF) is nog niet beschikbaar."},
     };
     for (const auto &[value, text] : cases) {
         home->_onMenuValue(value, *m_db.getInspection(id));
@@ -532,6 +531,38 @@ TEST_F(HomePageTest, AFailingReportShowsPdfFailedAndStaysOnTheList)
     EXPECT_EQ(snackText(), "PDF generatie mislukt: Handtekening 1 kan niet worden gelezen.");
     EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
     EXPECT_EQ(m_navigator->topPage(), home);
+    EXPECT_EQ(m_db.getInspection(id)->status(), statusBefore);
+}
+
+TEST_F(HomePageTest, TheFireAlarmReportEntryShowsWhyItFailsOrOpensThePreviewLeavingTheStatus)
+{
+    const qint64 id = addInspectionWithTitle("Brandmeld");
+    const QString statusBefore = m_db.getInspection(id)->status();
+    HomePage *home = showHome();
+    ASSERT_TRUE(waitCards());
+
+    // Without installations: the report's message after the failure phrase, no file.
+    home->_onMenuValue("pdf_brandmeld", *m_db.getInspection(id));
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(snackText(), "PDF generatie mislukt: Geen brandmeldinstallaties in deze inspectie.");
+    EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
+    EXPECT_EQ(m_navigator->topPage(), home);
+    EXPECT_TRUE(QDir(PhotoService::instance().getExportsDir()).entryList(QDir::Files).isEmpty());
+
+    m_db.insertBrandmeldInstallatie(BrandmeldInstallatie(id, std::nullopt, QStringLiteral("BMC 1")));
+    m_db.insertBrandmeldInstallatie(BrandmeldInstallatie(id, std::nullopt, QStringLiteral("BMC 2")));
+    SnackBar::hideCurrent(m_window);
+    home->_onMenuValue("pdf_brandmeld", *m_db.getInspection(id));
+    PdfPreviewPage *preview = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (preview = qobject_cast<PdfPreviewPage *>(m_navigator->topPage())); }));
+    EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
+    EXPECT_EQ(preview->pageTitle(), "Inspectie PDF");
+    EXPECT_TRUE(QFileInfo(preview->filePath())
+                    .fileName()
+                    .startsWith(QStringLiteral("%1_rapport_van_onderhoud_bmi_").arg(id)));
+    EXPECT_EQ(QFileInfo(preview->filePath()).absolutePath(),
+              QDir(PhotoService::instance().getExportsDir()).absolutePath());
     EXPECT_EQ(m_db.getInspection(id)->status(), statusBefore);
 }
 

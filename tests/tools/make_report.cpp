@@ -2,12 +2,16 @@
 //
 //     ROVELIN_HOME=DIR make_report ID [--no-mark]
 //     ROVELIN_HOME=DIR make_report ID --constatering | --constatering-intern | --herstel | --schakelv
+//     ROVELIN_HOME=DIR make_report ID --brandmeld [INSTALLATIE_ID]
 //
 // Works on the database, documents and exports below ROVELIN_HOME. Prints the written
 // file's path on stdout and exits 0, or prints the error on stderr and exits 1. Without a
 // report option it makes the full report; with --no-mark its inspection's status is left as
 // it is. --constatering makes the customer's defects report, --constatering-intern the
 // internal one, --herstel the repair report (each sets the status as the app does).
+// --brandmeld makes the fire-alarm maintenance report of all the inspection's installations,
+// or of the one named; it leaves the status alone.
+#include "services/brandmeld_pdf_export_service.h"
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "utils/errors.h"
@@ -23,6 +27,28 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    const qsizetype brandmeld = args.indexOf(QStringLiteral("--brandmeld"));
+    if (brandmeld >= 0) {
+        args.removeAt(brandmeld);
+        bool okId = false, okInstallatie = true;
+        const qint64 id = !args.isEmpty() ? args.at(0).toLongLong(&okId) : 0;
+        std::optional<qint64> installatie;
+        if (args.size() == 2)
+            installatie = args.at(1).toLongLong(&okInstallatie);
+        if (!okId || !okInstallatie || args.size() > 2) {
+            std::fputs("Gebruik: make_report ID --brandmeld [INSTALLATIE_ID]\n", stderr);
+            return 1;
+        }
+        try {
+            BrandmeldPdfExportService service(&DatabaseService::instance());
+            const QString path = service.generatePdf(id, installatie);
+            std::fprintf(stdout, "%s\n", path.toUtf8().constData());
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", errorText(e).toUtf8().constData());
+            return 1;
+        }
+    }
     const bool noMark = args.removeAll(QStringLiteral("--no-mark")) > 0;
     QStringList soorten;
     for (const QString &soort : {QStringLiteral("--constatering"), QStringLiteral("--constatering-intern"),
@@ -32,10 +58,9 @@ int main(int argc, char **argv)
     bool ok = false;
     const qint64 id = args.size() == 1 ? args.front().toLongLong(&ok) : 0;
     if (!ok || soorten.size() > 1 || (noMark && !soorten.isEmpty())) {
-        std::fputs(
-            "Gebruik: make_report ID [--no-mark | --constatering | --constatering-intern | --herstel | "
-            "--schakelv]\n",
-            stderr);
+        std::fputs("Gebruik: make_report ID [--no-mark | --constatering | --constatering-intern | --herstel | "
+                   "--schakelv | --brandmeld [INSTALLATIE_ID]]\n",
+                   stderr);
         return 1;
     }
     try {
