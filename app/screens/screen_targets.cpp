@@ -11,6 +11,7 @@
 #include "screens/rapport_constateringen_page.h"
 #include "screens/report_templates_page.h"
 #include "services/brandmeld_pdf_export_service.h"
+#include "screens/standards_page.h"
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "utils/errors.h"
@@ -47,7 +48,7 @@ QWidget *ScreenTargets::companyDetailsPage()
 
 QWidget *ScreenTargets::standardsPage()
 {
-    return standIn([] { return l10n().standards(); });
+    return new StandardsPage;
 }
 
 QWidget *ScreenTargets::reportTemplatesPage()

@@ -7,6 +7,7 @@
 #include "screens/rapport_constateringen_page.h"
 #include "screens/report_templates_page.h"
 #include "screens/settings_page.h"
+#include "screens/standards_page.h"
 #include "widgets/app_bar.h"
 #include "widgets/navigator.h"
 
@@ -43,6 +44,7 @@ TEST(SettingsPageTest, EightEntriesInOrderEachOpeningItsPageAndBack)
         QWidget *page = navigator.topPage();
         // Entries whose page exists open it; the others still say plainly they are not available.
         const std::map<int, std::function<bool(QWidget *)>> realPages = {
+            {1, [](QWidget *p) { return qobject_cast<StandardsPage *>(p) != nullptr; }},
             {2, [](QWidget *p) { return qobject_cast<ReportTemplatesPage *>(p) != nullptr; }},
             {4, [](QWidget *p) { return qobject_cast<RapportConstateringenPage *>(p) != nullptr; }},
             {6, [](QWidget *p) { return qobject_cast<BrandmeldStandaardPage *>(p) != nullptr; }},

@@ -1,0 +1,637 @@
+#include "screens/standards_page.h"
+
+#include "l10n/app_localizations.h"
+#include "services/database_service.h"
+#include "services/platform/platform.h"
+#include "services/standards_export_service.h"
+#include "utils/background_call.h"
+#include "utils/errors.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/busy_spinner.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/custom_text_field.h"
+#include "widgets/platform/file_drop_target.h"
+#include "widgets/screen_icons.h"
+#include "widgets/snack_bar.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+Q_LOGGING_CATEGORY(lcStandards, "rovelin.standards")
+
+namespace {
+
+const QColor kRed(0xF4, 0x43, 0x36);
+
+const AppLocalizations &l10n()
+{
+    return AppLocalizations::current();
+}
+
+QString pick(const QString &nl, const QString &en)
+{
+    return l10n().isNl() ? nl : en;
+}
+
+// A row that edits its value when it is clicked outside its buttons.
+class ClickableRow : public QFrame
+{
+public:
+    explicit ClickableRow(std::function<void()> onClick, QWidget *parent = nullptr)
+        : QFrame(parent), m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
+            QTimer::singleShot(0, this, m_onClick);
+        QFrame::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+// A tool button with a spinner that takes its place while its work runs.
+QWidget *busyHolder(QToolButton *button, BusySpinner *spinner)
+{
+    auto *holder = new QWidget;
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    button->setParent(holder);
+    spinner->setParent(holder);
+    layout->addWidget(button);
+    layout->addWidget(spinner);
+    spinner->hide();
+    return holder;
+}
+
+QString exceptionText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("onbekende fout");
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// StandardsList
+
+StandardsList::StandardsList(DatabaseService &database, QString category, QString label, QWidget *parent)
+    : QWidget(parent), m_db(database), m_category(std::move(category)), m_label(std::move(label))
+{
+    setObjectName(QStringLiteral("standardsList_") + m_category);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 16);
+    m_stack = new QStackedWidget(this);
+    auto *loadingView = new QWidget(m_stack);
+    auto *loadingLayout = new QVBoxLayout(loadingView);
+    loadingLayout->addWidget(new BusySpinner(loadingView), 0, Qt::AlignCenter);
+    m_stack->addWidget(loadingView);
+    m_empty = new QLabel(l10n().noItems(), m_stack);
+    m_empty->setObjectName(QStringLiteral("emptyText"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 15px;"));
+    m_stack->addWidget(m_empty);
+    auto *scroll = new QScrollArea(m_stack);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *listView = new QWidget;
+    auto *outer = new QVBoxLayout(listView);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(0);
+    outer->addLayout(m_rows);
+    outer->addStretch(1);
+    scroll->setWidget(listView);
+    m_stack->addWidget(scroll);
+    layout->addWidget(m_stack, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_addButton = new QPushButton(screenIcon(QStringLiteral("add")), l10n().add(), this);
+    m_addButton->setObjectName(QStringLiteral("addStandard"));
+    connect(m_addButton, &QPushButton::clicked, this, [this] { _addStandard(); });
+    buttons->addWidget(m_addButton);
+    m_deleteAllButton =
+        new QPushButton(screenIcon(QStringLiteral("delete"), kRed),
+                        pick(QStringLiteral("Alles verwijderen"), QStringLiteral("Delete all")), this);
+    m_deleteAllButton->setObjectName(QStringLiteral("deleteAllStandards"));
+    m_deleteAllButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: #F44336; border: 1px solid #F44336; background: transparent; "
+                       "border-radius: 18px; padding: 6px 16px; }"
+                       "QPushButton:disabled { color: #BDBDBD; border-color: #E0E0E0; }"));
+    connect(m_deleteAllButton, &QPushButton::clicked, this, [this] { _deleteAllStandards(); });
+    buttons->addWidget(m_deleteAllButton);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    _loadData();
+}
+
+QStringList StandardsList::rowTexts() const
+{
+    QStringList out;
+    for (const Standard &s : m_standards)
+        out.append(s.displayName() + QLatin1Char('|') + l10n().valuePrefix(s.value()));
+    return out;
+}
+
+QString StandardsList::emptyText() const
+{
+    return m_stack->currentWidget() == m_empty ? m_empty->text() : QString();
+}
+
+void StandardsList::_loadData()
+{
+    try {
+        m_standards = m_db.getStandards(m_category);
+    } catch (const std::exception &e) {
+        qCWarning(lcStandards) << "Standaarden niet gelezen:" << errorText(e);
+        return;
+    }
+    m_loading = false;
+    _rebuild();
+}
+
+void StandardsList::_rebuild()
+{
+    while (QLayoutItem *item = m_rows->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    m_deleteAllButton->setEnabled(!m_standards.empty());
+    if (m_loading) {
+        m_stack->setCurrentIndex(0);
+        return;
+    }
+    if (m_standards.empty()) {
+        m_stack->setCurrentWidget(m_empty);
+        return;
+    }
+    m_stack->setCurrentIndex(2);
+    for (const Standard &s : m_standards) {
+        auto *row = new ClickableRow([this, s] { _editStandard(s); });
+        row->setObjectName(QStringLiteral("standardRow"));
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(16, 6, 8, 6);
+        auto *texts = new QVBoxLayout;
+        auto *title = new QLabel(s.displayName(), row);
+        title->setStyleSheet(QStringLiteral("font-size: 15px;"));
+        auto *subtitle = new QLabel(l10n().valuePrefix(s.value()), row);
+        subtitle->setStyleSheet(QStringLiteral("color: #616161; font-size: 13px;"));
+        texts->addWidget(title);
+        texts->addWidget(subtitle);
+        rowLayout->addLayout(texts, 1);
+        auto *edit = new QToolButton(row);
+        edit->setObjectName(QStringLiteral("editStandard"));
+        edit->setIcon(screenIcon(QStringLiteral("edit")));
+        edit->setAutoRaise(true);
+        connect(edit, &QToolButton::clicked, this, [this, s] { _editStandard(s); });
+        rowLayout->addWidget(edit);
+        auto *remove = new QToolButton(row);
+        remove->setObjectName(QStringLiteral("deleteStandard"));
+        remove->setIcon(screenIcon(QStringLiteral("delete"), kRed));
+        remove->setAutoRaise(true);
+        connect(remove, &QToolButton::clicked, this, [this, s] { _deleteStandard(s); });
+        rowLayout->addWidget(remove);
+        m_rows->addWidget(row);
+    }
+}
+
+bool StandardsList::_askValue(const QString &title, const QString &confirmText, QString &value,
+                              QString &displayName)
+{
+    QPointer<StandardsList> self(this);
+    QPointer<QDialog> dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("standardDialog"));
+    dialog->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    auto *heading = new QLabel(title, dialog);
+    QFont font = heading->font();
+    font.setPixelSize(20);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    CustomTextField::Config valueConfig;
+    valueConfig.label = l10n().value();
+    valueConfig.text = value;
+    auto *valueField = new CustomTextField(valueConfig, dialog);
+    valueField->setObjectName(QStringLiteral("valueField"));
+    layout->addWidget(valueField);
+    CustomTextField::Config nameConfig;
+    nameConfig.label = l10n().displayName();
+    nameConfig.text = displayName;
+    auto *nameField = new CustomTextField(nameConfig, dialog);
+    nameField->setObjectName(QStringLiteral("displayNameField"));
+    layout->addWidget(nameField);
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *cancel = buttons->addButton(l10n().cancel(), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    QPushButton *ok = buttons->addButton(confirmText, QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("confirmButton"));
+    ok->setProperty("variant", QStringLiteral("text"));
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    const int answer = dialog->exec();
+    if (!self || !dialog)
+        return false;
+    value = valueField->text();
+    displayName = nameField->text();
+    dialog->deleteLater();
+    return answer == QDialog::Accepted;
+}
+
+void StandardsList::_addStandard()
+{
+    QString value;
+    QString displayName;
+    if (!_askValue(l10n().addCategory(m_label), l10n().add(), value, displayName) || value.isEmpty())
+        return;
+    try {
+        m_db.insertStandard(
+            Standard(std::nullopt, m_category, value, displayName.isEmpty() ? value : displayName));
+    } catch (const std::exception &e) {
+        qCWarning(lcStandards) << "Standaard niet opgeslagen:" << errorText(e);
+        return;
+    }
+    _loadData();
+}
+
+void StandardsList::_editStandard(const Standard &standard)
+{
+    QString value = standard.value();
+    QString displayName = standard.displayName();
+    if (!_askValue(l10n().editCategory(m_label), l10n().save(), value, displayName) || value.isEmpty())
+        return;
+    try {
+        m_db.updateStandard(
+            Standard(standard.id(), m_category, value, displayName.isEmpty() ? value : displayName));
+    } catch (const std::exception &e) {
+        qCWarning(lcStandards) << "Standaard niet opgeslagen:" << errorText(e);
+        return;
+    }
+    _loadData();
+}
+
+void StandardsList::_deleteStandard(const Standard &standard)
+{
+    QPointer<StandardsList> self(this);
+    const bool yes =
+        ConfirmDialog::ask(this, l10n().delete_(), l10n().deleteInspectorConfirm(standard.displayName()),
+                           l10n().delete_(), l10n().cancel());
+    if (!self || !yes || !standard.id())
+        return;
+    try {
+        m_db.deleteStandard(*standard.id());
+    } catch (const std::exception &e) {
+        qCWarning(lcStandards) << "Standaard niet verwijderd:" << errorText(e);
+        return;
+    }
+    _loadData();
+}
+
+void StandardsList::_deleteAllStandards()
+{
+    if (m_standards.empty())
+        return;
+    QPointer<StandardsList> self(this);
+    const bool yes = ConfirmDialog::ask(this, l10n().deleteAllStandardsTitle(m_label),
+                                        l10n().deleteAllStandardsConfirm(int(m_standards.size()), m_label),
+                                        l10n().delete_(), l10n().cancel());
+    if (!self || !yes)
+        return;
+    try {
+        m_db.deleteAllStandards(m_category);
+    } catch (const std::exception &e) {
+        qCWarning(lcStandards) << "Standaarden niet verwijderd:" << errorText(e);
+        return;
+    }
+    _loadData();
+}
+
+// ---------------------------------------------------------------------------------------------
+// StandardsPage
+
+const QStringList &StandardsPage::categoryKeys()
+{
+    return StandardsExportService::categoryKeys();
+}
+
+QStringList StandardsPage::_categoryLabels()
+{
+    const AppLocalizations &l = l10n();
+    return {l.catSystem(),
+            l.catProtection(),
+            l.catKarakteristiek(),
+            l.catProtectionClass(),
+            l.catCable(),
+            l.catCableLength(),
+            l.catCableType(),
+            l.catMainSwitch(),
+            l.catMainSwitchPoles(),
+            l.catLocation(),
+            l.catLocationA(),
+            l.catLocationB(),
+            l.catAarding(),
+            l.catInspectionReason(),
+            l.catInverter(),
+            l.catPanel(),
+            l.catInspectionScope(),
+            l.catInspectionTermBasis(),
+            l.catNoodverlichtingMerk(),
+            l.catNoodverlichtingLichtbron(),
+            l.catNoodverlichtingAccu(),
+            l.catNoodverlichtingType(),
+            l.catNoodverlichtingSteker(),
+            l.catNoodverlichtingHoogte(),
+            l.catNoodverlichtingFunctie(),
+            l.catNoodverlichtingMontage()};
+}
+
+StandardsPage::StandardsPage(QWidget *parent) : StandardsPage(DatabaseService::instance(), parent) {}
+
+StandardsPage::StandardsPage(DatabaseService &database, QWidget *parent) : QWidget(parent), m_db(database)
+{
+    setObjectName(QStringLiteral("standardsPage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_appBar = new AppBar(this);
+    m_appBar->setTitle(l10n().standards());
+    m_clearAllButton =
+        m_appBar->addIconAction(screenIcon(QStringLiteral("delete")), l10n().deleteAllStandardsEverywhere());
+    m_clearAllButton->setObjectName(QStringLiteral("clearAllAction"));
+    connect(m_clearAllButton, &QToolButton::clicked, this, [this] { _deleteAllCategories(); });
+    m_importButton = new QToolButton;
+    m_importButton->setObjectName(QStringLiteral("importAction"));
+    m_importButton->setIcon(screenIcon(QStringLiteral("import")));
+    m_importButton->setToolTip(l10n().importFromExcel());
+    m_importButton->setAutoRaise(true);
+    m_importSpinner = new BusySpinner(nullptr, 20);
+    m_importSpinner->setObjectName(QStringLiteral("importSpinner"));
+    m_appBar->addActionWidget(busyHolder(m_importButton, m_importSpinner));
+    connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
+    m_exportButton = new QToolButton;
+    m_exportButton->setObjectName(QStringLiteral("exportAction"));
+    m_exportButton->setIcon(screenIcon(QStringLiteral("download")));
+    m_exportButton->setToolTip(l10n().exportToExcel());
+    m_exportButton->setAutoRaise(true);
+    m_exportSpinner = new BusySpinner(nullptr, 20);
+    m_exportSpinner->setObjectName(QStringLiteral("exportSpinner"));
+    m_appBar->addActionWidget(busyHolder(m_exportButton, m_exportSpinner));
+    connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
+    layout->addWidget(m_appBar);
+
+    m_body = new QWidget(this);
+    auto *bodyLayout = new QHBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    m_categories = new QListWidget(m_body);
+    m_categories->setObjectName(QStringLiteral("categoryList"));
+    m_categories->setFixedWidth(240);
+    m_categories->setFrameShape(QFrame::NoFrame);
+    const QColor primary = AppTheme::colors().primary;
+    m_categories->setStyleSheet(
+        QStringLiteral(
+            "QListWidget::item { padding: 10px 12px; color: palette(text); }"
+            "QListWidget::item:selected { background: rgba(%1, %2, %3, 26); color: palette(text); }")
+            .arg(primary.red())
+            .arg(primary.green())
+            .arg(primary.blue()));
+    m_categories->addItems(_categoryLabels());
+    bodyLayout->addWidget(m_categories);
+    auto *divider = new QFrame(m_body);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    bodyLayout->addWidget(divider);
+    m_listStack = new QStackedWidget(m_body);
+    const QStringList labels = _categoryLabels();
+    for (int i = 0; i < categoryKeys().size(); ++i) {
+        auto *list = new StandardsList(m_db, categoryKeys()[i], labels[i], m_listStack);
+        m_lists.push_back(list);
+        m_listStack->addWidget(list);
+    }
+    bodyLayout->addWidget(m_listStack, 1);
+    layout->addWidget(m_body, 1);
+    connect(m_categories, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            select(row);
+    });
+    select(0);
+
+    m_dropLayer = new QWidget(m_body);
+    m_dropLayer->setObjectName(QStringLiteral("dropLayer"));
+    m_dropLayer->setAttribute(Qt::WA_StyledBackground);
+    m_dropLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dropLayer->setStyleSheet(QStringLiteral("QWidget#dropLayer { background: rgba(33, 150, 243, 38); }"));
+    auto *dropLayout = new QVBoxLayout(m_dropLayer);
+    dropLayout->addStretch(1);
+    auto *dropIcon = new QLabel(m_dropLayer);
+    dropIcon->setPixmap(screenIcon(QStringLiteral("import"), QColor(0x21, 0x96, 0xF3)).pixmap(72, 72));
+    dropLayout->addWidget(dropIcon, 0, Qt::AlignHCenter);
+    auto *dropText = new QLabel(l10n().dropXlsxHere(), m_dropLayer);
+    dropText->setStyleSheet(QStringLiteral("color: #1565C0; font-size: 18px; font-weight: 500;"));
+    dropLayout->addWidget(dropText, 0, Qt::AlignHCenter);
+    dropLayout->addStretch(1);
+    m_dropLayer->hide();
+    m_dropTarget = new FileDropTarget(m_body);
+    connect(m_dropTarget, &FileDropTarget::dragActiveChanged, this, [this](bool active) {
+        m_dragging = active;
+        m_dropLayer->setGeometry(m_body->rect());
+        m_dropLayer->setVisible(active);
+        m_dropLayer->raise();
+    });
+    connect(m_dropTarget, &FileDropTarget::filesDropped, this, [this](const QStringList &paths) {
+        m_dragging = false;
+        m_dropLayer->hide();
+        if (!paths.isEmpty())
+            _runImport(paths.first());
+    });
+    _updateActions();
+}
+
+void StandardsPage::select(int index)
+{
+    if (index < 0 || index >= int(m_lists.size()))
+        return;
+    m_selected = index;
+    if (m_categories->currentRow() != index)
+        m_categories->setCurrentRow(index);
+    m_listStack->setCurrentIndex(index);
+}
+
+void StandardsPage::_updateActions()
+{
+    m_importButton->setVisible(!m_importing);
+    m_importSpinner->setVisible(m_importing);
+    m_exportButton->setVisible(!m_exporting);
+    m_exportSpinner->setVisible(m_exporting);
+}
+
+void StandardsPage::_reloadAll()
+{
+    for (StandardsList *list : m_lists)
+        list->_loadData();
+}
+
+void StandardsPage::_exportToExcel()
+{
+    if (m_exporting)
+        return;
+    m_exporting = true;
+    _updateActions();
+    DatabaseService *db = &m_db;
+    const QStringList labels = _categoryLabels();
+    runInBackground(
+        this, [db, labels] { return StandardsExportService(*db).generateExcel(labels); },
+        [this](const QString &path) {
+            m_exporting = false;
+            _updateActions();
+            try {
+                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
+            } catch (const std::exception &e) {
+                SnackBar::showError(this, l10n().exportFailed(errorText(e)));
+            }
+        },
+        [this](std::exception_ptr error) {
+            m_exporting = false;
+            _updateActions();
+            SnackBar::showError(this, l10n().exportFailed(exceptionText(error)));
+        });
+}
+
+void StandardsPage::_pickAndImport()
+{
+    if (m_importing)
+        return;
+    QPointer<StandardsPage> self(this);
+    std::optional<QString> path;
+    try {
+        path = Platform::fileDialogs().openFile(
+            l10n().importFromExcel(), {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
+    } catch (const std::exception &e) {
+        if (self)
+            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
+        return;
+    }
+    if (!self || !path)
+        return;
+    _runImport(*path);
+}
+
+void StandardsPage::_runImport(const QString &path)
+{
+    // Imports never interleave: a second one (a file dropped meanwhile) is refused.
+    if (m_importing) {
+        SnackBar::showError(this, pick(QStringLiteral("Er loopt al een import."),
+                                       QStringLiteral("An import is already running.")));
+        return;
+    }
+    if (!path.toLower().endsWith(QLatin1String(".xlsx"))) {
+        SnackBar::showError(this, l10n().selectXlsxFile());
+        return;
+    }
+    m_importing = true;
+    _updateActions();
+    DatabaseService *db = &m_db;
+    runInBackground(
+        this, [db, path] { return StandardsExportService(*db).importExcel(path); },
+        [this](StandardsImportResult result) {
+            m_importing = false;
+            _reloadAll();
+            _updateActions();
+            _showImportResult(result.added, result.updated, result.skipped);
+        },
+        [this](std::exception_ptr error) {
+            m_importing = false;
+            _updateActions();
+            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + exceptionText(error));
+        });
+}
+
+void StandardsPage::_showImportResult(int added, int updated, int skipped)
+{
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("importResultDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(l10n().importComplete());
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    auto *heading = new QLabel(l10n().importComplete(), dialog);
+    QFont font = heading->font();
+    font.setPixelSize(20);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    auto *text = new QLabel(l10n().importResult(added, updated, skipped), dialog);
+    text->setObjectName(QStringLiteral("importResultText"));
+    layout->addWidget(text);
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("importResultOk"));
+    ok->setProperty("variant", QStringLiteral("text"));
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog->open();
+}
+
+void StandardsPage::_deleteAllCategories()
+{
+    qint64 count = 0;
+    try {
+        count = m_db.getStandardsCount();
+    } catch (const std::exception &e) {
+        qCWarning(lcStandards) << "Standaarden niet geteld:" << errorText(e);
+        return;
+    }
+    if (count == 0)
+        return;
+    QPointer<StandardsPage> self(this);
+    const bool yes = ConfirmDialog::ask(this, l10n().deleteAllStandardsEverywhereTitle(),
+                                        l10n().deleteAllStandardsEverywhereConfirm(int(count)),
+                                        l10n().delete_(), l10n().cancel());
+    if (!self || !yes)
+        return;
+    try {
+        m_db.deleteAllStandardsEverywhere();
+    } catch (const std::exception &e) {
+        qCWarning(lcStandards) << "Standaarden niet verwijderd:" << errorText(e);
+        return;
+    }
+    _reloadAll();
+}
+
+void StandardsPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_dropLayer && m_dropLayer->isVisible())
+        m_dropLayer->setGeometry(m_body->rect());
+}

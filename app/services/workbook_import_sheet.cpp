@@ -1,0 +1,48 @@
+#include "services/workbook_import_sheet.h"
+
+#include "utils/errors.h"
+
+#include <QFile>
+
+namespace {
+
+// A workbook larger than this is refused before it is read into memory.
+constexpr qint64 kMaxFileBytes = 200LL * 1024 * 1024;
+
+} // namespace
+
+WorkbookImportSheet WorkbookImportSheet::read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: ") + file.errorString());
+    if (file.size() > kMaxFileBytes)
+        throw FormatException(QStringLiteral("Bestand is te groot"));
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes)
+        throw FormatException(QStringLiteral("Bestand is te groot"));
+    XlsxWorkbook workbook = XlsxWorkbook::decode(bytes);
+    if (workbook.sheets().empty())
+        throw FormatException(QStringLiteral("Het werkboek heeft geen werkblad"));
+    return WorkbookImportSheet(workbook.sheets().front());
+}
+
+WorkbookImportSheet::WorkbookImportSheet(XlsxSheet sheet) : m_sheet(std::move(sheet))
+{
+    if (m_sheet.rowCount() == 0)
+        return;
+    const SheetRow &header = m_sheet.rows().front();
+    for (int c = 0; c < header.size(); ++c) {
+        const QString title = header[c].toText().trimmed();
+        if (!title.isEmpty())
+            m_columns.insert(title, c);
+    }
+}
+
+QString WorkbookImportSheet::text(int row, const QString &header) const
+{
+    const auto found = m_columns.constFind(header);
+    if (found == m_columns.constEnd())
+        return QString();
+    return m_sheet.cell(row, *found).toText().trimmed();
+}
