@@ -671,3 +671,33 @@ TEST(NoodverlichtingImportLogPageTest, ConnectWaitsForTheRequiredFieldsAndRememb
     EXPECT_EQ(next, (QStringList{FileMakerPrefs::defaultServer(), "Tessarin-Dravik", "42", "77", "inspecteur",
                                  ""}));
 }
+
+TEST(NoodverlichtingImportLogPageTest, ClosingBeforeTheQuestionReplacesNothing)
+{
+    Fixture f;
+    f.addUnit("Oud");
+    bool asked = false;
+    f.peer.onFind = [&](const QString &layout, const QByteArray &) -> std::optional<PeerResponse> {
+        if (layout != QLatin1String("moduleComponent"))
+            return std::nullopt;
+        asked = true;
+        PeerResponse slow = PeerResponse::json(FileMakerPeer::dataAnswer("[" + component("Nieuw") + "]"));
+        slow.delay = std::chrono::milliseconds(300);
+        return slow;
+    };
+    DialogScript script;
+    script.on("credentialsDialog", logIn(f.peer.server(), FileMakerPeer::password));
+    script.on("confirmDialog", [](QDialog *d) {
+        QTest::mouseClick(static_cast<ConfirmDialog *>(d)->confirmButton(), Qt::LeftButton);
+    });
+    f.open();
+    ASSERT_TRUE(uitest::waitUntil([&] { return asked; }, 20000));
+    f.root->navigator()->pop(); // the back arrow: no answer
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.page.isNull());
+    QTest::qWait(600);
+    EXPECT_FALSE(script.seen.contains("confirmDialog"));
+    EXPECT_EQ(f.unitNames(), QStringList{"Oud"});
+    ASSERT_TRUE(f.answer.has_value());
+    EXPECT_FALSE(f.answer->isValid());
+}
