@@ -127,8 +127,9 @@ TEST(PdfLexerTest, StreamKeywordAndDataStart)
         _Lexer lexer(c.input);
         ASSERT_TRUE(lexer.parseObject().dict());
         EXPECT_EQ(lexer.peekKeyword(), c.isStream) << c.input.constData();
-        if (c.isStream)
+        if (c.isStream) {
             EXPECT_EQ(lexer.streamStart(), c.start) << c.input.constData();
+        }
     }
 }
 
