@@ -1,0 +1,665 @@
+#include "screens/noodverlichting_import_log_page.h"
+
+#include "models/noodverlichting_installation.h"
+#include "services/database_service.h"
+#include "services/file_maker_prefs.h"
+#include "services/file_maker_service.h"
+#include "services/platform/platform.h"
+#include "utils/background_call.h"
+#include "utils/errors.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/custom_text_field.h"
+#include "widgets/menu_icons.h"
+#include "widgets/navigator.h"
+#include "widgets/screen_icons.h"
+#include "widgets/snack_bar.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+Q_LOGGING_CATEGORY(lcNoodImport, "rovelin.noodverlichting.import")
+
+namespace {
+
+const QString kRapportLayout = QStringLiteral("moduleRapport");
+const QString kComponentLayout = QStringLiteral("moduleComponent");
+
+QString quoted(const QString &value)
+{
+    return u'"' + value + u'"';
+}
+
+// The six photos of a component in the order they are fetched.
+struct PhotoSlot
+{
+    const char *field;
+    const char *label;
+    const char *ending;
+    std::optional<QString> NoodverlichtingInstallationChanges::*target;
+};
+
+const std::array<PhotoSlot, 6> kPhotos = {{
+    {"Component_Afbeelding", "Component_Afbeelding", "_afbeelding.jpg",
+     &NoodverlichtingInstallationChanges::photoAfbeeldingPath},
+    {"Component_Afbeelding_Detail", "Component_Afbeelding_Detail", "_afbeelding_detail.jpg",
+     &NoodverlichtingInstallationChanges::photoAfbeeldingDetailPath},
+    {"Afbeelding 1", "Afbeelding 1 (accu)", "_accu.jpg", &NoodverlichtingInstallationChanges::photoAccuPath},
+    {"Afbeelding 2", "Afbeelding 2 (stekkeraansluiting)", "_stekker.jpg",
+     &NoodverlichtingInstallationChanges::photoStekkerAansluitingPath},
+    {"Afbeelding 3", "Afbeelding 3 (typeplaatje)", "_typeplaatje.jpg",
+     &NoodverlichtingInstallationChanges::photoTypePlaatjePath},
+    {"Afbeelding 4", "Afbeelding 4 (pictogram)", "_pictogram.jpg",
+     &NoodverlichtingInstallationChanges::photoGebruiktPictogramPath},
+}};
+
+CustomTextField *dialogField(QWidget *parent, const QString &name, const QString &label, const QString &text,
+                             CustomTextField::KeyboardType type = CustomTextField::KeyboardType::Text)
+{
+    CustomTextField::Config config;
+    config.label = label;
+    config.text = text;
+    config.keyboardType = type;
+    config.textCapitalization = CustomTextField::TextCapitalization::None;
+    auto *field = new CustomTextField(std::move(config), parent);
+    field->setObjectName(name);
+    field->lineEdit()->setInputMethodHints(field->lineEdit()->inputMethodHints() | Qt::ImhNoPredictiveText |
+                                           Qt::ImhNoAutoUppercase);
+    return field;
+}
+
+// The text of a failed call: the client's own message, else the error's text.
+QString failureText(std::exception_ptr error, bool *fromClient)
+{
+    *fromClient = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const FileMakerException &e) {
+        *fromClient = true;
+        return e.message();
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("onbekende fout");
+    }
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: ") + path + QStringLiteral(" (") +
+                           file.errorString() + u')');
+}
+
+} // namespace
+
+// One run: its client and the state it needs after the page may have gone.
+struct NoodverlichtingImportLogPage::Run
+{
+    QPointer<NoodverlichtingImportLogPage> page;
+    _NoodverlichtingFmCredentials credentials;
+    qint64 inspectionId = 0;
+    QString documents;
+    std::shared_ptr<FileMakerService> service;
+    QString token;
+    QString objectId;
+    QList<FileMakerRecord> components;
+    int stored = 0;
+
+    ~Run()
+    {
+        credentials.password.fill(QChar(u'\0'));
+        credentials.password.clear();
+    }
+
+    void log(const QString &line)
+    {
+        if (page)
+            page->_logLine(line);
+    }
+    void end()
+    {
+        if (page)
+            page->_finish();
+    }
+
+    // Runs work on a worker, then done; a failure logs clientPrefix or otherPrefix with its
+    // text and ends the run. The run goes on whether or not the page still exists.
+    template <typename Work, typename Done>
+    static void step(const std::shared_ptr<Run> &run, Work work, Done done, QString clientPrefix,
+                     QString otherPrefix)
+    {
+        runInBackground(QCoreApplication::instance(), std::move(work), std::move(done),
+                        [run, clientPrefix, otherPrefix](std::exception_ptr error) {
+                            bool fromClient = false;
+                            const QString text = failureText(error, &fromClient);
+                            run->log((fromClient ? clientPrefix : otherPrefix) + text);
+                            run->end();
+                        });
+    }
+
+    static void authenticate(const std::shared_ptr<Run> &run);
+    static void findRapport(const std::shared_ptr<Run> &run);
+    static void findComponents(const std::shared_ptr<Run> &run);
+    static void diagnose(const std::shared_ptr<Run> &run);
+    static void apply(const std::shared_ptr<Run> &run);
+    static void storeComponent(const std::shared_ptr<Run> &run, int index);
+};
+
+void NoodverlichtingImportLogPage::Run::authenticate(const std::shared_ptr<Run> &run)
+{
+    run->log(QStringLiteral("Verbinden met ") + run->credentials.server + QStringLiteral(" / ") +
+             run->credentials.database + QStringLiteral("…"));
+    run->log(QStringLiteral("Authenticeren als ") + quoted(run->credentials.username) + QStringLiteral("…"));
+    step(
+        run,
+        [run] { return run->service->authenticate(run->credentials.username, run->credentials.password); },
+        [run](QString token) {
+            // The password has done its work.
+            run->credentials.password.fill(QChar(u'\0'));
+            run->credentials.password.clear();
+            run->token = token;
+            run->log(QStringLiteral("✓ Ingelogd, token ontvangen"));
+            findRapport(run);
+        },
+        QStringLiteral("✗ Authenticatie mislukt: "),
+        QStringLiteral("✗ Verbindingsfout tijdens authenticatie: "));
+}
+
+void NoodverlichtingImportLogPage::Run::findRapport(const std::shared_ptr<Run> &run)
+{
+    const QString owner = run->credentials.idEigenaar;
+    const QString rapport = run->credentials.idRapport;
+    run->log(QStringLiteral("Rapport zoeken op layout ") + quoted(kRapportLayout) +
+             QStringLiteral(" (ID_Eigenaar=") + quoted(owner) + QStringLiteral(", ID_Rapport=") +
+             quoted(rapport) + QStringLiteral(")…"));
+    step(
+        run, [run, owner, rapport] { return run->service->findByEigenaar(run->token, owner, rapport); },
+        [run, owner, rapport](QList<FileMakerRecord> found) {
+            if (found.isEmpty()) {
+                run->log(QStringLiteral("✗ Geen rapport gevonden voor ID_Eigenaar=") + quoted(owner) +
+                         QStringLiteral(" en ID_Rapport=") + quoted(rapport) + u'.');
+                run->log(QStringLiteral("Import gestopt."));
+                run->end();
+                return;
+            }
+            run->objectId = found.first().field(QStringLiteral("ID_Object")).trimmed();
+            if (run->objectId.isEmpty()) {
+                run->log(QStringLiteral("✗ Rapport gevonden, maar ID_Object is leeg."));
+                run->log(QStringLiteral("Import gestopt."));
+                run->end();
+                return;
+            }
+            run->log(QStringLiteral("✓ Rapport gevonden, ID_Object=") + quoted(run->objectId));
+            findComponents(run);
+        },
+        QStringLiteral("✗ Fout bij ophalen rapport: "),
+        QStringLiteral("✗ Verbindingsfout bij ophalen rapport: "));
+}
+
+void NoodverlichtingImportLogPage::Run::findComponents(const std::shared_ptr<Run> &run)
+{
+    const QString owner = run->credentials.idEigenaar;
+    run->log(QStringLiteral("Componenten zoeken op layout ") + quoted(kComponentLayout) +
+             QStringLiteral(" (ID_Eigenaar=") + quoted(owner) + QStringLiteral(", UUID_Object=") +
+             quoted(run->objectId) + QStringLiteral(")…"));
+    const FileMakerQuery query{{QStringLiteral("ID_Eigenaar"), owner},
+                               {QStringLiteral("UUID_Object"), run->objectId}};
+    step(
+        run, [run, query] { return run->service->findRecords(run->token, kComponentLayout, query); },
+        [run](QList<FileMakerRecord> found) {
+            run->components = found;
+            run->log(QString::number(found.size()) + QStringLiteral(" component(en) gevonden"));
+            if (found.isEmpty()) {
+                run->log(QStringLiteral(
+                    "Geen componenten gevonden voor deze combinatie van ID_Eigenaar + UUID_Object."));
+                diagnose(run);
+                return;
+            }
+            if (!run->page) {
+                run->end();
+                return; // never replace units once the page is gone
+            }
+            QPointer<NoodverlichtingImportLogPage> page = run->page;
+            const bool yes = ConfirmDialog::ask(
+                page, QStringLiteral("Importeren uit Tessarin"),
+                QString::number(found.size()) +
+                    QStringLiteral(" component(en) gevonden. Dit vervangt de bestaande noodverlichting in "
+                                   "deze inspectie. Doorgaan?"),
+                QStringLiteral("Importeren"), QStringLiteral("Annuleren"), ConfirmDialog::Kind::Destructive);
+            if (!page) {
+                run->end();
+                return;
+            }
+            if (!yes) {
+                run->log(QStringLiteral("Import geannuleerd door gebruiker."));
+                run->end();
+                return;
+            }
+            apply(run);
+        },
+        QStringLiteral("✗ Fout bij ophalen componenten: "),
+        QStringLiteral("✗ Verbindingsfout bij ophalen componenten: "));
+}
+
+void NoodverlichtingImportLogPage::Run::diagnose(const std::shared_ptr<Run> &run)
+{
+    const QString owner = run->credentials.idEigenaar;
+    run->log(QStringLiteral("Diagnose: componenten zoeken op alleen ID_Eigenaar=") + quoted(owner) +
+             QStringLiteral("…"));
+    const FileMakerQuery query{{QStringLiteral("ID_Eigenaar"), owner}};
+    const auto stopped = [run] {
+        run->log(QStringLiteral("Import gestopt."));
+        run->end();
+    };
+    runInBackground(
+        QCoreApplication::instance(),
+        [run, query] { return run->service->findRecords(run->token, kComponentLayout, query); },
+        [run, owner, stopped](QList<FileMakerRecord> found) {
+            if (found.isEmpty()) {
+                run->log(QStringLiteral("  0 componenten gevonden voor ID_Eigenaar=") + quoted(owner) +
+                         QStringLiteral(" op zich. Controleer of de layoutnaam ") + quoted(kComponentLayout) +
+                         QStringLiteral(", het veld ") + quoted(QStringLiteral("ID_Eigenaar")) +
+                         QStringLiteral(" en de waarde ") + quoted(owner) + QStringLiteral(" kloppen."));
+            } else {
+                run->log(
+                    QStringLiteral("  ") + QString::number(found.size()) +
+                    QStringLiteral(" component(en) gevonden voor deze eigenaar zonder UUID_Object-filter. "
+                                   "Voorbeeld UUID_Object-waarden:"));
+                for (qsizetype i = 0; i < found.size() && i < 5; ++i) {
+                    QString line = QStringLiteral("    UUID_Object=") +
+                                   quoted(found.at(i).field(QStringLiteral("UUID_Object")));
+                    const QString name = found.at(i).field(QStringLiteral("Component_Naam"));
+                    if (!name.isEmpty())
+                        line += QStringLiteral("  (") + name + u')';
+                    run->log(line);
+                }
+                run->log(QStringLiteral("  Vergelijk dit met de ingevoerde waarde om te zien of het formaat "
+                                        "overeenkomt."));
+            }
+            stopped();
+        },
+        [run, stopped](std::exception_ptr error) {
+            bool fromClient = false;
+            run->log(QStringLiteral("  ✗ Diagnose mislukt: ") + failureText(error, &fromClient));
+            stopped();
+        });
+}
+
+void NoodverlichtingImportLogPage::Run::apply(const std::shared_ptr<Run> &run)
+{
+    if (run->page)
+        run->page->m_changed = true;
+    run->log(QStringLiteral("Bestaande noodverlichting in deze inspectie verwijderen…"));
+    try {
+        DatabaseService::instance().deleteAllNoodverlichtingInstallations(run->inspectionId);
+    } catch (const std::exception &e) {
+        run->log(QStringLiteral("✗ ") + errorText(e));
+        run->end();
+        return;
+    }
+    storeComponent(run, 0);
+}
+
+void NoodverlichtingImportLogPage::Run::storeComponent(const std::shared_ptr<Run> &run, int index)
+{
+    const int n = int(run->components.size());
+    if (index >= n) {
+        run->log(QStringLiteral("Klaar: ") + QString::number(run->stored) +
+                 QStringLiteral(" noodverlichting(en) geïmporteerd."));
+        run->end();
+        return;
+    }
+    const FileMakerRecord component = run->components.at(index);
+    const QString name = component.field(QStringLiteral("Component_Naam"));
+    run->log(QStringLiteral("Component ") + QString::number(index + 1) + u'/' + QString::number(n) +
+             QStringLiteral(": ") + quoted(name.isEmpty() ? QStringLiteral("(zonder naam)") : name));
+    run->log(QStringLiteral("  Foto's ophalen…"));
+    QStringList containers;
+    for (const PhotoSlot &slot : kPhotos)
+        containers << component.field(QString::fromLatin1(slot.field));
+    runInBackground(
+        QCoreApplication::instance(),
+        [run, containers] {
+            // fetchContainerBytes never throws; an empty field has nothing to fetch.
+            QList<std::optional<QByteArray>> photos;
+            for (const QString &container : containers)
+                photos << (container.trimmed().isEmpty()
+                               ? std::nullopt
+                               : run->service->fetchContainerBytes(run->token, container));
+            return photos;
+        },
+        [run, index, component](QList<std::optional<QByteArray>> photos) {
+            try {
+                NoodverlichtingInstallationChanges c;
+                for (int p = 0; p < int(kPhotos.size()); ++p) {
+                    const PhotoSlot &slot = kPhotos[p];
+                    const QString label = QString::fromLatin1(slot.label);
+                    if (!photos.at(p)) {
+                        run->log(QStringLiteral("    ") + label + QStringLiteral(": geen foto"));
+                        continue;
+                    }
+                    const QString path =
+                        QDir(run->documents)
+                            .filePath(
+                                QStringLiteral("noodverlichting_%1_%2").arg(run->inspectionId).arg(index) +
+                                QString::fromLatin1(slot.ending));
+                    writeFile(path, *photos.at(p));
+                    run->log(QStringLiteral("    ") + label + QStringLiteral(": opgeslagen (") +
+                             QString::number(photos.at(p)->size()) + QStringLiteral(" bytes)"));
+                    c.*(slot.target) = path;
+                }
+                const auto text = [&](const char *field) {
+                    return component.field(QString::fromLatin1(field));
+                };
+                bool isNumber = false;
+                const qint64 nr = text("ID_Component").toLongLong(&isNumber);
+                if (isNumber)
+                    c.componentNr = nr;
+                c.name = text("Component_Naam");
+                c.nameCode = text("ID_Component_Eigen_Naam");
+                c.location = text("Component_Naam_Locatie");
+                c.locationA = text("Component_Naam_Locatie_2");
+                c.locationB = text("Component_Naam_Locatie_3");
+                c.merk = text("Component_Waarde 01");
+                c.lichtbron = text("Component_Waarde 02");
+                c.accuType = text("Component_Waarde 03");
+                c.typeNoodverlichting = text("Component_Waarde 04");
+                c.typeSteker = QString();
+                c.hoogte = text("Component_Waarde 05");
+                c.functie = text("Component_Waarde 06");
+                c.montage = text("Component_Waarde 07");
+                c.chemieVanDeAccu = text("Component_Waarde 08");
+                const QString type = text("Type_installatie");
+                c.typeInstallatie = type.isEmpty() ? QStringLiteral("Noodverlichtingsinstallatie") : type;
+                const QString onderdeel = text("locatie_tijdelijk");
+                c.installatieOnderdeel = onderdeel.isEmpty() ? QStringLiteral("Noodverlichting") : onderdeel;
+                c.componentFunctie = QStringLiteral("Noodverlichting");
+                c.jaarVanAanleg = text("Jaarvanaanleg");
+                c.inspectieDatum = text("Inspectiedatum");
+                c.inspectieInterval = text("Inspectieinterval");
+                c.status = _deriveStatus(component);
+                c.opmerkingOptie = QString();
+                c.opmerking = QString();
+                const NoodverlichtingInstallation unit =
+                    NoodverlichtingInstallation(run->inspectionId, std::nullopt, index).copyWith(c);
+                const qint64 id = DatabaseService::instance().insertNoodverlichtingInstallation(unit);
+                ++run->stored;
+                if (run->page)
+                    run->page->m_count = run->stored;
+                run->log(QStringLiteral("  ✓ Opgeslagen als installatie #") + QString::number(id));
+            } catch (const std::exception &e) {
+                run->log(QStringLiteral("✗ ") + errorText(e));
+                run->end();
+                return;
+            }
+            storeComponent(run, index + 1);
+        },
+        [run](std::exception_ptr error) {
+            bool fromClient = false;
+            run->log(QStringLiteral("✗ ") + failureText(error, &fromClient));
+            run->end();
+        });
+}
+
+NoodverlichtingImportLogPage::NoodverlichtingImportLogPage(qint64 inspectionId, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId)
+{
+    setObjectName(QStringLiteral("noodverlichtingImportLogPage"));
+    m_appBar = new AppBar(this);
+    m_appBar->setTitle(QStringLiteral("Importlog noodverlichting"));
+    m_copyButton = m_appBar->addIconAction(screenIcon(QStringLiteral("copy"), AppTheme::colors().onSurface),
+                                           QStringLiteral("Log kopiëren"));
+    m_copyButton->setObjectName(QStringLiteral("copyLogButton"));
+    connect(m_copyButton, &QToolButton::clicked, this, &NoodverlichtingImportLogPage::_copyLog);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("runProgress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(4);
+
+    m_logView = new QPlainTextEdit(this);
+    m_logView->setObjectName(QStringLiteral("importLogView"));
+    m_logView->setReadOnly(true);
+    m_logView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSize(12);
+    m_logView->setFont(mono);
+    m_logView->setFrameShape(QFrame::NoFrame);
+    m_logView->setStyleSheet(
+        QStringLiteral("QPlainTextEdit#importLogView { background: #121212; color: white; padding: 8px; }"));
+
+    m_cancelledLabel = new QLabel(QStringLiteral("Import geannuleerd."), this);
+    m_cancelledLabel->setObjectName(QStringLiteral("cancelledLabel"));
+    m_cancelledLabel->setAlignment(Qt::AlignCenter);
+
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(m_logView);
+    m_body->addWidget(m_cancelledLabel);
+
+    m_closeButton = new QPushButton(this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setMinimumHeight(44);
+    connect(m_closeButton, &QPushButton::clicked, this, [this] {
+        if (m_running)
+            return;
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop(QVariant(m_changed || m_count > 0));
+    });
+    auto *bottom = new QWidget(this);
+    auto *bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->setContentsMargins(16, 8, 16, 16);
+    bottomLayout->addWidget(m_closeButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_appBar);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_body, 1);
+    layout->addWidget(bottom);
+    _updateView();
+}
+
+NoodverlichtingImportLogPage::~NoodverlichtingImportLogPage() = default;
+
+void NoodverlichtingImportLogPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    QTimer::singleShot(0, this, &NoodverlichtingImportLogPage::_run);
+}
+
+void NoodverlichtingImportLogPage::_updateView()
+{
+    // The strip keeps its height whether or not the bar runs.
+    m_progress->setRange(0, m_running ? 0 : 1);
+    m_progress->setValue(0);
+    m_progress->setStyleSheet(m_running
+                                  ? QString()
+                                  : QStringLiteral("QProgressBar { border: none; background: transparent; }"
+                                                   "QProgressBar::chunk { background: transparent; }"));
+    m_closeButton->setText(m_running ? QStringLiteral("Bezig…") : QStringLiteral("Sluiten"));
+    m_closeButton->setEnabled(!m_running);
+    m_copyButton->setEnabled(!m_lines.isEmpty());
+    m_body->setCurrentWidget(m_cancelled && m_lines.isEmpty() ? static_cast<QWidget *>(m_cancelledLabel)
+                                                              : static_cast<QWidget *>(m_logView));
+}
+
+void NoodverlichtingImportLogPage::_logLine(const QString &line)
+{
+    m_lines << line;
+    m_logView->appendPlainText(line);
+    _updateView();
+    QPointer<QPlainTextEdit> view = m_logView;
+    QTimer::singleShot(0, this, [view] {
+        if (view && view->isVisible())
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    });
+}
+
+void NoodverlichtingImportLogPage::_finish()
+{
+    m_running = false;
+    _updateView();
+}
+
+void NoodverlichtingImportLogPage::_copyLog()
+{
+    if (m_lines.isEmpty())
+        return;
+    Platform::clipboard().setText(m_lines.join(u'\n'));
+    SnackBar::show(this, QStringLiteral("Log gekopieerd"), std::chrono::milliseconds(1000));
+}
+
+QString NoodverlichtingImportLogPage::_deriveStatus(const FileMakerRecord &component)
+{
+    const QString herstel = component.field(QStringLiteral("herstel_status")).trimmed().toLower();
+    if (herstel.contains(QLatin1String("rood")))
+        return QStringLiteral("R");
+    if (herstel.contains(QLatin1String("oranje")))
+        return QStringLiteral("O");
+    if (herstel.contains(QLatin1String("groen")))
+        return QStringLiteral("G");
+    if (herstel.contains(QLatin1String("grijs")))
+        return QStringLiteral("X");
+    if (herstel == QLatin1String("r") || herstel == QLatin1String("o") || herstel == QLatin1String("g"))
+        return herstel.toUpper();
+    const QString ok = component.field(QStringLiteral("OK")).trimmed().toLower();
+    if (ok.isEmpty() || ok == QLatin1String("ja") || ok == QLatin1String("true") || ok == QLatin1String("1"))
+        return QStringLiteral("G");
+    return QStringLiteral("R");
+}
+
+std::optional<_NoodverlichtingFmCredentials> NoodverlichtingImportLogPage::_showCredentialsDialog()
+{
+    const FileMakerPrefs prefs = FileMakerPrefs::load(Platform::preferences());
+
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("credentialsDialog"));
+    dialog.setWindowTitle(QStringLiteral("Importeren uit Tessarin"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *title = new QLabel(QStringLiteral("Importeren uit Tessarin"), &dialog);
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+
+    auto *server = dialogField(&dialog, QStringLiteral("serverField"), QStringLiteral("Server"),
+                               FileMakerPrefs::defaultServer(), CustomTextField::KeyboardType::Url);
+    auto *database =
+        dialogField(&dialog, QStringLiteral("databaseField"), QStringLiteral("Database"), prefs.database);
+    auto *eigenaar = dialogField(&dialog, QStringLiteral("idEigenaarField"), QStringLiteral("ID_Eigenaar"),
+                                 prefs.idEigenaar, CustomTextField::KeyboardType::Number);
+    auto *rapport = dialogField(&dialog, QStringLiteral("idRapportField"), QStringLiteral("ID_Rapport"),
+                                prefs.idRapport, CustomTextField::KeyboardType::Number);
+    auto *username = dialogField(&dialog, QStringLiteral("usernameField"), QStringLiteral("Gebruikersnaam"),
+                                 prefs.username);
+    auto *eye = new QToolButton;
+    eye->setObjectName(QStringLiteral("showPasswordButton"));
+    eye->setCheckable(true);
+    eye->setAutoRaise(true);
+    eye->setIcon(menuIcon(QStringLiteral("visibility"), AppTheme::colors().onSurface));
+    eye->setToolTip(QStringLiteral("Wachtwoord tonen"));
+    CustomTextField::Config passwordConfig;
+    passwordConfig.label = QStringLiteral("Wachtwoord");
+    passwordConfig.keyboardType = CustomTextField::KeyboardType::VisiblePassword;
+    passwordConfig.textCapitalization = CustomTextField::TextCapitalization::None;
+    passwordConfig.suffixIcon = eye;
+    auto *password = new CustomTextField(std::move(passwordConfig), &dialog);
+    password->setObjectName(QStringLiteral("passwordField"));
+    QLineEdit *passwordEdit = password->lineEdit();
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    passwordEdit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
+                                      Qt::ImhNoAutoUppercase);
+    connect(eye, &QToolButton::toggled, passwordEdit, [passwordEdit, eye](bool shown) {
+        passwordEdit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        eye->setToolTip(shown ? QStringLiteral("Wachtwoord verbergen") : QStringLiteral("Wachtwoord tonen"));
+    });
+    for (QWidget *field : {static_cast<QWidget *>(server), static_cast<QWidget *>(database),
+                           static_cast<QWidget *>(eigenaar), static_cast<QWidget *>(rapport),
+                           static_cast<QWidget *>(username), static_cast<QWidget *>(password)})
+        layout->addWidget(field);
+
+    auto *buttons = new QDialogButtonBox(&dialog);
+    QPushButton *cancel = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    QPushButton *connectButton =
+        buttons->addButton(QStringLiteral("Verbinden"), QDialogButtonBox::ActionRole);
+    connectButton->setObjectName(QStringLiteral("connectButton"));
+    connectButton->setDefault(true);
+    layout->addWidget(buttons);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    connect(connectButton, &QPushButton::clicked, &dialog, [&] {
+        // Inert until the owner, the report, the user name and the password are there.
+        if (eigenaar->text().trimmed().isEmpty() || rapport->text().trimmed().isEmpty() ||
+            username->text().trimmed().isEmpty() || password->text().isEmpty())
+            return;
+        dialog.accept();
+    });
+    // Only its buttons close it; Escape counts as "Annuleren".
+    dialog.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    dialog.resize(qMax(dialog.sizeHint().width(), 420), dialog.sizeHint().height());
+
+    QPointer<NoodverlichtingImportLogPage> self(this);
+    const int answer = dialog.exec();
+    std::optional<_NoodverlichtingFmCredentials> result;
+    if (answer == QDialog::Accepted && self) {
+        result = _NoodverlichtingFmCredentials{server->text().trimmed(),   database->text().trimmed(),
+                                               eigenaar->text().trimmed(), rapport->text().trimmed(),
+                                               username->text().trimmed(), password->text()};
+        try {
+            FileMakerPrefs::_saveCredentialPrefs(Platform::preferences(), result->database,
+                                                 result->idEigenaar, result->idRapport, result->username);
+        } catch (const std::exception &e) {
+            qCWarning(lcNoodImport) << "storing the connection data failed:" << errorText(e);
+        }
+    }
+    passwordEdit->clear();
+    return result;
+}
+
+void NoodverlichtingImportLogPage::_run()
+{
+    QPointer<NoodverlichtingImportLogPage> self(this);
+    std::optional<_NoodverlichtingFmCredentials> credentials = _showCredentialsDialog();
+    if (!self)
+        return;
+    if (!credentials) {
+        m_cancelled = true;
+        m_running = false;
+        _updateView();
+        return;
+    }
+    auto run = std::make_shared<Run>();
+    run->page = this;
+    run->credentials = std::move(*credentials);
+    credentials->password.fill(QChar(u'\0'));
+    run->inspectionId = m_inspectionId;
+    run->documents = Platform::documentsDirectory().path();
+    run->service = std::make_shared<FileMakerService>(run->credentials.server, run->credentials.database);
+    Run::authenticate(run);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+// The lexer of the test-report reader: PDF values out of a byte buffer. Internal to the reader.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+#include <variant>
+#include <vector>
+
+struct _PdfValue;
+
+struct _PdfName
+{
+    QString text;
+    QString printed() const { return u'/' + text; }
+    bool operator==(const _PdfName &) const = default;
+};
+
+// A reference: the object number only.
+struct _PdfRef
+{
+    qint64 number = 0;
+    bool operator==(const _PdfRef &) const = default;
+};
+
+// Any bare keyword that is not a value (operators, obj, endobj, a lone R, …).
+struct _Op
+{
+    QString text;
+    bool operator==(const _Op &) const = default;
+};
+
+// The end of the data.
+struct _PdfEnd
+{
+    bool operator==(const _PdfEnd &) const = default;
+};
+
+using _PdfArray = std::vector<_PdfValue>;
+
+// Keys in reading order; a repeated key replaces the earlier value in place.
+class _PdfDict
+{
+public:
+    void insert(const QString &key, _PdfValue value);
+    // The value under key, unresolved; null when missing.
+    const _PdfValue &operator[](const QString &key) const;
+    bool contains(const QString &key) const;
+    const QList<QPair<QString, std::shared_ptr<_PdfValue>>> &entries() const { return m_entries; }
+
+private:
+    QList<QPair<QString, std::shared_ptr<_PdfValue>>> m_entries;
+};
+
+struct _PdfValue
+{
+    std::variant<std::monostate, bool, qint64, double, QByteArray, _PdfName, std::shared_ptr<_PdfArray>,
+                 std::shared_ptr<_PdfDict>, _PdfRef, _Op, _PdfEnd>
+        v;
+
+    bool isNull() const { return std::holds_alternative<std::monostate>(v); }
+    bool isEnd() const { return std::holds_alternative<_PdfEnd>(v); }
+    bool isInt() const { return std::holds_alternative<qint64>(v); }
+    bool isNumber() const { return isInt() || std::holds_alternative<double>(v); }
+    double number() const;
+    const _PdfName *name() const { return std::get_if<_PdfName>(&v); }
+    const QByteArray *string() const { return std::get_if<QByteArray>(&v); }
+    const _PdfArray *array() const;
+    const _PdfDict *dict() const;
+    const _PdfRef *ref() const { return std::get_if<_PdfRef>(&v); }
+    const _Op *op() const { return std::get_if<_Op>(&v); }
+};
+
+// Reads values from a buffer that outlives it. Arrays and dictionaries nest at most maxDepth
+// deep: deeper input ends the value being read, so hostile nesting cannot exhaust the stack.
+class _Lexer
+{
+public:
+    static constexpr int maxDepth = 64;
+
+    _Lexer(const QByteArray &data, qsizetype position = 0);
+
+    qsizetype position() const { return m_pos; }
+    void setPosition(qsizetype position) { m_pos = qBound<qsizetype>(0, position, m_data.size()); }
+
+    // One token or value; the end marker at the end of the data.
+    _PdfValue next();
+    // One value, an "n g R" reference included.
+    _PdfValue parseObject();
+    // Whether "stream" follows after white space and comments (with at least six bytes left).
+    bool peekKeyword();
+    // Moves past "stream", one CR and one LF; answers the data start.
+    qsizetype streamStart();
+
+    static bool isWhite(char c);
+    static bool isDelimiter(char c);
+    // The text after a slash with its #xx escapes decoded.
+    static QString decodeName(const QByteArray &raw);
+
+private:
+    void skipWs();
+    QByteArray literalString();
+    QByteArray hexString();
+    _PdfValue dictionary();
+    _PdfValue array();
+    QByteArray regular();
+    _PdfValue parseObjectAt(int depth);
+    _PdfValue nextAt(int depth);
+
+    const QByteArray &m_data;
+    qsizetype m_pos = 0;
+};
