@@ -428,16 +428,18 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
     const Json tables = manifest.contains("tables") ? manifest["tables"] : Json::object();
     if (!tables.is_object())
         throw TypeError(QStringLiteral("\"tables\" in inspection.json is geen object"));
-    const auto rowsOf = [&](const QString &table) -> Json {
+    static const Json kNoRows = Json::array();
+    const auto rowsOf = [&](const QString &table) -> const Json & {
         const std::string key = utf8(table);
-        if (!tables.contains(key) || tables[key].is_null())
-            return Json::array();
-        if (!tables[key].is_array())
+        if (!tables.contains(key) || tables.at(key).is_null())
+            return kNoRows;
+        const Json &rows = tables.at(key);
+        if (!rows.is_array())
             throw TypeError(QStringLiteral("Tabel %1 in inspection.json is geen lijst").arg(table));
-        for (const Json &row : tables[key])
+        for (const Json &row : rows)
             if (!row.is_object())
                 throw TypeError(QStringLiteral("Een rij van %1 in inspection.json is geen object").arg(table));
-        return tables[key];
+        return rows;
     };
 
     recoverInterruptedImports(m_database);
@@ -525,7 +527,7 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
             };
 
             // The inspection itself.
-            const Json inspections = rowsOf(QStringLiteral("inspections"));
+            const Json &inspections = rowsOf(QStringLiteral("inspections"));
             if (inspections.empty())
                 throw FormatException(QStringLiteral("Geen inspectie gevonden in inspection.json"));
             const Json &inspection = inspections.front();
@@ -631,7 +633,11 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
                 QDir(*photosDir).removeRecursively();
             QFile::remove(markerPath(*newInspectionId));
         }
-        throw;
+        try {
+            throw;
+        } catch (const Json::exception &e) {
+            throw FormatException(QStringLiteral("inspection.json is onleesbaar: %1").arg(QString::fromUtf8(e.what())));
+        }
     }
     QFile::remove(markerPath(*newInspectionId));
     return *newInspectionId;
