@@ -71,7 +71,8 @@ QString markerPath(qint64 inspectionId)
 qint64 requireId(const Json &value, const QString &table, const QString &column)
 {
     if (value.is_number_integer()) {
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()))
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()))
             throw TypeError(QStringLiteral("%1.%2 is geen geldig id").arg(table, column));
         return value.get<qint64>();
     }
@@ -84,7 +85,8 @@ QString safeBaseName(const QString &archiveName)
     const QString base = archiveName.section(QLatin1Char('/'), -1);
     if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String("..") ||
         base.contains(QLatin1Char('\\')) || base.contains(QChar(0)))
-        throw FormatException(QStringLiteral("Ongeldige bestandsnaam in het pakket: \"%1\"").arg(archiveName));
+        throw FormatException(
+            QStringLiteral("Ongeldige bestandsnaam in het pakket: \"%1\"").arg(archiveName));
     return base;
 }
 
@@ -99,7 +101,8 @@ Json parseManifest(const QByteArray &bytes)
     try {
         return Json::parse(bytes.constData(), bytes.constData() + bytes.size(), limitDepth);
     } catch (const Json::exception &e) {
-        throw FormatException(QStringLiteral("inspection.json is onleesbaar: %1").arg(QString::fromUtf8(e.what())));
+        throw FormatException(
+            QStringLiteral("inspection.json is onleesbaar: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 
@@ -128,7 +131,8 @@ InspectionPackageService::Collected InspectionPackageService::_collect(qint64 in
             return *it;
         if (!isRegularFile(path))
             return std::nullopt;
-        const QString name = QStringLiteral("files/%1_%2").arg(names.size() + 1).arg(QFileInfo(path).fileName());
+        const QString name =
+            QStringLiteral("files/%1_%2").arg(names.size() + 1).arg(QFileInfo(path).fileName());
         names.insert(path, name);
         collected.files.emplace_back(name, path);
         return name;
@@ -146,13 +150,15 @@ InspectionPackageService::Collected InspectionPackageService::_collect(qint64 in
             Json object = Json::object();
             for (const auto &[column, value] : row)
                 object[utf8(column)] = isFileColumn(column) ? exportValue(value) : toJson(value);
-            if (table == QLatin1String("brandmeld_installaties") && row.value(QStringLiteral("data_json")).isText()) {
+            if (table == QLatin1String("brandmeld_installaties") &&
+                row.value(QStringLiteral("data_json")).isText()) {
                 const Json data = jsonDecodeOr(row.value(QStringLiteral("data_json")).asText(), Json());
                 if (data.is_object() && data.contains("foto_paden") && data["foto_paden"].is_array()) {
                     Json paths = Json::array();
                     for (const Json &entry : data["foto_paden"])
-                        paths.push_back(entry.is_string() ? exportValue(SqlValue(qs(entry.get<std::string>())))
-                                                          : Json(""));
+                        paths.push_back(entry.is_string()
+                                            ? exportValue(SqlValue(qs(entry.get<std::string>())))
+                                            : Json(""));
                     object[utf8(kFotoPaden)] = std::move(paths);
                 }
             }
@@ -162,8 +168,8 @@ InspectionPackageService::Collected InspectionPackageService::_collect(qint64 in
     };
 
     Json tables = Json::object();
-    const auto inspectionRows =
-        db.query(QStringLiteral("inspections"), {.where = QStringLiteral("id = ?"), .whereArgs = {inspectionId}});
+    const auto inspectionRows = db.query(QStringLiteral("inspections"),
+                                         {.where = QStringLiteral("id = ?"), .whereArgs = {inspectionId}});
     if (inspectionRows.empty())
         ids[QStringLiteral("inspections")].clear();
     tables["inspections"] = exportRows(QStringLiteral("inspections"), inspectionRows);
@@ -201,11 +207,12 @@ void InspectionPackageService::_addNenReferences(SqlDatabase &db, Json &rows)
                 row["__elementcode"] = toJson(found.front().value(QStringLiteral("elementcode")));
         }
         if (row.contains("gebrek_referentie_id") && row["gebrek_referentie_id"].is_number_integer()) {
-            const auto found = db.query(
-                QStringLiteral("nen_gebrekenlijst"),
-                {.columns = {QStringLiteral("nen2767_lijstnr"), QStringLiteral("elementcode"), QStringLiteral("gebrekcode")},
-                 .where = QStringLiteral("id = ?"),
-                 .whereArgs = {row["gebrek_referentie_id"].get<qint64>()}});
+            const auto found =
+                db.query(QStringLiteral("nen_gebrekenlijst"),
+                         {.columns = {QStringLiteral("nen2767_lijstnr"), QStringLiteral("elementcode"),
+                                      QStringLiteral("gebrekcode")},
+                          .where = QStringLiteral("id = ?"),
+                          .whereArgs = {row["gebrek_referentie_id"].get<qint64>()}});
             if (!found.empty()) {
                 Json reference = Json::object();
                 for (const auto &[column, value] : found.front())
@@ -231,7 +238,8 @@ public:
             zip_error_init_with_code(&detail, error);
             const QString reason = QString::fromUtf8(zip_error_strerror(&detail));
             zip_error_fini(&detail);
-            throw AppException(QStringLiteral("Het pakket %1 kon niet worden gemaakt (%2)").arg(path, reason));
+            throw AppException(
+                QStringLiteral("Het pakket %1 kon niet worden gemaakt (%2)").arg(path, reason));
         }
     }
     ~ZipWriter()
@@ -303,7 +311,8 @@ private:
 
 } // namespace
 
-void InspectionPackageService::writeZip(const QString &outputPath, qint64 inspectionId, const QStringList &extraFiles)
+void InspectionPackageService::writeZip(const QString &outputPath, qint64 inspectionId,
+                                        const QStringList &extraFiles)
 {
     const Collected collected = _collect(inspectionId);
     ZipWriter writer(outputPath);
@@ -317,7 +326,8 @@ void InspectionPackageService::writeZip(const QString &outputPath, qint64 inspec
 
 // ---- Reading ----
 
-std::optional<qint64> InspectionPackageService::_lookupId(SqlDatabase &db, const QString &table, const Json &criteria)
+std::optional<qint64> InspectionPackageService::_lookupId(SqlDatabase &db, const QString &table,
+                                                          const Json &criteria)
 {
     if (!criteria.is_object())
         return std::nullopt;
@@ -353,9 +363,9 @@ std::optional<qint64> InspectionPackageService::_lookupId(SqlDatabase &db, const
     return found.front().optInt(QStringLiteral("id"));
 }
 
-void InspectionPackageService::_remapSpecial(SqlDatabase &db, const QString &table, const Json &packageRow, RowMap &row,
-                                             const IdMaps &idMaps,
-                                             const std::function<std::optional<QString>(const QString &)> &extract)
+void InspectionPackageService::_remapSpecial(
+    SqlDatabase &db, const QString &table, const Json &packageRow, RowMap &row, const IdMaps &idMaps,
+    const std::function<std::optional<QString>(const QString &)> &extract)
 {
     if (table == QLatin1String("digitale_schetsen")) {
         QHash<qint64, std::optional<qint64>> switchboards;
@@ -364,8 +374,9 @@ void InspectionPackageService::_remapSpecial(SqlDatabase &db, const QString &tab
                 switchboards.insert(i.key(), i.value());
         if (row.contains(QStringLiteral("data_json"))) {
             const SqlValue &value = row.value(QStringLiteral("data_json"));
-            row.insert(QStringLiteral("data_json"),
-                       DigitaleSchets::remapSwitchboards(value.isText() ? value.asText() : QString(), switchboards));
+            row.insert(
+                QStringLiteral("data_json"),
+                DigitaleSchets::remapSwitchboards(value.isText() ? value.asText() : QString(), switchboards));
         }
     } else if (table == QLatin1String("herstel") || table == QLatin1String("noodverlichting_herstel")) {
         if (row.contains(QStringLiteral("herstel_token")))
@@ -384,12 +395,14 @@ void InspectionPackageService::_remapSpecial(SqlDatabase &db, const QString &tab
                 id = _lookupId(db, QStringLiteral("nen_gebrekenlijst"), packageRow["__gebrek_referentie"]);
             row.insert(QStringLiteral("gebrek_referentie_id"), SqlValue(id));
         }
-    } else if (table == QLatin1String("brandmeld_installaties") && row.contains(QStringLiteral("data_json"))) {
+    } else if (table == QLatin1String("brandmeld_installaties") &&
+               row.contains(QStringLiteral("data_json"))) {
         // The photo list inside the data document: each entry from its reference, else empty.
         const SqlValue &value = row.value(QStringLiteral("data_json"));
         Json data = value.isText() ? jsonDecodeOr(value.asText(), Json()) : Json();
         if (data.is_object() && data.contains("foto_paden") && data["foto_paden"].is_array()) {
-            const Json references = packageRow.contains(utf8(kFotoPaden)) ? packageRow[utf8(kFotoPaden)] : Json();
+            const Json references =
+                packageRow.contains(utf8(kFotoPaden)) ? packageRow[utf8(kFotoPaden)] : Json();
             Json &paths = data["foto_paden"];
             for (std::size_t i = 0; i < paths.size(); ++i) {
                 std::optional<QString> local;
@@ -420,8 +433,9 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
         if (!manifest["version"].is_number_integer())
             throw TypeError(QStringLiteral("\"version\" in inspection.json is geen geheel getal"));
         const Json &v = manifest["version"];
-        version = v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(kVersion) ? kVersion + 1
-                                                                                               : v.get<qint64>();
+        version = v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(kVersion)
+                      ? kVersion + 1
+                      : v.get<qint64>();
     }
     if (version > kVersion)
         throw FormatException(QStringLiteral("Deze export is gemaakt met een nieuwere versie van de app"));
@@ -438,7 +452,8 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
             throw TypeError(QStringLiteral("Tabel %1 in inspection.json is geen lijst").arg(table));
         for (const Json &row : rows)
             if (!row.is_object())
-                throw TypeError(QStringLiteral("Een rij van %1 in inspection.json is geen object").arg(table));
+                throw TypeError(
+                    QStringLiteral("Een rij van %1 in inspection.json is geen object").arg(table));
         return rows;
     };
 
@@ -470,16 +485,17 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
                 struct stat st;
                 if (::lstat(QFile::encodeName(target).constData(), &st) == 0) {
                     if (S_ISDIR(st.st_mode) || !QFile::remove(target))
-                        throw AppException(QStringLiteral("Bestand %1 kon niet worden vervangen").arg(target));
+                        throw AppException(
+                            QStringLiteral("Bestand %1 kon niet worden vervangen").arg(target));
                 }
                 QFile out(target);
                 if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                    throw AppException(
-                        QStringLiteral("Bestand %1 kon niet worden geschreven (%2)").arg(target, out.errorString()));
+                    throw AppException(QStringLiteral("Bestand %1 kon niet worden geschreven (%2)")
+                                           .arg(target, out.errorString()));
                 archive.copyExactTo(archiveName, out, maxFileBytes);
                 if (!out.flush())
-                    throw AppException(
-                        QStringLiteral("Bestand %1 kon niet worden geschreven (%2)").arg(target, out.errorString()));
+                    throw AppException(QStringLiteral("Bestand %1 kon niet worden geschreven (%2)")
+                                           .arg(target, out.errorString()));
                 out.close();
                 extracted.insert(archiveName, target);
                 return target;
@@ -517,10 +533,12 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
                             QByteArray::fromStdString(value["__blob"].get<std::string>()),
                             QByteArray::AbortOnBase64DecodingErrors);
                         if (!decoded)
-                            throw FormatException(QStringLiteral("%1.%2 bevat ongeldige Base64").arg(table, column));
+                            throw FormatException(
+                                QStringLiteral("%1.%2 bevat ongeldige Base64").arg(table, column));
                         row.insert(column, *decoded);
                     } else {
-                        throw TypeError(QStringLiteral("%1.%2 heeft een onbekend soort waarde").arg(table, column));
+                        throw TypeError(
+                            QStringLiteral("%1.%2 heeft een onbekend soort waarde").arg(table, column));
                     }
                 }
                 return row;
@@ -561,7 +579,8 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
                 const QString column = qs(key);
                 if (isFileColumn(column) && columnsOf(QStringLiteral("inspections")).count(column) &&
                     value.is_string() && qs(value.get<std::string>()).startsWith(kFilePrefix))
-                    files.insert(column, SqlValue(extract(qs(value.get<std::string>()).mid(kFilePrefix.size()))));
+                    files.insert(column,
+                                 SqlValue(extract(qs(value.get<std::string>()).mid(kFilePrefix.size()))));
             }
             if (!files.isEmpty())
                 tx.update(QStringLiteral("inspections"), files, QStringLiteral("id = ?"), {newId});
@@ -617,8 +636,9 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
                                 continue;
                             const qint64 oldTarget = requireId((*r)[key], table, column);
                             const auto &targetMap = idMaps[target];
-                            prepared.insert(column, targetMap.contains(oldTarget) ? SqlValue(targetMap.value(oldTarget))
-                                                                                  : SqlValue());
+                            prepared.insert(column, targetMap.contains(oldTarget)
+                                                        ? SqlValue(targetMap.value(oldTarget))
+                                                        : SqlValue());
                         }
                         _remapSpecial(tx, table, *r, prepared, idMaps, extract);
                         const qint64 newRowId = tx.insert(table, prepared);
@@ -636,7 +656,8 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
         try {
             throw;
         } catch (const Json::exception &e) {
-            throw FormatException(QStringLiteral("inspection.json is onleesbaar: %1").arg(QString::fromUtf8(e.what())));
+            throw FormatException(
+                QStringLiteral("inspection.json is onleesbaar: %1").arg(QString::fromUtf8(e.what())));
         }
     }
     QFile::remove(markerPath(*newInspectionId));

@@ -52,7 +52,8 @@ public:
     // on failure the new photo folder is removed and the database is as before.
     qint64 importFromArchive(const ZipArchiveReader &archive);
     void _remapSpecial(SqlDatabase &db, const QString &table, const Json &packageRow, RowMap &row,
-                       const IdMaps &idMaps, const std::function<std::optional<QString>(const QString &)> &extract);
+                       const IdMaps &idMaps,
+                       const std::function<std::optional<QString>(const QString &)> &extract);
     std::optional<qint64> _lookupId(SqlDatabase &db, const QString &table, const Json &criteria);
 
     // Removes the photo folders of imports that were cut off before their transaction committed

@@ -96,8 +96,8 @@ void ZipArchiveReader::copyExactTo(const QString &name, QIODevice &out, qint64 m
 {
     streamIndex(locateExact(name), name, maxSize, [&](const char *data, qint64 n) {
         if (out.write(data, n) != n)
-            throw AppException(QStringLiteral("Bestand %1 kon niet worden geschreven (%2)")
-                                   .arg(name, out.errorString()));
+            throw AppException(
+                QStringLiteral("Bestand %1 kon niet worden geschreven (%2)").arg(name, out.errorString()));
     });
 }
 

@@ -17,8 +17,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <list>
 #include <gtest/gtest.h>
+#include <list>
 #include <zip.h>
 
 namespace {
@@ -91,13 +91,16 @@ protected:
     // Inserts a row, giving every required column without a default a value of its type.
     qint64 add(const QString &table, RowMap values)
     {
-        for (const RowMap &column : db().rawQuery(QStringLiteral("SELECT * FROM pragma_table_info('%1')").arg(table))) {
+        for (const RowMap &column :
+             db().rawQuery(QStringLiteral("SELECT * FROM pragma_table_info('%1')").arg(table))) {
             const QString name = column.text("name");
             if (name == "id" || values.contains(name) || column.integer("notnull") == 0 ||
                 !column.value("dflt_value").isNull())
                 continue;
             const QString type = column.text("type");
-            values.insert(name, type == "INTEGER" ? SqlValue(1) : type == "REAL" ? SqlValue(1.5) : SqlValue("x"));
+            values.insert(name, type == "INTEGER" ? SqlValue(1)
+                                : type == "REAL"  ? SqlValue(1.5)
+                                                  : SqlValue("x"));
         }
         return db().insert(table, values);
     }
@@ -121,14 +124,18 @@ protected:
 
     qint64 inspectionCount() { return db().scalarInt("SELECT COUNT(*) FROM inspections"); }
 
-    QString photosRoot() { return QFileInfo(PhotoService::instance()._getPhotosDir(std::nullopt)).absolutePath(); }
+    QString photosRoot()
+    {
+        return QFileInfo(PhotoService::instance()._getPhotosDir(std::nullopt)).absolutePath();
+    }
 
     TestEnv env;
     DatabaseService service{env.databasePath()};
     InspectionPackageService packages{service};
 };
 
-QByteArray manifestBytes(const Json &tables, const Json &version = 1, const Json &format = "rovelin-inspection")
+QByteArray manifestBytes(const Json &tables, const Json &version = 1,
+                         const Json &format = "rovelin-inspection")
 {
     Json m = Json::object();
     if (!format.is_null())
@@ -153,14 +160,22 @@ TEST_F(PackageTest, WriterLaysOutEntriesAndManifestInOrder)
     ASSERT_TRUE(QFile::link(fotoB, link));
     // The shared photo twice, the other foto.jpg, a relative and a missing path, a link, and an
     // absolute path planted in a text column.
-    add("defects", {{"inspection_id", insp}, {"photo1_path", fotoA}, {"photo2_path", fotoB}, {"sort_order", 1},
+    add("defects", {{"inspection_id", insp},
+                    {"photo1_path", fotoA},
+                    {"photo2_path", fotoB},
+                    {"sort_order", 1},
                     {"description", planted}});
-    add("defects", {{"inspection_id", insp}, {"photo1_path", fotoA}, {"photo2_path", "rel/foto.jpg"},
-                    {"sort_order", 2}, {"description", QByteArray("\x00\x01\xff", 3)}});
-    add("defects", {{"inspection_id", insp}, {"photo1_path", env.filePath("missing.jpg")}, {"photo2_path", link}});
+    add("defects", {{"inspection_id", insp},
+                    {"photo1_path", fotoA},
+                    {"photo2_path", "rel/foto.jpg"},
+                    {"sort_order", 2},
+                    {"description", QByteArray("\x00\x01\xff", 3)}});
+    add("defects",
+        {{"inspection_id", insp}, {"photo1_path", env.filePath("missing.jpg")}, {"photo2_path", link}});
     const qint64 elementcode = db().scalarInt("SELECT MIN(id) FROM nen_elementcodes");
     const qint64 bouwdeel = add("nen_bouwdelen", {{"inspection_id", insp}, {"elementcode_id", elementcode}});
-    add("nen_gebreken", {{"inspection_id", insp}, {"bouwdeel_id", bouwdeel}, {"gebrek_referentie_id", 987654}});
+    add("nen_gebreken",
+        {{"inspection_id", insp}, {"bouwdeel_id", bouwdeel}, {"gebrek_referentie_id", 987654}});
 
     const QString report = writeFile(env.filePath("out/rapport.pdf"), "%PDF-1.4 report");
     QFile::setPermissions(report, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -184,7 +199,8 @@ TEST_F(PackageTest, WriterLaysOutEntriesAndManifestInOrder)
     zipinfo.start("zipinfo", {zipPath});
     if (zipinfo.waitForFinished() && zipinfo.exitCode() == 0) {
         const QString listing = QString::fromUtf8(zipinfo.readAllStandardOutput());
-        EXPECT_TRUE(listing.contains(QRegularExpression("-rw-------.*def[NXF].*rapport.pdf"))) << listing.toStdString();
+        EXPECT_TRUE(listing.contains(QRegularExpression("-rw-------.*def[NXF].*rapport.pdf")))
+            << listing.toStdString();
         EXPECT_TRUE(listing.contains(QRegularExpression("stor.*files/1_foto.jpg"))) << listing.toStdString();
     }
 
@@ -215,7 +231,7 @@ TEST_F(PackageTest, WriterLaysOutEntriesAndManifestInOrder)
     EXPECT_EQ(defects[1]["photo1_path"], "@file:files/1_foto.jpg");
     EXPECT_EQ(defects[1]["photo2_path"], "rel/foto.jpg");
     EXPECT_EQ(defects[2]["photo1_path"], env.filePath("missing.jpg").toStdString());
-    EXPECT_EQ(defects[2]["photo2_path"], link.toStdString()); // a link travels as text only
+    EXPECT_EQ(defects[2]["photo2_path"], link.toStdString());    // a link travels as text only
     EXPECT_EQ(defects[0]["description"], planted.toStdString()); // no file column: never shipped
     EXPECT_EQ(defects[1]["description"], Json({{"__blob", "AAH/"}}));
     EXPECT_EQ(defects[0]["inspection_id"], insp);
@@ -284,7 +300,8 @@ TEST_F(PackageTest, RoundTripOfEveryTableRemapsIdsAndCopiesFiles)
     const qint64 defect = ids.at("defects");
     add("tekening_pins", {{"tekening_id", ids.at("tekeningen")}, {"defect_id", 999999}});
     db().update("tekening_pins", {{"defect_id", defect}}, "id = ?", {ids.at("tekening_pins")});
-    db().update("herstel", {{"herstel_token", "geheim"}, {"photo2_path", foto2}}, "id = ?", {ids.at("herstel")});
+    db().update("herstel", {{"herstel_token", "geheim"}, {"photo2_path", foto2}}, "id = ?",
+                {ids.at("herstel")});
     db().update("measurement_groups", {{"switchboard_id", ids.at("switchboards")}}, "id = ?",
                 {ids.at("measurement_groups")});
     const qint64 sb = ids.at("switchboards");
@@ -292,18 +309,25 @@ TEST_F(PackageTest, RoundTripOfEveryTableRemapsIdsAndCopiesFiles)
                                           R"({"id":"b2","type":"verdeler","switchboard_id":777777}]})")
                                .arg(sb);
     db().update("digitale_schetsen", {{"data_json", schets}}, "id = ?", {ids.at("digitale_schetsen")});
-    db().update("brandmeld_installaties",
-                {{"data_json", QStringLiteral(R"({"velden":{},"foto_paden":["%1","/elders/weg.jpg"]})").arg(foto2)}},
-                "id = ?", {ids.at("brandmeld_installaties")});
+    db().update(
+        "brandmeld_installaties",
+        {{"data_json", QStringLiteral(R"({"velden":{},"foto_paden":["%1","/elders/weg.jpg"]})").arg(foto2)}},
+        "id = ?", {ids.at("brandmeld_installaties")});
     // Building parts: a child listed before its parent, and two parts pointing to each other.
-    db().execute("INSERT INTO nen_bouwdelen (id, inspection_id, parent_id, naam) VALUES (500, ?, 501, 'kind')", {insp});
-    db().execute("INSERT INTO nen_bouwdelen (id, inspection_id, parent_id, naam) VALUES (501, ?, NULL, 'ouder')",
+    db().execute(
+        "INSERT INTO nen_bouwdelen (id, inspection_id, parent_id, naam) VALUES (500, ?, 501, 'kind')",
+        {insp});
+    db().execute(
+        "INSERT INTO nen_bouwdelen (id, inspection_id, parent_id, naam) VALUES (501, ?, NULL, 'ouder')",
+        {insp});
+    db().execute("INSERT INTO nen_bouwdelen (id, inspection_id, parent_id, naam) VALUES (600, ?, 601, 'a')",
                  {insp});
-    db().execute("INSERT INTO nen_bouwdelen (id, inspection_id, parent_id, naam) VALUES (600, ?, 601, 'a')", {insp});
-    db().execute("INSERT INTO nen_bouwdelen (id, inspection_id, parent_id, naam) VALUES (601, ?, 600, 'b')", {insp});
+    db().execute("INSERT INTO nen_bouwdelen (id, inspection_id, parent_id, naam) VALUES (601, ?, 600, 'b')",
+                 {insp});
     const RowMap referentie = db().query("nen_gebrekenlijst", {.limit = 1}).at(0);
     db().update("nen_gebreken",
-                {{"bouwdeel_id", 500}, {"gebrek_referentie_id", referentie.integer("id")},
+                {{"bouwdeel_id", 500},
+                 {"gebrek_referentie_id", referentie.integer("id")},
                  {"elementcode_id", db().scalarInt("SELECT MIN(id) FROM nen_elementcodes")}},
                 "id = ?", {ids.at("nen_gebreken")});
 
@@ -329,7 +353,9 @@ TEST_F(PackageTest, RoundTripOfEveryTableRemapsIdsAndCopiesFiles)
         auto oldRows = queryWhereIn(db(), entry.table(), entry.parentColumn(), oldIds[entry.parentTable()]);
         auto newRows = queryWhereIn(db(), entry.table(), entry.parentColumn(), newIds[entry.parentTable()]);
         if (entry.table() == "nen_bouwdelen") { // inserted parents first: compare by name
-            const auto byNaam = [](const RowMap &a, const RowMap &b) { return a.text("naam") < b.text("naam"); };
+            const auto byNaam = [](const RowMap &a, const RowMap &b) {
+                return a.text("naam") < b.text("naam");
+            };
             std::stable_sort(oldRows.begin(), oldRows.end(), byNaam);
             std::stable_sort(newRows.begin(), newRows.end(), byNaam);
         }
@@ -339,8 +365,9 @@ TEST_F(PackageTest, RoundTripOfEveryTableRemapsIdsAndCopiesFiles)
             oldIds[entry.table()].push_back(r.integer("id"));
         for (const RowMap &r : newRows)
             newIds[entry.table()].push_back(r.integer("id"));
-        QStringList skip{"id", entry.parentColumn(), "herstel_token", "data_json", "elementcode_id",
-                         "gebrek_referentie_id", "bouwdeel_id"};
+        QStringList skip{"id",         entry.parentColumn(), "herstel_token",
+                         "data_json",  "elementcode_id",     "gebrek_referentie_id",
+                         "bouwdeel_id"};
         for (const auto &[column, target] : entry.idColumns())
             skip << column;
         skip << fileColumns[entry.table()];
@@ -370,10 +397,12 @@ TEST_F(PackageTest, RoundTripOfEveryTableRemapsIdsAndCopiesFiles)
     EXPECT_FALSE(pins[1].optInt("defect_id"));
     // Repair token gone, switchboard of the measurement group and the sketch remapped.
     const qint64 newSb = newIds["switchboards"].front();
-    EXPECT_TRUE(rows("herstel", "defect_id = ?", {newIds["defects"].front()}).at(0).value("herstel_token").isNull());
-    EXPECT_EQ(rows("measurement_groups", "inspection_id = ?", {newId}).at(0).integer("switchboard_id"), newSb);
-    const Json sketch =
-        Json::parse(rows("digitale_schetsen", "inspection_id = ?", {newId}).at(0).text("data_json").toStdString());
+    EXPECT_TRUE(
+        rows("herstel", "defect_id = ?", {newIds["defects"].front()}).at(0).value("herstel_token").isNull());
+    EXPECT_EQ(rows("measurement_groups", "inspection_id = ?", {newId}).at(0).integer("switchboard_id"),
+              newSb);
+    const Json sketch = Json::parse(
+        rows("digitale_schetsen", "inspection_id = ?", {newId}).at(0).text("data_json").toStdString());
     EXPECT_EQ(sketch["blokken"][0]["switchboard_id"], newSb);
     EXPECT_EQ(sketch["blokken"][1]["switchboard_id"], 777777);
     // Fire-alarm photos: the file comes along, a path of another machine becomes empty.
@@ -418,11 +447,13 @@ TEST_F(PackageTest, ReaderMessagesAndVersions)
          "Onbekend exportformaat"},
         {"newer", makeZip({{"inspection.json", manifestBytes({{"inspections", insp}}, 2)}}),
          "Deze export is gemaakt met een nieuwere versie van de app"},
-        {"huge version", makeZip({{"inspection.json", manifestBytes({{"inspections", insp}}, 18446744073709551615ull)}}),
+        {"huge version",
+         makeZip({{"inspection.json", manifestBytes({{"inspections", insp}}, 18446744073709551615ull)}}),
          "Deze export is gemaakt met een nieuwere versie van de app"},
         {"no inspection", makeZip({{"inspection.json", manifestBytes({{"inspections", Json::array()}})}}),
          "Geen inspectie gevonden in inspection.json"},
-        {"no version", makeZip({{"inspection.json", manifestBytes({{"inspections", insp}}, nullptr)}}), nullptr},
+        {"no version", makeZip({{"inspection.json", manifestBytes({{"inspections", insp}}, nullptr)}}),
+         nullptr},
         {"version 1", makeZip({{"inspection.json", manifestBytes({{"inspections", insp}}, 1)}}), nullptr},
     };
     for (const Case &c : cases) {
@@ -453,7 +484,8 @@ TEST_F(PackageTest, ReaderMessagesAndVersions)
 TEST_F(PackageTest, OlderAndNewerSchemasLoad)
 {
     const Json tables = {
-        {"inspections", Json::array({{{"id", 8}, {"created_at", "c"}, {"updated_at", "u"}, {"kleur_van_de_maan", 3}}})},
+        {"inspections",
+         Json::array({{{"id", 8}, {"created_at", "c"}, {"updated_at", "u"}, {"kleur_van_de_maan", 3}}})},
         // An older package without most defect columns, a newer one with an unknown column.
         {"defects", Json::array({{{"id", 1}, {"inspection_id", 8}, {"location", "Kelder"}},
                                  {{"id", 2}, {"inspection_id", 8}, {"toekomst", "?"}, {"description", "d"}},
@@ -474,16 +506,19 @@ TEST_F(PackageTest, OlderAndNewerSchemasLoad)
 TEST_F(PackageTest, PathsFromThePackageNeverLeaveThePhotoFolder)
 {
     const Json base = Json::array({{{"id", 1}, {"created_at", "c"}, {"updated_at", "u"}}});
-    for (const char *reference : {"@file:files/..", "@file:files/.", "@file:files/", "@file:..", "@file:a/b\\..\\x"}) {
+    for (const char *reference :
+         {"@file:files/..", "@file:files/.", "@file:files/", "@file:..", "@file:a/b\\..\\x"}) {
         SCOPED_TRACE(reference);
-        const Json tables = {{"inspections", base},
-                             {"defects", Json::array({{{"id", 1}, {"inspection_id", 1}, {"photo1_path", reference}}})}};
+        const Json tables = {
+            {"inspections", base},
+            {"defects", Json::array({{{"id", 1}, {"inspection_id", 1}, {"photo1_path", reference}}})}};
         const qint64 before = inspectionCount();
         try {
             importBytes(makeZip({{"files/..", "evil"}, {"inspection.json", manifestBytes(tables)}}));
             ADD_FAILURE() << "accepted";
         } catch (const FormatException &e) {
-            EXPECT_TRUE(e.message().startsWith("Ongeldige bestandsnaam in het pakket")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith("Ongeldige bestandsnaam in het pakket"))
+                << e.message().toStdString();
         }
         EXPECT_EQ(inspectionCount(), before);
     }
@@ -493,12 +528,16 @@ TEST_F(PackageTest, PathsFromThePackageNeverLeaveThePhotoFolder)
     const qint64 nextId = db().scalarInt("SELECT seq FROM sqlite_sequence WHERE name = 'inspections'") + 1;
     const QString folder = PhotoService::instance().getPhotosDir(nextId);
     ASSERT_TRUE(QFile::link(outside, folder + "/1_x.jpg"));
-    const Json tables = {
-        {"inspections", base},
-        {"defects", Json::array({{{"id", 1}, {"inspection_id", 1}, {"photo1_path", "@file:files/1_x.jpg"},
-                                  {"photo2_path", "@file:files/../../../2_y.jpg"}, {"location", "@file:files/1_x.jpg"}},
-                                 {{"id", 2}, {"inspection_id", 1}, {"photo1_path", "/etc/passwd"},
-                                  {"photo2_path", "@file:files/ontbreekt.jpg"}}})}};
+    const Json tables = {{"inspections", base},
+                         {"defects", Json::array({{{"id", 1},
+                                                   {"inspection_id", 1},
+                                                   {"photo1_path", "@file:files/1_x.jpg"},
+                                                   {"photo2_path", "@file:files/../../../2_y.jpg"},
+                                                   {"location", "@file:files/1_x.jpg"}},
+                                                  {{"id", 2},
+                                                   {"inspection_id", 1},
+                                                   {"photo1_path", "/etc/passwd"},
+                                                   {"photo2_path", "@file:files/ontbreekt.jpg"}}})}};
     const qint64 id = importBytes(makeZip({{"files/1_x.jpg", "new"},
                                            {"files/../../../2_y.jpg", "y"},
                                            {"../../evil.txt", "evil"},
@@ -508,8 +547,8 @@ TEST_F(PackageTest, PathsFromThePackageNeverLeaveThePhotoFolder)
     EXPECT_EQ(defects[0].text("photo1_path"), folder + "/1_x.jpg");
     EXPECT_EQ(defects[0].text("photo2_path"), folder + "/2_y.jpg");
     EXPECT_EQ(defects[0].text("location"), "@file:files/1_x.jpg"); // no file column: plain text
-    EXPECT_EQ(defects[1].text("photo1_path"), "");                   // a path of another machine
-    EXPECT_TRUE(defects[1].value("photo2_path").isNull());           // a reference without entry
+    EXPECT_EQ(defects[1].text("photo1_path"), "");                 // a path of another machine
+    EXPECT_TRUE(defects[1].value("photo2_path").isNull());         // a reference without entry
     EXPECT_EQ(readFile(outside), "keep");
     EXPECT_FALSE(QFileInfo(folder + "/1_x.jpg").isSymLink());
     EXPECT_EQ(readFile(folder + "/1_x.jpg"), "new");
