@@ -4,9 +4,11 @@
 #include "services/app_paths.h"
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
+#include "services/photo_service.h"
 #include "services/zip_archive_reader.h"
 #include "utils/errors.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -37,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qint64 id = InspectionPackageService(database).importFromArchive(archive);
         // Keep the scratch database small: an accepted package is removed again.
         database.database().execute(QStringLiteral("DELETE FROM inspections WHERE id = ?"), {id});
+        QDir(PhotoService::instance().getPhotosDir(id)).removeRecursively();
     } catch (const AppException &) {
     }
     return 0;

@@ -1,14 +1,17 @@
 // ROVELIN_HOME=DIR exchange_tool write-zip ID OUT [EXTRA...]
 // ROVELIN_HOME=DIR exchange_tool import-zip FILE
+// ROVELIN_HOME=DIR exchange_tool export-xml ID
 //
-// Writes the package of one inspection, or reads a package into a new inspection and prints its
-// id. Errors go to stderr in Dutch with exit status 1; wrong use exits with 2.
+// Writes the package of one inspection; reads a picked ZIP (a package, or a ZIP holding an XML
+// export) into a new inspection and prints its id; writes the XML export and prints its path. Errors go to stderr in Dutch with exit status 1; wrong use exits with 2.
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
-#include "services/zip_archive_reader.h"
+#include "services/xml_export_service.h"
+#include "services/xml_import_service.h"
 #include "utils/errors.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
 #include <cstdio>
@@ -24,7 +27,7 @@ int fail(const QString &message, int code = 1)
 
 int usage()
 {
-    return fail(QStringLiteral("gebruik: exchange_tool write-zip ID UIT [EXTRA...] | import-zip BESTAND"), 2);
+    return fail(QStringLiteral("gebruik: exchange_tool write-zip ID UIT [EXTRA...] | import-zip BESTAND | export-xml ID"), 2);
 }
 
 } // namespace
@@ -48,9 +51,19 @@ int main(int argc, char **argv)
             return 0;
         }
         if (args.at(0) == QLatin1String("import-zip") && args.size() == 2) {
-            const auto archive = ZipArchiveReader::openFile(args.at(1));
-            const qint64 id = service.importFromArchive(*archive);
+            QFile file(args.at(1));
+            if (!file.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("Bestand %1 kan niet worden gelezen: %2").arg(args.at(1), file.errorString()));
+            const qint64 id = XmlImportService(db).importFromZip(file.readAll());
             std::printf("%lld\n", static_cast<long long>(id));
+            return 0;
+        }
+        if (args.at(0) == QLatin1String("export-xml") && args.size() == 2) {
+            bool ok = false;
+            const qint64 id = args.at(1).toLongLong(&ok);
+            if (!ok)
+                return usage();
+            std::printf("%s\n", XmlExportService(db).exportInspection(id).toUtf8().constData());
             return 0;
         }
     } catch (const std::exception &e) {
