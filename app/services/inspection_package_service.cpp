@@ -567,8 +567,10 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
             // inspection that never committed.
             {
                 QDir().mkpath(photosRoot());
-                QSaveFile marker(markerPath(newId));
-                if (!marker.open(QIODevice::WriteOnly) || marker.write("import\n") < 0 || !marker.commit())
+                // Created before the folder; a killed process leaves both in the page cache.
+                QFile marker(markerPath(newId));
+                if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                    marker.write("import\n") < 0 || !marker.flush())
                     throw AppException(QStringLiteral("Importmarkering kon niet worden geschreven"));
             }
             photosDir = PhotoService::instance().getPhotosDir(newId);

@@ -48,7 +48,10 @@ public:
         m_xml.setAutoFormattingIndent(2);
     }
     QXmlStreamWriter &xml() { return m_xml; }
-    void text(const char *name, const QString &value) { m_xml.writeTextElement(QLatin1String(name), xmlSafe(value)); }
+    void text(const char *name, const QString &value)
+    {
+        m_xml.writeTextElement(QLatin1String(name), xmlSafe(value));
+    }
     void integer(const char *name, std::optional<qint64> value)
     {
         text(name, value ? QString::number(*value) : QString());
@@ -96,13 +99,16 @@ QByteArray XmlExportService::_document(qint64 inspectionId)
     if (titlePage) {
         const RowMap t = titlePage->toMap();
         w.start("title_page");
-        for (const char *c : {"title", "photo_path", "inspection_date", "identification_code", "project_number"})
+        for (const char *c :
+             {"title", "photo_path", "inspection_date", "identification_code", "project_number"})
             w.text(c, t.value(QLatin1String(c)).isText() ? t.text(QLatin1String(c)) : QString());
         w.end();
     }
     if (general) {
         const RowMap g = general->toMap();
-        const auto put = [&](const char *name, const char *column) { w.text(name, g.text(QLatin1String(column))); };
+        const auto put = [&](const char *name, const char *column) {
+            w.text(name, g.text(QLatin1String(column)));
+        };
         w.start("general_data");
         w.start("client");
         put("company", "client_company");
@@ -129,7 +135,9 @@ QByteArray XmlExportService::_document(qint64 inspectionId)
     }
     if (details) {
         const RowMap d = details->toMap();
-        const auto put = [&](const char *name, const char *column) { w.text(name, d.text(QLatin1String(column))); };
+        const auto put = [&](const char *name, const char *column) {
+            w.text(name, d.text(QLatin1String(column)));
+        };
         w.start("inspection_details");
         w.start("scope");
         put("description", "scope_description");
@@ -198,11 +206,13 @@ QByteArray XmlExportService::_document(qint64 inspectionId)
 QString XmlExportService::exportInspection(qint64 inspectionId)
 {
     const QByteArray document = _document(inspectionId);
-    const QString path = QDir(PhotoService::instance().getExportsDir())
-                             .filePath(QStringLiteral("%1_%2.xml").arg(inspectionId).arg(QDateTime::currentMSecsSinceEpoch()));
+    const QString path =
+        QDir(PhotoService::instance().getExportsDir())
+            .filePath(QStringLiteral("%1_%2.xml").arg(inspectionId).arg(QDateTime::currentMSecsSinceEpoch()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit())
-        throw AppException(QStringLiteral("XML-export kon niet worden geschreven: %1").arg(file.errorString()));
+        throw AppException(
+            QStringLiteral("XML-export kon niet worden geschreven: %1").arg(file.errorString()));
     m_database.updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return path;
 }

@@ -180,10 +180,13 @@ qint64 XmlImportService::_importXml(const QString &document)
         const XmlElement *basis = d->child(QStringLiteral("basis"));
         RowMap row{{QStringLiteral("inspection_id"), id}};
         row.insert(QStringLiteral("scope_description"), _text(scope, QStringLiteral("description")));
-        row.insert(QStringLiteral("not_inspected_parts"), _text(scope, QStringLiteral("not_inspected_parts")));
-        row.insert(QStringLiteral("not_inspected_reason"), _text(scope, QStringLiteral("not_inspected_reason")));
+        row.insert(QStringLiteral("not_inspected_parts"),
+                   _text(scope, QStringLiteral("not_inspected_parts")));
+        row.insert(QStringLiteral("not_inspected_reason"),
+                   _text(scope, QStringLiteral("not_inspected_reason")));
         row.insert(QStringLiteral("inspection_reason"), _text(basis, QStringLiteral("inspection_reason")));
-        row.insert(QStringLiteral("performed_according_to"), _text(basis, QStringLiteral("performed_according_to")));
+        row.insert(QStringLiteral("performed_according_to"),
+                   _text(basis, QStringLiteral("performed_according_to")));
         row.insert(QStringLiteral("tested_against"), _text(basis, QStringLiteral("tested_against")));
         m_database.insertInspectionDetail(InspectionDetail::fromMap(row));
     }
@@ -213,8 +216,10 @@ qint64 XmlImportService::_importXml(const QString &document)
                 continue;
             RowMap row{{QStringLiteral("inspection_id"), id}};
             row.insert(QStringLiteral("location"), _text(s.get(), QStringLiteral("location")));
-            row.insert(QStringLiteral("panel_sublocation"), _text(s.get(), QStringLiteral("panel_sublocation")));
-            row.insert(QStringLiteral("construction_type"), _text(s.get(), QStringLiteral("construction_type")));
+            row.insert(QStringLiteral("panel_sublocation"),
+                       _text(s.get(), QStringLiteral("panel_sublocation")));
+            row.insert(QStringLiteral("construction_type"),
+                       _text(s.get(), QStringLiteral("construction_type")));
             for (const char *c : {"panel_count", "inverter_count", "watt_peak"})
                 row.insert(QLatin1String(c), SqlValue(_parseInt(_text(s.get(), QLatin1String(c)))));
             row.insert(QStringLiteral("location_a"), QString());
@@ -230,7 +235,8 @@ qint64 XmlImportService::_importXml(const QString &document)
             const QString classification = _text(d.get(), QStringLiteral("classification"));
             RowMap row{{QStringLiteral("inspection_id"), id}};
             row.insert(QStringLiteral("location"), _text(d.get(), QStringLiteral("location")));
-            row.insert(QStringLiteral("classification"), classification.isEmpty() ? QStringLiteral("Ge") : classification);
+            row.insert(QStringLiteral("classification"),
+                       classification.isEmpty() ? QStringLiteral("Ge") : classification);
             row.insert(QStringLiteral("description"), _text(d.get(), QStringLiteral("description")));
             row.insert(QStringLiteral("sort_order"), 0);
             m_database.insertDefect(Defect::fromMap(row));

@@ -41,8 +41,8 @@ QByteArray makeZip(const std::vector<std::pair<QString, QByteArray>> &entries)
     std::list<QByteArray> keep;
     for (const auto &[name, bytes] : entries) {
         keep.push_back(bytes);
-        zip_file_add(z, name.toUtf8().constData(), zip_source_buffer(z, keep.back().constData(), keep.back().size(), 0),
-                     ZIP_FL_ENC_UTF_8);
+        zip_file_add(z, name.toUtf8().constData(),
+                     zip_source_buffer(z, keep.back().constData(), keep.back().size(), 0), ZIP_FL_ENC_UTF_8);
     }
     EXPECT_EQ(zip_close(z), 0);
     return readFile(path);
@@ -54,9 +54,10 @@ protected:
     qint64 seedFull()
     {
         const qint64 id = db.createInspection();
-        db.database().update("inspections",
-                             {{"created_at", "2024-03-01T09:00:00.000"}, {"updated_at", "2024-03-02T10:00:00.000"}},
-                             "id = ?", {id});
+        db.database().update(
+            "inspections",
+            {{"created_at", "2024-03-01T09:00:00.000"}, {"updated_at", "2024-03-02T10:00:00.000"}}, "id = ?",
+            {id});
         RowMap page = db.getOrCreateTitlePage(id).toMap();
         page.insert("title", "Keuring \"Hal\" & <kantoor>");
         page.insert("photo_path", "/foto/titel.jpg");
@@ -97,8 +98,10 @@ protected:
         f.visualInspection = OrderedTextMap{{"Kast & deur", "Ja"}, {"Aarding", "N.v.t."}};
         f.measurements = OrderedTextMap{{"Isolatie <1 MΩ>", "Nee"}};
         db.insertSwitchboard(Switchboard(id, f));
-        db.insertSolarInstallation(SolarInstallation::fromMap(
-            {{"inspection_id", id}, {"location", "Dak"}, {"panel_count", 20}, {"construction_type", "Plat"}}));
+        db.insertSolarInstallation(SolarInstallation::fromMap({{"inspection_id", id},
+                                                               {"location", "Dak"},
+                                                               {"panel_count", 20},
+                                                               {"construction_type", "Plat"}}));
         db.insertDefect(Defect::fromMap({{"inspection_id", id},
                                          {"location", "Kelder"},
                                          {"classification", "Rood"},
@@ -122,7 +125,8 @@ TEST_F(XmlTest, ExportMatchesTheGoldenFileAndMarksTheInspectionExported)
     if (qEnvironmentVariableIsSet("ROVELIN_UPDATE_GOLDEN")) {
         QFile out(golden);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QByteArray(written).replace(QByteArray::number(id).prepend("<id>").append("</id>"), "<id>ID</id>"));
+        out.write(QByteArray(written).replace(QByteArray::number(id).prepend("<id>").append("</id>"),
+                                              "<id>ID</id>"));
     }
     // The id and the time of the last change differ per run.
     const QRegularExpression updated(QStringLiteral("<updated_at>[^<]*</updated_at>"));
@@ -134,7 +138,8 @@ TEST_F(XmlTest, ExportMatchesTheGoldenFileAndMarksTheInspectionExported)
         QRegularExpression(QStringLiteral("^%1_(\\d+)\\.xml$").arg(id)).match(QFileInfo(path).fileName());
     ASSERT_TRUE(m.hasMatch()) << path.toStdString();
     EXPECT_GE(m.captured(1).toLongLong(), before);
-    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(PhotoService::instance().getExportsDir()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(path).absolutePath(),
+              QFileInfo(PhotoService::instance().getExportsDir()).absoluteFilePath());
     EXPECT_EQ(db.getInspection(id)->status(), "exported");
 }
 
@@ -201,7 +206,8 @@ TEST_F(XmlTest, AnExportReadBackKeepsEveryField)
     EXPECT_FALSE(solar[0].wattPeak());
     const auto defects = db.getDefects(copy);
     ASSERT_EQ(defects.size(), 1u);
-    EXPECT_EQ(defects[0].toMap().text("description"), "Stof & vocht < norm"); // the control character is left out
+    EXPECT_EQ(defects[0].toMap().text("description"),
+              "Stof & vocht < norm"); // the control character is left out
     EXPECT_EQ(defects[0].toMap().text("classification"), "Rood");
     EXPECT_EQ(db.getInspection(copy)->status(), "draft");
 }
@@ -249,7 +255,8 @@ TEST_F(XmlTest, FailuresCreateNothing)
         {"geen zip", "Geen geldig ZIP-archief"},
         {makeZip({{"a.txt", "x"}, {"map/", ""}}), "Geen XML-bestand gevonden in ZIP"},
         {makeZip({{"a.xml", "<inspection><id>1</inspection>"}}), "XML-bestand is ongeldig"},
-        {makeZip({{"a.xml", "<!DOCTYPE x [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><x>&b;</x>"}}),
+        {makeZip(
+             {{"a.xml", "<!DOCTYPE x [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><x>&b;</x>"}}),
          "XML-bestand met een DOCTYPE"},
         {makeZip({{"a.xml", QByteArray(200, '<').replace("<", "<a>")}}), "XML-bestand is te diep genest"},
         {makeZip({{"a.xml", "<a>\xff</a>"}}), "XML-bestand a.xml is geen geldige UTF-8-tekst"},
@@ -260,7 +267,8 @@ TEST_F(XmlTest, FailuresCreateNothing)
             XmlImportService(db).importFromZip(c.zip);
             ADD_FAILURE() << "accepted " << c.messageStart;
         } catch (const AppException &e) {
-            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.messageStart))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.messageStart)))
+                << e.message().toStdString();
         }
         EXPECT_EQ(count(), 0);
     }

@@ -3,7 +3,8 @@
 // ROVELIN_HOME=DIR exchange_tool export-xml ID
 //
 // Writes the package of one inspection; reads a picked ZIP (a package, or a ZIP holding an XML
-// export) into a new inspection and prints its id; writes the XML export and prints its path. Errors go to stderr in Dutch with exit status 1; wrong use exits with 2.
+// export) into a new inspection and prints its id; writes the XML export and prints its path. Errors go to
+// stderr in Dutch with exit status 1; wrong use exits with 2.
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
 #include "services/xml_export_service.h"
@@ -27,7 +28,10 @@ int fail(const QString &message, int code = 1)
 
 int usage()
 {
-    return fail(QStringLiteral("gebruik: exchange_tool write-zip ID UIT [EXTRA...] | import-zip BESTAND | export-xml ID"), 2);
+    return fail(
+        QStringLiteral(
+            "gebruik: exchange_tool write-zip ID UIT [EXTRA...] | import-zip BESTAND | export-xml ID"),
+        2);
 }
 
 } // namespace
@@ -53,7 +57,8 @@ int main(int argc, char **argv)
         if (args.at(0) == QLatin1String("import-zip") && args.size() == 2) {
             QFile file(args.at(1));
             if (!file.open(QIODevice::ReadOnly))
-                return fail(QStringLiteral("Bestand %1 kan niet worden gelezen: %2").arg(args.at(1), file.errorString()));
+                return fail(QStringLiteral("Bestand %1 kan niet worden gelezen: %2")
+                                .arg(args.at(1), file.errorString()));
             const qint64 id = XmlImportService(db).importFromZip(file.readAll());
             std::printf("%lld\n", static_cast<long long>(id));
             return 0;
