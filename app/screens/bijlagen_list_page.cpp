@@ -8,7 +8,7 @@
 #include "utils/file_names.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
+#include "widgets/card_list_body.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/file_card.h"
 #include "widgets/floating_action_button.h"
@@ -122,14 +122,16 @@ BijlagenListPage::BijlagenListPage(qint64 inspectionId, DatabaseService &databas
     connect(add, &QToolButton::clicked, this, [this] { _pickAndAdd(); });
     layout->addWidget(m_appBar);
 
-    m_stack = new QStackedWidget(this);
-    layout->addWidget(m_stack, 1);
-    auto *loadingView = new QWidget(m_stack);
-    auto *loadingLayout = new QVBoxLayout(loadingView);
-    loadingLayout->addWidget(new BusySpinner(loadingView), 0, Qt::AlignCenter);
-    m_stack->addWidget(loadingView);
-    _buildEmpty();
-    _buildList();
+    m_body = new CardListBody(this);
+    QPushButton *emptyAdd =
+        m_body->setEmptyState(menuIcon(QStringLiteral("attach_file"), QColor(0xBD, 0xBD, 0xBD)),
+                              QStringLiteral("Nog geen bijlagen toegevoegd."),
+                              QStringLiteral("Voeg PDF-documenten toe, zoals certificaten of meetrapporten.\n"
+                                             "Ze worden als bijlage achteraan het rapport toegevoegd."),
+                              QStringLiteral("Bijlage toevoegen"));
+    emptyAdd->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
+    connect(emptyAdd, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
+    layout->addWidget(m_body, 1);
     m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
                                      QStringLiteral("Bijlage toevoegen"), this);
     m_fab->setObjectName(QStringLiteral("addFab"));
@@ -141,54 +143,15 @@ BijlagenListPage::BijlagenListPage(qint64 inspectionId, DatabaseService &databas
 QList<FileCard *> BijlagenListPage::cards() const
 {
     QList<FileCard *> out;
-    for (int i = 0; i < m_listLayout->count(); ++i)
-        if (auto *card = qobject_cast<FileCard *>(m_listLayout->itemAt(i)->widget()))
+    for (QWidget *w : m_body->cards())
+        if (auto *card = qobject_cast<FileCard *>(w))
             out.append(card);
     return out;
 }
 
-void BijlagenListPage::_buildEmpty()
+QWidget *BijlagenListPage::emptyView() const
 {
-    m_emptyView = new QWidget(m_stack);
-    auto *column = new QVBoxLayout(m_emptyView);
-    column->setContentsMargins(32, 32, 32, 32);
-    column->addStretch(1);
-    auto *icon = new QLabel(m_emptyView);
-    icon->setPixmap(menuIcon(QStringLiteral("attach_file"), QColor(0xBD, 0xBD, 0xBD)).pixmap(64, 64));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *line = new QLabel(QStringLiteral("Nog geen bijlagen toegevoegd."), m_emptyView);
-    line->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px;"));
-    column->addWidget(line, 0, Qt::AlignHCenter);
-    auto *hint = new QLabel(QStringLiteral("Voeg PDF-documenten toe, zoals certificaten of meetrapporten.\n"
-                                           "Ze worden als bijlage achteraan het rapport toegevoegd."),
-                            m_emptyView);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
-    column->addWidget(hint, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    auto *button = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().primary),
-                                   QStringLiteral("Bijlage toevoegen"), m_emptyView);
-    button->setObjectName(QStringLiteral("emptyAdd"));
-    connect(button, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
-    column->addWidget(button, 0, Qt::AlignHCenter);
-    column->addStretch(2);
-    m_stack->addWidget(m_emptyView);
-}
-
-void BijlagenListPage::_buildList()
-{
-    auto *scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_listView = new QWidget;
-    auto *outer = new QVBoxLayout(m_listView);
-    outer->setContentsMargins(16, 16, 16, 96);
-    m_listLayout = new QVBoxLayout;
-    m_listLayout->setSpacing(8);
-    outer->addLayout(m_listLayout);
-    outer->addStretch(1);
-    scroll->setWidget(m_listView);
-    m_stack->addWidget(scroll);
+    return m_body->emptyView();
 }
 
 void BijlagenListPage::_load()
@@ -200,11 +163,7 @@ void BijlagenListPage::_load()
         return;
     }
     m_loading = false;
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    m_body->clearCards();
     m_cardsById.clear();
     for (const Bijlage &bijlage : m_bijlagen) {
         const std::optional<int> pages = bijlage.id() && m_pageCounts.contains(*bijlage.id())
@@ -212,15 +171,15 @@ void BijlagenListPage::_load()
                                              : std::nullopt;
         auto *card = new FileCard(screenIcon(QStringLiteral("pdf"), kBlauw),
                                   bijlage.naam().isEmpty() ? QStringLiteral("(naamloos)") : bijlage.naam(),
-                                  subtitle(pages), m_listView);
+                                  subtitle(pages), m_body->cardParent());
         connect(card, &FileCard::opened, this, [this, bijlage] { _openBijlage(bijlage); });
         connect(card, &FileCard::renameRequested, this, [this, bijlage] { _renameBijlage(bijlage); });
         connect(card, &FileCard::deleteRequested, this, [this, bijlage] { _deleteBijlage(bijlage); });
-        m_listLayout->addWidget(card);
+        m_body->addCard(card);
         if (bijlage.id())
             m_cardsById.insert(*bijlage.id(), card);
     }
-    m_stack->setCurrentIndex(m_bijlagen.empty() ? m_stack->indexOf(m_emptyView) : m_stack->count() - 1);
+    m_body->showCards();
     m_fab->setVisible(!m_bijlagen.empty());
     _countNext();
 }

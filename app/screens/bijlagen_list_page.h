@@ -8,6 +8,7 @@
 #include <vector>
 
 class AppBar;
+class CardListBody;
 class DatabaseService;
 class FileCard;
 class FloatingActionButton;
@@ -29,7 +30,7 @@ public:
     BijlagenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
 
     const std::vector<Bijlage> &bijlagen() const { return m_bijlagen; }
-    QWidget *emptyView() const { return m_emptyView; }
+    QWidget *emptyView() const;
     FloatingActionButton *addButton() const { return m_fab; }
     QList<FileCard *> cards() const;
     // Page counts read so far, by attachment id.
@@ -47,8 +48,6 @@ public:
 private:
     void _load();
     void _countNext();
-    void _buildEmpty();
-    void _buildList();
 
     qint64 m_inspectionId;
     DatabaseService &m_db;
@@ -59,10 +58,7 @@ private:
     QSet<qint64> m_unreadable;
     QHash<qint64, FileCard *> m_cardsById;
     AppBar *m_appBar = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_emptyView = nullptr;
-    QWidget *m_listView = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
+    CardListBody *m_body = nullptr;
     FloatingActionButton *m_fab = nullptr;
 };
 

@@ -3,8 +3,11 @@
 #include "screens/bijlagen_list_page.h"
 #include "screens/brandmeld_installaties_list_page.h"
 #include "screens/digitale_schets_page.h"
+#include "screens/download_page.h"
 #include "screens/eindbeoordeling_page.h"
 #include "screens/general_data_page.h"
+#include "screens/herstel_overview_page.h"
+#include "screens/herstelverklaring_page.h"
 #include "screens/home_page.h"
 #include "screens/inleiding_page.h"
 #include "screens/inspection_details_page.h"
@@ -42,15 +45,15 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::brandmeldInstallatiesList,
          [](qint64 id) -> QWidget * { return new BrandmeldInstallatiesListPage(id); }},
         {ModulePage::defectsList, placeholder("Constateringen")},
-        {ModulePage::herstelOverview, placeholder("Herstel")},
+        {ModulePage::herstelOverview, [](qint64 id) -> QWidget * { return new HerstelOverviewPage(id); }},
         {ModulePage::thermografieList, placeholder("Thermografie")},
         {ModulePage::tekeningenList, [](qint64 id) -> QWidget * { return new TekeningenListPage(id); }},
         {ModulePage::digitaleSchets, [](qint64 id) -> QWidget * { return new DigitaleSchetsPage(id); }},
         {ModulePage::meetgegevens, placeholder("Meetgegevens")},
         {ModulePage::bijlagenList, [](qint64 id) -> QWidget * { return new BijlagenListPage(id); }},
         {ModulePage::checklistsList, placeholder("Checklijsten")},
-        {ModulePage::herstelverklaring, placeholder("Herstelverklaring")},
-        {ModulePage::download, placeholder("Download")},
+        {ModulePage::herstelverklaring, [](qint64 id) -> QWidget * { return new HerstelverklaringPage(id); }},
+        {ModulePage::download, [](qint64 id) -> QWidget * { return new DownloadPage(id); }},
     };
     return pages;
 }

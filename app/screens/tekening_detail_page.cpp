@@ -362,41 +362,40 @@ void TekeningDetailPage::resizeEvent(QResizeEvent *event)
 
 void TekeningDetailPage::_loadData()
 {
+    // Only the decoding runs on the worker; the pins are read here, once it is done, so the
+    // worker never outlives anything but its own copy of the drawing.
     const Tekening tekening = m_tekening;
-    DatabaseService *db = &m_db;
-    struct Loaded
-    {
-        TekeningBeeld beeld;
-        std::vector<TekeningPin> pins;
+    auto fail = [this](const QString &reden) {
+        m_error = QStringLiteral("Kan bestand niet laden: ") + reden;
+        m_loading = false;
+        m_errorLabel->setText(m_error);
+        m_stack->setCurrentIndex(1);
+        _sync();
+        emit loaded();
     };
     runInBackground(
-        this,
-        [tekening, db] {
-            Loaded loaded{laadTekeningBeeld(tekening), {}};
-            loaded.pins = db->getTekeningPins(*tekening.id());
-            return loaded;
-        },
-        [this](Loaded result) {
-            m_image = std::move(result.beeld.image);
-            m_imageSize = result.beeld.size;
-            m_pins = std::move(result.pins);
+        this, [tekening] { return laadTekeningBeeld(tekening); },
+        [this, fail](TekeningBeeld beeld) {
+            try {
+                m_pins = m_db.getTekeningPins(*m_tekening.id());
+            } catch (const std::exception &e) {
+                fail(::errorText(e));
+                return;
+            }
+            m_image = std::move(beeld.image);
+            m_imageSize = beeld.size;
             m_loading = false;
             m_stack->setCurrentWidget(m_content);
             m_canvas->setFixedSize(m_view->viewport()->size());
             _sync();
             emit loaded();
         },
-        [this](std::exception_ptr error) {
+        [fail](std::exception_ptr error) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception &e) {
-                m_error = QStringLiteral("Kan bestand niet laden: ") + ::errorText(e);
+                fail(::errorText(e));
             }
-            m_loading = false;
-            m_errorLabel->setText(m_error);
-            m_stack->setCurrentIndex(1);
-            _sync();
-            emit loaded();
         });
 }
 

@@ -9,7 +9,7 @@
 #include "utils/file_names.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
+#include "widgets/card_list_body.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/file_card.h"
 #include "widgets/floating_action_button.h"
@@ -77,14 +77,16 @@ TekeningenListPage::TekeningenListPage(qint64 inspectionId, DatabaseService &dat
     connect(add, &QToolButton::clicked, this, [this] { _pickAndAdd(); });
     layout->addWidget(m_appBar);
 
-    m_stack = new QStackedWidget(this);
-    layout->addWidget(m_stack, 1);
-    m_loadingView = new QWidget(m_stack);
-    auto *loadingLayout = new QVBoxLayout(m_loadingView);
-    loadingLayout->addWidget(new BusySpinner(m_loadingView), 0, Qt::AlignCenter);
-    m_stack->addWidget(m_loadingView);
-    _buildEmpty();
-    _buildList();
+    m_body = new CardListBody(this);
+    QPushButton *emptyAdd =
+        m_body->setEmptyState(menuIcon(QStringLiteral("map"), QColor(0xBD, 0xBD, 0xBD)),
+                              QStringLiteral("Nog geen tekeningen toegevoegd."),
+                              QStringLiteral("Ondersteunde formaten: JPEG, PNG, PDF.\n"
+                                             "AutoCad tekeningen: exporteer eerst naar PDF vanuit AutoCAD."),
+                              QStringLiteral("Tekening toevoegen"));
+    emptyAdd->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
+    connect(emptyAdd, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
+    layout->addWidget(m_body, 1);
     m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
                                      QStringLiteral("Tekening toevoegen"), this);
     m_fab->setObjectName(QStringLiteral("addFab"));
@@ -95,55 +97,12 @@ TekeningenListPage::TekeningenListPage(qint64 inspectionId, DatabaseService &dat
 
 QList<QWidget *> TekeningenListPage::cards() const
 {
-    QList<QWidget *> out;
-    for (int i = 0; i < m_listLayout->count(); ++i)
-        if (QWidget *w = m_listLayout->itemAt(i)->widget())
-            out.append(w);
-    return out;
+    return m_body->cards();
 }
 
-void TekeningenListPage::_buildEmpty()
+QWidget *TekeningenListPage::emptyView() const
 {
-    m_emptyView = new QWidget(m_stack);
-    auto *column = new QVBoxLayout(m_emptyView);
-    column->setContentsMargins(32, 32, 32, 32);
-    column->addStretch(1);
-    auto *icon = new QLabel(m_emptyView);
-    icon->setPixmap(menuIcon(QStringLiteral("map"), QColor(0xBD, 0xBD, 0xBD)).pixmap(64, 64));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *line = new QLabel(QStringLiteral("Nog geen tekeningen toegevoegd."), m_emptyView);
-    line->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px;"));
-    column->addWidget(line, 0, Qt::AlignHCenter);
-    auto *hint = new QLabel(QStringLiteral("Ondersteunde formaten: JPEG, PNG, PDF.\n"
-                                           "AutoCad tekeningen: exporteer eerst naar PDF vanuit AutoCAD."),
-                            m_emptyView);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
-    column->addWidget(hint, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    auto *button = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().primary),
-                                   QStringLiteral("Tekening toevoegen"), m_emptyView);
-    button->setObjectName(QStringLiteral("emptyAdd"));
-    connect(button, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
-    column->addWidget(button, 0, Qt::AlignHCenter);
-    column->addStretch(2);
-    m_stack->addWidget(m_emptyView);
-}
-
-void TekeningenListPage::_buildList()
-{
-    auto *scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_listView = new QWidget;
-    auto *outer = new QVBoxLayout(m_listView);
-    outer->setContentsMargins(16, 16, 16, 96);
-    m_listLayout = new QVBoxLayout;
-    m_listLayout->setSpacing(8);
-    outer->addLayout(m_listLayout);
-    outer->addStretch(1);
-    scroll->setWidget(m_listView);
-    m_stack->addWidget(scroll);
+    return m_body->emptyView();
 }
 
 void TekeningenListPage::_load(std::optional<qint64> openAfter)
@@ -155,21 +114,17 @@ void TekeningenListPage::_load(std::optional<qint64> openAfter)
         return;
     }
     m_loading = false;
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    m_body->clearCards();
     for (const Tekening &tekening : m_tekeningen) {
         auto *card = new FileCard(typeIcon(tekening.bestandType()),
                                   tekening.naam().isEmpty() ? QStringLiteral("(naamloos)") : tekening.naam(),
-                                  tekening.bestandType().toUpper(), m_listView);
+                                  tekening.bestandType().toUpper(), m_body->cardParent());
         connect(card, &FileCard::opened, this, [this, tekening] { _openTekening(tekening); });
         connect(card, &FileCard::renameRequested, this, [this, tekening] { _renameTekening(tekening); });
         connect(card, &FileCard::deleteRequested, this, [this, tekening] { _deleteTekening(tekening); });
-        m_listLayout->addWidget(card);
+        m_body->addCard(card);
     }
-    m_stack->setCurrentIndex(m_tekeningen.empty() ? m_stack->indexOf(m_emptyView) : m_stack->count() - 1);
+    m_body->showCards();
     m_fab->setVisible(!m_tekeningen.empty());
     if (openAfter) {
         for (const Tekening &tekening : m_tekeningen)

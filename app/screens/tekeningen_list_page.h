@@ -6,6 +6,7 @@
 #include <vector>
 
 class AppBar;
+class CardListBody;
 class DatabaseService;
 class FloatingActionButton;
 class QStackedWidget;
@@ -24,7 +25,7 @@ public:
 
     const std::vector<Tekening> &tekeningen() const { return m_tekeningen; }
     bool isLoading() const { return m_loading; }
-    QWidget *emptyView() const { return m_emptyView; }
+    QWidget *emptyView() const;
     FloatingActionButton *addButton() const { return m_fab; }
     // The cards in list order.
     QList<QWidget *> cards() const;
@@ -36,18 +37,12 @@ public:
 
 private:
     void _load(std::optional<qint64> openAfter = std::nullopt);
-    void _buildEmpty();
-    void _buildList();
 
     qint64 m_inspectionId;
     DatabaseService &m_db;
     bool m_loading = true;
     std::vector<Tekening> m_tekeningen;
     AppBar *m_appBar = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_loadingView = nullptr;
-    QWidget *m_emptyView = nullptr;
-    QWidget *m_listView = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
+    CardListBody *m_body = nullptr;
     FloatingActionButton *m_fab = nullptr;
 };

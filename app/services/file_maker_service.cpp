@@ -25,33 +25,6 @@ QString segment(const QString &name)
     return QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 
-bool nestedTooDeep(const QByteArray &text)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 const Json *member(const Json &object, const char *name)
 {
     if (!object.is_object())
@@ -565,7 +538,7 @@ std::optional<QByteArray> FileMakerService::fetchContainerBytes(const QString &t
 
 Json FileMakerService::_parseBody(const QByteArray &body)
 {
-    if (nestedTooDeep(body))
+    if (jsonNestedTooDeep(body, kMaxJsonDepth))
         return Json::object();
     Json parsed = jsonDecodeOr(QString::fromUtf8(body), Json::object());
     return parsed.is_object() ? parsed : Json::object();

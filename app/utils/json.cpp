@@ -21,3 +21,30 @@ Json jsonDecodeOr(const QString &text, const Json &fallback)
     Json result = Json::parse(text.toStdString(), nullptr, false);
     return result.is_discarded() ? fallback : result;
 }
+
+bool jsonNestedTooDeep(const QByteArray &text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <nlohmann/json.hpp>
 
@@ -14,3 +15,7 @@ Json jsonDecode(const QString &text);
 
 // Parses a document; returns std::nullopt-like discarded value on malformed text.
 Json jsonDecodeOr(const QString &text, const Json &fallback);
+
+// Whether the JSON text nests arrays and objects deeper than maxDepth (strings skipped), so that
+// answers of outside peers can be refused before they are parsed.
+bool jsonNestedTooDeep(const QByteArray &text, int maxDepth);

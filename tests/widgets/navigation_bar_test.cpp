@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "screens/herstel_overview_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
 #include "screens/tekeningen_list_page.h"
@@ -135,7 +136,7 @@ TEST(InspectionNavBarTest, ItemsPushTheirPagesOnTop)
         {"Noodverlichting", placeholder},
         {"Gebreken", placeholder},
         {"Thermografie", placeholder},
-        {"Herstel", placeholder},
+        {"Herstel", [](QWidget *page) { return qobject_cast<HerstelOverviewPage *>(page) != nullptr; }},
         {"Tekeningen", [](QWidget *page) { return qobject_cast<TekeningenListPage *>(page) != nullptr; }},
         {"Verdelers", placeholder},
     };

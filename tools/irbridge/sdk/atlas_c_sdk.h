@@ -10,7 +10,9 @@
  * - Asynchronous calls run their callbacks on threads of this library, one callback at a time per
  *   operation, each outcome exactly once, and never after the matching stop or free has returned.
  *
- * Radiometric files are read in the format described in README.md beside this library. */
+ * Radiometric files are read in the format described in README.md beside this library. Cameras
+ * are simulated from a folder named by the environment variable ACS_SIMULATED_CAMERAS, described
+ * there too; no network is ever touched. */
 #ifndef ATLAS_C_SDK_H
 #define ATLAS_C_SDK_H
 

@@ -15,6 +15,9 @@
 #define MAX_CAMERAS 16
 #define REF_SIZE 600
 #define PATH_SIZE 1024
+/* Each download of camera-get ends after this long at the latest: as long as the application
+ * waits for a one-file run, so a camera that never answers cannot hold the command forever. */
+#define GET_FILE_SECONDS 30
 
 /* ---- helpers ---- */
 
@@ -341,8 +344,9 @@ static int import_ref(ACS_Importer *importer, const char *ref, const char *folde
         fprintf(stderr, "import: %s (code %d)\n", "refused local name", ACS_ERR_INVALID_ARGUMENT);
         return 0;
     }
-    char temp[PATH_SIZE + 32];
-    snprintf(temp, sizeof temp, "%s.part-%ld", local_path, (long)getpid());
+    char temp[PATH_SIZE + 64];
+    static unsigned downloads;
+    snprintf(temp, sizeof temp, "%s/.irbridge-%ld-%u.part", folder, (long)getpid(), ++downloads);
     struct stat before;
     if (lstat(temp, &before) == 0) {
         fprintf(stderr, "import: %s (code %d)\n", "temporary name in use", ACS_ERR_INVALID_ARGUMENT);
@@ -395,7 +399,7 @@ int cmd_camera_get(int argc, char **argv)
     }
     for (int i = 4; i < argc; ++i) {
         char local_path[PATH_SIZE];
-        int ok = import_ref(importer, argv[i], argv[3], local_path, 0);
+        int ok = import_ref(importer, argv[i], argv[3], local_path, GET_FILE_SECONDS);
         fputs("{ \"ref\": ", stdout);
         json_string(argv[i]);
         printf(", \"ok\": %s, \"path\": ", ok ? "true" : "false");

@@ -1,0 +1,87 @@
+#include "widgets/card_list_body.h"
+
+#include "widgets/busy_spinner.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+CardListBody::CardListBody(QWidget *parent) : QStackedWidget(parent)
+{
+    auto *loading = new QWidget(this);
+    (new QVBoxLayout(loading))->addWidget(new BusySpinner(loading), 0, Qt::AlignCenter);
+    addWidget(loading);
+
+    m_empty = new QWidget(this);
+    addWidget(m_empty);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_list = new QWidget;
+    auto *outer = new QVBoxLayout(m_list);
+    outer->setContentsMargins(16, 16, 16, 96);
+    m_cards = new QVBoxLayout;
+    m_cards->setSpacing(8);
+    outer->addLayout(m_cards);
+    outer->addStretch(1);
+    scroll->setWidget(m_list);
+    m_listPage = scroll;
+    addWidget(scroll);
+    setCurrentIndex(0);
+}
+
+QPushButton *CardListBody::setEmptyState(const QIcon &icon, const QString &line, const QString &hint,
+                                         const QString &buttonText)
+{
+    auto *column = new QVBoxLayout(m_empty);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->addStretch(1);
+    auto *iconLabel = new QLabel(m_empty);
+    iconLabel->setPixmap(icon.pixmap(64, 64));
+    column->addWidget(iconLabel, 0, Qt::AlignHCenter);
+    auto *lineLabel = new QLabel(line, m_empty);
+    lineLabel->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px;"));
+    column->addWidget(lineLabel, 0, Qt::AlignHCenter);
+    auto *hintLabel = new QLabel(hint, m_empty);
+    hintLabel->setAlignment(Qt::AlignCenter);
+    hintLabel->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    column->addWidget(hintLabel, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    auto *button = new QPushButton(buttonText, m_empty);
+    button->setObjectName(QStringLiteral("emptyAdd"));
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    return button;
+}
+
+void CardListBody::clearCards()
+{
+    while (QLayoutItem *item = m_cards->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void CardListBody::addCard(QWidget *card)
+{
+    m_cards->addWidget(card);
+}
+
+QList<QWidget *> CardListBody::cards() const
+{
+    QList<QWidget *> out;
+    for (int i = 0; i < m_cards->count(); ++i)
+        if (QWidget *w = m_cards->itemAt(i)->widget())
+            out.append(w);
+    return out;
+}
+
+void CardListBody::showCards()
+{
+    setCurrentWidget(m_cards->count() == 0 ? m_empty : m_listPage);
+}
