@@ -360,6 +360,34 @@ TEST_F(HomePageTest, ImportZipOpensTheNewInspectionAndAFailureSaysSo)
     ASSERT_TRUE(waitUntil([&] { return home->listModel()->rowCount() == 2 && !home->isLoading(); }));
 }
 
+TEST_F(HomePageTest, PackageScreenshots)
+{
+    const QString dir = qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ROVELIN_SCREENSHOT_DIR to write the screenshots";
+    addInspectionWithTitle("Kantoor Zuid");
+    const QString folder = m_env.filePath("map");
+    QDir().mkpath(folder);
+    HomePage *home = showHome();
+    m_window->resize(1366, 768);
+    ASSERT_TRUE(waitCards());
+    m_window->grab().save(dir + "/pakket_1_start.png");
+    m_platform.fileDialogs().answers = {folder};
+    pickFromCardMenu(0, "zip_folder");
+    ASSERT_TRUE(waitUntil([&] { return snackText().startsWith("ZIP opgeslagen"); }, 60000));
+    m_window->grab().save(dir + "/pakket_2_opgeslagen.png");
+    m_platform.fileDialogs().answers = {QDir(folder).filePath("Kantoor Zuid.zip")};
+    QTest::mouseClick(home->findChild<QToolButton *>("importZipButton"), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return qobject_cast<InspectionMenuPage *>(m_navigator->topPage()) != nullptr; }));
+    QTest::qWait(100);
+    m_window->grab().save(dir + "/pakket_3_geimporteerd.png");
+    m_navigator->pop();
+    ASSERT_TRUE(waitUntil([&] { return home->listModel()->rowCount() == 2 && !home->isLoading(); }));
+    ASSERT_TRUE(waitCards());
+    m_window->grab().save(dir + "/pakket_4_lijst.png");
+}
+
 TEST_F(HomePageTest, CancellingADeleteKeepsTheInspectionConfirmingRemovesIt)
 {
     addInspectionWithTitle("Blijft");
