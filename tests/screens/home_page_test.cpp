@@ -360,6 +360,25 @@ TEST_F(HomePageTest, ImportZipOpensTheNewInspectionAndAFailureSaysSo)
     ASSERT_TRUE(waitUntil([&] { return home->listModel()->rowCount() == 2 && !home->isLoading(); }));
 }
 
+TEST_F(HomePageTest, AFailedPackageExportSaysSoAndSharesNothing)
+{
+    addInspectionWithTitle("Mislukt");
+    // A file where the exports folder belongs: the report cannot be written.
+    const QString exports = PhotoService::instance().getExportsDir();
+    QDir(exports).removeRecursively();
+    QFile blocker(exports);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("earlier");
+    blocker.close();
+    showHome();
+    ASSERT_TRUE(waitCards());
+    pickFromCardMenu(0, "zip");
+    ASSERT_TRUE(waitUntil([&] { return snackText().startsWith("Export mislukt: "); }, 60000))
+        << snackText().toStdString();
+    EXPECT_TRUE(m_platform.shareSheet().requests.empty());
+    EXPECT_EQ(QFileInfo(exports).size(), 7);
+}
+
 TEST_F(HomePageTest, PackageScreenshots)
 {
     const QString dir = qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR");
