@@ -246,7 +246,8 @@ void InspectionMenuPage::_rebuild()
 
     // The bar is rebuilt with the screen; it follows the fire-alarm flag.
     auto *navBar = new InspectionNavBar(m_inspectionId, false, std::nullopt, m_brandmeld, this);
-    m_layout->replaceWidget(m_navBar, navBar);
+    // The layout hands back the item that held the old bar; it is ours to delete.
+    delete m_layout->replaceWidget(m_navBar, navBar);
     m_navBar->hide();
     m_navBar->deleteLater();
     m_navBar = navBar;

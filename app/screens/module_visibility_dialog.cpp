@@ -1,5 +1,7 @@
 #include "screens/module_visibility_dialog.h"
 
+#include "widgets/module_tick_list.h"
+
 #include "l10n/app_localizations.h"
 #include "models/inspection.h"
 
@@ -26,32 +28,16 @@ ModuleVisibilityDialog::ModuleVisibilityDialog(QWidget *context, const QStringLi
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     titleLabel->setStyleSheet(QStringLiteral("font-size: 20px;"));
 
-    auto *list = new QWidget;
-    auto *rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(2);
-    for (const InspectionModule &module : inspectionModules()) {
-        auto *box = new QCheckBox(module.label, list);
-        box->setObjectName(QStringLiteral("module_") + module.key);
-        box->setStyleSheet(QStringLiteral("QCheckBox { padding: 6px 4px; font-size: 14px; }"));
-        box->setChecked(!m_working.contains(module.key));
-        const QString key = module.key;
-        connect(box, &QCheckBox::toggled, this, [this, key](bool shown) {
-            if (shown)
-                m_working.removeAll(key);
-            else if (!m_working.contains(key))
-                m_working.append(key);
-        });
-        rows->addWidget(box);
-        m_boxes.append({module.key, box});
-    }
+    m_list = new ModuleTickList(hiddenModuleKeys);
+    connect(m_list, &ModuleTickList::changed, this, [this](const QStringList &keys) { m_working = keys; });
+    QWidget *list = m_list;
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(list);
     scroll->setMinimumWidth(320);
     // As tall as its rows, as far as the screen allows.
-    for (const auto &entry : std::as_const(m_boxes))
+    for (const auto &entry : m_list->boxes())
         entry.second->ensurePolished();
     const QScreen *screen = context ? context->screen() : nullptr;
     const int room = screen ? screen->availableGeometry().height() * 3 / 4 : 640;
@@ -79,11 +65,7 @@ ModuleVisibilityDialog::ModuleVisibilityDialog(QWidget *context, const QStringLi
 
 QCheckBox *ModuleVisibilityDialog::checkBox(const QString &moduleKey) const
 {
-    for (const auto &[key, box] : m_boxes) {
-        if (key == moduleKey)
-            return box;
-    }
-    return nullptr;
+    return m_list->checkBox(moduleKey);
 }
 
 std::optional<QStringList> ModuleVisibilityDialog::ask(QWidget *context, const QStringList &hiddenModuleKeys)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+class ModuleTickList;
 class QCheckBox;
 class QPushButton;
 
@@ -28,7 +29,7 @@ public:
 
 private:
     QStringList m_working;
-    QList<QPair<QString, QCheckBox *>> m_boxes;
+    ModuleTickList *m_list;
     QPushButton *m_save;
     QPushButton *m_cancel;
 };

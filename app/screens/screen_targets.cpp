@@ -9,6 +9,8 @@
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
 #include "screens/pdf_preview_page.h"
+#include "screens/rapport_constateringen_page.h"
+#include "screens/report_templates_page.h"
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
 #include "services/pdf_export_service.h"
@@ -25,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <functional>
 
 namespace {
 const AppLocalizations &l10n()
@@ -57,7 +60,7 @@ QWidget *ScreenTargets::standardsPage()
 
 QWidget *ScreenTargets::reportTemplatesPage()
 {
-    return standIn([] { return l10n().reportTexts(); });
+    return new ReportTemplatesPage;
 }
 
 QWidget *ScreenTargets::pdfOpmaakPage()
@@ -67,7 +70,7 @@ QWidget *ScreenTargets::pdfOpmaakPage()
 
 QWidget *ScreenTargets::rapportConstateringenPage()
 {
-    return standIn([] { return QStringLiteral("Rapport constateringen"); });
+    return new RapportConstateringenPage;
 }
 
 QWidget *ScreenTargets::standardChecklistsPage()
@@ -169,7 +172,13 @@ void ScreenTargets::exportZip(HomePage *home, const Inspection &inspection, bool
     }
 }
 
-void ScreenTargets::exportPdf(HomePage *home, const Inspection &inspection)
+namespace {
+using ReportOperation = std::function<QString(PdfExportService &, qint64)>;
+
+// A report action: the generator runs off the UI thread under the progress indicator; its
+// file opens in the preview with the title (also the share text), or the failure shows as
+// "PDF generatie mislukt: …" while the home screen is still there.
+void runReport(HomePage *home, const Inspection &inspection, ReportOperation operation, const QString &title)
 {
     const AppLocalizations &t = l10n();
     QPointer<HomePage> guard(home);
@@ -179,9 +188,9 @@ void ScreenTargets::exportPdf(HomePage *home, const Inspection &inspection)
     try {
         if (!id)
             throw AppException(QStringLiteral("Inspectie niet gevonden"));
-        path = ProgressIndicator::run(home, [database, id] {
+        path = ProgressIndicator::run(home, [database, id, operation] {
             PdfExportService service(database);
-            return service.generatePdf(*id);
+            return operation(service, *id);
         });
     } catch (const std::exception &e) {
         if (guard)
@@ -191,27 +200,44 @@ void ScreenTargets::exportPdf(HomePage *home, const Inspection &inspection)
     if (!guard)
         return;
     if (Navigator *navigator = Navigator::of(home))
-        navigator->push(new PdfPreviewPage(path, t.shareText(), t.shareText()));
+        navigator->push(new PdfPreviewPage(path, title, title));
+}
+} // namespace
+
+void ScreenTargets::exportPdf(HomePage *home, const Inspection &inspection)
+{
+    runReport(
+        home, inspection, [](PdfExportService &s, qint64 id) { return s.generatePdf(id); },
+        l10n().shareText());
 }
 
-void ScreenTargets::exportConstateriungPdf(HomePage *home, const Inspection &)
+void ScreenTargets::exportConstateriungPdf(HomePage *home, const Inspection &inspection)
 {
-    showNotAvailable(home, l10n().generateConstateriungPdf());
+    runReport(
+        home, inspection, [](PdfExportService &s, qint64 id) { return s.generateConstateriungPdf(id); },
+        l10n().shareText());
 }
 
-void ScreenTargets::exportConstateriungInternPdf(HomePage *home, const Inspection &)
+void ScreenTargets::exportConstateriungInternPdf(HomePage *home, const Inspection &inspection)
 {
-    showNotAvailable(home, l10n().generateConstateriungInternPdf());
+    runReport(
+        home, inspection, [](PdfExportService &s, qint64 id) { return s.generateConstateriungInternPdf(id); },
+        l10n().generateConstateriungInternPdf());
 }
 
-void ScreenTargets::exportSwitchboardConstateriungPdf(HomePage *home, const Inspection &)
+void ScreenTargets::exportSwitchboardConstateriungPdf(HomePage *home, const Inspection &inspection)
 {
-    showNotAvailable(home, l10n().generateSwitchboardConstateriungPdf());
+    runReport(
+        home, inspection,
+        [](PdfExportService &s, qint64 id) { return s.generateSwitchboardsConstateriungPdf(id); },
+        l10n().shareText());
 }
 
-void ScreenTargets::exportHerstelPdf(HomePage *home, const Inspection &)
+void ScreenTargets::exportHerstelPdf(HomePage *home, const Inspection &inspection)
 {
-    showNotAvailable(home, l10n().generateHerstelPdf());
+    runReport(
+        home, inspection, [](PdfExportService &s, qint64 id) { return s.generateHerstelPdf(id); },
+        l10n().shareText());
 }
 
 void ScreenTargets::exportNoodverlichtingPdf(HomePage *home, const Inspection &)

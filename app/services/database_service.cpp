@@ -1,6 +1,7 @@
 #include "services/database_service.h"
 
 #include "services/app_paths.h"
+#include "services/database/store_support.h"
 #include "utils/timestamp.h"
 
 #include <QLoggingCategory>
@@ -35,6 +36,11 @@ void DatabaseService::_initDatabase()
         qCWarning(lcDatabase) << "opening" << m_path << "failed:" << e.what();
         throw;
     }
+    try {
+        _removeDuplicationLeftovers(*m_db);
+    } catch (const std::exception &e) {
+        qCWarning(lcDatabase) << "removing what an interrupted copy left failed:" << e.what();
+    }
 }
 
 void DatabaseService::ensureInspectionSchemas()
@@ -52,14 +58,22 @@ void DatabaseService::ensureInspectionSchemas()
 
 void DatabaseService::_updateInspectionTimestamp(qint64 inspectionId)
 {
-    database().update(QStringLiteral("inspections"), {{QStringLiteral("updated_at"), nowIsoTimestamp()}},
-                      QStringLiteral("id = ?"), {inspectionId});
+    store::stampInspection(database(), inspectionId);
 }
 
 // Each guard runs its body once per run; a failure stays memoised.
-void DatabaseService::_ensureAnnotationSchema() { m_annotationGuard.run([this] { _doEnsureAnnotationSchema(); }); }
-void DatabaseService::_ensureCompanySchema() { m_companyGuard.run([this] { _doEnsureCompanySchema(); }); }
-void DatabaseService::_ensureGeneralDataSchema() { m_generalDataGuard.run([this] { _doEnsureGeneralDataSchema(); }); }
+void DatabaseService::_ensureAnnotationSchema()
+{
+    m_annotationGuard.run([this] { _doEnsureAnnotationSchema(); });
+}
+void DatabaseService::_ensureCompanySchema()
+{
+    m_companyGuard.run([this] { _doEnsureCompanySchema(); });
+}
+void DatabaseService::_ensureGeneralDataSchema()
+{
+    m_generalDataGuard.run([this] { _doEnsureGeneralDataSchema(); });
+}
 void DatabaseService::_ensureCompanyInspectorsSchema()
 {
     m_companyInspectorsGuard.run([this] { _doEnsureCompanyInspectorsSchema(); });

@@ -2,8 +2,6 @@
 
 #include "data/bmi_teksten.h"
 #include "data/pdf_teksten.h"
-#include "models/pdf_opmaak.h"
-#include "models/report_template.h"
 #include "models/company_details.h"
 #include "models/defect.h"
 #include "models/final_assessment.h"
@@ -12,6 +10,8 @@
 #include "models/inspection.h"
 #include "models/inspection_detail.h"
 #include "models/measurement.h"
+#include "models/pdf_opmaak.h"
+#include "models/report_template.h"
 #include "models/standard.h"
 #include "models/switchboard.h"
 #include "models/title_page.h"
@@ -204,6 +204,9 @@ public:
     // Repair records of defects and of emergency-lighting units.
     std::optional<Herstel> getHerstel(qint64 ownerId, HerstelBron bron = HerstelBron::gebrek);
     qint64 insertHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron::gebrek);
+    // The owner's repair record, inserted (not repaired, empty texts) when there is none; the read
+    // and the insert are atomic, so pages that load a record this way never make two.
+    Herstel getOrCreateHerstel(qint64 ownerId, HerstelBron bron = HerstelBron::gebrek);
     void updateHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron::gebrek);
     // The repair token of the defect, creating the repair record and the token where missing.
     QString ensureHerstelToken(qint64 defectId);
@@ -213,7 +216,6 @@ private:
     void _renumberAnnotations(qint64 defectId);
 
 public:
-
     // ---- Findings, checklists, drawings, sketch, thermograms, emergency lighting, solar, fire alarm ----
     // Findings library (company-wide).
     std::vector<RapportConstatering> getRapportConstateringen();
@@ -317,14 +319,17 @@ public:
     void copySwitchboardsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
                                       const CopyDecisions &decisions, const ReplaceTargets &replaceTargets);
     void copySolarInstallationsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
-                                            const CopyDecisions &decisions, const ReplaceTargets &replaceTargets);
+                                            const CopyDecisions &decisions,
+                                            const ReplaceTargets &replaceTargets);
     void copyDefectsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
                                  const CopyDecisions &decisions, const ReplaceTargets &replaceTargets);
     void copyNoodverlichtingToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
-                                         const CopyDecisions &decisions, const ReplaceTargets &replaceTargets);
+                                         const CopyDecisions &decisions,
+                                         const ReplaceTargets &replaceTargets);
     // Deletes the file when it exists and no row of any per-inspection table names it.
     void _deletePhotoFileIfExists(const std::optional<QString> &path);
     bool _isFileReferenced(const QString &path);
+    static bool _isFileReferencedIn(SqlDatabase &db, const QString &path);
 
     // ---- Lazy schema guards (public so that generic walkers and tests can run them) ----
     void _ensureAnnotationSchema();
@@ -344,6 +349,8 @@ public:
 
 private:
     void _initDatabase();
+    // Removes what duplications killed before their end left behind (runs at every open).
+    static void _removeDuplicationLeftovers(SqlDatabase &db);
     void _updateInspectionTimestamp(qint64 inspectionId);
 
     // Schema module (services/database/schema.cpp).

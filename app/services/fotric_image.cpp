@@ -1,9 +1,9 @@
 #include "services/fotric_image.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -18,9 +18,10 @@ const QByteArray &signature()
     return bytes;
 }
 
-QMutex &cacheMutex()
+// A standard mutex rather than QMutex, so that the thread checker sees the lock.
+std::mutex &cacheMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -46,10 +47,17 @@ std::optional<bool> readVerdict(const QString &path)
     const QByteArray tail = file.read(kSignatureSize);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return tail.size() == kSignatureSize && tail == signature();
+    return FotricImage::hasFotricTrailer(length, tail);
 }
 
 } // namespace
+
+bool FotricImage::hasFotricTrailer(qint64 fileSize, const QByteArray &fileEnd)
+{
+    if (fileSize < kMinimumSize || fileEnd.size() < kSignatureSize || fileEnd.size() > fileSize)
+        return false;
+    return fileEnd.right(kSignatureSize) == signature();
+}
 
 bool FotricImage::isFotricFile(const QString &path)
 {
@@ -57,7 +65,7 @@ bool FotricImage::isFotricFile(const QString &path)
     if (!lower.endsWith(QLatin1String(".jpg")) && !lower.endsWith(QLatin1String(".jpeg")))
         return false;
     {
-        QMutexLocker lock(&cacheMutex());
+        std::lock_guard lock(cacheMutex());
         auto it = fileCache().constFind(path);
         if (it != fileCache().constEnd())
             return *it;
@@ -65,7 +73,7 @@ bool FotricImage::isFotricFile(const QString &path)
     const std::optional<bool> verdict = readVerdict(path);
     if (!verdict)
         return false;
-    QMutexLocker lock(&cacheMutex());
+    std::lock_guard lock(cacheMutex());
     fileCache().insert(path, *verdict);
     return *verdict;
 }

@@ -12,4 +12,7 @@ public:
     // whole run; a file that cannot be opened or read is answered false and not remembered.
     // Safe to call from any thread.
     static bool isFotricFile(const QString &path);
+    // The verdict from the file's size and its last bytes (at most the trailer's 40): true when
+    // the file is at least 64 bytes long and ends in the signature.
+    static bool hasFotricTrailer(qint64 fileSize, const QByteArray &fileEnd);
 };

@@ -5,16 +5,23 @@
 #include <QHash>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Gives one inspection its own copies of files that rows point to. A file is copied into the
 // target's photo folder under its own name, or with "_2", "_3", … before the extension while
 // that name is taken; the side files of a thermal image travel with it; each source is copied
 // once per copier. A path without a file comes back unchanged. One copier per target and per
 // operation; not for use by two tasks at once.
+//
+// With a staging folder the copies are written there (under names free in both folders) and
+// the answered paths are those they will have in the target's folder; placeStaged() moves them
+// there. Until then the target's folder is left as it was.
 class InspectionFileCopier
 {
 public:
-    explicit InspectionFileCopier(qint64 targetInspectionId);
+    explicit InspectionFileCopier(qint64 targetInspectionId,
+                                  std::optional<QString> stagingDir = std::nullopt);
 
     qint64 targetInspectionId() const { return m_targetInspectionId; }
     // Source path to the path of its copy, for every copy made so far.
@@ -26,8 +33,18 @@ public:
     // Replaces, in the row itself, every text value that is an absolute path by copy() of it.
     void copyFilesOf(RowMap &row);
 
+    // Every file written to the staging folder, with the path it takes in the target's folder.
+    const std::vector<std::pair<QString, QString>> &staged() const { return m_staged; }
+    // Moves the staged files into the target's folder, never replacing a file there; the paths
+    // placed so far are appended to placed, also when a move fails (AppException).
+    void placeStaged(QStringList &placed) const;
+
 private:
+    QString targetDir();
+
     qint64 m_targetInspectionId;
+    std::optional<QString> m_stagingDir;
     QHash<QString, QString> m_copies;
     std::optional<QString> m_targetDir;
+    std::vector<std::pair<QString, QString>> m_staged;
 };

@@ -51,6 +51,11 @@ public:
     // pages of its own, then the thermography pages; "<id>_herstel_<ms>.pdf", status
     // "exported". Reads repair records, never creates one.
     QString generateHerstelPdf(qint64 inspectionId);
+    // All switchboards, each on pages of its own without a logo, then the overview and pages
+    // of the report defects (creating missing repair tokens) and the thermography pages;
+    // "<id>_schakelv_constatering_<ms>.pdf", status "exported". A report without pages is
+    // refused and writes nothing.
+    QString generateSwitchboardsConstateriungPdf(qint64 inspectionId);
 
     // The report's data set, in its loading order.
     PdfRapportData _laadRapportData(qint64 inspectionId);
@@ -202,6 +207,35 @@ public:
     // The thermography pages of a sibling report.
     void _addThermografiePages(pdf::Document &doc, const std::vector<Thermogram> &thermogrammen,
                                const std::optional<QByteArray> &logo) const;
+
+    // ---- Switchboards
+
+    // The non-empty location parts joined by " - ".
+    static QString _switchboardLocationDashed(const Switchboard &verdeler);
+    // The rows of the main switches; the legacy fields make one entry when the list is empty.
+    std::vector<pdf::BlockPtr> _hoofdschakelaarBlocks(const Switchboard &verdeler) const;
+    // A checklist item with its value in bold at the right.
+    pdf::BlockPtr _checklistRow(const QString &item, const QString &waarde) const;
+    // The existing photos side by side, 130 pt high, or null without any; a file that is no
+    // readable image ends the report naming the switchboard and the file.
+    pdf::BlockPtr _switchboardFotoRij(const Switchboard &verdeler) const;
+    // The content of one switchboard; with `alleRijen` (the switchboards report) the
+    // location, system and protection-class rows and both checklist subtitles always print.
+    std::vector<pdf::BlockPtr> _switchboardBlock(const Switchboard &verdeler, bool alleRijen) const;
+
+    // ---- Solar installations
+
+    static QString _solarInstallationLocationDashed(const SolarInstallation &installatie);
+    // A text that is there and not empty (spaces count as a value).
+    static bool _hasValue(const std::optional<QString> &tekst);
+    // At most four photos in one line, 120 pt high, each an equal share of the width; a file
+    // that is no readable image ends the report naming `eigenaar` and the file.
+    pdf::BlockPtr _photoRow(const QStringList &paden, const QString &eigenaar = QString()) const;
+    // The string measurements in 8 pt, whatever the table text size.
+    pdf::BlockPtr _stringMeasurementsTable(const std::vector<SolarStringMeasurement> &metingen) const;
+    // One inverter: heading, data and photo, panel, protection and cable, strings.
+    std::vector<pdf::BlockPtr> _solarInverterBlock(const SolarInverter &omvormer,
+                                                   const std::vector<SolarStringMeasurement> &metingen) const;
 
     // ---- Drawings and the sketch
 

@@ -176,7 +176,5 @@ QString PdfExportService::generatePdf(qint64 inspectionId, bool markeerGeexporte
 }
 
 // Sections whose pages are made by their own builders; until then they add nothing.
-void PdfExportService::voegVerdelersToe(pdf::Document &, const PdfRapportData &) const {}
-void PdfExportService::voegZonnestroomToe(pdf::Document &, const PdfRapportData &) const {}
 void PdfExportService::voegThermografieToe(pdf::Document &, const PdfRapportData &) const {}
 void PdfExportService::voegMeldingGevaarlijkeSituatieToe(pdf::Document &, const PdfRapportData &) const {}

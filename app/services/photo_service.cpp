@@ -6,11 +6,18 @@
 #include "utils/file_names.h"
 #include "utils/timestamp.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -31,27 +38,92 @@ QString extensionOrJpg(const QString &path)
 
 } // namespace
 
-// Copies through a temporary name in the target folder and renames it into place, so that a
-// crash never leaves half a file under the final name. The kernel copies the bytes
-// (copy_file_range / sendfile), which matters for folders of large photos.
-void copyFileOrThrow(const QString &source, const QString &target)
+namespace {
+
+// A name for a partial copy that no other copy, in this process or another, picks at the same
+// time: the target's name, the process id and a counter of the run.
+QString partFilePath(const QString &target)
 {
-    const QString part =
-        freeFilePath(QFileInfo(target).absolutePath(), QStringLiteral(".") + QFileInfo(target).fileName(),
-                     QStringLiteral(".part"));
-    auto fail = [&](const QString &reason) {
-        QFile::remove(part);
-        throw AppException(QStringLiteral("Kopiëren van %1 naar %2 mislukt: %3").arg(source, target, reason));
-    };
+    static std::atomic<quint64> counter{0};
+    const QFileInfo info(target);
+    return info.dir().filePath(QStringLiteral(".%1.%2-%3.part")
+                                   .arg(info.fileName())
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(counter.fetch_add(1)));
+}
+
+// Copies the bytes into a fresh partial file next to the target and answers its path.
+// The kernel copies the bytes (copy_file_range / sendfile), which matters for folders of
+// large photos.
+QString copyToPartFile(const QString &source, const QString &target)
+{
+    const QString part = partFilePath(target);
     std::error_code error;
     std::filesystem::copy_file(std::filesystem::path(source.toStdU16String()),
                                std::filesystem::path(part.toStdU16String()),
                                std::filesystem::copy_options::none, error);
-    if (error)
-        fail(QString::fromLocal8Bit(error.message()));
-    QFile file(part);
-    if (!file.rename(target))
-        fail(file.errorString());
+    if (error) {
+        QFile::remove(part);
+        throw AppException(QStringLiteral("Kopiëren van %1 naar %2 mislukt: %3")
+                               .arg(source, target, QString::fromLocal8Bit(error.message())));
+    }
+    return part;
+}
+
+} // namespace
+
+bool renameWithoutReplacing(const QString &from, const QString &to, QString *errorText)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        if (errorText)
+            *errorText = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+#endif
+    // File systems without an atomic no-replace rename: a hard link fails when the name is taken.
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errorText)
+        *errorText = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+// Copies through a temporary name in the target folder and renames it into place, so that a
+// crash never leaves half a file under the final name.
+void copyFileOrThrow(const QString &source, const QString &target)
+{
+    const QString part = copyToPartFile(source, target);
+    QString reason;
+    if (!renameWithoutReplacing(part, target, &reason)) {
+        QFile::remove(part);
+        throw AppException(QStringLiteral("Kopiëren van %1 naar %2 mislukt: %3").arg(source, target, reason));
+    }
+}
+
+QString copyFileToFreeName(const QString &source, const QString &dir, const QString &base, const QString &ext)
+{
+    QString target = freeFilePath(dir, base, ext);
+    const QString part = copyToPartFile(source, target);
+    // Another copy may take the chosen name between the choice and the rename: the rename never
+    // replaces, and the next free name is tried.
+    for (int attempt = 0;; ++attempt) {
+        QString reason;
+        if (renameWithoutReplacing(part, target, &reason))
+            return target;
+        if (!QFileInfo::exists(target) || attempt >= 10000) {
+            QFile::remove(part);
+            throw AppException(
+                QStringLiteral("Kopiëren van %1 naar %2 mislukt: %3").arg(source, target, reason));
+        }
+        target = freeFilePath(dir, base, ext);
+    }
 }
 
 PhotoService &PhotoService::instance()
@@ -161,10 +233,8 @@ QString PhotoService::importDroppedFile(const QString &path, std::optional<qint6
 QString PhotoService::_copyIntoPhotosDir(const QString &sourcePath, std::optional<qint64> inspectionId)
 {
     const QString folder = _getPhotosDir(inspectionId);
-    const QString target =
-        freeFilePath(folder, QString::number(nowMilliseconds()), extensionOrJpg(sourcePath));
-    copyFileOrThrow(sourcePath, target);
-    return target;
+    return copyFileToFreeName(sourcePath, folder, QString::number(nowMilliseconds()),
+                              extensionOrJpg(sourcePath));
 }
 
 QString PhotoService::saveBytesAsPhoto(const QByteArray &bytes, std::optional<qint64> inspectionId,
@@ -190,7 +260,5 @@ std::optional<QString> PhotoService::copyPhotoToInspection(const std::optional<Q
     const qint64 micros = nowMicroseconds();
     const QString ext = extensionOrJpg(*sourcePath);
     const qint64 counter = takeCounter();
-    const QString target = freeFilePath(folder, QStringLiteral("%1_%2").arg(micros).arg(counter), ext);
-    copyFileOrThrow(*sourcePath, target);
-    return target;
+    return copyFileToFreeName(*sourcePath, folder, QStringLiteral("%1_%2").arg(micros).arg(counter), ext);
 }

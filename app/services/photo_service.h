@@ -68,3 +68,9 @@ private:
 
 // Copies a file without overwriting anything; throws AppException with the reason on failure.
 void copyFileOrThrow(const QString &source, const QString &target);
+// Copies a file into dir as base + ext, or base + "_2" + ext, "_3", … when that name is taken,
+// also when another copy takes it at the same moment; answers the path of the copy.
+QString copyFileToFreeName(const QString &source, const QString &dir, const QString &base,
+                           const QString &ext);
+// Renames atomically, failing when the target name is taken; the reason goes to errorText.
+bool renameWithoutReplacing(const QString &from, const QString &to, QString *errorText = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 
@@ -9,17 +10,20 @@
 class Memo
 {
 public:
-    template <typename F>
-    void run(F &&step)
+    // Once the step has succeeded, a call takes no lock: callers that hold other locks (a
+    // transaction on the database handle) never wait here.
+    template <typename F> void run(F &&step)
     {
+        if (m_done.load(std::memory_order_acquire))
+            return;
         std::lock_guard lock(m_mutex);
-        if (m_done)
+        if (m_done.load(std::memory_order_relaxed))
             return;
         if (m_error)
             std::rethrow_exception(m_error);
         try {
             step();
-            m_done = true;
+            m_done.store(true, std::memory_order_release);
         } catch (...) {
             m_error = std::current_exception();
             throw;
@@ -30,18 +34,14 @@ public:
     void reset()
     {
         std::lock_guard lock(m_mutex);
-        m_done = false;
+        m_done.store(false, std::memory_order_release);
         m_error = nullptr;
     }
 
-    bool isDone() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_done;
-    }
+    bool isDone() const { return m_done.load(std::memory_order_acquire); }
 
 private:
     mutable std::recursive_mutex m_mutex;
-    bool m_done = false;
+    std::atomic<bool> m_done{false};
     std::exception_ptr m_error;
 };

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/brandmeld_installatie.h"
+#include "models/defect.h"
 #include "models/final_assessment.h"
 #include "models/general_data.h"
 #include "models/title_page.h"
@@ -677,4 +678,76 @@ TEST_F(HomePageTest, AFailingReportShowsPdfFailedAndStaysOnTheList)
     EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
     EXPECT_EQ(m_navigator->topPage(), home);
     EXPECT_EQ(m_db.getInspection(id)->status(), statusBefore);
+}
+
+TEST_F(HomePageTest, TheDefectsSwitchboardsAndRepairEntriesOpenTheirPdfsWithTheirTitles)
+{
+    const qint64 id = addInspectionWithTitle("Constateringen");
+    DefectFields f;
+    f.description = QStringLiteral("Kabel los");
+    f.location = QStringLiteral("Hal");
+    f.classification = QStringLiteral("Ge");
+    m_db.insertDefect(Defect(id, f));
+    f.description = QStringLiteral("Intern punt");
+    f.classification = QStringLiteral("I");
+    m_db.insertDefect(Defect(id, f));
+    HomePage *home = showHome();
+    ASSERT_TRUE(waitCards());
+
+    struct Case
+    {
+        QString value;
+        QString title;
+        QString fileStart;
+        QString status;
+    };
+    const std::vector<Case> cases = {
+        {"pdf_constatering_intern", "PDF Constatering intern", QString::number(id) + "_constatering_intern_",
+         "draft"},
+        {"pdf_schakelv", "Inspectie PDF", QString::number(id) + "_schakelv_constatering_", "exported"},
+        {"pdf_constatering", "Inspectie PDF", QString::number(id) + "_constatering_", "exported"},
+        {"pdf_herstel", "Inspectie PDF", QString::number(id) + "_herstel_", "exported"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        pickFromCardMenu(0, c.value);
+        PdfPreviewPage *preview = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (preview = qobject_cast<PdfPreviewPage *>(m_navigator->topPage())); }));
+        EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
+        EXPECT_EQ(preview->pageTitle(), c.title);
+        EXPECT_TRUE(QFileInfo(preview->filePath()).isFile());
+        EXPECT_TRUE(QFileInfo(preview->filePath()).fileName().startsWith(c.fileStart));
+        EXPECT_EQ(QFileInfo(preview->filePath()).absolutePath(),
+                  QDir(PhotoService::instance().getExportsDir()).absolutePath());
+        EXPECT_EQ(m_db.getInspection(id)->status(), c.status);
+        preview->_share();
+        EXPECT_EQ(m_platform.shareSheet().requests.back().text, c.title);
+        m_navigator->pop();
+        ASSERT_TRUE(waitUntil([&] { return m_navigator->topPage() == home; }));
+    }
+}
+
+TEST_F(HomePageTest, ADefectsReportWithoutPagesIsRefusedAndWritesNothing)
+{
+    const qint64 id = addInspectionWithTitle("Leeg");
+    DefectFields f;
+    f.description = QStringLiteral("Alleen intern");
+    f.classification = QStringLiteral("I");
+    m_db.insertDefect(Defect(id, f));
+    HomePage *home = showHome();
+    ASSERT_TRUE(waitCards());
+
+    for (const QString value : {"pdf_constatering", "pdf_herstel", "pdf_schakelv"}) {
+        SCOPED_TRACE(value.toStdString());
+        pickFromCardMenu(0, value);
+        ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+        EXPECT_EQ(snackText(), "PDF generatie mislukt: Er is niets om te rapporteren.");
+        EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
+        EXPECT_EQ(m_navigator->topPage(), home);
+        EXPECT_EQ(m_db.getInspection(id)->status(), "draft");
+        EXPECT_TRUE(QDir(PhotoService::instance().getExportsDir()).entryList(QDir::Files).isEmpty());
+        SnackBar::hideCurrent(m_window);
+        ASSERT_TRUE(waitUntil([&] { return snackText().isEmpty(); }));
+    }
 }

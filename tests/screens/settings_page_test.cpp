@@ -4,6 +4,8 @@
 #include "screens/brandmeld_standaard_page.h"
 #include "screens/not_available_page.h"
 #include "screens/privacy_screen.h"
+#include "screens/rapport_constateringen_page.h"
+#include "screens/report_templates_page.h"
 #include "screens/settings_page.h"
 #include "widgets/app_bar.h"
 #include "widgets/navigator.h"
@@ -41,6 +43,8 @@ TEST(SettingsPageTest, EightEntriesInOrderEachOpeningItsPageAndBack)
         QWidget *page = navigator.topPage();
         // Entries whose page exists open it; the others still say plainly they are not available.
         const std::map<int, std::function<bool(QWidget *)>> realPages = {
+            {2, [](QWidget *p) { return qobject_cast<ReportTemplatesPage *>(p) != nullptr; }},
+            {4, [](QWidget *p) { return qobject_cast<RapportConstateringenPage *>(p) != nullptr; }},
             {6, [](QWidget *p) { return qobject_cast<BrandmeldStandaardPage *>(p) != nullptr; }},
             {7, [](QWidget *p) { return qobject_cast<PrivacyScreen *>(p) != nullptr; }},
         };

@@ -1,12 +1,15 @@
 // Opening the database: lazily, once, and a failure that stays.
-#include "utils/errors.h"
 #include "services/database_service.h"
 #include "support/test_env.h"
+#include "utils/errors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <latch>
+#include <sys/fsuid.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -115,4 +118,52 @@ TEST(DatabaseServiceTest, ConcurrentFirstOperationsShareOneOpen)
         EXPECT_EQ(handles[i], handles[0]);
     }
     EXPECT_NE(handles[0], nullptr);
+}
+
+// A file the program may read but not write is refused at the open with a Dutch explanation,
+// instead of opening for reading and failing at the first write.
+TEST(DatabaseServiceTest, AFileThatCannotBeWrittenFailsTheOpen)
+{
+    TestEnv env;
+    const QString path = env.databasePath();
+    DatabaseService(path).getStandardsCount(); // a real database file
+    const QString folder = QFileInfo(path).absolutePath();
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+    for (const QString &dir : {env.path(), folder})
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ReadOther | QFileDevice::ExeOther);
+
+    // The super-user may write any file: this thread acts as an ordinary user for the open.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ::setfsgid(65534);
+        ::setfsuid(65534);
+    }
+    DatabaseService service(path);
+    const QString message = failureOf(service);
+    if (asRoot) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+
+    EXPECT_TRUE(message.contains("alleen-lezen")) << message.toStdString();
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_EQ(failureOf(service), message);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Failures show SQLite's own message; the statement stays out of the text the user sees.
+TEST(DatabaseServiceTest, FailuresCarrySqlitesMessageWithoutTheStatement)
+{
+    TestEnv env;
+    DatabaseService service(env.databasePath());
+    service.database().execute(
+        "CREATE TRIGGER no_new BEFORE INSERT ON inspections BEGIN SELECT RAISE(ABORT, 'geweigerd'); END");
+    try {
+        service.createInspection();
+        FAIL() << "the insert should fail";
+    } catch (const DatabaseException &e) {
+        EXPECT_EQ(e.message(), "geweigerd");
+    }
 }

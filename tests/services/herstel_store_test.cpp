@@ -4,7 +4,10 @@
 #include "support/test_env.h"
 
 #include <QRegularExpression>
+#include <functional>
+#include <latch>
 #include <set>
+#include <thread>
 
 using namespace store_test;
 
@@ -92,4 +95,83 @@ TEST(HerstelStoreTest, ReadsAndWritesTheTableOfItsSource)
     service.updateHerstel(Herstel(7).copyWith(c));
     EXPECT_FALSE(service.getHerstel(7)->isHersteld());
     EXPECT_EQ(countRows(service, "herstel"), 1);
+}
+
+namespace {
+
+// Runs the call on eight threads that start together and returns what each answered.
+template <typename F> std::vector<QString> onEightThreads(F call)
+{
+    constexpr int kThreads = 8;
+    std::vector<QString> answers(kThreads);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            answers[i] = call();
+        });
+    for (std::thread &t : threads)
+        t.join();
+    return answers;
+}
+
+} // namespace
+
+// Overlapping first calls for one owner agree on one record (and, for the token, one token).
+TEST(HerstelStoreTest, OverlappingFirstCallsLeaveOneRecordAndOneToken)
+{
+    TestEnv env;
+    DatabaseService service(env.filePath("inspections.db"));
+    service.getHerstel(0, HerstelBron::noodverlichting); // open the file and run the guard once
+    struct Case
+    {
+        const char *name;
+        HerstelBron bron;
+        std::function<QString(DatabaseService &, qint64)> call;
+    };
+    const std::vector<Case> cases = {
+        {"token", HerstelBron::gebrek,
+         [](DatabaseService &s, qint64 owner) { return s.ensureHerstelToken(owner); }},
+        {"defect record", HerstelBron::gebrek,
+         [](DatabaseService &s, qint64 owner) { return QString::number(*s.getOrCreateHerstel(owner).id()); }},
+        {"unit record", HerstelBron::noodverlichting,
+         [](DatabaseService &s, qint64 owner) {
+             return QString::number(*s.getOrCreateHerstel(owner, HerstelBron::noodverlichting).id());
+         }},
+    };
+    qint64 owner = 1000;
+    for (const Case &c : cases) {
+        for (int round = 0; round < 20; ++round, ++owner) {
+            const std::vector<QString> answers = onEightThreads([&] { return c.call(service, owner); });
+            EXPECT_EQ(std::set<QString>(answers.begin(), answers.end()).size(), 1u) << c.name << " " << round;
+            EXPECT_EQ(countRows(service, herstelBronTable(c.bron), herstelBronOwnerColumn(c.bron) + " = ?",
+                                {owner}),
+                      1)
+                << c.name << " " << round;
+        }
+    }
+    const Herstel created = service.getOrCreateHerstel(5000);
+    EXPECT_FALSE(created.isHersteld());
+    EXPECT_EQ(created.naam(), "");
+    EXPECT_FALSE(created.token().has_value());
+    EXPECT_EQ(service.getOrCreateHerstel(5000).id(), created.id());
+}
+
+// A file that an older version left with two records for one defect: every reader takes the
+// one with the lowest id.
+TEST(HerstelStoreTest, TheRecordWithTheLowestIdIsTheOneRead)
+{
+    TestEnv env;
+    DatabaseService service(env.filePath("inspections.db"));
+    HerstelFields f;
+    f.naam = "Eerste";
+    const qint64 first = service.insertHerstel(Herstel(9, f));
+    f.naam = "Tweede";
+    service.insertHerstel(Herstel(9, f));
+    service.database().execute(QStringLiteral("UPDATE herstel SET id = 100 WHERE id = ?"), {first});
+    EXPECT_EQ(service.getHerstel(9)->naam(), "Tweede");
+    EXPECT_EQ(service.getOrCreateHerstel(9).naam(), "Tweede");
+    const QString token = service.ensureHerstelToken(9);
+    EXPECT_EQ(service.getHerstel(9)->token(), token);
 }

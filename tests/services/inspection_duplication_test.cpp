@@ -1,14 +1,18 @@
 // Duplicating an inspection with every row and its own copies of the files.
-#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/inspection_tables.h"
 #include "services/photo_service.h"
+#include "support/qt_print.h"
 #include "support/test_env.h"
+#include "utils/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -19,6 +23,18 @@ QString writeFile(const QString &path, const QByteArray &bytes)
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     return path;
+}
+
+// Every file and folder below the photo folders, hidden ones included, relative to photos/.
+std::set<QString> photoTree()
+{
+    const QDir root(QDir(AppPaths::documentsDir()).filePath("photos"));
+    std::set<QString> entries;
+    QDirIterator it(root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.insert(root.relativeFilePath(it.next()));
+    return entries;
 }
 
 class DuplicationTest : public ::testing::Test
@@ -273,11 +289,13 @@ TEST_F(DuplicationTest, BuildingPartsGoInAfterTheirParentsAndForeignFindingsAreL
     EXPECT_FALSE(QFileInfo::exists(photosDir(copy) + "/vreemd.jpg"));
 }
 
-TEST_F(DuplicationTest, AFailureHalfWayLeavesNoRowOfTheCopy)
+TEST_F(DuplicationTest, AFailureHalfWayLeavesNoRowAndNoFileOfTheCopy)
 {
     const qint64 source = addInspection();
     add("title_pages", {{"inspection_id", source}, {"title", "T"}});
-    add("switchboards", {{"inspection_id", source}, {"name", "HV"}});
+    add("switchboards", {{"inspection_id", source},
+                         {"name", "HV"},
+                         {"photo1_path", writeFile(photosDir(source) + "/s.jpg", "s")}});
     add("defects",
         {{"inspection_id", source}, {"photo1_path", writeFile(photosDir(source) + "/d.jpg", "d")}});
     add("bijlagen", {{"inspection_id", source}, {"naam", "bijlage"}});
@@ -286,8 +304,9 @@ TEST_F(DuplicationTest, AFailureHalfWayLeavesNoRowOfTheCopy)
     before["inspections"] = count("inspections");
     for (const InspectionTable &entry : inspectionTables())
         before[entry.table()] = count(entry.table());
+    const std::set<QString> filesBefore = photoTree();
 
-    // The attachments come after the switchboards and the defects (whose photo is copied by then).
+    // The attachments come after the switchboards and the defects (whose photos are copied by then).
     db().execute(
         "CREATE TRIGGER fail_copy BEFORE INSERT ON bijlagen BEGIN SELECT RAISE(ABORT, 'kapot'); END");
     try {
@@ -299,10 +318,54 @@ TEST_F(DuplicationTest, AFailureHalfWayLeavesNoRowOfTheCopy)
 
     for (const auto &[table, n] : before)
         EXPECT_EQ(count(table), n) << table.toStdString();
+    EXPECT_EQ(photoTree(), filesBefore);
 
-    // Whatever files were made before the failure, no row points at them.
+    // The next copy takes the same id and finds its folder empty: its files keep their names.
     db().execute("DROP TRIGGER fail_copy");
     const qint64 copy = service.duplicateInspection(source, " (kopie)");
     EXPECT_EQ(rows("bijlagen", "inspection_id = ?", {copy}).size(), 1u);
     EXPECT_EQ(rows("title_pages", "inspection_id = ?", {copy}).at(0).text("title"), "T (kopie)");
+    EXPECT_EQ(rows("defects", "inspection_id = ?", {copy}).at(0).text("photo1_path"),
+              photosDir(copy) + "/d.jpg");
+    EXPECT_EQ(rows("switchboards", "inspection_id = ?", {copy}).at(0).text("photo1_path"),
+              photosDir(copy) + "/s.jpg");
+    EXPECT_EQ(QDir(photosDir(copy)).entryList(QDir::Files | QDir::Hidden), QStringList({"d.jpg", "s.jpg"}));
+}
+
+// A duplication killed during its run leaves its staging folder, and maybe files it had moved
+// into place before the commit. The next open removes the folder and the listed files that no
+// row names; a listed file that a row names stays.
+TEST_F(DuplicationTest, TheNextOpenRemovesWhatAKilledDuplicationLeft)
+{
+    const qint64 inspection = addInspection();
+    const QString named = writeFile(photosDir(inspection) + "/named.jpg", "n");
+    const QString orphan = writeFile(photosDir(inspection + 1) + "/orphan.jpg", "o");
+    const QString unlisted = writeFile(photosDir(inspection) + "/unlisted.jpg", "u");
+    add("defects", {{"inspection_id", inspection}, {"photo1_path", named}});
+
+    const QString photos = QDir(AppPaths::documentsDir()).filePath("photos");
+    const struct
+    {
+        QString folder;
+        bool removed;
+    } leftovers[] = {
+        {QStringLiteral(".kopie-%1-1a2b").arg(QCoreApplication::applicationPid()), true},
+        {QStringLiteral(".kopie-onleesbaar"), true},
+    };
+    for (const auto &leftover : leftovers) {
+        const QString folder = QDir(photos).filePath(leftover.folder);
+        writeFile(folder + "/orphan.jpg", "o");
+        writeFile(folder + "/.orphan.jpg.1-0.part", "o");
+        writeFile(folder + "/geplaatst.txt", (named + "\n" + orphan + "\n/etc/hostname\n").toUtf8());
+    }
+
+    DatabaseService reopened(env.databasePath());
+    reopened.database();
+    for (const auto &leftover : leftovers)
+        EXPECT_EQ(QFileInfo::exists(QDir(photos).filePath(leftover.folder)), !leftover.removed)
+            << leftover.folder.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(named));
+    EXPECT_FALSE(QFileInfo::exists(orphan));
+    EXPECT_TRUE(QFileInfo::exists(unlisted));
+    EXPECT_TRUE(QFileInfo::exists("/etc/hostname"));
 }

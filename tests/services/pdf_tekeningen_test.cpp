@@ -190,7 +190,8 @@ TEST_F(TekeningenReportTest, TheSketchOnOneLandscapePageThenItsRemarks)
         id, std::nullopt, {SchetsBlok("v", verdeler), SchetsBlok("w", weg), SchetsBlok("u", ups)},
         {SchetsVerbinding("1", "v", "u", "YMvK 5x10")}, true));
     const QString pdf = generate(id);
-    EXPECT_EQ(pdfprobe::pageCount(pdf), basis + 2);
+    // The switchboard's own page, the sketch and its remarks.
+    EXPECT_EQ(pdfprobe::pageCount(pdf), basis + 3);
     const std::vector<int> schets = pagesWith(pdf, "Verdeler verwijderd");
     ASSERT_EQ(schets.size(), 1u);
     const QSizeF size = pdfprobe::pageSizes(pdf).at(size_t(schets[0] - 1));

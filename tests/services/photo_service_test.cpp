@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <deque>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 namespace {
 
@@ -109,6 +112,47 @@ TEST_F(PhotoServiceTest, CopiesInTheSameMillisecondKeepEveryFile)
     EXPECT_EQ(QDir(documents("photos/3")).entryList(QDir::Files).size(), 40);
     for (const QString &copy : copies)
         EXPECT_TRUE(kMillisName.match(QFileInfo(copy).fileName()).hasMatch()) << copy.toStdString();
+}
+
+// Imports on several threads at once into one inspection: every one succeeds under a name of
+// its own, with its own bytes, and no partial file stays behind.
+TEST_F(PhotoServiceTest, ImportsAtTheSameMomentAllSucceedUnderDistinctNames)
+{
+    constexpr int kThreads = 8;
+    constexpr int kPerThread = 20;
+    std::vector<QString> sources;
+    for (int t = 0; t < kThreads; ++t)
+        sources.push_back(writeFile(env.filePath(QStringLiteral("in/%1.jpg").arg(t)), QByteArray::number(t)));
+    std::vector<QStringList> copies(kThreads);
+    std::vector<QString> failures(kThreads);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            try {
+                for (int i = 0; i < kPerThread; ++i)
+                    copies[t] << photos().importDroppedFile(sources[t], 4);
+            } catch (const std::exception &e) {
+                failures[t] = errorText(e);
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+
+    QSet<QString> all;
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(failures[t], QString()) << t;
+        EXPECT_EQ(copies[t].size(), kPerThread) << t;
+        for (const QString &copy : copies[t]) {
+            all.insert(copy);
+            EXPECT_EQ(readFile(copy), QByteArray::number(t)) << copy.toStdString();
+            EXPECT_TRUE(kMillisName.match(QFileInfo(copy).fileName()).hasMatch()) << copy.toStdString();
+        }
+    }
+    EXPECT_EQ(all.size(), kThreads * kPerThread);
+    EXPECT_EQ(QDir(documents("photos/4")).entryList(QDir::Files | QDir::Hidden).size(),
+              kThreads * kPerThread);
 }
 
 TEST_F(PhotoServiceTest, BytesAreSavedUnderMicrosecondsAndARunCounter)

@@ -17,6 +17,8 @@
 #include <QPdfWriter>
 #include <QTest>
 
+#include <QThreadPool>
+
 namespace filelisttest {
 
 struct Fixture
@@ -30,6 +32,9 @@ struct Fixture
         navigator.resize(1000, 700);
         navigator.show();
     }
+
+    // The pages hand their reads to pool workers that use the database: they end before it goes.
+    ~Fixture() { QThreadPool::globalInstance()->waitForDone(); }
 
     template <typename Page> Page *open()
     {

@@ -1,7 +1,7 @@
 // Makes a report of one inspection without the user interface.
 //
 //     ROVELIN_HOME=DIR make_report ID [--no-mark]
-//     ROVELIN_HOME=DIR make_report ID --constatering | --constatering-intern | --herstel
+//     ROVELIN_HOME=DIR make_report ID --constatering | --constatering-intern | --herstel | --schakelv
 //
 // Works on the database, documents and exports below ROVELIN_HOME. Prints the written
 // file's path on stdout and exits 0, or prints the error on stderr and exits 1. Without a
@@ -26,14 +26,15 @@ int main(int argc, char **argv)
     const bool noMark = args.removeAll(QStringLiteral("--no-mark")) > 0;
     QStringList soorten;
     for (const QString &soort : {QStringLiteral("--constatering"), QStringLiteral("--constatering-intern"),
-                                 QStringLiteral("--herstel")})
+                                 QStringLiteral("--herstel"), QStringLiteral("--schakelv")})
         if (args.removeAll(soort) > 0)
             soorten << soort;
     bool ok = false;
     const qint64 id = args.size() == 1 ? args.front().toLongLong(&ok) : 0;
     if (!ok || soorten.size() > 1 || (noMark && !soorten.isEmpty())) {
         std::fputs(
-            "Gebruik: make_report ID [--no-mark | --constatering | --constatering-intern | --herstel]\n",
+            "Gebruik: make_report ID [--no-mark | --constatering | --constatering-intern | --herstel | "
+            "--schakelv]\n",
             stderr);
         return 1;
     }
@@ -47,6 +48,8 @@ int main(int argc, char **argv)
             path = service.generateConstateriungInternPdf(id);
         else if (soort == QLatin1String("--herstel"))
             path = service.generateHerstelPdf(id);
+        else if (soort == QLatin1String("--schakelv"))
+            path = service.generateSwitchboardsConstateriungPdf(id);
         else
             path = service.generatePdf(id, !noMark);
         std::fprintf(stdout, "%s\n", path.toUtf8().constData());

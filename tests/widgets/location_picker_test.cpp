@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -130,8 +131,9 @@ TEST(LocationRowTest, PicksFromTheStandardsOfItsCategory)
     // Picking replaces the whole text and is saved at once.
     saved.clear();
     QTest::mouseClick(locatie->pickButton(), Qt::LeftButton);
-    LocationPickerDialog *dialog = openDialog(locatie);
-    ASSERT_NE(dialog, nullptr);
+    // The dialog deletes itself when it closes: a guarded pointer tells when it is gone.
+    QPointer<LocationPickerDialog> dialog = openDialog(locatie);
+    ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isModal());
     // The search field has the keyboard focus of the dialog.
@@ -149,7 +151,7 @@ TEST(LocationRowTest, PicksFromTheStandardsOfItsCategory)
     // Closing without a pick leaves the field as it was.
     QTest::mouseClick(locatie->pickButton(), Qt::LeftButton);
     dialog = openDialog(locatie);
-    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(dialog.isNull());
     QTest::mouseClick(dialog->findChild<QToolButton *>("closeButton"), Qt::LeftButton);
     EXPECT_EQ(locatie->text(), QStringLiteral("Kelder 10"));
     EXPECT_EQ(saved.size(), 1);
@@ -158,16 +160,16 @@ TEST(LocationRowTest, PicksFromTheStandardsOfItsCategory)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::mouseClick(locatie->pickButton(), Qt::LeftButton);
     dialog = openDialog(locatie);
-    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(dialog.isNull());
     QTest::keyClicks(dialog->searchField(), QStringLiteral("hal"));
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(2, window.height() - 2));
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::mouseClick(locatie->pickButton(), Qt::LeftButton);
     dialog = openDialog(locatie);
-    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(dialog.isNull());
     QTest::keyClick(dialog->searchField(), Qt::Key_Escape);
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     EXPECT_EQ(locatie->text(), QStringLiteral("Kelder 10"));
     EXPECT_EQ(saved.size(), 1);
 

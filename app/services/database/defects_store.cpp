@@ -25,20 +25,25 @@ std::vector<DefectAnnotation> readAnnotations(SqlDatabase &db, const QString &wh
     return result;
 }
 
-} // namespace
-
-// ---- Defects ----
-
-std::vector<Defect> DatabaseService::getDefects(qint64 inspectionId)
+std::vector<Defect> readDefects(SqlDatabase &db, qint64 inspectionId)
 {
     QueryOptions options;
     options.where = QStringLiteral("inspection_id = ?");
     options.whereArgs = {inspectionId};
     options.orderBy = QStringLiteral("sort_order ASC, id ASC");
     std::vector<Defect> result;
-    for (const RowMap &row : database().query(kDefects, options))
+    for (const RowMap &row : db.query(kDefects, options))
         result.push_back(Defect::fromMap(row));
     return result;
+}
+
+} // namespace
+
+// ---- Defects ----
+
+std::vector<Defect> DatabaseService::getDefects(qint64 inspectionId)
+{
+    return readDefects(database(), inspectionId);
 }
 
 std::optional<Defect> DatabaseService::getDefect(qint64 id)
@@ -107,7 +112,7 @@ void DatabaseService::freezeDefectNumbers(qint64 inspectionId)
     database().transaction([&](SqlDatabase &db) {
         std::vector<Defect> numbered;
         qint64 highest = 0;
-        for (const Defect &defect : getDefects(inspectionId)) {
+        for (const Defect &defect : readDefects(db, inspectionId)) {
             if (defect.isIntern())
                 continue;
             if (defect.defectNumber())
@@ -131,7 +136,7 @@ void DatabaseService::renumberDefects(qint64 inspectionId, const std::vector<qin
     database().transaction([&](SqlDatabase &db) {
         QHash<qint64, Defect> byId;
         bool numberingInUse = false;
-        for (const Defect &defect : getDefects(inspectionId)) {
+        for (const Defect &defect : readDefects(db, inspectionId)) {
             if (defect.id())
                 byId.insert(*defect.id(), defect);
             numberingInUse = numberingInUse || defect.defectNumber().has_value();

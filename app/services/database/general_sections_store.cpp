@@ -1,7 +1,8 @@
 // General sections of an inspection: title page, general data, inspection details, final
 // assessment and sampling items.
-#include "utils/errors.h"
+#include "services/database/store_support.h"
 #include "services/database_service.h"
+#include "utils/errors.h"
 
 namespace {
 
@@ -53,13 +54,15 @@ std::optional<TitlePage> DatabaseService::getTitlePage(qint64 inspectionId)
 // inspection leave one page.
 TitlePage DatabaseService::getOrCreateTitlePage(qint64 inspectionId)
 {
+    const TitlePage layout = getTitlePageLayout();
     std::optional<TitlePage> page;
-    database().transaction([&](SqlDatabase &) {
-        page = getTitlePage(inspectionId);
+    database().transaction([&](SqlDatabase &db) {
+        page = readSection<TitlePage>(db, kTitlePages, inspectionId);
         if (page)
             return;
-        insertTitlePage(TitlePage(inspectionId).withLayoutFrom(getTitlePageLayout()));
-        page = getTitlePage(inspectionId);
+        db.insert(kTitlePages, TitlePage(inspectionId).withLayoutFrom(layout).toMap());
+        store::stampInspection(db, inspectionId);
+        page = readSection<TitlePage>(db, kTitlePages, inspectionId);
     });
     if (!page)
         throw DatabaseException(

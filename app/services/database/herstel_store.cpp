@@ -16,19 +16,40 @@ QString newHerstelToken()
         bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+// The owner's repair record. The lowest id wins, so every reader sees the same record even in
+// a file where an older version left two.
+std::optional<Herstel> readHerstel(SqlDatabase &db, qint64 ownerId, HerstelBron bron)
+{
+    QueryOptions options;
+    options.where = herstelBronOwnerColumn(bron) + QStringLiteral(" = ?");
+    options.whereArgs = {ownerId};
+    options.orderBy = QStringLiteral("id ASC");
+    options.limit = 1;
+    const auto rows = db.query(herstelBronTable(bron), options);
+    if (rows.empty())
+        return std::nullopt;
+    return Herstel::fromMap(rows.front(), bron);
+}
+
+// Reads the owner's record and inserts a fresh one when there is none. Runs inside the
+// caller's transaction, so the read and the insert cannot interleave with another caller's.
+Herstel readOrInsertHerstel(SqlDatabase &db, qint64 ownerId, HerstelBron bron)
+{
+    if (std::optional<Herstel> herstel = readHerstel(db, ownerId, bron))
+        return *herstel;
+    const Herstel fresh(ownerId);
+    HerstelChanges withId;
+    withId.id = db.insert(herstelBronTable(bron), fresh.toMap(bron));
+    return fresh.copyWith(withId);
+}
+
 } // namespace
 
 std::optional<Herstel> DatabaseService::getHerstel(qint64 ownerId, HerstelBron bron)
 {
     if (bron == HerstelBron::noodverlichting)
         _ensureNoodverlichtingSchema();
-    QueryOptions options;
-    options.where = herstelBronOwnerColumn(bron) + QStringLiteral(" = ?");
-    options.whereArgs = {ownerId};
-    const auto rows = database().query(herstelBronTable(bron), options);
-    if (rows.empty())
-        return std::nullopt;
-    return Herstel::fromMap(rows.front(), bron);
+    return readHerstel(database(), ownerId, bron);
 }
 
 qint64 DatabaseService::insertHerstel(const Herstel &herstel, HerstelBron bron)
@@ -36,6 +57,16 @@ qint64 DatabaseService::insertHerstel(const Herstel &herstel, HerstelBron bron)
     if (bron == HerstelBron::noodverlichting)
         _ensureNoodverlichtingSchema();
     return database().insert(herstelBronTable(bron), herstel.toMap(bron));
+}
+
+// The read and the insert are one transaction: overlapping calls for one owner leave one record.
+Herstel DatabaseService::getOrCreateHerstel(qint64 ownerId, HerstelBron bron)
+{
+    if (bron == HerstelBron::noodverlichting)
+        _ensureNoodverlichtingSchema();
+    std::optional<Herstel> herstel;
+    database().transaction([&](SqlDatabase &db) { herstel = readOrInsertHerstel(db, ownerId, bron); });
+    return *herstel;
 }
 
 // A record without id matches no row.
@@ -46,20 +77,23 @@ void DatabaseService::updateHerstel(const Herstel &herstel, HerstelBron bron)
     database().update(herstelBronTable(bron), herstel.toMap(bron), QStringLiteral("id = ?"), {*herstel.id()});
 }
 
-// A stored token is never replaced; an empty one counts as none.
+// A stored token is never replaced; an empty one counts as none. The read, the insert and the
+// update are one transaction, so overlapping calls for one defect agree on one record and one token.
 QString DatabaseService::ensureHerstelToken(qint64 defectId)
 {
-    std::optional<Herstel> herstel = getHerstel(defectId);
-    if (!herstel) {
-        const Herstel fresh(defectId);
-        HerstelChanges withId;
-        withId.id = insertHerstel(fresh);
-        herstel = fresh.copyWith(withId);
-    }
-    if (herstel->token() && !herstel->token()->isEmpty())
-        return *herstel->token();
-    HerstelChanges withToken;
-    withToken.token = newHerstelToken();
-    updateHerstel(herstel->copyWith(withToken));
-    return *withToken.token;
+    QString token;
+    database().transaction([&](SqlDatabase &db) {
+        const Herstel herstel = readOrInsertHerstel(db, defectId, HerstelBron::gebrek);
+        if (herstel.token() && !herstel.token()->isEmpty()) {
+            token = *herstel.token();
+            return;
+        }
+        HerstelChanges withToken;
+        withToken.token = newHerstelToken();
+        db.update(herstelBronTable(HerstelBron::gebrek),
+                  herstel.copyWith(withToken).toMap(HerstelBron::gebrek), QStringLiteral("id = ?"),
+                  {*herstel.id()});
+        token = *withToken.token;
+    });
+    return token;
 }

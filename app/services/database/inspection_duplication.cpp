@@ -4,11 +4,24 @@
 #include "models/digitale_schets.h"
 #include "services/database_service.h"
 #include "services/inspection_file_copier.h"
+#include "services/platform/platform.h"
+#include "utils/errors.h"
 #include "utils/timestamp.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QSet>
+#include <cerrno>
+#include <csignal>
 #include <functional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
 
 namespace {
 
@@ -42,12 +55,15 @@ void dropHerstelToken(RowMap &row)
 class Duplication
 {
 public:
-    Duplication(SqlDatabase &db, qint64 sourceId, const QString &titleSuffix)
-        : m_db(db), m_sourceId(sourceId), m_titleSuffix(titleSuffix)
+    Duplication(SqlDatabase &db, qint64 sourceId, const QString &titleSuffix, const QString &stagingDir)
+        : m_db(db), m_sourceId(sourceId), m_titleSuffix(titleSuffix), m_stagingDir(stagingDir)
     {
     }
 
     qint64 run();
+    const InspectionFileCopier &copier() const { return *m_copier; }
+    // The id of the new inspection row, 0 before it is inserted.
+    qint64 newId() const { return m_newId; }
 
 private:
     std::vector<RowMap> rowsOf(const QString &table, const QString &column, qint64 value,
@@ -99,6 +115,7 @@ private:
     SqlDatabase &m_db;
     const qint64 m_sourceId;
     const QString m_titleSuffix;
+    const QString m_stagingDir;
     qint64 m_newId = 0;
     std::unique_ptr<InspectionFileCopier> m_copier;
     IdMap m_switchboardIds;
@@ -161,7 +178,7 @@ void Duplication::copyBuildingParts()
 qint64 Duplication::run()
 {
     m_newId = insertInspection();
-    m_copier = std::make_unique<InspectionFileCopier>(m_newId);
+    m_copier = std::make_unique<InspectionFileCopier>(m_newId, m_stagingDir);
 
     copyInspectionRows(QStringLiteral("title_pages"), [&](RowMap &row) {
         if (!m_titleSuffix.isEmpty())
@@ -246,6 +263,71 @@ qint64 Duplication::run()
 
 } // namespace
 
+// ---- Staging of the copied files ----
+//
+// A duplication copies its files into a private staging folder "photos/.kopie-<pid>-<n>" and
+// moves them into "photos/<newId>" just before the commit, after listing their final paths in
+// the staging folder. A failure removes what it wrote; a run that was killed leaves the staging
+// folder, and the next open removes it together with every listed file that no row names.
+
+namespace {
+
+const QString kStagingPrefix = QStringLiteral(".kopie-");
+const QString kPlacedList = QStringLiteral("geplaatst.txt");
+
+QString photosRoot()
+{
+    return QDir(Platform::documentsDirectory().path()).filePath(QStringLiteral("photos"));
+}
+
+QString makeStagingDir()
+{
+    const QString name = kStagingPrefix + QStringLiteral("%1-%2")
+                                              .arg(QCoreApplication::applicationPid())
+                                              .arg(QRandomGenerator::system()->generate64(), 0, 16);
+    const QString path = QDir(photosRoot()).filePath(name);
+    if (!QDir().mkpath(path))
+        throw AppException(QStringLiteral("Map kan niet worden aangemaakt: %1").arg(path));
+    return path;
+}
+
+void writePlacedList(const QString &stagingDir, const std::vector<std::pair<QString, QString>> &staged)
+{
+    QSaveFile file(QDir(stagingDir).filePath(kPlacedList));
+    QByteArray text;
+    for (const auto &entry : staged)
+        text += entry.second.toUtf8() + '\n';
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw AppException(
+            QStringLiteral("Lijst van kopieën kan niet worden opgeslagen: %1").arg(file.errorString()));
+}
+
+// The staging folder belongs to a process that still runs (another instance of the program).
+bool ownedByAnotherLiveProcess(const QString &folderName)
+{
+    const QString pidText = folderName.mid(kStagingPrefix.size()).section(QLatin1Char('-'), 0, 0);
+    bool ok = false;
+    const qint64 pid = pidText.toLongLong(&ok);
+    if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// Removes the files that a failed duplication placed, unless a row names them after all.
+void removePlaced(SqlDatabase &db, const QStringList &placed)
+{
+    for (const QString &path : placed) {
+        try {
+            if (!DatabaseService::_isFileReferencedIn(db, path))
+                QFile::remove(path);
+        } catch (const std::exception &e) {
+            qCWarning(lcDatabase) << "keeping" << path << "after a failed copy:" << e.what();
+        }
+    }
+}
+
+} // namespace
+
 qint64 DatabaseService::duplicateInspection(qint64 sourceInspectionId, const QString &titleSuffix)
 {
     _ensureSolarInverterSchema();
@@ -253,8 +335,56 @@ qint64 DatabaseService::duplicateInspection(qint64 sourceInspectionId, const QSt
     _ensureSolarVereffeningSchema();
     _ensureFinalAssessmentSchema();
     _ensureNoodverlichtingSchema();
+    SqlDatabase &handle = database();
+    const QString stagingDir = makeStagingDir();
     qint64 newId = 0;
-    database().transaction(
-        [&](SqlDatabase &db) { newId = Duplication(db, sourceInspectionId, titleSuffix).run(); });
+    QStringList placed;
+    try {
+        handle.transaction([&](SqlDatabase &db) {
+            Duplication duplication(db, sourceInspectionId, titleSuffix, stagingDir);
+            try {
+                newId = duplication.run();
+            } catch (...) {
+                newId = duplication.newId();
+                throw;
+            }
+            writePlacedList(stagingDir, duplication.copier().staged());
+            duplication.copier().placeStaged(placed);
+        });
+    } catch (...) {
+        removePlaced(handle, placed);
+        if (newId > 0)
+            QDir().rmdir(QDir(photosRoot()).filePath(QString::number(newId))); // only when empty
+        QDir(stagingDir).removeRecursively();
+        throw;
+    }
+    QDir(stagingDir).removeRecursively();
     return newId;
+}
+
+void DatabaseService::_removeDuplicationLeftovers(SqlDatabase &db)
+{
+    const QDir root(photosRoot());
+    if (!root.exists())
+        return;
+    const QStringList leftovers =
+        root.entryList({kStagingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &name : leftovers) {
+        if (ownedByAnotherLiveProcess(name))
+            continue;
+        const QString folder = root.filePath(name);
+        QFile list(QDir(folder).filePath(kPlacedList));
+        if (list.open(QIODevice::ReadOnly)) {
+            QStringList placed;
+            while (!list.atEnd()) {
+                const QString path = QString::fromUtf8(list.readLine()).trimmed();
+                // Only files below the photo folders are ever listed.
+                if (!path.isEmpty() && QFileInfo(path).absolutePath().startsWith(root.absolutePath() + '/'))
+                    placed << path;
+            }
+            list.close();
+            removePlaced(db, placed);
+        }
+        QDir(folder).removeRecursively();
+    }
 }

@@ -6,10 +6,10 @@
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
 #include "models/switchboard.h"
-#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/inspection_tables.h"
 #include "services/photo_service.h"
+#include "utils/errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -106,7 +106,11 @@ static void copySection(DatabaseService &service, const SectionKind<Record> &kin
 
 bool DatabaseService::_isFileReferenced(const QString &path)
 {
-    SqlDatabase &db = database();
+    return _isFileReferencedIn(database(), path);
+}
+
+bool DatabaseService::_isFileReferencedIn(SqlDatabase &db, const QString &path)
+{
     for (const InspectionTable &entry : inspectionTables()) {
         QStringList conditions;
         SqlArgs args;

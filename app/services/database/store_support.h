@@ -4,6 +4,7 @@
 // manual order.
 
 #include "services/sql/sql_database.h"
+#include "utils/timestamp.h"
 
 #include <optional>
 #include <vector>
@@ -53,6 +54,13 @@ inline void writeSortOrder(SqlDatabase &db, const QString &table, const std::vec
     for (std::size_t i = 0; i < ids.size(); ++i)
         batch.update(table, {{QStringLiteral("sort_order"), qint64(i)}}, QStringLiteral("id = ?"), {ids[i]});
     db.commitBatch(batch);
+}
+
+// Sets the inspection's change time to now.
+inline void stampInspection(SqlDatabase &db, qint64 inspectionId)
+{
+    db.update(QStringLiteral("inspections"), {{QStringLiteral("updated_at"), nowIsoTimestamp()}},
+              QStringLiteral("id = ?"), {inspectionId});
 }
 
 } // namespace store

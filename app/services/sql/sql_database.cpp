@@ -4,28 +4,37 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcSql, "rovelin.sql")
 
 namespace {
 
 const char *conflictClause(ConflictAlgorithm c)
 {
     switch (c) {
-    case ConflictAlgorithm::None: return "";
-    case ConflictAlgorithm::Rollback: return " OR ROLLBACK";
-    case ConflictAlgorithm::Abort: return " OR ABORT";
-    case ConflictAlgorithm::Fail: return " OR FAIL";
-    case ConflictAlgorithm::Ignore: return " OR IGNORE";
-    case ConflictAlgorithm::Replace: return " OR REPLACE";
+    case ConflictAlgorithm::None:
+        return "";
+    case ConflictAlgorithm::Rollback:
+        return " OR ROLLBACK";
+    case ConflictAlgorithm::Abort:
+        return " OR ABORT";
+    case ConflictAlgorithm::Fail:
+        return " OR FAIL";
+    case ConflictAlgorithm::Ignore:
+        return " OR IGNORE";
+    case ConflictAlgorithm::Replace:
+        return " OR REPLACE";
     }
     return "";
 }
 
 QString insertSql(const QString &table, const RowMap &values, ConflictAlgorithm conflict, SqlArgs &args)
 {
-    QString sql = QStringLiteral("INSERT") + QLatin1String(conflictClause(conflict)) + QStringLiteral(" INTO ")
-                  + SqlDatabase::checkIdentifier(table);
+    QString sql = QStringLiteral("INSERT") + QLatin1String(conflictClause(conflict)) +
+                  QStringLiteral(" INTO ") + SqlDatabase::checkIdentifier(table);
     if (values.isEmpty())
         return sql + QStringLiteral(" DEFAULT VALUES");
     QStringList cols, marks;
@@ -34,8 +43,8 @@ QString insertSql(const QString &table, const RowMap &values, ConflictAlgorithm 
         marks << QStringLiteral("?");
         args.push_back(value);
     }
-    return sql + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-           + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return sql + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+           marks.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString updateSql(const QString &table, const RowMap &values, const QString &where, const SqlArgs &whereArgs,
@@ -48,8 +57,9 @@ QString updateSql(const QString &table, const RowMap &values, const QString &whe
         sets << SqlDatabase::checkIdentifier(key) + QStringLiteral(" = ?");
         args.push_back(value);
     }
-    QString sql = QStringLiteral("UPDATE") + QLatin1String(conflictClause(conflict)) + QLatin1Char(' ')
-                  + SqlDatabase::checkIdentifier(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+    QString sql = QStringLiteral("UPDATE") + QLatin1String(conflictClause(conflict)) + QLatin1Char(' ') +
+                  SqlDatabase::checkIdentifier(table) + QStringLiteral(" SET ") +
+                  sets.join(QStringLiteral(", "));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     args.insert(args.end(), whereArgs.begin(), whereArgs.end());
@@ -90,7 +100,8 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, int version,
         current = db->userVersion();
     } catch (const DatabaseException &e) {
         // Not a database (or unreadable): close and leave the file untouched.
-        throw DatabaseException(QStringLiteral("%1 is geen bruikbare SQLite-database: %2").arg(path, e.message()));
+        throw DatabaseException(
+            QStringLiteral("%1 is geen bruikbare SQLite-database: %2").arg(path, e.message()));
     }
 
     if (current != version) {
@@ -127,27 +138,39 @@ std::unique_ptr<SqlDatabase> SqlDatabase::openPlain(const QString &path)
         throw DatabaseException(QStringLiteral("%1 is geen bestand").arg(path));
 
     sqlite3 *handle = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
         if (handle)
             sqlite3_close_v2(handle);
         throw DatabaseException(QStringLiteral("Database %1 kan niet worden geopend: %2").arg(path, message));
+    }
+    // SQLite falls back to reading only when the file cannot be written, and the first write
+    // would fail much later; the database is opened for writing or not at all.
+    if (sqlite3_db_readonly(handle, "main") == 1) {
+        sqlite3_close_v2(handle);
+        throw DatabaseException(
+            QStringLiteral("Database %1 kan niet worden geopend: het bestand is alleen-lezen. "
+                           "Zorg dat het bestand en de map beschreven kunnen worden.")
+                .arg(path));
     }
     sqlite3_busy_timeout(handle, 5000);
     return std::unique_ptr<SqlDatabase>(new SqlDatabase(handle, path));
 }
 
+// The user sees SQLite's message; the statement goes to the log only (it names tables and
+// columns, and may be long).
 void SqlDatabase::fail(int rc, const QString &sql)
 {
     QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (message.isEmpty())
         message = QString::fromUtf8(sqlite3_errstr(rc));
-    QString text = QStringLiteral("DatabaseException(%1)").arg(message);
     if (!sql.isEmpty())
-        text += QStringLiteral(" sql '%1'").arg(sql.simplified());
-    throw DatabaseException(text);
+        qCWarning(lcSql).noquote() << "statement failed:" << message << "sql:" << sql.simplified();
+    throw DatabaseException(message);
 }
 
 sqlite3_stmt *SqlDatabase::prepare(const QString &sql, const SqlArgs &args)
@@ -195,17 +218,24 @@ std::vector<RowMap> SqlDatabase::runQuery(const QString &sql, const SqlArgs &arg
         RowMap row;
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: row.insert(names[c], qint64(sqlite3_column_int64(stmt, c))); break;
-            case SQLITE_FLOAT: row.insert(names[c], sqlite3_column_double(stmt, c)); break;
+            case SQLITE_INTEGER:
+                row.insert(names[c], qint64(sqlite3_column_int64(stmt, c)));
+                break;
+            case SQLITE_FLOAT:
+                row.insert(names[c], sqlite3_column_double(stmt, c));
+                break;
             case SQLITE_TEXT:
-                row.insert(names[c], QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                                       sqlite3_column_bytes(stmt, c)));
+                row.insert(names[c],
+                           QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                             sqlite3_column_bytes(stmt, c)));
                 break;
             case SQLITE_BLOB:
                 row.insert(names[c], QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
                                                 sqlite3_column_bytes(stmt, c)));
                 break;
-            default: row.insert(names[c], SqlValue()); break;
+            default:
+                row.insert(names[c], SqlValue());
+                break;
             }
         }
         rows.push_back(std::move(row));
@@ -278,8 +308,8 @@ qint64 SqlDatabase::insert(const QString &table, const RowMap &values, ConflictA
     return sqlite3_last_insert_rowid(m_db);
 }
 
-int SqlDatabase::update(const QString &table, const RowMap &values, const QString &where, const SqlArgs &whereArgs,
-                        ConflictAlgorithm conflict)
+int SqlDatabase::update(const QString &table, const RowMap &values, const QString &where,
+                        const SqlArgs &whereArgs, ConflictAlgorithm conflict)
 {
     SqlArgs args;
     const QString sql = updateSql(table, values, where, whereArgs, conflict, args);
@@ -336,14 +366,16 @@ void SqlDatabase::commitBatch(const SqlBatch &batch)
 std::set<QString> SqlDatabase::tableColumns(const QString &table)
 {
     std::set<QString> names;
-    for (const RowMap &row : runQuery(QStringLiteral("PRAGMA table_info(%1)").arg(checkIdentifier(table)), {}))
+    for (const RowMap &row :
+         runQuery(QStringLiteral("PRAGMA table_info(%1)").arg(checkIdentifier(table)), {}))
         names.insert(row.text(QStringLiteral("name")));
     return names;
 }
 
 bool SqlDatabase::tableExists(const QString &table)
 {
-    return scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {table}) > 0;
+    return scalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                     {table}) > 0;
 }
 
 int SqlDatabase::userVersion()
@@ -379,8 +411,8 @@ void SqlBatch::insert(const QString &table, const RowMap &values, ConflictAlgori
     m_steps.push_back([=](SqlDatabase &db) { db.insert(table, values, conflict); });
 }
 
-void SqlBatch::update(const QString &table, const RowMap &values, const QString &where, const SqlArgs &whereArgs,
-                      ConflictAlgorithm conflict)
+void SqlBatch::update(const QString &table, const RowMap &values, const QString &where,
+                      const SqlArgs &whereArgs, ConflictAlgorithm conflict)
 {
     m_steps.push_back([=](SqlDatabase &db) { db.update(table, values, where, whereArgs, conflict); });
 }

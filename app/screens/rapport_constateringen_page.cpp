@@ -1,0 +1,719 @@
+#include "screens/rapport_constateringen_page.h"
+
+#include "screens/constateringen_picker.h"
+#include "screens/rapport_constatering_edit_dialog.h"
+#include "services/database_service.h"
+#include "services/photo_service.h"
+#include "services/platform/platform.h"
+#include "services/rapport_constateringen_workbook.h"
+#include "utils/background_call.h"
+#include "utils/errors.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/busy_spinner.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/custom_text_field.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/input_formatter_binding.h"
+#include "widgets/platform/file_drop_target.h"
+#include "widgets/screen_icons.h"
+#include "widgets/sentence_capitalization_formatter.h"
+#include "widgets/snack_bar.h"
+#include "widgets/text_input_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <set>
+
+Q_LOGGING_CATEGORY(lcConstateringen, "rovelin.constateringen")
+
+namespace {
+
+const QString kGeenGroep = QStringLiteral("—");
+const QColor kRood(0xF4, 0x43, 0x36);
+
+// A row that edits its finding when it is clicked outside its buttons.
+class ClickableRow : public QFrame
+{
+public:
+    explicit ClickableRow(std::function<void()> onClick, QWidget *parent = nullptr)
+        : QFrame(parent), m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
+            QTimer::singleShot(0, this, m_onClick);
+        QFrame::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+// A tool button with a spinner that takes its place while its work runs.
+QWidget *busyHolder(QToolButton *button, BusySpinner *spinner)
+{
+    auto *holder = new QWidget;
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    button->setParent(holder);
+    spinner->setParent(holder);
+    layout->addWidget(button);
+    layout->addWidget(spinner);
+    spinner->hide();
+    return holder;
+}
+
+// Accepts the dialog when Enter is pressed in the watched line edit.
+class EnterConfirms : public QObject
+{
+public:
+    EnterConfirms(QLineEdit *edit, QDialog *dialog) : QObject(edit), m_dialog(dialog)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_dialog) {
+                m_dialog->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QDialog> m_dialog;
+};
+
+QString exceptionText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("onbekende fout");
+    }
+}
+
+QPixmap dotPixmap(const QColor &colour, int diameter)
+{
+    QPixmap pixmap(diameter * 2, diameter * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0, 0, diameter, diameter));
+    return pixmap;
+}
+
+} // namespace
+
+RapportConstateringenPage::RapportConstateringenPage(QWidget *parent)
+    : RapportConstateringenPage(DatabaseService::instance(), parent)
+{
+}
+
+RapportConstateringenPage::RapportConstateringenPage(DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_db(database)
+{
+    setObjectName(QStringLiteral("rapportConstateringenPage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    _buildBars();
+    layout->addWidget(m_appBar);
+    layout->addWidget(m_searchBar);
+
+    m_body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(m_body);
+    bodyLayout->addWidget(m_stack);
+    auto *loadingView = new QWidget(m_stack);
+    auto *loadingLayout = new QVBoxLayout(loadingView);
+    loadingLayout->addWidget(new BusySpinner(loadingView), 0, Qt::AlignCenter);
+    m_stack->addWidget(loadingView);
+    m_empty = new QLabel(m_stack);
+    m_empty->setObjectName(QStringLiteral("emptyText"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 15px;"));
+    m_stack->addWidget(m_empty);
+    auto *scroll = new QScrollArea(m_stack);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_listView = new QWidget;
+    auto *outer = new QVBoxLayout(m_listView);
+    outer->setContentsMargins(0, 0, 0, 88);
+    m_listLayout = new QVBoxLayout;
+    m_listLayout->setSpacing(0);
+    outer->addLayout(m_listLayout);
+    outer->addStretch(1);
+    scroll->setWidget(m_listView);
+    m_stack->addWidget(scroll);
+    layout->addWidget(m_body, 1);
+
+    // The layer shown while files are dragged over the page.
+    m_dropLayer = new QWidget(m_body);
+    m_dropLayer->setObjectName(QStringLiteral("dropLayer"));
+    m_dropLayer->setAttribute(Qt::WA_StyledBackground);
+    m_dropLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dropLayer->setStyleSheet(QStringLiteral("QWidget#dropLayer { background: rgba(33, 150, 243, 38); }"));
+    auto *dropLayout = new QVBoxLayout(m_dropLayer);
+    dropLayout->addStretch(1);
+    auto *dropIcon = new QLabel(m_dropLayer);
+    dropIcon->setPixmap(screenIcon(QStringLiteral("import"), QColor(0x21, 0x96, 0xF3)).pixmap(72, 72));
+    dropLayout->addWidget(dropIcon, 0, Qt::AlignHCenter);
+    auto *dropText = new QLabel(QStringLiteral("Laat het bestand los om te importeren"), m_dropLayer);
+    dropText->setStyleSheet(QStringLiteral("color: #1565C0; font-size: 18px; font-weight: 500;"));
+    dropLayout->addWidget(dropText, 0, Qt::AlignHCenter);
+    dropLayout->addStretch(1);
+    m_dropLayer->hide();
+
+    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
+                                     QStringLiteral("Nieuwe constatering"), this);
+    m_fab->setObjectName(QStringLiteral("addFab"));
+    connect(m_fab, &QPushButton::clicked, this, [this] { _openEditDialog(std::nullopt); });
+
+    _setSearching(false);
+    _load();
+}
+
+void RapportConstateringenPage::_buildBars()
+{
+    m_appBar = new AppBar(this);
+    m_appBar->setTitle(QStringLiteral("Rapport constateringen"));
+    m_searchButton =
+        m_appBar->addIconAction(QIcon(QStringLiteral(":/icons/search.svg")), QStringLiteral("Zoeken"));
+    m_searchButton->setObjectName(QStringLiteral("searchAction"));
+    connect(m_searchButton, &QToolButton::clicked, this, [this] { _setSearching(true); });
+    m_newGroepButton =
+        m_appBar->addIconAction(screenIcon(QStringLiteral("playlist_add")), QStringLiteral("Nieuwe groep"));
+    m_newGroepButton->setObjectName(QStringLiteral("newGroepAction"));
+    connect(m_newGroepButton, &QToolButton::clicked, this, [this] { _newGroep(); });
+
+    m_importButton = new QToolButton;
+    m_importButton->setObjectName(QStringLiteral("importAction"));
+    m_importButton->setIcon(screenIcon(QStringLiteral("import")));
+    m_importButton->setToolTip(QStringLiteral("Importeer Excel"));
+    m_importButton->setAutoRaise(true);
+    m_importSpinner = new BusySpinner(nullptr, 20);
+    m_importSpinner->setObjectName(QStringLiteral("importSpinner"));
+    m_appBar->addActionWidget(busyHolder(m_importButton, m_importSpinner));
+    connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
+
+    m_exportButton = new QToolButton;
+    m_exportButton->setObjectName(QStringLiteral("exportAction"));
+    m_exportButton->setIcon(screenIcon(QStringLiteral("download")));
+    m_exportButton->setToolTip(QStringLiteral("Exporteer naar Excel"));
+    m_exportButton->setAutoRaise(true);
+    m_exportSpinner = new BusySpinner(nullptr, 20);
+    m_exportSpinner->setObjectName(QStringLiteral("exportSpinner"));
+    m_appBar->addActionWidget(busyHolder(m_exportButton, m_exportSpinner));
+    connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
+
+    m_menuButton =
+        m_appBar->addIconAction(screenIcon(QStringLiteral("more_vert")), QStringLiteral("Meer opties"));
+    m_menuButton->setObjectName(QStringLiteral("menuAction"));
+    auto *menu = new QMenu(m_menuButton);
+    m_deleteAllAction =
+        menu->addAction(screenIcon(QStringLiteral("delete"), kRood), QStringLiteral("Alles verwijderen"));
+    connect(m_deleteAllAction, &QAction::triggered, this, [this] { _deleteAll(); });
+    m_menuButton->setMenu(menu);
+    m_menuButton->setPopupMode(QToolButton::InstantPopup);
+
+    // Search mode: the title becomes a search field and the only action closes it.
+    m_searchBar = new AppBar(this);
+    m_searchBar->setObjectName(QStringLiteral("searchBar"));
+    m_searchBar->setTitle(QString());
+    m_searchField = new QLineEdit;
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setPlaceholderText(QStringLiteral("Zoeken..."));
+    m_searchField->setMinimumWidth(200);
+    m_searchField->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *binding = InputFormatterBinding::attach(m_searchField, sentenceCapitalizationFormatters());
+    connect(binding, &InputFormatterBinding::edited, this, [this](const QString &text) {
+        m_searchText = text;
+        _rebuildList();
+    });
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text != m_searchText) {
+            m_searchText = text;
+            _rebuildList();
+        }
+    });
+    m_searchBar->addActionWidget(m_searchField);
+    m_searchClose =
+        m_searchBar->addIconAction(QIcon(QStringLiteral(":/icons/close.svg")), QStringLiteral("Sluiten"));
+    m_searchClose->setObjectName(QStringLiteral("searchClose"));
+    connect(m_searchClose, &QToolButton::clicked, this, [this] { _setSearching(false); });
+    // The field takes the width the title would have had.
+    if (auto *bar = qobject_cast<QBoxLayout *>(m_searchBar->layout())) {
+        for (int i = 0; i < bar->count(); ++i)
+            bar->setStretch(i, bar->itemAt(i)->layout() ? 1 : 0);
+    }
+}
+
+void RapportConstateringenPage::_setSearching(bool searching)
+{
+    m_searching = searching;
+    m_appBar->setVisible(!searching);
+    m_searchBar->setVisible(searching);
+    if (searching) {
+        m_searchField->setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, m_searchField, [field = m_searchField] { field->setFocus(); });
+    } else {
+        const QSignalBlocker block(m_searchField);
+        m_searchField->clear();
+        if (!m_searchText.isEmpty()) {
+            m_searchText.clear();
+            _rebuildList();
+        }
+    }
+}
+
+void RapportConstateringenPage::_load()
+{
+    try {
+        m_constateringen = m_db.getRapportConstateringen();
+    } catch (const std::exception &e) {
+        qCWarning(lcConstateringen) << "Constateringen niet gelezen:" << errorText(e);
+        return;
+    }
+    m_loading = false;
+    if (!m_dropTarget) {
+        // The drop target comes with the first completed load.
+        m_dropTarget = new FileDropTarget(m_body);
+        connect(m_dropTarget, &FileDropTarget::dragActiveChanged, this, [this](bool active) {
+            m_dragging = active;
+            m_dropLayer->setGeometry(m_body->rect());
+            m_dropLayer->setVisible(active);
+            m_dropLayer->raise();
+        });
+        connect(m_dropTarget, &FileDropTarget::filesDropped, this, [this](const QStringList &paths) {
+            m_dragging = false;
+            m_dropLayer->hide();
+            if (!paths.isEmpty())
+                _runImport(paths.first());
+        });
+    }
+    _rebuildList();
+}
+
+std::vector<RapportConstatering> RapportConstateringenPage::_filtered() const
+{
+    if (m_searchText.isEmpty())
+        return m_constateringen;
+    const QString needle = m_searchText.toLower();
+    std::vector<RapportConstatering> out;
+    for (const RapportConstatering &c : m_constateringen) {
+        if (c.groep().toLower().contains(needle) || c.beschrijving().toLower().contains(needle) ||
+            c.tekst().toLower().contains(needle))
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::map<QString, std::vector<RapportConstatering>>
+RapportConstateringenPage::_grouped(const std::vector<RapportConstatering> &list) const
+{
+    std::map<QString, std::vector<RapportConstatering>> out; // keys in plain code-unit order
+    for (const RapportConstatering &c : list)
+        out[groepLabel(c)].push_back(c);
+    return out;
+}
+
+void RapportConstateringenPage::_rebuildList()
+{
+    if (m_loading)
+        return;
+    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    const std::vector<RapportConstatering> shown = _filtered();
+    if (shown.empty()) {
+        m_empty->setText(
+            m_constateringen.empty()
+                ? QStringLiteral("Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand.")
+                : QStringLiteral("Geen resultaten voor \"%1\".").arg(m_searchText));
+        m_stack->setCurrentWidget(m_empty);
+    } else {
+        m_empty->clear();
+        for (const auto &[label, list] : _grouped(shown)) {
+            m_listLayout->addWidget(_groupHeader(label, int(list.size())));
+            for (const RapportConstatering &c : list)
+                m_listLayout->addWidget(_constateringTile(c));
+        }
+        m_stack->setCurrentIndex(m_stack->count() - 1);
+    }
+    _updateActions();
+}
+
+void RapportConstateringenPage::_updateActions()
+{
+    const bool empty = m_constateringen.empty();
+    m_exportButton->setEnabled(!empty);
+    m_deleteAllAction->setEnabled(!empty);
+    m_importButton->setVisible(!m_importing);
+    m_importSpinner->setVisible(m_importing);
+    m_exportButton->setVisible(!m_exporting);
+    m_exportSpinner->setVisible(m_exporting);
+}
+
+QWidget *RapportConstateringenPage::_groupHeader(const QString &label, int count)
+{
+    auto *header = new QFrame(m_listView);
+    header->setObjectName(QStringLiteral("groupHeader"));
+    header->setProperty("label", label);
+    header->setProperty("count", count);
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("QFrame#groupHeader { background: %1; }")
+                              .arg(AppTheme::colors().surfaceContainer.darker(104).name()));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 4, 8, 4);
+    auto *title = new QLabel(label, header);
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    row->addWidget(title);
+    auto *number = new QLabel(QString::number(count), header);
+    number->setObjectName(QStringLiteral("groupCount"));
+    number->setStyleSheet(QStringLiteral("color: #616161;"));
+    row->addWidget(number);
+    row->addStretch(1);
+    auto *add = new QToolButton(header);
+    add->setObjectName(QStringLiteral("groupAdd"));
+    add->setIcon(screenIcon(QStringLiteral("add")));
+    add->setToolTip(QStringLiteral("Constatering toevoegen aan groep"));
+    add->setAutoRaise(true);
+    add->setIconSize(QSize(18, 18));
+    const QString initial = label == kGeenGroep ? QString() : label;
+    connect(add, &QToolButton::clicked, this, [this, initial] { _openEditDialog(std::nullopt, initial); });
+    row->addWidget(add);
+    return header;
+}
+
+QWidget *RapportConstateringenPage::_constateringTile(const RapportConstatering &c)
+{
+    auto *tile = new ClickableRow([this, c] { _openEditDialog(c); }, m_listView);
+    tile->setObjectName(QStringLiteral("constateringTile"));
+    auto *row = new QHBoxLayout(tile);
+    row->setContentsMargins(16, 8, 8, 8);
+    row->setSpacing(12);
+    auto *dot = new QLabel(tile);
+    dot->setObjectName(QStringLiteral("kwalificatieDot"));
+    dot->setPixmap(dotPixmap(_kwalificatieColor(c.kwalificatie()), 14));
+    dot->setToolTip(_kwalificatieLabel(c.kwalificatie()));
+    dot->setProperty("colour", _kwalificatieColor(c.kwalificatie()).name());
+    row->addWidget(dot, 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new QLabel(c.beschrijving(), tile);
+    title->setStyleSheet(QStringLiteral("font-weight: 500;"));
+    texts->addWidget(title);
+    if (!c.tekst().isEmpty()) {
+        auto *tekst = new QLabel(tile);
+        tekst->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+        tekst->setWordWrap(true);
+        const QFontMetrics metrics(tekst->font());
+        tekst->setText(metrics.elidedText(c.tekst().simplified(), Qt::ElideRight, 2 * 600));
+        tekst->setMaximumHeight(metrics.lineSpacing() * 2 + 2);
+        texts->addWidget(tekst);
+    }
+    row->addLayout(texts, 1);
+    auto *edit = new QToolButton(tile);
+    edit->setObjectName(QStringLiteral("editButton"));
+    edit->setIcon(screenIcon(QStringLiteral("edit")));
+    edit->setToolTip(QStringLiteral("Bewerken"));
+    edit->setAutoRaise(true);
+    connect(edit, &QToolButton::clicked, this, [this, c] { _openEditDialog(c); });
+    row->addWidget(edit);
+    auto *remove = new QToolButton(tile);
+    remove->setObjectName(QStringLiteral("deleteButton"));
+    remove->setIcon(screenIcon(QStringLiteral("delete"), kRood));
+    remove->setToolTip(QStringLiteral("Verwijderen"));
+    remove->setAutoRaise(true);
+    connect(remove, &QToolButton::clicked, this, [this, c] { _delete(c); });
+    row->addWidget(remove);
+    return tile;
+}
+
+QString RapportConstateringenPage::emptyText() const
+{
+    return m_stack->currentWidget() == m_empty ? m_empty->text() : QString();
+}
+
+QList<QWidget *> RapportConstateringenPage::rows() const
+{
+    QList<QWidget *> out;
+    for (int i = 0; i < m_listLayout->count(); ++i)
+        if (QWidget *w = m_listLayout->itemAt(i)->widget())
+            out.append(w);
+    return out;
+}
+
+QStringList RapportConstateringenPage::rowTexts() const
+{
+    QStringList out;
+    for (QWidget *w : rows()) {
+        if (w->objectName() == QLatin1String("groupHeader")) {
+            out.append(QStringLiteral("# %1 (%2)")
+                           .arg(w->property("label").toString())
+                           .arg(w->property("count").toInt()));
+        } else {
+            const auto labels = w->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+            const QString code = w->findChild<QLabel *>(QStringLiteral("kwalificatieDot"))->toolTip();
+            out.append(code + QLatin1Char(' ') + (labels.size() > 1 ? labels[1]->text() : QString()));
+        }
+    }
+    return out;
+}
+
+void RapportConstateringenPage::_openEditDialog(const std::optional<RapportConstatering> &constatering,
+                                                const QString &initialGroep)
+{
+    std::set<QString> distinct;
+    for (const RapportConstatering &c : m_constateringen)
+        distinct.insert(c.groep());
+    const QStringList groepen(distinct.begin(), distinct.end());
+    QPointer<RapportConstateringEditDialog> dialog = new RapportConstateringEditDialog(
+        this, constatering, initialGroep, groepen, m_constateringen.empty());
+    const int answer = dialog->exec();
+    if (!dialog)
+        return;
+    const RapportConstatering result = dialog->result();
+    dialog->deleteLater();
+    if (answer != QDialog::Accepted)
+        return;
+    try {
+        if (result.id())
+            m_db.updateRapportConstatering(result);
+        else
+            m_db.insertRapportConstatering(result);
+    } catch (const std::exception &e) {
+        qCWarning(lcConstateringen) << "Constatering niet opgeslagen:" << errorText(e);
+        return;
+    }
+    _load();
+}
+
+void RapportConstateringenPage::_delete(const RapportConstatering &constatering)
+{
+    QPointer<RapportConstateringenPage> self(this);
+    const bool yes =
+        ConfirmDialog::ask(this, QStringLiteral("Verwijderen"),
+                           QStringLiteral("Wil je \"%1\" verwijderen?").arg(constatering.beschrijving()),
+                           QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
+    if (!self || !yes || !constatering.id())
+        return;
+    try {
+        m_db.deleteRapportConstatering(*constatering.id());
+    } catch (const std::exception &e) {
+        qCWarning(lcConstateringen) << "Constatering niet verwijderd:" << errorText(e);
+        return;
+    }
+    _load();
+}
+
+void RapportConstateringenPage::_deleteAll()
+{
+    if (m_constateringen.empty())
+        return;
+    QPointer<RapportConstateringenPage> self(this);
+    const bool yes = ConfirmDialog::ask(
+        this, QStringLiteral("Alles verwijderen"),
+        QStringLiteral("Wil je alle %1 constateringen verwijderen? Dit kan niet ongedaan worden gemaakt.")
+            .arg(m_constateringen.size()),
+        QStringLiteral("Alles verwijderen"), QStringLiteral("Annuleren"));
+    if (!self || !yes)
+        return;
+    try {
+        m_db.deleteAllRapportConstateringen();
+    } catch (const std::exception &e) {
+        qCWarning(lcConstateringen) << "Constateringen niet verwijderd:" << errorText(e);
+        return;
+    }
+    _load();
+}
+
+void RapportConstateringenPage::_newGroep()
+{
+    QPointer<RapportConstateringenPage> self(this);
+    QPointer<TextInputDialog> dialog =
+        new TextInputDialog(this, QStringLiteral("Nieuwe groep"), QStringLiteral("Groepnaam"), QString(),
+                            QStringLiteral("Aanmaken"));
+    // Enter in the name field confirms (the field itself would move on to the next control).
+    new EnterConfirms(dialog->field()->lineEdit(), dialog);
+    const int answer = dialog->exec();
+    if (!self || !dialog)
+        return;
+    const QString name = dialog->field()->text().trimmed();
+    dialog->deleteLater();
+    if (answer != QDialog::Accepted || name.isEmpty())
+        return;
+    _openEditDialog(std::nullopt, name);
+}
+
+void RapportConstateringenPage::_exportToExcel()
+{
+    if (m_constateringen.empty() || m_exporting)
+        return;
+    m_exporting = true;
+    _updateActions();
+    QString folder;
+    try {
+        folder = PhotoService::instance().getExportsDir();
+    } catch (const std::exception &e) {
+        m_exporting = false;
+        _updateActions();
+        _showError(QStringLiteral("Export mislukt: ") + errorText(e));
+        return;
+    }
+    const std::vector<RapportConstatering> list = m_constateringen;
+    runInBackground(
+        this, [list, folder] { return RapportConstateringenWorkbook::exportToFolder(list, folder); },
+        [this](const QString &path) {
+            m_exporting = false;
+            _updateActions();
+            try {
+                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
+            } catch (const std::exception &e) {
+                _showError(QStringLiteral("Export mislukt: ") + errorText(e));
+            }
+        },
+        [this](std::exception_ptr error) {
+            m_exporting = false;
+            _updateActions();
+            _showError(QStringLiteral("Export mislukt: ") + exceptionText(error));
+        });
+}
+
+void RapportConstateringenPage::_pickAndImport()
+{
+    if (m_importing) {
+        _showError(QStringLiteral("Er loopt al een import."));
+        return;
+    }
+    QPointer<RapportConstateringenPage> self(this);
+    std::optional<QString> path;
+    try {
+        path = Platform::fileDialogs().openFile(
+            QStringLiteral("Importeer Excel"),
+            {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
+    } catch (const std::exception &e) {
+        if (self)
+            _showError(QStringLiteral("Import mislukt: ") + errorText(e));
+        return;
+    }
+    if (!self || !path)
+        return;
+    _runImport(*path);
+}
+
+void RapportConstateringenPage::_runImport(const QString &path)
+{
+    // Two imports at once could both insert the same group and description.
+    if (m_importing) {
+        _showError(QStringLiteral("Er loopt al een import."));
+        return;
+    }
+    if (!path.toLower().endsWith(QLatin1String(".xlsx"))) {
+        _showError(QStringLiteral("Selecteer een .xlsx-bestand."));
+        return;
+    }
+    m_importing = true;
+    _updateActions();
+    DatabaseService *db = &m_db;
+    runInBackground(
+        this, [db, path] { return RapportConstateringenWorkbook::importFile(*db, path); },
+        [this](RapportConstateringenWorkbook::ImportResult result) {
+            m_importing = false;
+            _load();
+            _updateActions();
+            _showImportResult(result.added, result.updated);
+        },
+        [this](std::exception_ptr error) {
+            m_importing = false;
+            _updateActions();
+            _showError(QStringLiteral("Import mislukt: ") + exceptionText(error));
+        });
+}
+
+void RapportConstateringenPage::_showImportResult(int added, int updated)
+{
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("importResultDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Import voltooid"));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    auto *heading = new QLabel(QStringLiteral("Import voltooid"), dialog);
+    QFont font = heading->font();
+    font.setPixelSize(20);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    auto *text =
+        new QLabel(QStringLiteral("%1 nieuwe constatering(en) toegevoegd\n%2 constatering(en) bijgewerkt")
+                       .arg(added)
+                       .arg(updated),
+                   dialog);
+    text->setObjectName(QStringLiteral("importResultText"));
+    layout->addWidget(text);
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("importResultOk"));
+    ok->setProperty("variant", QStringLiteral("text"));
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog->open();
+}
+
+void RapportConstateringenPage::_showError(const QString &message)
+{
+    SnackBar::showError(this, message);
+}
+
+QString RapportConstateringenPage::_kwalificatieLabel(const QString &code)
+{
+    return RapportConstateringEditDialog::kwalificatieLabel(code);
+}
+
+QColor RapportConstateringenPage::_kwalificatieColor(const QString &code)
+{
+    return kwalificatieKleur(code);
+}
+
+void RapportConstateringenPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_dropLayer && m_dropLayer->isVisible())
+        m_dropLayer->setGeometry(m_body->rect());
+}

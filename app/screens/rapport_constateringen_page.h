@@ -1,0 +1,117 @@
+#pragma once
+
+#include "models/rapport_constatering.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+class AppBar;
+class BusySpinner;
+class DatabaseService;
+class FileDropTarget;
+class FloatingActionButton;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+// The company's library of standard findings, grouped by group and searchable, with add, edit,
+// delete, empty, and exchange with a workbook (one sheet "Constateringen"). Texts are fixed Dutch.
+class RapportConstateringenPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RapportConstateringenPage(QWidget *parent = nullptr);
+    explicit RapportConstateringenPage(DatabaseService &database, QWidget *parent = nullptr);
+
+    const std::vector<RapportConstatering> &constateringen() const { return m_constateringen; }
+    bool isImporting() const { return m_importing; }
+    bool isExporting() const { return m_exporting; }
+    bool isDragging() const { return m_dragging; }
+    bool isSearching() const { return m_searching; }
+
+    AppBar *appBar() const { return m_appBar; }
+    QToolButton *searchButton() const { return m_searchButton; }
+    QToolButton *newGroepButton() const { return m_newGroepButton; }
+    QToolButton *importButton() const { return m_importButton; }
+    QToolButton *exportButton() const { return m_exportButton; }
+    QToolButton *menuButton() const { return m_menuButton; }
+    QAction *deleteAllAction() const { return m_deleteAllAction; }
+    QLineEdit *searchField() const { return m_searchField; }
+    QToolButton *searchCloseButton() const { return m_searchClose; }
+    FloatingActionButton *addButton() const { return m_fab; }
+    // The text shown in place of the list, or empty while the list shows.
+    QString emptyText() const;
+    // The list as shown: "# <label> (<count>)" for a group header, "<code> <description>" for a finding.
+    QStringList rowTexts() const;
+    // The row widgets in list order (group headers and findings).
+    QList<QWidget *> rows() const;
+
+    // The search filter and grouping of the list.
+    std::vector<RapportConstatering> _filtered() const;
+    std::map<QString, std::vector<RapportConstatering>>
+    _grouped(const std::vector<RapportConstatering> &list) const;
+
+    void _load();
+    void _openEditDialog(const std::optional<RapportConstatering> &constatering,
+                         const QString &initialGroep = {});
+    void _delete(const RapportConstatering &constatering);
+    void _deleteAll();
+    void _newGroep();
+    void _exportToExcel();
+    void _pickAndImport();
+    void _runImport(const QString &path);
+    void _showImportResult(int added, int updated);
+    void _showError(const QString &message);
+    static QString _kwalificatieLabel(const QString &code);
+    static QColor _kwalificatieColor(const QString &code);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void _buildBars();
+    void _setSearching(bool searching);
+    void _rebuildList();
+    void _updateActions();
+    QWidget *_groupHeader(const QString &label, int count);
+    QWidget *_constateringTile(const RapportConstatering &constatering);
+
+    DatabaseService &m_db;
+    std::vector<RapportConstatering> m_constateringen;
+    bool m_loading = true;
+    bool m_importing = false;
+    bool m_exporting = false;
+    bool m_dragging = false;
+    bool m_searching = false;
+    QString m_searchText;
+
+    AppBar *m_appBar = nullptr;
+    QToolButton *m_searchButton = nullptr;
+    QToolButton *m_newGroepButton = nullptr;
+    QToolButton *m_importButton = nullptr;
+    BusySpinner *m_importSpinner = nullptr;
+    QToolButton *m_exportButton = nullptr;
+    BusySpinner *m_exportSpinner = nullptr;
+    QToolButton *m_menuButton = nullptr;
+    QAction *m_deleteAllAction = nullptr;
+    AppBar *m_searchBar = nullptr;
+    QLineEdit *m_searchField = nullptr;
+    QToolButton *m_searchClose = nullptr;
+
+    QWidget *m_body = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QLabel *m_empty = nullptr;
+    QWidget *m_listView = nullptr;
+    QVBoxLayout *m_listLayout = nullptr;
+    QWidget *m_dropLayer = nullptr;
+    FileDropTarget *m_dropTarget = nullptr;
+    FloatingActionButton *m_fab = nullptr;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "models/report_template.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class AppBar;
+class BusySpinner;
+class DatabaseService;
+class FileDropTarget;
+class FloatingActionButton;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+// The company's report-text templates: one card per template, the editor to add or change one,
+// delete one or all, and exchange all of them with a workbook ("Rapport teksten").
+class ReportTemplatesPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ReportTemplatesPage(QWidget *parent = nullptr);
+    explicit ReportTemplatesPage(DatabaseService &database, QWidget *parent = nullptr);
+
+    const std::vector<ReportTemplate> &templates() const { return m_templates; }
+    bool isImporting() const { return m_importing; }
+    bool isExporting() const { return m_exporting; }
+    bool isDragging() const { return m_dragging; }
+
+    AppBar *appBar() const { return m_appBar; }
+    QToolButton *importButton() const { return m_importButton; }
+    QToolButton *exportButton() const { return m_exportButton; }
+    QToolButton *deleteAllButton() const { return m_deleteAllButton; }
+    FloatingActionButton *addButton() const { return m_fab; }
+    QString emptyText() const;
+    // The cards in order: "<title> | <type>" (the type part empty when the template has none).
+    QStringList cardTexts() const;
+    QList<QWidget *> cards() const;
+
+    void _load();
+    void _openTemplate(const std::optional<ReportTemplate> &reportTemplate);
+    void _deleteTemplate(const ReportTemplate &reportTemplate);
+    void _deleteAllTemplates();
+    void _exportToExcel();
+    void _pickAndImport();
+    void _runImport(const QString &path);
+    void _showImportResult(int added, int updated);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void _rebuild();
+    void _updateActions();
+    QWidget *_card(const ReportTemplate &reportTemplate);
+
+    DatabaseService &m_db;
+    std::vector<ReportTemplate> m_templates;
+    bool m_loading = true;
+    bool m_importing = false;
+    bool m_exporting = false;
+    bool m_dragging = false;
+
+    AppBar *m_appBar = nullptr;
+    QToolButton *m_importButton = nullptr;
+    BusySpinner *m_importSpinner = nullptr;
+    QToolButton *m_exportButton = nullptr;
+    BusySpinner *m_exportSpinner = nullptr;
+    QToolButton *m_deleteAllButton = nullptr;
+    QWidget *m_body = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QLabel *m_empty = nullptr;
+    QWidget *m_listView = nullptr;
+    QVBoxLayout *m_listLayout = nullptr;
+    QWidget *m_dropLayer = nullptr;
+    FileDropTarget *m_dropTarget = nullptr;
+    FloatingActionButton *m_fab = nullptr;
+};

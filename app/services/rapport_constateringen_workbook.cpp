@@ -1,0 +1,121 @@
+#include "services/rapport_constateringen_workbook.h"
+
+#include "services/database_service.h"
+#include "services/xlsx_workbook.h"
+#include "utils/errors.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+
+namespace RapportConstateringenWorkbook {
+
+namespace {
+
+const QString kGroep = QStringLiteral("Groep");
+const QString kBeschrijving = QStringLiteral("Beschrijving");
+const QString kTekst = QStringLiteral("Tekst");
+const QString kKwalificatie = QStringLiteral("Kwalificatie");
+const QString kNorm = QStringLiteral("Norm");
+const QString kToelichting = QStringLiteral("Toelichting");
+
+// A workbook larger than this is refused before it is read into memory.
+constexpr qint64 kMaxFileBytes = 200LL * 1024 * 1024;
+
+} // namespace
+
+QStringList columnTitles()
+{
+    return {kGroep, kBeschrijving, kTekst, kKwalificatie, kNorm, kToelichting};
+}
+
+QByteArray encode(const std::vector<RapportConstatering> &constateringen)
+{
+    XlsxWorkbook workbook;
+    XlsxSheet &sheet = workbook.sheet(sheetName);
+    SheetRow titles;
+    for (const QString &title : columnTitles())
+        titles.append(SheetCell::text(title));
+    sheet.appendRow(titles);
+    for (const RapportConstatering &c : constateringen) {
+        sheet.appendRow({SheetCell::text(c.groep()), SheetCell::text(c.beschrijving()),
+                         SheetCell::text(c.tekst()), SheetCell::text(c.kwalificatie()),
+                         SheetCell::text(c.norm()), SheetCell::text(c.toelichting())});
+    }
+    workbook.deleteSheet(XlsxWorkbook::defaultSheetName);
+    return workbook.encode();
+}
+
+std::vector<RapportConstatering> decode(const QByteArray &bytes)
+{
+    const XlsxWorkbook workbook = XlsxWorkbook::decode(bytes);
+    std::vector<RapportConstatering> out;
+    if (workbook.sheets().empty())
+        return out;
+    const XlsxSheet &sheet = workbook.sheets().front();
+    if (sheet.rowCount() == 0)
+        return out;
+    QHash<QString, int> columns;
+    const SheetRow &header = sheet.rows().front();
+    for (int c = 0; c < header.size(); ++c) {
+        const QString title = header[c].toText().trimmed();
+        if (!title.isEmpty())
+            columns.insert(title, c); // a title that occurs twice: the later column wins
+    }
+    for (int r = 1; r < sheet.rowCount(); ++r) {
+        const auto value = [&](const QString &title) {
+            const auto found = columns.constFind(title);
+            return found == columns.constEnd() ? QString() : sheet.cell(r, *found).toText().trimmed();
+        };
+        RapportConstatering::Fields f;
+        f.beschrijving = value(kBeschrijving);
+        if (f.beschrijving.isEmpty())
+            continue;
+        f.groep = value(kGroep);
+        f.tekst = value(kTekst);
+        f.kwalificatie = value(kKwalificatie);
+        if (f.kwalificatie.isEmpty())
+            f.kwalificatie = QStringLiteral("Ge");
+        f.norm = value(kNorm);
+        f.toelichting = value(kToelichting);
+        out.emplace_back(std::move(f));
+    }
+    return out;
+}
+
+ImportResult importFile(DatabaseService &database, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: ") + file.errorString());
+    if (file.size() > kMaxFileBytes)
+        throw FormatException(QStringLiteral("Bestand is te groot"));
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes)
+        throw FormatException(QStringLiteral("Bestand is te groot"));
+    ImportResult result;
+    for (const RapportConstatering &c : decode(bytes)) {
+        if (database.upsertRapportConstatering(c))
+            ++result.added;
+        else
+            ++result.updated;
+    }
+    return result;
+}
+
+QString exportToFolder(const std::vector<RapportConstatering> &constateringen, const QString &folder)
+{
+    const QByteArray bytes = encode(constateringen);
+    if (!QDir().mkpath(folder))
+        throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder);
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("rapport_constateringen_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + file.errorString());
+    return path;
+}
+
+} // namespace RapportConstateringenWorkbook

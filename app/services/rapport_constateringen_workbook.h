@@ -1,0 +1,45 @@
+#pragma once
+
+#include "models/rapport_constatering.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class DatabaseService;
+
+// The findings library as a workbook: one sheet "Constateringen" with a title row and one row
+// of text cells per finding. Reading takes the first sheet whatever its name, finds the columns
+// by their titles and skips rows without a description.
+namespace RapportConstateringenWorkbook {
+
+inline const QString sheetName = QStringLiteral("Constateringen");
+// The title row, in the order the export writes it.
+QStringList columnTitles();
+
+// The .xlsx bytes of the whole library, in the order given. Throws FormatException when a text
+// cannot be written.
+QByteArray encode(const std::vector<RapportConstatering> &constateringen);
+
+// The findings of the first sheet of .xlsx bytes, without ids: texts trimmed, an empty
+// qualification read as "Ge". Throws FormatException when the bytes are no workbook.
+std::vector<RapportConstatering> decode(const QByteArray &bytes);
+
+struct ImportResult
+{
+    int added = 0;
+    int updated = 0;
+};
+
+// Reads the file and stores every finding by its group and description (upsertRapportConstatering),
+// one row at a time. Throws AppException (or a subclass) when the file cannot be read, is no
+// workbook or the database fails; rows stored before the failure stay.
+ImportResult importFile(DatabaseService &database, const QString &path);
+
+// Writes the library into the folder as rapport_constateringen_<ms since the epoch>.xlsx and
+// answers the path. Throws AppException when the workbook cannot be built or written.
+QString exportToFolder(const std::vector<RapportConstatering> &constateringen, const QString &folder);
+
+} // namespace RapportConstateringenWorkbook
