@@ -2,6 +2,7 @@
 
 #include "screens/vidurir_app.h"
 #include "services/database_service.h"
+#include "services/inspection_package_service.h"
 #include "services/pdf_fonts.h"
 #include "services/platform/platform.h"
 #include "services/shared_file_repair.h"
@@ -36,6 +37,13 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
     //    nothing has opened it before this point.
     DatabaseService &database = services.database ? *services.database : DatabaseService::instance();
     Preferences &preferences = services.preferences ? *services.preferences : Platform::preferences();
+    // An import cut off before it committed left a photo folder without its inspection; it goes
+    // before anything can make a new inspection under that id. Cheap when there is none.
+    try {
+        InspectionPackageService::recoverInterruptedImports(database);
+    } catch (const std::exception &e) {
+        qCWarning(lcStartup) << "cleaning up an interrupted import failed:" << errorText(e);
+    }
 
     // 3. Report fonts, not waited for; every report loads them again before it starts.
     std::function<void()> loadFonts =

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/inspection.h"
+#include "models/title_page.h"
 #include "screens/brandmeld_standaard_page.h"
 #include "screens/copy_sections_dialog.h"
 #include "screens/home_page.h"
@@ -13,12 +14,20 @@
 #include "services/brandmeld_pdf_export_service.h"
 #include "screens/standards_page.h"
 #include "services/database_service.h"
+#include "services/inspection_package_service.h"
 #include "services/pdf_export_service.h"
+#include "services/photo_service.h"
+#include "services/platform/platform.h"
+#include "services/xml_export_service.h"
+#include "services/xml_import_service.h"
 #include "utils/errors.h"
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/snack_bar.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <functional>
 
@@ -103,10 +112,66 @@ std::optional<QString> ScreenTargets::copySections(QWidget *context, DatabaseSer
 
 // ---- Report and package actions ----
 
-void ScreenTargets::exportZip(HomePage *home, const Inspection &, bool toFolder)
+QString ScreenTargets::packageBaseName(const std::optional<TitlePage> &titlePage, qint64 inspectionId)
 {
-    showNotAvailable(home,
-                     toFolder ? QStringLiteral("ZIP opslaan in map…") : QStringLiteral("Exporteren als ZIP"));
+    const QString title = titlePage ? titlePage->toMap().text(QStringLiteral("title")) : QString();
+    if (title.isEmpty())
+        return QStringLiteral("inspectie_%1").arg(inspectionId);
+    QString name = title;
+    for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
+        name.replace(c, QLatin1Char('_'));
+    return name;
+}
+
+void ScreenTargets::exportZip(HomePage *home, const Inspection &inspection, bool toFolder)
+{
+    const AppLocalizations &t = l10n();
+    QPointer<HomePage> guard(home);
+    DatabaseService *database = &home->database();
+    const std::optional<qint64> id = inspection.id();
+    if (!id)
+        return;
+    std::optional<QString> folder;
+    if (toFolder) {
+        folder = Platform::fileDialogs().chooseFolder(QStringLiteral("Opslaan"));
+        if (!folder || !guard)
+            return;
+    }
+    QString zipPath;
+    bool wrote = false;
+    try {
+        const QString base = packageBaseName(database->getTitlePage(*id), *id);
+        const QDir dir(folder ? *folder : PhotoService::instance().getExportsDir());
+        zipPath = dir.filePath(base + QStringLiteral(".zip"));
+        if (folder)
+            for (int n = 2; QFileInfo::exists(zipPath); ++n)
+                zipPath = dir.filePath(QStringLiteral("%1 (%2).zip").arg(base).arg(n));
+        const QString target = zipPath;
+        ProgressIndicator::run(home, [database, id, target] {
+            const QString report = PdfExportService(database).generatePdf(*id);
+            const QString xml = XmlExportService(*database).exportInspection(*id);
+            // Built beside the target and renamed over it when complete: a failure leaves an
+            // earlier package of that name as it was.
+            InspectionPackageService(*database).writeZip(target, *id, {report, xml});
+            return true;
+        });
+        wrote = true;
+    } catch (const std::exception &e) {
+        if (guard)
+            SnackBar::showError(home, t.exportFailed(errorText(e)));
+        return;
+    }
+    if (!guard || !wrote)
+        return;
+    if (folder) {
+        SnackBar::show(home, QStringLiteral("ZIP opgeslagen: ") + zipPath);
+        return;
+    }
+    try {
+        Platform::shareSheet().share({.files = {zipPath}, .text = t.shareText(), .subject = {}});
+    } catch (const std::exception &e) {
+        qWarning() << "sharing the package failed:" << errorText(e);
+    }
 }
 
 namespace {
@@ -215,7 +280,28 @@ void ScreenTargets::exportBrandmeldPdf(HomePage *home, const Inspection &inspect
 
 void ScreenTargets::importZip(HomePage *home)
 {
-    showNotAvailable(home, QStringLiteral("ZIP importeren"));
+    QPointer<HomePage> guard(home);
+    const std::optional<QString> chosen = Platform::fileDialogs().openFile(
+        QStringLiteral("ZIP importeren"), {{QStringLiteral("ZIP"), {"zip"}}});
+    if (!chosen || !guard)
+        return;
+    DatabaseService *database = &home->database();
+    const QString path = *chosen;
+    qint64 id = 0;
+    try {
+        id = ProgressIndicator::run(home, [database, path] {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                throw AppException(file.errorString());
+            return XmlImportService(*database).importFromZip(file.readAll());
+        });
+    } catch (const std::exception &e) {
+        if (guard)
+            SnackBar::showError(home, QStringLiteral("Importeren mislukt: ") + errorText(e));
+        return;
+    }
+    if (guard)
+        home->openInspection(id);
 }
 
 // ---- Messages ----

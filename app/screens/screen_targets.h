@@ -7,6 +7,7 @@
 class DatabaseService;
 class HomePage;
 class Inspection;
+class TitlePage;
 class QWidget;
 
 // Every page, dialog and document action that the home screen and the settings page reach
@@ -41,6 +42,9 @@ public:
 
     // ---- Report and package actions of the home screen (card menu and app bar) ----
     static void exportZip(HomePage *home, const Inspection &inspection, bool toFolder);
+    // The package's file name without ".zip": the title with / \ : * ? " < > | replaced by "_",
+    // or "inspectie_" + id without a title.
+    static QString packageBaseName(const std::optional<TitlePage> &titlePage, qint64 inspectionId);
     static void exportPdf(HomePage *home, const Inspection &inspection);
     static void exportConstateriungPdf(HomePage *home, const Inspection &inspection);
     static void exportConstateriungInternPdf(HomePage *home, const Inspection &inspection);

@@ -2,6 +2,9 @@
 
 #include "utils/errors.h"
 
+#include <QFile>
+#include <QIODevice>
+
 #include <zip.h>
 
 ZipArchiveReader::ZipArchiveReader(const QByteArray &bytes) : m_bytes(bytes)
@@ -54,9 +57,64 @@ bool ZipArchiveReader::contains(const QString &name) const
     return locate(name) >= 0;
 }
 
+std::unique_ptr<ZipArchiveReader> ZipArchiveReader::openFile(const QString &path)
+{
+    std::unique_ptr<ZipArchiveReader> reader(new ZipArchiveReader());
+    int error = 0;
+    reader->m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!reader->m_archive) {
+        zip_error_t detail;
+        zip_error_init_with_code(&detail, error);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&detail));
+        zip_error_fini(&detail);
+        throw FormatException(QStringLiteral("Geen geldig ZIP-archief (%1)").arg(reason));
+    }
+    return reader;
+}
+
+qint64 ZipArchiveReader::locateExact(const QString &name) const
+{
+    return zip_name_locate(m_archive, name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+}
+
+bool ZipArchiveReader::containsExact(const QString &name) const
+{
+    return locateExact(name) >= 0;
+}
+
 QByteArray ZipArchiveReader::read(const QString &name, qint64 maxSize) const
 {
-    const qint64 index = locate(name);
+    return readIndex(locate(name), name, maxSize);
+}
+
+QByteArray ZipArchiveReader::readExact(const QString &name, qint64 maxSize) const
+{
+    return readIndex(locateExact(name), name, maxSize);
+}
+
+void ZipArchiveReader::copyExactTo(const QString &name, QIODevice &out, qint64 maxSize) const
+{
+    streamIndex(locateExact(name), name, maxSize, [&](const char *data, qint64 n) {
+        if (out.write(data, n) != n)
+            throw AppException(
+                QStringLiteral("Bestand %1 kon niet worden geschreven (%2)").arg(name, out.errorString()));
+    });
+}
+
+QByteArray ZipArchiveReader::readIndex(qint64 index, const QString &name, qint64 maxSize) const
+{
+    QByteArray out;
+    zip_stat_t stat;
+    if (index >= 0 && zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0 &&
+        (stat.valid & ZIP_STAT_SIZE) && stat.size <= zip_uint64_t(maxSize) && stat.size <= 64u * 1024 * 1024)
+        out.reserve(qsizetype(stat.size));
+    streamIndex(index, name, maxSize, [&](const char *data, qint64 n) { out.append(data, qsizetype(n)); });
+    return out;
+}
+
+void ZipArchiveReader::streamIndex(qint64 index, const QString &name, qint64 maxSize,
+                                   const std::function<void(const char *, qint64)> &sink) const
+{
     if (index < 0)
         throw FormatException(QStringLiteral("Onderdeel %1 ontbreekt in het ZIP-archief").arg(name));
     zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
@@ -64,30 +122,25 @@ QByteArray ZipArchiveReader::read(const QString &name, qint64 maxSize) const
         throw FormatException(QStringLiteral("Onderdeel %1 van het ZIP-archief is onleesbaar (%2)")
                                   .arg(name, QString::fromUtf8(zip_strerror(m_archive))));
     // The size in the directory is only a hint: the data itself decides, up to the limit.
-    QByteArray out;
-    zip_stat_t stat;
-    if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
-        stat.size <= zip_uint64_t(maxSize))
-        out.reserve(qsizetype(stat.size));
+    struct Closer
+    {
+        zip_file_t *f;
+        ~Closer() { zip_fclose(f); }
+    } closer{file};
+    qint64 total = 0;
     char buffer[64 * 1024];
     for (;;) {
         const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            const QString detail = QString::fromUtf8(zip_file_strerror(file));
-            zip_fclose(file);
-            throw FormatException(
-                QStringLiteral("Onderdeel %1 van het ZIP-archief is onleesbaar (%2)").arg(name, detail));
-        }
+        if (n < 0)
+            throw FormatException(QStringLiteral("Onderdeel %1 van het ZIP-archief is onleesbaar (%2)")
+                                      .arg(name, QString::fromUtf8(zip_file_strerror(file))));
         if (n == 0)
             break;
-        if (out.size() + n > maxSize) {
-            zip_fclose(file);
+        if (total + n > maxSize)
             throw FormatException(QStringLiteral("Onderdeel %1 van het ZIP-archief is groter dan %2 bytes")
                                       .arg(name)
                                       .arg(maxSize));
-        }
-        out.append(buffer, qsizetype(n));
+        total += n;
+        sink(buffer, n);
     }
-    zip_fclose(file);
-    return out;
 }

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
+
+class QIODevice;
 
 struct zip;
 
@@ -18,6 +22,10 @@ public:
     ZipArchiveReader(const ZipArchiveReader &) = delete;
     ZipArchiveReader &operator=(const ZipArchiveReader &) = delete;
 
+    // Opens the archive file at path without loading it: entries are inflated only when read.
+    // Throws FormatException when the file is no readable ZIP archive.
+    static std::unique_ptr<ZipArchiveReader> openFile(const QString &path);
+
     // The names of the entries in the archive's order.
     QStringList entryNames() const;
     // True when an entry of that name exists (exact name, else ignoring case).
@@ -26,8 +34,19 @@ public:
     // missing, cannot be read, fails its checksum or holds more than maxSize bytes.
     QByteArray read(const QString &name, qint64 maxSize) const;
 
+    // The same for the entry of exactly that name (case counts).
+    bool containsExact(const QString &name) const;
+    QByteArray readExact(const QString &name, qint64 maxSize) const;
+    // Streams the entry of exactly that name into out, checking the limit while inflating.
+    void copyExactTo(const QString &name, QIODevice &out, qint64 maxSize) const;
+
 private:
+    ZipArchiveReader() = default;
     qint64 locate(const QString &name) const;
+    qint64 locateExact(const QString &name) const;
+    QByteArray readIndex(qint64 index, const QString &name, qint64 maxSize) const;
+    void streamIndex(qint64 index, const QString &name, qint64 maxSize,
+                     const std::function<void(const char *, qint64)> &sink) const;
     QByteArray m_bytes; // the archive reads from this buffer
     zip *m_archive = nullptr;
 };

@@ -17,7 +17,9 @@
 #include "screens/settings_page.h"
 #include "screens/vidurir_app.h"
 #include "services/database_service.h"
+#include "services/inspection_package_service.h"
 #include "services/photo_service.h"
+#include "services/zip_archive_reader.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -250,16 +252,159 @@ TEST_F(HomePageTest, ReportEntriesSayPlainlyTheyAreNotAvailableYet)
     ASSERT_TRUE(waitCards());
     const std::vector<std::pair<QString, QString>> cases = {
         {"pdf_noodverlichting", "PDF Noodverlichting is nog niet beschikbaar."},
-        {"zip", "Exporteren als ZIP is nog niet beschikbaar."},
     };
     for (const auto &[value, text] : cases) {
         home->_onMenuValue(value, *m_db.getInspection(id));
         EXPECT_EQ(snackText(), text);
     }
-    QTest::mouseClick(home->findChild<QToolButton *>("importZipButton"), Qt::LeftButton);
-    EXPECT_EQ(snackText(), "ZIP importeren is nog niet beschikbaar.");
     home->_onMenuValue("unknown", *m_db.getInspection(id));
     EXPECT_EQ(m_db.getInspections().size(), 1u);
+}
+
+namespace {
+
+QStringList zipEntries(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return ZipArchiveReader(file.readAll()).entryNames();
+}
+
+} // namespace
+
+TEST_F(HomePageTest, ZipPackageIsWrittenToExportsAndShared)
+{
+    const qint64 id = addInspectionWithTitle("Hal/Kantoor: \"A*B?\" <1>|");
+    const QString exports = PhotoService::instance().getExportsDir();
+    const QString expected = QDir(exports).filePath("Hal_Kantoor_ _A_B__ _1__.zip");
+    QFile earlier(expected);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("old");
+    earlier.close();
+    showHome();
+    ASSERT_TRUE(waitCards());
+    pickFromCardMenu(0, "zip");
+    ASSERT_TRUE(waitUntil([&] { return !m_platform.shareSheet().requests.empty(); }, 60000));
+    const ShareRequest request = m_platform.shareSheet().requests.front();
+    EXPECT_EQ(request.files, QStringList{expected}); // the exports folder replaces
+    EXPECT_EQ(request.text, AppLocalizations::current().shareText());
+    const QStringList entries = zipEntries(expected);
+    ASSERT_EQ(entries.size(), 3) << entries.join(",").toStdString();
+    EXPECT_TRUE(entries[0].endsWith(".pdf"));
+    EXPECT_TRUE(entries[1].endsWith(".xml"));
+    EXPECT_EQ(entries[2], "inspection.json");
+    EXPECT_EQ(m_db.getInspection(id)->status(), "exported");
+}
+
+TEST_F(HomePageTest, ZipSavedInAFolderCountsUpAndACancelWritesNothing)
+{
+    addInspectionWithTitle("");
+    const QString folder = m_env.filePath("gekozen");
+    QDir().mkpath(folder);
+    showHome();
+    ASSERT_TRUE(waitCards());
+    const qint64 id = m_db.getInspections().front().id().value();
+
+    m_platform.fileDialogs().answers = {QString()}; // cancelled
+    pickFromCardMenu(0, "zip_folder");
+    waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_TRUE(QDir(PhotoService::instance().getExportsDir()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(m_platform.fileDialogs().calls.back().kind, "folder");
+    EXPECT_EQ(m_platform.fileDialogs().calls.back().title, "Opslaan");
+
+    const QString first = QDir(folder).filePath(QStringLiteral("inspectie_%1.zip").arg(id));
+    QFile taken(first);
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    m_platform.fileDialogs().answers = {folder};
+    pickFromCardMenu(0, "zip_folder");
+    const QString second = QDir(folder).filePath(QStringLiteral("inspectie_%1 (2).zip").arg(id));
+    ASSERT_TRUE(waitUntil([&] { return snackText().startsWith("ZIP opgeslagen"); }, 60000))
+        << snackText().toStdString();
+    EXPECT_EQ(snackText(), "ZIP opgeslagen: " + second);
+    EXPECT_EQ(zipEntries(second).size(), 3);
+    EXPECT_EQ(QFileInfo(first).size(), 0);
+    EXPECT_TRUE(m_platform.shareSheet().requests.empty());
+}
+
+TEST_F(HomePageTest, ImportZipOpensTheNewInspectionAndAFailureSaysSo)
+{
+    const qint64 id = addInspectionWithTitle("Bron");
+    const QString zip = m_env.filePath("pakket.zip");
+    InspectionPackageService(m_db).writeZip(zip, id, {});
+    const QString junk = m_env.filePath("geen.zip");
+    QFile junkFile(junk);
+    ASSERT_TRUE(junkFile.open(QIODevice::WriteOnly));
+    junkFile.write("geen zip");
+    junkFile.close();
+    HomePage *home = showHome();
+    ASSERT_TRUE(waitCards());
+
+    m_platform.fileDialogs().answers = {junk};
+    QTest::mouseClick(home->findChild<QToolButton *>("importZipButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return snackText().startsWith("Importeren mislukt: "); }));
+    EXPECT_EQ(snackText(), "Importeren mislukt: Geen geldig ZIP-archief");
+    EXPECT_EQ(m_db.getInspections().size(), 1u);
+    EXPECT_EQ(m_platform.fileDialogs().calls.back().types.at(0).label, "ZIP");
+
+    m_platform.fileDialogs().answers = {zip};
+    QTest::mouseClick(home->findChild<QToolButton *>("importZipButton"), Qt::LeftButton);
+    InspectionMenuPage *menu = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (menu = qobject_cast<InspectionMenuPage *>(m_navigator->topPage())); }));
+    EXPECT_NE(menu->inspectionId(), id);
+    EXPECT_EQ(m_db.getInspections().size(), 2u);
+    m_navigator->pop();
+    ASSERT_TRUE(waitUntil([&] { return home->listModel()->rowCount() == 2 && !home->isLoading(); }));
+}
+
+TEST_F(HomePageTest, AFailedPackageExportSaysSoAndSharesNothing)
+{
+    addInspectionWithTitle("Mislukt");
+    // A file where the exports folder belongs: the report cannot be written.
+    const QString exports = PhotoService::instance().getExportsDir();
+    QDir(exports).removeRecursively();
+    QFile blocker(exports);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("earlier");
+    blocker.close();
+    showHome();
+    ASSERT_TRUE(waitCards());
+    pickFromCardMenu(0, "zip");
+    ASSERT_TRUE(waitUntil([&] { return snackText().startsWith("Export mislukt: "); }, 60000))
+        << snackText().toStdString();
+    EXPECT_TRUE(m_platform.shareSheet().requests.empty());
+    EXPECT_EQ(QFileInfo(exports).size(), 7);
+}
+
+TEST_F(HomePageTest, PackageScreenshots)
+{
+    const QString dir = qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ROVELIN_SCREENSHOT_DIR to write the screenshots";
+    addInspectionWithTitle("Kantoor Zuid");
+    const QString folder = m_env.filePath("map");
+    QDir().mkpath(folder);
+    HomePage *home = showHome();
+    m_window->resize(1366, 768);
+    ASSERT_TRUE(waitCards());
+    m_window->grab().save(dir + "/pakket_1_start.png");
+    m_platform.fileDialogs().answers = {folder};
+    pickFromCardMenu(0, "zip_folder");
+    ASSERT_TRUE(waitUntil([&] { return snackText().startsWith("ZIP opgeslagen"); }, 60000));
+    m_window->grab().save(dir + "/pakket_2_opgeslagen.png");
+    m_platform.fileDialogs().answers = {QDir(folder).filePath("Kantoor Zuid.zip")};
+    QTest::mouseClick(home->findChild<QToolButton *>("importZipButton"), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return qobject_cast<InspectionMenuPage *>(m_navigator->topPage()) != nullptr; }));
+    QTest::qWait(100);
+    m_window->grab().save(dir + "/pakket_3_geimporteerd.png");
+    m_navigator->pop();
+    ASSERT_TRUE(waitUntil([&] { return home->listModel()->rowCount() == 2 && !home->isLoading(); }));
+    ASSERT_TRUE(waitCards());
+    m_window->grab().save(dir + "/pakket_4_lijst.png");
 }
 
 TEST_F(HomePageTest, CancellingADeleteKeepsTheInspectionConfirmingRemovesIt)

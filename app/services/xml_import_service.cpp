@@ -1,0 +1,246 @@
+#include "services/xml_import_service.h"
+
+#include "models/defect.h"
+#include "models/general_data.h"
+#include "models/inspection_detail.h"
+#include "models/solar_installation.h"
+#include "models/switchboard.h"
+#include "models/title_page.h"
+#include "services/database_service.h"
+#include "services/inspection_package_service.h"
+#include "services/zip_archive_reader.h"
+#include "utils/errors.h"
+
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+const XmlElement *XmlElement::child(const QString &childName) const
+{
+    for (const auto &c : children)
+        if (c->name == childName)
+            return c.get();
+    return nullptr;
+}
+
+namespace {
+
+void collectText(const XmlElement &element, QString &out)
+{
+    out += element.ownText;
+    for (const auto &c : element.children)
+        collectText(*c, out);
+}
+
+} // namespace
+
+QString XmlElement::innerText() const
+{
+    QString out;
+    collectText(*this, out);
+    return out.trimmed();
+}
+
+XmlImportService::XmlImportService(DatabaseService &database) : m_database(database) {}
+
+std::unique_ptr<XmlElement> XmlImportService::_parse(const QString &document)
+{
+    QXmlStreamReader reader(document);
+    std::unique_ptr<XmlElement> root;
+    std::vector<XmlElement *> open;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            throw FormatException(QStringLiteral("XML-bestand met een DOCTYPE wordt niet gelezen"));
+        case QXmlStreamReader::EntityReference:
+            throw FormatException(QStringLiteral("XML-bestand met onbekende entiteit"));
+        case QXmlStreamReader::StartElement: {
+            if (int(open.size()) >= maxDepth)
+                throw FormatException(QStringLiteral("XML-bestand is te diep genest"));
+            auto element = std::make_unique<XmlElement>();
+            element->name = reader.name().toString();
+            element->nameAttribute = reader.attributes().value(QStringLiteral("name")).toString();
+            XmlElement *raw = element.get();
+            if (open.empty())
+                root = std::move(element);
+            else
+                open.back()->children.push_back(std::move(element));
+            open.push_back(raw);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!open.empty())
+                open.back()->ownText += reader.text();
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        throw FormatException(QStringLiteral("XML-bestand is ongeldig: %1 (regel %2)")
+                                  .arg(reader.errorString())
+                                  .arg(reader.lineNumber()));
+    if (!root)
+        throw FormatException(QStringLiteral("XML-bestand is ongeldig: geen element"));
+    return root;
+}
+
+QString XmlImportService::_text(const XmlElement *parent, const QString &name)
+{
+    if (!parent)
+        return QString();
+    const XmlElement *c = parent->child(name);
+    return c ? c->innerText() : QString();
+}
+
+OrderedTextMap XmlImportService::_itemMap(const XmlElement *parent, const QString &name)
+{
+    OrderedTextMap map;
+    const XmlElement *list = parent ? parent->child(name) : nullptr;
+    if (!list)
+        return map;
+    for (const auto &c : list->children)
+        if (c->name == QLatin1String("item"))
+            map.insert(c->nameAttribute, c->innerText());
+    return map;
+}
+
+std::optional<qint64> XmlImportService::_parseInt(const QString &text)
+{
+    if (text.isEmpty() || text != text.trimmed())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+qint64 XmlImportService::importFromZip(const QByteArray &zipBytes)
+{
+    ZipArchiveReader archive(zipBytes);
+    return _importArchive(archive);
+}
+
+qint64 XmlImportService::_importArchive(const ZipArchiveReader &archive)
+{
+    if (archive.containsExact(QStringLiteral("inspection.json")))
+        return InspectionPackageService(m_database).importFromArchive(archive);
+    for (const QString &name : archive.entryNames()) {
+        if (name.endsWith(QLatin1Char('/')) || !name.toLower().endsWith(QLatin1String(".xml")))
+            continue;
+        const QByteArray bytes = archive.readExact(name, maxXmlBytes);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString text = decoder(bytes);
+        if (decoder.hasError())
+            throw FormatException(QStringLiteral("XML-bestand %1 is geen geldige UTF-8-tekst").arg(name));
+        return _importXml(text);
+    }
+    throw FormatException(QStringLiteral("Geen XML-bestand gevonden in ZIP"));
+}
+
+qint64 XmlImportService::_importXml(const QString &document)
+{
+    const std::unique_ptr<XmlElement> root = _parse(document);
+    const qint64 id = m_database.createInspection(QString());
+
+    if (const XmlElement *t = root->child(QStringLiteral("title_page"))) {
+        RowMap page = m_database.getOrCreateTitlePage(id).toMap();
+        for (const char *c : {"title", "inspection_date", "identification_code", "project_number"})
+            page.insert(QLatin1String(c), _text(t, QLatin1String(c)));
+        m_database.updateTitlePage(TitlePage::fromMap(page));
+    }
+    if (const XmlElement *g = root->child(QStringLiteral("general_data"))) {
+        const XmlElement *client = g->child(QStringLiteral("client"));
+        const XmlElement *address = g->child(QStringLiteral("inspection_address"));
+        const XmlElement *inspector = g->child(QStringLiteral("inspector"));
+        RowMap row{{QStringLiteral("inspection_id"), id}};
+        const auto put = [&](const XmlElement *parent, const char *column, const char *name) {
+            row.insert(QLatin1String(column), _text(parent, QLatin1String(name)));
+        };
+        put(client, "client_company", "company");
+        put(client, "client_address", "address");
+        put(client, "client_postal_city", "postal_city");
+        put(client, "client_contact", "contact");
+        put(address, "inspection_address_name", "name");
+        put(address, "inspection_address_street", "street");
+        put(address, "inspection_address_postal_city", "postal_city");
+        put(address, "inspection_address_contact", "contact");
+        put(inspector, "inspector_company", "company");
+        put(inspector, "inspector_address", "address");
+        put(inspector, "inspector_postal_city", "postal_city");
+        put(inspector, "inspector_phone", "phone");
+        put(inspector, "inspector_email", "email");
+        put(inspector, "inspector_contact", "contact");
+        put(inspector, "inspectors", "inspectors");
+        m_database.insertGeneralData(GeneralData::fromMap(row));
+    }
+    if (const XmlElement *d = root->child(QStringLiteral("inspection_details"))) {
+        const XmlElement *scope = d->child(QStringLiteral("scope"));
+        const XmlElement *basis = d->child(QStringLiteral("basis"));
+        RowMap row{{QStringLiteral("inspection_id"), id}};
+        row.insert(QStringLiteral("scope_description"), _text(scope, QStringLiteral("description")));
+        row.insert(QStringLiteral("not_inspected_parts"),
+                   _text(scope, QStringLiteral("not_inspected_parts")));
+        row.insert(QStringLiteral("not_inspected_reason"),
+                   _text(scope, QStringLiteral("not_inspected_reason")));
+        row.insert(QStringLiteral("inspection_reason"), _text(basis, QStringLiteral("inspection_reason")));
+        row.insert(QStringLiteral("performed_according_to"),
+                   _text(basis, QStringLiteral("performed_according_to")));
+        row.insert(QStringLiteral("tested_against"), _text(basis, QStringLiteral("tested_against")));
+        m_database.insertInspectionDetail(InspectionDetail::fromMap(row));
+    }
+    if (const XmlElement *list = root->child(QStringLiteral("switchboards"))) {
+        for (const auto &s : list->children) {
+            if (s->name != QLatin1String("switchboard"))
+                continue;
+            SwitchboardFields f;
+            f.name = _text(s.get(), QStringLiteral("name"));
+            f.location = _text(s.get(), QStringLiteral("location"));
+            f.system = _text(s.get(), QStringLiteral("system"));
+            f.protection = _text(s.get(), QStringLiteral("protection"));
+            f.protectionClass = _text(s.get(), QStringLiteral("protection_class"));
+            f.shortCircuitCurrent = _parseInt(_text(s.get(), QStringLiteral("short_circuit_current")));
+            f.cableCrossSection = _parseInt(_text(s.get(), QStringLiteral("cable_cross_section")));
+            f.cableLength = _parseInt(_text(s.get(), QStringLiteral("cable_length")));
+            f.mainSwitchCurrent = _parseInt(_text(s.get(), QStringLiteral("main_switch_current")));
+            f.mainSwitchPoles = _parseInt(_text(s.get(), QStringLiteral("main_switch_poles")));
+            f.visualInspection = _itemMap(s.get(), QStringLiteral("visual_inspection"));
+            f.measurements = _itemMap(s.get(), QStringLiteral("measurements"));
+            m_database.insertSwitchboard(Switchboard(id, f));
+        }
+    }
+    if (const XmlElement *list = root->child(QStringLiteral("solar_installations"))) {
+        for (const auto &s : list->children) {
+            if (s->name != QLatin1String("solar_installation"))
+                continue;
+            RowMap row{{QStringLiteral("inspection_id"), id}};
+            row.insert(QStringLiteral("location"), _text(s.get(), QStringLiteral("location")));
+            row.insert(QStringLiteral("panel_sublocation"),
+                       _text(s.get(), QStringLiteral("panel_sublocation")));
+            row.insert(QStringLiteral("construction_type"),
+                       _text(s.get(), QStringLiteral("construction_type")));
+            for (const char *c : {"panel_count", "inverter_count", "watt_peak"})
+                row.insert(QLatin1String(c), SqlValue(_parseInt(_text(s.get(), QLatin1String(c)))));
+            row.insert(QStringLiteral("location_a"), QString());
+            row.insert(QStringLiteral("location_b"), QString());
+            row.insert(QStringLiteral("is_gemarkeerd"), 0);
+            m_database.insertSolarInstallation(SolarInstallation::fromMap(row));
+        }
+    }
+    if (const XmlElement *list = root->child(QStringLiteral("defects"))) {
+        for (const auto &d : list->children) {
+            if (d->name != QLatin1String("defect"))
+                continue;
+            const QString classification = _text(d.get(), QStringLiteral("classification"));
+            RowMap row{{QStringLiteral("inspection_id"), id}};
+            row.insert(QStringLiteral("location"), _text(d.get(), QStringLiteral("location")));
+            row.insert(QStringLiteral("classification"),
+                       classification.isEmpty() ? QStringLiteral("Ge") : classification);
+            row.insert(QStringLiteral("description"), _text(d.get(), QStringLiteral("description")));
+            row.insert(QStringLiteral("sort_order"), 0);
+            m_database.insertDefect(Defect::fromMap(row));
+        }
+    }
+    return id;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "models/ordered_text_map.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class DatabaseService;
+class ZipArchiveReader;
+
+// One element of a parsed XML document: its name, the "name" attribute, its own text pieces and
+// its child elements in document order.
+struct XmlElement
+{
+    QString name;
+    QString nameAttribute;
+    QString ownText;
+    std::vector<std::unique_ptr<XmlElement>> children;
+
+    const XmlElement *child(const QString &childName) const;
+    // All text below the element joined, trimmed.
+    QString innerText() const;
+};
+
+// Imports a picked ZIP as a new inspection: a package (it holds "inspection.json") through the
+// package reader, anything else through its first XML file (an XML export). The whole XML
+// document is parsed before anything is written, so a malformed one creates nothing; a document
+// with a DOCTYPE is refused (no entity expansion). Failures throw AppException in Dutch.
+class XmlImportService
+{
+public:
+    // Limits on an XML entry.
+    static constexpr qint64 maxXmlBytes = 32LL * 1024 * 1024;
+    static constexpr int maxDepth = 64;
+
+    explicit XmlImportService(DatabaseService &database);
+
+    qint64 importFromZip(const QByteArray &zipBytes);
+    qint64 _importArchive(const ZipArchiveReader &archive);
+    qint64 _importXml(const QString &document);
+
+    // Parses a document; throws FormatException with the parser's reason.
+    static std::unique_ptr<XmlElement> _parse(const QString &document);
+    static QString _text(const XmlElement *parent, const QString &name);
+    static OrderedTextMap _itemMap(const XmlElement *parent, const QString &name);
+    static std::optional<qint64> _parseInt(const QString &text);
+
+private:
+    DatabaseService &m_database;
+};

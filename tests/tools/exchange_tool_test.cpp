@@ -1,0 +1,146 @@
+// The exchange tool: writing and reading packages from the command line, and imports killed at
+// random moments leaving either a whole inspection or nothing.
+#include "services/database_service.h"
+#include "services/inspection_package_service.h"
+#include "services/photo_service.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QProcess *startTool(QProcess &process, const QString &home, const QStringList &args)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ROVELIN_HOME"), home);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ROVELIN_TOOLS_DIR "/exchange_tool"), args);
+    EXPECT_TRUE(process.waitForStarted());
+    return &process;
+}
+
+ToolRun runTool(const QString &home, const QStringList &args)
+{
+    QProcess process;
+    startTool(process, home, args);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(process.readAllStandardError()).trimmed()};
+}
+
+constexpr int kDefects = 150;
+
+// An inspection with many rows and photos, written as a package.
+QString makePackage(const TestEnv &env)
+{
+    DatabaseService service(env.databasePath());
+    const qint64 id = service.database().insert("inspections", {{"created_at", "2024-01-01T00:00:00.000"},
+                                                                {"updated_at", "2024-01-01T00:00:00.000"}});
+    const QString folder = PhotoService::instance().getPhotosDir(id);
+    SqlDatabase &db = service.database();
+    db.transaction([&](SqlDatabase &tx) {
+        for (int i = 0; i < kDefects; ++i) {
+            const QString photo = folder + QStringLiteral("/p%1.jpg").arg(i);
+            QFile file(photo);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(64 * 1024, char('a' + i % 26)));
+            tx.insert("defects",
+                      {{"inspection_id", id}, {"photo1_path", photo}, {"location", QString::number(i)}});
+        }
+    });
+    const QString zip = env.filePath("pakket.zip");
+    InspectionPackageService(service).writeZip(zip, id, {});
+    return zip;
+}
+
+} // namespace
+
+TEST(ExchangeToolTest, WritesAndImportsAPackageAndReportsErrorsInDutch)
+{
+    TestEnv env;
+    const QString zip = makePackage(env);
+    QTemporaryDir other;
+    const ToolRun imported = runTool(other.path(), {"import-zip", zip});
+    EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, "1");
+    const ToolRun written = runTool(other.path(), {"write-zip", "1", other.filePath("weer.zip")});
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(QFileInfo(other.filePath("weer.zip")).size() > kDefects * 64 * 1024);
+
+    QFile junk(other.filePath("geen.zip"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("dit is geen zip");
+    junk.close();
+    const ToolRun bad = runTool(other.path(), {"import-zip", junk.fileName()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.err.startsWith("Geen geldig ZIP-archief")) << bad.err.toStdString();
+    EXPECT_EQ(runTool(other.path(), {}).exitCode, 2);
+}
+
+TEST(ExchangeToolTest, KilledImportsLeaveWholeInspectionsOrNothing)
+{
+    TestEnv env;
+    const QString zip = makePackage(env);
+    QTemporaryDir home;
+    // One whole run tells how long an import takes; the kills fall anywhere inside that span.
+    // (The first run also creates the database.)
+    ASSERT_EQ(runTool(home.path(), {"import-zip", zip}).exitCode, 0);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(runTool(home.path(), {"import-zip", zip}).exitCode, 0);
+    const qint64 span = std::max<qint64>(timer.elapsed(), 20);
+
+    int killed = 0;
+    int midImport = 0;
+    const QDir photoRoot(QDir(home.path()).filePath("documents/photos"));
+    for (int i = 0; i < 80 && killed < 24; ++i) {
+        QProcess process;
+        startTool(process, home.path(), {"import-zip", zip});
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(span / 4 + QRandomGenerator::global()->bounded(span)));
+        if (process.state() == QProcess::Running) {
+            process.kill(); // SIGKILL
+            ++killed;
+        }
+        process.waitForFinished(60000);
+        midImport += photoRoot.entryList({".import-*"}, QDir::Files | QDir::Hidden).size();
+    }
+    EXPECT_GE(killed, 20);
+    std::cout << "kills inside the import's transaction: " << midImport << " of " << killed << std::endl;
+    // The next start cleans up.
+    ASSERT_EQ(runTool(home.path(), {"write-zip", "1", home.filePath("x.zip")}).exitCode, 0);
+
+    DatabaseService service(QDir(home.path()).filePath("databases/inspections.db"));
+    SqlDatabase &db = service.database();
+    EXPECT_EQ(db.rawQuery("PRAGMA integrity_check").at(0).text("integrity_check"), "ok");
+    QSet<QString> ids;
+    for (const RowMap &row : db.rawQuery("SELECT id FROM inspections")) {
+        const qint64 id = row.integer("id");
+        ids.insert(QString::number(id));
+        EXPECT_EQ(db.scalarInt("SELECT COUNT(*) FROM defects WHERE inspection_id = ?", {id}), kDefects);
+    }
+    EXPECT_GE(ids.size(), 1);
+    const QDir photos(QDir(home.path()).filePath("documents/photos"));
+    for (const QString &folder : photos.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (folder != "0")
+            EXPECT_TRUE(ids.contains(folder)) << "orphan folder " << folder.toStdString();
+    }
+    EXPECT_TRUE(photos.entryList({".import-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
