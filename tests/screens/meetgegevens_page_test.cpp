@@ -64,8 +64,9 @@ std::unique_ptr<DialogAnswerer> answerReading(std::optional<std::array<QString, 
             QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
             return;
         }
-        if (d->chosenType() != ReadingEditDialog::freeInput)
+        if (d->chosenType() != ReadingEditDialog::freeInput) {
             ASSERT_TRUE(measurementui::choose(d->typeChoice(), ReadingEditDialog::freeInput));
+        }
         if (d->freeRows().isEmpty())
             QTest::mouseClick(d->addRowButton(), Qt::LeftButton);
         typeInto(d->puntField(), (*texts)[0]);

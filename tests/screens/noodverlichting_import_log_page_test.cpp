@@ -370,10 +370,11 @@ TEST(NoodverlichtingImportLogPageTest, EveryPathOfARunAsItsLog)
         EXPECT_EQ(f.page->logView()->toPlainText(), f.page->logLines().join(u'\n'));
         EXPECT_EQ(f.page->closeButton()->text(), "Sluiten");
         EXPECT_EQ(script.seen.contains("confirmDialog"), c.confirm.has_value());
-        if (c.confirm)
+        if (c.confirm) {
             EXPECT_EQ(confirmText,
                       "1 component(en) gevonden. Dit vervangt de bestaande noodverlichting in deze "
                       "inspectie. Doorgaan?");
+        }
         EXPECT_EQ(f.page->copyButton()->isEnabled(), !c.cancel);
         if (c.cancel) {
             EXPECT_TRUE(f.page->isCancelled());

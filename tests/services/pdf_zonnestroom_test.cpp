@@ -226,8 +226,10 @@ TEST_F(PdfZonnestroomTest, StringTableStaysAt8PtAndInvertersKeep160PtOnTheirPage
     std::set<int> paginas;
     int koppen = 0;
     for (const auto &w : pdfprobe::words(pdf)) {
-        if (w.text == QLatin1String("Streng")) // the header of a string table
+        // The header of a string table.
+        if (w.text == QLatin1String("Streng")) {
             EXPECT_LT(w.box.height(), 10.0) << "8 pt, not the table size";
+        }
         if (w.text == QLatin1String("Omvormer:")) {
             ++koppen;
             paginas.insert(w.page);

@@ -139,8 +139,9 @@ TEST(ExchangeToolTest, KilledImportsLeaveWholeInspectionsOrNothing)
     EXPECT_GE(ids.size(), 1);
     const QDir photos(QDir(home.path()).filePath("documents/photos"));
     for (const QString &folder : photos.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (folder != "0")
+        if (folder != "0") {
             EXPECT_TRUE(ids.contains(folder)) << "orphan folder " << folder.toStdString();
+        }
     }
     EXPECT_TRUE(photos.entryList({".import-*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
