@@ -41,9 +41,14 @@ run_asan() {
     cmake --build build-asan --parallel "$JOBS"
     # allocator_may_return_null: an impossible size fails as the system's malloc does (Qt then
     # gives a null image) instead of stopping the process.
-    ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:allocator_may_return_null=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1" \
+    ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:allocator_may_return_null=1:verify_asan_link_order=0:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1" \
+    LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitizers/lsan.supp" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-        ctest --test-dir build-asan --output-on-failure --timeout 600 -j "${ROVELIN_TEST_JOBS:-$(nproc)}"
+        ctest --test-dir build-asan --output-on-failure --timeout 600 -j "${ROVELIN_TEST_JOBS:-$(nproc)}" \
+        -E '^IrbridgeCamera(Get|Watch)[.]'
+    # The camera download and watch tests of the thermal tool measure real time limits of the
+    # tool's own waits; slowed down by the sanitizer they answer late, so they run in the normal
+    # build only (the tool's other tests run here).
 }
 
 run_tsan() {

@@ -32,6 +32,13 @@ OutlinedFrame::OutlinedFrame(const QString &label, QWidget *parent) : QWidget(pa
     });
 }
 
+OutlinedFrame::~OutlinedFrame()
+{
+    // The inputs inside are deleted after this frame has stopped being one; the focus change
+    // their deletion causes must not reach it any more.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 QFont OutlinedFrame::labelFont() const
 {
     QFont f = font();

@@ -13,6 +13,7 @@ class OutlinedFrame : public QWidget
     Q_OBJECT
 public:
     explicit OutlinedFrame(const QString &label, QWidget *parent = nullptr);
+    ~OutlinedFrame() override;
 
     const QString &label() const { return m_label; }
     // The label as drawn: whole unless the field is too narrow for it.

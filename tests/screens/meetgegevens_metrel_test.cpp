@@ -100,7 +100,7 @@ TEST_F(MeetgegevensMetrelTest, StoresTheMeasuredReading)
     measure(page, "Nieuwe groep", "12", "");
     auto groups = f.db.getMeasurementGroups(f.inspectionId);
     ASSERT_EQ(groups.size(), 2u);
-    const MeasurementGroup &metrel = groups[1];
+    const MeasurementGroup metrel = groups[1]; // a copy: groups is read again below
     EXPECT_EQ(metrel.bronBestand(), "Metrel Bluetooth");
     EXPECT_EQ(metrel.label(), "Metrel MI 3155");
     EXPECT_EQ(metrel.omschrijving(), "Metrel MI 3155");

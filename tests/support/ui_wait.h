@@ -40,7 +40,7 @@ template <typename T> T *visibleTopLevel()
 // a modal dialog's own loop included). Gives up after the timeout.
 template <typename T> void whenShown(std::function<void(T *)> act, int timeoutMs = 5000)
 {
-    auto *poll = new QTimer;
+    auto *poll = new QTimer(qApp); // freed with the application when nothing ever shows
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act, started, timeoutMs] {
