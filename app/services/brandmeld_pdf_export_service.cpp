@@ -653,8 +653,9 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_berekeningen(const BrandmeldIn
          {label("ber_sb_voldoet"), oordeel(r.beschikbaarheidVoldoet())}}));
 
     std::vector<std::pair<QString, QString>> meldingen;
-    for (const auto &[kant, uitkomst] : {std::pair{QStringLiteral("intern"), r.meldingenIntern},
-                                         std::pair{QStringLiteral("extern"), r.meldingenExtern}}) {
+    for (const auto &[kantNaam, uitkomst] : {std::pair{QStringLiteral("intern"), r.meldingenIntern},
+                                             std::pair{QStringLiteral("extern"), r.meldingenExtern}}) {
+        const QString kant = kantNaam; // a plain variable: lambdas cannot capture a structured binding everywhere
         const auto l = [&](const QString &naam) { return teksten.label(naam + QLatin1Char('_') + kant); };
         meldingen.push_back({l(QStringLiteral("ber_klasse")), uitkomst ? uitkomst->risicoklasse : streep});
         meldingen.push_back(
