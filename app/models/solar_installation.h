@@ -5,29 +5,29 @@
 #include <optional>
 
 // The nullable texts from buildingType to installationData: field, column.
-#define ROVELIN_SOLAR_OPTIONAL_TEXTS(X)                                                                    \
-    X(buildingType, "building_type")                                                                     \
-    X(roofType, "roof_type")                                                                             \
-    X(orientation, "orientation")                                                                        \
-    X(tiltAngle, "tilt_angle")                                                                           \
-    X(frame, "frame")                                                                                    \
-    X(cloudCover, "cloud_cover")                                                                         \
-    X(temperature, "temperature")                                                                        \
-    X(layoutPlan, "layout_plan")                                                                         \
-    X(ballastPlan, "ballast_plan")                                                                       \
-    X(cablePlan, "cable_plan")                                                                           \
-    X(constructionDeclaration, "construction_declaration")                                               \
+#define ROVELIN_SOLAR_OPTIONAL_TEXTS(X)                                                                      \
+    X(buildingType, "building_type")                                                                         \
+    X(roofType, "roof_type")                                                                                 \
+    X(orientation, "orientation")                                                                            \
+    X(tiltAngle, "tilt_angle")                                                                               \
+    X(frame, "frame")                                                                                        \
+    X(cloudCover, "cloud_cover")                                                                             \
+    X(temperature, "temperature")                                                                            \
+    X(layoutPlan, "layout_plan")                                                                             \
+    X(ballastPlan, "ballast_plan")                                                                           \
+    X(cablePlan, "cable_plan")                                                                               \
+    X(constructionDeclaration, "construction_declaration")                                                   \
     X(installationData, "installation_data")
 
 // The four photo paths: field, column, clear flag.
-#define ROVELIN_SOLAR_PHOTOS(X)                                                                            \
-    X(photoRoof1Path, "photo_roof1_path", clearPhotoRoof1Path)                                           \
-    X(photoRoof2Path, "photo_roof2_path", clearPhotoRoof2Path)                                           \
-    X(photoInverter1Path, "photo_inverter1_path", clearPhotoInverter1Path)                               \
+#define ROVELIN_SOLAR_PHOTOS(X)                                                                              \
+    X(photoRoof1Path, "photo_roof1_path", clearPhotoRoof1Path)                                               \
+    X(photoRoof2Path, "photo_roof2_path", clearPhotoRoof2Path)                                               \
+    X(photoInverter1Path, "photo_inverter1_path", clearPhotoInverter1Path)                                   \
     X(photoInverter2Path, "photo_inverter2_path", clearPhotoInverter2Path)
 
-// Replacements for SolarInstallation::copyWith. An omitted member keeps the field, so only
-// the photos can be set back to null (with their clear flags, which win over a new path).
+// Replacements for SolarInstallation::copyWith. An omitted member keeps the field; the photos
+// and the three numbers are set back to null with their clear flags, which win over a new value.
 struct SolarInstallationChanges
 {
     std::optional<QString> location;
@@ -47,6 +47,10 @@ struct SolarInstallationChanges
 #define ROVELIN_X(name, column, clear) bool clear = false;
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
+    // Set the three numbers back to none (an emptied field); they win over a given number.
+    bool clearPanelCount = false;
+    bool clearInverterCount = false;
+    bool clearWattPeak = false;
 };
 
 // One PV installation of an inspection (table solar_installations). Its inverters and
@@ -73,16 +77,25 @@ public:
     std::optional<qint64> wattPeak() const { return m_wattPeak; }
     // The construction year of the installation, free text.
     const QString &constructionType() const { return m_constructionType; }
-#define ROVELIN_X(name, column)                                                                           \
-    const std::optional<QString> &name() const { return m_##name; }
+#define ROVELIN_X(name, column)                                                                              \
+    const std::optional<QString> &name() const                                                               \
+    {                                                                                                        \
+        return m_##name;                                                                                     \
+    }
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear)                                                                    \
-    const std::optional<QString> &name() const { return m_##name; }
+#define ROVELIN_X(name, column, clear)                                                                       \
+    const std::optional<QString> &name() const                                                               \
+    {                                                                                                        \
+        return m_##name;                                                                                     \
+    }
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
     // Taken over by the copy-sections wizard as a marked duplicate.
-    bool isGemarkeerd() const { return m_isGemarkeerd; }
+    bool isGemarkeerd() const
+    {
+        return m_isGemarkeerd;
+    }
 
     // The non-empty location parts joined by one space; nothing trimmed.
     QString locationFull() const;
