@@ -72,15 +72,15 @@ SolarInstallation SolarInstallation::copyWith(const SolarInstallationChanges &c)
     else if (c.wattPeak)
         r.m_wattPeak = c.wattPeak;
     r.m_constructionType = c.constructionType.value_or(m_constructionType);
-#define ROVELIN_X(name, column)                                                                              \
-    if (c.name)                                                                                              \
+#define ROVELIN_X(name, column)                                                                           \
+    if (c.name)                                                                                           \
         r.m_##name = c.name;
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear)                                                                       \
-    if (c.clear)                                                                                             \
-        r.m_##name.reset();                                                                                  \
-    else if (c.name)                                                                                         \
+#define ROVELIN_X(name, column, clear)                                                                    \
+    if (c.clear)                                                                                          \
+        r.m_##name.reset();                                                                               \
+    else if (c.name)                                                                                      \
         r.m_##name = c.name;
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X

@@ -5,25 +5,25 @@
 #include <optional>
 
 // The nullable texts from buildingType to installationData: field, column.
-#define ROVELIN_SOLAR_OPTIONAL_TEXTS(X)                                                                      \
-    X(buildingType, "building_type")                                                                         \
-    X(roofType, "roof_type")                                                                                 \
-    X(orientation, "orientation")                                                                            \
-    X(tiltAngle, "tilt_angle")                                                                               \
-    X(frame, "frame")                                                                                        \
-    X(cloudCover, "cloud_cover")                                                                             \
-    X(temperature, "temperature")                                                                            \
-    X(layoutPlan, "layout_plan")                                                                             \
-    X(ballastPlan, "ballast_plan")                                                                           \
-    X(cablePlan, "cable_plan")                                                                               \
-    X(constructionDeclaration, "construction_declaration")                                                   \
+#define ROVELIN_SOLAR_OPTIONAL_TEXTS(X)                                                                    \
+    X(buildingType, "building_type")                                                                     \
+    X(roofType, "roof_type")                                                                             \
+    X(orientation, "orientation")                                                                        \
+    X(tiltAngle, "tilt_angle")                                                                           \
+    X(frame, "frame")                                                                                    \
+    X(cloudCover, "cloud_cover")                                                                         \
+    X(temperature, "temperature")                                                                        \
+    X(layoutPlan, "layout_plan")                                                                         \
+    X(ballastPlan, "ballast_plan")                                                                       \
+    X(cablePlan, "cable_plan")                                                                           \
+    X(constructionDeclaration, "construction_declaration")                                               \
     X(installationData, "installation_data")
 
 // The four photo paths: field, column, clear flag.
-#define ROVELIN_SOLAR_PHOTOS(X)                                                                              \
-    X(photoRoof1Path, "photo_roof1_path", clearPhotoRoof1Path)                                               \
-    X(photoRoof2Path, "photo_roof2_path", clearPhotoRoof2Path)                                               \
-    X(photoInverter1Path, "photo_inverter1_path", clearPhotoInverter1Path)                                   \
+#define ROVELIN_SOLAR_PHOTOS(X)                                                                            \
+    X(photoRoof1Path, "photo_roof1_path", clearPhotoRoof1Path)                                           \
+    X(photoRoof2Path, "photo_roof2_path", clearPhotoRoof2Path)                                           \
+    X(photoInverter1Path, "photo_inverter1_path", clearPhotoInverter1Path)                               \
     X(photoInverter2Path, "photo_inverter2_path", clearPhotoInverter2Path)
 
 // Replacements for SolarInstallation::copyWith. An omitted member keeps the field; the photos
@@ -77,25 +77,16 @@ public:
     std::optional<qint64> wattPeak() const { return m_wattPeak; }
     // The construction year of the installation, free text.
     const QString &constructionType() const { return m_constructionType; }
-#define ROVELIN_X(name, column)                                                                              \
-    const std::optional<QString> &name() const                                                               \
-    {                                                                                                        \
-        return m_##name;                                                                                     \
-    }
+#define ROVELIN_X(name, column)                                                                           \
+    const std::optional<QString> &name() const { return m_##name; }
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear)                                                                       \
-    const std::optional<QString> &name() const                                                               \
-    {                                                                                                        \
-        return m_##name;                                                                                     \
-    }
+#define ROVELIN_X(name, column, clear)                                                                    \
+    const std::optional<QString> &name() const { return m_##name; }
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
     // Taken over by the copy-sections wizard as a marked duplicate.
-    bool isGemarkeerd() const
-    {
-        return m_isGemarkeerd;
-    }
+    bool isGemarkeerd() const { return m_isGemarkeerd; }
 
     // The non-empty location parts joined by one space; nothing trimmed.
     QString locationFull() const;

@@ -45,18 +45,16 @@ TEST(SolarInstallationTest, RoundTripsInColumnOrder)
 
 TEST(SolarInstallationTest, ReadsNullsAndTheMark)
 {
-    const auto nulls = SolarInstallation::fromMap(
-        {{"inspection_id", 2}, {"location_b", nullptr}, {"building_type", nullptr}});
+    const auto nulls =
+        SolarInstallation::fromMap({{"inspection_id", 2}, {"location_b", nullptr}, {"building_type", nullptr}});
     EXPECT_EQ(nulls.locationB(), "");
     EXPECT_EQ(nulls.toMap()["location_b"], SqlValue(""));
     EXPECT_FALSE(nulls.buildingType().has_value());
     EXPECT_TRUE(nulls.toMap()["building_type"].isNull());
 
-    const std::pair<SqlValue, bool> marks[] = {
-        {1, true}, {0, false}, {2, false}, {-1, false}, {nullptr, false}};
+    const std::pair<SqlValue, bool> marks[] = {{1, true}, {0, false}, {2, false}, {-1, false}, {nullptr, false}};
     for (const auto &[value, marked] : marks)
-        EXPECT_EQ(SolarInstallation::fromMap({{"inspection_id", 2}, {"is_gemarkeerd", value}}).isGemarkeerd(),
-                  marked)
+        EXPECT_EQ(SolarInstallation::fromMap({{"inspection_id", 2}, {"is_gemarkeerd", value}}).isGemarkeerd(), marked)
             << value.toDebugString().toStdString();
 }
 
@@ -70,8 +68,8 @@ TEST(SolarInstallationTest, CopyWithKeepsNullsAndClearsPhotos)
     const auto kept = inst.copyWith({.panelCount = std::nullopt, .buildingType = std::nullopt});
     EXPECT_EQ(kept.toMap(), inst.toMap());
 
-    const auto changed = inst.copyWith(
-        {.locationB = "", .wattPeak = 10000, .roofType = "Plat", .photoInverter2Path = "/i2.jpg"});
+    const auto changed = inst.copyWith({.locationB = "", .wattPeak = 10000, .roofType = "Plat",
+                                        .photoInverter2Path = "/i2.jpg"});
     EXPECT_EQ(changed.locationB(), "");
     EXPECT_EQ(changed.wattPeak(), 10000);
     EXPECT_EQ(changed.roofType(), "Plat");
@@ -96,23 +94,17 @@ TEST(SolarInstallationTest, LocationFull)
     const std::tuple<const char *, const char *, const char *, const char *> cases[] = {
         {"Dak", "", "Noord", "Dak Noord"}, {"", " ", "", " "}, {"", "", "", ""}};
     for (const auto &[a, b, c, expected] : cases)
-        EXPECT_EQ(
-            SolarInstallation(1).copyWith({.location = a, .locationA = b, .locationB = c}).locationFull(),
-            expected);
+        EXPECT_EQ(SolarInstallation(1).copyWith({.location = a, .locationA = b, .locationB = c}).locationFull(),
+                  expected);
 }
 
 TEST(SolarInstallationTest, VereffeningRoundTripsAndDefaultsItsNumber)
 {
-    const RowMap row{{"id", 3},
-                     {"solar_installation_id", 5},
-                     {"volgnummer", 2},
-                     {"omschrijving", "Frame"},
-                     {"leiding_type", "VD"},
-                     {"leiding_mm2", "6"},
+    const RowMap row{{"id", 3},           {"solar_installation_id", 5}, {"volgnummer", 2},
+                     {"omschrijving", "Frame"}, {"leiding_type", "VD"},    {"leiding_mm2", "6"},
                      {"rlow", "0,12"}};
     EXPECT_EQ(SolarVereffening::fromMap(row).toMap(), row);
-    EXPECT_EQ(SolarVereffening::fromMap({{"solar_installation_id", 5}, {"volgnummer", nullptr}}).volgnummer(),
-              1);
+    EXPECT_EQ(SolarVereffening::fromMap({{"solar_installation_id", 5}, {"volgnummer", nullptr}}).volgnummer(), 1);
     const RowMap fresh = SolarVereffening(5, 4).toMap();
     EXPECT_FALSE(fresh.contains("id"));
     EXPECT_EQ(fresh["volgnummer"], SqlValue(4));
