@@ -10,9 +10,9 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
