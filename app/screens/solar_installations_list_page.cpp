@@ -22,6 +22,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -186,6 +187,20 @@ bool SolarInstallationsListPage::eventFilter(QObject *watched, QEvent *event)
         if (!m_laidOut || wide != m_wide) {
             m_wide = wide;
             _layoutBody();
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        // Enter or Space on a focused installation acts as a click.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            if (const QVariant id = widget->property(kTapSelect); id.isValid()) {
+                selectInstallation(id.toLongLong());
+                return true;
+            }
+            if (const QVariant id = widget->property(kTapToggle); id.isValid()) {
+                toggleExpanded(id.toLongLong());
+                return true;
+            }
         }
     } else if (event->type() == QEvent::MouseButtonRelease) {
         auto *widget = qobject_cast<QWidget *>(watched);
@@ -363,6 +378,7 @@ QWidget *SolarInstallationsListPage::_wideCard(const SolarInstallation &installa
     tile->setAttribute(Qt::WA_StyledBackground);
     tile->setCursor(Qt::PointingHandCursor);
     tile->setProperty(kTapSelect, id);
+    tile->setFocusPolicy(Qt::StrongFocus);
     tile->installEventFilter(this);
     auto *row = new QHBoxLayout(tile);
     row->setContentsMargins(12, 6, 8, 6);
@@ -426,6 +442,7 @@ QWidget *SolarInstallationsListPage::_narrowCard(const SolarInstallation &instal
     header->setObjectName(QStringLiteral("installationHeader"));
     header->setCursor(Qt::PointingHandCursor);
     header->setProperty(kTapToggle, id);
+    header->setFocusPolicy(Qt::StrongFocus);
     header->installEventFilter(this);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(12, 8, 8, 8);

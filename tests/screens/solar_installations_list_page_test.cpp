@@ -135,8 +135,9 @@ TEST(SolarInstallationsListPageTest, TitlesCountsAndMarkersWideAndNarrow)
             EXPECT_EQ(page->installationSubtitleLabel(c.id)->text(), c.subtitle);
             EXPECT_EQ(page->installationSubtitleLabel(c.id)->isVisible(), !c.subtitle.isEmpty());
             ASSERT_EQ(page->duplicateMarker(c.id) != nullptr, c.marker);
-            if (c.marker)
+            if (c.marker) {
                 EXPECT_EQ(page->duplicateMarker(c.id)->toolTip(), "Overgenomen als duplicaat");
+            }
         }
         if (!page->isSplit()) {
             // A narrow card opens to show its buttons and inverters, and stays open over a reload.
@@ -147,6 +148,10 @@ TEST(SolarInstallationsListPageTest, TitlesCountsAndMarkersWideAndNarrow)
             EXPECT_TRUE(page->isExpanded(counted));
             ASSERT_EQ(page->inverters(counted).size(), 1u);
             EXPECT_EQ(page->inverterTile(*page->inverters(counted)[0].id())->title(), "WR-1");
+            // The keyboard closes it again.
+            page->installationCard(counted)->setFocus();
+            QTest::keyClick(page->installationCard(counted), Qt::Key_Space);
+            EXPECT_FALSE(page->isExpanded(counted));
         }
         f.root->navigator()->pop();
         Fixture::settle();
