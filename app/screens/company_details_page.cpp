@@ -358,7 +358,8 @@ void CompanyDetailsPage::_build()
     auto *leftLogos = new QVBoxLayout;
     leftLogos->setSpacing(12);
     leftLogos->addWidget(logo("logoPath", t.logo(), 150, &CompanyDetailsChanges::logoPath));
-    leftLogos->addWidget(logo("logoZadurPath", QStringLiteral("Logo ZADUR"), 150, &CompanyDetailsChanges::logoZadurPath));
+    leftLogos->addWidget(
+        logo("logoZadurPath", QStringLiteral("Logo ZADUR"), 150, &CompanyDetailsChanges::logoZadurPath));
     leftLogos->addStretch(1);
     logos->addLayout(leftLogos, 1);
     logos->addWidget(logo("logoTitelpaginaPath", QStringLiteral("Logo titelpagina"), 450,
@@ -418,12 +419,14 @@ void CompanyDetailsPage::_build()
 
     // Measuring instruments.
     column->addWidget(new SectionHeader(t.measurementInstrumentsSectionTitle(), nullptr, content));
-    m_addInstrument = new QPushButton(screenIcon(QStringLiteral("add")), t.addMeasurementInstrument(), content);
+    m_addInstrument =
+        new QPushButton(screenIcon(QStringLiteral("add")), t.addMeasurementInstrument(), content);
     m_addInstrument->setObjectName(QStringLiteral("addInstrumentButton"));
     m_addInstrument->setProperty("variant", QStringLiteral("text"));
     connect(m_addInstrument, &QPushButton::clicked, this, [this] { _addInstrument(); });
     column->addWidget(m_addInstrument, 0, Qt::AlignLeft);
-    m_noInstruments = greyNote(t.noMeasurementInstrumentsAdded(), content, QStringLiteral("noInstrumentsLabel"));
+    m_noInstruments =
+        greyNote(t.noMeasurementInstrumentsAdded(), content, QStringLiteral("noInstrumentsLabel"));
     column->addWidget(m_noInstruments);
     m_instrumentList = new QVBoxLayout;
     m_instrumentList->setSpacing(8);

@@ -60,9 +60,9 @@ XlsxWorkbook CompanyDetailsExportService::buildWorkbook(const CompanyDetails &d,
         inspectorSheet.appendRow(textRow({inspector.name(), inspector.functie()}));
 
     XlsxSheet &instrumentSheet = workbook.sheet(instrumentsSheetName);
-    instrumentSheet.appendRow(textRow({"Fabrikant", "Model", "Serienummer", "Kalibratiedatum", "Herkalibratiedatum",
-                                       "Certificaatnummer", "Kalibratiefrequentie", "Registratienummer", "Status",
-                                       "Inspecteur"}));
+    instrumentSheet.appendRow(
+        textRow({"Fabrikant", "Model", "Serienummer", "Kalibratiedatum", "Herkalibratiedatum",
+                 "Certificaatnummer", "Kalibratiefrequentie", "Registratienummer", "Status", "Inspecteur"}));
     for (const MeasurementInstrument &m : instruments) {
         QString inspectorName;
         if (m.inspectorId()) {
@@ -73,9 +73,10 @@ XlsxWorkbook CompanyDetailsExportService::buildWorkbook(const CompanyDetails &d,
                 }
             }
         }
-        instrumentSheet.appendRow(textRow({m.fabrikant(), m.model(), m.serienummer(), m.kalibratieDatum(),
-                                           m.herkalibratieDatum(), m.certificaatnummer(), m.kalibratieFrequentie(),
-                                           m.registratienummer(), m.status(), inspectorName}));
+        instrumentSheet.appendRow(
+            textRow({m.fabrikant(), m.model(), m.serienummer(), m.kalibratieDatum(), m.herkalibratieDatum(),
+                     m.certificaatnummer(), m.kalibratieFrequentie(), m.registratienummer(), m.status(),
+                     inspectorName}));
     }
     workbook.deleteSheet(XlsxWorkbook::defaultSheetName);
     return workbook;
@@ -99,7 +100,8 @@ void CompanyDetailsExportService::exportExcelAndShare(const CompanyDetails &deta
                                                       const std::vector<CompanyInspector> &inspectors,
                                                       const std::vector<MeasurementInstrument> &instruments)
 {
-    Platform::shareSheet().share(ShareRequest{{generateExcel(details, inspectors, instruments)}, QString(), QString()});
+    Platform::shareSheet().share(
+        ShareRequest{{generateExcel(details, inspectors, instruments)}, QString(), QString()});
 }
 
 // ---- Import ----
@@ -203,7 +205,8 @@ std::pair<int, int> CompanyDetailsExportService::_importInspectors(const XlsxWor
         qint64 id = 0;
         if (match != existing.end()) {
             id = *match->id();
-            m_database.updateCompanyInspector(CompanyInspector(id, match->name(), functie, match->handtekening()));
+            m_database.updateCompanyInspector(
+                CompanyInspector(id, match->name(), functie, match->handtekening()));
             ++updated;
         } else {
             id = m_database.insertCompanyInspector(CompanyInspector(std::nullopt, name, functie, QString()));

@@ -40,7 +40,8 @@ public:
     explicit CompanyDetailsExportService(DatabaseService &database) : m_database(database) {}
 
     // The workbook of the given records, rows in list order, without the default sheet.
-    static XlsxWorkbook buildWorkbook(const CompanyDetails &details, const std::vector<CompanyInspector> &inspectors,
+    static XlsxWorkbook buildWorkbook(const CompanyDetails &details,
+                                      const std::vector<CompanyInspector> &inspectors,
                                       const std::vector<MeasurementInstrument> &instruments);
     // Writes the workbook to the exports folder as bedrijfsgegevens_<ms since the epoch>.xlsx and
     // answers the path. Throws AppException when the file cannot be written.
@@ -68,7 +69,8 @@ public:
 private:
     bool _importCompanyInfo(const XlsxWorkbook &workbook);
     std::pair<int, int> _importInspectors(const XlsxWorkbook &workbook, QHash<QString, qint64> &idsByName);
-    std::pair<int, int> _importInstruments(const XlsxWorkbook &workbook, const QHash<QString, qint64> &idsByName);
+    std::pair<int, int> _importInstruments(const XlsxWorkbook &workbook,
+                                           const QHash<QString, qint64> &idsByName);
     bool _importLayoutDefaults(const XlsxWorkbook &workbook);
 
     DatabaseService &m_database;

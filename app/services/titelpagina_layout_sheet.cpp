@@ -24,9 +24,10 @@ struct Blok
 #define ROVELIN_BLOK(name, prefix)                                                                           \
     Blok                                                                                                     \
     {                                                                                                        \
-        QStringLiteral(name), [](const TitlePage &p) -> Geometry {                                           \
-            return {p.prefix##X(), p.prefix##Y(), p.prefix##W(), p.prefix##H()};                             \
-        },                                                                                                   \
+        QStringLiteral(name),                                                                                \
+            [](const TitlePage &p) -> Geometry {                                                             \
+                return {p.prefix##X(), p.prefix##Y(), p.prefix##W(), p.prefix##H()};                         \
+            },                                                                                               \
             [](const TitlePage &p, const Geometry &g) {                                                      \
                 TitlePageChanges c;                                                                          \
                 c.prefix##X = g[0];                                                                          \
@@ -74,7 +75,8 @@ std::optional<double> getal(const SheetRow &row, const QHash<QString, int> &colu
         break;
     default: {
         bool ok = false;
-        const double parsed = cell.toText().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        const double parsed =
+            cell.toText().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         if (ok)
             value = parsed;
         break;

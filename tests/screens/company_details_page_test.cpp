@@ -240,16 +240,19 @@ TEST(CompanyDetailsPageTest, CardsOfInspectorsAndInstrumentsAndTheirDeletion)
     Fixture f;
     const qint64 jan = f.db().insertCompanyInspector(CompanyInspector({}, "Jan", "Inspecteur", ""));
     f.db().insertCompanyInspector(CompanyInspector({}, "Piet", "", ""));
-    f.db().insertMeasurementInstrument(instrument("Metrel", "MI3152", "S1", jan, "Goedgekeurd", "01-01-2026", "01-01-2027"));
+    f.db().insertMeasurementInstrument(
+        instrument("Metrel", "MI3152", "S1", jan, "Goedgekeurd", "01-01-2026", "01-01-2027"));
     f.db().insertMeasurementInstrument(instrument("", "", "", {}));
     f.db().insertMeasurementInstrument(instrument("Fluke", "", "", {}, "", "", "02-02-2027"));
     f.open();
     EXPECT_TRUE(f.page->noInspectorsLabel()->isHidden());
     EXPECT_EQ(cardTexts(f.page->inspectorCards()), QStringList({"Jan", "Piet"}));
     // Instruments without an inspector first.
-    EXPECT_EQ(cardTexts(f.page->instrumentCards()),
-              QStringList({"", "Fluke | Herk.: 02-02-2027",
-                           "Metrel MI3152 | SN: S1 \u00B7 Jan \u00B7 Goedgekeurd\nKal.: 01-01-2026   Herk.: 01-01-2027"}));
+    EXPECT_EQ(
+        cardTexts(f.page->instrumentCards()),
+        QStringList(
+            {"", "Fluke | Herk.: 02-02-2027",
+             "Metrel MI3152 | SN: S1 \u00B7 Jan \u00B7 Goedgekeurd\nKal.: 01-01-2026   Herk.: 01-01-2027"}));
 
     // Deleting Jan asks first; cancelling keeps him.
     QString message;
@@ -308,7 +311,8 @@ TEST(CompanyDetailsPageTest, ExportHandsTheWorkbookToTheShareSheet)
     EXPECT_FALSE(f.page->exportButton()->isHidden());
     const ShareRequest request = f.platform.shareSheet().requests.front();
     ASSERT_EQ(request.files.size(), 1);
-    EXPECT_TRUE(QRegularExpression("/exports/bedrijfsgegevens_\\d+\\.xlsx$").match(request.files[0]).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("/exports/bedrijfsgegevens_\\d+\\.xlsx$").match(request.files[0]).hasMatch());
     QFile file(request.files[0]);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const XlsxWorkbook book = XlsxWorkbook::decode(file.readAll());
@@ -329,10 +333,10 @@ TEST(CompanyDetailsPageTest, ImportIntoAnEmptyDatabaseRestoresEverythingAndRepor
     c.logoZadurPath = zadur;
     c.logoTitelpaginaPath = f.env.filePath("elders/weg.png");
     c.herstelWebDomain = "herstel.voltcheck.nl";
-    const QString path =
-        f.workbook("bedrijf.XLSX", CompanyDetails(1).copyWith(c),
-                   {CompanyInspector(3, "Jan", "Inspecteur", "c2lnbg=="), CompanyInspector(4, "Piet", "Monteur", "")},
-                   {instrument("Metrel", "MI3152", "S1", 4, "OK"), instrument("Fluke", "", "S2", {})});
+    const QString path = f.workbook(
+        "bedrijf.XLSX", CompanyDetails(1).copyWith(c),
+        {CompanyInspector(3, "Jan", "Inspecteur", "c2lnbg=="), CompanyInspector(4, "Piet", "Monteur", "")},
+        {instrument("Metrel", "MI3152", "S1", 4, "OK"), instrument("Fluke", "", "S2", {})});
 
     f.open();
     f.platform.fileDialogs().answers.push_back(path);
@@ -367,7 +371,8 @@ TEST(CompanyDetailsPageTest, ImportIntoAnEmptyDatabaseRestoresEverythingAndRepor
     EXPECT_EQ(f.page->field("city")->text(), "Utrecht");
     EXPECT_EQ(f.page->field("herstelWebDomain")->text(), "herstel.voltcheck.nl");
     EXPECT_EQ(cardTexts(f.page->inspectorCards()), QStringList({"Jan", "Piet"}));
-    EXPECT_EQ(cardTexts(f.page->instrumentCards()), QStringList({"Fluke | SN: S2", "Metrel MI3152 | SN: S1 \u00B7 Piet \u00B7 OK"}));
+    EXPECT_EQ(cardTexts(f.page->instrumentCards()),
+              QStringList({"Fluke | SN: S2", "Metrel MI3152 | SN: S1 \u00B7 Piet \u00B7 OK"}));
     const CompanyDetails stored = *f.db().getCompanyDetails();
     EXPECT_EQ(stored.logoPath(), logo);
     EXPECT_EQ(stored.logoZadurPath(), zadur);
@@ -382,6 +387,7 @@ TEST(CompanyDetailsPageTest, ImportIntoAnEmptyDatabaseRestoresEverythingAndRepor
     type(f.page->field("phone"), "030");
     EXPECT_EQ(f.db().getCompanyDetails()->companyName(), "Voltcheck");
     EXPECT_EQ(f.db().getCompanyDetails()->phone(), "030");
+    pagetest::screenshotOfEnd(&f.navigator, f.page, "company_details_cards");
 }
 
 TEST(CompanyDetailsPageTest, OtherFilesAreRefusedAndOnlyTheFirstDroppedFileCounts)

@@ -90,17 +90,18 @@ QStringList instrumentTexts(DatabaseService &db)
         for (const CompanyInspector &i : inspectors)
             if (i.id() == m.inspectorId())
                 name = i.name();
-        out << QStringList{m.fabrikant(),         m.model(),         m.serienummer(),
-                           name,                  m.kalibratieDatum(), m.herkalibratieDatum(),
-                           m.certificaatnummer(), m.kalibratieFrequentie(), m.registratienummer(),
-                           m.status()}
+        out << QStringList{m.fabrikant(),         m.model(),
+                           m.serienummer(),       name,
+                           m.kalibratieDatum(),   m.herkalibratieDatum(),
+                           m.certificaatnummer(), m.kalibratieFrequentie(),
+                           m.registratienummer(), m.status()}
                    .join('|');
     }
     return out;
 }
 
-MeasurementInstrument instrument(const QString &make, const QString &serial, std::optional<qint64> inspectorId,
-                                 const QString &status = QString())
+MeasurementInstrument instrument(const QString &make, const QString &serial,
+                                 std::optional<qint64> inspectorId, const QString &status = QString())
 {
     MeasurementInstrumentFields f;
     f.fabrikant = make;
@@ -130,8 +131,8 @@ TEST(CompanyDetailsExportServiceTest, ExportWritesTheThreeSheetsAndHandsTheFileT
     const CompanyDetails details = CompanyDetails(1).copyWith(c);
     const std::vector<CompanyInspector> inspectors = {CompanyInspector(4, "Jan", "Inspecteur", "aGFuZA=="),
                                                       CompanyInspector(9, "Piet", "", "")};
-    const std::vector<MeasurementInstrument> instruments = {instrument("Metrel", "S1", 9, "OK"),
-                                                            instrument("Fluke", "S2", 5), instrument("", "", {})};
+    const std::vector<MeasurementInstrument> instruments = {
+        instrument("Metrel", "S1", 9, "OK"), instrument("Fluke", "S2", 5), instrument("", "", {})};
 
     CompanyDetailsExportService(f.db).exportExcelAndShare(details, inspectors, instruments);
     ASSERT_EQ(f.platform.shareSheet().requests.size(), 1u);
@@ -140,7 +141,8 @@ TEST(CompanyDetailsExportServiceTest, ExportWritesTheThreeSheetsAndHandsTheFileT
     EXPECT_TRUE(shared.text.isEmpty());
     EXPECT_TRUE(shared.subject.isEmpty());
     const QFileInfo file(shared.files.front());
-    EXPECT_EQ(QDir(file.absolutePath()).canonicalPath(), QDir(f.env.filePath("documents/exports")).canonicalPath());
+    EXPECT_EQ(QDir(file.absolutePath()).canonicalPath(),
+              QDir(f.env.filePath("documents/exports")).canonicalPath());
     EXPECT_TRUE(QRegularExpression("^bedrijfsgegevens_\\d{13}\\.xlsx$").match(file.fileName()).hasMatch())
         << file.fileName().toStdString();
 
@@ -166,12 +168,13 @@ TEST(CompanyDetailsExportServiceTest, ExportWritesTheThreeSheetsAndHandsTheFileT
     // Signatures are not exported.
     EXPECT_EQ(textRows(*book.findSheet("Inspecteurs")),
               Rows({{"Naam", "Functie"}, {"Jan", "Inspecteur"}, {"Piet"}}));
-    EXPECT_EQ(textRows(*book.findSheet("Meetinstrumenten")),
-              Rows({{"Fabrikant", "Model", "Serienummer", "Kalibratiedatum", "Herkalibratiedatum",
-                     "Certificaatnummer", "Kalibratiefrequentie", "Registratienummer", "Status", "Inspecteur"},
-                    {"Metrel", "M1", "S1", "01-02-2026", "01-02-2027", "C-S1", "1", "R7", "OK", "Piet"},
-                    {"Fluke", "M1", "S2", "01-02-2026", "01-02-2027", "C-S2", "1", "R7"},
-                    {"", "M1", "", "01-02-2026", "01-02-2027", "C-", "1", "R7"}}));
+    EXPECT_EQ(
+        textRows(*book.findSheet("Meetinstrumenten")),
+        Rows({{"Fabrikant", "Model", "Serienummer", "Kalibratiedatum", "Herkalibratiedatum",
+               "Certificaatnummer", "Kalibratiefrequentie", "Registratienummer", "Status", "Inspecteur"},
+              {"Metrel", "M1", "S1", "01-02-2026", "01-02-2027", "C-S1", "1", "R7", "OK", "Piet"},
+              {"Fluke", "M1", "S2", "01-02-2026", "01-02-2027", "C-S2", "1", "R7"},
+              {"", "M1", "", "01-02-2026", "01-02-2027", "C-", "1", "R7"}}));
     // Every cell is a text cell, numbers included.
     for (const XlsxSheet &sheet : book.sheets())
         for (const SheetRow &row : sheet.rows())
@@ -360,7 +363,8 @@ TEST(CompanyDetailsExportServiceTest, LayoutSheetAndWorkbooksWithoutTheSheets)
     const CompanyDetailsImportResult none = CompanyDetailsExportService(f.db).importWorkbook(XlsxWorkbook());
     EXPECT_FALSE(none.companyUpdated);
     EXPECT_FALSE(none.layoutUpdated);
-    EXPECT_EQ(none.inspectorsAdded + none.inspectorsUpdated + none.instrumentsAdded + none.instrumentsUpdated, 0);
+    EXPECT_EQ(none.inspectorsAdded + none.inspectorsUpdated + none.instrumentsAdded + none.instrumentsUpdated,
+              0);
     EXPECT_FALSE(f.db.getTitlePageLayoutDefaults());
 
     TitlePageChanges c;

@@ -76,8 +76,9 @@ TEST(TitelpaginaLayoutSheetTest, WrittenSheetReadsBackThroughXlsxBytes)
     EXPECT_EQ(sheet.cell(0, 0).textValue(), "Element");
     EXPECT_EQ(sheet.cell(0, 3).textValue(), "Breedte");
     EXPECT_EQ(sheet.cell(0, 4).textValue(), "Hoogte");
-    const QStringList names = {"Titel",           "Subtitel",      "Foto",           "Inspectiedatum",
-                               "Identificatiecode", "Projectnummer", "Inspectieadres", "Logo (ZADUR)"};
+    const QStringList names = {"Titel",          "Subtitel",          "Foto",
+                               "Inspectiedatum", "Identificatiecode", "Projectnummer",
+                               "Inspectieadres", "Logo (ZADUR)"};
     for (int r = 1; r <= 8; ++r)
         EXPECT_EQ(sheet.cell(r, 0).textValue(), names[r - 1]) << r;
     EXPECT_EQ(sheet.cell(1, 1).numberValue(), 0.1);
@@ -101,12 +102,14 @@ TEST(TitelpaginaLayoutSheetTest, WrittenSheetReadsBackThroughXlsxBytes)
 TEST(TitelpaginaLayoutSheetTest, SheetsThatApplyNothingGiveNone)
 {
     const std::vector<std::pair<const char *, XlsxWorkbook>> cases = {
-        {"no such sheet", workbookWith({{"Element", "X", "Y", "Breedte", "Hoogte"}, {"Foto", 1, 1, 1, 1}}, "Blad1")},
+        {"no such sheet",
+         workbookWith({{"Element", "X", "Y", "Breedte", "Hoogte"}, {"Foto", 1, 1, 1, 1}}, "Blad1")},
         {"empty sheet", workbookWith({})},
         {"header only", workbookWith({{"Element", "X", "Y", "Breedte", "Hoogte"}})},
         {"no Element column", workbookWith({{"Blok", "X", "Y", "Breedte", "Hoogte"}, {"Foto", 1, 1, 1, 1}})},
         {"unknown element", workbookWith({{"Element", "X", "Y", "Breedte", "Hoogte"}, {"Logo", 1, 1, 1, 1}})},
-        {"a missing value", workbookWith({{"Element", "X", "Y", "Breedte", "Hoogte"}, {"Foto", 1, 1, nullptr, 1}})},
+        {"a missing value",
+         workbookWith({{"Element", "X", "Y", "Breedte", "Hoogte"}, {"Foto", 1, 1, nullptr, 1}})},
         {"a short row", workbookWith({{"Element", "X", "Y", "Breedte", "Hoogte"}, {"Foto", 1, 1}})},
         {"a missing column", workbookWith({{"Element", "X", "Y", "Breedte"}, {"Foto", 1, 1, 1}})},
         {"no number", workbookWith({{"Element", "X", "Y", "Breedte", "Hoogte"}, {"Foto", 1, "half", 1, 1}})},
