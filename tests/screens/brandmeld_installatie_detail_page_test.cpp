@@ -4,6 +4,8 @@
 #include "data/bmi_velden.h"
 #include "models/company_details.h"
 #include "screens/brandmeld_installatie_detail_page.h"
+#include "screens/brandmeld_installaties_list_page.h"
+#include "screens/brandmeld_installaties_section.h"
 #include "screens/pdf_preview_page.h"
 #include "services/database_service.h"
 #include "services/maak_brandmeld_installatie.h"
@@ -149,6 +151,36 @@ TEST(BrandmeldInstallatieDetailPageTest, ClosingRightAfterAnEditWritesBeforeTheO
     // Reopened, the screen shows the edit.
     auto *again = f.open();
     EXPECT_EQ(child<CustomTextField>(again, "veld_documentnummer")->text(), "BMI-7");
+}
+
+TEST(BrandmeldInstallatieDetailPageTest, TheInstallationsListShowsARenameDoneJustBeforeClosing)
+{
+    // The real opener, on the application's database.
+    AppTheme::apply(*qApp);
+    auto root = menutest::makeRoot();
+    DatabaseService &db = menutest::db();
+    const qint64 inspectionId = db.createInspection("brandmeld");
+    maakBrandmeldInstallatie(db, inspectionId, "Hal 1", 0);
+    auto *list = new BrandmeldInstallatiesListPage(inspectionId);
+    root->navigator()->push(list);
+    QTRY_COMPARE(list->section()->cards().size(), 1);
+    QWidget *card = list->section()->cards().front();
+    QTest::mouseClick(card, Qt::LeftButton);
+    auto *page = qobject_cast<BrandmeldInstallatieDetailPage *>(root->navigator()->topPage());
+    ASSERT_NE(page, nullptr);
+    QTRY_VERIFY(!page->isLoading());
+    DialogAnswerer answerer([](QDialog *dialog) {
+        auto *field = dialog->findChild<CustomTextField *>("textInputField");
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), "Kelder");
+        dialog->accept();
+    });
+    QTest::mouseClick(page->renameButton(), Qt::LeftButton);
+    ASSERT_TRUE(page->isSavePending());
+    root->navigator()->pop();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->section()->cards().size(), 1);
+    EXPECT_EQ(list->section()->cards().front()->findChild<QLabel *>("naam")->text(), "Kelder");
 }
 
 TEST(BrandmeldInstallatieDetailPageTest, PdfButtonWritesFirstAndOpensThePreview)
