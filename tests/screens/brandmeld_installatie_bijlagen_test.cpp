@@ -664,6 +664,13 @@ TEST(BrandmeldBijlagenTest, Screenshots)
     pagetest::screenshot(&f.navigator, "bmi_berekeningen");
     pagetest::screenshotOfEnd(&f.navigator, page->tabContent("tab_berekeningen")->parentWidget(),
                               "bmi_berekeningen_eind");
+    page->tabWidget()->setCurrentIndex(9);
+    QCoreApplication::processEvents();
+    pagetest::screenshot(&f.navigator, "bmi_bijlage_d");
+    page->tabWidget()->setCurrentIndex(10);
+    QTest::mouseClick(child<QToolButton>(page, "componentToevoegen"), Qt::LeftButton);
+    settle();
+    pagetest::screenshot(&f.navigator, "bmi_bijlage_e");
     page->tabWidget()->setCurrentIndex(11);
     QCoreApplication::processEvents();
     pagetest::screenshot(&f.navigator, "bmi_fotos");
