@@ -1,6 +1,7 @@
 #include "screens/module_pages.h"
 
 #include "screens/bijlagen_list_page.h"
+#include "screens/brandmeld_installatie_detail_page.h"
 #include "screens/brandmeld_installaties_list_page.h"
 #include "screens/digitale_schets_page.h"
 #include "screens/download_page.h"
@@ -109,7 +110,8 @@ QWidget *createHomePage()
     return new HomePage;
 }
 
-QWidget *createBrandmeldInstallatieDetailPage(qint64, qint64, const QString &)
+QWidget *createBrandmeldInstallatieDetailPage(qint64 inspectionId, qint64 installatieId,
+                                              const QString &tabKey)
 {
-    return new ModulePlaceholderPage(QStringLiteral("Brandmeldinstallatie"));
+    return new BrandmeldInstallatieDetailPage(inspectionId, installatieId, tabKey);
 }
