@@ -18,6 +18,9 @@ public:
     // Fills the empty state; answers its button.
     QPushButton *setEmptyState(const QIcon &icon, const QString &line, const QString &hint,
                                const QString &buttonText);
+    // The same with several buttons side by side; answers them in order.
+    QList<QPushButton *> setEmptyState(const QIcon &icon, const QString &line, const QString &hint,
+                                       const QStringList &buttonTexts);
 
     // The parent for new cards.
     QWidget *cardParent() const { return m_list; }
