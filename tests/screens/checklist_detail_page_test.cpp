@@ -2,6 +2,7 @@
 #include "screens/checklist_detail_page.h"
 #include "services/database_service.h"
 #include "support/checklist_ui.h"
+#include "support/qt_print.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "widgets/app_bar.h"
