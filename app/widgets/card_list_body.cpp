@@ -2,7 +2,8 @@
 
 #include "widgets/busy_spinner.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -57,7 +58,7 @@ QList<QPushButton *> CardListBody::setEmptyState(const QIcon &icon, const QStrin
     column->addWidget(hintLabel, 0, Qt::AlignHCenter);
     column->addSpacing(16);
     QList<QPushButton *> buttons;
-    auto *row = new QHBoxLayout;
+    auto *row = new QBoxLayout(QBoxLayout::LeftToRight);
     row->setSpacing(12);
     for (const QString &text : buttonTexts) {
         auto *button = new QPushButton(text, m_empty);
@@ -69,7 +70,30 @@ QList<QPushButton *> CardListBody::setEmptyState(const QIcon &icon, const QStrin
     column->addLayout(row);
     column->setAlignment(row, Qt::AlignHCenter);
     column->addStretch(2);
+    m_emptyButtonRow = row;
+    m_emptyButtons = buttons;
+    m_empty->installEventFilter(this);
+    _arrangeEmptyButtons();
     return buttons;
+}
+
+bool CardListBody::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_empty && event->type() == QEvent::Resize)
+        _arrangeEmptyButtons();
+    return QStackedWidget::eventFilter(watched, event);
+}
+
+void CardListBody::_arrangeEmptyButtons()
+{
+    if (!m_emptyButtonRow || m_emptyButtons.size() < 2)
+        return;
+    int needed = m_emptyButtonRow->spacing() * int(m_emptyButtons.size() - 1);
+    for (QPushButton *button : m_emptyButtons)
+        needed += button->sizeHint().width();
+    const int room = m_empty->width() - m_empty->layout()->contentsMargins().left() -
+                     m_empty->layout()->contentsMargins().right();
+    m_emptyButtonRow->setDirection(needed > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void CardListBody::clearCards()

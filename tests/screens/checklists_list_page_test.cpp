@@ -5,9 +5,9 @@
 #include "screens/module_pages.h"
 #include "services/database_service.h"
 #include "support/checklist_ui.h"
-#include "support/qt_print.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
+#include "support/qt_print.h"
 #include "support/test_env.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -51,7 +51,8 @@ struct Fixture
     {
         QList<ChecklistItemEntry> items;
         for (const QString &value : values)
-            items.append(ChecklistItemEntry(items.size() + 1, QStringLiteral("Item %1").arg(items.size() + 1), value));
+            items.append(
+                ChecklistItemEntry(items.size() + 1, QStringLiteral("Item %1").arg(items.size() + 1), value));
         return db.insertChecklist(Checklist(inspectionId, name, sortOrder, std::nullopt, items));
     }
 
@@ -125,6 +126,7 @@ TEST(ChecklistsListPageTest, WithoutTemplatesOnlyTheSnackBarShows)
     Fixture f;
     ChecklistsListPage *page = f.open();
     ASSERT_TRUE(page->emptyView()->isVisible());
+    pagetest::screenshot(&f.navigator, "checklists_list_empty");
     const QList<QPushButton *> buttons = page->emptyButtons();
     ASSERT_EQ(buttons.size(), 2);
     EXPECT_EQ(buttons[0]->text(), "Checklijst toevoegen");
@@ -165,8 +167,11 @@ TEST(ChecklistsListPageTest, AChecklistFromATemplateCopiesItsItemsAndIsSelectedI
     EXPECT_EQ(page->selectedId(), stored[0].id());
     ASSERT_NE(page->detailView(), nullptr);
     ASSERT_TRUE(uitest::waitUntil([page] { return !page->detailView()->isLoading(); }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(page->detailView()->itemControls().size(), 3);
     EXPECT_TRUE(card(page, 0)->tint().isValid());
+    QTest::mouseClick(page->detailView()->itemControls()[1]->choiceButton("Nee"), Qt::LeftButton);
+    pagetest::screenshot(&f.navigator, "checklists_list_with_editor");
 
     // The item-less template gives an empty checklist under the template's (empty) name; closing
     // the dialog otherwise makes nothing.
@@ -176,7 +181,7 @@ TEST(ChecklistsListPageTest, AChecklistFromATemplateCopiesItsItemsAndIsSelectedI
     uitest::whenShown<ChecklistTemplatePickerDialog>([](ChecklistTemplatePickerDialog *d) { d->reject(); });
     QTest::mouseClick(page->fromTemplateAction(), Qt::LeftButton);
     EXPECT_EQ(f.stored(), QStringList({"Meterkast:0", ":1"}));
-    EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 0/3 ingevuld", "(naamloos) | Geen items"}));
+    EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 1/3 ingevuld", "(naamloos) | Geen items"}));
 }
 
 TEST(ChecklistsListPageTest, NarrowACreatedChecklistOpensAsAPageAndTheListFollowsOnReturn)
@@ -202,6 +207,7 @@ TEST(ChecklistsListPageTest, NarrowACreatedChecklistOpensAsAPageAndTheListFollow
     ASSERT_TRUE(uitest::waitUntil([detail] { return !detail->isLoading(); }));
     checklistui::answerTextDialog(QString("Deksel"));
     QTest::mouseClick(detail->view()->addItemButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
     QTest::mouseClick(detail->view()->itemControls()[0]->choiceButton("Ja"), Qt::LeftButton);
     f.navigator.pop();
     QCoreApplication::processEvents();
@@ -252,7 +258,8 @@ TEST(ChecklistsListPageTest, TheSplitStandsFrom800PixelsAndKeepsTheSelection)
     EXPECT_TRUE(card(page, 1)->tint().isValid());
 
     // Deleting the selected checklist empties the pane.
-    uitest::whenShown<ConfirmDialog>([](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
+    uitest::whenShown<ConfirmDialog>(
+        [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
     QTest::mouseClick(card(page, 1)->findChild<QToolButton *>("deleteButton"), Qt::LeftButton);
     EXPECT_FALSE(page->selectedId().has_value());
     EXPECT_EQ(page->detailView(), nullptr);
@@ -268,11 +275,13 @@ TEST(ChecklistsListPageTest, AReorderStoresThePositionsAndAnEditInThePaneKeepsTh
     ChecklistsListPage *page = f.open();
     QTest::mouseClick(card(page, 0), Qt::LeftButton, {}, QPoint(60, 10));
     ASSERT_TRUE(uitest::waitUntil([page] { return page->detailView() && !page->detailView()->isLoading(); }));
+    QCoreApplication::processEvents();
 
     // The first to the end, by its grip.
     checklistui::dragRow(page->findChild<ReorderableColumn *>("checklistColumn"), 0, 3);
     EXPECT_EQ(f.stored(), QStringList({"Tweede:0", "Derde:1", "Eerste:2"}));
-    EXPECT_EQ(cardTexts(page), QStringList({"Tweede | Geen items", "Derde | Geen items", "Eerste | Geen items"}));
+    EXPECT_EQ(cardTexts(page),
+              QStringList({"Tweede | Geen items", "Derde | Geen items", "Eerste | Geen items"}));
     EXPECT_TRUE(card(page, 2)->tint().isValid()) << "the selection moves with its row";
 
     // The pane's editor still holds "Eerste"; an edit there stores the new position.
