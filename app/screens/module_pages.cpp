@@ -3,6 +3,7 @@
 #include "screens/bijlagen_list_page.h"
 #include "screens/brandmeld_installatie_detail_page.h"
 #include "screens/brandmeld_installaties_list_page.h"
+#include "screens/checklists_list_page.h"
 #include "screens/digitale_schets_page.h"
 #include "screens/download_page.h"
 #include "screens/eindbeoordeling_page.h"
@@ -55,7 +56,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::digitaleSchets, [](qint64 id) -> QWidget * { return new DigitaleSchetsPage(id); }},
         {ModulePage::meetgegevens, [](qint64 id) -> QWidget * { return new MeetgegevensPage(id); }},
         {ModulePage::bijlagenList, [](qint64 id) -> QWidget * { return new BijlagenListPage(id); }},
-        {ModulePage::checklistsList, placeholder("Checklijsten")},
+        {ModulePage::checklistsList, [](qint64 id) -> QWidget * { return new ChecklistsListPage(id); }},
         {ModulePage::herstelverklaring, [](qint64 id) -> QWidget * { return new HerstelverklaringPage(id); }},
         {ModulePage::download, [](qint64 id) -> QWidget * { return new DownloadPage(id); }},
     };

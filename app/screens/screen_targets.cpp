@@ -12,8 +12,9 @@
 #include "screens/pdf_preview_page.h"
 #include "screens/rapport_constateringen_page.h"
 #include "screens/report_templates_page.h"
-#include "services/brandmeld_pdf_export_service.h"
+#include "screens/standard_checklists_page.h"
 #include "screens/standards_page.h"
+#include "services/brandmeld_pdf_export_service.h"
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
 #include "services/pdf_export_service.h"
@@ -78,7 +79,7 @@ QWidget *ScreenTargets::rapportConstateringenPage()
 
 QWidget *ScreenTargets::standardChecklistsPage()
 {
-    return standIn([] { return QStringLiteral("Standaard checklijsten"); });
+    return new StandardChecklistsPage;
 }
 
 QWidget *ScreenTargets::switchboardDetailPage(qint64, qint64)

@@ -8,6 +8,7 @@
 #include "screens/rapport_constateringen_page.h"
 #include "screens/report_templates_page.h"
 #include "screens/settings_page.h"
+#include "screens/standard_checklists_page.h"
 #include "screens/standards_page.h"
 #include "widgets/app_bar.h"
 #include "widgets/navigator.h"
@@ -49,6 +50,7 @@ TEST(SettingsPageTest, EightEntriesInOrderEachOpeningItsPageAndBack)
             {1, [](QWidget *p) { return qobject_cast<StandardsPage *>(p) != nullptr; }},
             {2, [](QWidget *p) { return qobject_cast<ReportTemplatesPage *>(p) != nullptr; }},
             {4, [](QWidget *p) { return qobject_cast<RapportConstateringenPage *>(p) != nullptr; }},
+            {5, [](QWidget *p) { return qobject_cast<StandardChecklistsPage *>(p) != nullptr; }},
             {6, [](QWidget *p) { return qobject_cast<BrandmeldStandaardPage *>(p) != nullptr; }},
             {7, [](QWidget *p) { return qobject_cast<PrivacyScreen *>(p) != nullptr; }},
         };
