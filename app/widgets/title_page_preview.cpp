@@ -422,6 +422,8 @@ TitlePagePreview::TitlePagePreview(const TitlePage &titlePage, const QString &ti
     m_caption = new QLabel(m_header);
     m_caption->setObjectName(QStringLiteral("previewCaption"));
     m_caption->setStyleSheet(QStringLiteral("QLabel { font-size: 13px; font-weight: 600; color: #424242; }"));
+    // A narrow card wraps the caption rather than growing.
+    m_caption->setWordWrap(true);
     headerRow->addWidget(m_caption, 1);
     m_lockButton = new QToolButton(m_header);
     m_lockButton->setObjectName(QStringLiteral("lockButton"));
