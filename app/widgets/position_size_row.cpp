@@ -3,6 +3,7 @@
 #include "utils/block_geometry.h"
 #include "widgets/outlined_frame.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,8 @@ PositionSizeRow::PositionSizeRow(const QString &label, double x, double y, doubl
         m_frames[size_t(i)] = frame;
         m_fields[size_t(i)] = edit;
         connect(edit, &QLineEdit::textEdited, this, [this] { _apply(); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, i] { _flushPending(size_t(i)); });
+        edit->installEventFilter(this);
     }
     _writeHorizontal();
     _writeVertical();
@@ -84,16 +87,60 @@ void PositionSizeRow::setLocked(bool locked)
     _styleLabel();
 }
 
+double PositionSizeRow::_formatted(size_t field) const
+{
+    switch (field) {
+    case 0:
+        return m_x - m_w / 2;
+    case 1:
+        return m_y - m_h / 2;
+    case 2:
+        return m_w;
+    default:
+        return m_h;
+    }
+}
+
+void PositionSizeRow::_write(size_t field, double fraction)
+{
+    QLineEdit *edit = m_fields[field];
+    if (edit->hasFocus()) {
+        m_pending[field] = true;
+        return;
+    }
+    m_pending[field] = false;
+    edit->setText(blockgeometry::percentText(fraction));
+}
+
+void PositionSizeRow::_flushPending(size_t field)
+{
+    if (!m_pending[field])
+        return;
+    m_pending[field] = false;
+    m_fields[field]->setText(blockgeometry::percentText(_formatted(field)));
+}
+
+bool PositionSizeRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        for (size_t i = 0; i < 4; ++i) {
+            if (watched == m_fields[i])
+                _flushPending(i);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void PositionSizeRow::_writeHorizontal()
 {
-    xField()->setText(blockgeometry::percentText(m_x - m_w / 2));
-    wField()->setText(blockgeometry::percentText(m_w));
+    _write(0, _formatted(0));
+    _write(2, _formatted(2));
 }
 
 void PositionSizeRow::_writeVertical()
 {
-    yField()->setText(blockgeometry::percentText(m_y - m_h / 2));
-    hField()->setText(blockgeometry::percentText(m_h));
+    _write(1, _formatted(1));
+    _write(3, _formatted(3));
 }
 
 void PositionSizeRow::setValues(double x, double y, double w, double h)

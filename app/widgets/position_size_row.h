@@ -26,7 +26,8 @@ public:
 
     // New values from the owner: the horizontal fields are rewritten when x or w changed, the
     // vertical ones when y or h changed (exact comparison, NaN counts as changed); a field whose
-    // pair stayed keeps its text as typed.
+    // pair stayed keeps its text as typed. The field that the user is typing in is rewritten
+    // only when the keyboard leaves it, so that what is being typed is not replaced midway.
     void setValues(double x, double y, double w, double h);
     // Locked: the four fields are disabled; they still follow setValues.
     void setLocked(bool locked);
@@ -39,8 +40,14 @@ public:
     QLineEdit *wField() const { return m_fields[2]; }
     QLineEdit *hField() const { return m_fields[3]; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void _apply();
+    void _write(size_t field, double fraction);
+    void _flushPending(size_t field);
+    double _formatted(size_t field) const;
     void _writeHorizontal();
     void _writeVertical();
     void _styleLabel();
@@ -48,6 +55,7 @@ private:
     QLabel *m_label = nullptr;
     std::array<QLineEdit *, 4> m_fields{};
     std::array<OutlinedFrame *, 4> m_frames{};
+    std::array<bool, 4> m_pending{};
     double m_x, m_y, m_w, m_h;
     bool m_locked;
     ChangedHandler m_onChanged;

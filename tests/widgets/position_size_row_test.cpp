@@ -22,19 +22,30 @@ struct Row
     std::unique_ptr<PositionSizeRow> row;
     std::vector<Report> reports;
 
-    Row(double x, double y, double w, double h, bool locked = false)
+    // echo: the owner passes every report back at once, as the designer does.
+    Row(double x, double y, double w, double h, bool locked = false, bool echo = false)
     {
         AppTheme::apply(*qApp);
         row = std::make_unique<PositionSizeRow>(QStringLiteral("Titel"), x, y, w, h, locked,
-                                                [this](double x, double y, double w, double h) {
+                                                [this, echo](double x, double y, double w, double h) {
                                                     reports.push_back({x, y, w, h});
+                                                    if (echo)
+                                                        row->setValues(x, y, w, h);
                                                 });
         row->resize(520, 60);
         row->show();
+        row->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(row.get()));
     }
     QStringList texts() const
     {
         return {row->xField()->text(), row->yField()->text(), row->wField()->text(), row->hField()->text()};
+    }
+    // The keyboard leaves the row's fields.
+    void leave()
+    {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
     }
     // Replaces a field's text as a user does: select all, type.
     void type(QLineEdit *field, const QString &text)
@@ -129,15 +140,49 @@ TEST(PositionSizeRowTest, OnlyThePairsThatChangedAreRewritten)
         Row r(0.5, 0.15, 0.8, 0.1);
         r.type(r.row->xField(), QStringLiteral("7,5"));
         r.type(r.row->yField(), QStringLiteral("33"));
+        r.leave();
         r.row->setValues(c.next.x, c.next.y, c.next.w, c.next.h);
         EXPECT_EQ(r.texts(), c.expected) << c.name;
     }
     // A clamped width comes back as the clamped value.
     Row r(0.5, 0.15, 0.8, 0.1);
     r.type(r.row->wField(), QStringLiteral("150"));
+    r.leave();
     const Report last = r.reports.back();
     r.row->setValues(last.x, last.y, last.w, last.h);
     EXPECT_EQ(r.row->wField()->text(), QStringLiteral("100.0"));
+}
+
+TEST(PositionSizeRowTest, AnOwnerThatPassesEachValueBackDoesNotDisturbTyping)
+{
+    // The owner stores every report and passes it back at once, as the designer does.
+    struct Case
+    {
+        const char *name;
+        int field;
+        QString typed;
+        QString whileTyping, afterLeaving;
+        Report last;
+    };
+    const std::vector<Case> cases = {
+        {"a decimal comma", 0, "12,5", "12,5", "12.5", {0.525, 0.15, 0.8, 0.1}},
+        {"a clamped width", 2, "150", "150", "100.0", {0.1 + 0.5, 0.15, 1.0, 0.1}},
+        {"a clamped centre", 0, "95", "95", "60.0", {1.0, 0.15, 0.8, 0.1}},
+    };
+    for (const Case &c : cases) {
+        Row r(0.5, 0.15, 0.8, 0.1, false, true);
+        QLineEdit *fields[] = {r.row->xField(), r.row->yField(), r.row->wField(), r.row->hField()};
+        r.type(fields[c.field], c.typed);
+        EXPECT_EQ(fields[c.field]->text(), c.whileTyping) << c.name;
+        EXPECT_EQ(int(r.reports.size()), c.typed.size()) << c.name;
+        const Report &got = r.reports.back();
+        EXPECT_NEAR(got.x, c.last.x, 1e-9) << c.name;
+        EXPECT_NEAR(got.w, c.last.w, 1e-9) << c.name;
+        // Leaving the field shows the stored value.
+        fields[(c.field + 1) % 4]->setFocus();
+        EXPECT_EQ(fields[c.field]->text(), c.afterLeaving) << c.name;
+        EXPECT_EQ(r.reports.size(), size_t(c.typed.size())) << c.name;
+    }
 }
 
 TEST(PositionSizeRowTest, LockedFieldsCannotBeEditedButFollowTheOwner)
