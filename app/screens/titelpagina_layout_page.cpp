@@ -9,6 +9,7 @@
 #include "widgets/screen_icons.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -21,6 +22,11 @@
 Q_LOGGING_CATEGORY(lcTitelpaginaLayout, "rovelin.titelpaginalayout")
 
 using Block = TitlePagePreview::Block;
+
+namespace {
+// The widest the column of explanation, preview and rows gets.
+constexpr int kColumnWidth = 480;
+} // namespace
 
 TitelpaginaLayoutPage::TitelpaginaLayoutPage(QWidget *parent)
     : QWidget(parent), m_db(DatabaseService::instance())
@@ -79,15 +85,25 @@ void TitelpaginaLayoutPage::_build()
     scroll->setObjectName(QStringLiteral("titelpaginaLayoutScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
+    // The column is kept narrow and centred so that the whole A4 page fits a laptop's window.
+    auto *outer = new QWidget;
+    auto *centring = new QHBoxLayout(outer);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget(outer);
+    content->setObjectName(QStringLiteral("titelpaginaLayoutColumn"));
+    content->setMaximumWidth(kColumnWidth);
+    centring->addStretch(1);
+    centring->addWidget(content, 100);
+    centring->addStretch(1);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
 
     auto *explanation = new QLabel(
-        QStringLiteral("Verplaats en vergroot de blokken van de titelpagina. Deze layout geldt voor alle "
-                       "inspecties; de inhoud (titel, foto, datum, …) vult u per inspectie in op de titelpagina. "
-                       "De achtergrond en het ZADUR-logo komen uit Bedrijfsgegevens."),
+        QStringLiteral(
+            "Verplaats en vergroot de blokken van de titelpagina. Deze layout geldt voor alle "
+            "inspecties; de inhoud (titel, foto, datum, …) vult u per inspectie in op de titelpagina. "
+            "De achtergrond en het ZADUR-logo komen uit Bedrijfsgegevens."),
         content);
     explanation->setObjectName(QStringLiteral("explanation"));
     explanation->setWordWrap(true);
@@ -119,8 +135,8 @@ void TitelpaginaLayoutPage::_build()
     m_sectionHeader->setArrowType(Qt::RightArrow);
     m_sectionHeader->setAutoRaise(true);
     m_sectionHeader->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_sectionHeader->setStyleSheet(QStringLiteral(
-        "QToolButton { font-weight: bold; font-size: 14px; text-align: left; padding: 8px 4px; border: none; }"));
+    m_sectionHeader->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; font-size: 14px; "
+                                                  "text-align: left; padding: 8px 4px; border: none; }"));
     connect(m_sectionHeader, &QToolButton::clicked, this, &TitelpaginaLayoutPage::_toggleSection);
     sectionLayout->addWidget(m_sectionHeader);
     m_sectionContent = new QWidget(section);
@@ -147,7 +163,7 @@ void TitelpaginaLayoutPage::_build()
     column->addWidget(section);
     column->addStretch(1);
 
-    scroll->setWidget(content);
+    scroll->setWidget(outer);
     m_body->addWidget(scroll);
     m_body->setCurrentWidget(scroll);
     m_restore->setEnabled(true);
@@ -156,11 +172,11 @@ void TitelpaginaLayoutPage::_build()
 PositionSizeRow *TitelpaginaLayoutPage::_rij(const QString &label, Block block)
 {
     const TitlePagePreview::Geometry g = TitlePagePreview::geometryOf(*m_layoutDefaults, block);
-    auto *row = new PositionSizeRow(label, g.x, g.y, g.w, g.h, m_locked, [this, block](double x, double y, double w,
-                                                                                      double h) {
-        if (m_layoutDefaults)
-            _save(TitlePagePreview::withGeometry(*m_layoutDefaults, block, {x, y, w, h}));
-    });
+    auto *row = new PositionSizeRow(
+        label, g.x, g.y, g.w, g.h, m_locked, [this, block](double x, double y, double w, double h) {
+            if (m_layoutDefaults)
+                _save(TitlePagePreview::withGeometry(*m_layoutDefaults, block, {x, y, w, h}));
+        });
     m_rows.push_back(row);
     m_rowBlocks.push_back(block);
     return row;

@@ -82,8 +82,8 @@ private:
 DraggableResizableItem::DraggableResizableItem(double x, double y, double w, double h, double canvasWidth,
                                                double canvasHeight, Callbacks callbacks, bool locked,
                                                QWidget *child, QWidget *canvas)
-    : QWidget(canvas), m_x(x), m_y(y), m_w(w), m_h(h), m_canvasWidth(canvasWidth), m_canvasHeight(canvasHeight),
-      m_callbacks(std::move(callbacks)), m_locked(locked), m_child(child)
+    : QWidget(canvas), m_x(x), m_y(y), m_w(w), m_h(h), m_canvasWidth(canvasWidth),
+      m_canvasHeight(canvasHeight), m_callbacks(std::move(callbacks)), m_locked(locked), m_child(child)
 {
     setObjectName(QStringLiteral("draggableResizableItem"));
     if (m_child) {

@@ -38,7 +38,8 @@ public:
                            Callbacks callbacks, bool locked, QWidget *child, QWidget *canvas);
 
     // The owner's redraw: new fractions and canvas size.
-    void setGeometryFractions(double x, double y, double w, double h, double canvasWidth, double canvasHeight);
+    void setGeometryFractions(double x, double y, double w, double h, double canvasWidth,
+                              double canvasHeight);
     void setLocked(bool locked);
     bool isLocked() const { return m_locked; }
 

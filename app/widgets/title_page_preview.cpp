@@ -46,7 +46,8 @@ class BlockBox : public QWidget
 public:
     enum class Kind { Background, Title, Subtitle, Field, Photo, Zadur };
 
-    BlockBox(Kind kind, const QColor &tint, QWidget *parent = nullptr) : QWidget(parent), m_kind(kind), m_tint(tint)
+    BlockBox(Kind kind, const QColor &tint, QWidget *parent = nullptr)
+        : QWidget(parent), m_kind(kind), m_tint(tint)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -81,8 +82,12 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath shape;
         shape.addRoundedRect(r, 3, 3);
-        QColor fill = m_tint;
-        fill.setAlphaF(0.12);
+        // A light shade of the tint, mostly opaque: the block reads on any background, and
+        // what lies beneath still shows faintly. The page's own background box is see-through.
+        const double mix = 0.14;
+        QColor fill =
+            QColor::fromRgbF(1 - mix + mix * m_tint.redF(), 1 - mix + mix * m_tint.greenF(),
+                             1 - mix + mix * m_tint.blueF(), m_kind == Kind::Background ? 0.6 : 0.85);
         p.fillPath(shape, fill);
         const double hp = height();
         switch (m_kind) {
@@ -103,7 +108,8 @@ protected:
         case Kind::Subtitle: {
             QFont f = font();
             const bool title = m_kind == Kind::Title;
-            f.setPixelSize(int(std::lround(title ? clampedSize(0.28, hp, 7, 18) : clampedSize(0.30, hp, 7, 14))));
+            f.setPixelSize(
+                int(std::lround(title ? clampedSize(0.28, hp, 7, 18) : clampedSize(0.30, hp, 7, 14))));
             f.setBold(title);
             _drawCentredLines(p, f, 2);
             break;
@@ -114,7 +120,8 @@ protected:
             p.setFont(f);
             p.setPen(QColor(0x21, 0x21, 0x21));
             const QRectF inner = QRectF(rect()).adjusted(6, 0, -6, 0);
-            const QString line = QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, std::max(0.0, inner.width()));
+            const QString line =
+                QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, std::max(0.0, inner.width()));
             p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
             break;
         }
@@ -154,9 +161,10 @@ private:
     void _drawImage(QPainter &p, const QImage &image, bool cover)
     {
         const QSizeF box = size();
-        QSizeF drawn = QSizeF(image.size()).scaled(box, cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
-        const QRectF target((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2, drawn.width(),
-                            drawn.height());
+        QSizeF drawn =
+            QSizeF(image.size()).scaled(box, cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+        const QRectF target((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2,
+                            drawn.width(), drawn.height());
         p.drawImage(target, image);
     }
 
@@ -188,7 +196,8 @@ private:
         p.drawPixmap(QRectF((width() - iconSize) / 2, top, iconSize, iconSize), pixmap, pixmap.rect());
         p.setFont(f);
         p.setPen(ink);
-        p.drawText(QRectF(0, top + iconSize + 2, width(), metrics.height()), Qt::AlignHCenter | Qt::AlignTop, word);
+        p.drawText(QRectF(0, top + iconSize + 2, width(), metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                   word);
     }
 
     // Up to maxLines centred lines, the last cut with an ellipsis, the block centred vertically.
@@ -240,7 +249,8 @@ private:
 class Header : public QWidget
 {
 public:
-    explicit Header(std::function<void()> onTap, QWidget *parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap))
+    explicit Header(std::function<void()> onTap, QWidget *parent = nullptr)
+        : QWidget(parent), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
     }
@@ -286,7 +296,8 @@ protected:
     }
     void resizeEvent(QResizeEvent *) override
     {
-        if (QWidget *page = findChild<QWidget *>(QStringLiteral("titlePageCanvas"), Qt::FindDirectChildrenOnly))
+        if (QWidget *page =
+                findChild<QWidget *>(QStringLiteral("titlePageCanvas"), Qt::FindDirectChildrenOnly))
             page->setGeometry(_page().toRect());
     }
 
@@ -395,14 +406,14 @@ TitlePage TitlePagePreview::withGeometry(const TitlePage &page, Block block, con
 
 // ---- The preview ----
 
-TitlePagePreview::TitlePagePreview(const TitlePage &titlePage, const QString &titleText, const QString &subtitleText,
-                                   const std::optional<QString> &backgroundPath,
+TitlePagePreview::TitlePagePreview(const TitlePage &titlePage, const QString &titleText,
+                                   const QString &subtitleText, const std::optional<QString> &backgroundPath,
                                    const std::optional<QString> &zadurLogoPath, const QString &addressText,
                                    bool locked, std::function<void()> onToggleLock,
                                    std::function<void(const TitlePage &)> onChanged, QWidget *parent)
     : QFrame(parent), m_titlePage(titlePage), m_titleText(titleText), m_subtitleText(subtitleText),
-      m_backgroundPath(backgroundPath), m_zadurLogoPath(zadurLogoPath), m_addressText(addressText), m_locked(locked),
-      m_onToggleLock(std::move(onToggleLock)), m_onChanged(std::move(onChanged))
+      m_backgroundPath(backgroundPath), m_zadurLogoPath(zadurLogoPath), m_addressText(addressText),
+      m_locked(locked), m_onToggleLock(std::move(onToggleLock)), m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("titlePagePreview"));
     setAttribute(Qt::WA_StyledBackground);
@@ -587,7 +598,8 @@ void TitlePagePreview::_updateTexts()
         date += QStringLiteral(" t/m ") + t.inspectionDateEnd();
     boxOf(m_items[size_t(Block::Date)])
         ->setField(period ? QStringLiteral("Inspectieperiode") : QStringLiteral("Inspectiedatum"), date);
-    boxOf(m_items[size_t(Block::Code)])->setField(QStringLiteral("Identificatiecode"), t.identificationCode());
+    boxOf(m_items[size_t(Block::Code)])
+        ->setField(QStringLiteral("Identificatiecode"), t.identificationCode());
     boxOf(m_items[size_t(Block::Project)])->setField(QStringLiteral("Projectnummer"), t.projectNumber());
     boxOf(m_items[size_t(Block::Photo)])->setPath(t.photoPath());
     boxOf(m_items[size_t(Block::Address)])->setField(QStringLiteral("Inspectieadres"), m_addressText);
@@ -599,10 +611,12 @@ void TitlePagePreview::_updateHeader()
     m_caption->setText(m_locked ? QStringLiteral("Voorbeeldweergave — vergrendeld")
                                 : QStringLiteral("Voorbeeldweergave — sleep en vergroot/verklein blokken"));
     m_lockButton->setIcon(screenIcon(m_locked ? QStringLiteral("lock") : QStringLiteral("lock_open")));
-    m_lockButton->setToolTip(m_locked ? QStringLiteral("Ontgrendel velden") : QStringLiteral("Vergrendel velden"));
+    m_lockButton->setToolTip(m_locked ? QStringLiteral("Ontgrendel velden")
+                                      : QStringLiteral("Vergrendel velden"));
     m_lockButton->setAccessibleName(m_lockButton->toolTip());
     m_expandIndicator->setPixmap(
-        screenIcon(m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), kGrey).pixmap(20, 20));
+        screenIcon(m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), kGrey)
+            .pixmap(20, 20));
 }
 
 void TitlePagePreview::_toggleExpanded()

@@ -35,9 +35,10 @@ public:
     };
 
     TitlePagePreview(const TitlePage &titlePage, const QString &titleText, const QString &subtitleText,
-                     const std::optional<QString> &backgroundPath, const std::optional<QString> &zadurLogoPath,
-                     const QString &addressText, bool locked, std::function<void()> onToggleLock,
-                     std::function<void(const TitlePage &)> onChanged, QWidget *parent = nullptr);
+                     const std::optional<QString> &backgroundPath,
+                     const std::optional<QString> &zadurLogoPath, const QString &addressText, bool locked,
+                     std::function<void()> onToggleLock, std::function<void(const TitlePage &)> onChanged,
+                     QWidget *parent = nullptr);
 
     // A new title page from the owner: each block whose four values differ from those of the
     // previous one (exactly; NaN differs) takes the new values; the others keep their working

@@ -27,7 +27,16 @@ using Block = TitlePagePreview::Block;
 
 namespace {
 
-enum Row { Titel, Subtitel, Foto, Inspectiedatum, Identificatiecode, Projectnummer, Inspectieadres, LogoZadur };
+enum Row {
+    Titel,
+    Subtitel,
+    Foto,
+    Inspectiedatum,
+    Identificatiecode,
+    Projectnummer,
+    Inspectieadres,
+    LogoZadur
+};
 
 // Counts the writes of the layout row with a trigger in the database file itself.
 int layoutWrites()
@@ -36,7 +45,8 @@ int layoutWrites()
     db().database().execute(QStringLiteral(
         "CREATE TRIGGER IF NOT EXISTS test_count_layout_writes AFTER INSERT ON title_page_defaults "
         "BEGIN INSERT INTO test_layout_writes VALUES (1); END"));
-    return int(db().database().rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM test_layout_writes"))
+    return int(db().database()
+                   .rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM test_layout_writes"))
                    .front()
                    .value(QStringLiteral("n"))
                    .asInt());
@@ -92,7 +102,8 @@ TEST(TitelpaginaLayoutPageTest, AFirstStartShowsTheDefaults)
     for (int i = 0; i < TitlePagePreview::kBlockCount; ++i) {
         const auto shown = page.preview()->geometry(Block(i));
         const auto expected = TitlePagePreview::geometryOf(defaults, Block(i));
-        EXPECT_TRUE(shown.x == expected.x && shown.y == expected.y && shown.w == expected.w && shown.h == expected.h)
+        EXPECT_TRUE(shown.x == expected.x && shown.y == expected.y && shown.w == expected.w &&
+                    shown.h == expected.h)
             << i;
     }
     // No company details: seven blocks, but the ZADUR row is there.
@@ -127,7 +138,8 @@ TEST(TitelpaginaLayoutPageTest, ADropIsWrittenOnceAndSurvivesReopening)
         EXPECT_NEAR(db().getTitlePageLayout().subtitleY(), droppedY, 1e-9);
         // The rows follow what was stored.
         openRows(*screen.page);
-        EXPECT_EQ(screen.page->rows()[Subtitel]->yField()->text(), blockgeometry::percentText(droppedY - 0.035));
+        EXPECT_EQ(screen.page->rows()[Subtitel]->yField()->text(),
+                  blockgeometry::percentText(droppedY - 0.035));
         // A typed change of another block right after keeps both.
         typeInto(screen.page->rows()[Titel]->xField(), QStringLiteral("5"));
         const TitlePage stored = db().getTitlePageLayout();
@@ -329,10 +341,11 @@ TEST(TitelpaginaLayoutPageTest, TheNextReportPutsTheTitleInTheMovedBlock)
     const QString dir = qEnvironmentVariable("ROVELIN_SCREENSHOTS");
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
-                                                        QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                        QStringLiteral("1"), pdf,
-                                                        QDir(dir).filePath(QStringLiteral("titelpagina_report"))});
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                           QStringLiteral("1"), pdf,
+                           QDir(dir).filePath(QStringLiteral("titelpagina_report"))});
     }
 }
 #endif

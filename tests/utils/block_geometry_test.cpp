@@ -17,12 +17,32 @@ TEST(BlockGeometryTest, ParsesPlainDecimalNotationOnly)
         std::optional<double> expected;
     };
     const std::vector<Case> cases = {
-        {"12.5", 12.5},   {"-3", -3.0},      {"+4.", 4.0},      {".5", 0.5},     {"1e2", 100.0},
-        {"2.5E-1", 0.25}, {" 7 ", 7.0},      {"0", 0.0},        {"1e999", inf},  {"-1e999", -inf},
-        {"1e-999", 0.0},  {"", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
-        {"abc", std::nullopt}, {"nan", std::nullopt}, {"NaN", std::nullopt}, {"inf", std::nullopt},
-        {"Infinity", std::nullopt}, {"1e", std::nullopt}, {"1e+", std::nullopt}, {"0x10", std::nullopt},
-        {"12,5", std::nullopt}, {"1 2", std::nullopt}, {"--1", std::nullopt}, {"½", std::nullopt},
+        {"12.5", 12.5},
+        {"-3", -3.0},
+        {"+4.", 4.0},
+        {".5", 0.5},
+        {"1e2", 100.0},
+        {"2.5E-1", 0.25},
+        {" 7 ", 7.0},
+        {"0", 0.0},
+        {"1e999", inf},
+        {"-1e999", -inf},
+        {"1e-999", 0.0},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"abc", std::nullopt},
+        {"nan", std::nullopt},
+        {"NaN", std::nullopt},
+        {"inf", std::nullopt},
+        {"Infinity", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e+", std::nullopt},
+        {"0x10", std::nullopt},
+        {"12,5", std::nullopt},
+        {"1 2", std::nullopt},
+        {"--1", std::nullopt},
+        {"½", std::nullopt},
     };
     for (const Case &c : cases) {
         const std::optional<double> got = parseDecimal(QString::fromUtf8(c.text));

@@ -37,8 +37,9 @@ struct PreviewWindow
     TitlePagePreview *preview = nullptr;
     Owner owner;
 
-    explicit PreviewWindow(const TitlePage &page, std::optional<QString> zadur = QString(), bool locked = false,
-                           std::optional<QString> background = std::nullopt, QString address = QString())
+    explicit PreviewWindow(const TitlePage &page, std::optional<QString> zadur = QString(),
+                           bool locked = false, std::optional<QString> background = std::nullopt,
+                           QString address = QString())
     {
         AppTheme::apply(*qApp);
         window = std::make_unique<QWidget>();
@@ -109,7 +110,8 @@ TEST(TitlePagePreviewTest, MovesStopAtThePageEdges)
         EXPECT_DOUBLE_EQ(g.w, before.w) << c.name;
         EXPECT_DOUBLE_EQ(g.h, before.h) << c.name;
         // The drawn box follows the working values.
-        EXPECT_EQ(w.box(c.block).center().x(), int(std::lround(g.x * w.W())) - (w.box(c.block).width() + 1) % 2)
+        EXPECT_EQ(w.box(c.block).center().x(),
+                  int(std::lround(g.x * w.W())) - (w.box(c.block).width() + 1) % 2)
             << c.name;
         ASSERT_EQ(w.owner.changes.size(), 1u) << c.name;
     }
@@ -182,8 +184,8 @@ TEST(TitlePagePreviewTest, OneChangeAtTheEndOfADragTouchingOnlyThatBlock)
     expectNear(changed.titleY(), 0.15 + 200 / w.H(), "stored title");
     // Everything else is the owner's current title page.
     EXPECT_EQ(changed.withLayoutFrom(owners).toMap(), owners.toMap());
-    for (Block other : {Block::Subtitle, Block::Date, Block::Code, Block::Project, Block::Photo, Block::Address,
-                        Block::Logo}) {
+    for (Block other : {Block::Subtitle, Block::Date, Block::Code, Block::Project, Block::Photo,
+                        Block::Address, Block::Logo}) {
         const auto a = TitlePagePreview::geometryOf(changed, other);
         const auto b = TitlePagePreview::geometryOf(owners, other);
         EXPECT_TRUE(a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) << int(other);
