@@ -66,6 +66,16 @@ PositionSizeRow::PositionSizeRow(const QString &label, double x, double y, doubl
     setLocked(locked);
 }
 
+PositionSizeRow::~PositionSizeRow()
+{
+    // The fields are deleted after this row has stopped being one; the focus change their
+    // deletion causes must not reach it any more.
+    for (QLineEdit *field : m_fields) {
+        field->removeEventFilter(this);
+        disconnect(field, nullptr, this, nullptr);
+    }
+}
+
 QString PositionSizeRow::label() const
 {
     return m_label->text();

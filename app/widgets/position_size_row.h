@@ -23,6 +23,7 @@ public:
 
     PositionSizeRow(const QString &label, double x, double y, double w, double h, bool locked,
                     ChangedHandler onChanged, QWidget *parent = nullptr);
+    ~PositionSizeRow() override;
 
     // New values from the owner: the horizontal fields are rewritten when x or w changed, the
     // vertical ones when y or h changed (exact comparison, NaN counts as changed); a field whose
