@@ -194,8 +194,9 @@ TEST(TitelpaginaLayoutPageTest, TheLockStopsDragsAndRowsButNotRestore)
     pagetest::screenshot(screen.root.get(), "titelpagina_layout_locked");
     const int writes = layoutWrites();
     dragBlock(page, Block::Title, QPoint(0, 100));
-    for (PositionSizeRow *row : page.rows())
+    for (PositionSizeRow *row : page.rows()) {
         EXPECT_FALSE(row->xField()->isEnabled()) << row->label().toStdString();
+    }
     QTest::keyClicks(page.rows()[Foto]->xField(), QStringLiteral("3"));
     EXPECT_EQ(layoutWrites(), writes);
     EXPECT_TRUE(page.restoreAction()->isEnabled());

@@ -47,8 +47,9 @@ TEST(BlockGeometryTest, ParsesPlainDecimalNotationOnly)
     for (const Case &c : cases) {
         const std::optional<double> got = parseDecimal(QString::fromUtf8(c.text));
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, *c.expected) << c.text;
+        }
     }
     // A long run of digits is still one number.
     EXPECT_EQ(parseDecimal(QString(400, QLatin1Char('9'))), inf);
@@ -76,8 +77,9 @@ TEST(BlockGeometryTest, CentresStayOnThePage)
                                            {0.5, 0.3, 0.5},
                                            {0.0, 1.5, 0.5}, // larger than the page: centred
                                            {0.9, 1.0, 0.5},
-                                           {0.9, -0.5, 0.9}})
+                                           {0.9, -0.5, 0.9}}) {
         EXPECT_DOUBLE_EQ(centreOnPage(c.centre, c.size), c.expected) << c.centre << " " << c.size;
+    }
     EXPECT_TRUE(std::isnan(centreOnPage(std::nan(""), 0.5)));
     EXPECT_DOUBLE_EQ(clampSafe(5, 0.1, 0.98), 0.98);
     EXPECT_DOUBLE_EQ(clampSafe(0.3, 0.75, 0.25), 0.5);

@@ -188,8 +188,9 @@ TEST(PositionSizeRowTest, AnOwnerThatPassesEachValueBackDoesNotDisturbTyping)
 TEST(PositionSizeRowTest, LockedFieldsCannotBeEditedButFollowTheOwner)
 {
     Row r(0.5, 0.15, 0.8, 0.1, true);
-    for (QLineEdit *field : {r.row->xField(), r.row->yField(), r.row->wField(), r.row->hField()})
+    for (QLineEdit *field : {r.row->xField(), r.row->yField(), r.row->wField(), r.row->hField()}) {
         EXPECT_FALSE(field->isEnabled());
+    }
     QTest::keyClicks(r.row->xField(), QStringLiteral("5"));
     EXPECT_TRUE(r.reports.empty());
     EXPECT_EQ(r.row->xField()->text(), QStringLiteral("10.0"));

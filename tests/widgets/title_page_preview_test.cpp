@@ -198,8 +198,9 @@ TEST(TitlePagePreviewTest, LockedShowsNoHandleAndIgnoresDrags)
     PreviewWindow w(TitlePage(0), QString(), true);
     EXPECT_EQ(w.preview->caption(), QStringLiteral("Voorbeeldweergave — vergrendeld"));
     EXPECT_EQ(w.preview->lockButton()->toolTip(), QStringLiteral("Ontgrendel velden"));
-    for (int i = 0; i < TitlePagePreview::kBlockCount; ++i)
+    for (int i = 0; i < TitlePagePreview::kBlockCount; ++i) {
         EXPECT_FALSE(w.preview->item(Block(i))->handle()->isVisible()) << i;
+    }
     const QRect before = w.box(Block::Photo);
     w.moveBody(Block::Photo, {60, 60});
     // Where the handle would be: the press lands on the page, not on a handle.
