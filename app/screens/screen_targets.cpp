@@ -8,11 +8,12 @@
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
+#include "screens/pdf_opmaak_page.h"
 #include "screens/pdf_preview_page.h"
 #include "screens/rapport_constateringen_page.h"
 #include "screens/report_templates_page.h"
-#include "services/brandmeld_pdf_export_service.h"
 #include "screens/standards_page.h"
+#include "services/brandmeld_pdf_export_service.h"
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
 #include "services/pdf_export_service.h"
@@ -67,7 +68,7 @@ QWidget *ScreenTargets::reportTemplatesPage()
 
 QWidget *ScreenTargets::pdfOpmaakPage()
 {
-    return standIn([] { return QStringLiteral("PDF-opmaak en teksten"); });
+    return new PdfOpmaakPage;
 }
 
 QWidget *ScreenTargets::rapportConstateringenPage()

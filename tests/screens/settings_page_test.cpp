@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "screens/brandmeld_standaard_page.h"
 #include "screens/not_available_page.h"
+#include "screens/pdf_opmaak_page.h"
 #include "screens/privacy_screen.h"
 #include "screens/rapport_constateringen_page.h"
 #include "screens/report_templates_page.h"
@@ -46,6 +47,7 @@ TEST(SettingsPageTest, EightEntriesInOrderEachOpeningItsPageAndBack)
         const std::map<int, std::function<bool(QWidget *)>> realPages = {
             {1, [](QWidget *p) { return qobject_cast<StandardsPage *>(p) != nullptr; }},
             {2, [](QWidget *p) { return qobject_cast<ReportTemplatesPage *>(p) != nullptr; }},
+            {3, [](QWidget *p) { return qobject_cast<PdfOpmaakPage *>(p) != nullptr; }},
             {4, [](QWidget *p) { return qobject_cast<RapportConstateringenPage *>(p) != nullptr; }},
             {6, [](QWidget *p) { return qobject_cast<BrandmeldStandaardPage *>(p) != nullptr; }},
             {7, [](QWidget *p) { return qobject_cast<PrivacyScreen *>(p) != nullptr; }},
