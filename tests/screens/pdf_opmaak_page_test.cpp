@@ -171,6 +171,8 @@ TEST(PdfOpmaakPageTest, SearchFindsLabelsDefaultsAndOverridesNotKeys)
     }
     type(page.searchField(), QStringLiteral("pagina"));
     EXPECT_TRUE(page.isGroupExpanded(QStringLiteral("Algemeen")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page.field(QStringLiteral("ag.titel"))->isVisible());
     pagetest::screenshot(screen.root.get(), "pdf_opmaak_teksten_gezocht");
     // A part of a key only: no card at all, the count line stays.
     type(page.searchField(), QStringLiteral("iv_titel"));
