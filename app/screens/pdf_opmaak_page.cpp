@@ -423,7 +423,9 @@ void PdfOpmaakPage::_updateCount()
         for (const PdfTekstDef &def : groep.definities())
             aangepast += _isAangepast(def) ? 1 : 0;
     }
-    m_count->setText(QString::number(aangepast) + QStringLiteral(" tekst(en) aangepast"));
+    const QString count = QString::number(aangepast) + QStringLiteral(" tekst(en) aangepast");
+    if (count != m_count->text())
+        m_count->setText(count);
     m_count->setVisible(aangepast > 0);
 }
 
@@ -456,12 +458,19 @@ void PdfOpmaakPage::_updateVeld(const Veld &veld)
     const QStringList plaatshouders = veld.def->plaatshouders();
     if (!plaatshouders.isEmpty())
         parts << QStringLiteral("Plaatshouders: ") + plaatshouders.join(QStringLiteral(", "));
-    veld.note->setText(parts.join(QStringLiteral(" · ")));
+    const QString note = parts.join(QStringLiteral(" · "));
+    if (note != veld.note->text())
+        veld.note->setText(note);
     veld.note->setVisible(!parts.isEmpty());
-    veld.note->setStyleSheet(
-        QStringLiteral("QLabel { font-size: 11px; color: %1; }").arg(aangepast ? kOrange : kGrey));
-    // At most two lines.
-    veld.note->setMaximumHeight(2 * veld.note->fontMetrics().lineSpacing() + 2);
+    // Restyled only when the marker changes: a style sheet costs more than a keystroke should.
+    const QVariant shown = veld.note->property("aangepast");
+    if (!shown.isValid() || shown.toBool() != aangepast) {
+        veld.note->setProperty("aangepast", aangepast);
+        veld.note->setStyleSheet(
+            QStringLiteral("QLabel { font-size: 11px; color: %1; }").arg(aangepast ? kOrange : kGrey));
+        // At most two lines.
+        veld.note->setMaximumHeight(2 * veld.note->fontMetrics().lineSpacing() + 2);
+    }
     veld.restore->setVisible(aangepast);
 }
 
@@ -489,9 +498,11 @@ void PdfOpmaakPage::_wijzigTekst(const PdfTekstDef &def, const QString &tekst)
                 for (const PdfTekstDef &d : kaart.groep->definities())
                     aangepast += _isAangepast(d) ? 1 : 0;
                 const int aantal = int(kaart.groep->definities().size());
-                kaart.subtitle->setText(
+                const QString subtitle =
                     aangepast > 0 ? QStringLiteral("%1 teksten · %2 aangepast").arg(aantal).arg(aangepast)
-                                  : QStringLiteral("%1 teksten").arg(aantal));
+                                  : QStringLiteral("%1 teksten").arg(aantal);
+                if (subtitle != kaart.subtitle->text())
+                    kaart.subtitle->setText(subtitle);
             }
         }
     }
