@@ -10,6 +10,8 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/snack_bar.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -355,4 +357,36 @@ TEST(PdfOpmaakPageTest, RestoringAllTextsAsksFirst)
     EXPECT_EQ(page.field(kJa)->text(), QStringLiteral("Ja"));
     EXPECT_EQ(page.field(kNee)->text(), QStringLiteral("Nee"));
     EXPECT_FALSE(page.countLabel()->isVisible());
+}
+
+TEST(PdfOpmaakPageTest, AFailedPreviewSaysWhy)
+{
+    cleanSlate();
+    db().createInspection();
+    // The exports folder cannot be made: a file stands where it belongs.
+    const QDir documents(AppPaths::documentsDir());
+    QDir().mkpath(documents.path());
+    const bool hadExports = documents.exists(QStringLiteral("exports"));
+    if (hadExports)
+        ASSERT_TRUE(QDir(documents).rename(QStringLiteral("exports"), QStringLiteral("exports_away")));
+    QFile blocker(documents.filePath(QStringLiteral("exports")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    Screen screen(new PdfOpmaakPage);
+    uitest::whenShown<QDialog>([](QDialog *dialog) {
+        QTest::mouseClick(dialog->findChildren<QPushButton *>(QStringLiteral("voorbeeldKeuzeItem")).front(),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(screen.page->previewAction(), Qt::LeftButton);
+    SnackBar *snack = SnackBar::current(screen.page);
+    ASSERT_NE(snack, nullptr);
+    EXPECT_TRUE(snack->text().startsWith(QStringLiteral("Voorbeeld maken mislukt: ")))
+        << snack->text().toStdString();
+    EXPECT_GT(snack->text().size(), QStringLiteral("Voorbeeld maken mislukt: ").size());
+    EXPECT_EQ(screen.navigator()->topPage(), screen.page);
+
+    QFile::remove(documents.filePath(QStringLiteral("exports")));
+    if (hadExports)
+        QDir(documents).rename(QStringLiteral("exports_away"), QStringLiteral("exports"));
 }
