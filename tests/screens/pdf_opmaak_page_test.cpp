@@ -168,8 +168,9 @@ TEST(PdfOpmaakPageTest, SearchFindsLabelsDefaultsAndOverridesNotKeys)
             ASSERT_NE(page.field(key), nullptr) << c.name;
             EXPECT_TRUE(page.field(key)->isVisible()) << c.name << " " << key.toStdString();
         }
-        for (const QString &key : c.hidden)
+        for (const QString &key : c.hidden) {
             EXPECT_FALSE(page.field(key)->isVisible()) << c.name << " " << key.toStdString();
+        }
     }
     type(page.searchField(), QStringLiteral("pagina"));
     EXPECT_TRUE(page.isGroupExpanded(QStringLiteral("Algemeen")));
@@ -178,8 +179,9 @@ TEST(PdfOpmaakPageTest, SearchFindsLabelsDefaultsAndOverridesNotKeys)
     pagetest::screenshot(screen.root.get(), "pdf_opmaak_teksten_gezocht");
     // A part of a key only: no card at all, the count line stays.
     type(page.searchField(), QStringLiteral("iv_titel"));
-    for (const PdfTekstGroep &groep : pdfTekstGroepen())
+    for (const PdfTekstGroep &groep : pdfTekstGroepen()) {
         EXPECT_FALSE(page.groupCard(groep.groepNaam())->isVisible()) << groep.groepNaam().toStdString();
+    }
     EXPECT_TRUE(page.countLabel()->isVisible());
     // Clearing the search closes every card again.
     type(page.searchField(), QString());
@@ -367,8 +369,9 @@ TEST(PdfOpmaakPageTest, AFailedPreviewSaysWhy)
     const QDir documents(AppPaths::documentsDir());
     QDir().mkpath(documents.path());
     const bool hadExports = documents.exists(QStringLiteral("exports"));
-    if (hadExports)
+    if (hadExports) {
         ASSERT_TRUE(QDir(documents).rename(QStringLiteral("exports"), QStringLiteral("exports_away")));
+    }
     QFile blocker(documents.filePath(QStringLiteral("exports")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
