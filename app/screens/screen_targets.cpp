@@ -9,6 +9,7 @@
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
+#include "screens/pdf_opmaak_page.h"
 #include "screens/pdf_preview_page.h"
 #include "screens/rapport_constateringen_page.h"
 #include "screens/report_templates_page.h"
@@ -69,7 +70,7 @@ QWidget *ScreenTargets::reportTemplatesPage()
 
 QWidget *ScreenTargets::pdfOpmaakPage()
 {
-    return standIn([] { return QStringLiteral("PDF-opmaak en teksten"); });
+    return new PdfOpmaakPage;
 }
 
 QWidget *ScreenTargets::rapportConstateringenPage()
