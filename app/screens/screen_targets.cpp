@@ -13,6 +13,7 @@
 #include "screens/report_templates_page.h"
 #include "services/brandmeld_pdf_export_service.h"
 #include "screens/standards_page.h"
+#include "screens/switchboard_detail_page.h"
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
 #include "services/pdf_export_service.h"
@@ -80,9 +81,9 @@ QWidget *ScreenTargets::standardChecklistsPage()
     return standIn([] { return QStringLiteral("Standaard checklijsten"); });
 }
 
-QWidget *ScreenTargets::switchboardDetailPage(qint64, qint64)
+QWidget *ScreenTargets::switchboardDetailPage(qint64 switchboardId, qint64 inspectionId)
 {
-    return standIn([] { return QStringLiteral("Verdeler"); });
+    return new SwitchboardDetailPage(switchboardId, inspectionId);
 }
 
 QWidget *ScreenTargets::defectDetailPage(qint64, qint64)
