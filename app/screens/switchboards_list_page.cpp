@@ -165,7 +165,9 @@ bool SwitchboardListCard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_handle) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress: {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            // A quick second grab of the handle arrives as a double click: it starts a drag too.
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() != Qt::LeftButton)
                 break;
@@ -482,6 +484,7 @@ void SwitchboardsListPage::_reorderSwitchboards(int oldIndex, int dropIndex)
     m_cards.insert(dropIndex, c);
     m_cardLayout->removeWidget(c);
     m_cardLayout->insertWidget(dropIndex, c);
+    m_cardLayout->activate();
     std::vector<qint64> ids;
     for (const Switchboard &s : m_switchboards)
         ids.push_back(s.id().value_or(0));
