@@ -84,7 +84,6 @@ QToolButton *foldHeading(const QString &title, QWidget *parent)
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setArrowType(Qt::DownArrow);
     button->setAutoRaise(true);
-    button->setLayoutDirection(Qt::RightToLeft);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     button->setStyleSheet(QStringLiteral("QToolButton { font-size: 16px; font-weight: 600; color: #1976D2; "
                                          "padding: 8px 0px; }"));

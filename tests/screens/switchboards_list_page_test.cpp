@@ -334,3 +334,42 @@ TEST(SwitchboardsListPageTest, SaveBesideTheListConfirmsAndClearsTheSelection)
     ASSERT_TRUE(uitest::waitUntil([&] { return !screen->page->selectedId(); }));
     EXPECT_TRUE(screen->page->placeholderLabel()->isVisible());
 }
+
+// Pictures for a person to look at (with ROVELIN_SCREENSHOTS set): wide with the editor beside
+// the list and narrow with the editor page, in Dutch and in English.
+TEST(SwitchboardsListPageTest, WideAndNarrowInBothLanguages)
+{
+    for (const QString language : {"nl", "en"}) {
+        const qint64 inspection = db().createInspection();
+        SwitchboardFields fields;
+        fields.name = "HV-1";
+        fields.location = "Kelder";
+        fields.locationA = "Technische ruimte";
+        fields.electricalMeasurements = {{"un_l1_n", "230"}, {"zcir_l1_n", "0,35"}};
+        fields.isGemarkeerd = true;
+        db().insertSwitchboard(Switchboard(inspection, fields));
+        makeSwitchboards(inspection, {"OV-2", ""});
+        auto screen = openList(inspection, language);
+        QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+        ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
+        EXPECT_TRUE(screen->page->detailView()->electricalOpen());
+        pagetest::screenshot(screen->root.get(), "switchboards_wide_" + language);
+        if (auto *scroll = screen->page->detailView()->findChild<QScrollArea *>("switchboardScroll")) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() * 2 / 5);
+            pagetest::screenshot(screen->root.get(), "switchboards_wide_middle_" + language);
+        }
+        pagetest::screenshotOfEnd(screen->root.get(), screen->page->detailView(),
+                                  "switchboards_wide_end_" + language);
+
+        screen->root->resize(600, 900);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(screen->page->isSplit());
+        pagetest::screenshot(screen->root.get(), "switchboards_narrow_" + language);
+        QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+        auto *editor = qobject_cast<SwitchboardDetailPage *>(screen->navigator()->topPage());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(uitest::waitUntil([&] { return !editor->isLoading(); }));
+        pagetest::screenshot(screen->root.get(), "switchboard_page_narrow_" + language);
+        pagetest::screenshotOfEnd(screen->root.get(), editor, "switchboard_page_narrow_end_" + language);
+    }
+}
