@@ -36,7 +36,7 @@ const QStringList &rowKeys()
 
 const QStringList &columnKeys()
 {
-    static const QStringList keys = {"l1",   "l1_l2", "l1_l3", "l1_n", "l1_pe", "l2_l3",
+    static const QStringList keys = {"l1",   "l1_l2", "l1_l3", "l1_n",  "l1_pe", "l2_l3",
                                      "l2_n", "l2_pe", "l3_n",  "l3_pe", "n_pe"};
     return keys;
 }
@@ -46,7 +46,8 @@ QStringList editableColumns(const QString &rowKey)
     if (rowKey == QLatin1String("i"))
         return {QStringLiteral("l1")};
     if (rowKey == QLatin1String("riso"))
-        return {QStringLiteral("l1_pe"), QStringLiteral("l2_pe"), QStringLiteral("l3_pe"), QStringLiteral("n_pe")};
+        return {QStringLiteral("l1_pe"), QStringLiteral("l2_pe"), QStringLiteral("l3_pe"),
+                QStringLiteral("n_pe")};
     return columnKeys();
 }
 
@@ -143,8 +144,8 @@ ElectricalMeasurementsTable::ElectricalMeasurementsTable(
         int first;
         int count;
     };
-    for (const Span &span : {Span{"L1", 1, 1}, Span{"L1", 2, 4}, Span{"L2", 6, 3}, Span{"L3", 9, 2},
-                             Span{"N", 11, 1}})
+    for (const Span &span :
+         {Span{"L1", 1, 1}, Span{"L1", 2, 4}, Span{"L2", 6, 3}, Span{"L3", 9, 2}, Span{"N", 11, 1}})
         grid->addWidget(headerCell(QString::fromLatin1(span.text), this), 0, span.first, 1, span.count);
     // Second header row: the second conductor of each column.
     const QStringList second = {"", "", "L2", "L3", "N", "Pe", "L3", "N", "Pe", "N", "Pe", "Pe"};
@@ -164,10 +165,10 @@ ElectricalMeasurementsTable::ElectricalMeasurementsTable(
         label->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: bold;"));
         labelRow->addWidget(label);
         if (rowKey == QLatin1String("zcir"))
-            labelRow->addWidget(m_zcirUnit = _unitBox(QStringLiteral("zcir_unit"),
-                                                      {QStringLiteral("Ω"), QStringLiteral("mΩ"),
-                                                       QStringLiteral("kΩ")},
-                                                      &_zcirUnit));
+            labelRow->addWidget(
+                m_zcirUnit =
+                    _unitBox(QStringLiteral("zcir_unit"),
+                             {QStringLiteral("Ω"), QStringLiteral("mΩ"), QStringLiteral("kΩ")}, &_zcirUnit));
         else if (rowKey == QLatin1String("ik"))
             labelRow->addWidget(m_ikUnit = _unitBox(QStringLiteral("ik_unit"),
                                                     {QStringLiteral("kA"), QStringLiteral("A")}, &_ikUnit));
@@ -207,7 +208,8 @@ ElectricalMeasurementsTable::ElectricalMeasurementsTable(
     setFixedSize(labelWidth + 11 * columnWidth, 2 * kHeaderHeight + 5 * kRowHeight);
 }
 
-QComboBox *ElectricalMeasurementsTable::_unitBox(const QString &key, const QStringList &units, QString *current)
+QComboBox *ElectricalMeasurementsTable::_unitBox(const QString &key, const QStringList &units,
+                                                 QString *current)
 {
     auto *box = new QComboBox(this);
     box->setObjectName(key);

@@ -39,8 +39,8 @@ class ChecklistHeader : public QWidget
 {
     Q_OBJECT
 public:
-    ChecklistHeader(const QString &title, std::function<void(const QString &)> onSetAll, const QStringList &labels,
-                    QWidget *parent = nullptr);
+    ChecklistHeader(const QString &title, std::function<void(const QString &)> onSetAll,
+                    const QStringList &labels, QWidget *parent = nullptr);
 
     QPushButton *button(int index) const { return m_buttons.value(index); }
 

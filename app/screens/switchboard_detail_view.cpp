@@ -97,8 +97,8 @@ const QString SwitchboardDetailView::showChecklistKey = QStringLiteral("switchbo
 
 const QStringList &SwitchboardDetailView::installationComponents()
 {
-    static const QStringList items = {"Verdeler", "Productielijn",      "Machine",  "Gebouw", "Verdeler-no break",
-                                      "Verdeler-preferent", "Regelkast", "Zonnestroom"};
+    static const QStringList items = {"Verdeler",          "Productielijn",      "Machine",   "Gebouw",
+                                      "Verdeler-no break", "Verdeler-preferent", "Regelkast", "Zonnestroom"};
     return items;
 }
 
@@ -124,7 +124,8 @@ SwitchboardDetailView::SwitchboardDetailView(qint64 switchboardId, qint64 inspec
     loadingLayout->addStretch(1);
     m_body->addWidget(loadingPage);
     layout->addWidget(m_body);
-    QTimer::singleShot(0, this, [this] { guarded("loading the switchboard failed:", [this] { _loadData(); }); });
+    QTimer::singleShot(0, this,
+                       [this] { guarded("loading the switchboard failed:", [this] { _loadData(); }); });
     QTimer::singleShot(0, this, [this] {
         guarded("reading the checklist preference failed:", [this] { _loadShowChecklistPref(); });
     });
@@ -166,7 +167,8 @@ void SwitchboardDetailView::_loadData()
         if (!values.isEmpty())
             list = values;
     }
-    const SwitchboardMainSwitches::EditorEntries editorEntries = SwitchboardMainSwitches::entriesForEditor(*record);
+    const SwitchboardMainSwitches::EditorEntries editorEntries =
+        SwitchboardMainSwitches::entriesForEditor(*record);
     m_record = record;
     m_entries = editorEntries.entries;
     m_nextEntryId = editorEntries.nextId;
@@ -232,8 +234,8 @@ void SwitchboardDetailView::_build()
     const QStringList locationTexts = {r.location(), r.locationA(), r.locationB()};
     for (int i = 0; i < 3; ++i) {
         // The pick button stays disabled while the category has no values; a pick stores at once.
-        LocationRow *row =
-            LocationRow::forCategory(m_db, locationLabels[i], locationCategories[i], store, locationTexts[i], content);
+        LocationRow *row = LocationRow::forCategory(m_db, locationLabels[i], locationCategories[i], store,
+                                                    locationTexts[i], content);
         row->setObjectName(QStringLiteral("locationRow_%1").arg(i));
         m_locationRows << row;
         column->addWidget(row);
@@ -252,11 +254,12 @@ void SwitchboardDetailView::_build()
         supplyRow->addWidget(widget, 1);
         return widget;
     };
-    m_system = dropdown(t.catSystem(), pickList(QStringLiteral("system")), r.system(), [this](const QString &v) {
-        SwitchboardChanges c;
-        c.system = v;
-        _change(c);
-    });
+    m_system =
+        dropdown(t.catSystem(), pickList(QStringLiteral("system")), r.system(), [this](const QString &v) {
+            SwitchboardChanges c;
+            c.system = v;
+            _change(c);
+        });
     m_system->setObjectName(QStringLiteral("systemDropdown"));
     m_beschermingsklasse = dropdown(QStringLiteral("Beschermingsklasse"), beschermingsklassen(),
                                     r.beschermingsklasse(), [this](const QString &v) {
@@ -341,7 +344,8 @@ void SwitchboardDetailView::_build()
     });
     includeColumn->addWidget(m_includeInPdf);
     auto *includeSubtitle = new QLabel(
-        QStringLiteral("Visuele inspectie en Metingen en beproeving als geheel wel of niet in het rapport opnemen"),
+        QStringLiteral(
+            "Visuele inspectie en Metingen en beproeving als geheel wel of niet in het rapport opnemen"),
         content);
     includeSubtitle->setWordWrap(true);
     includeSubtitle->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px; padding-left: 24px;"));
@@ -421,7 +425,8 @@ void SwitchboardDetailView::_build()
     // 9. Electrical measurements.
     m_electricalHeading = foldHeading(QStringLiteral("Elektrische metingen"), content);
     m_electricalHeading->setObjectName(QStringLiteral("electricalHeading"));
-    connect(m_electricalHeading, &QToolButton::clicked, this, [this] { _setElectricalOpen(!m_electricalOpen); });
+    connect(m_electricalHeading, &QToolButton::clicked, this,
+            [this] { _setElectricalOpen(!m_electricalOpen); });
     column->addWidget(m_electricalHeading, 0, Qt::AlignLeft);
     m_tableSlot = new QVBoxLayout;
     column->addLayout(m_tableSlot);
@@ -525,13 +530,11 @@ void SwitchboardDetailView::_rebuildCards()
             HoofdschakelaarCard::Config config;
             config.index = i;
             config.entry = m_entries[i];
-            config.suggestions = {pickList(QStringLiteral("cable_type")),
-                                  pickList(QStringLiteral("cable")),
-                                  pickList(QStringLiteral("cable_length")),
-                                  pickList(QStringLiteral("main_switch")),
-                                  pickList(QStringLiteral("main_switch_poles")),
-                                  pickList(QStringLiteral("karakteristiek")),
-                                  pickList(QStringLiteral("protection"))};
+            config.suggestions = {
+                pickList(QStringLiteral("cable_type")),        pickList(QStringLiteral("cable")),
+                pickList(QStringLiteral("cable_length")),      pickList(QStringLiteral("main_switch")),
+                pickList(QStringLiteral("main_switch_poles")), pickList(QStringLiteral("karakteristiek")),
+                pickList(QStringLiteral("protection"))};
             config.onChanged = [this, id](const HoofdschakelaarEntry &entry) { _entryChanged(id, entry); };
             config.onRemove = [this, id] { _removeEntry(id); };
             card = new HoofdschakelaarCard(std::move(config), m_cardColumn->parentWidget());
@@ -637,7 +640,8 @@ void SwitchboardDetailView::_setChecklistShown(bool shown)
     if (!m_checklists)
         return;
     m_checklists->setVisible(shown);
-    m_eye->setToolTip(shown ? QStringLiteral("Lijst verbergen op scherm") : QStringLiteral("Lijst tonen op scherm"));
+    m_eye->setToolTip(shown ? QStringLiteral("Lijst verbergen op scherm")
+                            : QStringLiteral("Lijst tonen op scherm"));
     m_eye->setIcon(screenIcon(shown ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
                               QColor(0x19, 0x76, 0xD2)));
 }

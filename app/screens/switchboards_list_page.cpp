@@ -258,7 +258,8 @@ SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, QWidget *parent)
     m_detailPane->setObjectName(QStringLiteral("detailPane"));
     m_detailLayout = new QVBoxLayout(m_detailPane);
     m_detailLayout->setContentsMargins(16, 16, 16, 16);
-    m_placeholder = new QLabel(QStringLiteral("Selecteer een verdeler om de details te bekijken."), m_detailPane);
+    m_placeholder =
+        new QLabel(QStringLiteral("Selecteer een verdeler om de details te bekijken."), m_detailPane);
     m_placeholder->setObjectName(QStringLiteral("placeholderText"));
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_placeholder->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
@@ -275,7 +276,8 @@ SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, QWidget *parent)
             [this] { guarded("creating a switchboard failed:", [this] { _createSwitchboard(); }); });
 
     _applyLayout();
-    QTimer::singleShot(0, this, [this] { guarded("loading the switchboards failed:", [this] { _loadData(); }); });
+    QTimer::singleShot(0, this,
+                       [this] { guarded("loading the switchboards failed:", [this] { _loadData(); }); });
 }
 
 SwitchboardsListPage::~SwitchboardsListPage()
@@ -338,9 +340,8 @@ void SwitchboardsListPage::_rebuildCards()
                     return;
                 }
         });
-        connect(c, &SwitchboardListCard::dragStarted, this, [this, c](QPoint) {
-            m_dragFrom = int(m_cards.indexOf(c));
-        });
+        connect(c, &SwitchboardListCard::dragStarted, this,
+                [this, c](QPoint) { m_dragFrom = int(m_cards.indexOf(c)); });
         connect(c, &SwitchboardListCard::dragMoved, this, [this](QPoint global) {
             if (m_dragFrom >= 0)
                 _showDropIndicator(_dropIndexAt(global));
@@ -495,8 +496,8 @@ void SwitchboardsListPage::_deleteSwitchboard(const Switchboard &switchboard)
 {
     const AppLocalizations &t = l10n();
     QPointer<SwitchboardsListPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, t.deleteSwitchboard(), t.deleteSwitchboardConfirm(), t.delete_(),
-                                        t.cancel());
+    const bool yes = ConfirmDialog::ask(this, t.deleteSwitchboard(), t.deleteSwitchboardConfirm(),
+                                        t.delete_(), t.cancel());
     if (!yes || !self || !switchboard.id())
         return;
     if (m_selectedId == switchboard.id())

@@ -58,8 +58,13 @@ TEST(SwitchboardMainSwitchesTest, TheFirstEntryFillsTheColumnsWithWholeNumbersOn
         const char *text;
         std::optional<qint64> value;
     };
-    for (const Case &c : std::vector<Case>{{"16", 16}, {" 25 ", 25}, {"2,5", std::nullopt}, {"2.5", std::nullopt},
-                                           {"", std::nullopt}, {"16 mm", std::nullopt}, {"-3", -3}})
+    for (const Case &c : std::vector<Case>{{"16", 16},
+                                           {" 25 ", 25},
+                                           {"2,5", std::nullopt},
+                                           {"2.5", std::nullopt},
+                                           {"", std::nullopt},
+                                           {"16 mm", std::nullopt},
+                                           {"-3", -3}})
         EXPECT_EQ(wholeNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 
     SwitchboardFields fields;

@@ -211,7 +211,8 @@ TEST(SwitchboardDetailViewTest, ChecklistAnswersAndSetAllStoreExactlyTheirItems)
         ChecklistHeader *header = visual ? view->visualHeader() : view->measurementsHeader();
         QTest::mouseClick(header->button(c.button), Qt::LeftButton);
         const Json stored = switchboardJson(id, visual ? "visual_inspection_json" : "measurements_json");
-        const QStringList &items = visual ? Switchboard::visualInspectionItems() : Switchboard::measurementItems();
+        const QStringList &items =
+            visual ? Switchboard::visualInspectionItems() : Switchboard::measurementItems();
         ASSERT_EQ(stored.size(), std::size_t(items.size()));
         int i = 0;
         for (auto it = stored.begin(); it != stored.end(); ++it, ++i) {
@@ -232,7 +233,8 @@ TEST(SwitchboardDetailViewTest, ChecklistAnswersAndSetAllStoreExactlyTheirItems)
     EXPECT_EQ(view->measurementItems().at(3)->markedChoice(), "N.v.t.");
     view->measurementItems().at(3)->choiceButton("Ja")->click();
     const Json stored = switchboardJson(id, "measurements_json");
-    EXPECT_EQ(jsonEncode(stored), R"({"Isolatieweerstand":"ja","Aardlekbeveiliging":"Nee","Thermografie":"Ja"})");
+    EXPECT_EQ(jsonEncode(stored),
+              R"({"Isolatieweerstand":"ja","Aardlekbeveiliging":"Nee","Thermografie":"Ja"})");
     screen->close();
 
     // A row from before the checklists (no visual_inspection_json) shows every item at "N.v.t.".
@@ -484,9 +486,8 @@ TEST(SwitchboardDetailViewTest, CreatingADefectStoresFirstAndOpensTheNewDefect)
 
     const std::vector<Defect> defects = db().getDefects(inspection);
     ASSERT_EQ(defects.size(), 2u);
-    const auto made = std::find_if(defects.begin(), defects.end(), [](const Defect &d) {
-        return d.naamCode() == "HV-1";
-    });
+    const auto made =
+        std::find_if(defects.begin(), defects.end(), [](const Defect &d) { return d.naamCode() == "HV-1"; });
     ASSERT_NE(made, defects.end());
     EXPECT_EQ(made->classification(), "Ge");
     EXPECT_EQ(made->location(), "Hal");

@@ -168,7 +168,8 @@ TEST(SwitchboardsListPageTest, CreatingSelectsBesideTheListOrOpensThePage)
     EXPECT_EQ(screen->page->detailView()->switchboardId(), *made.id());
     EXPECT_EQ(made.system(), "TN-S");
     EXPECT_EQ(made.protectionClass(), "IP54");
-    EXPECT_EQ(screen->page->cards().back()->titleLabel()->text(), QStringLiteral("Verdeler #%1").arg(*made.id()));
+    EXPECT_EQ(screen->page->cards().back()->titleLabel()->text(),
+              QStringLiteral("Verdeler #%1").arg(*made.id()));
     EXPECT_FALSE(screen->page->cards().back()->subtitleLabel()->isVisibleTo(screen->page));
 
     screen->root->resize(700, 768);

@@ -20,8 +20,8 @@ inline std::optional<QString> storedColumn(const QString &table, qint64 id, cons
 {
     sqlite3 *handle = nullptr;
     std::optional<QString> result;
-    if (sqlite3_open_v2(AppPaths::databasePath().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(AppPaths::databasePath().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK) {
         ADD_FAILURE() << "database not readable";
         sqlite3_close(handle);
         return result;
