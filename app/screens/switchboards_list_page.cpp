@@ -16,6 +16,7 @@
 #include "widgets/screen_icons.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -75,6 +76,7 @@ SwitchboardListCard::SwitchboardListCard(const Switchboard &switchboard, bool sp
 {
     setObjectName(QStringLiteral("switchboardCard_%1").arg(m_id));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 8, 8);
     row->setSpacing(0);
@@ -150,7 +152,8 @@ void SwitchboardListCard::setSelected(bool selected)
         selected ? QStringLiteral("rgba(%1, %2, %3, 40%)").arg(tint.red()).arg(tint.green()).arg(tint.blue())
                  : colors.surface.name();
     setStyleSheet(QStringLiteral("SwitchboardListCard { background: %1; border: 1px solid #E0E0E0; "
-                                 "border-radius: 12px; }")
+                                 "border-radius: 12px; }"
+                                 "SwitchboardListCard:focus { border: 2px solid #1976D2; }")
                       .arg(background));
 }
 
@@ -159,6 +162,15 @@ void SwitchboardListCard::mouseReleaseEvent(QMouseEvent *event)
     QFrame::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit tapped();
+}
+
+void SwitchboardListCard::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        emit tapped();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 bool SwitchboardListCard::eventFilter(QObject *watched, QEvent *event)

@@ -121,6 +121,13 @@ TEST(SwitchboardsListPageTest, ContentWidthOf800SplitsAnd799DoesNot)
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
     EXPECT_EQ(screen->page->detailView()->switchboardId(), ids[1]);
 
+    // Enter on a focused card selects it as a tap does.
+    screen->page->cards().at(0)->setFocus();
+    QTest::keyClick(screen->page->cards().at(0), Qt::Key_Return);
+    EXPECT_EQ(screen->page->selectedId(), ids[0]);
+    QTest::mouseClick(screen->page->cards().at(1), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
+
     // The name typed beside the list follows in its card without a reload.
     QTest::keyClicks(screen->page->detailView()->nameField()->lineEdit(), "-a");
     EXPECT_EQ(screen->page->cards().at(1)->titleLabel()->text(), "V2-a");
