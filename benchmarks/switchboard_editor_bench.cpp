@@ -47,9 +47,15 @@ void BM_NameKeystrokes(benchmark::State &state)
     auto *page = new SwitchboardsListPage(inspection);
     navigator.push(page);
     navigator.show();
-    QTest::qWaitFor([&] { return !page->isLoading() && page->isSplit(); });
+    if (!QTest::qWaitFor([&] { return !page->isLoading() && page->isSplit(); })) {
+        state.SkipWithError("the list did not load beside an editor");
+        return;
+    }
     page->_tap(page->switchboards().at(kSwitchboards / 2).id().value_or(0));
-    QTest::qWaitFor([&] { return page->detailView() && !page->detailView()->isLoading(); });
+    if (!QTest::qWaitFor([&] { return page->detailView() && !page->detailView()->isLoading(); })) {
+        state.SkipWithError("the editor did not load");
+        return;
+    }
     QLineEdit *name = page->detailView()->nameField()->lineEdit();
     name->setFocus();
 
