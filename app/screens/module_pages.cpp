@@ -17,6 +17,7 @@
 #include "screens/meetgegevens_page.h"
 #include "screens/module_placeholder_page.h"
 #include "screens/solar_installations_list_page.h"
+#include "screens/switchboards_list_page.h"
 #include "screens/tekeningen_list_page.h"
 #include "screens/title_page_screen.h"
 #include "widgets/navigation_bar.h"
@@ -43,7 +44,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::generalData, [](qint64 id) -> QWidget * { return new GeneralDataPage(id); }},
         {ModulePage::inspectionDetails, [](qint64 id) -> QWidget * { return new InspectionDetailsPage(id); }},
         {ModulePage::finalAssessment, [](qint64 id) -> QWidget * { return new EindbeoordelingPage(id); }},
-        {ModulePage::switchboardsList, placeholder("Verdelers")},
+        {ModulePage::switchboardsList, [](qint64 id) -> QWidget * { return new SwitchboardsListPage(id); }},
         {ModulePage::solarInstallationsList,
          [](qint64 id) -> QWidget * { return new SolarInstallationsListPage(id); }},
         {ModulePage::noodverlichtingList, placeholder("Noodverlichting")},

@@ -15,6 +15,7 @@
 #include "screens/report_templates_page.h"
 #include "screens/standard_checklists_page.h"
 #include "screens/standards_page.h"
+#include "screens/switchboard_detail_page.h"
 #include "services/brandmeld_pdf_export_service.h"
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
@@ -83,9 +84,9 @@ QWidget *ScreenTargets::standardChecklistsPage()
     return new StandardChecklistsPage;
 }
 
-QWidget *ScreenTargets::switchboardDetailPage(qint64, qint64)
+QWidget *ScreenTargets::switchboardDetailPage(qint64 switchboardId, qint64 inspectionId)
 {
-    return standIn([] { return QStringLiteral("Verdeler"); });
+    return new SwitchboardDetailPage(switchboardId, inspectionId);
 }
 
 QWidget *ScreenTargets::defectDetailPage(qint64, qint64)
