@@ -10,9 +10,9 @@
 
 namespace {
 
-// Bounds for hostile pages: operands waiting for their operator, saved graphics states, events
-// of one page, and form runs of one page (a form that draws itself many times would otherwise
-// fan out to many to the eighth runs).
+// Bounds for hostile files: operands waiting for their operator, saved graphics states, events
+// of one page, and form runs of the whole document (a form that draws itself many times would
+// otherwise fan out to many to the eighth runs, on every page).
 constexpr qsizetype kMaxOperands = 4096;
 constexpr qsizetype kMaxSavedStates = 65536;
 constexpr qsizetype kMaxEvents = 1'000'000;
@@ -119,7 +119,6 @@ std::vector<_Event> _ContentInterpreter::runPage(const _PdfDict &page)
 {
     m_events.clear();
     m_depth = 0;
-    m_formRuns = 0;
     _PdfValue resources = m_document.resolve(m_document.inherited(page));
     if (!resources.dict())
         resources = _PdfValue{std::make_shared<_PdfDict>()};
@@ -263,7 +262,7 @@ void _ContentInterpreter::_doXObject(const QString &name, const _PdfValue &resou
         return;
     }
     if (subtype.name()->text != QLatin1String("Form") || m_depth >= maxFormDepth ||
-        m_formRuns >= kMaxFormRuns)
+        m_document.formRuns >= kMaxFormRuns)
         return;
     _Matrix matrix = m;
     const _PdfValue formMatrix = m_document.resolve(dict["Matrix"]);
@@ -278,7 +277,7 @@ void _ContentInterpreter::_doXObject(const QString &name, const _PdfValue &resou
         formResources = resources;
     const QByteArray data = m_document.decodeStream(*stream);
     ++m_depth;
-    ++m_formRuns;
+    ++m_document.formRuns;
     _run(data, formResources, _GState{matrix, state.fill});
     --m_depth;
 }

@@ -95,5 +95,4 @@ private:
     _PdfDocument &m_document;
     std::vector<_Event> m_events;
     int m_depth = 0;
-    int m_formRuns = 0;
 };

@@ -73,6 +73,10 @@ public:
     static QChar _winAnsi(uchar byte);
 
     static QStringList _filterNames(const _PdfValue &filter);
+
+    // Form XObject runs of the whole parse so far: the content interpreter stops entering forms
+    // beyond its bound, so forms that draw each other many times over cannot fan out without end.
+    int formRuns = 0;
     const QHash<qint64, qsizetype> &index() const { return m_index; }
 
     // Inflates as a zlib stream, or as raw deflate (windowBits negative); none on failure.

@@ -325,9 +325,14 @@ _PdfValue _Lexer::parseObjectAt(int depth)
     _PdfValue first = nextAt(depth);
     if (!first.isInt())
         return first;
+    // "n g R": look ahead at bare tokens only. Reading a whole array or dictionary here and then
+    // again after rewinding would double the work at every level of nesting.
     const qsizetype saved = m_pos;
-    const _PdfValue second = nextAt(depth);
-    if (second.isInt()) {
+    auto bareTokenFollows = [this] {
+        skipWs();
+        return m_pos < m_data.size() && !isDelimiter(m_data[m_pos]);
+    };
+    if (bareTokenFollows() && nextAt(depth).isInt() && bareTokenFollows()) {
         const _PdfValue third = nextAt(depth);
         if (const _Op *op = third.op(); op && op->text == QLatin1String("R"))
             return {_PdfRef{std::get<qint64>(first.v)}};

@@ -461,6 +461,8 @@ TEST(NoodverlichtingPdfParserTest, EdgeAndDamagedFiles)
         {"kapotte_flate.pdf", "Een gecomprimeerd deel van de PDF is beschadigd.", 0},
         {"flate_bom.pdf", "Een gecomprimeerd deel van de PDF is te groot.", 0},
         {"diepe_nesting.pdf", "Geen pagina's gevonden in de PDF.", 0},
+        // Found by the fuzzer: nested values after numbers once cost twice per level.
+        {"lookahead_verdubbeling.pdf", "Geen pagina's gevonden in de PDF.", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);

@@ -135,7 +135,10 @@ TEST(PdfLexerTest, StreamKeywordAndDataStart)
 
 TEST(PdfLexerTest, DeepNestingEndsTheValueWithoutExhaustingTheStack)
 {
-    for (const QByteArray &unit : {QByteArray("["), QByteArray("<</a "), QByteArray("[<</k ")}) {
+    // "[1 [1 [1 …": a number before a nested value once made every level read its inner value
+    // twice (the reference look-ahead), doubling the work per level.
+    for (const QByteArray &unit : {QByteArray("["), QByteArray("<</a "), QByteArray("[<</k "),
+                                   QByteArray("[1 "), QByteArray("<</a 1 /b 2 ")}) {
         const QByteArray input = unit.repeated(200000);
         _Lexer lexer(input);
         const _PdfValue value = lexer.parseObject();
@@ -154,4 +157,18 @@ TEST(PdfLexerTest, DeepNestingEndsTheValueWithoutExhaustingTheStack)
         inner = &inner->array()->front();
     }
     EXPECT_EQ(show(*inner), "1");
+
+    // The same with a number and a reference at every level.
+    QByteArray numbered;
+    for (int i = 0; i < 60; ++i)
+        numbered += "[1 2 0 R ";
+    numbered += QByteArray("]").repeated(60);
+    _Lexer again(numbered);
+    const _PdfValue outer = again.parseObject();
+    const _PdfValue *level = &outer;
+    for (int i = 0; i < 59; ++i) {
+        ASSERT_TRUE(level->array() && level->array()->size() == 3u) << i;
+        EXPECT_EQ(show((*level->array())[1]), "2R");
+        level = &level->array()->back();
+    }
 }
