@@ -6,6 +6,7 @@
 #include "utils/file_names.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <algorithm>
 #include <atomic>
@@ -175,7 +176,7 @@ std::optional<Thermogram> ThermogramFileService::extractPhoto(const Thermogram &
 void ThermogramFileService::deleteFiles(const QList<std::optional<QString>> &paths)
 {
     for (const std::optional<QString> &path : paths) {
-        if (!present(path))
+        if (!present(path) || !QFileInfo::exists(*path))
             continue;
         try {
             if (!PhotoService::instance().deleteOwnedFile(*path, _db()))
