@@ -1,15 +1,18 @@
 // The own thermal engine beside plain image work of the same size: rendering a 160 × 120 and a
 // 640 × 480 image (both 640 × 480 on screen), decoding a 640 × 480 JPEG and encoding a 640 × 480
 // PNG alone; and one add-spot (open, parse, edit, save, render) on a 640 × 480 FOTRIC and a
-// 160 × 120 IS2 file.
+// 160 × 120 IS2 file, beside the thermal tool's add-spot (a whole process: open, edit, save,
+// render) on a 640 × 480 FLIR image of its own fixture writer.
 #include "services/fluke_is2_image.h"
 #include "services/fluke_is2_service.h"
 #include "services/fotric_image.h"
 #include "support/thermal_fixtures.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -103,6 +106,33 @@ void addSpot(benchmark::State &state)
     }
 }
 BENCHMARK(addSpot)->Arg(1)->Arg(0)->ArgName("fotric")->Unit(benchmark::kMillisecond);
+
+#if defined(IRBRIDGE_TOOL) && defined(MAKE_IR_FIXTURES)
+void flirAddSpot(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    if (QProcess::execute(QStringLiteral(MAKE_IR_FIXTURES), {dir.path()}) != 0) {
+        state.SkipWithError("the FLIR fixtures could not be written");
+        return;
+    }
+    const QString fixture = dir.filePath("large.jpg");
+    const QString path = dir.filePath("work.jpg");
+    const QString out = dir.filePath("work_render.png");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        QFile::copy(fixture, path);
+        state.ResumeTiming();
+        QProcess tool;
+        tool.start(QStringLiteral(IRBRIDGE_TOOL), {"add-spot", path, out, "320", "240"});
+        if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
+            state.SkipWithError("the thermal tool failed");
+            return;
+        }
+    }
+}
+BENCHMARK(flirAddSpot)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 

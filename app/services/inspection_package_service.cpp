@@ -15,10 +15,16 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <list>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -225,22 +231,208 @@ void InspectionPackageService::_addNenReferences(SqlDatabase &db, Json &rows)
 
 namespace {
 
+// libzip moves data in 8 KiB reads and 4 KiB buffered writes: for hundreds of megabytes of photos
+// the system calls cost more than the copying. These two sources give it the same bytes through
+// 1 MiB buffers: one reads an input file, the other writes the archive (a QSaveFile, so the target
+// is replaced only by a complete archive).
+constexpr qint64 kZipBufferBytes = 1 << 20;
+
+struct ZipInputFile
+{
+    QByteArray path;
+    qint64 size = 0;
+    time_t mtime = 0;
+    int fd = -1;
+    std::vector<char> *buffer = nullptr; // the writer's, shared: libzip reads one input at a time
+    qint64 buffered = 0, consumed = 0;
+    zip_error_t error;
+};
+
+zip_int64_t zipInputCallback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto *in = static_cast<ZipInputFile *>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        in->fd = ::open(in->path.constData(), O_RDONLY | O_CLOEXEC);
+        if (in->fd < 0) {
+            zip_error_set(&in->error, ZIP_ER_OPEN, errno);
+            return -1;
+        }
+        in->buffered = in->consumed = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        if (in->consumed == in->buffered) {
+            ssize_t n;
+            do
+                n = ::read(in->fd, in->buffer->data(), in->buffer->size());
+            while (n < 0 && errno == EINTR);
+            if (n < 0) {
+                zip_error_set(&in->error, ZIP_ER_READ, errno);
+                return -1;
+            }
+            in->buffered = n;
+            in->consumed = 0;
+        }
+        const qint64 n = std::min<qint64>(qint64(length), in->buffered - in->consumed);
+        memcpy(data, in->buffer->data() + in->consumed, size_t(n));
+        in->consumed += n;
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        if (in->fd >= 0)
+            ::close(in->fd);
+        in->fd = -1;
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &in->error);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->size = zip_uint64_t(in->size);
+        st->mtime = in->mtime;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&in->error, data, length);
+    case ZIP_SOURCE_FREE:
+        if (in->fd >= 0)
+            ::close(in->fd);
+        zip_error_fini(&in->error);
+        delete in;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_READABLE;
+    default:
+        zip_error_set(&in->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+struct ZipOutputFile
+{
+    QString path;
+    std::unique_ptr<QSaveFile> file;
+    std::vector<char> pending = std::vector<char>(size_t(kZipBufferBytes));
+    qint64 used = 0;
+    zip_error_t error;
+
+    bool write(const char *data, qint64 length)
+    {
+        if (file->write(data, length) != length) {
+            zip_error_set(&error, ZIP_ER_WRITE, 0);
+            return false;
+        }
+        return true;
+    }
+    bool flush()
+    {
+        const qint64 n = std::exchange(used, 0);
+        return n == 0 || write(pending.data(), n);
+    }
+};
+
+zip_int64_t zipOutputCallback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto *out = static_cast<ZipOutputFile *>(state);
+    switch (command) {
+    case ZIP_SOURCE_STAT:
+        // Always a new archive: whatever lies at the target is replaced on commit.
+        zip_error_set(&out->error, ZIP_ER_READ, ENOENT); // libzip's way of saying "no such file"
+        return -1;
+    case ZIP_SOURCE_BEGIN_WRITE:
+        out->file = std::make_unique<QSaveFile>(out->path);
+        if (!out->file->open(QIODevice::WriteOnly)) {
+            out->file.reset();
+            zip_error_set(&out->error, ZIP_ER_TMPOPEN, 0);
+            return -1;
+        }
+        out->used = 0;
+        return 0;
+    case ZIP_SOURCE_WRITE:
+        if (out->used + qint64(length) > kZipBufferBytes) {
+            if (!out->flush())
+                return -1;
+            if (qint64(length) >= kZipBufferBytes)
+                return out->write(static_cast<const char *>(data), qint64(length)) ? zip_int64_t(length) : -1;
+        }
+        memcpy(out->pending.data() + out->used, data, length);
+        out->used += qint64(length);
+        return zip_int64_t(length);
+    case ZIP_SOURCE_TELL_WRITE:
+        return out->file->pos() + out->used;
+    case ZIP_SOURCE_SEEK_WRITE: {
+        if (!out->flush())
+            return -1;
+        const zip_int64_t offset = zip_source_seek_compute_offset(
+            zip_uint64_t(out->file->pos()), zip_uint64_t(out->file->size()), data, length, &out->error);
+        if (offset < 0)
+            return -1;
+        if (!out->file->seek(offset)) {
+            zip_error_set(&out->error, ZIP_ER_SEEK, 0);
+            return -1;
+        }
+        return 0;
+    }
+    case ZIP_SOURCE_COMMIT_WRITE: {
+        const bool written = out->flush() && out->file->commit();
+        out->file.reset();
+        if (!written) {
+            zip_error_set(&out->error, ZIP_ER_WRITE, 0);
+            return -1;
+        }
+        return 0;
+    }
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+        if (out->file)
+            out->file->cancelWriting();
+        out->file.reset();
+        out->used = 0;
+        return 0;
+    case ZIP_SOURCE_REMOVE:
+        QFile::remove(out->path);
+        return 0;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&out->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&out->error);
+        delete out;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    default:
+        // An archive that is only written is never opened for reading.
+        zip_error_set(&out->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
 class ZipWriter
 {
 public:
     explicit ZipWriter(const QString &path) : m_path(path)
     {
-        int error = 0;
-        // libzip builds the archive in a temporary file beside the target and renames it on close.
-        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        zip_error_t error;
+        zip_error_init(&error);
+        auto *target = new ZipOutputFile;
+        target->path = path;
+        zip_error_init(&target->error);
+        zip_source_t *source = zip_source_function_create(zipOutputCallback, target, &error);
+        if (source) {
+            m_zip = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+            if (!m_zip)
+                zip_source_free(source); // frees the target too
+        } else {
+            zip_error_fini(&target->error);
+            delete target;
+        }
         if (!m_zip) {
-            zip_error_t detail;
-            zip_error_init_with_code(&detail, error);
-            const QString reason = QString::fromUtf8(zip_error_strerror(&detail));
-            zip_error_fini(&detail);
+            const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+            zip_error_fini(&error);
             throw AppException(
                 QStringLiteral("Het pakket %1 kon niet worden gemaakt (%2)").arg(path, reason));
         }
+        zip_error_fini(&error);
     }
     ~ZipWriter()
     {
@@ -255,8 +447,16 @@ public:
             throw AppException(QStringLiteral("Bestand %1 bestaat niet").arg(path));
         zip_error_t error;
         zip_error_init(&error);
-        zip_source_t *source = zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, &error);
+        auto *input = new ZipInputFile;
+        input->path = QFile::encodeName(path);
+        input->size = st.st_size;
+        input->mtime = st.st_mtime;
+        input->buffer = &m_readBuffer;
+        zip_error_init(&input->error);
+        zip_source_t *source = zip_source_function_create(zipInputCallback, input, &error);
         if (!source) {
+            zip_error_fini(&input->error);
+            delete input;
             const QString reason = QString::fromUtf8(zip_error_strerror(&error));
             zip_error_fini(&error);
             throw AppException(QStringLiteral("Bestand %1 is onleesbaar (%2)").arg(path, reason));
@@ -307,6 +507,7 @@ private:
     QString m_path;
     zip_t *m_zip = nullptr;
     std::list<QByteArray> m_buffers;
+    std::vector<char> m_readBuffer = std::vector<char>(size_t(kZipBufferBytes));
 };
 
 } // namespace
