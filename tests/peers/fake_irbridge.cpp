@@ -2,6 +2,7 @@
 
 #include "services/irbridge_service.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -104,4 +105,23 @@ QByteArray FakeIrbridge::ppm(int width, int height, const QByteArray &pixels, in
 {
     return QByteArray("P6\n# made by the test\n") + QByteArray::number(width) + ' ' +
            QByteArray::number(height) + '\n' + QByteArray::number(maxValue) + '\n' + pixels;
+}
+
+NoIrbridge::NoIrbridge()
+    : m_previous(qgetenv("IRBRIDGE_PATH")), m_had(qEnvironmentVariableIsSet("IRBRIDGE_PATH"))
+{
+    qputenv("IRBRIDGE_PATH", m_dir.filePath(QStringLiteral("none/irbridge")).toLocal8Bit());
+    m_cwd = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    IrbridgeService::_forgetToolPath();
+}
+
+NoIrbridge::~NoIrbridge()
+{
+    QDir::setCurrent(m_cwd);
+    if (m_had)
+        qputenv("IRBRIDGE_PATH", m_previous);
+    else
+        qunsetenv("IRBRIDGE_PATH");
+    IrbridgeService::_forgetToolPath();
 }

@@ -40,3 +40,20 @@ private:
     bool m_hadDir = false;
     bool m_ok = false;
 };
+
+// No thermal-camera tool while the object lives: IRBRIDGE_PATH names nothing and the working folder
+// holds no tool, so only the own engine works.
+class NoIrbridge
+{
+public:
+    NoIrbridge();
+    ~NoIrbridge();
+    NoIrbridge(const NoIrbridge &) = delete;
+    NoIrbridge &operator=(const NoIrbridge &) = delete;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_had = false;
+    QString m_cwd;
+};

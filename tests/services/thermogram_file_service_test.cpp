@@ -37,33 +37,7 @@ Is2Description sampleIs2()
     return d;
 }
 
-// Points IRBRIDGE_PATH at nothing while it lives, so only the own engine works.
-class NoTool
-{
-public:
-    NoTool() : m_previous(qgetenv("IRBRIDGE_PATH")), m_had(qEnvironmentVariableIsSet("IRBRIDGE_PATH"))
-    {
-        qputenv("IRBRIDGE_PATH", m_dir.filePath("none/irbridge").toLocal8Bit());
-        m_cwd = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
-        IrbridgeService::_forgetToolPath();
-    }
-    ~NoTool()
-    {
-        QDir::setCurrent(m_cwd);
-        if (m_had)
-            qputenv("IRBRIDGE_PATH", m_previous);
-        else
-            qunsetenv("IRBRIDGE_PATH");
-        IrbridgeService::_forgetToolPath();
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_previous;
-    bool m_had;
-    QString m_cwd;
-};
+using NoTool = NoIrbridge;
 
 class ThermogramFileServiceTest : public ::testing::Test
 {
