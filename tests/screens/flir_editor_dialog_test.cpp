@@ -437,6 +437,58 @@ TEST_F(EditorTest, ImagePanelWithTheStandInTool)
     EXPECT_EQ(dialog->imageMessage()->text(), "Render niet gevonden");
 }
 
+TEST_F(EditorTest, IsothermFormSendsWhatReads)
+{
+    FakeIrbridge tool;
+    tool.setStdout(R"({"ok": true, "width": 32, "height": 24})");
+    tool.setPpm(FakeIrbridge::ppm(1, 1, "abc"));
+    open(writeSource("FLIR0003.jpg", "FLIR"));
+    dialog->setSectionOpen("Isothermen", true);
+    auto *first = find<QLineEdit>("isoFirst");
+    EXPECT_EQ(first->text(), "40");
+    EXPECT_EQ(find<QLineEdit>("isoSecond")->text(), "45");
+    EXPECT_FALSE(find<QLineEdit>("isoSecond")->isVisible());
+
+    auto lastIsotherm = [&] {
+        QStringList words;
+        for (const QStringList &call : tool.calls())
+            if (call.value(0) == "add-isotherm")
+                words = call.mid(3);
+        return words;
+    };
+    struct Case
+    {
+        const char *segment, *first, *second;
+        QStringList words; // empty: nothing sent
+    };
+    const std::vector<Case> cases = {
+        {"iso_Boven", "40", "45", {"above", "40.0", "45.0", "iron"}},
+        {"iso_Onder", "12.5", "99", {"below", "12.5", "17.5", "iron"}},
+        {"iso_Interval", "30", "38", {"interval", "30.0", "38.0", "iron"}},
+        // A maximum that does not read passes no second temperature (the facade then sends its filler).
+        {"iso_Interval", "30", "abc", {"interval", "30.0", "35.0", "iron"}},
+        {"iso_Boven", "4,5", "45", {}},
+    };
+    for (const Case &c : cases) {
+        const qsizetype before = tool.calls().size();
+        click(c.segment);
+        first->setText(c.first);
+        find<QLineEdit>("isoSecond")->setText(c.second);
+        click("addIsotherm");
+        ASSERT_TRUE(idle());
+        if (c.words.isEmpty()) {
+            EXPECT_EQ(tool.calls().size(), before) << c.first;
+        } else {
+            EXPECT_EQ(lastIsotherm(), c.words) << c.first << " " << c.second;
+            EXPECT_EQ(status(), "Isotherm toegevoegd");
+        }
+    }
+    // Closing the section forgets the form; opening starts from the defaults.
+    dialog->setSectionOpen("Isothermen", false);
+    dialog->setSectionOpen("Isothermen", true);
+    EXPECT_EQ(find<QLineEdit>("isoFirst")->text(), "40");
+}
+
 TEST_F(EditorTest, LoadFailureAndSourcesOutsideThePhotoFolder)
 {
     FakeIrbridge tool;
