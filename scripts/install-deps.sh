@@ -11,7 +11,7 @@ PACKAGES=(
     gnome-keyring dbus-daemon
     fonts-noto-core fonts-noto-mono fonts-liberation2 fonts-noto-color-emoji qt6-translations-l10n
     poppler-utils qpdf openssl pkg-config cmake ninja-build g++ xvfb xauth
-    python3-xlrd python3-xlwt python3-openpyxl libreoffice-calc-nogui zip unzip time
+    python3-xlrd python3-xlwt python3-openpyxl python3-pil libreoffice-calc-nogui zip unzip time
     clang-14 libclang-rt-14-dev
 )
 

@@ -59,11 +59,17 @@ SolarInstallation SolarInstallation::copyWith(const SolarInstallationChanges &c)
     r.m_locationA = c.locationA.value_or(m_locationA);
     r.m_locationB = c.locationB.value_or(m_locationB);
     r.m_panelSublocation = c.panelSublocation.value_or(m_panelSublocation);
-    if (c.panelCount)
+    if (c.clearPanelCount)
+        r.m_panelCount.reset();
+    else if (c.panelCount)
         r.m_panelCount = c.panelCount;
-    if (c.inverterCount)
+    if (c.clearInverterCount)
+        r.m_inverterCount.reset();
+    else if (c.inverterCount)
         r.m_inverterCount = c.inverterCount;
-    if (c.wattPeak)
+    if (c.clearWattPeak)
+        r.m_wattPeak.reset();
+    else if (c.wattPeak)
         r.m_wattPeak = c.wattPeak;
     r.m_constructionType = c.constructionType.value_or(m_constructionType);
 #define ROVELIN_X(name, column)                                                                           \

@@ -26,8 +26,8 @@
     X(photoInverter1Path, "photo_inverter1_path", clearPhotoInverter1Path)                               \
     X(photoInverter2Path, "photo_inverter2_path", clearPhotoInverter2Path)
 
-// Replacements for SolarInstallation::copyWith. An omitted member keeps the field, so only
-// the photos can be set back to null (with their clear flags, which win over a new path).
+// Replacements for SolarInstallation::copyWith. An omitted member keeps the field; the photos
+// and the three numbers are set back to null with their clear flags, which win over a new value.
 struct SolarInstallationChanges
 {
     std::optional<QString> location;
@@ -47,6 +47,10 @@ struct SolarInstallationChanges
 #define ROVELIN_X(name, column, clear) bool clear = false;
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
+    // Set the three numbers back to none (an emptied field); they win over a given number.
+    bool clearPanelCount = false;
+    bool clearInverterCount = false;
+    bool clearWattPeak = false;
 };
 
 // One PV installation of an inspection (table solar_installations). Its inverters and

@@ -14,6 +14,7 @@
 #include "screens/inspection_menu_page.h"
 #include "screens/meetgegevens_page.h"
 #include "screens/module_placeholder_page.h"
+#include "screens/solar_installations_list_page.h"
 #include "screens/tekeningen_list_page.h"
 #include "screens/title_page_screen.h"
 #include "widgets/navigation_bar.h"
@@ -41,7 +42,8 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::inspectionDetails, [](qint64 id) -> QWidget * { return new InspectionDetailsPage(id); }},
         {ModulePage::finalAssessment, [](qint64 id) -> QWidget * { return new EindbeoordelingPage(id); }},
         {ModulePage::switchboardsList, placeholder("Verdelers")},
-        {ModulePage::solarInstallationsList, placeholder("Zonnestroom-installaties")},
+        {ModulePage::solarInstallationsList,
+         [](qint64 id) -> QWidget * { return new SolarInstallationsListPage(id); }},
         {ModulePage::noodverlichtingList, placeholder("Noodverlichting")},
         {ModulePage::brandmeldInstallatiesList,
          [](qint64 id) -> QWidget * { return new BrandmeldInstallatiesListPage(id); }},

@@ -4,6 +4,7 @@
 #include "models/inspection.h"
 #include "models/title_page.h"
 #include "screens/brandmeld_standaard_page.h"
+#include "screens/company_details_page.h"
 #include "screens/copy_sections_dialog.h"
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
@@ -52,7 +53,7 @@ QWidget *ScreenTargets::inspectionMenuPage(qint64 inspectionId)
 
 QWidget *ScreenTargets::companyDetailsPage()
 {
-    return standIn([] { return l10n().companyDetails(); });
+    return new CompanyDetailsPage;
 }
 
 QWidget *ScreenTargets::standardsPage()

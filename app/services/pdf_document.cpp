@@ -236,3 +236,19 @@ _PdfValue _PdfDocument::inherited(const _PdfDict &page)
     }
     return {};
 }
+
+std::shared_ptr<_PdfStream> _PdfDocument::resolveStream(const _PdfValue &value)
+{
+    _PdfValue current = value;
+    qint64 last = -1;
+    for (int step = 0; step < maxSteps; ++step) {
+        const _PdfRef *ref = current.ref();
+        if (!ref)
+            break;
+        last = ref->number;
+        current = object(last);
+    }
+    if (last < 0 || !current.dict())
+        return nullptr;
+    return m_streams.value(last);
+}

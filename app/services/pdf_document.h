@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
 // A stream: its dictionary and a view of its raw data in the file's bytes.
 struct _PdfStream
 {
@@ -48,6 +50,28 @@ public:
     // The page's resources along its parent chain, unresolved; null when none.
     _PdfValue inherited(const _PdfDict &page);
 
+    // The stream a value leads to, references followed up to maxSteps times; null when none.
+    std::shared_ptr<_PdfStream> resolveStream(const _PdfValue &value);
+
+    // A font's ToUnicode table: codes to texts, and whether any code is above 255 (then shown
+    // strings are read two bytes per code).
+    struct CMap
+    {
+        QHash<quint32, QString> texts;
+        bool wide = false;
+    };
+    // Codes a table may assign in all (ranges count each code): a bound for hostile tables.
+    static constexpr qint64 maxCMapAssignments = 1'000'000;
+
+    // The text of a shown string under the current font (or none): through the font's ToUnicode
+    // table when it has a non-empty one, else byte by byte as WinAnsi.
+    QString decodeText(const QByteArray &bytes, const _PdfDict *font);
+    // The font's table, parsed once per font dictionary; null when the font has none.
+    const CMap *_cmapFor(const _PdfDict *font);
+    static CMap _parseCMap(const QString &text);
+    // The character Windows code page 1252 puts at a byte (the same number where it puts none).
+    static QChar _winAnsi(uchar byte);
+
     static QStringList _filterNames(const _PdfValue &filter);
     const QHash<qint64, qsizetype> &index() const { return m_index; }
 
@@ -64,5 +88,6 @@ private:
     QHash<qint64, _PdfValue> m_cache;
     QHash<qint64, std::shared_ptr<_PdfStream>> m_streams;
     QSet<qint64> m_loading;
+    QHash<const _PdfDict *, std::optional<CMap>> m_cmaps;
     qsizetype m_decoded = 0;
 };

@@ -353,3 +353,16 @@ qsizetype _Lexer::streamStart()
         ++m_pos;
     return m_pos;
 }
+
+void _Lexer::skipInlineImage()
+{
+    const qsizetype n = m_data.size();
+    for (qsizetype i = m_pos; i + 2 < n; ++i) {
+        if (isWhite(m_data[i]) && m_data[i + 1] == 'E' && m_data[i + 2] == 'I' &&
+            (i + 3 == n || isWhite(m_data[i + 3]))) {
+            m_pos = i + 3;
+            return;
+        }
+    }
+    m_pos = n;
+}

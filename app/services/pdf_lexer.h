@@ -95,6 +95,9 @@ public:
     bool peekKeyword();
     // Moves past "stream", one CR and one LF; answers the data start.
     qsizetype streamStart();
+    // Moves past an inline image (called just after "BI"): to the byte after the first "EI"
+    // that has white space before it and white space or the end after it; else to the end.
+    void skipInlineImage();
 
     static bool isWhite(char c);
     static bool isDelimiter(char c);

@@ -13,6 +13,14 @@ constexpr qint64 kMaxFileBytes = 200LL * 1024 * 1024;
 
 WorkbookImportSheet WorkbookImportSheet::read(const QString &path)
 {
+    XlsxWorkbook workbook = readWorkbook(path);
+    if (workbook.sheets().empty())
+        throw FormatException(QStringLiteral("Het werkboek heeft geen werkblad"));
+    return WorkbookImportSheet(workbook.sheets().front());
+}
+
+XlsxWorkbook WorkbookImportSheet::readWorkbook(const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppException(QStringLiteral("Bestand kan niet worden gelezen: ") + file.errorString());
@@ -21,10 +29,7 @@ WorkbookImportSheet WorkbookImportSheet::read(const QString &path)
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes)
         throw FormatException(QStringLiteral("Bestand is te groot"));
-    XlsxWorkbook workbook = XlsxWorkbook::decode(bytes);
-    if (workbook.sheets().empty())
-        throw FormatException(QStringLiteral("Het werkboek heeft geen werkblad"));
-    return WorkbookImportSheet(workbook.sheets().front());
+    return XlsxWorkbook::decode(bytes);
 }
 
 WorkbookImportSheet::WorkbookImportSheet(XlsxSheet sheet) : m_sheet(std::move(sheet))

@@ -15,6 +15,9 @@ public:
     // AppException when the file cannot be read, FormatException when it is no workbook or has no
     // sheet.
     static WorkbookImportSheet read(const QString &path);
+    // Reads the whole file (bounded in size) as a workbook with all its sheets. Throws AppException
+    // when the file cannot be read, FormatException when it is no workbook.
+    static XlsxWorkbook readWorkbook(const QString &path);
 
     int rowCount() const { return m_sheet.rowCount(); }
     QString text(int row, const QString &header) const;

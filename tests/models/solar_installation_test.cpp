@@ -76,6 +76,17 @@ TEST(SolarInstallationTest, CopyWithKeepsNullsAndClearsPhotos)
     EXPECT_EQ(changed.photoInverter2Path(), "/i2.jpg");
     EXPECT_TRUE(changed.isGemarkeerd());
     EXPECT_EQ(changed.id(), 5);
+
+    // The clear flags of the three numbers empty them and win over a given number.
+    const auto emptied = inst.copyWith({.panelCount = 3,
+                                        .wattPeak = 1,
+                                        .clearPanelCount = true,
+                                        .clearInverterCount = true,
+                                        .clearWattPeak = true});
+    EXPECT_EQ(emptied.panelCount(), std::nullopt);
+    EXPECT_EQ(emptied.inverterCount(), std::nullopt);
+    EXPECT_EQ(emptied.wattPeak(), std::nullopt);
+    EXPECT_EQ(inst.copyWith({.clearInverterCount = true}).panelCount(), inst.panelCount());
 }
 
 TEST(SolarInstallationTest, LocationFull)

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/brandmeld_standaard_page.h"
+#include "screens/company_details_page.h"
 #include "screens/not_available_page.h"
 #include "screens/privacy_screen.h"
 #include "screens/rapport_constateringen_page.h"
@@ -44,6 +45,7 @@ TEST(SettingsPageTest, EightEntriesInOrderEachOpeningItsPageAndBack)
         QWidget *page = navigator.topPage();
         // Entries whose page exists open it; the others still say plainly they are not available.
         const std::map<int, std::function<bool(QWidget *)>> realPages = {
+            {0, [](QWidget *p) { return qobject_cast<CompanyDetailsPage *>(p) != nullptr; }},
             {1, [](QWidget *p) { return qobject_cast<StandardsPage *>(p) != nullptr; }},
             {2, [](QWidget *p) { return qobject_cast<ReportTemplatesPage *>(p) != nullptr; }},
             {4, [](QWidget *p) { return qobject_cast<RapportConstateringenPage *>(p) != nullptr; }},

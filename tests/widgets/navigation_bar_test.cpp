@@ -3,6 +3,7 @@
 #include "screens/herstel_overview_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
+#include "screens/solar_installations_list_page.h"
 #include "screens/tekeningen_list_page.h"
 #include "support/menu_test_support.h"
 #include "widgets/navigation_bar.h"
@@ -132,7 +133,8 @@ TEST(InspectionNavBarTest, ItemsPushTheirPagesOnTop)
     };
     const std::vector<std::pair<QString, std::function<bool(QWidget *)>>> items = {
         {"Verdelers", placeholder},
-        {"Zonnestroom", placeholder},
+        {"Zonnestroom",
+         [](QWidget *page) { return qobject_cast<SolarInstallationsListPage *>(page) != nullptr; }},
         {"Noodverlichting", placeholder},
         {"Gebreken", placeholder},
         {"Thermografie", placeholder},

@@ -1,0 +1,134 @@
+// Typing in the embedded installation editor of the solar list: 50 installations with 4
+// inverters each are listed, the first is selected, and "Locatie" gets keystrokes one by one.
+//
+// BM_EmbeddedLocationKeystroke: one key pressed in "Locatie": the whole record written, the
+//   list's title changed and the events processed (painting included).
+// BM_BareUpdateSolarInstallation: the same write alone, for comparison in the same run.
+//
+// Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
+//   build/benchmarks/solar_list_bench
+#include "models/solar_installation.h"
+#include "models/solar_inverter.h"
+#include "screens/solar_installation_detail_view.h"
+#include "screens/solar_installations_list_page.h"
+#include "services/app_paths.h"
+#include "services/database_service.h"
+#include "widgets/app_theme.h"
+#include "widgets/custom_text_field.h"
+#include "widgets/location_row.h"
+#include "widgets/navigator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kInstallations = 50;
+constexpr int kInverters = 4;
+constexpr int kKeystrokes = 200;
+
+std::unique_ptr<QTemporaryDir> g_dir;
+qint64 g_inspection = 0;
+qint64 g_first = 0;
+
+void seed()
+{
+    g_dir = std::make_unique<QTemporaryDir>();
+    AppPaths::setRoot(g_dir->path());
+    DatabaseService &db = DatabaseService::instance();
+    g_inspection = db.createInspection();
+    for (int i = 0; i < kInstallations; ++i) {
+        const qint64 id = db.insertSolarInstallation(
+            SolarInstallation(g_inspection)
+                .copyWith({.location = QStringLiteral("Gebouw %1").arg(i + 1), .panelCount = 20 + i}));
+        if (i == 0)
+            g_first = id;
+        for (int j = 0; j < kInverters; ++j)
+            db.insertSolarInverter(SolarInverter(id).copyWith(
+                {.location = QStringLiteral("Dak"),
+                 .inverterName = QStringLiteral("WR-%1.%2").arg(i + 1).arg(j + 1)}));
+    }
+}
+
+void spinUntil(const std::function<bool()> &cond)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!cond() && guard.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(100);
+    }
+}
+
+void BM_EmbeddedLocationKeystroke(benchmark::State &state)
+{
+    QWidget window;
+    window.resize(1366, 768);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *navigator = new Navigator(&window);
+    layout->addWidget(navigator);
+    auto *page = new SolarInstallationsListPage(g_inspection);
+    navigator->push(page);
+    window.show();
+    spinUntil([&] { return !page->isLoading() && page->isSplit(); });
+    page->selectInstallation(g_first);
+    spinUntil([&] { return page->installationEditor() && !page->installationEditor()->isLoading(); });
+    if (!page->installationEditor() || page->installationEditor()->isLoading()) {
+        state.SkipWithError("the editor did not open");
+        return;
+    }
+    QLineEdit *location = page->installationEditor()->locationRow(0)->textField()->lineEdit();
+    location->setFocus();
+    QCoreApplication::processEvents();
+    int typed = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(location, typed % 10 == 9 ? Qt::Key_Space : Qt::Key_A);
+        QCoreApplication::processEvents();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        ++typed;
+    }
+    if (page->installationTitleLabel(g_first)->text() != location->text())
+        state.SkipWithError("the list did not follow the typing");
+}
+BENCHMARK(BM_EmbeddedLocationKeystroke)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kKeystrokes);
+
+void BM_BareUpdateSolarInstallation(benchmark::State &state)
+{
+    DatabaseService &db = DatabaseService::instance();
+    SolarInstallation installation = *db.getSolarInstallation(g_first);
+    int typed = 0;
+    for (auto _ : state) {
+        installation = installation.copyWith({.location = installation.location() + QStringLiteral("b")});
+        db.updateSolarInstallation(installation);
+        ++typed;
+    }
+}
+BENCHMARK(BM_BareUpdateSolarInstallation)->Unit(benchmark::kMillisecond)->Iterations(kKeystrokes);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppTheme::apply(app);
+    seed();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
