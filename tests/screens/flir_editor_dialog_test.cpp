@@ -489,6 +489,49 @@ TEST_F(EditorTest, IsothermFormSendsWhatReads)
     EXPECT_EQ(find<QLineEdit>("isoFirst")->text(), "40");
 }
 
+TEST_F(EditorTest, MalformedAnswersAndPressesBesideTheImage)
+{
+    FakeIrbridge tool;
+    tool.setStdout(R"({"ok": true, "width": 32, "height": 24})");
+    tool.setPpm(FakeIrbridge::ppm(1, 1, "abc"));
+    open(writeSource("FLIR0004.jpg", "FLIR"));
+
+    // A press in the free space around the image does nothing.
+    dialog->setTool(_MeasurementTool::spot);
+    const qsizetype before = tool.calls().size();
+    ZoomPanView *view = dialog->imageView();
+    const QPointF beside = view->transformation().map(QPointF(-8, -8));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, beside.toPoint());
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(tool.calls().size(), before);
+
+    // The search answers ok without its numbers: the operation ends, its error is the status.
+    dialog->setTool(_MeasurementTool::maxArea);
+    tool.setStdout(R"({"ok": true, "width": 32, "height": 24, "temperature": 30})");
+    press(10, 10);
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(dialog->_busy());
+    EXPECT_TRUE(status().contains("\"x\"")) << status().toStdString();
+    EXPECT_TRUE(dialog->closeButton()->isEnabled());
+}
+
+TEST_F(EditorTest, SavingWithoutAreasRemovesTheSourcesAreasFile)
+{
+    NoIrbridge noTool;
+    const QString source = writeSource("IR_0006.IS2", sampleIs2());
+    ASSERT_TRUE(writeFile(source + ".areas.json", R"([{"x":22,"y":42,"left":18,"top":38}])"));
+    open(source);
+    const FlirSpot *marked = spotAt(22, 42);
+    ASSERT_TRUE(marked);
+    dialog->_onRemoveSpot(marked->id());
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(dialog->_maxAreas().isEmpty());
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_FALSE(QFileInfo::exists(source + ".areas.json"));
+    EXPECT_TRUE(QFileInfo::exists(source + ".json"));
+}
+
 TEST_F(EditorTest, LoadFailureAndSourcesOutsideThePhotoFolder)
 {
     FakeIrbridge tool;
