@@ -156,6 +156,10 @@ QWidget *FlirEditorDialog::_buildPaletteSelector()
         flow->addWidget(chip, i / 2, i % 2);
         ++i;
         connect(chip, &QPushButton::clicked, this, [this, palette] { _onPaletteChanged(palette); });
+        connect(this, &FlirEditorDialog::stateChanged, chip, [this, chip, palette] {
+            const QSignalBlocker block(chip);
+            chip->setChecked(m_palette == palette);
+        });
     }
     return box;
 }
@@ -176,6 +180,10 @@ QWidget *FlirEditorDialog::_buildColorDistSelector()
         flow->addWidget(chip, i / 2, i % 2);
         ++i;
         connect(chip, &QPushButton::clicked, this, [this, dist] { _onColorDistChanged(dist); });
+        connect(this, &FlirEditorDialog::stateChanged, chip, [this, chip, dist] {
+            const QSignalBlocker block(chip);
+            chip->setChecked(m_colorDist == dist);
+        });
     }
     return box;
 }

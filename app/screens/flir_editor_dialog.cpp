@@ -87,9 +87,10 @@ FlirEditorDialog::FlirEditorDialog(QWidget *context, const QString &radiometricP
     setWindowTitle(QStringLiteral("FLIR Editor"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    if (QWidget *window = parentWidget())
+    if (QWidget *window = parentWidget()) {
         setGeometry(window->geometry());
-    else if (QScreen *screen = this->screen())
+        window->installEventFilter(this); // keeps filling the window when it moves or resizes
+    } else if (QScreen *screen = this->screen())
         setGeometry(screen->availableGeometry());
 
     // Opening 1-5: the working copy, its side files, the measurement areas, the inputs.
@@ -752,6 +753,13 @@ void FlirEditorDialog::reject()
     // Escape and the window's close ask as the close button does, and not while it is disabled.
     if (!_busy())
         _discard();
+}
+
+bool FlirEditorDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        setGeometry(parentWidget()->geometry());
+    return QDialog::eventFilter(watched, event);
 }
 
 void FlirEditorDialog::keyPressEvent(QKeyEvent *event)

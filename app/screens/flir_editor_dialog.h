@@ -157,6 +157,7 @@ signals:
 protected:
     void reject() override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Outcome;

@@ -342,8 +342,10 @@ QWidget *FlirEditorDialog::_buildImagePanel()
 
     auto *bottom = new QFrame(panel);
     bottom->setFixedHeight(36);
-    bottom->setStyleSheet(QStringLiteral(
-        "QFrame { background: black; } QLabel { color: white; } QToolButton { color: white; }"));
+    bottom->setStyleSheet(
+        QStringLiteral("QFrame { background: black; } QLabel { color: white; } QToolButton { color: white; "
+                       "background: transparent; border: none; "
+                       "font-size: 16px; padding: 2px 6px; } QToolButton:hover { background: #333; }"));
     auto *bottomRow = new QHBoxLayout(bottom);
     bottomRow->setContentsMargins(8, 0, 8, 0);
     auto *out = new QToolButton(bottom);

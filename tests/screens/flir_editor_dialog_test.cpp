@@ -261,6 +261,9 @@ TEST_F(EditorTest, Is2ImageWithoutTheToolEveryCommandAndSaving)
     ASSERT_TRUE(idle());
     EXPECT_TRUE(spotAt(400, 300));
     EXPECT_EQ(dialog->_palette(), FlirPalette::rainbow);
+    EXPECT_TRUE(find<QPushButton>("palette_rainbow")->isChecked());
+    EXPECT_FALSE(find<QPushButton>("palette_iron")->isChecked());
+    EXPECT_EQ(dialog->colouringLabel()->text(), "Palet: Rainbow  |  Lineair (temp.)");
 
     // Renderings are numbered in order.
     const QStringList renders = dialog->_tempFiles();
@@ -598,6 +601,11 @@ TEST_F(EditorTest, Screenshot)
     const QString source = writeSource("IR_0005.IS2", sampleIs2());
     ASSERT_TRUE(writeFile(source + ".areas.json", R"([{"x":22,"y":42,"left":18,"top":38}])"));
     open(source);
+    EXPECT_EQ(dialog->geometry(), window.geometry());
+    dialog->_onPaletteChanged(FlirPalette::rainbow);
+    dialog->setManualScale(true);
+    dialog->setScale(19, 25);
+    dialog->_render();
     dialog->_onAddIsotherm(FlirIsothermType::above, 30, std::nullopt);
     ASSERT_TRUE(idle());
     for (const char *title : {"Thermische parameters", "Isothermen", "Meetpunten", "Meetgereedschap"})
