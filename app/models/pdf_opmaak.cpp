@@ -8,22 +8,12 @@ namespace {
 
 const QStringList &bekendeSecties()
 {
-    static const QStringList keys = {
-        QStringLiteral("titelpagina"),
-        QStringLiteral("inleiding"),
-        QStringLiteral("algemene_gegevens"),
-        QStringLiteral("inspectie_details"),
-        QStringLiteral("eindbeoordeling"),
-        QStringLiteral("verdelers"),
-        QStringLiteral("zonnestroom"),
-        QStringLiteral("tekeningen"),
-        QStringLiteral("digitale_schets"),
-        QStringLiteral("constateringen"),
-        QStringLiteral("thermografie"),
-        QStringLiteral("herstelverklaring"),
-        QStringLiteral("melding_gevaarlijke_situatie"),
-        QStringLiteral("bijlagen"),
-    };
+    static const QStringList keys = [] {
+        QStringList out;
+        for (const auto &[key, label] : pdfOnderdeelLabels())
+            out << key;
+        return out;
+    }();
     return keys;
 }
 
@@ -87,6 +77,27 @@ Json tekstenJson(const QStringList &list)
 }
 
 } // namespace
+
+const std::vector<std::pair<QString, QString>> &pdfOnderdeelLabels()
+{
+    static const std::vector<std::pair<QString, QString>> labels = {
+        {QStringLiteral("titelpagina"), QStringLiteral("Titelpagina")},
+        {QStringLiteral("inleiding"), QStringLiteral("Inleiding")},
+        {QStringLiteral("algemene_gegevens"), QStringLiteral("Algemene gegevens")},
+        {QStringLiteral("inspectie_details"), QStringLiteral("Inspectie details")},
+        {QStringLiteral("eindbeoordeling"), QStringLiteral("Eindbeoordeling")},
+        {QStringLiteral("verdelers"), QStringLiteral("Verdelers")},
+        {QStringLiteral("zonnestroom"), QStringLiteral("Zonnestroom-installaties")},
+        {QStringLiteral("tekeningen"), QStringLiteral("Tekeningen")},
+        {QStringLiteral("digitale_schets"), QStringLiteral("Digitale schets")},
+        {QStringLiteral("constateringen"), QStringLiteral("Constateringen")},
+        {QStringLiteral("thermografie"), QStringLiteral("Thermografie")},
+        {QStringLiteral("herstelverklaring"), QStringLiteral("Herstelverklaring")},
+        {QStringLiteral("melding_gevaarlijke_situatie"), QStringLiteral("Melding gevaarlijke situatie")},
+        {QStringLiteral("bijlagen"), QStringLiteral("Bijlagen")},
+    };
+    return labels;
+}
 
 QString pdfLogoUitlijningNaam(PdfLogoUitlijning uitlijning)
 {

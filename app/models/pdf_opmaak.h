@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Alignment of the logo in the report header; stored by member name.
 enum class PdfLogoUitlijning { links, midden, rechts };
@@ -46,6 +48,9 @@ struct PdfOpmaakChanges
 };
 
 // The company-wide look of the inspection report, stored as one JSON document.
+// The fourteen report sections in their default order, each with its label.
+const std::vector<std::pair<QString, QString>> &pdfOnderdeelLabels();
+
 // A default-constructed value holds the default layout settings.
 class PdfOpmaak
 {

@@ -234,6 +234,8 @@ Switchboard Switchboard::copyWith(const SwitchboardChanges &c) const
     f.system = c.system.value_or(f.system);
     if (c.shortCircuitCurrent)
         f.shortCircuitCurrent = c.shortCircuitCurrent;
+    if (c.clearShortCircuitCurrent)
+        f.shortCircuitCurrent.reset();
     f.protection = c.protection.value_or(f.protection);
     f.protectionClass = c.protectionClass.value_or(f.protectionClass);
     f.beschermingsklasse = c.beschermingsklasse.value_or(f.beschermingsklasse);

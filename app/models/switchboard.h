@@ -91,6 +91,8 @@ struct SwitchboardChanges
     std::optional<bool> includeChecklistInPdf;
     bool clearPhoto1Path = false;
     bool clearPhoto2Path = false;
+    // Empties short_circuit_current (an emptied field); wins over shortCircuitCurrent.
+    bool clearShortCircuitCurrent = false;
 };
 
 // The fixed checklist maps of a new switchboard, each item "N.v.t.".

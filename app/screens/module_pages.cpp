@@ -1,7 +1,9 @@
 #include "screens/module_pages.h"
 
 #include "screens/bijlagen_list_page.h"
+#include "screens/brandmeld_installatie_detail_page.h"
 #include "screens/brandmeld_installaties_list_page.h"
+#include "screens/checklists_list_page.h"
 #include "screens/digitale_schets_page.h"
 #include "screens/download_page.h"
 #include "screens/eindbeoordeling_page.h"
@@ -15,6 +17,7 @@
 #include "screens/meetgegevens_page.h"
 #include "screens/module_placeholder_page.h"
 #include "screens/solar_installations_list_page.h"
+#include "screens/switchboards_list_page.h"
 #include "screens/tekeningen_list_page.h"
 #include "screens/title_page_screen.h"
 #include "widgets/navigation_bar.h"
@@ -41,7 +44,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::generalData, [](qint64 id) -> QWidget * { return new GeneralDataPage(id); }},
         {ModulePage::inspectionDetails, [](qint64 id) -> QWidget * { return new InspectionDetailsPage(id); }},
         {ModulePage::finalAssessment, [](qint64 id) -> QWidget * { return new EindbeoordelingPage(id); }},
-        {ModulePage::switchboardsList, placeholder("Verdelers")},
+        {ModulePage::switchboardsList, [](qint64 id) -> QWidget * { return new SwitchboardsListPage(id); }},
         {ModulePage::solarInstallationsList,
          [](qint64 id) -> QWidget * { return new SolarInstallationsListPage(id); }},
         {ModulePage::noodverlichtingList, placeholder("Noodverlichting")},
@@ -54,7 +57,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::digitaleSchets, [](qint64 id) -> QWidget * { return new DigitaleSchetsPage(id); }},
         {ModulePage::meetgegevens, [](qint64 id) -> QWidget * { return new MeetgegevensPage(id); }},
         {ModulePage::bijlagenList, [](qint64 id) -> QWidget * { return new BijlagenListPage(id); }},
-        {ModulePage::checklistsList, placeholder("Checklijsten")},
+        {ModulePage::checklistsList, [](qint64 id) -> QWidget * { return new ChecklistsListPage(id); }},
         {ModulePage::herstelverklaring, [](qint64 id) -> QWidget * { return new HerstelverklaringPage(id); }},
         {ModulePage::download, [](qint64 id) -> QWidget * { return new DownloadPage(id); }},
     };
@@ -109,7 +112,8 @@ QWidget *createHomePage()
     return new HomePage;
 }
 
-QWidget *createBrandmeldInstallatieDetailPage(qint64, qint64, const QString &)
+QWidget *createBrandmeldInstallatieDetailPage(qint64 inspectionId, qint64 installatieId,
+                                              const QString &tabKey)
 {
-    return new ModulePlaceholderPage(QStringLiteral("Brandmeldinstallatie"));
+    return new BrandmeldInstallatieDetailPage(inspectionId, installatieId, tabKey);
 }

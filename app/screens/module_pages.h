@@ -36,6 +36,7 @@ QWidget *createModulePage(ModulePage page, qint64 inspectionId);
 // A new home screen (the first page of the stack).
 QWidget *createHomePage();
 
-// The maintenance report of one fire-alarm installation, showing only the given tab.
+// The maintenance inspection of one fire-alarm installation: only the given tab, or all twelve
+// when the key is empty or unknown.
 QWidget *createBrandmeldInstallatieDetailPage(qint64 inspectionId, qint64 installatieId,
                                               const QString &tabKey);

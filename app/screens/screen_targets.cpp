@@ -9,11 +9,14 @@
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
+#include "screens/pdf_opmaak_page.h"
 #include "screens/pdf_preview_page.h"
 #include "screens/rapport_constateringen_page.h"
 #include "screens/report_templates_page.h"
-#include "services/brandmeld_pdf_export_service.h"
+#include "screens/standard_checklists_page.h"
 #include "screens/standards_page.h"
+#include "screens/switchboard_detail_page.h"
+#include "services/brandmeld_pdf_export_service.h"
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
 #include "services/pdf_export_service.h"
@@ -68,7 +71,7 @@ QWidget *ScreenTargets::reportTemplatesPage()
 
 QWidget *ScreenTargets::pdfOpmaakPage()
 {
-    return standIn([] { return QStringLiteral("PDF-opmaak en teksten"); });
+    return new PdfOpmaakPage;
 }
 
 QWidget *ScreenTargets::rapportConstateringenPage()
@@ -78,12 +81,12 @@ QWidget *ScreenTargets::rapportConstateringenPage()
 
 QWidget *ScreenTargets::standardChecklistsPage()
 {
-    return standIn([] { return QStringLiteral("Standaard checklijsten"); });
+    return new StandardChecklistsPage;
 }
 
-QWidget *ScreenTargets::switchboardDetailPage(qint64, qint64)
+QWidget *ScreenTargets::switchboardDetailPage(qint64 switchboardId, qint64 inspectionId)
 {
-    return standIn([] { return QStringLiteral("Verdeler"); });
+    return new SwitchboardDetailPage(switchboardId, inspectionId);
 }
 
 QWidget *ScreenTargets::defectDetailPage(qint64, qint64)

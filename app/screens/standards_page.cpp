@@ -422,7 +422,7 @@ StandardsPage::StandardsPage(DatabaseService &database, QWidget *parent) : QWidg
     const QColor primary = AppTheme::colors().primary;
     m_categories->setStyleSheet(
         QStringLiteral(
-            "QListWidget::item { padding: 10px 12px; color: palette(text); }"
+            "QListWidget::item { padding: 10px 12px; color: palette(text); background: transparent; }"
             "QListWidget::item:selected { background: rgba(%1, %2, %3, 26); color: palette(text); }")
             .arg(primary.red())
             .arg(primary.green())

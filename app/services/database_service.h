@@ -144,6 +144,8 @@ public:
     std::optional<Switchboard> getSwitchboard(qint64 id);
     qint64 insertSwitchboard(const Switchboard &switchboard);
     void updateSwitchboard(const Switchboard &switchboard);
+    // Writes every column but sort_order, so that a reorder in the list meanwhile stays.
+    void updateSwitchboardDetails(const Switchboard &switchboard);
     void updateSwitchboardOrder(const std::vector<qint64> &ids);
     // Removes the switchboard with its measurement groups and their readings.
     void deleteSwitchboard(qint64 id);

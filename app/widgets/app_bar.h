@@ -30,6 +30,7 @@ public:
     // Shown by default whenever the page's navigator can pop; a click pops the page.
     void setBackButtonVisible(bool visible);
     QToolButton *backButton() const { return m_back; }
+    QLabel *titleLabel() const { return m_title; }
 
 signals:
     void backClicked();

@@ -2,6 +2,8 @@
 
 #include "widgets/busy_spinner.h"
 
+#include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -35,6 +37,12 @@ CardListBody::CardListBody(QWidget *parent) : QStackedWidget(parent)
 QPushButton *CardListBody::setEmptyState(const QIcon &icon, const QString &line, const QString &hint,
                                          const QString &buttonText)
 {
+    return setEmptyState(icon, line, hint, QStringList{buttonText}).constFirst();
+}
+
+QList<QPushButton *> CardListBody::setEmptyState(const QIcon &icon, const QString &line, const QString &hint,
+                                                 const QStringList &buttonTexts)
+{
     auto *column = new QVBoxLayout(m_empty);
     column->setContentsMargins(32, 32, 32, 32);
     column->addStretch(1);
@@ -49,11 +57,43 @@ QPushButton *CardListBody::setEmptyState(const QIcon &icon, const QString &line,
     hintLabel->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
     column->addWidget(hintLabel, 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    auto *button = new QPushButton(buttonText, m_empty);
-    button->setObjectName(QStringLiteral("emptyAdd"));
-    column->addWidget(button, 0, Qt::AlignHCenter);
+    QList<QPushButton *> buttons;
+    auto *row = new QBoxLayout(QBoxLayout::LeftToRight);
+    row->setSpacing(12);
+    for (const QString &text : buttonTexts) {
+        auto *button = new QPushButton(text, m_empty);
+        button->setObjectName(buttons.isEmpty() ? QStringLiteral("emptyAdd")
+                                                : QStringLiteral("emptyAction%1").arg(buttons.size() + 1));
+        row->addWidget(button);
+        buttons.append(button);
+    }
+    column->addLayout(row);
+    column->setAlignment(row, Qt::AlignHCenter);
     column->addStretch(2);
-    return button;
+    m_emptyButtonRow = row;
+    m_emptyButtons = buttons;
+    m_empty->installEventFilter(this);
+    _arrangeEmptyButtons();
+    return buttons;
+}
+
+bool CardListBody::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_empty && event->type() == QEvent::Resize)
+        _arrangeEmptyButtons();
+    return QStackedWidget::eventFilter(watched, event);
+}
+
+void CardListBody::_arrangeEmptyButtons()
+{
+    if (!m_emptyButtonRow || m_emptyButtons.size() < 2)
+        return;
+    int needed = m_emptyButtonRow->spacing() * int(m_emptyButtons.size() - 1);
+    for (QPushButton *button : m_emptyButtons)
+        needed += button->sizeHint().width();
+    const int room = m_empty->width() - m_empty->layout()->contentsMargins().left() -
+                     m_empty->layout()->contentsMargins().right();
+    m_emptyButtonRow->setDirection(needed > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void CardListBody::clearCards()

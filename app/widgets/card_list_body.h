@@ -18,6 +18,10 @@ public:
     // Fills the empty state; answers its button.
     QPushButton *setEmptyState(const QIcon &icon, const QString &line, const QString &hint,
                                const QString &buttonText);
+    // The same with several buttons side by side, one under the other where the width is too
+    // small for them; answers them in order.
+    QList<QPushButton *> setEmptyState(const QIcon &icon, const QString &line, const QString &hint,
+                                       const QStringList &buttonTexts);
 
     // The parent for new cards.
     QWidget *cardParent() const { return m_list; }
@@ -29,8 +33,15 @@ public:
     // Shows the cards, or the empty state when there are none.
     void showCards();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void _arrangeEmptyButtons();
+
     QWidget *m_empty = nullptr;
+    class QBoxLayout *m_emptyButtonRow = nullptr;
+    QList<QPushButton *> m_emptyButtons;
     QWidget *m_list = nullptr;
     QWidget *m_listPage = nullptr;
     QVBoxLayout *m_cards = nullptr;

@@ -12,6 +12,8 @@
 namespace {
 constexpr int kOuterSpace = 6;
 constexpr int kInnerMargin = 12;
+constexpr int kDenseMarginX = 8;
+constexpr int kDenseMarginY = 6;
 constexpr int kCornerRadius = 4;
 // Space between the label and the border on either side of it.
 constexpr int kLabelGap = 4;
@@ -42,7 +44,7 @@ OutlinedFrame::~OutlinedFrame()
 QFont OutlinedFrame::labelFont() const
 {
     QFont f = font();
-    f.setPixelSize(12);
+    f.setPixelSize(m_dense ? 10 : 12);
     return f;
 }
 
@@ -56,8 +58,19 @@ int OutlinedFrame::borderTop() const
 void OutlinedFrame::updateMargins()
 {
     // One unit of border inside the margins on every side.
-    m_content->setContentsMargins(kInnerMargin + 1, borderTop() + kInnerMargin + 1, kInnerMargin + 1,
-                                  kOuterSpace + kInnerMargin + 1);
+    const int across = m_dense ? kDenseMarginX : kInnerMargin;
+    const int down = m_dense ? kDenseMarginY : kInnerMargin;
+    m_content->setContentsMargins(across + 1, borderTop() + down + 1, across + 1, kOuterSpace + down + 1);
+}
+
+void OutlinedFrame::setDense(bool dense)
+{
+    if (dense == m_dense)
+        return;
+    m_dense = dense;
+    updateMargins();
+    updateGeometry();
+    update();
 }
 
 QRect OutlinedFrame::borderRect() const
@@ -72,10 +85,11 @@ QRectF OutlinedFrame::labelRect() const
     const QFontMetricsF metrics(labelFont());
     // Rounded up: a label measured a fraction too short would be cut off.
     const qreal wanted = std::ceil(metrics.horizontalAdvance(m_label)) + 1;
-    const qreal room = std::max<qreal>(0, width() - 2 * kInnerMargin);
+    const int inner = m_dense ? kDenseMarginX : kInnerMargin;
+    const qreal room = std::max<qreal>(0, width() - 2 * inner);
     const qreal textWidth = std::min(wanted, room);
     const qreal height = std::ceil(metrics.height());
-    return QRectF(kInnerMargin - kLabelGap, borderTop() - height / 2, textWidth + 2 * kLabelGap, height);
+    return QRectF(inner - kLabelGap, borderTop() - height / 2, textWidth + 2 * kLabelGap, height);
 }
 
 QString OutlinedFrame::shownLabel() const
@@ -95,6 +109,8 @@ bool OutlinedFrame::hasFocusInside() const
 
 void OutlinedFrame::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::EnabledChange)
+        update();
     if (event->type() == QEvent::FontChange) {
         updateMargins();
         update();
@@ -115,14 +131,16 @@ void OutlinedFrame::paintEvent(QPaintEvent *)
         // Leave a gap in the top edge for the label.
         painter.setClipRegion(QRegion(rect()).subtracted(QRegion(label.toAlignedRect())));
     }
-    painter.setPen(QPen(focused ? AppTheme::colors().primary : QColor(Qt::black), penWidth));
+    const bool greyed = m_dense && !isEnabled();
+    const QColor ink = greyed ? QColor(0, 0, 0, 97) : QColor(Qt::black);
+    painter.setPen(QPen(focused ? AppTheme::colors().primary : ink, penWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(border, kCornerRadius, kCornerRadius);
     painter.setClipping(false);
 
     if (!label.isEmpty()) {
         painter.setFont(labelFont());
-        painter.setPen(focused ? AppTheme::colors().primary : QColor(0, 0, 0, 153));
+        painter.setPen(focused ? AppTheme::colors().primary : QColor(0, 0, 0, greyed ? 97 : 153));
         painter.drawText(label.adjusted(kLabelGap, 0, -kLabelGap, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          shownLabel());
     }

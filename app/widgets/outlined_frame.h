@@ -22,6 +22,10 @@ public:
     QRect borderRect() const;
     // Row inside the border that holds the input and the controls at its right end.
     QHBoxLayout *contentLayout() const { return m_content; }
+    // The compact variant of tight rows of numbers: 8 units of inner margin across, 6 down, a
+    // label of size 10, and a grey border while the input is disabled.
+    void setDense(bool dense);
+    bool isDense() const { return m_dense; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,4 +42,5 @@ private:
     QString m_label;
     QHBoxLayout *m_content = nullptr;
     bool m_focused = false;
+    bool m_dense = false;
 };

@@ -269,6 +269,17 @@ void PhotoContainer::setPhotoPath(const std::optional<QString> &path)
     m_slot->update();
 }
 
+void PhotoContainer::setLabel(const QString &label)
+{
+    if (label == m_config.label)
+        return;
+    m_config.label = label;
+    m_caption->setText(label);
+    m_caption->setVisible(!label.isEmpty());
+    m_slot->setAccessibleName(label);
+    m_slot->update();
+}
+
 QWidget *PhotoContainer::slotArea() const
 {
     return m_slot;

@@ -62,6 +62,8 @@ public:
     ~PhotoContainer() override;
 
     void setPhotoPath(const std::optional<QString> &path);
+    // A new caption (and text of the empty slot), for slots that move in a numbered list.
+    void setLabel(const QString &label);
     const std::optional<QString> &photoPath() const { return m_config.photoPath; }
     // A path is given and its file exists.
     bool isFilled() const;

@@ -7,6 +7,7 @@
 #include "screens/menu_card.h"
 #include "screens/module_placeholder_page.h"
 #include "screens/module_visibility_dialog.h"
+#include "screens/switchboards_list_page.h"
 #include "screens/type_rapport_card.h"
 #include "support/menu_test_support.h"
 #include "widgets/app_bar.h"
@@ -271,9 +272,9 @@ TEST(InspectionMenuPageTest, ModuleCardsOpenTheirPagesAndGeneralDataReloads)
 
     screen.tap("switchboards");
     ASSERT_EQ(screen.navigator()->depth(), depth + 1);
-    auto *placeholder = qobject_cast<ModulePlaceholderPage *>(screen.navigator()->topPage());
-    ASSERT_NE(placeholder, nullptr);
-    EXPECT_FALSE(placeholder->message().isEmpty());
+    auto *switchboards = qobject_cast<SwitchboardsListPage *>(screen.navigator()->topPage());
+    ASSERT_NE(switchboards, nullptr);
+    EXPECT_EQ(switchboards->inspectionId(), id);
     screen.navigator()->pop();
 
     // The general-data page reloads the menu when it closes; other pages do not.

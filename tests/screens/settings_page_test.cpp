@@ -4,10 +4,12 @@
 #include "screens/brandmeld_standaard_page.h"
 #include "screens/company_details_page.h"
 #include "screens/not_available_page.h"
+#include "screens/pdf_opmaak_page.h"
 #include "screens/privacy_screen.h"
 #include "screens/rapport_constateringen_page.h"
 #include "screens/report_templates_page.h"
 #include "screens/settings_page.h"
+#include "screens/standard_checklists_page.h"
 #include "screens/standards_page.h"
 #include "widgets/app_bar.h"
 #include "widgets/navigator.h"
@@ -48,7 +50,9 @@ TEST(SettingsPageTest, EightEntriesInOrderEachOpeningItsPageAndBack)
             {0, [](QWidget *p) { return qobject_cast<CompanyDetailsPage *>(p) != nullptr; }},
             {1, [](QWidget *p) { return qobject_cast<StandardsPage *>(p) != nullptr; }},
             {2, [](QWidget *p) { return qobject_cast<ReportTemplatesPage *>(p) != nullptr; }},
+            {3, [](QWidget *p) { return qobject_cast<PdfOpmaakPage *>(p) != nullptr; }},
             {4, [](QWidget *p) { return qobject_cast<RapportConstateringenPage *>(p) != nullptr; }},
+            {5, [](QWidget *p) { return qobject_cast<StandardChecklistsPage *>(p) != nullptr; }},
             {6, [](QWidget *p) { return qobject_cast<BrandmeldStandaardPage *>(p) != nullptr; }},
             {7, [](QWidget *p) { return qobject_cast<PrivacyScreen *>(p) != nullptr; }},
         };

@@ -5,6 +5,7 @@
 #include "services/database_service.h"
 #include "services/standards_export_service.h"
 #include "services/xlsx_workbook.h"
+#include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -88,6 +89,7 @@ TEST(StandardsPageTest, CategoriesInBothLanguagesAndTheAddDialog)
         EXPECT_EQ(page->appBar()->title(), language == "nl" ? "Standaarden" : "Standards");
         EXPECT_EQ(categoryTexts(page), labels);
         EXPECT_EQ(page->selectedIndex(), 0);
+        pagetest::screenshot(&f.navigator, "standards_page_" + language);
         EXPECT_EQ(page->importButton()->toolTip(),
                   language == "nl" ? "Importeren uit Excel" : "Import from Excel");
     }

@@ -1,8 +1,8 @@
 // Switchboards, measurement groups and readings.
-#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/store_test_support.h"
 #include "support/test_env.h"
+#include "utils/errors.h"
 
 #include <functional>
 
@@ -179,4 +179,24 @@ TEST(SwitchboardsStoreTest, GroupsOfTheInspectionAndOfSwitchboardsStayApart)
     EXPECT_TRUE(service.getSwitchboards(id).empty());
     EXPECT_EQ(countRows(service, "measurement_groups"), 0);
     EXPECT_EQ(countRows(service, "measurement_readings"), 0);
+}
+
+TEST(SwitchboardsStoreTest, DetailWritesKeepTheOrderOfTheList)
+{
+    TestEnv env;
+    DatabaseService service(env.filePath("inspections.db"));
+    const qint64 id = service.createInspection();
+    const qint64 first = service.insertSwitchboard(board(id, "A"));
+    const qint64 second = service.insertSwitchboard(board(id, "B"));
+    // The editor holds its copy from before the list was reordered.
+    const Switchboard loaded = *service.getSwitchboard(first);
+    service.updateSwitchboardOrder({second, first});
+    SwitchboardChanges changes;
+    changes.name = "A1";
+    service.updateSwitchboardDetails(loaded.copyWith(changes));
+    EXPECT_EQ(service.getSwitchboard(first)->name(), "A1");
+    EXPECT_EQ(service.getSwitchboard(first)->sortOrder(), 1);
+    // The whole-row write still writes sort_order for its other callers.
+    service.updateSwitchboard(loaded);
+    EXPECT_EQ(service.getSwitchboard(first)->sortOrder(), 0);
 }

@@ -4,6 +4,7 @@
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
 #include "screens/solar_installations_list_page.h"
+#include "screens/switchboards_list_page.h"
 #include "screens/tekeningen_list_page.h"
 #include "support/menu_test_support.h"
 #include "widgets/navigation_bar.h"
@@ -132,7 +133,7 @@ TEST(InspectionNavBarTest, ItemsPushTheirPagesOnTop)
         return qobject_cast<ModulePlaceholderPage *>(page) != nullptr;
     };
     const std::vector<std::pair<QString, std::function<bool(QWidget *)>>> items = {
-        {"Verdelers", placeholder},
+        {"Verdelers", [](QWidget *page) { return qobject_cast<SwitchboardsListPage *>(page) != nullptr; }},
         {"Zonnestroom",
          [](QWidget *page) { return qobject_cast<SolarInstallationsListPage *>(page) != nullptr; }},
         {"Noodverlichting", placeholder},
@@ -140,7 +141,7 @@ TEST(InspectionNavBarTest, ItemsPushTheirPagesOnTop)
         {"Thermografie", placeholder},
         {"Herstel", [](QWidget *page) { return qobject_cast<HerstelOverviewPage *>(page) != nullptr; }},
         {"Tekeningen", [](QWidget *page) { return qobject_cast<TekeningenListPage *>(page) != nullptr; }},
-        {"Verdelers", placeholder},
+        {"Verdelers", [](QWidget *page) { return qobject_cast<SwitchboardsListPage *>(page) != nullptr; }},
     };
     for (const auto &[label, isExpectedPage] : items) {
         QTest::mouseClick(bar->item(label), Qt::LeftButton);

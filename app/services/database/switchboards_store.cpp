@@ -59,6 +59,15 @@ void DatabaseService::updateSwitchboard(const Switchboard &switchboard)
     _updateInspectionTimestamp(switchboard.inspectionId());
 }
 
+void DatabaseService::updateSwitchboardDetails(const Switchboard &switchboard)
+{
+    RowMap row = switchboard.toMap();
+    row.remove(QStringLiteral("sort_order"));
+    row.remove(QStringLiteral("id"));
+    database().update(kSwitchboards, row, kById, {switchboard.id()});
+    _updateInspectionTimestamp(switchboard.inspectionId());
+}
+
 void DatabaseService::updateSwitchboardOrder(const std::vector<qint64> &ids)
 {
     SqlBatch batch;

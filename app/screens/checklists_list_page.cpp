@@ -1,0 +1,441 @@
+#include "screens/checklists_list_page.h"
+
+#include "screens/checklist_detail_page.h"
+#include "screens/checklist_template_picker_dialog.h"
+#include "services/database_service.h"
+#include "utils/errors.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/card_list_body.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/list_row_card.h"
+#include "widgets/navigator.h"
+#include "widgets/reorderable_column.h"
+#include "widgets/screen_icons.h"
+#include "widgets/snack_bar.h"
+#include "widgets/text_input_dialog.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcChecklists, "rovelin.checklists")
+
+namespace {
+
+const QColor kRed(0xF4, 0x43, 0x36);
+
+QColor selectionTint()
+{
+    QColor tint = AppTheme::colors().primaryContainer.isValid() ? AppTheme::colors().primaryContainer
+                                                                : AppTheme::colors().primary;
+    tint.setAlphaF(0.4f);
+    return tint;
+}
+
+} // namespace
+
+ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, QWidget *parent)
+    : ChecklistsListPage(inspectionId, DatabaseService::instance(), parent)
+{
+}
+
+ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
+{
+    setObjectName(QStringLiteral("checklistsListPage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_appBar = new AppBar(this);
+    m_appBar->setTitle(QStringLiteral("Checklijsten"));
+    m_fromTemplateAction = m_appBar->addIconAction(screenIcon(QStringLiteral("library_add")),
+                                                   QStringLiteral("Standaard checklijst laden"));
+    m_fromTemplateAction->setObjectName(QStringLiteral("fromTemplateAction"));
+    connect(m_fromTemplateAction, &QToolButton::clicked, this, [this] { _loadFromTemplate(); });
+    m_addAction =
+        m_appBar->addIconAction(screenIcon(QStringLiteral("add")), QStringLiteral("Checklijst toevoegen"));
+    m_addAction->setObjectName(QStringLiteral("addAction"));
+    connect(m_addAction, &QToolButton::clicked, this, [this] { _createChecklist(); });
+    layout->addWidget(m_appBar);
+
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("checklistsBody"));
+    auto *row = new QHBoxLayout(m_body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_listBody = new CardListBody(m_body);
+    _buildEmpty();
+    m_column = new ReorderableColumn(m_listBody->cardParent());
+    m_column->setObjectName(QStringLiteral("checklistColumn"));
+    m_listBody->addCard(m_column);
+    connect(m_column, &ReorderableColumn::reorderRequested, this,
+            [this](int oldIndex, int newIndex) { _reorderChecklists(oldIndex, newIndex); });
+    row->addWidget(m_listBody, 1);
+    m_divider = new QFrame(m_body);
+    m_divider->setObjectName(QStringLiteral("paneDivider"));
+    m_divider->setFixedWidth(1);
+    m_divider->setAttribute(Qt::WA_StyledBackground);
+    m_divider->setStyleSheet(
+        QStringLiteral("background: %1;").arg(AppTheme::colors().outline.lighter(150).name()));
+    row->addWidget(m_divider);
+    m_pane = new QWidget(m_body);
+    m_pane->setObjectName(QStringLiteral("detailPane"));
+    m_paneLayout = new QVBoxLayout(m_pane);
+    m_paneLayout->setContentsMargins(0, 0, 0, 0);
+    m_paneHint = new QLabel(QStringLiteral("Selecteer een checklijst om de details te bekijken."), m_pane);
+    m_paneHint->setObjectName(QStringLiteral("paneHint"));
+    m_paneHint->setAlignment(Qt::AlignCenter);
+    m_paneHint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    m_paneLayout->addWidget(m_paneHint);
+    row->addWidget(m_pane, 1);
+    layout->addWidget(m_body, 1);
+    m_body->installEventFilter(this);
+    _applyLayout();
+    _load();
+}
+
+QWidget *ChecklistsListPage::listArea() const
+{
+    return m_listBody;
+}
+
+QWidget *ChecklistsListPage::emptyView() const
+{
+    return m_listBody->emptyView();
+}
+
+QList<ListRowCard *> ChecklistsListPage::cards() const
+{
+    QList<ListRowCard *> out;
+    for (QWidget *row : m_column->rows())
+        if (auto *card = qobject_cast<ListRowCard *>(row))
+            out.append(card);
+    return out;
+}
+
+QString ChecklistsListPage::titleOf(const Checklist &checklist)
+{
+    return checklist.name().isEmpty() ? QStringLiteral("(naamloos)") : checklist.name();
+}
+
+QString ChecklistsListPage::subtitleOf(const Checklist &checklist)
+{
+    const QList<ChecklistItemEntry> &items = checklist.items();
+    if (items.isEmpty())
+        return QStringLiteral("Geen items");
+    const auto answered = std::count_if(items.begin(), items.end(), [](const ChecklistItemEntry &item) {
+        return item.value() != QLatin1String("N.v.t.");
+    });
+    return QStringLiteral("%1/%2 ingevuld").arg(answered).arg(items.size());
+}
+
+bool ChecklistsListPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::Resize)
+        _applyLayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChecklistsListPage::_applyLayout()
+{
+    const bool wide = m_body->width() >= wideFrom;
+    const bool changed = wide != m_wide;
+    m_wide = wide;
+    if (wide) {
+        m_listBody->setFixedWidth(listWidth);
+    } else {
+        m_listBody->setMinimumWidth(0);
+        m_listBody->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    m_divider->setVisible(wide);
+    m_pane->setVisible(wide);
+    if (changed && !m_loading) {
+        _buildList(wide);
+        _buildDetailPane();
+    }
+}
+
+void ChecklistsListPage::_buildEmpty()
+{
+    m_emptyButtons = m_listBody->setEmptyState(
+        screenIcon(QStringLiteral("checklist"), QColor(0xBD, 0xBD, 0xBD)),
+        QStringLiteral("Nog geen checklijsten aangemaakt."),
+        QStringLiteral(
+            "Maak eigen checklijsten met vrij in te vullen items,\nte beantwoorden met Ja, Nee of N.v.t."),
+        {QStringLiteral("Checklijst toevoegen"), QStringLiteral("Standaard checklijst laden")});
+    m_emptyButtons[0]->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
+    m_emptyButtons[1]->setIcon(screenIcon(QStringLiteral("library_add"), AppTheme::colors().primary));
+    connect(m_emptyButtons[0], &QPushButton::clicked, this, [this] { _createChecklist(); });
+    connect(m_emptyButtons[1], &QPushButton::clicked, this, [this] { _loadFromTemplate(); });
+}
+
+void ChecklistsListPage::_load()
+{
+    std::vector<Checklist> loaded;
+    try {
+        loaded = m_db.getChecklists(m_inspectionId);
+    } catch (const std::exception &e) {
+        qCWarning(lcChecklists) << "Checklijsten niet gelezen:" << errorText(e);
+        return;
+    }
+    m_checklists = std::move(loaded);
+    m_loading = false;
+    if (m_selectedId && std::none_of(m_checklists.begin(), m_checklists.end(),
+                                     [this](const Checklist &c) { return c.id() == m_selectedId; }))
+        m_selectedId.reset();
+    _buildList(m_wide);
+    _buildDetailPane();
+}
+
+void ChecklistsListPage::_buildList(bool wide)
+{
+    m_column->clear();
+    for (const Checklist &checklist : m_checklists) {
+        auto *card = new ListRowCard(screenIcon(QStringLiteral("checklist"), AppTheme::colors().primary),
+                                     titleOf(checklist), subtitleOf(checklist));
+        card->setProperty("checklistId", checklist.id() ? QVariant(*checklist.id()) : QVariant());
+        auto *remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("deleteButton"));
+        remove->setIcon(screenIcon(QStringLiteral("delete"), kRed));
+        remove->setAutoRaise(true);
+        remove->setToolTip(QStringLiteral("Verwijderen"));
+        card->addTrailing(remove);
+        const qint64 id = checklist.id().value_or(-1);
+        connect(remove, &QToolButton::clicked, this, [this, id] {
+            for (const Checklist &c : m_checklists)
+                if (c.id() == id) {
+                    _deleteChecklist(c);
+                    return;
+                }
+        });
+        if (wide) {
+            auto *chevron = new QLabel;
+            chevron->setObjectName(QStringLiteral("chevron"));
+            chevron->setPixmap(
+                screenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+            card->addTrailing(chevron);
+            if (checklist.id() && checklist.id() == m_selectedId)
+                card->setTint(selectionTint());
+        }
+        auto *handle = new DragHandle;
+        card->addTrailing(handle);
+        connect(card, &ListRowCard::tapped, this, [this, id] {
+            for (const Checklist &c : m_checklists)
+                if (c.id() == id) {
+                    _tap(c);
+                    return;
+                }
+        });
+        m_column->addRow(card, handle);
+    }
+    if (m_checklists.empty())
+        m_listBody->setCurrentWidget(m_listBody->emptyView());
+    else
+        m_listBody->showCards();
+}
+
+void ChecklistsListPage::_buildDetailPane()
+{
+    if (!m_wide) {
+        if (m_detailView) {
+            m_detailView->hide();
+            m_detailView->deleteLater();
+            m_detailView = nullptr;
+        }
+        return;
+    }
+    if (m_detailView && m_selectedId && m_detailView->checklistId() == *m_selectedId)
+        return;
+    if (m_detailView) {
+        m_detailView->hide();
+        m_detailView->deleteLater();
+        m_detailView = nullptr;
+    }
+    m_paneHint->setVisible(!m_selectedId);
+    if (!m_selectedId)
+        return;
+    QPointer<ChecklistsListPage> self(this);
+    m_detailView = new ChecklistDetailView(
+        m_inspectionId, *m_selectedId, m_db,
+        [self](const Checklist &checklist) {
+            if (self)
+                self->_onEditorChanged(checklist);
+        },
+        [self] {
+            if (self)
+                self->_select(std::nullopt);
+        },
+        m_pane);
+    m_paneLayout->addWidget(m_detailView, 1);
+}
+
+void ChecklistsListPage::_onEditorChanged(const Checklist &checklist)
+{
+    const auto entry = std::find_if(m_checklists.begin(), m_checklists.end(),
+                                    [&checklist](const Checklist &c) { return c.id() == checklist.id(); });
+    if (entry == m_checklists.end())
+        return;
+    *entry = checklist;
+    for (ListRowCard *card : cards()) {
+        if (card->property("checklistId").toLongLong() == checklist.id().value_or(-1)) {
+            card->setTitle(titleOf(checklist));
+            card->setSubtitle(subtitleOf(checklist));
+        }
+    }
+}
+
+void ChecklistsListPage::_select(std::optional<qint64> id)
+{
+    m_selectedId = id;
+    const QColor tint = selectionTint();
+    for (ListRowCard *card : cards())
+        card->setTint(m_wide && id && card->property("checklistId").toLongLong() == *id ? tint : QColor());
+    _buildDetailPane();
+}
+
+void ChecklistsListPage::_tap(const Checklist &checklist)
+{
+    if (!checklist.id())
+        return;
+    if (m_wide)
+        _select(*checklist.id());
+    else
+        _openPage(*checklist.id());
+}
+
+void ChecklistsListPage::_openPage(qint64 id)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    QPointer<ChecklistsListPage> self(this);
+    navigator->push(new ChecklistDetailPage(m_inspectionId, id, m_db), this, [self](const QVariant &) {
+        if (self)
+            self->_load();
+    });
+}
+
+void ChecklistsListPage::_afterCreate(qint64 id, bool wide)
+{
+    if (wide) {
+        m_selectedId = id;
+        _load();
+        _select(id);
+    } else {
+        _openPage(id);
+    }
+}
+
+void ChecklistsListPage::_createChecklist()
+{
+    QPointer<ChecklistsListPage> self(this);
+    const std::optional<QString> name =
+        TextInputDialog::ask(this, QStringLiteral("Nieuwe checklijst"), QStringLiteral("Naam"), QString(),
+                             QStringLiteral("Aanmaken"));
+    if (!self || !name || name->isEmpty())
+        return;
+    const bool wide = window()->width() >= wideFrom;
+    qint64 id = 0;
+    try {
+        id = m_db.insertChecklist(Checklist(m_inspectionId, *name, qint64(m_checklists.size())));
+    } catch (const std::exception &e) {
+        qCWarning(lcChecklists) << "Checklijst niet aangemaakt:" << errorText(e);
+        return;
+    }
+    _afterCreate(id, wide);
+}
+
+void ChecklistsListPage::_loadFromTemplate()
+{
+    std::vector<ChecklistTemplate> templates;
+    try {
+        templates = m_db.getChecklistTemplates();
+    } catch (const std::exception &e) {
+        qCWarning(lcChecklists) << "Standaard checklijsten niet gelezen:" << errorText(e);
+        return;
+    }
+    if (templates.empty()) {
+        SnackBar::show(this,
+                       QStringLiteral("Nog geen standaard checklijsten. Maak deze aan bij Instellingen > "
+                                      "Standaard checklijsten."),
+                       std::chrono::milliseconds(4000));
+        return;
+    }
+    QPointer<ChecklistsListPage> self(this);
+    const std::optional<ChecklistTemplate> chosen =
+        ChecklistTemplatePickerDialog::pick(this, std::move(templates));
+    if (!self || !chosen)
+        return;
+    const bool wide = window()->width() >= wideFrom;
+    QList<ChecklistItemEntry> items;
+    qint64 position = 0;
+    for (const QString &label : chosen->items())
+        items.append(ChecklistItemEntry(++position, label, QStringLiteral("N.v.t.")));
+    qint64 id = 0;
+    try {
+        id = m_db.insertChecklist(
+            Checklist(m_inspectionId, chosen->name(), qint64(m_checklists.size()), std::nullopt, items));
+    } catch (const std::exception &e) {
+        qCWarning(lcChecklists) << "Checklijst niet aangemaakt:" << errorText(e);
+        return;
+    }
+    _afterCreate(id, wide);
+}
+
+void ChecklistsListPage::_reorderChecklists(int oldIndex, int newIndex)
+{
+    const int count = int(m_checklists.size());
+    if (oldIndex < 0 || oldIndex >= count || newIndex < 0 || newIndex > count)
+        return;
+    if (oldIndex < newIndex)
+        --newIndex;
+    const Checklist moved = m_checklists[size_t(oldIndex)];
+    m_checklists.erase(m_checklists.begin() + oldIndex);
+    m_checklists.insert(m_checklists.begin() + newIndex, moved);
+    // The records shown carry their new positions, so that the editor in the pane stores the
+    // order the list now has and never the one it loaded.
+    std::vector<qint64> ids;
+    for (size_t i = 0; i < m_checklists.size(); ++i) {
+        const Checklist &c = m_checklists[i];
+        m_checklists[i] = Checklist(c.inspectionId(), c.name(), qint64(i), c.id(), c.items());
+        if (c.id())
+            ids.push_back(*c.id());
+        if (m_detailView && c.id() == m_detailView->checklistId())
+            m_detailView->setSortOrder(qint64(i));
+    }
+    _buildList(m_wide);
+    try {
+        m_db.updateChecklistOrder(ids);
+    } catch (const std::exception &e) {
+        qCWarning(lcChecklists) << "Volgorde niet opgeslagen:" << errorText(e);
+    }
+}
+
+void ChecklistsListPage::_deleteChecklist(const Checklist &checklist)
+{
+    QPointer<ChecklistsListPage> self(this);
+    const bool yes = ConfirmDialog::ask(
+        this, QStringLiteral("Checklijst verwijderen"),
+        QStringLiteral("Weet u zeker dat u \"%1\" wilt verwijderen?").arg(checklist.name()),
+        QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
+    if (!self || !yes || !checklist.id())
+        return;
+    if (m_selectedId == checklist.id())
+        _select(std::nullopt);
+    try {
+        m_db.deleteChecklist(*checklist.id());
+    } catch (const std::exception &e) {
+        qCWarning(lcChecklists) << "Checklijst niet verwijderd:" << errorText(e);
+        return;
+    }
+    _load();
+}

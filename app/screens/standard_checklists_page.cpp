@@ -1,0 +1,399 @@
+#include "screens/standard_checklists_page.h"
+
+#include "screens/checklist_template_detail_page.h"
+#include "services/checklist_template_export_service.h"
+#include "services/database_service.h"
+#include "services/platform/platform.h"
+#include "utils/background_call.h"
+#include "utils/errors.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/busy_spinner.h"
+#include "widgets/card_list_body.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/list_row_card.h"
+#include "widgets/navigator.h"
+#include "widgets/reorderable_column.h"
+#include "widgets/screen_icons.h"
+#include "widgets/snack_bar.h"
+#include "widgets/text_input_dialog.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcStandardChecklists, "rovelin.checklisttemplates")
+
+namespace {
+
+const QColor kRed(0xF4, 0x43, 0x36);
+const QString kAddText = QStringLiteral("Standaard checklijst toevoegen");
+const QString kImportText = QStringLiteral("Importeren uit Excel");
+
+// A tool button with the spinner that takes its place while its work runs.
+QWidget *busyHolder(QToolButton *button, BusySpinner *spinner)
+{
+    auto *holder = new QWidget;
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    button->setParent(holder);
+    spinner->setParent(holder);
+    layout->addWidget(button);
+    layout->addWidget(spinner);
+    spinner->hide();
+    return holder;
+}
+
+QString exceptionText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("onbekende fout");
+    }
+}
+
+} // namespace
+
+StandardChecklistsPage::StandardChecklistsPage(QWidget *parent)
+    : StandardChecklistsPage(DatabaseService::instance(), parent)
+{
+}
+
+StandardChecklistsPage::StandardChecklistsPage(DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_db(database)
+{
+    setObjectName(QStringLiteral("standardChecklistsPage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_appBar = new AppBar(this);
+    m_appBar->setTitle(QStringLiteral("Standaard checklijsten"));
+
+    m_importButton = new QToolButton;
+    m_importButton->setObjectName(QStringLiteral("importAction"));
+    m_importButton->setIcon(screenIcon(QStringLiteral("upload_file")));
+    m_importButton->setToolTip(kImportText);
+    m_importButton->setAutoRaise(true);
+    m_importSpinner = new BusySpinner(nullptr, 20);
+    m_importSpinner->setObjectName(QStringLiteral("importSpinner"));
+    m_appBar->addActionWidget(busyHolder(m_importButton, m_importSpinner));
+    connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
+
+    m_exportButton = new QToolButton;
+    m_exportButton->setObjectName(QStringLiteral("exportAction"));
+    m_exportButton->setIcon(screenIcon(QStringLiteral("share")));
+    m_exportButton->setToolTip(QStringLiteral("Exporteren naar Excel"));
+    m_exportButton->setAutoRaise(true);
+    m_exportSpinner = new BusySpinner(nullptr, 20);
+    m_exportSpinner->setObjectName(QStringLiteral("exportSpinner"));
+    m_appBar->addActionWidget(busyHolder(m_exportButton, m_exportSpinner));
+    connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportExcel(); });
+
+    m_addAction = m_appBar->addIconAction(screenIcon(QStringLiteral("add")), kAddText);
+    m_addAction->setObjectName(QStringLiteral("addAction"));
+    connect(m_addAction, &QToolButton::clicked, this, [this] { _createTemplate(); });
+    layout->addWidget(m_appBar);
+
+    m_body = new CardListBody(this);
+    _buildEmpty();
+    m_column = new ReorderableColumn(m_body->cardParent());
+    m_column->setObjectName(QStringLiteral("templateColumn"));
+    m_body->addCard(m_column);
+    connect(m_column, &ReorderableColumn::reorderRequested, this,
+            [this](int oldIndex, int newIndex) { _reorderTemplates(oldIndex, newIndex); });
+    layout->addWidget(m_body, 1);
+
+    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
+                                     kAddText, this);
+    m_fab->setObjectName(QStringLiteral("addFab"));
+    m_fab->hide();
+    connect(m_fab, &QPushButton::clicked, this, [this] { _createTemplate(); });
+    _updateActions();
+    _load();
+}
+
+QWidget *StandardChecklistsPage::emptyView() const
+{
+    return m_body->emptyView();
+}
+
+QList<ListRowCard *> StandardChecklistsPage::cards() const
+{
+    QList<ListRowCard *> out;
+    for (QWidget *row : m_column->rows())
+        if (auto *card = qobject_cast<ListRowCard *>(row))
+            out.append(card);
+    return out;
+}
+
+QString StandardChecklistsPage::subtitleOf(const ChecklistTemplate &checklistTemplate)
+{
+    return checklistTemplate.items().isEmpty()
+               ? QStringLiteral("Geen items")
+               : QStringLiteral("%1 item(s)").arg(checklistTemplate.items().size());
+}
+
+void StandardChecklistsPage::_buildEmpty()
+{
+    m_emptyButtons =
+        m_body->setEmptyState(screenIcon(QStringLiteral("fact_check"), QColor(0xBD, 0xBD, 0xBD)),
+                              QStringLiteral("Nog geen standaard checklijsten aangemaakt."),
+                              QStringLiteral("Maak hier herbruikbare checklijsten die u bij elke\n"
+                                             "inspectie kunt inladen bij Checklijsten."),
+                              {kAddText, kImportText});
+    m_emptyButtons[0]->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
+    m_emptyButtons[1]->setIcon(screenIcon(QStringLiteral("upload_file"), AppTheme::colors().primary));
+    connect(m_emptyButtons[0], &QPushButton::clicked, this, [this] { _createTemplate(); });
+    connect(m_emptyButtons[1], &QPushButton::clicked, this, [this] { _pickAndImport(); });
+}
+
+void StandardChecklistsPage::_load()
+{
+    std::vector<ChecklistTemplate> loaded;
+    try {
+        loaded = m_db.getChecklistTemplates();
+    } catch (const std::exception &e) {
+        qCWarning(lcStandardChecklists) << "Standaard checklijsten niet gelezen:" << errorText(e);
+        return;
+    }
+    m_templates = std::move(loaded);
+    m_loading = false;
+    _buildList();
+}
+
+void StandardChecklistsPage::_buildList()
+{
+    m_column->clear();
+    for (const ChecklistTemplate &t : m_templates) {
+        auto *card =
+            new ListRowCard(screenIcon(QStringLiteral("fact_check"), AppTheme::colors().primary),
+                            t.name().isEmpty() ? QStringLiteral("(naamloos)") : t.name(), subtitleOf(t));
+        auto *remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("deleteButton"));
+        remove->setIcon(screenIcon(QStringLiteral("delete"), kRed));
+        remove->setAutoRaise(true);
+        remove->setToolTip(QStringLiteral("Verwijderen"));
+        card->addTrailing(remove);
+        connect(remove, &QToolButton::clicked, this, [this, t] { _deleteTemplate(t); });
+        auto *chevron = new QLabel;
+        chevron->setPixmap(
+            screenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+        card->addTrailing(chevron);
+        auto *handle = new DragHandle;
+        card->addTrailing(handle);
+        connect(card, &ListRowCard::tapped, this, [this, t] { _openTemplate(t); });
+        m_column->addRow(card, handle);
+    }
+    if (m_templates.empty())
+        m_body->setCurrentWidget(m_body->emptyView());
+    else
+        m_body->showCards();
+    _updateActions();
+}
+
+void StandardChecklistsPage::_updateActions()
+{
+    const bool empty = m_templates.empty();
+    m_importButton->setVisible(!m_importing);
+    m_importSpinner->setVisible(m_importing);
+    m_exportButton->setVisible(!m_exporting);
+    m_exportButton->setEnabled(!empty);
+    m_exportSpinner->setVisible(m_exporting);
+    m_fab->setVisible(!m_loading && !empty);
+    if (m_fab->isVisible())
+        m_fab->raise();
+}
+
+void StandardChecklistsPage::_openTemplate(const ChecklistTemplate &checklistTemplate)
+{
+    if (checklistTemplate.id())
+        _openTemplateId(*checklistTemplate.id());
+}
+
+void StandardChecklistsPage::_openTemplateId(qint64 id)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    QPointer<StandardChecklistsPage> self(this);
+    navigator->push(new ChecklistTemplateDetailPage(id, m_db), this, [self](const QVariant &) {
+        if (self)
+            self->_load();
+    });
+}
+
+void StandardChecklistsPage::_createTemplate()
+{
+    QPointer<StandardChecklistsPage> self(this);
+    const std::optional<QString> name =
+        TextInputDialog::ask(this, QStringLiteral("Nieuwe standaard checklijst"), QStringLiteral("Naam"),
+                             QString(), QStringLiteral("Aanmaken"));
+    if (!self || !name || name->isEmpty())
+        return;
+    qint64 id = 0;
+    try {
+        id = m_db.insertChecklistTemplate(ChecklistTemplate(*name, qint64(m_templates.size())));
+    } catch (const std::exception &e) {
+        qCWarning(lcStandardChecklists) << "Standaard checklijst niet aangemaakt:" << errorText(e);
+        return;
+    }
+    _load();
+    _openTemplateId(id);
+}
+
+void StandardChecklistsPage::_deleteTemplate(const ChecklistTemplate &checklistTemplate)
+{
+    QPointer<StandardChecklistsPage> self(this);
+    const bool yes = ConfirmDialog::ask(
+        this, QStringLiteral("Standaard checklijst verwijderen"),
+        QStringLiteral("Weet u zeker dat u \"%1\" wilt verwijderen?").arg(checklistTemplate.name()),
+        QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
+    if (!self || !yes || !checklistTemplate.id())
+        return;
+    try {
+        m_db.deleteChecklistTemplate(*checklistTemplate.id());
+    } catch (const std::exception &e) {
+        qCWarning(lcStandardChecklists) << "Standaard checklijst niet verwijderd:" << errorText(e);
+        return;
+    }
+    _load();
+}
+
+void StandardChecklistsPage::_reorderTemplates(int oldIndex, int newIndex)
+{
+    const int count = int(m_templates.size());
+    if (oldIndex < 0 || oldIndex >= count || newIndex < 0 || newIndex > count)
+        return;
+    if (oldIndex < newIndex)
+        --newIndex;
+    const ChecklistTemplate moved = m_templates[size_t(oldIndex)];
+    m_templates.erase(m_templates.begin() + oldIndex);
+    m_templates.insert(m_templates.begin() + newIndex, moved);
+    std::vector<qint64> ids;
+    for (size_t i = 0; i < m_templates.size(); ++i) {
+        ChecklistTemplateChanges changes;
+        changes.sortOrder = qint64(i);
+        m_templates[i] = m_templates[i].copyWith(changes);
+        if (m_templates[i].id())
+            ids.push_back(*m_templates[i].id());
+    }
+    _buildList();
+    try {
+        m_db.updateChecklistTemplateOrder(ids);
+    } catch (const std::exception &e) {
+        qCWarning(lcStandardChecklists) << "Volgorde niet opgeslagen:" << errorText(e);
+    }
+}
+
+void StandardChecklistsPage::_exportExcel()
+{
+    if (m_exporting || m_templates.empty())
+        return;
+    m_exporting = true;
+    _updateActions();
+    DatabaseService *db = &m_db;
+    runInBackground(
+        this, [db] { return ChecklistTemplateExportService(*db).generateExcel(); },
+        [this](const QString &path) {
+            try {
+                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
+            } catch (const std::exception &e) {
+                SnackBar::showError(this, QStringLiteral("Exporteren mislukt: ") + errorText(e));
+            }
+            m_exporting = false;
+            _updateActions();
+        },
+        [this](std::exception_ptr error) {
+            SnackBar::showError(this, QStringLiteral("Exporteren mislukt: ") + exceptionText(error));
+            m_exporting = false;
+            _updateActions();
+        });
+}
+
+void StandardChecklistsPage::_pickAndImport()
+{
+    // Imports never interleave: two at once could both add a template of the same name.
+    if (m_importing) {
+        SnackBar::showError(this, QStringLiteral("Er loopt al een import."));
+        return;
+    }
+    QPointer<StandardChecklistsPage> self(this);
+    std::optional<QString> path;
+    try {
+        path = Platform::fileDialogs().openFile(
+            kImportText, {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
+    } catch (const std::exception &e) {
+        if (self)
+            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
+        return;
+    }
+    if (!self || !path)
+        return;
+    if (m_importing) {
+        SnackBar::showError(this, QStringLiteral("Er loopt al een import."));
+        return;
+    }
+    m_importing = true;
+    _updateActions();
+    DatabaseService *db = &m_db;
+    const QString file = *path;
+    runInBackground(
+        this, [db, file] { return ChecklistTemplateExportService(*db).importExcel(file); },
+        [this](ChecklistTemplateImportResult result) {
+            m_importing = false;
+            try {
+                m_templates = m_db.getChecklistTemplates();
+            } catch (const std::exception &e) {
+                _updateActions();
+                SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
+                return;
+            }
+            m_loading = false;
+            _buildList();
+            _showImportResult(result.added, result.updated);
+        },
+        [this](std::exception_ptr error) {
+            m_importing = false;
+            _updateActions();
+            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + exceptionText(error));
+        });
+}
+
+void StandardChecklistsPage::_showImportResult(int added, int updated)
+{
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("importResultDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Import voltooid"));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    auto *heading = new QLabel(QStringLiteral("Import voltooid"), dialog);
+    QFont font = heading->font();
+    font.setPixelSize(20);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    auto *text =
+        new QLabel(QStringLiteral("%1 nieuwe checklijst(en) toegevoegd\n%2 checklijst(en) bijgewerkt")
+                       .arg(added)
+                       .arg(updated),
+                   dialog);
+    text->setObjectName(QStringLiteral("importResultText"));
+    layout->addWidget(text);
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("importResultOk"));
+    ok->setProperty("variant", QStringLiteral("text"));
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog->open();
+}
