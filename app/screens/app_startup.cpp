@@ -3,6 +3,7 @@
 #include "screens/vidurir_app.h"
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
+#include "services/irbridge_service.h"
 #include "services/pdf_fonts.h"
 #include "services/platform/platform.h"
 #include "services/shared_file_repair.h"
@@ -58,6 +59,7 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
 
     // 4. Thermography: its initialisation has nothing to do; the camera tool is looked up
     //    on first use.
+    IrbridgeService::initialize();
 
     // 5. The user interface with the root component.
     started.root = new VidurirApp;

@@ -1,6 +1,7 @@
 #include "services/app_paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QStandardPaths>
 
@@ -63,4 +64,22 @@ QString AppPaths::preferencesFile()
     if (!root.isEmpty())
         return QDir(root).filePath(QStringLiteral("preferences.ini"));
     return {};
+}
+
+QString AppPaths::tempDir()
+{
+    const QString root = currentRoot();
+    QString dir;
+    if (!root.isEmpty()) {
+        dir = QDir(root).filePath(QStringLiteral("tmp"));
+    } else {
+        QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (cache.isEmpty())
+            cache = QDir::home().filePath(QStringLiteral(".cache"));
+        dir = QDir(cache).filePath(QStringLiteral("Rovelin/tmp"));
+    }
+    QDir().mkpath(dir);
+    // Also when the folder was there already: whatever made it, only the user may look inside.
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir;
 }
