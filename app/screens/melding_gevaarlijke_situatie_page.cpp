@@ -79,8 +79,8 @@ MeldingSigArea::MeldingSigArea(QWidget *parent) : QWidget(parent)
     padColumn->addWidget(padFrame);
     auto *padButtons = new QHBoxLayout;
     padButtons->addStretch(1);
-    padClearButton =
-        new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0x757575)), QStringLiteral("Wissen"), padPage);
+    padClearButton = new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0x757575)),
+                                     QStringLiteral("Wissen"), padPage);
     padClearButton->setObjectName(QStringLiteral("padClearButton"));
     padClearButton->setProperty("variant", QStringLiteral("text"));
     padClearButton->setStyleSheet(QStringLiteral("color: #757575;"));
@@ -126,8 +126,9 @@ void MeldingSigArea::showSignature(const QString &base64Png)
     if (pixmap.isNull())
         savedImage->clear();
     else
-        savedImage->setPixmap(pixmap.scaled(QSize(std::max(40, savedImage->width() - 8), kSignatureHeight - 8),
-                                            Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        savedImage->setPixmap(
+            pixmap.scaled(QSize(std::max(40, savedImage->width() - 8), kSignatureHeight - 8),
+                          Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_stack->setCurrentIndex(1);
 }
 
@@ -227,8 +228,8 @@ void MeldingGevaarlijkeSituatiePage::_build()
     auto *icon = new QLabel(banner);
     icon->setPixmap(screenIcon(QStringLiteral("warning"), QColor(0xD32F2F)).pixmap(24, 24));
     bannerRow->addWidget(icon);
-    m_banner = new QLabel(QStringLiteral("Gevaarlijke situatie — classificatie ") + m_handedIn.classification(),
-                          banner);
+    m_banner = new QLabel(
+        QStringLiteral("Gevaarlijke situatie — classificatie ") + m_handedIn.classification(), banner);
     m_banner->setObjectName(QStringLiteral("bannerText"));
     m_banner->setStyleSheet(QStringLiteral("color: #B71C1C; font-weight: bold; font-size: 14px;"));
     m_banner->setWordWrap(true);
@@ -259,7 +260,8 @@ void MeldingGevaarlijkeSituatiePage::_build()
     twee->setSpacing(24);
     auto *links = new QVBoxLayout;
     links->setSpacing(0);
-    m_kies = new QPushButton(screenIcon(QStringLiteral("person_search"), QColor(0x1976D2)), QStringLiteral("Kies"));
+    m_kies = new QPushButton(screenIcon(QStringLiteral("person_search"), QColor(0x1976D2)),
+                             QStringLiteral("Kies"));
     m_kies->setObjectName(QStringLiteral("kiesButton"));
     m_kies->setProperty("variant", QStringLiteral("text"));
     connect(m_kies, &QPushButton::clicked, this, &MeldingGevaarlijkeSituatiePage::_pickInspector);
@@ -283,13 +285,15 @@ void MeldingGevaarlijkeSituatiePage::_build()
     auto *blank = new QWidget;
     blank->setFixedSize(1, m_kies->sizeHint().height());
     rechts->addWidget(new SectionHeader(QStringLiteral("Klant"), blank, content));
-    m_naamKlant = veld(QStringLiteral("Naam klant"), 1, [this](const QString &) { _saveKlantData(); }, content);
+    m_naamKlant = veld(
+        QStringLiteral("Naam klant"), 1, [this](const QString &) { _saveKlantData(); }, content);
     m_naamKlant->setObjectName(QStringLiteral("naamKlantField"));
     rechts->addWidget(m_naamKlant);
     rechts->addWidget(veldLabel(QStringLiteral("Handtekening"), content));
     m_sigKlant = new MeldingSigArea(content);
     m_sigKlant->setObjectName(QStringLiteral("sigKlant"));
-    connect(m_sigKlant->padSaveButton, &QPushButton::clicked, this, &MeldingGevaarlijkeSituatiePage::_saveSigKlant);
+    connect(m_sigKlant->padSaveButton, &QPushButton::clicked, this,
+            &MeldingGevaarlijkeSituatiePage::_saveSigKlant);
     connect(m_sigKlant->clearSignatureButton, &QPushButton::clicked, this,
             &MeldingGevaarlijkeSituatiePage::_clearSigKlant);
     rechts->addWidget(m_sigKlant);
@@ -308,8 +312,9 @@ void MeldingGevaarlijkeSituatiePage::_build()
                                  QStringLiteral("Genereer PDF"), knoppen);
     m_genereer->setObjectName(QStringLiteral("genereerButton"));
     m_genereer->setProperty("variant", QStringLiteral("outlined"));
-    m_genereer->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; }")
-                                  .arg(AppTheme::colors().primary.name(), AppTheme::colors().outline.name()));
+    m_genereer->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; }")
+            .arg(AppTheme::colors().primary.name(), AppTheme::colors().outline.name()));
     m_mail = new QPushButton(screenIcon(QStringLiteral("mail"), AppTheme::colors().onPrimary),
                              QStringLiteral("Mail PDF"), knoppen);
     m_mail->setObjectName(QStringLiteral("mailButton"));
@@ -339,7 +344,9 @@ void MeldingGevaarlijkeSituatiePage::_pickInspector()
     if (m_inspectors.empty()) {
         SnackBar::show(
             this,
-            QStringLiteral("Geen inspecteurs beschikbaar. Voeg eerst een inspecteur toe in Bedrijfsgegevens."), 4s);
+            QStringLiteral(
+                "Geen inspecteurs beschikbaar. Voeg eerst een inspecteur toe in Bedrijfsgegevens."),
+            4s);
         return;
     }
     const QPointer<MeldingGevaarlijkeSituatiePage> self(this);
@@ -359,7 +366,8 @@ void MeldingGevaarlijkeSituatiePage::_pickInspector()
 
 void MeldingGevaarlijkeSituatiePage::_saveSigInspecteur()
 {
-    const QString exported = m_sigInspecteur->pad->isEmpty() ? QString() : m_sigInspecteur->pad->toBase64Png();
+    const QString exported =
+        m_sigInspecteur->pad->isEmpty() ? QString() : m_sigInspecteur->pad->toBase64Png();
     if (exported.isEmpty())
         return;
     m_handtekeningInspecteur = exported;

@@ -104,9 +104,9 @@ struct Melding
 
     pdf::BlockPtr pageHeader(int pagina) const
     {
-        const QString paginaTekst = s._t(QStringLiteral("mg.pagina_nr"),
-                                         {{QStringLiteral("pagina"), QString::number(pagina)},
-                                          {QStringLiteral("totaal"), QStringLiteral("2")}});
+        const QString paginaTekst =
+            s._t(QStringLiteral("mg.pagina_nr"), {{QStringLiteral("pagina"), QString::number(pagina)},
+                                                  {QStringLiteral("totaal"), QStringLiteral("2")}});
         auto links = pdf::column({
             pdf::text(t("mg.titel"), stijl(20, false, true)),
             pdf::spacer(6),
@@ -205,7 +205,8 @@ struct Melding
                                         .arg(QFileInfo(pad).fileName());
             std::shared_ptr<pdf::Image> foto;
             try {
-                foto = pdf::Image::fromFile(pad, pdf::Fit::contain, pdf::ImageSize{std::max(0.0, hoogte - 12)});
+                foto =
+                    pdf::Image::fromFile(pad, pdf::Fit::contain, pdf::ImageSize{std::max(0.0, hoogte - 12)});
             } catch (const pdf::ReportException &) {
                 throw pdf::ReportException(melding);
             }
@@ -222,7 +223,10 @@ struct Melding
         return std::make_shared<pdf::Row>(std::move(cellen));
     }
 
-    bool heeftOmschrijving() const { return !defect.description().isEmpty() || !defect.toelichting().isEmpty(); }
+    bool heeftOmschrijving() const
+    {
+        return !defect.description().isEmpty() || !defect.toelichting().isEmpty();
+    }
 
     pdf::BlockPtr omschrijving() const
     {
@@ -256,8 +260,8 @@ struct Melding
         const double rijHoogte = std::max(22.0, kopHoogte);
         auto vak = kader(pdf::text(printdatum, stijl(9)), QMarginsF(5, 3, 5, 3), 22);
         return std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
-            {pdf::padding(kop, 0, (rijHoogte - kopHoogte) / 2, 0, 0), natuurlijkeBreedte(titel, stijl(11, true)),
-             0},
+            {pdf::padding(kop, 0, (rijHoogte - kopHoogte) / 2, 0, 0),
+             natuurlijkeBreedte(titel, stijl(11, true)), 0},
             {pdf::spacer(0), 8, 0},
             {pdf::padding(vak, 0, (rijHoogte - 22) / 2, 0, 0), 130, 0},
             {pdf::spacer(0), 0, 1},
@@ -269,11 +273,12 @@ struct Melding
     {
         pdf::BlockPtr inhoud = pdf::spacer(0);
         if (!handtekening.isEmpty()) {
-            const pdf::ReportException fout(QStringLiteral("Handtekening van %1 bij melding %2 kan niet worden gelezen.")
-                                                .arg(wie)
-                                                .arg(nummer));
-            const QByteArray::FromBase64Result bytes =
-                QByteArray::fromBase64Encoding(handtekening.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            const pdf::ReportException fout(
+                QStringLiteral("Handtekening van %1 bij melding %2 kan niet worden gelezen.")
+                    .arg(wie)
+                    .arg(nummer));
+            const QByteArray::FromBase64Result bytes = QByteArray::fromBase64Encoding(
+                handtekening.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             if (!bytes || bytes.decoded.isEmpty())
                 throw fout;
             try {
@@ -327,7 +332,8 @@ QString PdfExportService::_meldingStandaardTekst(const MeldingWaarden &waarden) 
         tekst.remove(QStringLiteral(" op de locatie [INSPECTIE ADRES]"));
     tekst = vulMeldingTags(tekst, waarden);
     if (!waarden.bedrijf.isEmpty())
-        tekst += QStringLiteral("\n\n") + vulMeldingTags(_t(QStringLiteral("mg.standaardtekst_mail")), waarden);
+        tekst +=
+            QStringLiteral("\n\n") + vulMeldingTags(_t(QStringLiteral("mg.standaardtekst_mail")), waarden);
     return tekst;
 }
 
@@ -377,7 +383,9 @@ std::vector<pdf::BlockPtr> PdfExportService::_buildMeldingGevaarlijkeSituatiePag
         b[QStringLiteral("installatieverantwoordelijke")] = [&](double w, double) -> pdf::BlockPtr {
             return m.toontIv() ? _pasIn({m.installatieverantwoordelijke()}, w) : nullptr;
         };
-        b[QStringLiteral("inspectieadres")] = [&](double w, double) { return _pasIn({m.inspectieadres()}, w); };
+        b[QStringLiteral("inspectieadres")] = [&](double w, double) {
+            return _pasIn({m.inspectieadres()}, w);
+        };
         b[QStringLiteral("inspectiebedrijf")] = [&](double w, double) {
             return _pasIn({m.inspectiebedrijf()}, w);
         };
@@ -402,7 +410,9 @@ std::vector<pdf::BlockPtr> PdfExportService::_buildMeldingGevaarlijkeSituatiePag
     if (opmaak.isVrij(QStringLiteral("melding_p2"))) {
         BlokBouwers b;
         b[QStringLiteral("kop")] = [&](double w, double) { return _pasIn({m.pageHeader(2)}, w); };
-        b[QStringLiteral("classificatie")] = [&](double w, double) { return _pasIn({m.classificatiebalk()}, w); };
+        b[QStringLiteral("classificatie")] = [&](double w, double) {
+            return _pasIn({m.classificatiebalk()}, w);
+        };
         b[QStringLiteral("fotos")] = [&](double, double h) -> pdf::BlockPtr {
             return m.heeftFoto() ? m.fotoRij(h) : nullptr;
         };
@@ -417,7 +427,8 @@ std::vector<pdf::BlockPtr> PdfExportService::_buildMeldingGevaarlijkeSituatiePag
         b[QStringLiteral("klant")] = [&](double w, double) { return _pasIn({m.klant()}, w); };
         pagina2 = pagina(_vrijeLayout(QStringLiteral("melding_p2"), b, pdf::kA4Width, pdf::kA4Height), true);
     } else {
-        std::vector<pdf::BlockPtr> k{m.pageHeader(2), pdf::spacer(14), m.classificatiebalk(), pdf::spacer(14)};
+        std::vector<pdf::BlockPtr> k{m.pageHeader(2), pdf::spacer(14), m.classificatiebalk(),
+                                     pdf::spacer(14)};
         if (m.heeftFoto()) {
             k.push_back(m.fotoRij(190));
             k.push_back(pdf::spacer(8));

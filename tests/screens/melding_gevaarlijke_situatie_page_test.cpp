@@ -105,7 +105,8 @@ protected:
     // The PDFs of the exports folder.
     QStringList exports() const
     {
-        return QDir(PhotoService::instance().getExportsDir()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        return QDir(PhotoService::instance().getExportsDir())
+            .entryList({QStringLiteral("*.pdf")}, QDir::Files);
     }
 
     QTemporaryDir documents;
@@ -119,12 +120,13 @@ protected:
 TEST_F(MeldingPageTest, TheNoticeTextIsComposedAnew)
 {
     const QString d = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
-    const QString midden = QStringLiteral(
-        " de onderstaande gevaarlijke situatie geconstateerd.\n\nDe contactpersoon neemt ter kennisgeving aan en "
-        "is verantwoordelijke voor opvolging van de bovengenoemde gevaarlijke situatie zodat de situatie wordt "
-        "opgelost.");
-    const QString mail =
-        QStringLiteral("\n\nMail direct naar Keur BV t.a.v. de inspectieverantwoordelijke en naar de contactpersoon.");
+    const QString midden = QStringLiteral(" de onderstaande gevaarlijke situatie geconstateerd.\n\nDe "
+                                          "contactpersoon neemt ter kennisgeving aan en "
+                                          "is verantwoordelijke voor opvolging van de bovengenoemde "
+                                          "gevaarlijke situatie zodat de situatie wordt "
+                                          "opgelost.");
+    const QString mail = QStringLiteral(
+        "\n\nMail direct naar Keur BV t.a.v. de inspectieverantwoordelijke en naar de contactpersoon.");
     struct Case
     {
         const char *name;
@@ -135,18 +137,20 @@ TEST_F(MeldingPageTest, TheNoticeTextIsComposedAnew)
     };
     const std::vector<Case> cases = {
         {"template, every tag twice", "Dorpsstraat 1", "Keur BV",
-         std::pair<QString, QString>("NEN 3140", "[HUIDIGE DATUM] [INSPECTIE ADRES], [INSPECTIE PLAATS]: "
-                                                 "[INSPECTIE BEDRIJF] / [INSPECTIE BEDRIJF] [INSPECTIE PLAATS] "
-                                                 "[INSPECTIE ADRES] [HUIDIGE DATUM]"),
+         std::pair<QString, QString>("NEN 3140",
+                                     "[HUIDIGE DATUM] [INSPECTIE ADRES], [INSPECTIE PLAATS]: "
+                                     "[INSPECTIE BEDRIJF] / [INSPECTIE BEDRIJF] [INSPECTIE PLAATS] "
+                                     "[INSPECTIE ADRES] [HUIDIGE DATUM]"),
          true, d + " Dorpsstraat 1, 1234 AB Utrecht: Keur BV / Keur BV 1234 AB Utrecht Dorpsstraat 1 " + d},
         {"empty template text: the built-in text", "Dorpsstraat 1", "Keur BV",
          std::pair<QString, QString>("NEN 3140", ""), true,
          "Op d.d. " + d + " heeft onze inspecteur op de locatie Dorpsstraat 1" + midden + mail},
-        {"no address", "", "Keur BV", std::nullopt, true, "Op d.d. " + d + " heeft onze inspecteur" + midden + mail},
+        {"no address", "", "Keur BV", std::nullopt, true,
+         "Op d.d. " + d + " heeft onze inspecteur" + midden + mail},
         {"no inspecting company", "Dorpsstraat 1", "", std::nullopt, true,
          "Op d.d. " + d + " heeft onze inspecteur op de locatie Dorpsstraat 1" + midden},
-        {"no general data: tags empty", "", "", std::pair<QString, QString>("T", "[INSPECTIE ADRES]|[INSPECTIE BEDRIJF]"),
-         false, "|"},
+        {"no general data: tags empty", "", "",
+         std::pair<QString, QString>("T", "[INSPECTIE ADRES]|[INSPECTIE BEDRIJF]"), false, "|"},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -176,18 +180,21 @@ TEST_F(MeldingPageTest, TheInspectorIsPrefilledFromOneSignatory)
         QString naam, sig;
     };
     const std::vector<Case> cases = {
-        {"signatory 1", FinalAssessmentChanges{.naam1 = "Anna", .handtekening1 = sig1, .naam2 = "Bert",
-                                               .handtekening2 = sig2},
+        {"signatory 1",
+         FinalAssessmentChanges{
+             .naam1 = "Anna", .handtekening1 = sig1, .naam2 = "Bert", .handtekening2 = sig2},
          "Anna", sig1},
         {"only signatory 2", FinalAssessmentChanges{.naam2 = "Bert", .handtekening2 = sig2}, "Bert", sig2},
-        {"name 1 with only signature 2", FinalAssessmentChanges{.naam1 = "Anna", .handtekening2 = sig2}, "Anna", ""},
+        {"name 1 with only signature 2", FinalAssessmentChanges{.naam1 = "Anna", .handtekening2 = sig2},
+         "Anna", ""},
         {"no final assessment", std::nullopt, "", ""},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         id = db().createInspection();
         if (k.assessment)
-            db().insertFinalAssessment(FinalAssessment(id).copyWith(std::nullopt, std::nullopt, *k.assessment));
+            db().insertFinalAssessment(
+                FinalAssessment(id).copyWith(std::nullopt, std::nullopt, *k.assessment));
         Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 1));
         EXPECT_EQ(screen.page->naamInspecteurField()->text(), k.naam);
         EXPECT_EQ(screen.page->handtekeningInspecteur(), k.sig);
@@ -277,7 +284,8 @@ TEST_F(MeldingPageTest, KiesFillsTheInspectorFromTheCompanyInspectors)
     EXPECT_TRUE(screen.page->inspecteurSig()->showsSavedSignature());
     choose("Bo");
     EXPECT_EQ(screen.page->naamInspecteurField()->text(), "Bo");
-    EXPECT_EQ(screen.page->handtekeningInspecteur(), sigA) << "an inspector without signature keeps the one shown";
+    EXPECT_EQ(screen.page->handtekeningInspecteur(), sigA)
+        << "an inspector without signature keeps the one shown";
     EXPECT_TRUE(db().getCompanyInspectors().size() == 2 && !db().getFinalAssessment(id)) << "nothing saved";
 
     useInspectors({});
@@ -285,7 +293,8 @@ TEST_F(MeldingPageTest, KiesFillsTheInspectorFromTheCompanyInspectors)
     QTest::mouseClick(empty.page->kiesButton(), Qt::LeftButton);
     SnackBar *snack = SnackBar::current(empty.page);
     ASSERT_NE(snack, nullptr);
-    EXPECT_EQ(snack->text(), "Geen inspecteurs beschikbaar. Voeg eerst een inspecteur toe in Bedrijfsgegevens.");
+    EXPECT_EQ(snack->text(),
+              "Geen inspecteurs beschikbaar. Voeg eerst een inspecteur toe in Bedrijfsgegevens.");
 }
 
 TEST_F(MeldingPageTest, MailPdfHandsTheNoticeToTheShareSheet)
@@ -323,7 +332,9 @@ TEST_F(MeldingPageTest, GenereerPdfOpensThePreview)
         [&] { return (preview = qobject_cast<PdfPreviewPage *>(screen.navigator()->topPage())) != nullptr; },
         60000));
     EXPECT_EQ(preview->pageTitle(), "Melding gevaarlijke situatie");
-    EXPECT_TRUE(QFileInfo(preview->filePath()).fileName().startsWith(QStringLiteral("%1_melding_%2_").arg(id).arg(defectId)));
+    EXPECT_TRUE(QFileInfo(preview->filePath())
+                    .fileName()
+                    .startsWith(QStringLiteral("%1_melding_%2_").arg(id).arg(defectId)));
     EXPECT_TRUE(platform.shareSheet().requests.empty());
 }
 

@@ -19,11 +19,10 @@
 
 namespace {
 
-const QStringList kAlleSecties = {"titelpagina",       "inleiding",         "algemene_gegevens",
-                                  "inspectie_details", "eindbeoordeling",   "verdelers",
-                                  "zonnestroom",       "tekeningen",        "digitale_schets",
-                                  "constateringen",    "thermografie",      "herstelverklaring",
-                                  "bijlagen"};
+const QStringList kAlleSecties = {
+    "titelpagina",  "inleiding",         "algemene_gegevens", "inspectie_details", "eindbeoordeling",
+    "verdelers",    "zonnestroom",       "tekeningen",        "digitale_schets",   "constateringen",
+    "thermografie", "herstelverklaring", "bijlagen"};
 
 QString vandaag(const char *formaat)
 {
@@ -159,9 +158,9 @@ protected:
     {
         const QString prefix = env.filePath(QStringLiteral("page%1").arg(page));
         QProcess::execute(QStringLiteral("pdftoppm"),
-                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-f"),
-                           QString::number(page), QStringLiteral("-l"), QString::number(page),
-                           QStringLiteral("-singlefile"), pdf, prefix});
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("36"),
+                           QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                           QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
         return QImage(prefix + QStringLiteral(".png"));
     }
 
@@ -222,7 +221,8 @@ TEST_F(PdfMeldingTest, ACoverPageThenTwoPagesPerRdDefectInReportOrder)
         EXPECT_GT(rd->box.right(), 500);
         EXPECT_FALSE(twee.contains(QLatin1String(" Rd "))) << "the code prints in lower case";
         EXPECT_TRUE(twee.contains(QStringLiteral("Datum ") + vandaag("dd/MM/yyyy")));
-        EXPECT_FALSE(twee.contains(QLatin1String("Eerstegebrek")) || twee.contains(QLatin1String("Internrd")));
+        EXPECT_FALSE(twee.contains(QLatin1String("Eerstegebrek")) ||
+                     twee.contains(QLatin1String("Internrd")));
     }
 
     const QImage cover = render(pdf, 1), notice = render(pdf, 2);
@@ -251,7 +251,8 @@ TEST_F(PdfMeldingTest, TheSectionsNoticeText)
     alleenMelding();
     const QString d = vandaag("dd-MM-yyyy");
     const QString standaard = QStringLiteral(
-        "de onderstaande gevaarlijke situatie geconstateerd. De contactpersoon neemt ter kennisgeving aan en is "
+        "de onderstaande gevaarlijke situatie geconstateerd. De contactpersoon neemt ter kennisgeving aan en "
+        "is "
         "verantwoordelijke voor opvolging van de bovengenoemde gevaarlijke situatie zodat de situatie wordt "
         "opgelost.");
     struct Case
@@ -259,35 +260,71 @@ TEST_F(PdfMeldingTest, TheSectionsNoticeText)
         const char *name;
         QString straat;
         QString bedrijf;
-        QString typeRapport;     // of the inspection
-        QString templateType;    // of the one template
-        QString templateTekst;   // its notice text
-        QString eigenStandaard;  // override of "mg.standaardtekst"
-        QStringList moet;        // in the words of notice page 1
-        QStringList mag;         // never in them
+        QString typeRapport;    // of the inspection
+        QString templateType;   // of the one template
+        QString templateTekst;  // its notice text
+        QString eigenStandaard; // override of "mg.standaardtekst"
+        QStringList moet;       // in the words of notice page 1
+        QStringList mag;        // never in them
     };
     const std::vector<Case> cases = {
-        {"template, every tag twice", "Dorpsstraat 1", "Keur BV", "NEN 3140", "NEN 3140",
+        {"template, every tag twice",
+         "Dorpsstraat 1",
+         "Keur BV",
+         "NEN 3140",
+         "NEN 3140",
          "Melding [HUIDIGE DATUM] te [INSPECTIE ADRES], [INSPECTIE PLAATS] door [INSPECTIE BEDRIJF]; "
          "nogmaals [INSPECTIE ADRES] [INSPECTIE PLAATS] [INSPECTIE BEDRIJF] [HUIDIGE DATUM].",
          "",
-         {"Melding " + d + " te Dorpsstraat 1, 1234 AB Utrecht door Keur BV; nogmaals Dorpsstraat 1 1234 AB "
-                           "Utrecht Keur BV " + d + "."},
+         {"Melding " + d +
+          " te Dorpsstraat 1, 1234 AB Utrecht door Keur BV; nogmaals Dorpsstraat 1 1234 AB "
+          "Utrecht Keur BV " +
+          d + "."},
          {"[", "Op d.d."}},
-        {"empty template text: the default", "Dorpsstraat 1", "Keur BV", "NEN 3140", "NEN 3140", "", "",
+        {"empty template text: the default",
+         "Dorpsstraat 1",
+         "Keur BV",
+         "NEN 3140",
+         "NEN 3140",
+         "",
+         "",
          {"Op d.d. " + d + " heeft onze inspecteur op de locatie Dorpsstraat 1 " + standaard +
           " Mail direct naar Keur BV t.a.v. de inspectieverantwoordelijke en naar de contactpersoon."},
          {}},
-        {"template of another type", "Dorpsstraat 1", "Keur BV", "NEN 1010", "NEN 3140", "Andere tekst", "",
+        {"template of another type",
+         "Dorpsstraat 1",
+         "Keur BV",
+         "NEN 1010",
+         "NEN 3140",
+         "Andere tekst",
+         "",
          {"Op d.d. " + d + " heeft onze inspecteur op de locatie Dorpsstraat 1"},
          {"Andere tekst"}},
-        {"no address", "", "Keur BV", "", "", "", "",
+        {"no address",
+         "",
+         "Keur BV",
+         "",
+         "",
+         "",
+         "",
          {"Op d.d. " + d + " heeft onze inspecteur " + standaard, "Mail direct naar Keur BV"},
          {"op de locatie"}},
-        {"no inspecting company", "Dorpsstraat 1", "", "", "", "", "",
+        {"no inspecting company",
+         "Dorpsstraat 1",
+         "",
+         "",
+         "",
+         "",
+         "",
          {"op de locatie Dorpsstraat 1 " + standaard},
          {"Mail direct"}},
-        {"the company's own default", "", "", "", "", "", "Eigen tekst [INSPECTIE PLAATS] op de locatie [INSPECTIE ADRES].",
+        {"the company's own default",
+         "",
+         "",
+         "",
+         "",
+         "",
+         "Eigen tekst [INSPECTIE PLAATS] op de locatie [INSPECTIE ADRES].",
          {"Eigen tekst 1234 AB Utrecht."},
          {"op de locatie", "Op d.d."}},
     };
@@ -444,9 +481,10 @@ TEST_F(PdfMeldingTest, TheStandAloneNoticeCarriesTheScreensValues)
 
     PdfExportService service(&db);
     const QString pdf = keep(service.generateMeldingGevaarlijkeSituatiePdf(
-        *db.getDefect(defectId), 7, handtekening(), handtekening(Qt::darkGreen), id, QStringLiteral("Jan Jansen"),
-        QStringLiteral("0612345678"), QStringLiteral("Eigen meldingstekst van het scherm."),
-        QStringLiteral("Ingrid Inspecteur"), QStringLiteral("Karel Klant"), QStringLiteral("Kabel los in kast.")));
+        *db.getDefect(defectId), 7, handtekening(), handtekening(Qt::darkGreen), id,
+        QStringLiteral("Jan Jansen"), QStringLiteral("0612345678"),
+        QStringLiteral("Eigen meldingstekst van het scherm."), QStringLiteral("Ingrid Inspecteur"),
+        QStringLiteral("Karel Klant"), QStringLiteral("Kabel los in kast.")));
 
     const QFileInfo file(pdf);
     EXPECT_EQ(file.absolutePath(), QFileInfo(PhotoService::instance().getExportsDir()).absoluteFilePath());
@@ -457,11 +495,12 @@ TEST_F(PdfMeldingTest, TheStandAloneNoticeCarriesTheScreensValues)
     EXPECT_EQ(db.getInspection(id)->status(), QStringLiteral("draft"));
     ASSERT_EQ(pdfprobe::pageCount(pdf), 2);
     const QString een = regels(pdf, 1), twee = woorden(pdf, 2);
-    for (const char *m : {"Project-/werkbonnummer : PRJ-77", "Installatieverantwoordelijke\nNaam : Jan Jansen",
-                          "Telefoonnummer : 0612345678", "Eigen meldingstekst van het scherm.",
-                          "Naam bedrijf : Opdrachtgever BV"})
+    for (const char *m : {"Project-/werkbonnummer : PRJ-77",
+                          "Installatieverantwoordelijke\nNaam : Jan Jansen", "Telefoonnummer : 0612345678",
+                          "Eigen meldingstekst van het scherm.", "Naam bedrijf : Opdrachtgever BV"})
         EXPECT_TRUE(een.contains(QString::fromUtf8(m))) << m << "\nin: " << een.toStdString();
-    for (const char *m : {"Opmerkingen Kabel los in kast.", "Ingrid Inspecteur", "Karel Klant", "Open aansluitkast"})
+    for (const char *m :
+         {"Opmerkingen Kabel los in kast.", "Ingrid Inspecteur", "Karel Klant", "Open aansluitkast"})
         EXPECT_TRUE(twee.contains(QString::fromUtf8(m))) << m << "\nin: " << twee.toStdString();
     const auto nummer = woord(pdf, 2, QStringLiteral("7"));
     ASSERT_TRUE(nummer.has_value()) << "the number handed in";
@@ -496,8 +535,8 @@ TEST_F(PdfMeldingTest, AnUnreadableSignatureFailsNamingIt)
         SCOPED_TRACE(k.name);
         PdfExportService service(&db);
         try {
-            service.generateMeldingGevaarlijkeSituatiePdf(*db.getDefect(defectId), 3, k.inspecteur, k.klant, id, {},
-                                                          {}, QStringLiteral("Tekst"), {}, {}, {});
+            service.generateMeldingGevaarlijkeSituatiePdf(*db.getDefect(defectId), 3, k.inspecteur, k.klant,
+                                                          id, {}, {}, QStringLiteral("Tekst"), {}, {}, {});
             ADD_FAILURE() << "no failure";
         } catch (const AppException &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(k.melding));

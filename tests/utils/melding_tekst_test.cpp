@@ -52,8 +52,9 @@ TEST(MeldingTekstTest, TemplateTexts)
     const MeldingWaarden w{"05-03-2025", "Kerkstraat 2", "1234 AB Gouda", "Keur BV"};
     const std::vector<ReportTemplate> templates = {
         sjabloon("NEN 1010", "Eerste [INSPECTIE ADRES]", "A"),
-        sjabloon("NEN 3140", "[HUIDIGE DATUM] [INSPECTIE ADRES] [INSPECTIE PLAATS] [INSPECTIE BEDRIJF] / "
-                             "[HUIDIGE DATUM] [INSPECTIE ADRES] [INSPECTIE PLAATS] [INSPECTIE BEDRIJF] [ANDERS]",
+        sjabloon("NEN 3140",
+                 "[HUIDIGE DATUM] [INSPECTIE ADRES] [INSPECTIE PLAATS] [INSPECTIE BEDRIJF] / "
+                 "[HUIDIGE DATUM] [INSPECTIE ADRES] [INSPECTIE PLAATS] [INSPECTIE BEDRIJF] [ANDERS]",
                  "B"),
         sjabloon("NEN 3140", "Tweede van dit type", "C"),
         sjabloon("Leeg", "", "D"),
@@ -66,7 +67,8 @@ TEST(MeldingTekstTest, TemplateTexts)
     };
     const std::vector<Case> cases = {
         {"every tag, twice; unknown tags stay", details("NEN 3140"),
-         "05-03-2025 Kerkstraat 2 1234 AB Gouda Keur BV / 05-03-2025 Kerkstraat 2 1234 AB Gouda Keur BV [ANDERS]"},
+         "05-03-2025 Kerkstraat 2 1234 AB Gouda Keur BV / 05-03-2025 Kerkstraat 2 1234 AB Gouda Keur BV "
+         "[ANDERS]"},
         {"the first of the type", details("NEN 1010"), "Eerste Kerkstraat 2"},
         {"exact match only", details("nen 3140"), ""},
         {"empty report type", details(""), ""},
@@ -81,10 +83,12 @@ TEST(MeldingTekstTest, TemplateTexts)
 
 TEST(MeldingTekstTest, TheScreensBuiltInText)
 {
-    const QString midden = " de onderstaande gevaarlijke situatie geconstateerd.\n\nDe contactpersoon neemt ter "
-                           "kennisgeving aan en is verantwoordelijke voor opvolging van de bovengenoemde gevaarlijke "
-                           "situatie zodat de situatie wordt opgelost.";
-    const QString mail = "\n\nMail direct naar Keur BV t.a.v. de inspectieverantwoordelijke en naar de contactpersoon.";
+    const QString midden =
+        " de onderstaande gevaarlijke situatie geconstateerd.\n\nDe contactpersoon neemt ter "
+        "kennisgeving aan en is verantwoordelijke voor opvolging van de bovengenoemde gevaarlijke "
+        "situatie zodat de situatie wordt opgelost.";
+    const QString mail =
+        "\n\nMail direct naar Keur BV t.a.v. de inspectieverantwoordelijke en naar de contactpersoon.";
     struct Case
     {
         const char *name;
@@ -92,11 +96,14 @@ TEST(MeldingTekstTest, TheScreensBuiltInText)
         QString verwacht;
     };
     const std::vector<Case> cases = {
-        {"address and company", {"05-03-2025", "Kerkstraat 2", "1234 AB Gouda", "Keur BV"},
+        {"address and company",
+         {"05-03-2025", "Kerkstraat 2", "1234 AB Gouda", "Keur BV"},
          "Op d.d. 05-03-2025 heeft onze inspecteur op de locatie Kerkstraat 2" + midden + mail},
-        {"no address", {"05-03-2025", "", "1234 AB Gouda", "Keur BV"},
+        {"no address",
+         {"05-03-2025", "", "1234 AB Gouda", "Keur BV"},
          "Op d.d. 05-03-2025 heeft onze inspecteur" + midden + mail},
-        {"no company", {"05-03-2025", "Kerkstraat 2", "", ""},
+        {"no company",
+         {"05-03-2025", "Kerkstraat 2", "", ""},
          "Op d.d. 05-03-2025 heeft onze inspecteur op de locatie Kerkstraat 2" + midden},
         {"neither", {"05-03-2025", "", "", ""}, "Op d.d. 05-03-2025 heeft onze inspecteur" + midden},
     };
