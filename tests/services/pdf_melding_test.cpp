@@ -544,3 +544,37 @@ TEST_F(PdfMeldingTest, AnUnreadableSignatureFailsNamingIt)
     }
     EXPECT_EQ(QDir(exports).entryList(QDir::Files).size(), voor) << "no file written";
 }
+
+TEST_F(PdfMeldingTest, TheLogoBoxStandsAtTheRightOnlyWithALogoFile)
+{
+    const qint64 defectId = defect(QStringLiteral("Gebrek"));
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> logo;
+        QColor atTheLogo; // in the middle of the logo box
+    };
+    const std::vector<Case> cases = {
+        {"a logo file", flatPhoto(env.filePath("logo.jpg"), QColor(20, 40, 200)), QColor(20, 40, 200)},
+        {"the file is gone", env.filePath("weg.jpg"), QColor(0xDC, 0xE9, 0xF5)},
+        {"no logo", std::nullopt, QColor(0xDC, 0xE9, 0xF5)},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        CompanyDetailsChanges c;
+        c.logoPath = k.logo;
+        db.saveCompanyDetails(CompanyDetails().copyWith(c));
+        PdfExportService service(&db);
+        const QString pdf = keep(service.generateMeldingGevaarlijkeSituatiePdf(
+            *db.getDefect(defectId), 1, {}, {}, id, {}, {}, QStringLiteral("Tekst"), {}, {}, {}));
+        for (int page : {1, 2}) {
+            const QImage image = render(pdf, page); // 0.5 pixel per point
+            const QColor seen = image.pixelColor(qRound((595.28 - 28 - 55) * 0.5), qRound((28 + 36) * 0.5));
+            EXPECT_LT(std::abs(seen.red() - k.atTheLogo.red()) +
+                          std::abs(seen.green() - k.atTheLogo.green()) +
+                          std::abs(seen.blue() - k.atTheLogo.blue()),
+                      40)
+                << "page " << page << ": " << seen.name().toStdString();
+        }
+    }
+}
