@@ -5,6 +5,7 @@
 #include "models/pdf_opmaak.h"
 #include "services/pdf_layout.h"
 #include "services/pdf_rapport_data.h"
+#include "utils/melding_tekst.h"
 #include "utils/schets_geometrie.h"
 
 #include <QByteArray>
@@ -241,6 +242,35 @@ public:
     // The thermography pages of a sibling report.
     void _addThermografiePages(pdf::Document &doc, const std::vector<Thermogram> &thermogrammen,
                                const std::optional<QByteArray> &logo) const;
+
+    // ---- Dangerous-situation notice
+
+    // The stand-alone notice of one defect with the values of the notice screen, written to
+    // the exports folder as "<id>_melding_<defectId>_<ms>.pdf"; the status is left alone.
+    QString generateMeldingGevaarlijkeSituatiePdf(const Defect &defect, int nummer,
+                                                  const QString &handtekeningInspecteur,
+                                                  const QString &handtekeningKlant, qint64 inspectionId,
+                                                  const QString &installatieverantwoordelijkeNaam,
+                                                  const QString &installatieverantwoordelijkeTelefoon,
+                                                  const QString &meldingTekst, const QString &naamInspecteur,
+                                                  const QString &naamKlant, const QString &opmerkingen);
+    // The two notice pages of a defect, page 1 first, each the content of a whole A4 page
+    // (_meldingPaginaFrame): fixed, or the free layout "melding_p1" / "melding_p2". A signature
+    // that is no Base64 PNG throws, naming whose it is.
+    std::vector<pdf::BlockPtr> _buildMeldingGevaarlijkeSituatiePages(
+        const std::optional<CompanyDetails> &companyDetails, const Defect &defect, qint64 nummer,
+        const std::optional<GeneralData> &generalData, const QString &handtekeningInspecteur,
+        const QString &handtekeningKlant, const QString &meldingTekst, const QString &naamInspecteur,
+        const QString &naamKlant, const std::optional<TitlePage> &titlePage,
+        const QString &installatieverantwoordelijkeNaam = QString(),
+        const QString &installatieverantwoordelijkeTelefoon = QString(),
+        const QString &opmerkingen = QString()) const;
+    // A notice page: A4 portrait without margins, header or footer.
+    static pdf::PageSetup _meldingPaginaFrame();
+    // The section's notice text when the report type has none: "mg.standaardtekst" (without
+    // " op de locatie [INSPECTIE ADRES]" when there is no address), tags filled, and with a
+    // known company an empty line and "mg.standaardtekst_mail".
+    QString _meldingStandaardTekst(const MeldingWaarden &waarden) const;
 
     // ---- Switchboards
 
