@@ -5,7 +5,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/kleur_bol.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -70,16 +70,22 @@ KleurDialoog::KleurDialoog(const QString &title, quint32 huidig, QWidget *parent
     column->addWidget(m_hex);
     layout->addWidget(content);
 
-    auto *buttons = new QDialogButtonBox(this);
-    m_annuleren = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
+    // "Annuleren" before "Kiezen", at the right end.
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_annuleren = new QPushButton(QStringLiteral("Annuleren"), this);
     m_annuleren->setObjectName(QStringLiteral("kleurAnnuleren"));
     m_annuleren->setProperty("variant", QStringLiteral("text"));
-    m_kiezen = buttons->addButton(QStringLiteral("Kiezen"), QDialogButtonBox::AcceptRole);
+    m_annuleren->setAutoDefault(false);
+    buttons->addWidget(m_annuleren);
+    m_kiezen = new QPushButton(QStringLiteral("Kiezen"), this);
     m_kiezen->setObjectName(QStringLiteral("kleurKiezen"));
     m_kiezen->setProperty("variant", QStringLiteral("text"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    m_kiezen->setAutoDefault(false);
+    buttons->addWidget(m_kiezen);
+    connect(m_annuleren, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_kiezen, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addLayout(buttons);
 }
 
 void KleurDialoog::_kies(quint32 kleur)
