@@ -170,6 +170,10 @@ QWidget *PdfOpmaakPage::_opmaakTab()
         segment->setObjectName(QStringLiteral("logoPlaats"));
         segment->setCheckable(true);
         segment->setProperty("variant", QStringLiteral("outlined"));
+        // The chosen segment filled, the others outlined.
+        segment->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: %2; font-weight: 600; }")
+                                   .arg(AppTheme::colors().primaryContainer.name(),
+                                        AppTheme::colors().primary.name()));
         groep->addButton(segment);
         logoRij->layout()->addWidget(segment);
         const PdfLogoUitlijning gekozen = uitlijning;

@@ -109,7 +109,7 @@ TEST(PdfOpmaakLayoutTabTest, SlidersFollowTheirGridAndStoreOnceAfterADrag)
     PdfOpmaakPage &page = *screen.page;
     showTab(page);
     pagetest::screenshot(screen.root.get(), "pdf_opmaak_tab");
-    pagetest::screenshotOfEnd(screen.root.get(), page.opmaakTab(), "pdf_opmaak_tab_einde");
+    pagetest::screenshotOfEnd(screen.root.get(), &page, "pdf_opmaak_tab_einde");
 
     struct Case
     {
