@@ -27,6 +27,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QToolTip>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -414,8 +417,21 @@ void PdfOpmaakPage::_schuif(QWidget *parent, Schuif s)
     connect(s.slider, &QSlider::valueChanged, this, [this, index](int positie) {
         const Schuif &schuif = m_schuiven[index];
         const double waarde = waardeOp(positie, schuif.min, schuif.max, schuif.divisions);
-        // The value label while dragging.
+        // The value label while dragging, over the handle.
         schuif.slider->setToolTip(_waardeTekst(waarde));
+        if (schuif.slider->isSliderDown()) {
+            QStyleOptionSlider option;
+            option.initFrom(schuif.slider);
+            option.orientation = schuif.slider->orientation();
+            option.minimum = schuif.slider->minimum();
+            option.maximum = schuif.slider->maximum();
+            option.sliderPosition = positie;
+            option.sliderValue = positie;
+            const QRect handle = schuif.slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                                         QStyle::SC_SliderHandle, schuif.slider);
+            QToolTip::showText(schuif.slider->mapToGlobal(handle.topLeft() - QPoint(0, 36)), _waardeTekst(waarde),
+                               schuif.slider);
+        }
         _wijzig(schuif.zet(waarde));
     });
     m_schuiven.push_back(std::move(s));

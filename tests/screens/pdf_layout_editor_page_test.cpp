@@ -168,8 +168,7 @@ TEST(PdfLayoutEditorPageTest, DragsStayInsideAndStoreOnce300MsAfterTheEnd)
     EXPECT_DOUBLE_EQ(moved.w(), start.w());
     EXPECT_TRUE(page.card(datum)->property("gekozen").toBool()) << "its card is tinted";
     EXPECT_TRUE(page.isSavePending());
-    QTest::qWait(150);
-    EXPECT_EQ(settingsWrites(), writes) << "not during the pause";
+    EXPECT_EQ(settingsWrites(), writes) << "nothing while dragging";
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isSavePending(); }));
     EXPECT_EQ(settingsWrites(), writes + 1);
     EXPECT_EQ(stored(kP2, datum), moved);

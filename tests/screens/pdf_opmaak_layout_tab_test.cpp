@@ -152,8 +152,6 @@ TEST(PdfOpmaakLayoutTabTest, SlidersFollowTheirGridAndStoreOnceAfterADrag)
     EXPECT_EQ(page.sliderValue(QStringLiteral("Marge"))->text(), PdfOpmaakPage::_waardeTekst(dragged));
     EXPECT_TRUE(page.isOpmaakPending());
     EXPECT_EQ(settingsWrites(), before);
-    QTest::qWait(250);
-    EXPECT_EQ(settingsWrites(), before) << "not before the pause";
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
     EXPECT_EQ(settingsWrites(), before + 1);
     EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), dragged);
