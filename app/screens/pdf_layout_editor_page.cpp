@@ -41,10 +41,16 @@ constexpr int kLiggendBreed = 620;
 constexpr int kSchaduw = 4;
 
 // The page or area, scaled: the notice colour or white, a thin grey border and a soft shadow.
+// It reaches a little beyond the page on the right and at the bottom, so that the corner handle
+// of a block against those edges can still be taken.
 class LayoutCanvas : public QWidget
 {
 public:
-    explicit LayoutCanvas(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("layoutCanvas")); }
+    LayoutCanvas(QSize pagina, QWidget *parent) : QWidget(parent), m_pagina(pagina)
+    {
+        setObjectName(QStringLiteral("layoutCanvas"));
+        setFixedSize(pagina + QSize(DraggableResizableItem::kHandleReach, DraggableResizableItem::kHandleReach));
+    }
     void setAchtergrond(const QColor &kleur)
     {
         if (kleur != m_achtergrond) {
@@ -59,13 +65,15 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), m_achtergrond);
+        const QRect pagina(QPoint(0, 0), m_pagina);
+        p.fillRect(pagina, m_achtergrond);
         p.setPen(QColor(0xE0, 0xE0, 0xE0));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        p.drawRect(QRectF(pagina).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 
 private:
+    QSize m_pagina;
     QColor m_achtergrond = Qt::white;
 };
 
@@ -73,7 +81,11 @@ private:
 class CanvasLijst : public QWidget
 {
 public:
-    explicit CanvasLijst(QWidget *parent) : QWidget(parent) {}
+    CanvasLijst(QSize pagina, QWidget *parent) : QWidget(parent), m_pagina(pagina)
+    {
+        setFixedSize(pagina + QSize(2 * kSchaduw + DraggableResizableItem::kHandleReach,
+                                    2 * kSchaduw + DraggableResizableItem::kHandleReach));
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -81,13 +93,16 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
+        const QRectF rand(0, 0, m_pagina.width() + 2 * kSchaduw, m_pagina.height() + 2 * kSchaduw);
         for (int i = kSchaduw; i >= 1; --i) {
             p.setBrush(QColor(0, 0, 0, 8 + (kSchaduw - i) * 5));
-            p.drawRoundedRect(QRectF(rect()).adjusted(kSchaduw - i, kSchaduw - i + 1, -(kSchaduw - i),
-                                                      -(kSchaduw - i) + 1),
-                              3, 3);
+            p.drawRoundedRect(rand.adjusted(kSchaduw - i, kSchaduw - i + 1, -(kSchaduw - i), -(kSchaduw - i) + 1), 3,
+                              3);
         }
     }
+
+private:
+    QSize m_pagina;
 };
 
 // The box of one block on the canvas: its label, centred, semi-bold, at most two lines; blue
@@ -306,18 +321,18 @@ void PdfLayoutEditorPage::_build()
         callbacks.onMove = [this, sleutel](double dx, double dy) {
             m_geselecteerd = sleutel;
             const PdfBlokPositie nu = _pos(sleutel);
-            const PdfBlokPositie nieuw(nu.x() + dx / m_canvas->width(), nu.y() + dy / m_canvas->height(), nu.w(),
+            const PdfBlokPositie nieuw(nu.x() + dx / m_canvasMaat.width(), nu.y() + dy / m_canvasMaat.height(), nu.w(),
                                        nu.h(), nu.zichtbaar());
             _zet(sleutel, _binnen(nieuw), false);
         };
         callbacks.onResize = [this, sleutel](double dx, double dy) {
             m_geselecteerd = sleutel;
-            _zet(sleutel, _vergroot(_pos(sleutel), dx / m_canvas->width(), dy / m_canvas->height()), false);
+            _zet(sleutel, _vergroot(_pos(sleutel), dx / m_canvasMaat.width(), dy / m_canvasMaat.height()), false);
         };
         callbacks.onMoveEnd = [this] { _bewaar(); };
         callbacks.onResizeEnd = [this] { _bewaar(); };
         blok.vak = new BlokVak(blok.label, nullptr);
-        blok.item = new DraggableResizableItem(p.x(), p.y(), p.w(), p.h(), m_canvas->width(), m_canvas->height(),
+        blok.item = new DraggableResizableItem(p.x(), p.y(), p.w(), p.h(), m_canvasMaat.width(), m_canvasMaat.height(),
                                                callbacks, !_vrij(), blok.vak, m_canvas);
         blok.item->setObjectName(QStringLiteral("blok_") + sleutel);
         column->addWidget(_blokRij(blok, content));
@@ -336,10 +351,10 @@ void PdfLayoutEditorPage::_canvas(QWidget *parent)
     const bool staand = m_layout->hoogte() > m_layout->breedte();
     const int breed = staand ? kStaandBreed : kLiggendBreed;
     const int hoog = int(std::lround(breed * m_layout->hoogte() / m_layout->breedte()));
-    auto *lijst = new CanvasLijst(parent);
-    lijst->setFixedSize(breed + 2 * kSchaduw, hoog + 2 * kSchaduw);
-    auto *canvas = new LayoutCanvas(lijst);
-    canvas->setGeometry(kSchaduw, kSchaduw, breed, hoog);
+    m_canvasMaat = QSize(breed, hoog);
+    auto *lijst = new CanvasLijst(m_canvasMaat, parent);
+    auto *canvas = new LayoutCanvas(m_canvasMaat, lijst);
+    canvas->move(kSchaduw, kSchaduw);
     m_canvas = canvas;
 }
 
@@ -474,7 +489,7 @@ void PdfLayoutEditorPage::_toon()
     for (Blok &blok : m_blokken) {
         const PdfBlokPositie p = _pos(blok.sleutel);
         const bool gekozen = blok.sleutel == m_geselecteerd;
-        blok.item->setGeometryFractions(p.x(), p.y(), p.w(), p.h(), m_canvas->width(), m_canvas->height());
+        blok.item->setGeometryFractions(p.x(), p.y(), p.w(), p.h(), m_canvasMaat.width(), m_canvasMaat.height());
         blok.item->setLocked(!vrij);
         blok.item->setVisible(p.zichtbaar());
         static_cast<BlokVak *>(blok.vak)->setToestand(gekozen, vrij);

@@ -42,6 +42,8 @@ public:
     QCheckBox *freeSwitch() const { return m_vrijSchakelaar; }
     QLabel *freeNote() const { return m_vrijUitleg; }
     QWidget *canvas() const { return m_canvas; }
+    // The page or area on the canvas, in pixels, from the canvas's top-left corner.
+    QSize canvasSize() const { return m_canvasMaat; }
     DraggableResizableItem *item(const QString &blok) const;
     QFrame *card(const QString &blok) const;
     QCheckBox *visibleSwitch(const QString &blok) const;
@@ -96,5 +98,6 @@ private:
     QCheckBox *m_vrijSchakelaar = nullptr;
     QLabel *m_vrijUitleg = nullptr;
     QWidget *m_canvas = nullptr;
+    QSize m_canvasMaat;
     std::vector<Blok> m_blokken;
 };

@@ -112,8 +112,8 @@ TEST(PdfLayoutEditorPageTest, WithoutFreeLayoutOnlyRestoreWorks)
     EXPECT_EQ(page.freeNote()->text(), QStringLiteral("Uit: de PDF gebruikt de vaste standaardopmaak. Zet aan om de "
                                                       "blokken te verplaatsen."));
     // The canvas has the page's proportions and the notice colour.
-    EXPECT_EQ(page.canvas()->width(), 460);
-    EXPECT_NEAR(double(page.canvas()->height()) / page.canvas()->width(), 841.89 / 595.28, 0.005);
+    EXPECT_EQ(page.canvasSize().width(), 460);
+    EXPECT_NEAR(double(page.canvasSize().height()) / page.canvasSize().width(), 841.89 / 595.28, 0.005);
     pagetest::screenshot(screen.root.get(), "pdf_layout_editor_melding_p1");
     const PdfBlokPositie before = page.opmaak().positie(kP1, QStringLiteral("opdrachtgever"));
     for (const PdfBlokDef &blok : pdfLayout(kP1)->blokken()) {
@@ -190,8 +190,15 @@ TEST(PdfLayoutEditorPageTest, AResizeKeepsTheTopLeftCornerAndItsMinimums)
     store(freeLayout(kBlok));
     Screen screen(kBlok);
     PdfLayoutEditorPage &page = *screen.page;
-    EXPECT_EQ(page.canvas()->width(), 620);
+    EXPECT_EQ(page.canvasSize().width(), 620);
+    EXPECT_NEAR(double(page.canvasSize().height()) / page.canvasSize().width(), 340.0 / 515, 0.005);
     pagetest::screenshot(screen.root.get(), "pdf_layout_editor_constatering");
+    // The corner handles of blocks against the right and bottom edge can be taken whole.
+    for (const PdfBlokDef &blok : pdfLayout(kBlok)->blokken()) {
+        QWidget *handle = page.item(blok.sleutel())->handle();
+        const QRect inCanvas(handle->mapTo(page.canvas(), QPoint(0, 0)), handle->size());
+        EXPECT_TRUE(page.canvas()->rect().contains(inCanvas)) << blok.sleutel().toStdString();
+    }
     const QString foto = QStringLiteral("foto1");
     const PdfBlokPositie start = page.opmaak().positie(kBlok, foto);
     const double left = start.x() - start.w() / 2, top = start.y() - start.h() / 2;
