@@ -405,3 +405,20 @@ TEST(PdfLayoutEditorPageTest, AMovedBlockLandsWhereItWasPutInTheNextReport)
     }
 }
 #endif
+
+TEST(PdfLayoutEditorPageTest, AKeyWithoutALayoutStaysLoading)
+{
+    store(PdfOpmaak());
+    auto root = menutest::makeRoot();
+    auto *page = new PdfLayoutEditorPage(QStringLiteral("bestaat_niet"));
+    root->navigator()->push(page);
+    QTest::qWait(50);
+    EXPECT_TRUE(page->isLoading());
+    EXPECT_FALSE(page->restoreAction()->isEnabled());
+    page->_herstel();
+    page->_zetVrij(true);
+    EXPECT_FALSE(page->isSavePending());
+    root->navigator()->pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(db().getPdfOpmaak(), PdfOpmaak());
+}
