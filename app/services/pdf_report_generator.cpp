@@ -176,5 +176,4 @@ QString PdfExportService::generatePdf(qint64 inspectionId, bool markeerGeexporte
 }
 
 // Sections whose pages are made by their own builders; until then they add nothing.
-void PdfExportService::voegThermografieToe(pdf::Document &, const PdfRapportData &) const {}
 void PdfExportService::voegMeldingGevaarlijkeSituatieToe(pdf::Document &, const PdfRapportData &) const {}
