@@ -50,6 +50,7 @@ struct Fixture
         ThermogramFileService::setDatabase(&db);
         inspectionId = db.createInspection();
         navigator.resize(width, 760);
+        navigator.push(new QWidget); // the page below, as the inspection menu is
         navigator.show();
         QDir().mkpath(env.filePath("in"));
     }

@@ -43,6 +43,7 @@ struct Fixture
         ThermogramFileService::setDatabase(&db);
         inspectionId = db.createInspection();
         navigator.resize(1200, 900);
+        navigator.push(new QWidget); // the page below, as the inspection menu is
         navigator.show();
     }
     ~Fixture() { ThermogramFileService::setDatabase(nullptr); }
@@ -221,7 +222,8 @@ TEST(ThermogramDetailViewTest, AFindingFillsTheTextsAndRecoloursThePhotoAnnotati
     uitest::whenShown<ConstateringenPicker>([](ConstateringenPicker *picker) {
         QListWidget *list = picker->resultList();
         for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->text().contains("Verhoogde temperatuur")) {
+            if (list->item(i)->text() == "Aansluiting" ||
+                list->item(i)->data(Qt::AccessibleTextRole).toString() == "Aansluiting") {
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
                 return;
             }
@@ -269,10 +271,10 @@ TEST(ThermogramDetailViewTest, EmptyPickListsDisableTheirButtonsAndAnUnknownComp
 
 TEST(ThermogramDetailViewTest, SaveInThePaneRunsTheCloseCallbackAndAPageCloses)
 {
-    Fixture f;
-    const qint64 id = f.thermogram();
     int closed = 0;
     std::vector<QString> changed;
+    Fixture f;
+    const qint64 id = f.thermogram();
     ThermogramDetailView::Callbacks callbacks;
     callbacks.onClose = [&closed] { ++closed; };
     callbacks.onChanged = [&changed](const Thermogram &t) { changed.push_back(t.location()); };
@@ -298,8 +300,8 @@ TEST(ThermogramDetailViewTest, SaveInThePaneRunsTheCloseCallbackAndAPageCloses)
 
 TEST(ThermogramDetailViewTest, AThermogramThatNoLongerExistsClosesTheView)
 {
-    Fixture f;
     int missing = 0;
+    Fixture f;
     ThermogramDetailView::Callbacks callbacks;
     callbacks.onMissing = [&missing] { ++missing; };
     auto *view = new ThermogramDetailView(4711, f.inspectionId, f.db, callbacks);
@@ -316,6 +318,7 @@ TEST(ThermogramDetailViewTest, AThermogramThatNoLongerExistsClosesTheView)
 
 TEST(ThermogramDetailViewTest, AWriteTheDatabaseRefusesShowsItsMessage)
 {
+    int closed = 0;
     Fixture f;
     const qint64 id = f.thermogram();
     ThermogramDetailView *view = f.open(id);
@@ -327,7 +330,6 @@ TEST(ThermogramDetailViewTest, AWriteTheDatabaseRefusesShowsItsMessage)
     EXPECT_EQ(f.stored(id).naamCode(), "");
 
     // Save does not confirm nor close while the write fails.
-    int closed = 0;
     f.navigator.pop();
     ThermogramDetailView::Callbacks callbacks;
     callbacks.onClose = [&closed] { ++closed; };

@@ -61,6 +61,7 @@ struct Fixture
         ThermogramFileService::setDatabase(&db);
         inspectionId = db.createInspection();
         navigator.resize(1200, 1000);
+        navigator.push(new QWidget); // the page below, as the inspection menu is
         navigator.show();
         QDir().mkpath(env.filePath("in"));
     }
