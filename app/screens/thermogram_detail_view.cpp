@@ -3,6 +3,9 @@
 #include "l10n/app_localizations.h"
 #include "screens/constateringen_picker.h"
 #include "screens/flir_editor_dialog.h"
+#include "screens/thermogram_defect_action.h"
+#include "screens/thermogram_photo_actions.h"
+#include "screens/thermogram_photo_panel.h"
 #include "screens/thermogram_radiometric_image.h"
 #include "services/database_service.h"
 #include "services/irbridge_service.h"
@@ -17,6 +20,7 @@
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+#include "widgets/screen_icons.h"
 #include "widgets/widget_icons.h"
 
 #include <QHBoxLayout>
@@ -379,10 +383,92 @@ void ThermogramDetailView::_build()
 
 void ThermogramDetailView::_buildPhotoPanel()
 {
+    ThermogramViewHooks hooks;
+    hooks.view = this;
+    hooks.record = [this] { return m_record; };
+    hooks.hold = [this](const Thermogram &thermogram) {
+        m_record = thermogram;
+        _recordChanged();
+    };
+    hooks.save = [this] { _save(); };
+    hooks.setBusy = [this](bool busy) { _setBusy(busy); };
+    hooks.changed = [this](const Thermogram &thermogram) {
+        if (m_callbacks.onChanged)
+            m_callbacks.onChanged(thermogram);
+    };
+    hooks.showMessage = [this](const QString &text) { _showMessage(text); };
+    hooks.confirmRemove = [this](const QString &, const QString &) { return _confirmRemove(); };
+    hooks.deleteFiles = [](const QStringList &paths) {
+        QList<std::optional<QString>> files;
+        for (const QString &path : paths)
+            files << path;
+        _deleteFiles(files);
+    };
+    m_photoActions = std::make_unique<ThermogramPhotoActions>(hooks, m_db);
+    m_defectAction = std::make_unique<ThermogramDefectAction>(hooks, m_inspectionId, m_db);
+
+    QWidget *parent = m_photoSlot->parentWidget();
+    m_photoPanel = new ThermogramPhotoPanel(*m_record,
+                                            {[this](const QString &path) { _onPhotoChanged(path); },
+                                             [this] { _removePhoto(); }, [this] { _openAnnotations(); }},
+                                            parent);
+    m_photoSlot->addWidget(m_photoPanel);
+    m_extractPhoto = new QPushButton(screenIcon(QStringLiteral("image")),
+                                     QStringLiteral("Foto uit warmtebeeld halen"), parent);
+    m_extractPhoto->setObjectName(QStringLiteral("extractPhotoButton"));
+    m_extractPhoto->setFlat(true);
+    connect(m_extractPhoto, &QPushButton::clicked, this, [this] { _onExtractPhotoPressed(); });
+    m_photoSlot->addWidget(m_extractPhoto, 0, Qt::AlignLeft);
+    m_photoSlot->addStretch(1);
 }
 
 void ThermogramDetailView::_buildActions()
 {
+    m_createDefect = new QPushButton(screenIcon(QStringLiteral("warning")), QStringLiteral("Gebrek aanmaken"),
+                                     m_actionsSlot->parentWidget());
+    m_createDefect->setObjectName(QStringLiteral("createDefectButton"));
+    m_createDefect->setMinimumHeight(40);
+    connect(m_createDefect, &QPushButton::clicked, this, [this] { _createDefect(); });
+    m_actionsSlot->addWidget(m_createDefect);
+}
+
+void ThermogramDetailView::_photoRecordChanged()
+{
+    if (!m_record || !m_photoPanel)
+        return;
+    m_photoPanel->setRecord(*m_record);
+    m_extractPhoto->setVisible(IrbridgeService::canProcess(m_record->radiometricPath()));
+    m_extractPhoto->setEnabled(!m_busy);
+}
+
+void ThermogramDetailView::_onPhotoChanged(const QString &path)
+{
+    if (m_photoActions)
+        m_photoActions->_onPhotoChanged(path);
+}
+
+void ThermogramDetailView::_openAnnotations()
+{
+    if (m_photoActions)
+        m_photoActions->_openAnnotations();
+}
+
+void ThermogramDetailView::_removePhoto()
+{
+    if (m_photoActions)
+        m_photoActions->_removePhoto();
+}
+
+void ThermogramDetailView::_onExtractPhotoPressed()
+{
+    if (m_photoActions && !m_busy)
+        m_photoActions->_onExtractPhotoPressed();
+}
+
+void ThermogramDetailView::_createDefect()
+{
+    if (m_defectAction)
+        m_defectAction->_createDefect();
 }
 
 LocationRow *ThermogramDetailView::locationRow(int index) const
@@ -411,6 +497,7 @@ void ThermogramDetailView::_recordChanged()
     m_radiometric->setRecord(*m_record);
     _rebuildCurrents();
     _updateDelta();
+    _photoRecordChanged();
 }
 
 void ThermogramDetailView::_rebuildCurrents()
@@ -461,6 +548,8 @@ void ThermogramDetailView::_setBusy(bool busy)
     m_busy = busy;
     if (m_radiometric)
         m_radiometric->setBusy(busy);
+    if (m_extractPhoto)
+        m_extractPhoto->setEnabled(!busy);
 }
 
 // ---- Saving ----
@@ -495,6 +584,8 @@ bool ThermogramDetailView::_store(const Thermogram &thermogram)
         return false;
     }
     m_record = thermogram;
+    // The photo's marks carry the classification: the panel follows every write.
+    _photoRecordChanged();
     if (m_callbacks.onChanged)
         m_callbacks.onChanged(thermogram);
     return true;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,9 @@ class QToolButton;
 class QVBoxLayout;
 class RadiometricImage;
 class SpotCurrentsTable;
+class ThermogramDefectAction;
+class ThermogramPhotoActions;
+class ThermogramPhotoPanel;
 struct FlirEditorOptions;
 struct FlirEditorResult;
 
@@ -96,6 +100,10 @@ public:
     QVBoxLayout *photoSlot() const { return m_photoSlot; }
     // Between the pictures and "Opslaan": the actions on the whole thermogram go here.
     QVBoxLayout *actionsSlot() const { return m_actionsSlot; }
+    ThermogramPhotoPanel *photoPanel() const { return m_photoPanel; }
+    // "Foto uit warmtebeeld halen", shown when the radiometric image can be read.
+    QPushButton *extractPhotoButton() const { return m_extractPhoto; }
+    QPushButton *createDefectButton() const { return m_createDefect; }
 
     // ---- Actions (the state operations) ----
     void _loadData();
@@ -118,6 +126,12 @@ public:
     static void _deleteFiles(const QList<std::optional<QString>> &paths);
     // The list moved this thermogram: later writes keep its new place.
     void _adoptSortOrder(qint64 sortOrder);
+    // The photo (thermogram_photo_actions.h) and "Gebrek aanmaken" (thermogram_defect_action.h).
+    void _onPhotoChanged(const QString &path);
+    void _openAnnotations();
+    void _removePhoto();
+    void _onExtractPhotoPressed();
+    void _createDefect();
 
 private:
     void _build();
@@ -135,6 +149,8 @@ private:
     // The photo half and the thermogram's own actions; empty here.
     void _buildPhotoPanel();
     void _buildActions();
+    // The photo panel and the extraction button follow the held record and the busy flag.
+    void _photoRecordChanged();
 
     qint64 m_thermogramId;
     qint64 m_inspectionId;
@@ -165,4 +181,9 @@ private:
     QVBoxLayout *m_photoSlot = nullptr;
     QVBoxLayout *m_actionsSlot = nullptr;
     QPushButton *m_saveButton = nullptr;
+    ThermogramPhotoPanel *m_photoPanel = nullptr;
+    QPushButton *m_extractPhoto = nullptr;
+    QPushButton *m_createDefect = nullptr;
+    std::unique_ptr<ThermogramPhotoActions> m_photoActions;
+    std::unique_ptr<ThermogramDefectAction> m_defectAction;
 };

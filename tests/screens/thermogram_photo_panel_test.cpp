@@ -225,6 +225,7 @@ TEST(ThermogramPhotoPanelTest, TheEditorWorksOnRenumberedCopiesAndStoresItsListW
     auto *screen = qobject_cast<DefectAnnotationScreen *>(h.navigator.topPage());
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(uitest::waitUntil([&] { return !screen->isLoading() && screen->annotator()->isPhotoReady(); }));
+    QTest::qWait(30);
     ASSERT_EQ(screen->annotations().size(), 2u);
     EXPECT_EQ(*screen->annotations()[0].id(), 1);
     EXPECT_EQ(*screen->annotations()[1].id(), 2);
