@@ -57,7 +57,8 @@ QImage makePhoto(int seed)
     for (int i = 0; i < 300; ++i) {
         p.setBrush(QColor::fromHsv(int(rng.bounded(360)), int(rng.bounded(255)), int(rng.bounded(255))));
         p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(rng.bounded(4000), rng.bounded(3000)), 20 + rng.bounded(400), 20 + rng.bounded(300));
+        p.drawEllipse(QPointF(rng.bounded(4000), rng.bounded(3000)), 20 + rng.bounded(400),
+                      20 + rng.bounded(300));
     }
     p.end();
     for (int y = 0; y < image.height(); ++y) {
@@ -65,7 +66,8 @@ QImage makePhoto(int seed)
         for (int x = 0; x < image.width(); ++x) {
             const int n = int(rng.bounded(17)) - 8;
             const QRgb c = line[x];
-            line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255), qBound(0, qBlue(c) + n, 255));
+            line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
+                           qBound(0, qBlue(c) + n, 255));
         }
     }
     return image;
@@ -114,7 +116,8 @@ const Files &files()
             const QString photo = QStringLiteral("%1/t%2_foto.jpg").arg(dir).arg(i, 3, 10, QLatin1Char('0'));
             QFile::link(QStringLiteral("%1/foto%2.jpg").arg(dir).arg(i % kDistinctPhotos), photo);
             out.photos << photo;
-            const QString render = QStringLiteral("%1/t%2_render.png").arg(dir).arg(i, 3, 10, QLatin1Char('0'));
+            const QString render =
+                QStringLiteral("%1/t%2_render.png").arg(dir).arg(i, 3, 10, QLatin1Char('0'));
             QFile::link(QStringLiteral("%1/render%2.png").arg(dir).arg(i % kDistinctRenders), render);
             out.renders << render;
         }
@@ -143,7 +146,8 @@ qint64 seededInspection()
             t.locationA = QStringLiteral("Groep %1").arg(i % 10 + 1);
             t.installationComponent = QStringLiteral("Verdeler");
             t.classification = codes[i % 6];
-            t.description = QStringLiteral("Verhoogde temperatuur op de aansluiting van de groepenschakelaar.");
+            t.description =
+                QStringLiteral("Verhoogde temperatuur op de aansluiting van de groepenschakelaar.");
             t.toelichting = QStringLiteral("Aansluiting natrekken en opnieuw meten.");
             t.renderPath = f.renders[i];
             t.photoPath = f.photos[i];
@@ -155,16 +159,17 @@ qint64 seededInspection()
             t.imageWidth = 640;
             t.imageHeight = 480;
             t.spotsJson = Thermogram::encodeSpots({FlirSpot(1, QString(), 200, 200, 40 + i % 30, 1),
-                                                    FlirSpot(2, QStringLiteral("L2"), 215, 210, 38.5, 1),
-                                                    FlirSpot(3, QString(), 500, 400, 26.1, 1)});
+                                                   FlirSpot(2, QStringLiteral("L2"), 215, 210, 38.5, 1),
+                                                   FlirSpot(3, QString(), 500, 400, 26.1, 1)});
             t.spotCurrentsJson = Thermogram::encodeCurrents({{1, 16}});
             DefectAnnotationFields rect;
             rect.color = t.classification;
             DefectAnnotationFields arrow = rect;
             arrow.shape = QStringLiteral("arrow");
             arrow.orderNumber = 2;
-            t.photoAnnotationsJson = Thermogram::encodeAnnotations(
-                {DefectAnnotation(0, 2, 0.1, 0.1, 0.3, 0.3, rect), DefectAnnotation(0, 2, 0.6, 0.2, 0.2, 0.3, arrow)});
+            t.photoAnnotationsJson =
+                Thermogram::encodeAnnotations({DefectAnnotation(0, 2, 0.1, 0.1, 0.3, 0.3, rect),
+                                               DefectAnnotation(0, 2, 0.6, 0.2, 0.2, 0.3, arrow)});
             db.insertThermogram(Thermogram(inspection, t));
         }
         return inspection;

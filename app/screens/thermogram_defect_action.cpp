@@ -83,7 +83,8 @@ std::optional<QString> ThermogramDefectAction::_existingPath(const std::optional
     return std::nullopt;
 }
 
-qint64 ThermogramDefectAction::_insertDefect(const Thermogram &t, qint64 inspectionId, DatabaseService &database)
+qint64 ThermogramDefectAction::_insertDefect(const Thermogram &t, qint64 inspectionId,
+                                             DatabaseService &database)
 {
     std::optional<QString> bron1 = _existingPath(t.renderPath());
     if (!bron1)
@@ -114,7 +115,8 @@ qint64 ThermogramDefectAction::_insertDefect(const Thermogram &t, qint64 inspect
             velden.color = a.color();
             velden.orderNumber = a.orderNumber();
             velden.shape = a.shape();
-            database.insertAnnotation(DefectAnnotation(defectId, 2, a.x(), a.y(), a.width(), a.height(), velden));
+            database.insertAnnotation(
+                DefectAnnotation(defectId, 2, a.x(), a.y(), a.width(), a.height(), velden));
         }
     }
     return defectId;

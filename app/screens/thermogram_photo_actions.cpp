@@ -68,9 +68,10 @@ void ThermogramPhotoActions::_openAnnotations()
     if (!navigator)
         return;
     const QList<DefectAnnotation> list = record->photoAnnotations();
-    auto store = std::make_shared<MemoryAnnotationStore>(std::vector<DefectAnnotation>(list.begin(), list.end()));
-    auto *editor = new DefectAnnotationScreen(*record->id(), 2, *record->photoPath(), record->classification(),
-                                              m_db, store);
+    auto store =
+        std::make_shared<MemoryAnnotationStore>(std::vector<DefectAnnotation>(list.begin(), list.end()));
+    auto *editor = new DefectAnnotationScreen(*record->id(), 2, *record->photoPath(),
+                                              record->classification(), m_db, store);
     // Nothing is written while the editor is open; its list goes into the record when it closes.
     navigator->push(editor, m_hooks.view, [this, store](const QVariant &) {
         const std::optional<Thermogram> now = held();
@@ -94,10 +95,10 @@ void ThermogramPhotoActions::_removePhoto()
     const AppLocalizations &l10n = AppLocalizations::current();
     const QString title = l10n.removePhoto();
     const QString text = l10n.removePhotoConfirm();
-    const bool yes = m_hooks.confirmRemove
-                         ? m_hooks.confirmRemove(title, text)
-                         : ConfirmDialog::ask(m_hooks.view, title, text,
-                                              l10n.isNl() ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"));
+    const bool yes = m_hooks.confirmRemove ? m_hooks.confirmRemove(title, text)
+                                           : ConfirmDialog::ask(m_hooks.view, title, text,
+                                                                l10n.isNl() ? QStringLiteral("Verwijderen")
+                                                                            : QStringLiteral("Delete"));
     if (!yes)
         return;
     ThermogramChanges changes;
@@ -135,11 +136,11 @@ void ThermogramPhotoActions::_onExtractPhotoPressed()
     if (!record)
         return;
     if (record->photoPath() && !record->photoPath()->isEmpty() && QFileInfo::exists(*record->photoPath())) {
-        if (!ConfirmDialog::ask(m_hooks.view, QStringLiteral("Foto vervangen?"),
-                                QStringLiteral("De huidige foto in beeld 2 wordt vervangen door de foto uit het "
-                                               "warmtebeeld."),
-                                QStringLiteral("Vervangen"), QStringLiteral("Annuleren"),
-                                ConfirmDialog::Kind::Plain))
+        if (!ConfirmDialog::ask(
+                m_hooks.view, QStringLiteral("Foto vervangen?"),
+                QStringLiteral("De huidige foto in beeld 2 wordt vervangen door de foto uit het "
+                               "warmtebeeld."),
+                QStringLiteral("Vervangen"), QStringLiteral("Annuleren"), ConfirmDialog::Kind::Plain))
             return;
     }
     if (!alive())

@@ -79,7 +79,8 @@ protected:
         if (m_photo.isNull())
             return;
         p.setClipPath(clip);
-        QRectF placed(QPointF(0, 0), QSizeF(m_photo.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding));
+        QRectF placed(QPointF(0, 0),
+                      QSizeF(m_photo.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding));
         placed.moveCenter(QRectF(rect()).center());
         p.drawImage(placed, m_photo);
         p.translate(placed.topLeft());
@@ -93,7 +94,8 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+            event->key() == Qt::Key_Enter) {
             m_owner->annotateAction();
             return;
         }

@@ -43,14 +43,16 @@ std::vector<LabelPlek> plaatsMeetpuntLabels(const std::vector<MeetpuntLabel> &la
             for (const size_t p : geplaatst) {
                 const LabelPlek &plek = plekken[p];
                 const MeetpuntLabel &q = labels[p];
-                if (overlapt(links, top, l.breedte, l.hoogte, plek.x, plek.y - m, q.breedte, q.hoogte + 2 * m))
+                if (overlapt(links, top, l.breedte, l.hoogte, plek.x, plek.y - m, q.breedte,
+                             q.hoogte + 2 * m))
                     return false;
             }
             for (size_t j = 0; j < labels.size(); ++j) {
                 if (j == i)
                     continue;
                 const MeetpuntLabel &q = labels[j];
-                if (overlapt(links, top, l.breedte, l.hoogte, q.x - straal, q.y - straal, 2 * straal, 2 * straal))
+                if (overlapt(links, top, l.breedte, l.hoogte, q.x - straal, q.y - straal, 2 * straal,
+                             2 * straal))
                     return false;
             }
             return true;

@@ -89,7 +89,8 @@ public:
         QSizeF label;
     };
 
-    ThermogramMetMeetpunten(std::shared_ptr<pdf::Image> beeld, double w, double h, std::vector<Meetpunt> punten)
+    ThermogramMetMeetpunten(std::shared_ptr<pdf::Image> beeld, double w, double h,
+                            std::vector<Meetpunt> punten)
         : m_beeld(std::move(beeld)), m_w(w), m_h(h), m_punten(std::move(punten))
     {
         std::vector<MeetpuntLabel> labels;
@@ -169,7 +170,8 @@ pdf::BlockPtr scheidingslijn()
     });
 }
 
-std::shared_ptr<pdf::Image> leesBeeld(const QString &pad, pdf::Fit fit, pdf::ImageSize maat, const QString &melding)
+std::shared_ptr<pdf::Image> leesBeeld(const QString &pad, pdf::Fit fit, pdf::ImageSize maat,
+                                      const QString &melding)
 {
     std::shared_ptr<pdf::Image> beeld;
     try {
@@ -267,8 +269,8 @@ void PdfExportService::_addThermografiePages(pdf::Document &doc, const std::vect
         std::vector<pdf::BlockPtr> delen{
             _classificationSubTitle(t.classification(), joined(t, QStringLiteral(" - ")), nummer)};
         if (!t.installationComponent().isEmpty())
-            delen.push_back(
-                _labelValue(_t(QStringLiteral("cs.installatie_onderdeel")), t.installationComponent(), kLabelKolom));
+            delen.push_back(_labelValue(_t(QStringLiteral("cs.installatie_onderdeel")),
+                                        t.installationComponent(), kLabelKolom));
         if (!t.naamCode().isEmpty())
             delen.push_back(_labelValue(_t(QStringLiteral("cs.naam_code")), t.naamCode(), kLabelKolom));
         delen.push_back(pdf::spacer(4));
@@ -283,14 +285,15 @@ void PdfExportService::_addThermografiePages(pdf::Document &doc, const std::vect
             pdf::BlockPtr links = pdf::spacer(0);
             pdf::BlockPtr rechts = pdf::spacer(0);
             if (beeldPad)
-                links = _thermogramBeeld(t, *beeldPad,
-                                         QStringLiteral("Warmtebeeld van thermogram %1 kan niet worden gelezen: %2")
-                                             .arg(nummer)
-                                             .arg(QFileInfo(*beeldPad).fileName()));
+                links = _thermogramBeeld(
+                    t, *beeldPad,
+                    QStringLiteral("Warmtebeeld van thermogram %1 kan niet worden gelezen: %2")
+                        .arg(nummer)
+                        .arg(QFileInfo(*beeldPad).fileName()));
             if (metFoto) {
                 const QList<DefectAnnotation> lijst = t.photoAnnotations();
-                rechts = _defectPhoto(*t.photoPath(), std::vector<DefectAnnotation>(lijst.begin(), lijst.end()),
-                                      false,
+                rechts = _defectPhoto(*t.photoPath(),
+                                      std::vector<DefectAnnotation>(lijst.begin(), lijst.end()), false,
                                       QStringLiteral("Foto van thermogram %1 kan niet worden gelezen: %2")
                                           .arg(nummer)
                                           .arg(QFileInfo(*t.photoPath()).fileName()));
@@ -315,10 +318,10 @@ void PdfExportService::_addThermografiePages(pdf::Document &doc, const std::vect
         const bool metSpots = !zichtbareSpots(t).empty();
         if (!metingen.empty() || metSpots) {
             delen.push_back(pdf::spacer(6));
-            delen.push_back(std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
-                {pdf::column(std::move(metingen)), 0, 1},
-                {pdf::spacer(0), 8, 0},
-                {metSpots ? _meetpuntenTabel(t) : pdf::spacer(0), 0, 1}}));
+            delen.push_back(std::make_shared<pdf::Row>(
+                std::vector<pdf::Row::Cell>{{pdf::column(std::move(metingen)), 0, 1},
+                                            {pdf::spacer(0), 8, 0},
+                                            {metSpots ? _meetpuntenTabel(t) : pdf::spacer(0), 0, 1}}));
         }
         if (!t.description().isEmpty()) {
             delen.push_back(pdf::spacer(6));
@@ -331,8 +334,8 @@ void PdfExportService::_addThermografiePages(pdf::Document &doc, const std::vect
         return pdf::keepTogether(std::move(delen));
     };
 
-    std::vector<pdf::BlockPtr> flow{_sectionTitle(_t(QStringLiteral("th.titel"))), pdf::spacer(10), overzicht(),
-                                    pdf::pageBreak()};
+    std::vector<pdf::BlockPtr> flow{_sectionTitle(_t(QStringLiteral("th.titel"))), pdf::spacer(10),
+                                    overzicht(), pdf::pageBreak()};
     int nummer = 0;
     for (const Thermogram &t : thermogrammen) {
         if (nummer > 0)

@@ -55,7 +55,10 @@ struct Fixture
         return ThermogramDefectAction(hooks, inspectionId, db);
     }
 
-    QString photosDir() const { return QDir(PhotoService::instance().getPhotosDir(inspectionId)).absolutePath(); }
+    QString photosDir() const
+    {
+        return QDir(PhotoService::instance().getPhotosDir(inspectionId)).absolutePath();
+    }
 
     TestEnv env;
     DatabaseService db{env.databasePath()};
@@ -122,14 +125,16 @@ TEST(ThermogramDefectActionTest, DefectsFromThermogramsOfEveryKind)
         for (int i = 0; i < k.marks; ++i)
             marks.push_back(mark(id, 0.1 * i, i + 1, k.klasse, QString::fromLatin1(shapes[i % 3])));
         ThermogramChanges c;
-        c.photoAnnotationsJson = Thermogram::encodeAnnotations(QList<DefectAnnotation>(marks.begin(), marks.end()));
+        c.photoAnnotationsJson =
+            Thermogram::encodeAnnotations(QList<DefectAnnotation>(marks.begin(), marks.end()));
         f.db.updateThermogram(f.db.getThermogram(id)->copyWith(c));
         const std::optional<QString> thermogramBefore = f.db.getThermogram(id)->photoPath();
 
         const int depth = f.navigator.depth();
         const size_t defectsBefore = f.db.getDefects(f.inspectionId).size();
         f.action(id)._createDefect();
-        ASSERT_TRUE(uitest::waitUntil([&] { return f.navigator.depth() == depth + 1; })) << "the defect page opens";
+        ASSERT_TRUE(uitest::waitUntil([&] { return f.navigator.depth() == depth + 1; }))
+            << "the defect page opens";
         const std::vector<Defect> defects = f.db.getDefects(f.inspectionId);
         ASSERT_EQ(defects.size(), defectsBefore + 1);
         const Defect &d = defects.back();
@@ -140,7 +145,8 @@ TEST(ThermogramDefectActionTest, DefectsFromThermogramsOfEveryKind)
         EXPECT_EQ(d.installationComponent(), "Verdeler");
         EXPECT_EQ(d.naamCode(), "V1");
         EXPECT_EQ(d.description(), "Warme klem");
-        for (const auto &[kopie, bron] : {std::pair{d.photo1Path(), k.photo1From}, std::pair{d.photo2Path(), k.photo2From}}) {
+        for (const auto &[kopie, bron] :
+             {std::pair{d.photo1Path(), k.photo1From}, std::pair{d.photo2Path(), k.photo2From}}) {
             ASSERT_EQ(kopie.has_value(), bron.has_value());
             if (!bron)
                 continue;
@@ -162,8 +168,7 @@ TEST(ThermogramDefectActionTest, DefectsFromThermogramsOfEveryKind)
             EXPECT_DOUBLE_EQ(copied[size_t(i)].x(), 0.1 * i);
         }
         EXPECT_TRUE(f.db.getAnnotations(*d.id(), 1).empty());
-        EXPECT_EQ(f.db.getThermogram(id)->photoPath(), thermogramBefore)
-            << "the thermogram is not changed";
+        EXPECT_EQ(f.db.getThermogram(id)->photoPath(), thermogramBefore) << "the thermogram is not changed";
         f.navigator.pop();
         QCoreApplication::processEvents();
     }
@@ -244,7 +249,8 @@ TEST(ThermogramDefectActionTest, ExplanationLineByLine)
          },
          "Aansluiting warm\n\nThermografie\nT max: 65.0 °C\nT referentie: 30.0 °C\nΔT: 35.0 K\nMeetpunten:\n"
          "- Sp1: 65.0 °C @ 12.0 A\nCamera: K2\nEmissiviteit: 0.95\nAfstand: 1.5 m"},
-        {"nothing measured and an explanation of blanks", [](ThermogramFields &t) { t.toelichting = "   \n "; }, ""},
+        {"nothing measured and an explanation of blanks",
+         [](ThermogramFields &t) { t.toelichting = "   \n "; }, ""},
         {"only an explanation", [](ThermogramFields &t) { t.toelichting = "Nameten"; }, "Nameten"},
         {"T max without T ref, reflected temperature, no camera",
          [](ThermogramFields &t) {
@@ -255,7 +261,8 @@ TEST(ThermogramDefectActionTest, ExplanationLineByLine)
         {"currents only where stored, invalid spots left out, labels kept",
          [&](ThermogramFields &t) {
              spots(t,
-                   {FlirSpot(1, "L1", 1, 1, 40, 1), FlirSpot(2, "Uit", 1, 1, 99, 0), FlirSpot(3, QString(), 1, 1, 38.96, 1)},
+                   {FlirSpot(1, "L1", 1, 1, 40, 1), FlirSpot(2, "Uit", 1, 1, 99, 0),
+                    FlirSpot(3, QString(), 1, 1, 38.96, 1)},
                    {{3, 7.26}, {2, 5}});
          },
          "Thermografie\nMeetpunten:\n- L1: 40.0 °C\n- Sp3: 39.0 °C @ 7.3 A"},

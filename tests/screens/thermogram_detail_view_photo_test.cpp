@@ -63,7 +63,8 @@ struct Fixture
         QImage image(size, QImage::Format_RGB32);
         image.fill(color);
         QPainter p(&image);
-        p.fillRect(size.width() / 8, size.height() / 6, size.width() / 3, size.height() / 3, QColor(60, 60, 70));
+        p.fillRect(size.width() / 8, size.height() / 6, size.width() / 3, size.height() / 3,
+                   QColor(60, 60, 70));
         p.end();
         const QString path = env.filePath(name);
         EXPECT_TRUE(image.save(path));
@@ -149,12 +150,14 @@ TEST(ThermogramDetailViewPhotoTest, ExtractionIsOfferedForAReadableImageAndDrops
     ASSERT_TRUE(view->extractPhotoButton()->isVisible());
     EXPECT_EQ(view->extractPhotoButton()->text(), "Foto uit warmtebeeld halen");
     {
-        menutest::DialogAnswerer yes([](QDialog *dlg) { static_cast<ConfirmDialog *>(dlg)->confirmButton()->click(); });
+        menutest::DialogAnswerer yes(
+            [](QDialog *dlg) { static_cast<ConfirmDialog *>(dlg)->confirmButton()->click(); });
         QTest::mouseClick(view->extractPhotoButton(), Qt::LeftButton);
         ASSERT_TRUE(yes.asked());
         EXPECT_EQ(yes.title(), "Foto vervangen?");
     }
-    ASSERT_TRUE(uitest::waitUntil([&] { return !view->isBusy() && view->record()->photoPath() != t.photoPath; }));
+    ASSERT_TRUE(
+        uitest::waitUntil([&] { return !view->isBusy() && view->record()->photoPath() != t.photoPath; }));
     const Thermogram stored = *f.db.getThermogram(id);
     ASSERT_TRUE(stored.photoPath().has_value());
     EXPECT_TRUE(stored.photoPath()->endsWith(".jpg")) << stored.photoPath()->toStdString();

@@ -169,10 +169,20 @@ TEST(ThermogramPhotoPanelTest, AnnotatedPhotoOrSlotByTheCount)
     const Case cases[] = {
         {"no photo", std::nullopt, {}, false, false, false, "Annoteer foto"},
         {"a photo without marks", photo, {}, false, true, false, "Annoteer foto"},
-        {"a photo with two marks", photo, {mark(1, id, 0.1, 1, "Or"), mark(2, id, 0.5, 2, "Or")}, true, true, true,
+        {"a photo with two marks",
+         photo,
+         {mark(1, id, 0.1, 1, "Or"), mark(2, id, 0.5, 2, "Or")},
+         true,
+         true,
+         true,
          "Annotaties (2)"},
-        {"marks of a photo whose file is gone", h.env.filePath("weg.jpg"), {mark(1, id, 0.1, 1, "Or")}, false,
-         false, false, "Annotaties (1)"},
+        {"marks of a photo whose file is gone",
+         h.env.filePath("weg.jpg"),
+         {mark(1, id, 0.1, 1, "Or")},
+         false,
+         false,
+         false,
+         "Annotaties (1)"},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.naam);
@@ -224,7 +234,8 @@ TEST(ThermogramPhotoPanelTest, TheEditorWorksOnRenumberedCopiesAndStoresItsListW
     QTest::mouseClick(h.panel->annotateButton(), Qt::LeftButton);
     auto *screen = qobject_cast<DefectAnnotationScreen *>(h.navigator.topPage());
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(uitest::waitUntil([&] { return !screen->isLoading() && screen->annotator()->isPhotoReady(); }));
+    ASSERT_TRUE(
+        uitest::waitUntil([&] { return !screen->isLoading() && screen->annotator()->isPhotoReady(); }));
     QTest::qWait(30);
     ASSERT_EQ(screen->annotations().size(), 2u);
     EXPECT_EQ(*screen->annotations()[0].id(), 1);
@@ -255,7 +266,8 @@ TEST(ThermogramPhotoPanelTest, TheEditorWorksOnRenumberedCopiesAndStoresItsListW
     ASSERT_TRUE(uitest::waitUntil([&] { return !screen->isLoading(); }));
     while (!screen->annotations().empty()) {
         const size_t before = screen->annotations().size();
-        menutest::DialogAnswerer yes([](QDialog *d) { static_cast<ConfirmDialog *>(d)->confirmButton()->click(); });
+        menutest::DialogAnswerer yes(
+            [](QDialog *d) { static_cast<ConfirmDialog *>(d)->confirmButton()->click(); });
         QTest::mouseClick(screen->deleteButton(0), Qt::LeftButton);
         ASSERT_TRUE(uitest::waitUntil([&] { return screen->annotations().size() < before; }));
     }
@@ -276,11 +288,14 @@ TEST(ThermogramPhotoPanelTest, AReplacedRemovedOrExtractedPhotoDropsTheMarks)
     };
     const Case cases[] = {
         {"another photo from the slot",
-         [](Host &h) { h.panel->photoSlot()->importDroppedFiles({photoFile(h.env.filePath("nieuw.jpg"), Qt::red)}); },
+         [](Host &h) {
+             h.panel->photoSlot()->importDroppedFiles({photoFile(h.env.filePath("nieuw.jpg"), Qt::red)});
+         },
          true, ".jpg"},
         {"the photo removed",
          [](Host &h) {
-             menutest::DialogAnswerer yes([](QDialog *d) { static_cast<ConfirmDialog *>(d)->confirmButton()->click(); });
+             menutest::DialogAnswerer yes(
+                 [](QDialog *d) { static_cast<ConfirmDialog *>(d)->confirmButton()->click(); });
              QTest::mouseClick(h.panel->deleteButton(), Qt::LeftButton);
          },
          false, ""},
@@ -294,9 +309,8 @@ TEST(ThermogramPhotoPanelTest, AReplacedRemovedOrExtractedPhotoDropsTheMarks)
              c.radiometricPath = ir;
              h.record = h.record->copyWith(c);
              h.db.updateThermogram(*h.record);
-             menutest::DialogAnswerer yes([](QDialog *dlg) {
-                 static_cast<ConfirmDialog *>(dlg)->confirmButton()->click();
-             });
+             menutest::DialogAnswerer yes(
+                 [](QDialog *dlg) { static_cast<ConfirmDialog *>(dlg)->confirmButton()->click(); });
              h.actions->_onExtractPhotoPressed();
              ASSERT_TRUE(uitest::waitUntil([&] { return !h.busy; }));
          },
@@ -318,7 +332,8 @@ TEST(ThermogramPhotoPanelTest, AReplacedRemovedOrExtractedPhotoDropsTheMarks)
         EXPECT_EQ(h.record->photoAnnotationsJson(), QString());
         EXPECT_EQ(stored.photoPath().has_value(), k.photoAfter);
         if (k.photoAfter) {
-            EXPECT_TRUE(stored.photoPath()->endsWith(QLatin1String(k.extension))) << stored.photoPath()->toStdString();
+            EXPECT_TRUE(stored.photoPath()->endsWith(QLatin1String(k.extension)))
+                << stored.photoPath()->toStdString();
         }
         EXPECT_FALSE(h.panel->showsAnnotatedPhoto());
         EXPECT_TRUE(QFile::exists(old)) << "a photo outside the photos folder is never deleted";
@@ -328,22 +343,24 @@ TEST(ThermogramPhotoPanelTest, AReplacedRemovedOrExtractedPhotoDropsTheMarks)
 TEST(ThermogramPhotoPanelTest, RemovingDeletesOnlyInsideThePhotosFolder)
 {
     Host h;
-    const QString inside =
-        *PhotoService::instance().copyPhotoToInspection(photoFile(h.env.filePath("bron.jpg")), h.inspectionId);
+    const QString inside = *PhotoService::instance().copyPhotoToInspection(
+        photoFile(h.env.filePath("bron.jpg")), h.inspectionId);
     ASSERT_TRUE(QFile::exists(inside));
     ThermogramChanges c;
     c.photoPath = inside;
     h.set(c);
     // Cancelled: nothing changes.
     {
-        menutest::DialogAnswerer no([](QDialog *d) { static_cast<ConfirmDialog *>(d)->cancelButton()->click(); });
+        menutest::DialogAnswerer no(
+            [](QDialog *d) { static_cast<ConfirmDialog *>(d)->cancelButton()->click(); });
         h.actions->_removePhoto();
         EXPECT_EQ(no.title(), "Foto verwijderen");
     }
     EXPECT_EQ(h.stored().photoPath(), inside);
     EXPECT_TRUE(QFile::exists(inside));
     {
-        menutest::DialogAnswerer yes([](QDialog *d) { static_cast<ConfirmDialog *>(d)->confirmButton()->click(); });
+        menutest::DialogAnswerer yes(
+            [](QDialog *d) { static_cast<ConfirmDialog *>(d)->confirmButton()->click(); });
         h.actions->_removePhoto();
     }
     EXPECT_FALSE(h.stored().photoPath().has_value());

@@ -139,7 +139,8 @@ TEST_F(PdfThermografieTest, NoThermogramsAddNothingAndThermogramsAloneMakeTheSib
         const QString path = make(met, QString::fromLatin1(soort), &error);
         ASSERT_FALSE(path.isEmpty()) << error.toStdString();
         EXPECT_EQ(pdfprobe::pageCount(path), 2);
-        EXPECT_TRUE(flat(path, 1).startsWith(QString::fromUtf8("Thermografie # Locatie Klasse T max ΔT Omschrijving")))
+        EXPECT_TRUE(flat(path, 1).startsWith(
+            QString::fromUtf8("Thermografie # Locatie Klasse T max ΔT Omschrijving")))
             << flat(path, 1).toStdString();
         const std::vector<Beeld> b = beelden(path);
         ASSERT_EQ(b.size(), 1u) << "the rendering, no logo";
@@ -212,7 +213,8 @@ TEST_F(PdfThermografieTest, BlocksShowReadingsSpotsCurrentsAndTexts)
     const Case cases[] = {
         {"a spot without label is Sp and its id; the current column with an empty cell",
          true,
-         {FlirSpot(3, QString(), 100, 100, 45.04, 1), FlirSpot(4, QStringLiteral("Klem L1"), 300, 200, 38.26, 1),
+         {FlirSpot(3, QString(), 100, 100, 45.04, 1),
+          FlirSpot(4, QStringLiteral("Klem L1"), 300, 200, 38.26, 1),
           FlirSpot(5, QStringLiteral("Weg"), 200, 200, 99, 0)},
          {{4, 12}},
          {QStringLiteral("Meetpunt Temperatuur Stroom"), QStringLiteral("Sp3 45,0 °C Afstand"),
@@ -222,7 +224,8 @@ TEST_F(PdfThermografieTest, BlocksShowReadingsSpotsCurrentsAndTexts)
          QSize(640, 480)},
         {"a current of an invisible spot shows no current column",
          true,
-         {FlirSpot(1, QStringLiteral("A"), 100, 100, 40, 1), FlirSpot(2, QStringLiteral("B"), 300, 300, 50, 2)},
+         {FlirSpot(1, QStringLiteral("A"), 100, 100, 40, 1),
+          FlirSpot(2, QStringLiteral("B"), 300, 300, 50, 2)},
          {{2, 7}},
          {QStringLiteral("Meetpunt Temperatuur Emissiviteit"), QStringLiteral("A 40,0 °C")},
          {QStringLiteral("Stroom"), QStringLiteral("7,0 A")},
@@ -323,7 +326,8 @@ TEST_F(PdfThermografieTest, UndecodableImagesEndTheReportNamingTheThermogramAndF
         const char *melding;
     };
     const Case cases[] = {
-        {"thermal image", kapot.fileName(), goed, "Warmtebeeld van thermogram 2 kan niet worden gelezen: kapot.png"},
+        {"thermal image", kapot.fileName(), goed,
+         "Warmtebeeld van thermogram 2 kan niet worden gelezen: kapot.png"},
         {"photo", goed, kapot.fileName(), "Foto van thermogram 2 kan niet worden gelezen: kapot.png"},
     };
     for (const Case &k : cases) {
@@ -367,7 +371,8 @@ TEST_F(PdfThermografieTest, LabelWidthsAreThoseOfTheFontThatDrawsThem)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.tekst.toStdString());
-        EXPECT_NEAR(PdfExportService::_meetpuntLabelBreedte(k.tekst, k.grootte), k.breedte, k.breedte * 0.002);
+        EXPECT_NEAR(PdfExportService::_meetpuntLabelBreedte(k.tekst, k.grootte), k.breedte,
+                    k.breedte * 0.002);
     }
 }
 
@@ -390,7 +395,8 @@ TEST_F(PdfThermografieTest, FiveCloseSpotsAndATallBlockArePrinted)
     f.spotsJson = spots(lijst);
     thermogram(id, f);
     ThermogramFields lang = velden(QStringLiteral("Hal 2"));
-    lang.toelichting = QStringLiteral("Regel van een lange toelichting.\n").repeated(120) + QStringLiteral("Slot");
+    lang.toelichting =
+        QStringLiteral("Regel van een lange toelichting.\n").repeated(120) + QStringLiteral("Slot");
     thermogram(id, lang);
 
     const QString path = make(id, QStringLiteral("--herstel"));
