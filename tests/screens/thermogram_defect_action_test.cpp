@@ -191,17 +191,19 @@ TEST(ThermogramDefectActionTest, PressingTwiceMakesTwoDefectsWithTheirOwnCopies)
     EXPECT_NE(*defects[0].photo1Path(), *defects[1].photo1Path());
 }
 
-TEST(ThermogramDefectActionTest, ARefusedInsertIsShownAndOpensNoPage)
+TEST(ThermogramDefectActionTest, AFailingCopyOrInsertIsShownAndOpensNoPage)
 {
     struct Case
     {
         const char *naam;
-        const char *table;
+        const char *table; // the table whose inserts are refused; none: the copy fails
+        const char *message;
         bool defectStays;
     };
     const Case cases[] = {
-        {"the defect refused", "defects", false},
-        {"an annotation refused: the defect stays", "defect_annotations", true},
+        {"the copy fails: nothing inserted", nullptr, "Map kan niet worden aangemaakt", false},
+        {"the defect refused", "defects", "geweigerd", false},
+        {"an annotation refused: the defect stays", "defect_annotations", "geweigerd", true},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.naam);
@@ -210,12 +212,21 @@ TEST(ThermogramDefectActionTest, ARefusedInsertIsShownAndOpensNoPage)
         t.photoPath = image(f.env.filePath("foto.jpg"), Qt::green, "JPEG");
         t.photoAnnotationsJson = Thermogram::encodeAnnotations({mark(1, 0.1, 1, "Ge", "rect")});
         const qint64 id = f.db.insertThermogram(Thermogram(f.inspectionId, t));
-        f.db.database().execute(QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON %1 BEGIN "
-                                               "SELECT RAISE(ABORT, 'geweigerd'); END")
-                                    .arg(QLatin1String(k.table)));
+        if (k.table) {
+            f.db.database().execute(QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON %1 BEGIN "
+                                                   "SELECT RAISE(ABORT, 'geweigerd'); END")
+                                        .arg(QLatin1String(k.table)));
+        } else {
+            // A file where the inspection's photo folder belongs.
+            const QString folder = f.photosDir();
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+        }
         f.action(id)._createDefect();
         ASSERT_TRUE(uitest::waitUntil([&] { return SnackBar::current(f.page) != nullptr; }));
-        EXPECT_TRUE(SnackBar::current(f.page)->text().contains("geweigerd"))
+        EXPECT_TRUE(SnackBar::current(f.page)->text().contains(QString::fromUtf8(k.message)))
             << SnackBar::current(f.page)->text().toStdString();
         EXPECT_EQ(SnackBar::current(f.page)->kind(), SnackBar::Kind::Error);
         QTest::qWait(50);
