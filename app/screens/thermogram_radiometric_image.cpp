@@ -300,10 +300,18 @@ RadiometricImageBox::RadiometricImageBox(QWidget *parent) : QFrame(parent)
     setObjectName(QStringLiteral("radiometricBox"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setMinimumSize(160, 120);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMinimumWidth(160);
+    setFixedHeight(300);
+}
+
+void RadiometricImageBox::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // Always 4:3: the height follows the width the layout gives.
+    const int wanted = std::max(90, width() * 3 / 4);
+    if (height() != wanted)
+        setFixedHeight(wanted);
 }
 
 void RadiometricImageBox::setContent(const std::optional<QString> &shownFile, std::optional<SpotPainter> spots,
@@ -352,11 +360,6 @@ QRectF RadiometricImageBox::imageRect() const
     const double s = std::min(box.width() / m_image.width(), box.height() / m_image.height());
     const QSizeF fitted(m_image.width() * s, m_image.height() * s);
     return QRectF(QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2), fitted);
-}
-
-int RadiometricImageBox::heightForWidth(int width) const
-{
-    return width * 3 / 4;
 }
 
 QSize RadiometricImageBox::sizeHint() const

@@ -116,8 +116,6 @@ public:
     // hint while files hover); empty while a picture is shown.
     QString placeholderText() const;
 
-    int heightForWidth(int width) const override;
-    bool hasHeightForWidth() const override { return true; }
     QSize sizeHint() const override;
 
 signals:
@@ -127,6 +125,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     std::optional<QString> m_file;

@@ -319,7 +319,10 @@ TEST(RadiometricImageTest, AnIs2PickedShowsItsRenderingWithMarkersAndFillsTheTem
     EXPECT_EQ(view->tMaxField()->text(), QString::number(*stored.tMax(), 'f', 1));
     EXPECT_NE(view->currentsTable(), nullptr);
     EXPECT_FALSE(panel->infoLine()->secondLabel()->text().isEmpty());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     pagetest::screenshot(&f.navigator, "thermogram_is2");
+    pagetest::screenshotOfEnd(&f.navigator, view, "thermogram_is2_end");
 }
 
 TEST(RadiometricImageTest, TheEditorsColouringIsStoredAndRenderedAgain)
