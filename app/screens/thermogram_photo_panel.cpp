@@ -237,15 +237,20 @@ void ThermogramPhotoPanel::_build()
 
     m_row->setVisible(present);
     m_annotate->setText(n == 0 ? l10n.annotatePhoto() : l10n.annotationsCount(n));
-    m_annotate->setIcon(screenIcon(QStringLiteral("edit_note"), ink));
-    m_annotate->setStyleSheet(
+    if (ink != m_ink || m_annotate->icon().isNull())
+        m_annotate->setIcon(screenIcon(QStringLiteral("edit_note"), ink));
+    m_ink = ink;
+    // The view builds the panel at every write (each typed character): restyle only on a new colour.
+    const QString style =
         QStringLiteral("QPushButton#annotateButton { color: %1; font-size: 13px; background: transparent;"
                        " border: 1px solid rgba(%2,%3,%4,0.5); border-radius: 16px; padding: 5px 14px; }"
                        "QPushButton#annotateButton:hover { background: rgba(%2,%3,%4,0.08); }")
             .arg(ink.name())
             .arg(ink.red())
             .arg(ink.green())
-            .arg(ink.blue()));
+            .arg(ink.blue());
+    if (m_annotate->styleSheet() != style)
+        m_annotate->setStyleSheet(style);
     m_delete->setVisible(n >= 1);
     m_delete->setToolTip(l10n.isNl() ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"));
 }

@@ -2,6 +2,7 @@
 
 #include "models/thermogram.h"
 
+#include <QColor>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -59,6 +60,7 @@ private:
     Thermogram m_record;
     Actions m_actions;
     std::vector<DefectAnnotation> m_annotations;
+    QColor m_ink;
 
     QLabel *m_caption = nullptr;
     QStackedWidget *m_stack = nullptr;
