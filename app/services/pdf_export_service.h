@@ -239,9 +239,21 @@ public:
     // The overview of the repair report: the defects with their repair state and date.
     pdf::BlockPtr _herstelOverzichtTable(const std::vector<Defect> &defects,
                                          const std::map<qint64, std::optional<Herstel>> &herstel) const;
-    // The thermography pages of a sibling report.
+    // The thermography pages: nothing for no thermograms; else one flow with the overview and
+    // a block per thermogram (numbered by position), the logo as page header when given. An
+    // image that cannot be decoded ends the report naming the thermogram and the file.
     void _addThermografiePages(pdf::Document &doc, const std::vector<Thermogram> &thermogrammen,
                                const std::optional<QByteArray> &logo) const;
+    // The table of the visible measurement points; a current column only when one has a current.
+    pdf::BlockPtr _meetpuntenTabel(const Thermogram &thermogram) const;
+    // The thermal image in a box 180 pt high, with markers and labels when the image is the
+    // rendering and the thermogram has visible spots and a size. `foutmelding` is the failure of
+    // an undecodable file.
+    pdf::BlockPtr _thermogramBeeld(const Thermogram &thermogram, const QString &pad,
+                                   const QString &foutmelding = QString()) const;
+    // The advance width of a measurement-point label at that size, in the font that draws it
+    // (the base's Helvetica widths, the fallback fonts for characters the base lacks).
+    static double _meetpuntLabelBreedte(const QString &tekst, double grootte);
 
     // ---- Dangerous-situation notice
 
