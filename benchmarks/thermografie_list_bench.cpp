@@ -1,6 +1,7 @@
 // The thermography list of a large inspection: 300 thermograms, each with a 640 × 480 rendering.
 //
-// BM_ShowList: the page made, loaded and painted once with no thumbnail decoded before.
+// BM_ShowList: the page made, loaded and painted once with no thumbnail decoded before; the
+//   counter thumbnails_in_ms tells when the last thumbnail, decoded on a worker, was in.
 // BM_ScrollList: the shown list scrolled from top to bottom and back in steps of 120 points,
 //   painted after every step.
 // BM_DecodeThumbnails: the 300 renderings decoded at 96 pixels wide alone, for comparison in
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -58,7 +60,8 @@ void seed()
     AppPaths::setRoot(g_dir->path());
     DatabaseService &db = DatabaseService::instance();
     g_inspection = db.createInspection();
-    const QString folder = QDir(g_dir->path()).filePath(QStringLiteral("documents/photos/%1").arg(g_inspection));
+    const QString folder =
+        QDir(g_dir->path()).filePath(QStringLiteral("documents/photos/%1").arg(g_inspection));
     QDir().mkpath(folder);
     for (int i = 0; i < kThermograms; ++i) {
         const QString render = QDir(folder).filePath(QStringLiteral("beeld_%1_render_1.png").arg(i));
@@ -108,6 +111,7 @@ struct Screen
 void BM_ShowList(benchmark::State &state)
 {
     Screen screen;
+    double thumbnailsIn = 0;
     for (auto _ : state) {
         ThermografieListPage::_clearThumbnailCache();
         QElapsedTimer timer;
@@ -120,9 +124,17 @@ void BM_ShowList(benchmark::State &state)
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         if (page->cards().size() != kThermograms)
             state.SkipWithError("not every thermogram was listed");
+        // The thumbnails come in from the worker afterwards; the next round starts when they are in.
+        spinUntil([page] {
+            const QList<ThermogramCard *> cards = page->cards();
+            return std::all_of(cards.begin(), cards.end(),
+                               [](ThermogramCard *card) { return card->pendingThumbnail().isEmpty(); });
+        });
+        thumbnailsIn += timer.nsecsElapsed() / 1e6;
         screen.navigator->pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    state.counters["thumbnails_in_ms"] = benchmark::Counter(thumbnailsIn, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShowList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

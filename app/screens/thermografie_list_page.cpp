@@ -38,6 +38,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
@@ -91,14 +92,35 @@ QPixmap thumbnailPixmap(const QImage &image, qreal dpr)
     painter.setClipPath(clip);
     if (image.isNull()) {
         painter.fillRect(QRectF(0, 0, box.width(), box.height()), QColor(0xEE, 0xEE, 0xEE));
-        menuIcon(QStringLiteral("thermostat"), kGrey).paint(&painter, QRect(15, 9, 18, 18));
+        static const QIcon thermometer = menuIcon(QStringLiteral("thermostat"), kGrey);
+        thermometer.paint(&painter, QRect(15, 9, 18, 18));
         return out;
     }
     const double s = std::max(double(box.width()) / image.width(), double(box.height()) / image.height());
     const QSizeF scaled(image.width() * s, image.height() * s);
-    painter.drawImage(QRectF(QPointF((box.width() - scaled.width()) / 2, (box.height() - scaled.height()) / 2),
-                             scaled),
-                      image);
+    painter.drawImage(
+        QRectF(QPointF((box.width() - scaled.width()) / 2, (box.height() - scaled.height()) / 2), scaled),
+        image);
+    return out;
+}
+
+// The classification badge: a circle of radius 16 with the code in white bold 11-point text.
+QPixmap badgePixmap(const QString &code, qreal dpr)
+{
+    QPixmap out(QSize(32, 32) * dpr);
+    out.setDevicePixelRatio(dpr);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ThermografieListPage::badgeColor(code));
+    painter.drawEllipse(QRectF(0, 0, 32, 32));
+    QFont font = painter.font();
+    font.setPointSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, code);
     return out;
 }
 
@@ -110,7 +132,6 @@ ThermogramCard::ThermogramCard(const Thermogram &thermogram, int position, bool 
     : QFrame(parent), m_id(thermogram.id().value_or(0))
 {
     setObjectName(QStringLiteral("thermogramCard"));
-    setAttribute(Qt::WA_StyledBackground);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     auto *row = new QHBoxLayout(this);
@@ -138,13 +159,16 @@ ThermogramCard::ThermogramCard(const Thermogram &thermogram, int position, bool 
     m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::colors().onSurfaceVariant.name()));
+    QPalette subtitlePalette = m_subtitle->palette();
+    subtitlePalette.setColor(QPalette::WindowText, AppTheme::colors().onSurfaceVariant);
+    m_subtitle->setPalette(subtitlePalette);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     m_delete = new QToolButton(this);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
-    m_delete->setIcon(screenIcon(QStringLiteral("delete"), kRed));
+    static const QIcon deleteIcon = screenIcon(QStringLiteral("delete"), kRed);
+    m_delete->setIcon(deleteIcon);
     m_delete->setAutoRaise(true);
     m_delete->setToolTip(QStringLiteral("Verwijderen"));
     connect(m_delete, &QToolButton::clicked, this, &ThermogramCard::deleteRequested);
@@ -152,29 +176,47 @@ ThermogramCard::ThermogramCard(const Thermogram &thermogram, int position, bool 
     if (split) {
         m_chevron = new QLabel(this);
         m_chevron->setObjectName(QStringLiteral("chevron"));
-        m_chevron->setPixmap(screenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+        static const QIcon chevron = screenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75));
+        m_chevron->setPixmap(chevron.pixmap(20, 20));
         row->addWidget(m_chevron);
     }
     m_handle = new DragHandle(this);
     row->addWidget(m_handle);
-    setThermogram(thermogram, position);
-    _applyStyle();
+    setThermogram(thermogram, position, false);
 }
 
-void ThermogramCard::setThermogram(const Thermogram &thermogram, int position)
+void ThermogramCard::setThermogram(const Thermogram &thermogram, int position, bool decodeThumbnail)
 {
     const QString code = thermogram.classification();
-    m_badge->setText(code);
-    m_badge->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; font-size: 11px; "
-                                          "border-radius: 16px;")
-                               .arg(ThermografieListPage::badgeColor(code).name()));
+    m_badgeCode = code;
+    m_badge->setPixmap(badgePixmap(code, devicePixelRatioF()));
+    m_badge->setAccessibleName(code);
     m_title->setText(ThermografieListPage::title(thermogram, position));
     m_subtitleText = ThermografieListPage::_subtitle(thermogram);
     m_subtitle->setVisible(!m_subtitleText.isEmpty());
     _elideSubtitle();
     const std::optional<QString> source = ThermografieListPage::thumbnailSource(thermogram);
-    const QImage image = source ? ThermografieListPage::_thumbnail(*source) : QImage();
-    m_thumbnailFile = image.isNull() ? QString() : *source;
+    m_pendingThumbnail.clear();
+    if (!source) {
+        setThumbnail(QString(), QImage());
+        return;
+    }
+    if (const std::optional<QImage> cached = ThermografieListPage::_cachedThumbnail(*source)) {
+        setThumbnail(*source, *cached);
+    } else if (decodeThumbnail) {
+        setThumbnail(*source, ThermografieListPage::_thumbnail(*source));
+    } else {
+        // Decoded in the background by the list; the placeholder until then.
+        setThumbnail(QString(), QImage());
+        m_pendingThumbnail = *source;
+    }
+}
+
+void ThermogramCard::setThumbnail(const QString &file, const QImage &image)
+{
+    if (!file.isEmpty() && file == m_pendingThumbnail)
+        m_pendingThumbnail.clear();
+    m_thumbnailFile = image.isNull() ? QString() : file;
     m_thumbnail->setPixmap(thumbnailPixmap(image, devicePixelRatioF()));
 }
 
@@ -183,29 +225,47 @@ void ThermogramCard::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    _applyStyle();
+    update();
 }
 
-void ThermogramCard::_applyStyle()
+void ThermogramCard::paintEvent(QPaintEvent *)
 {
     const ColorScheme &colors = AppTheme::colors();
-    const QColor tint = selectionTint();
-    const QString background = m_selected ? QStringLiteral("rgba(%1, %2, %3, %4)")
-                                                .arg(tint.red())
-                                                .arg(tint.green())
-                                                .arg(tint.blue())
-                                                .arg(tint.alpha())
-                                          : colors.surface.name();
-    setStyleSheet(QStringLiteral("#thermogramCard { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                                 "#thermogramCard:focus { border: 2px solid %3; }")
-                      .arg(background, colors.outline.lighter(150).name(), colors.primary.name()));
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool focused = hasFocus();
+    const qreal inset = focused ? 1.0 : 0.5;
+    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    painter.setBrush(colors.surface);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(box, 12, 12);
+    if (m_selected) {
+        painter.setBrush(selectionTint());
+        painter.drawRoundedRect(box, 12, 12);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(focused ? colors.primary : colors.outline.lighter(150), focused ? 2 : 1));
+    painter.drawRoundedRect(box, 12, 12);
+}
+
+void ThermogramCard::focusInEvent(QFocusEvent *event)
+{
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void ThermogramCard::focusOutEvent(QFocusEvent *event)
+{
+    QFrame::focusOutEvent(event);
+    update();
 }
 
 void ThermogramCard::_elideSubtitle()
 {
     const int width = std::max(0, m_subtitle->width());
-    m_subtitle->setText(width > 0 ? m_subtitle->fontMetrics().elidedText(m_subtitleText, Qt::ElideRight, width)
-                                  : m_subtitleText);
+    m_subtitle->setText(width > 0
+                            ? m_subtitle->fontMetrics().elidedText(m_subtitleText, Qt::ElideRight, width)
+                            : m_subtitleText);
     m_subtitle->setToolTip(m_subtitleText);
 }
 
@@ -245,10 +305,12 @@ QString ThermografieListPage::_subtitle(const Thermogram &thermogram)
 {
     QString temperature;
     if (thermogram.tMax()) {
-        temperature = QStringLiteral("T max ") + QString::number(*thermogram.tMax(), 'f', 1) + QStringLiteral(" °C");
+        temperature =
+            QStringLiteral("T max ") + QString::number(*thermogram.tMax(), 'f', 1) + QStringLiteral(" °C");
         if (thermogram.tRef())
             temperature += QStringLiteral("  ·  ΔT ") +
-                           QString::number(*thermogram.tMax() - *thermogram.tRef(), 'f', 1) + QStringLiteral(" K");
+                           QString::number(*thermogram.tMax() - *thermogram.tRef(), 'f', 1) +
+                           QStringLiteral(" K");
     }
     QStringList parts;
     if (!temperature.isEmpty())
@@ -275,7 +337,8 @@ QColor ThermografieListPage::badgeColor(const QString &classification)
 
 std::optional<QString> ThermografieListPage::thumbnailSource(const Thermogram &thermogram)
 {
-    for (const std::optional<QString> &candidate : {thermogram.renderPath(), thermogram.radiometricImagePath()})
+    for (const std::optional<QString> &candidate :
+         {thermogram.renderPath(), thermogram.radiometricImagePath()})
         if (candidate && !candidate->isEmpty() && QFileInfo(*candidate).isFile())
             return candidate;
     return std::nullopt;
@@ -295,13 +358,31 @@ void ThermografieListPage::_clearThumbnailCache()
     g_thumbnails.clear();
 }
 
+namespace {
+
+QString thumbnailKey(const QString &path)
+{
+    const QFileInfo info(path);
+    return path + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) +
+           QLatin1Char('|') + QString::number(info.size());
+}
+
+} // namespace
+
+std::optional<QImage> ThermografieListPage::_cachedThumbnail(const QString &path)
+{
+    const QString key = thumbnailKey(path);
+    QMutexLocker lock(&g_thumbnailMutex);
+    if (const QImage *cached = g_thumbnails.object(key))
+        return *cached;
+    return std::nullopt;
+}
+
 QImage ThermografieListPage::_thumbnail(const QString &path)
 {
     QMutex &mutex = g_thumbnailMutex;
     QCache<QString, QImage> &cache = g_thumbnails;
-    const QFileInfo info(path);
-    const QString key = path + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) +
-                        QLatin1Char('|') + QString::number(info.size());
+    const QString key = thumbnailKey(path);
     {
         QMutexLocker lock(&mutex);
         if (const QImage *cached = cache.object(key))
@@ -391,8 +472,9 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService 
     loadingLayout->addWidget(new BusySpinner(loading), 0, Qt::AlignCenter);
     loadingLayout->addStretch(1);
     m_listStack->addWidget(loading);
-    m_empty = new QLabel(QStringLiteral("Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een gewone "
-                                        "foto toe via \"Nieuw thermogram\"."));
+    m_empty =
+        new QLabel(QStringLiteral("Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een gewone "
+                                  "foto toe via \"Nieuw thermogram\"."));
     m_empty->setObjectName(QStringLiteral("emptyLabel"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
@@ -421,7 +503,8 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService 
     m_divider->setObjectName(QStringLiteral("paneDivider"));
     m_divider->setFixedWidth(1);
     m_divider->setAttribute(Qt::WA_StyledBackground);
-    m_divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::colors().outline.lighter(150).name()));
+    m_divider->setStyleSheet(
+        QStringLiteral("background: %1;").arg(AppTheme::colors().outline.lighter(150).name()));
     row->addWidget(m_divider);
     m_pane = new QWidget(m_body);
     m_pane->setObjectName(QStringLiteral("detailPane"));
@@ -457,7 +540,7 @@ ThermografieListPage::~ThermografieListPage()
 
 bool ThermografieListPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_body && event->type() == QEvent::Resize)
+    if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         _applyLayout();
     return QWidget::eventFilter(watched, event);
 }
@@ -470,7 +553,11 @@ bool ThermografieListPage::_windowIsWide() const
 void ThermografieListPage::_applyLayout()
 {
     const bool split = m_body->width() >= splitWidth;
-    const bool changed = split != m_split;
+    // The cards are made once the page has its width, not before and again after.
+    const bool first = !m_laidOut && m_body->width() > 0 && m_body->isVisible();
+    if (first)
+        m_laidOut = true;
+    const bool changed = split != m_split || first;
     m_split = split;
     if (split) {
         m_listColumn->setFixedWidth(listWidth);
@@ -545,7 +632,7 @@ ThermogramCard *ThermografieListPage::card(qint64 thermogramId) const
 void ThermografieListPage::_buildList()
 {
     m_column->clear();
-    if (m_loading) {
+    if (m_loading || !m_laidOut) {
         m_listStack->setCurrentIndex(0);
         return;
     }
@@ -570,6 +657,34 @@ void ThermografieListPage::_buildList()
         m_column->addRow(card, card->dragHandle());
     }
     m_listStack->setCurrentWidget(m_scroll);
+    _decodeThumbnails();
+}
+
+void ThermografieListPage::_decodeThumbnails()
+{
+    QStringList pending;
+    for (ThermogramCard *card : cards())
+        if (!card->pendingThumbnail().isEmpty() && !pending.contains(card->pendingThumbnail()))
+            pending << card->pendingThumbnail();
+    if (pending.isEmpty())
+        return;
+    runInBackground(
+        this,
+        [pending] {
+            const QList<QImage> images = QtConcurrent::blockingMapped<QList<QImage>>(
+                pending, [](const QString &path) { return ThermografieListPage::_thumbnail(path); });
+            QList<std::pair<QString, QImage>> out;
+            for (qsizetype i = 0; i < pending.size(); ++i)
+                out.append({pending[i], images[i]});
+            return out;
+        },
+        [this](const QList<std::pair<QString, QImage>> &decoded) {
+            for (ThermogramCard *card : cards())
+                for (const auto &[path, image] : decoded)
+                    if (card->pendingThumbnail() == path)
+                        card->setThumbnail(path, image);
+        },
+        [](const std::exception_ptr &) {});
 }
 
 void ThermografieListPage::_buildDetailPane()
@@ -605,7 +720,8 @@ void ThermografieListPage::_buildDetailPane()
         if (self && !self->m_closing)
             self->_select(std::nullopt);
     };
-    m_detailView = new ThermogramDetailView(*m_selectedId, m_inspectionId, m_db, std::move(callbacks), m_pane);
+    m_detailView =
+        new ThermogramDetailView(*m_selectedId, m_inspectionId, m_db, std::move(callbacks), m_pane);
     m_paneLayout->addWidget(m_detailView, 1);
 }
 
@@ -729,12 +845,12 @@ void ThermografieListPage::_delete(const Thermogram &thermogram)
 {
     const bool nl = AppLocalizations::current().isNl();
     QPointer<ThermografieListPage> self(this);
-    const bool yes =
-        ConfirmDialog::ask(this, QStringLiteral("Thermogram verwijderen"),
-                           QStringLiteral("Weet je zeker dat je dit thermogram en de bijbehorende beelden wilt "
-                                          "verwijderen?"),
-                           nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
-                           nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
+    const bool yes = ConfirmDialog::ask(
+        this, QStringLiteral("Thermogram verwijderen"),
+        QStringLiteral("Weet je zeker dat je dit thermogram en de bijbehorende beelden wilt "
+                       "verwijderen?"),
+        nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
+        nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
     if (!self || !yes || !thermogram.id())
         return;
     if (m_selectedId == thermogram.id()) {
@@ -791,20 +907,21 @@ void ThermografieListPage::_importNext(std::shared_ptr<CameraImportRun> run)
         return;
     }
     const int i = run->next + 1;
-    _setBusyText(QStringLiteral("Importeren ") + QString::number(i) + QStringLiteral(" van ") + QString::number(n) +
-                 QStringLiteral("…"));
-    _importAsNew(run->paths[run->next], [this, run](std::optional<qint64> id, std::optional<QString> message) {
-        if (message && !run->messages.contains(*message))
-            run->messages << *message;
-        if (!run->firstId)
-            run->firstId = id;
-        ++run->next;
-        _importNext(run);
-    });
+    _setBusyText(QStringLiteral("Importeren ") + QString::number(i) + QStringLiteral(" van ") +
+                 QString::number(n) + QStringLiteral("…"));
+    _importAsNew(run->paths[run->next],
+                 [this, run](std::optional<qint64> id, std::optional<QString> message) {
+                     if (message && !run->messages.contains(*message))
+                         run->messages << *message;
+                     if (!run->firstId)
+                         run->firstId = id;
+                     ++run->next;
+                     _importNext(run);
+                 });
 }
 
-void ThermografieListPage::_importAsNew(const QString &path,
-                                        std::function<void(std::optional<qint64>, std::optional<QString>)> done)
+void ThermografieListPage::_importAsNew(
+    const QString &path, std::function<void(std::optional<qint64>, std::optional<QString>)> done)
 {
     qint64 id = 0;
     std::optional<Thermogram> fresh;
@@ -823,7 +940,8 @@ void ThermografieListPage::_importAsNew(const QString &path,
         return;
     }
     runInBackground(
-        this, [thermogram = *fresh, path] { return ThermogramFileService::importRadiometric(thermogram, path); },
+        this,
+        [thermogram = *fresh, path] { return ThermogramFileService::importRadiometric(thermogram, path); },
         [this, id, done](const ThermogramFileResult &result) {
             _loadData();
             done(id, result.message);

@@ -35,11 +35,16 @@ public:
     ThermogramCard(const Thermogram &thermogram, int position, bool split, QWidget *parent = nullptr);
 
     qint64 thermogramId() const { return m_id; }
-    void setThermogram(const Thermogram &thermogram, int position);
+    // Without decodeThumbnail a picture that is not decoded yet waits as pendingThumbnail().
+    void setThermogram(const Thermogram &thermogram, int position, bool decodeThumbnail = true);
+    void setThumbnail(const QString &file, const QImage &image);
+    QString pendingThumbnail() const { return m_pendingThumbnail; }
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
 
     QLabel *badge() const { return m_badge; }
+    // The classification code the badge shows.
+    QString badgeCode() const { return m_badgeCode; }
     QLabel *thumbnail() const { return m_thumbnail; }
     // The file the thumbnail shows, empty for the placeholder.
     QString thumbnailFile() const { return m_thumbnailFile; }
@@ -59,9 +64,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void _applyStyle();
     void _elideSubtitle();
 
     qint64 m_id = 0;
@@ -69,6 +76,8 @@ private:
     QLabel *m_badge = nullptr;
     QLabel *m_thumbnail = nullptr;
     QString m_thumbnailFile;
+    QString m_pendingThumbnail;
+    QString m_badgeCode;
     QString m_subtitleText;
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
@@ -101,6 +110,7 @@ public:
     // The picture decoded at 96 pixels wide (cached by file and change time); null when it
     // cannot be read.
     static QImage _thumbnail(const QString &path);
+    static std::optional<QImage> _cachedThumbnail(const QString &path);
     static void _clearThumbnailCache();
 
     qint64 inspectionId() const { return m_inspectionId; }
@@ -142,6 +152,8 @@ protected:
 private:
     void _applyLayout();
     void _buildList();
+    // Decodes the thumbnails the cards wait for on a worker and puts them in.
+    void _decodeThumbnails();
     void _buildDetailPane();
     void _select(std::optional<qint64> id);
     void _openPage(qint64 id);
@@ -159,6 +171,7 @@ private:
     bool m_loading = true;
     bool m_split = false;
     bool m_closing = false;
+    bool m_laidOut = false;
     std::optional<qint64> m_selectedId;
     std::optional<QString> m_busyText;
 

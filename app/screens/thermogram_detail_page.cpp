@@ -12,8 +12,8 @@ ThermogramDetailPage::ThermogramDetailPage(qint64 thermogramId, qint64 inspectio
 {
 }
 
-ThermogramDetailPage::ThermogramDetailPage(qint64 thermogramId, qint64 inspectionId, DatabaseService &database,
-                                           QWidget *parent)
+ThermogramDetailPage::ThermogramDetailPage(qint64 thermogramId, qint64 inspectionId,
+                                           DatabaseService &database, QWidget *parent)
     : QWidget(parent), m_thermogramId(thermogramId), m_inspectionId(inspectionId)
 {
     setObjectName(QStringLiteral("thermogramDetailPage"));

@@ -108,9 +108,9 @@ QStringList ThermogramDetailView::showCameraDialog(QWidget *context, bool multiS
 
 const QStringList &ThermogramDetailView::installationComponents()
 {
-    static const QStringList items = {"Verdeler",          "Productielijn",      "Machine",
-                                      "Gebouw",            "Verdeler-no break",  "Verdeler-preferent",
-                                      "Regelkast",         "Zonnestroom",        "Omvormer"};
+    static const QStringList items = {"Verdeler",  "Productielijn",     "Machine",
+                                      "Gebouw",    "Verdeler-no break", "Verdeler-preferent",
+                                      "Regelkast", "Zonnestroom",       "Omvormer"};
     return items;
 }
 
@@ -135,12 +135,13 @@ std::optional<double> ThermogramDetailView::_parseTemp(const QString &text)
 
 ThermogramDetailView::ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, Callbacks callbacks,
                                            QWidget *parent)
-    : ThermogramDetailView(thermogramId, inspectionId, DatabaseService::instance(), std::move(callbacks), parent)
+    : ThermogramDetailView(thermogramId, inspectionId, DatabaseService::instance(), std::move(callbacks),
+                           parent)
 {
 }
 
-ThermogramDetailView::ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, DatabaseService &database,
-                                           Callbacks callbacks, QWidget *parent)
+ThermogramDetailView::ThermogramDetailView(qint64 thermogramId, qint64 inspectionId,
+                                           DatabaseService &database, Callbacks callbacks, QWidget *parent)
     : QWidget(parent), m_thermogramId(thermogramId), m_inspectionId(inspectionId), m_db(database),
       m_callbacks(std::move(callbacks))
 {
@@ -503,9 +504,8 @@ void ThermogramDetailView::_recordChanged()
 void ThermogramDetailView::_rebuildCurrents()
 {
     const QList<FlirSpot> valid = _validSpots();
-    const QString key = QStringLiteral("currents_%1_%2")
-                            .arg(m_record->id().value_or(0))
-                            .arg(qHash(m_record->spotsJson()));
+    const QString key =
+        QStringLiteral("currents_%1_%2").arg(m_record->id().value_or(0)).arg(qHash(m_record->spotsJson()));
     if (valid.isEmpty()) {
         if (m_currents) {
             m_currents->hide();
@@ -676,8 +676,9 @@ void ThermogramDetailView::_pickRadiometric()
     std::optional<QString> path;
     try {
         path = Platform::fileDialogs().openFile(
-            QString(), {{QStringLiteral("FLIR/FOTRIC radiometrisch"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
-                        {QStringLiteral("Fluke IS2"), {QStringLiteral("is2"), QStringLiteral("IS2")}}});
+            QString(),
+            {{QStringLiteral("FLIR/FOTRIC radiometrisch"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
+             {QStringLiteral("Fluke IS2"), {QStringLiteral("is2"), QStringLiteral("IS2")}}});
     } catch (const std::exception &e) {
         qCWarning(lcThermogram) << "the file dialog failed:" << errorText(e);
         return;
@@ -739,7 +740,8 @@ void ThermogramDetailView::_openEditor()
     QPointer<ThermogramDetailView> self(this);
     std::optional<FlirEditorResult> result;
     try {
-        result = editorDialog() ? editorDialog()(this, path, options) : FlirEditorDialog::show(this, path, options);
+        result = editorDialog() ? editorDialog()(this, path, options)
+                                : FlirEditorDialog::show(this, path, options);
     } catch (const std::exception &e) {
         qCWarning(lcThermogram) << "the editor failed:" << errorText(e);
         if (self)

@@ -187,8 +187,9 @@ QString ImageInfoLine::secondLine(const Thermogram &t)
     const SpotCurrents currents = t.spotCurrents();
     QStringList parts;
     for (const FlirSpot &spot : validSpotsOf(t)) {
-        QString part = (spot.label().isEmpty() ? QStringLiteral("Sp") + QString::number(spot.id()) : spot.label()) +
-                       QStringLiteral(": ") + oneDecimal(spot.temperature()) + QStringLiteral(" °C");
+        QString part =
+            (spot.label().isEmpty() ? QStringLiteral("Sp") + QString::number(spot.id()) : spot.label()) +
+            QStringLiteral(": ") + oneDecimal(spot.temperature()) + QStringLiteral(" °C");
         const auto current = std::find_if(currents.begin(), currents.end(),
                                           [&spot](const auto &entry) { return entry.first == spot.id(); });
         if (current != currents.end())
@@ -200,8 +201,8 @@ QString ImageInfoLine::secondLine(const Thermogram &t)
 
 // ---- SpotCurrentsTable ----
 
-SpotCurrentsTable::SpotCurrentsTable(QList<FlirSpot> validSpots, SpotCurrents currents, ChangeHandler onChanged,
-                                     QWidget *parent)
+SpotCurrentsTable::SpotCurrentsTable(QList<FlirSpot> validSpots, SpotCurrents currents,
+                                     ChangeHandler onChanged, QWidget *parent)
     : QWidget(parent), m_spots(std::move(validSpots)), _currents(std::move(currents)),
       m_onChanged(std::move(onChanged))
 {
@@ -314,8 +315,8 @@ void RadiometricImageBox::resizeEvent(QResizeEvent *event)
         setFixedHeight(wanted);
 }
 
-void RadiometricImageBox::setContent(const std::optional<QString> &shownFile, std::optional<SpotPainter> spots,
-                                     bool busy)
+void RadiometricImageBox::setContent(const std::optional<QString> &shownFile,
+                                     std::optional<SpotPainter> spots, bool busy)
 {
     bool repaint = busy != m_busy || spots.has_value() != m_spots.has_value();
     if (spots && m_spots && spots->shouldRepaint(*m_spots))
@@ -398,8 +399,8 @@ void RadiometricImageBox::paintEvent(QPaintEvent *)
         font.setPixelSize(13);
         painter.setFont(font);
         painter.setPen(colour);
-        painter.drawText(QRect(8, centre.y() + 12, width() - 16, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                         placeholderText());
+        painter.drawText(QRect(8, centre.y() + 12, width() - 16, 40),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, placeholderText());
     }
     if (m_busy) {
         QColor shade(Qt::black);
@@ -458,7 +459,8 @@ RadiometricImage::RadiometricImage(const Thermogram &thermogram, bool busy, Acti
     withFile->addWidget(m_info);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(4);
-    m_editor = new QPushButton(screenIcon(QStringLiteral("tune")), QStringLiteral("Thermische editor"), m_withFile);
+    m_editor =
+        new QPushButton(screenIcon(QStringLiteral("tune")), QStringLiteral("Thermische editor"), m_withFile);
     m_editor->setObjectName(QStringLiteral("thermalEditorButton"));
     m_editor->setProperty("outlined", true);
     connect(m_editor, &QPushButton::clicked, this, [this] {
@@ -498,15 +500,17 @@ RadiometricImage::RadiometricImage(const Thermogram &thermogram, bool busy, Acti
     });
     buttons->addWidget(m_remove);
     withFile->addLayout(buttons);
-    m_note = new QLabel(QStringLiteral("Bewerken van radiometrische beelden kan alleen op macOS met de FLIR-tool."),
-                        m_withFile);
+    m_note = new QLabel(
+        QStringLiteral("Bewerken van radiometrische beelden kan alleen op macOS met de FLIR-tool."),
+        m_withFile);
     m_note->setObjectName(QStringLiteral("processNote"));
     m_note->setWordWrap(true);
     m_note->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 11px;"));
     withFile->addWidget(m_note);
     layout->addWidget(m_withFile);
 
-    m_fromCamera = new QPushButton(screenIcon(QStringLiteral("download")), QStringLiteral("Van camera (wifi)"), this);
+    m_fromCamera =
+        new QPushButton(screenIcon(QStringLiteral("download")), QStringLiteral("Van camera (wifi)"), this);
     m_fromCamera->setObjectName(QStringLiteral("fromCameraButton"));
     m_fromCamera->setFlat(true);
     connect(m_fromCamera, &QPushButton::clicked, this, [this] {
@@ -556,8 +560,8 @@ bool RadiometricImage::acceptsDroppedFile(const QString &path)
 void RadiometricImage::_refresh()
 {
     m_shown = shownFile(m_record);
-    m_spotsShown = m_shown && *m_shown == m_record.renderPath().value_or(QString()) && m_record.imageWidth() > 0 &&
-                   m_record.imageHeight() > 0;
+    m_spotsShown = m_shown && *m_shown == m_record.renderPath().value_or(QString()) &&
+                   m_record.imageWidth() > 0 && m_record.imageHeight() > 0;
     m_processable = IrbridgeService::canProcess(m_record.radiometricPath());
     std::optional<SpotPainter> spots;
     if (m_spotsShown) {

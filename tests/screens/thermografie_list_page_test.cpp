@@ -117,7 +117,8 @@ QStringList titles(ThermografieListPage *page)
 bool waitForPane(ThermografieListPage *page, qint64 id)
 {
     return uitest::waitUntil([page, id] {
-        return page->detailView() && page->detailView()->thermogramId() == id && !page->detailView()->isLoading();
+        return page->detailView() && page->detailView()->thermogramId() == id &&
+               !page->detailView()->isLoading();
     });
 }
 
@@ -137,8 +138,9 @@ TEST(ThermografieListPageTest, WideNewThermogramStoresTheDefaultsAndEditsItInThe
     EXPECT_TRUE(page->isSplit());
     EXPECT_FALSE(page->paneHint()->isHidden());
     EXPECT_EQ(page->paneHint()->text(), "Selecteer een thermogram om de details te bekijken.");
-    EXPECT_EQ(page->emptyLabel()->text(), "Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een gewone "
-                                          "foto toe via \"Nieuw thermogram\".");
+    EXPECT_EQ(page->emptyLabel()->text(),
+              "Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een gewone "
+              "foto toe via \"Nieuw thermogram\".");
     EXPECT_TRUE(page->emptyLabel()->isVisible());
     EXPECT_EQ(page->listColumn()->width(), ThermografieListPage::listWidth);
     pagetest::screenshot(&f.navigator, "thermografie_empty");
@@ -154,13 +156,13 @@ TEST(ThermografieListPageTest, WideNewThermogramStoresTheDefaultsAndEditsItInThe
     EXPECT_EQ(t.palette(), "iron");
     EXPECT_EQ(t.colorDist(), "linear");
     EXPECT_EQ(t.location() + t.locationA() + t.locationB() + t.installationComponent() + t.naamCode() +
-                  t.description() + t.toelichting() + t.cameraModel() + t.spotsJson() + t.photoAnnotationsJson() +
-                  t.spotCurrentsJson(),
+                  t.description() + t.toelichting() + t.cameraModel() + t.spotsJson() +
+                  t.photoAnnotationsJson() + t.spotCurrentsJson(),
               "");
     EXPECT_EQ(t.imageWidth(), 0);
     EXPECT_EQ(t.imageHeight(), 0);
-    EXPECT_FALSE(t.radiometricPath() || t.renderPath() || t.photoPath() || t.tMax() || t.tRef() || t.scaleMin() ||
-                 t.emissivity());
+    EXPECT_FALSE(t.radiometricPath() || t.renderPath() || t.photoPath() || t.tMax() || t.tRef() ||
+                 t.scaleMin() || t.emissivity());
     EXPECT_EQ(page->selectedId(), t.id());
     ASSERT_TRUE(waitForPane(page, *t.id()));
     EXPECT_TRUE(page->paneHint()->isHidden());
@@ -176,11 +178,12 @@ TEST(ThermografieListPageTest, WideNewThermogramStoresTheDefaultsAndEditsItInThe
     measurementui::typeInto(view->tRefField(), "21");
     EXPECT_EQ(page->card(*t.id())->subtitle(), "T max 45.3 °C  ·  ΔT 24.3 K");
     measurementui::choose(view->classificationDropdown(), "Rd");
-    EXPECT_EQ(page->card(*t.id())->badge()->text(), "Rd");
+    EXPECT_EQ(page->card(*t.id())->badgeCode(), "Rd");
     pagetest::screenshot(&f.navigator, "thermografie_wide");
 
     // Deleting the selected one brings the hint back.
-    uitest::whenShown<ConfirmDialog>([](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
+    uitest::whenShown<ConfirmDialog>(
+        [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
     QTest::mouseClick(page->card(*t.id())->deleteButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(page->selectedId(), std::nullopt);
@@ -303,10 +306,13 @@ TEST(ThermografieListPageTest, CardTitlesSubtitlesBadgesAndThumbnails)
     onlyIs2.classification = "Bl";
     const qint64 c = f.thermogram(onlyIs2);
     ThermografieListPage *page = f.open();
+    ASSERT_TRUE(uitest::waitUntil([page, a, b] {
+        return !page->card(a)->thumbnailFile().isEmpty() && !page->card(b)->thumbnailFile().isEmpty();
+    })) << "decoded in the background";
     EXPECT_EQ(page->card(a)->thumbnailFile(), render);
     EXPECT_EQ(page->card(b)->thumbnailFile(), jpeg);
     EXPECT_EQ(page->card(c)->thumbnailFile(), "");
-    EXPECT_EQ(page->card(c)->badge()->text(), "Bl");
+    EXPECT_EQ(page->card(c)->badgeCode(), "Bl");
     EXPECT_EQ(ThermografieListPage::_thumbnail(render).width(), 96) << "decoded at 96 pixels wide";
     EXPECT_EQ(page->card(c)->subtitleLabel()->isHidden(), true);
 }
@@ -361,20 +367,23 @@ TEST(ThermografieListPageTest, ADeleteAsksAndRemovesTheRowAndItsFilesInThePhotoF
         });
         QTest::mouseClick(page->card(id)->deleteButton(), Qt::LeftButton);
         EXPECT_EQ(title, "Thermogram verwijderen");
-        EXPECT_EQ(message, "Weet je zeker dat je dit thermogram en de bijbehorende beelden wilt verwijderen?");
+        EXPECT_EQ(message,
+                  "Weet je zeker dat je dit thermogram en de bijbehorende beelden wilt verwijderen?");
         EXPECT_EQ(confirmText, english ? "Delete" : "Verwijderen");
         EXPECT_EQ(cancelText, english ? "Cancel" : "Annuleren");
         EXPECT_EQ(f.stored().size(), 2);
     }
 
-    uitest::whenShown<ConfirmDialog>([](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
+    uitest::whenShown<ConfirmDialog>(
+        [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
     QTest::mouseClick(page->card(id)->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(f.stored(), QStringList({"Vreemd:1"}));
     for (const QString &path : {*fields.radiometricPath, *fields.renderPath, *fields.photoPath, edits, areas})
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_EQ(titles(page), QStringList({"1. Vreemd"}));
 
-    uitest::whenShown<ConfirmDialog>([](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
+    uitest::whenShown<ConfirmDialog>(
+        [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
     QTest::mouseClick(page->card(other)->deleteButton(), Qt::LeftButton);
     EXPECT_TRUE(f.stored().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(*foreign.radiometricPath)) << "a file outside the photo folder stays";
@@ -413,7 +422,9 @@ TEST(ThermografieListPageTest, PicturesFromTheCameraDialogBecomeThermogramsOldes
     QStringList order;
     for (const Thermogram &t : all) {
         const QString path = t.radiometricPath().value_or(QString());
-        order << QString("%1:%2").arg(t.sortOrder()).arg(path.isEmpty() ? 0 : QImageReader(path).size().width());
+        order << QString("%1:%2")
+                     .arg(t.sortOrder())
+                     .arg(path.isEmpty() ? 0 : QImageReader(path).size().width());
     }
     EXPECT_EQ(order, QStringList({"0:0", "1:8", "2:16", "3:0"}));
     EXPECT_EQ(page->selectedId(), all[1].id()) << "the oldest is selected";
@@ -464,7 +475,8 @@ TEST(ThermografieListPageTest, ScreenshotOfAnIs2ThermogramWithCurrents)
     d.counts.assign(160 * 120, 1200);
     for (int y = 40; y < 80; ++y)
         for (int x = 60; x < 100; ++x)
-            d.counts[size_t(y * 160 + x)] = quint16(1200 + (40 - std::abs(y - 60) - std::abs(x - 80) / 2) * 10);
+            d.counts[size_t(y * 160 + x)] =
+                quint16(1200 + (40 - std::abs(y - 60) - std::abs(x - 80) / 2) * 10);
     d.markers = {{"P1", 80, 60, true, 0, 0}, {"P2", 20, 100, true, 0, 0}};
     const QString source = f.file("in/kast.is2", is2Bytes(d));
     ThermogramFields fields;
@@ -482,7 +494,7 @@ TEST(ThermografieListPageTest, ScreenshotOfAnIs2ThermogramWithCurrents)
     for (CustomTextField *field : view->currentsTable()->findChildren<CustomTextField *>())
         measurementui::typeInto(field, "12,5");
     EXPECT_FALSE(f.db.getThermogram(id)->spotCurrentsJson().isEmpty());
-    EXPECT_FALSE(page->card(id)->thumbnailFile().isEmpty());
+    ASSERT_TRUE(uitest::waitUntil([page, id] { return !page->card(id)->thumbnailFile().isEmpty(); }));
     pagetest::screenshot(&f.navigator, "thermografie_is2_currents");
     pagetest::screenshotOfEnd(&f.navigator, view, "thermografie_is2_currents_end");
 }

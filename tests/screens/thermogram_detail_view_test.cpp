@@ -168,7 +168,11 @@ TEST(ThermogramDetailViewTest, TheTakeOverUsesValidSpotsOnly)
         QString tRef;
     };
     const std::vector<Case> cases = {
-        {"one valid spot sets T max only", {{1, "Sp1", 10, 10, 41.27, 1}, {2, "", 5, 5, 90.0, 0}}, true, "41.3", "7.0"},
+        {"one valid spot sets T max only",
+         {{1, "Sp1", 10, 10, 41.27, 1}, {2, "", 5, 5, 90.0, 0}},
+         true,
+         "41.3",
+         "7.0"},
         {"several: highest and lowest",
          {{1, "", 1, 1, 30.04, 1}, {2, "", 2, 2, 55.56, 1}, {3, "", 3, 3, 41.0, 1}},
          true,
@@ -184,13 +188,15 @@ TEST(ThermogramDetailViewTest, TheTakeOverUsesValidSpotsOnly)
         const qint64 id = f.thermogram(fields);
         ThermogramDetailView *view = f.open(id);
         EXPECT_EQ(view->takeOverButton()->isEnabled(), c.enabled) << c.name;
-        EXPECT_EQ(view->currentsTable() != nullptr, c.enabled) << c.name << ": the currents table needs valid spots";
+        EXPECT_EQ(view->currentsTable() != nullptr, c.enabled)
+            << c.name << ": the currents table needs valid spots";
         if (c.enabled)
             QTest::mouseClick(view->takeOverButton(), Qt::LeftButton);
         EXPECT_EQ(view->tMaxField()->text(), c.tMax) << c.name;
         EXPECT_EQ(view->tRefField()->text(), c.tRef) << c.name;
         const Thermogram stored = f.stored(id);
-        EXPECT_EQ(stored.tMax(), c.tMax.isEmpty() ? std::nullopt : std::optional<double>(c.tMax.toDouble())) << c.name;
+        EXPECT_EQ(stored.tMax(), c.tMax.isEmpty() ? std::nullopt : std::optional<double>(c.tMax.toDouble()))
+            << c.name;
         EXPECT_EQ(stored.tRef(), std::optional<double>(c.tRef.toDouble())) << c.name;
         f.navigator.pop();
     }
@@ -208,9 +214,16 @@ TEST(ThermogramDetailViewTest, AFindingFillsTheTextsAndRecoloursThePhotoAnnotati
     f.db.insertRapportConstatering(RapportConstatering(finding));
     QList<DefectAnnotation> annotations;
     for (int i = 0; i < 2; ++i) {
-        RowMap row{{"defect_id", qint64(0)}, {"photo_number", qint64(2)}, {"x", 0.1 * i}, {"y", 0.2},
-                   {"width", 0.3},           {"height", 0.3},             {"label", QString("L%1").arg(i)},
-                   {"color", QString("Ge")}, {"order_number", qint64(i + 1)}, {"shape", QString("rect")}};
+        RowMap row{{"defect_id", qint64(0)},
+                   {"photo_number", qint64(2)},
+                   {"x", 0.1 * i},
+                   {"y", 0.2},
+                   {"width", 0.3},
+                   {"height", 0.3},
+                   {"label", QString("L%1").arg(i)},
+                   {"color", QString("Ge")},
+                   {"order_number", qint64(i + 1)},
+                   {"shape", QString("rect")}};
         annotations << DefectAnnotation::fromMap(row);
     }
     ThermogramFields fields;
@@ -224,7 +237,8 @@ TEST(ThermogramDetailViewTest, AFindingFillsTheTextsAndRecoloursThePhotoAnnotati
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->text() == "Aansluiting" ||
                 list->item(i)->data(Qt::AccessibleTextRole).toString() == "Aansluiting") {
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(i)).center());
                 return;
             }
         picker->reject();

@@ -142,10 +142,11 @@ TEST(RadiometricImageTest, TheShownFileAndWhetherSpotsAreMarked)
     const std::vector<Case> cases = {
         {"IS2 without rendering: placeholder", dir + "/a.is2", QString(), 160, std::nullopt, false},
         {"IS2 with rendering", dir + "/a.is2", dir + "/a_render_1.png", 160, dir + "/a_render_1.png", true},
-        {"JPEG without rendering: the JPEG, no markers", dir + "/a.jpg", QString(), 160, dir + "/a.jpg", false},
-        {"rendering gone: the JPEG", dir + "/a.jpg", dir + "/gone.png", 160, dir + "/a.jpg", false},
-        {"rendering with width 0: no markers", dir + "/a.jpg", dir + "/a_render_1.png", 0, dir + "/a_render_1.png",
+        {"JPEG without rendering: the JPEG, no markers", dir + "/a.jpg", QString(), 160, dir + "/a.jpg",
          false},
+        {"rendering gone: the JPEG", dir + "/a.jpg", dir + "/gone.png", 160, dir + "/a.jpg", false},
+        {"rendering with width 0: no markers", dir + "/a.jpg", dir + "/a_render_1.png", 0,
+         dir + "/a_render_1.png", false},
         {"nothing", QString(), QString(), 0, std::nullopt, false},
     };
     for (const Case &c : cases) {
@@ -174,7 +175,7 @@ TEST(RadiometricImageTest, MarkersSitWhereTheContainFitPutsThePixels)
         QPointF centre;
     };
     const std::vector<Case> cases = {
-        {320, 240, 0, 0, {400, 300}, {0, 0}},       {240, 240, 0, 0, {400, 300}, {50, 0}},
+        {320, 240, 0, 0, {400, 300}, {0, 0}},         {240, 240, 0, 0, {400, 300}, {50, 0}},
         {320, 240, 160, 120, {400, 300}, {200, 150}}, {160, 120, 5, 10, {640, 480}, {20, 40}},
         {100, 200, 100, 0, {400, 300}, {275, 0}},
     };
@@ -201,17 +202,28 @@ TEST(RadiometricImageTest, TheInformationLineAndThePaletteLabels)
         {FlirSpot(1, "", 1, 1, 45.26, 1), FlirSpot(2, "Klem", 2, 2, 30, 1), FlirSpot(3, "X", 3, 3, 99, 0)});
     fields.spotCurrentsJson = Thermogram::encodeCurrents({{1, 12.5}});
     const Thermogram t(1, fields);
-    EXPECT_EQ(ImageInfoLine::firstLine(t), "FLIR E8  ·  ε 0.95  ·  T refl. 20.0 °C  ·  afstand 1.0 m  ·  Lava");
+    EXPECT_EQ(ImageInfoLine::firstLine(t),
+              "FLIR E8  ·  ε 0.95  ·  T refl. 20.0 °C  ·  afstand 1.0 m  ·  Lava");
     EXPECT_EQ(ImageInfoLine::secondLine(t), "Sp1: 45.3 °C @ 12.5 A   Klem: 30.0 °C");
     EXPECT_EQ(ImageInfoLine::firstLine(Thermogram(1, {})), "Iron");
     EXPECT_EQ(ImageInfoLine::secondLine(Thermogram(1, {})), "");
 
     const std::vector<std::pair<QString, QString>> labels = {
-        {"iron", "Iron"},          {"rainbow", "Rainbow"},         {"whitehot", "White Hot"},
-        {"blackhot", "Black Hot"}, {"arctic", "Arctic"},           {"lava", "Lava"},
-        {"rainHC", "Rain HC"},     {"doubleRainbow", "Double Rainbow"}, {"hottest", "Hottest"},
-        {"coldest", "Coldest"},    {"bw", "Zwart-wit"},            {"colorwheel", "Color Wheel"},
-        {"colorwheel6", "Color Wheel 6"}, {"colorwheel12", "Color Wheel 12"}, {"geen", "Iron"},
+        {"iron", "Iron"},
+        {"rainbow", "Rainbow"},
+        {"whitehot", "White Hot"},
+        {"blackhot", "Black Hot"},
+        {"arctic", "Arctic"},
+        {"lava", "Lava"},
+        {"rainHC", "Rain HC"},
+        {"doubleRainbow", "Double Rainbow"},
+        {"hottest", "Hottest"},
+        {"coldest", "Coldest"},
+        {"bw", "Zwart-wit"},
+        {"colorwheel", "Color Wheel"},
+        {"colorwheel6", "Color Wheel 6"},
+        {"colorwheel12", "Color Wheel 12"},
+        {"geen", "Iron"},
         {"", "Iron"},
     };
     for (const auto &[name, label] : labels)
@@ -257,8 +269,9 @@ TEST(RadiometricImageTest, CurrentsAreTypedWithACommaAndClearingRemovesThem)
 TEST(RadiometricImageTest, OnlyJpegAndIs2FilesAreTakenFromADrop)
 {
     const std::vector<std::pair<QString, bool>> cases = {
-        {"/x/a.jpg", true}, {"/x/a.JPEG", true}, {"/x/a.jpeg", true}, {"/x/a.is2", true}, {"/x/a.IS2", true},
-        {"/x/a.png", false}, {"/x/a.json", false}, {"/x/jpg", false},  {"/x/a.jpg.txt", false},
+        {"/x/a.jpg", true},   {"/x/a.JPEG", true}, {"/x/a.jpeg", true},
+        {"/x/a.is2", true},   {"/x/a.IS2", true},  {"/x/a.png", false},
+        {"/x/a.json", false}, {"/x/jpg", false},   {"/x/a.jpg.txt", false},
     };
     for (const auto &[path, taken] : cases)
         EXPECT_EQ(RadiometricImage::acceptsDroppedFile(path), taken) << path.toStdString();
@@ -338,7 +351,8 @@ TEST(RadiometricImageTest, TheEditorsColouringIsStoredAndRenderedAgain)
     FlirEditorOptions given;
     QString givenPath;
     ThermogramDetailView::setEditorDialog(
-        [&](QWidget *, const QString &path, const FlirEditorOptions &options) -> std::optional<FlirEditorResult> {
+        [&](QWidget *, const QString &path,
+            const FlirEditorOptions &options) -> std::optional<FlirEditorResult> {
             given = options;
             givenPath = path;
             FlirEditorResult result;
@@ -378,8 +392,9 @@ TEST(RadiometricImageTest, TheEditorsColouringIsStoredAndRenderedAgain)
     EXPECT_EQ(f.stored(id).palette(), "iron");
 
     // Cancelled: nothing changes.
-    ThermogramDetailView::setEditorDialog(
-        [](QWidget *, const QString &, const FlirEditorOptions &) { return std::optional<FlirEditorResult>(); });
+    ThermogramDetailView::setEditorDialog([](QWidget *, const QString &, const FlirEditorOptions &) {
+        return std::optional<FlirEditorResult>();
+    });
     const QString render = f.stored(id).renderPath().value_or(QString());
     QTest::mouseClick(view->radiometricImage()->editorButton(), Qt::LeftButton);
     EXPECT_FALSE(view->isBusy());
@@ -439,7 +454,8 @@ TEST(RadiometricImageTest, RemovalKeepsTheTemperaturesAndThePhotoAndDeletesOwnFi
     const qint64 other = f.thermogram(outside);
     f.navigator.pop();
     view = f.open(other);
-    uitest::whenShown<ConfirmDialog>([](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
+    uitest::whenShown<ConfirmDialog>(
+        [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
     QTest::mouseClick(view->radiometricImage()->removeButton(), Qt::LeftButton);
     EXPECT_EQ(f.stored(other).radiometricPath(), std::nullopt);
     EXPECT_TRUE(QFileInfo::exists(*outside.radiometricPath));
@@ -462,7 +478,8 @@ TEST(RadiometricImageTest, WithoutTheToolAFlirImageIsShownButNotProcessable)
     EXPECT_FALSE(panel->processable());
     EXPECT_FALSE(panel->editorButton()->isEnabled());
     EXPECT_FALSE(panel->processNote()->isHidden());
-    EXPECT_EQ(panel->processNote()->text(), "Bewerken van radiometrische beelden kan alleen op macOS met de FLIR-tool.");
+    EXPECT_EQ(panel->processNote()->text(),
+              "Bewerken van radiometrische beelden kan alleen op macOS met de FLIR-tool.");
     EXPECT_TRUE(panel->cameraButton()->isHidden());
     EXPECT_EQ(snackText(view), ThermogramFileService::toolMissingMessage());
     EXPECT_EQ(panel->pickButton()->toolTip(), "Ander beeld kiezen");
