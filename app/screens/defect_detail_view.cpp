@@ -495,6 +495,17 @@ bool DefectDetailView::_save()
     return true;
 }
 
+void DefectDetailView::setSortOrder(qint64 sortOrder)
+{
+    if (!m_record)
+        return;
+    // Every store writes the whole row: a place the list has stored since must not be undone.
+    RowMap row = m_record->toMap();
+    row.insert(QStringLiteral("sort_order"), sortOrder);
+    row.insert(QStringLiteral("has_annotations"), qint64(m_record->hasAnnotations() ? 1 : 0));
+    m_record = Defect::fromMap(row);
+}
+
 void DefectDetailView::_change(const DefectChanges &changes)
 {
     if (!m_record)

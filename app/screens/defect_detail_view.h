@@ -103,6 +103,9 @@ public:
     QPushButton *newDefectButton() const { return m_newDefect; }
     QPushButton *saveButton() const { return m_saveButton; }
 
+    // The place the list gave the defect meanwhile (a drag): later stores keep it.
+    void setSortOrder(qint64 sortOrder);
+
     // Stores the whole record with the texts as shown; answers whether it was written.
     bool _save();
     void _setClassification(const QString &code);

@@ -548,7 +548,6 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     m_closeSelection->setIcon(screenIcon(QStringLiteral("close")));
     m_closeSelection->setIconSize(QSize(24, 24));
     m_closeSelection->setAutoRaise(true);
-    m_closeSelection->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(m_closeSelection, &QToolButton::clicked, this, [this] { _exitSelectionMode(); });
     if (auto *barRow = qobject_cast<QHBoxLayout *>(m_selectionBar->layout()))
         barRow->insertWidget(0, m_closeSelection);
@@ -928,6 +927,11 @@ void DefectsListPage::_reorderDefects(int oldIndex, int dropIndex)
     std::vector<qint64> ids;
     for (const Defect &d : m_defects)
         ids.push_back(d.id().value_or(0));
+    // The editor beside the list writes whole rows: it takes the new place of its defect first.
+    if (m_detailView)
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == m_detailView->defectId())
+                m_detailView->setSortOrder(qint64(i));
     DatabaseService::instance().updateDefectOrder(ids);
 }
 
@@ -988,10 +992,13 @@ void DefectsListPage::_renumber()
     std::vector<qint64> ids;
     for (const Defect &d : _sortedDefects(m_defects, m_sortMode, m_sortFields))
         ids.push_back(d.id().value_or(0));
+    // The editor in the pane makes its last store before the new places and numbers are
+    // written, so that it cannot put its old place back; a new one shows the new number.
+    ++m_generation;
+    _updateDetailPane(true);
     DatabaseService::instance().renumberDefects(m_inspectionId, ids);
     m_sortMode = DefectSortMode::manual;
     m_sortFields.clear();
-    ++m_generation;
     _loadData();
 }
 
