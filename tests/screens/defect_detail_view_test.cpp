@@ -112,9 +112,12 @@ TEST(DefectDetailViewTest, FindingErSetsRdTextsColoursAndTheNoticeCard)
         DialogAnswerer pick([](QDialog *d) {
             auto *picker = qobject_cast<ConstateringenPicker *>(d);
             ASSERT_NE(picker, nullptr);
-            const auto items = picker->resultList()->findItems("Afdekking ontbreekt", Qt::MatchContains);
-            ASSERT_FALSE(items.isEmpty());
-            emit picker->resultList()->itemClicked(items.front());
+            const int row = int(picker->resultRows().indexOf("Afdekking"));
+            if (row < 0) {
+                picker->reject();
+                FAIL() << "the finding is not listed";
+            }
+            emit picker->resultList()->itemClicked(picker->resultList()->item(row));
         });
         view->findingsButton()->click();
         ASSERT_TRUE(pick.asked());

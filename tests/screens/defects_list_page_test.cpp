@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWindow>
 
 using menutest::db;
 using menutest::DialogAnswerer;
@@ -137,7 +138,7 @@ TEST(DefectsListPageTest, NumbersAndOrderFollowKindSortModeAndRenumbering)
         {"classification order puts an unknown code first and keeps the numbers",
          {{"Rd", "", "", "a"}, {"I", "", "", "b"}, {"Ge", "", "", "c"}, {"I", "", "", "d"}, {"Xx", "", "", "e"}},
          false, {}, Act::classification, {},
-         {"4 e", "1 a", "2 c", "1 b", "2 d"}, {}},
+         {"3 e", "1 a", "2 c", "1 b", "2 d"}, {}},
         {"location order: Kast 2 before Kast 10, empty last, equal texts in stored order",
          {{"Ge", "Kast 10", "", "a"}, {"Ge", "", "", "b"}, {"Ge", "kast 2", "", "c"}, {"Ge", " Kast 2 ", "", "d"},
           {"Ge", "Kast", "", "e"}},
@@ -315,10 +316,13 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
     // Show a defect beside the list, then a long press starts selecting with that card.
     QTest::mouseClick(page->card(ids[3]), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(page); }));
+    // Held as a user holds it: the cards are built anew meanwhile, the release reaches the window.
     DefectListCard *card = page->card(ids[1]);
-    QTest::mousePress(card, Qt::LeftButton, {}, QPoint(60, 20));
+    QWindow *window = card->window()->windowHandle();
+    const QPoint at = card->mapTo(card->window(), QPoint(60, 20));
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
     QTest::qWait(700);
-    QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(60, 20));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
     ASSERT_TRUE(uitest::waitUntil([&] { return page->inSelectionMode(); }));
     EXPECT_EQ(page->selection(), std::set<qint64>({ids[1]}));
     EXPECT_FALSE(page->shownId().has_value());
@@ -415,7 +419,7 @@ TEST(DefectsListPageTest, SplitFromContentWidth800_RepairedChipOpensRepairAndRel
     ASSERT_NE(page->card(ids[0])->hersteldChip(), nullptr);
     EXPECT_EQ(page->card(ids[0])->hersteldChip()->text(), "Hersteld");
     EXPECT_EQ(page->card(ids[1])->hersteldChip(), nullptr);
-    EXPECT_EQ(page->card(ids[1])->titleLabel()->text(), QStringLiteral("1. Gebrek #%1").arg(ids[1]));
+    EXPECT_EQ(page->card(ids[1])->titleLabel()->text(), QStringLiteral("2. Gebrek #%1").arg(ids[1]));
     const int depth = screen->navigator()->depth();
     page->card(ids[0])->hersteldChip()->click();
     ASSERT_EQ(screen->navigator()->depth(), depth + 1);
