@@ -78,7 +78,8 @@ QPushButton *linkCard(const QIcon &icon, const QString &title, const QString &su
     texts->setSpacing(2);
     auto *titleLabel = new QLabel(title, card);
     titleLabel->setObjectName(QStringLiteral("cardTitle"));
-    titleLabel->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600; background: transparent;"));
+    titleLabel->setStyleSheet(
+        QStringLiteral("font-size: 15px; font-weight: 600; color: #212121; background: transparent;"));
     texts->addWidget(titleLabel);
     auto *subtitleLabel = new QLabel(subtitle, card);
     subtitleLabel->setObjectName(QStringLiteral("cardSubtitle"));
@@ -90,7 +91,7 @@ QPushButton *linkCard(const QIcon &icon, const QString &title, const QString &su
     row->addWidget(chevron);
     for (QLabel *label : {iconLabel, titleLabel, subtitleLabel, chevron})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    card->setMinimumHeight(card->sizeHint().height());
+    card->setMinimumHeight(std::max(64, row->sizeHint().height()));
     return card;
 }
 

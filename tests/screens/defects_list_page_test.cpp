@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -437,4 +438,55 @@ TEST(DefectsListPageTest, SplitFromContentWidth800_RepairedChipOpensRepairAndRel
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->defectId(), ids[1]);
     pagetest::screenshot(screen->root.get(), "defects_list_narrow_editor");
+}
+
+// Pictures for a person to look at (with ROVELIN_SCREENSHOTS set): the list with the editor
+// beside it at 1280 pixels, and the list alone and the editor's page at 700.
+TEST(DefectsListPageTest, Screenshots)
+{
+    const qint64 inspection = db().createInspection();
+    const auto ids = makeDefects(inspection, {{"Rd", "Kelder", "V1", "Afdekking van de verdeler ontbreekt"},
+                                              {"I", "Kelder", "V1", "Interne notitie over de kast"},
+                                              {"Ge", "Gang", "V2", ""},
+                                              {"Or", "", "", "Aardlekschakelaar schakelt niet af binnen de gestelde tijd"},
+                                              {"Xx", "Zolder", "", "Onbekende code"}});
+    Herstel::Fields hf;
+    hf.isHersteld = true;
+    db().insertHerstel(Herstel(ids[2], hf));
+    DefectFields marked;
+    marked.location = "Dak";
+    marked.description = "Overgenomen";
+    marked.isGemarkeerd = true;
+    marked.sortOrder = 5;
+    db().insertDefect(Defect(inspection, marked));
+    auto screen = openList(inspection);
+    screen->root->resize(1280, 800);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(screen->page->isSplit());
+    QTest::mouseClick(screen->page->card(ids[0]), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
+    pagetest::screenshot(screen->root.get(), "defects_list_1280");
+    pagetest::screenshotOfEnd(screen->root.get(), screen->page->detailView(), "defects_list_1280_end");
+    tickField(screen->page, DefectSortField::location);
+    pagetest::screenshot(screen->root.get(), "defects_list_1280_sorted");
+    screen->page->sortMenu()->popup(screen->page->sortButton()->mapToGlobal(QPoint(0, 40)));
+    QCoreApplication::processEvents();
+    pagetest::screenshot(screen->page->sortMenu(), "defects_sort_menu");
+    screen->page->sortMenu()->hide();
+    screen->page->selectButton()->click();
+    QCoreApplication::processEvents();
+    screen->page->card(ids[1])->selectionBox()->click();
+    pagetest::screenshot(screen->root.get(), "defects_list_1280_selecting");
+    screen->page->closeSelectionButton()->click();
+
+    screen->root->resize(700, 800);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(screen->page->isSplit());
+    pagetest::screenshot(screen->root.get(), "defects_list_700");
+    QTest::mouseClick(screen->page->card(ids[0]), Qt::LeftButton);
+    auto *editor = qobject_cast<DefectDetailPage *>(screen->navigator()->topPage());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !editor->isLoading(); }));
+    pagetest::screenshot(screen->root.get(), "defect_page_700");
+    pagetest::screenshotOfEnd(screen->root.get(), editor, "defect_page_700_end");
 }
