@@ -1,6 +1,7 @@
 // Opening the defects list of an inspection with 300 defects, each with a repair record (every
-// third one repaired): from pushing the page until its cards have been painted, in the wide
-// layout (list beside the editor pane) and in the narrow one. BM_ReadDefectsAndRepairs is the
+// third one repaired): from pushing the page until its first card has been painted (the time
+// measured), in the wide layout (list beside the editor pane) and in the narrow one; the counter
+// all_cards_ms tells when the last of the 300 cards stood. BM_ReadDefectsAndRepairs is the
 // page's reading alone (the defects and one repair query per defect), for comparison in the
 // same run.
 //
@@ -88,6 +89,8 @@ void openList(benchmark::State &state, QSize windowSize)
     navigator->push(new QWidget);
     window.show();
     QCoreApplication::processEvents();
+    double complete = 0;
+    int runs = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -98,6 +101,10 @@ void openList(benchmark::State &state, QSize windowSize)
         page->cards().front()->installEventFilter(&watch);
         spinUntil([&] { return watch.painted; });
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        // Not timed: the rest of the cards, which follow in batches after the first screenful.
+        spinUntil([&] { return !page->isBuildingCards(); });
+        complete += double(timer.nsecsElapsed()) / 1e6;
+        ++runs;
         if (int(page->cards().size()) != kDefects || !watch.painted)
             state.SkipWithError("the list did not show every defect");
         page->cards().front()->removeEventFilter(&watch);
@@ -106,6 +113,7 @@ void openList(benchmark::State &state, QSize windowSize)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["defects"] = kDefects;
+    state.counters["all_cards_ms"] = runs ? complete / runs : 0;
 }
 
 void BM_OpenDefectsListWide(benchmark::State &state)

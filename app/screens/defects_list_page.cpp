@@ -44,6 +44,10 @@ Q_LOGGING_CATEGORY(lcDefects, "rovelin.defects")
 namespace {
 
 constexpr int kLongPressMs = 500;
+// Cards built before the list is first shown; the rest follow in batches, a screenful first.
+constexpr int kFirstCards = 24;
+constexpr int kCardBatch = 100000;
+constexpr int kBatchDelayMs = 40;
 
 const AppLocalizations &l10n()
 {
@@ -195,7 +199,6 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("cardTitle"));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
     texts->addWidget(m_title);
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
@@ -719,12 +722,24 @@ bool DefectsListPage::_canDrag() const
 
 void DefectsListPage::_rebuildList()
 {
-    m_column->setUpdatesEnabled(false);
+    ++m_buildGeneration;
     m_column->clear();
+    m_toBuild = _sortedDefects(m_defects, m_sortMode, m_sortFields);
     m_shownOrder.clear();
-    const std::vector<Defect> shown = _sortedDefects(m_defects, m_sortMode, m_sortFields);
+    for (const Defect &defect : m_toBuild)
+        m_shownOrder.push_back(defect.id().value_or(0));
+    _addCards(0, std::min<int>(kFirstCards, int(m_toBuild.size())));
+    m_listStack->setCurrentIndex(m_loading ? 0 : (m_defects.empty() ? 1 : 2));
+}
+
+// Adds the cards of the shown order from `from` to `to`; the rest follow on the next turns of
+// the event loop, unless the list is built anew meanwhile.
+void DefectsListPage::_addCards(int from, int to)
+{
+    m_column->setUpdatesEnabled(false);
     const bool draggable = _canDrag();
-    for (const Defect &defect : shown) {
+    for (int i = from; i < to; ++i) {
+        const Defect &defect = m_toBuild[std::size_t(i)];
         const qint64 id = defect.id().value_or(0);
         DefectListCard::Look look;
         look.split = m_split;
@@ -746,10 +761,23 @@ void DefectsListPage::_rebuildList()
         connect(c, &DefectListCard::hersteldRequested, this,
                 [this, id] { guarded("opening the repair failed:", [&] { _openHerstel(id); }); });
         m_column->addRow(c, c->dragHandle());
-        m_shownOrder.push_back(id);
     }
     m_column->setUpdatesEnabled(true);
-    m_listStack->setCurrentIndex(m_loading ? 0 : (m_defects.empty() ? 1 : 2));
+    const int total = int(m_toBuild.size());
+    if (to >= total) {
+        m_toBuild.clear();
+        return;
+    }
+    const int generation = m_buildGeneration;
+    QTimer::singleShot(kBatchDelayMs, this, [this, generation, to, total] {
+        if (generation == m_buildGeneration)
+            _addCards(to, std::min(total, to + kCardBatch));
+    });
+}
+
+bool DefectsListPage::isBuildingCards() const
+{
+    return !m_toBuild.empty();
 }
 
 void DefectsListPage::_updateBars()

@@ -153,6 +153,8 @@ public:
 
     qint64 inspectionId() const { return m_inspectionId; }
     bool isLoading() const { return m_loading; }
+    // Cards of a long list are still being added after the first screenful.
+    bool isBuildingCards() const;
     bool isSplit() const { return m_split; }
     bool inSelectionMode() const { return m_selectionMode; }
     const std::vector<Defect> &defects() const { return m_defects; }
@@ -215,6 +217,7 @@ private:
     void _show(std::optional<qint64> id);
     void _updateDetailPane(bool rebuild = false);
     void _rebuildList();
+    void _addCards(int from, int to);
     void _updateBars();
     void _onSaved(const Defect &saved);
     void _pushAndReload(QWidget *page);
@@ -233,6 +236,8 @@ private:
     DefectSortMode m_sortMode = DefectSortMode::manual;
     std::vector<DefectSortField> m_sortFields;
     std::vector<qint64> m_shownOrder; // the ids of the cards, top to bottom
+    std::vector<Defect> m_toBuild;    // the shown order while cards are still being added
+    int m_buildGeneration = 0;
 
     AppBar *m_appBar = nullptr;
     AppBar *m_selectionBar = nullptr;
