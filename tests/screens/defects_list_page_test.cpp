@@ -258,6 +258,19 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     EXPECT_EQ(page->card(*made.id())->titleLabel()->text(), "3. Zolder");
     EXPECT_EQ(db().getDefect(*made.id())->location(), "Zolder");
 
+    // "Nieuw gebrek" in the editor beside the list: the list is read again and shows the new one.
+    page->detailView()->newDefectButton()->click();
+    ASSERT_TRUE(uitest::waitUntil([&] { return page->defects().size() == 4u && editorLoaded(page); }));
+    ASSERT_TRUE(page->shownId().has_value());
+    EXPECT_NE(page->shownId(), made.id());
+    EXPECT_EQ(page->detailView()->defectId(), *page->shownId());
+    const Defect similar = *db().getDefect(*page->shownId());
+    EXPECT_EQ(similar.sortOrder(), 0);
+    EXPECT_EQ(similar.location(), "Zolder");
+    db().deleteDefect(*similar.id());
+    page->_loadData();
+    ASSERT_EQ(page->defects().size(), 3u);
+
     // Narrow: the new defect's page goes on top, and the list is read again when it closes.
     screen->root->resize(700, 768);
     QCoreApplication::processEvents();
@@ -269,10 +282,24 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(db().getDefect(editor->defectId())->sortOrder(), 3);
     EXPECT_EQ(page->defects().size(), 3u);
+    const qint64 opened = editor->defectId();
+    // "Nieuw gebrek" there puts the next defect's page in its place; closing that one still
+    // reads the list again.
+    ASSERT_TRUE(uitest::waitUntil([&] { return !editor->isLoading(); }));
+    editor->view()->newDefectButton()->click();
+    ASSERT_TRUE(uitest::waitUntil([&] {
+        auto *top = qobject_cast<DefectDetailPage *>(screen->navigator()->topPage());
+        return top && top->defectId() != opened;
+    }));
+    EXPECT_EQ(screen->navigator()->depth(), depth + 1);
     screen->navigator()->pop();
     QCoreApplication::processEvents();
-    ASSERT_EQ(page->defects().size(), 4u);
-    EXPECT_EQ(page->defects().back().id(), editor->defectId());
+    ASSERT_EQ(page->defects().size(), 5u);
+    EXPECT_EQ(page->defects().back().id(), opened);
+    // The one made by "Nieuw gebrek" on the page has sort order 0.
+    const auto atZero = std::count_if(page->defects().begin(), page->defects().end(),
+                                      [](const Defect &d) { return d.sortOrder() == 0; });
+    EXPECT_EQ(atZero, 2);
 
     // The fields menu: two ticks rank 1 and 2, no drag handles; unticking both returns to manual order.
     tickField(page, DefectSortField::naamCode);
@@ -489,4 +516,26 @@ TEST(DefectsListPageTest, Screenshots)
     ASSERT_TRUE(uitest::waitUntil([&] { return !editor->isLoading(); }));
     pagetest::screenshot(screen->root.get(), "defect_page_700");
     pagetest::screenshotOfEnd(screen->root.get(), editor, "defect_page_700_end");
+}
+
+TEST(DefectsListPageTest, ALongListShowsEveryCardAfterTheFirstScreenful)
+{
+    const qint64 inspection = db().createInspection();
+    std::vector<Row> rows;
+    for (int i = 0; i < 70; ++i)
+        rows.push_back({i % 5 == 0 ? "I" : "Ge", QStringLiteral("Kast %1").arg(i), "", QStringLiteral("d%1").arg(i)});
+    makeDefects(inspection, rows);
+    auto screen = openList(inspection);
+    DefectsListPage *page = screen->page;
+    ASSERT_TRUE(uitest::waitUntil([&] { return !page->isBuildingCards(); }));
+    ASSERT_EQ(page->cards().size(), 70);
+    EXPECT_EQ(shown(page).back(), "56 d69");
+    // Sorting while cards are still coming builds the list once more, in the new order.
+    page->classificationAction()->trigger();
+    page->manualAction()->trigger();
+    page->classificationAction()->trigger();
+    ASSERT_TRUE(uitest::waitUntil([&] { return !page->isBuildingCards(); }));
+    ASSERT_EQ(page->cards().size(), 70);
+    EXPECT_EQ(shown(page).front(), "1 d1");
+    EXPECT_EQ(shown(page).back(), "14 d65");
 }
