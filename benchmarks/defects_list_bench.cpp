@@ -43,7 +43,8 @@ void seed()
         f.location = QStringLiteral("Kast %1").arg(i % 40 + 1);
         f.locationA = QStringLiteral("Ruimte %1").arg(i % 7);
         f.naamCode = QStringLiteral("V%1").arg(i % 12 + 1);
-        f.description = QStringLiteral("Afdekking van de verdeler ontbreekt; aanraakgevaar bij onderhoud %1").arg(i);
+        f.description =
+            QStringLiteral("Afdekking van de verdeler ontbreekt; aanraakgevaar bij onderhoud %1").arg(i);
         f.sortOrder = i;
         f.isGemarkeerd = i % 25 == 0;
         const qint64 id = db.insertDefect(Defect(g_inspection, f));

@@ -152,7 +152,8 @@ bool DefectScopeChips::eventFilter(QObject *watched, QEvent *event)
     const int index = int(m_chips.indexOf(static_cast<QWidget *>(watched)));
     if (index >= 0 && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && m_chips[index]->rect().contains(mouse->position().toPoint())) {
+        if (mouse->button() == Qt::LeftButton &&
+            m_chips[index]->rect().contains(mouse->position().toPoint())) {
             _toggle(index);
             return true;
         }
@@ -173,9 +174,9 @@ void DefectScopeChips::_toggle(int index)
 
 const QStringList &DefectDetailView::installationComponents()
 {
-    static const QStringList items = {"Verdeler",          "Productielijn",      "Machine",   "Gebouw",
-                                      "Verdeler-no break", "Verdeler-preferent", "Regelkast", "Zonnestroom",
-                                      "Omvormer"};
+    static const QStringList items = {"Verdeler",  "Productielijn",     "Machine",
+                                      "Gebouw",    "Verdeler-no break", "Verdeler-preferent",
+                                      "Regelkast", "Zonnestroom",       "Omvormer"};
     return items;
 }
 
@@ -345,16 +346,17 @@ void DefectDetailView::_build()
     connect(m_findingsButton, &QToolButton::clicked, this,
             [this] { guarded("picking a finding failed:", [this] { _pickFromConstateringen(); }); });
     classRow->addWidget(m_findingsButton, 0, Qt::AlignVCenter);
-    m_scopes = new DefectScopeChips({r.scope8(), r.scope10(), r.scope12(), r.scopeEos()},
-                                    [this](DefectScopeChips::Values v) {
-                                        DefectChanges c;
-                                        c.scope8 = v[0];
-                                        c.scope10 = v[1];
-                                        c.scope12 = v[2];
-                                        c.scopeEos = v[3];
-                                        _change(c);
-                                    },
-                                    content);
+    m_scopes = new DefectScopeChips(
+        {r.scope8(), r.scope10(), r.scope12(), r.scopeEos()},
+        [this](DefectScopeChips::Values v) {
+            DefectChanges c;
+            c.scope8 = v[0];
+            c.scope10 = v[1];
+            c.scope12 = v[2];
+            c.scopeEos = v[3];
+            _change(c);
+        },
+        content);
     m_scopes->setObjectName(QStringLiteral("scopeChips"));
     classRow->addWidget(m_scopes, 1, Qt::AlignVCenter);
     column->addLayout(classRow);
@@ -372,7 +374,8 @@ void DefectDetailView::_build()
         return field;
     };
     m_description = textField(t.defectDescription(), 5, r.description(), QStringLiteral("descriptionField"));
-    m_toelichting = textField(QStringLiteral("Toelichting"), 3, r.toelichting(), QStringLiteral("toelichtingField"));
+    m_toelichting =
+        textField(QStringLiteral("Toelichting"), 3, r.toelichting(), QStringLiteral("toelichtingField"));
     m_interneOpmerking = textField(QStringLiteral("Interne opmerking"), 3, r.interneOpmerking(),
                                    QStringLiteral("interneOpmerkingField"));
 
@@ -390,19 +393,20 @@ void DefectDetailView::_build()
         "QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; }"
         "QPushButton:hover { background: %3; }"
         "QPushButton:focus { border: 2px solid #1976D2; }");
-    m_herstelCard = linkCard(menuIcon(QStringLiteral("build"), QColor(0x19, 0x76, 0xD2)), QStringLiteral("Herstel"),
-                             QStringLiteral("Herstelstatus, datum, uitvoerder en foto's"),
-                             cardStyle.arg("#FFFFFF", "#E0E0E0", "#F5F5F5"), content);
+    m_herstelCard =
+        linkCard(menuIcon(QStringLiteral("build"), QColor(0x19, 0x76, 0xD2)), QStringLiteral("Herstel"),
+                 QStringLiteral("Herstelstatus, datum, uitvoerder en foto's"),
+                 cardStyle.arg("#FFFFFF", "#E0E0E0", "#F5F5F5"), content);
     m_herstelCard->setObjectName(QStringLiteral("herstelCard"));
     connect(static_cast<QPushButton *>(m_herstelCard), &QPushButton::clicked, this,
             [this] { guarded("opening the repair failed:", [this] { _openHerstel(); }); });
     column->addWidget(m_herstelCard);
 
     // 11. Notice of a dangerous situation ("Rd" only).
-    m_meldingCard =
-        linkCard(screenIcon(QStringLiteral("warning"), QColor(0xD3, 0x2F, 0x2F)),
-                 QStringLiteral("Melding gevaarlijke situatie"), QStringLiteral("Genereer en mail de melding PDF"),
-                 cardStyle.arg("#FFEBEE", "#EF9A9A", "#FFCDD2"), content);
+    m_meldingCard = linkCard(screenIcon(QStringLiteral("warning"), QColor(0xD3, 0x2F, 0x2F)),
+                             QStringLiteral("Melding gevaarlijke situatie"),
+                             QStringLiteral("Genereer en mail de melding PDF"),
+                             cardStyle.arg("#FFEBEE", "#EF9A9A", "#FFCDD2"), content);
     m_meldingCard->setObjectName(QStringLiteral("meldingCard"));
     connect(static_cast<QPushButton *>(m_meldingCard), &QPushButton::clicked, this,
             [this] { guarded("opening the notice failed:", [this] { _openMelding(); }); });
@@ -443,7 +447,9 @@ AnnotatablePhoto *DefectDetailView::_makePhoto(int number, QWidget *parent)
         (number == 1 ? c.photo1Path : c.photo2Path) = path;
         _change(c);
     };
-    config.onRemove = [this, number] { guarded("removing the photo failed:", [&] { _removePhoto(number); }); };
+    config.onRemove = [this, number] {
+        guarded("removing the photo failed:", [&] { _removePhoto(number); });
+    };
     auto *photo = new AnnotatablePhoto(std::move(config), m_db, parent);
     photo->setObjectName(QStringLiteral("photo%1").arg(number));
     return photo;
@@ -597,7 +603,8 @@ void DefectDetailView::_removePhoto(int number)
     // Only a file of our own photo folders that no row names any more goes; a file that an
     // imported or copied row points to stays where it is.
     if (path && !path->isEmpty())
-        guarded("deleting the photo file failed:", [&] { PhotoService::instance().deleteOwnedFile(*path, m_db); });
+        guarded("deleting the photo file failed:",
+                [&] { PhotoService::instance().deleteOwnedFile(*path, m_db); });
     if (!self)
         return;
     m_record = next;
@@ -628,8 +635,8 @@ void DefectDetailView::_openMelding()
     if (!navigator)
         return;
     QPointer<DefectDetailView> self(this);
-    navigator->push(ScreenTargets::meldingGevaarlijkeSituatiePage(m_inspectionId, *m_record, int(m_number)), this,
-                    [self](const QVariant &) {
+    navigator->push(ScreenTargets::meldingGevaarlijkeSituatiePage(m_inspectionId, *m_record, int(m_number)),
+                    this, [self](const QVariant &) {
                         if (!self)
                             return;
                         // The notice page stores the customer's name and signature in the defect.

@@ -74,7 +74,8 @@ public:
 
     static const QStringList &installationComponents();
 
-    DefectDetailView(qint64 defectId, qint64 inspectionId, Callbacks callbacks = {}, QWidget *parent = nullptr);
+    DefectDetailView(qint64 defectId, qint64 inspectionId, Callbacks callbacks = {},
+                     QWidget *parent = nullptr);
     ~DefectDetailView() override;
 
     qint64 defectId() const { return m_defectId; }

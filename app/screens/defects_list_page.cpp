@@ -29,8 +29,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QStyle>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -535,7 +535,8 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     m_renumberButton->setObjectName(QStringLiteral("renumberButton"));
     connect(m_renumberButton, &QToolButton::clicked, this,
             [this] { guarded("renumbering failed:", [this] { _renumber(); }); });
-    m_deleteAllButton = m_appBar->addIconAction(screenIcon(QStringLiteral("delete_sweep")), t.deleteAllDefects());
+    m_deleteAllButton =
+        m_appBar->addIconAction(screenIcon(QStringLiteral("delete_sweep")), t.deleteAllDefects());
     m_deleteAllButton->setObjectName(QStringLiteral("deleteAllButton"));
     connect(m_deleteAllButton, &QToolButton::clicked, this,
             [this] { guarded("deleting all defects failed:", [this] { _deleteAll(); }); });
@@ -554,10 +555,12 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     connect(m_closeSelection, &QToolButton::clicked, this, [this] { _exitSelectionMode(); });
     if (auto *barRow = qobject_cast<QHBoxLayout *>(m_selectionBar->layout()))
         barRow->insertWidget(0, m_closeSelection);
-    m_selectAllButton = m_selectionBar->addIconAction(screenIcon(QStringLiteral("ticked_list")), t.selectAll());
+    m_selectAllButton =
+        m_selectionBar->addIconAction(screenIcon(QStringLiteral("ticked_list")), t.selectAll());
     m_selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
     connect(m_selectAllButton, &QToolButton::clicked, this, [this] { _selectAllRecords(); });
-    m_deselectAllButton = m_selectionBar->addIconAction(screenIcon(QStringLiteral("crop_square")), t.deselectAll());
+    m_deselectAllButton =
+        m_selectionBar->addIconAction(screenIcon(QStringLiteral("crop_square")), t.deselectAll());
     m_deselectAllButton->setObjectName(QStringLiteral("deselectAllButton"));
     connect(m_deselectAllButton, &QToolButton::clicked, this, [this] { _deselectAllRecords(); });
     m_deleteSelectedButton = m_selectionBar->addIconAction(
@@ -624,7 +627,8 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     m_detailPane->setObjectName(QStringLiteral("detailPane"));
     m_detailLayout = new QVBoxLayout(m_detailPane);
     m_detailLayout->setContentsMargins(16, 16, 16, 16);
-    m_placeholder = new QLabel(QStringLiteral("Selecteer een gebrek om de details te bekijken."), m_detailPane);
+    m_placeholder =
+        new QLabel(QStringLiteral("Selecteer een gebrek om de details te bekijken."), m_detailPane);
     m_placeholder->setObjectName(QStringLiteral("placeholderText"));
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_placeholder->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
@@ -637,7 +641,8 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
                                      t.newDefect(), this);
     m_fab->setObjectName(QStringLiteral("newDefectButton"));
     m_fab->setText(t.newDefect());
-    connect(m_fab, &QPushButton::clicked, this, [this] { guarded("creating a defect failed:", [this] { _create(); }); });
+    connect(m_fab, &QPushButton::clicked, this,
+            [this] { guarded("creating a defect failed:", [this] { _create(); }); });
 
     _updateBars();
     _applyLayout();
@@ -756,7 +761,8 @@ void DefectsListPage::_addCards(int from, int to)
         connect(c, &DefectListCard::selectionToggled, this,
                 [this, id] { QTimer::singleShot(0, this, [this, id] { _toggleSelection(id); }); });
         connect(c, &DefectListCard::deleteRequested, this, [this, id] {
-            QTimer::singleShot(0, this, [this, id] { guarded("deleting the defect failed:", [&] { _delete(id); }); });
+            QTimer::singleShot(0, this,
+                               [this, id] { guarded("deleting the defect failed:", [&] { _delete(id); }); });
         });
         connect(c, &DefectListCard::hersteldRequested, this,
                 [this, id] { guarded("opening the repair failed:", [&] { _openHerstel(id); }); });
@@ -967,7 +973,8 @@ void DefectsListPage::_delete(qint64 defectId)
 {
     const AppLocalizations &t = l10n();
     QPointer<DefectsListPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, t.deleteDefect(), t.deleteDefectConfirm(), t.delete_(), t.cancel());
+    const bool yes =
+        ConfirmDialog::ask(this, t.deleteDefect(), t.deleteDefectConfirm(), t.delete_(), t.cancel());
     if (!yes || !self)
         return;
     if (m_shownId == defectId)

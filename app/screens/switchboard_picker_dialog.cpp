@@ -58,7 +58,8 @@ SwitchboardPickerDialog::SwitchboardPickerDialog(std::vector<SwitchboardChoice> 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Zoeken..."));
-    m_search->addAction(screenIcon(QStringLiteral("search"), QColor(0x75, 0x75, 0x75)), QLineEdit::LeadingPosition);
+    m_search->addAction(screenIcon(QStringLiteral("search"), QColor(0x75, 0x75, 0x75)),
+                        QLineEdit::LeadingPosition);
     InputFormatterBinding::attach(m_search, {std::make_shared<SentenceCapitalizationFormatter>()});
     connect(m_search, &QLineEdit::textChanged, this, [this] { _rebuild(); });
     column->addWidget(m_search);

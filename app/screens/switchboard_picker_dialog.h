@@ -29,7 +29,8 @@ public:
     explicit SwitchboardPickerDialog(std::vector<SwitchboardChoice> choices, QWidget *parent = nullptr);
 
     // Shows the dialog over the context's window; the tapped pair, or nothing when it was closed.
-    static std::optional<SwitchboardChoice> pick(QWidget *context, const std::vector<SwitchboardChoice> &choices);
+    static std::optional<SwitchboardChoice> pick(QWidget *context,
+                                                 const std::vector<SwitchboardChoice> &choices);
 
     const std::optional<SwitchboardChoice> &chosen() const { return m_chosen; }
     // The pairs shown for the current search text, in their order.

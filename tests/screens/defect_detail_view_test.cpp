@@ -221,8 +221,9 @@ TEST(DefectDetailViewTest, RemovingPhotoOneKeepsPhotoTwo_OnlyOurUnsharedFilesGo)
         const qint64 inspection = db().createInspection();
         const QString photos = PhotoService::instance().getPhotosDir(inspection);
         DefectFields f;
-        f.photo1Path = c.kind == Kind::fileOutsideOurFolders ? writePhoto(elsewhere.path(), QStringLiteral("user%1.jpg").arg(inspection))
-                                                             : writePhoto(photos, "p1.jpg");
+        f.photo1Path = c.kind == Kind::fileOutsideOurFolders
+                           ? writePhoto(elsewhere.path(), QStringLiteral("user%1.jpg").arg(inspection))
+                           : writePhoto(photos, "p1.jpg");
         f.photo2Path = writePhoto(photos, "p2.jpg");
         const qint64 id = db().insertDefect(Defect(inspection, f));
         if (c.kind == Kind::fileAnotherRowNames) {
@@ -305,8 +306,8 @@ TEST(DefectDetailViewTest, NumberCountsKindsApart_KeystrokesNeverWriteIt)
 TEST(DefectDetailViewTest, SwitchboardPickerSearchesAndFillsNaamCode)
 {
     const qint64 inspection = db().createInspection();
-    for (const auto &[component, name] : std::vector<std::pair<QString, QString>>{
-             {"Verdeler", "V1"}, {"Machine", ""}, {"", "HK"}}) {
+    for (const auto &[component, name] :
+         std::vector<std::pair<QString, QString>>{{"Verdeler", "V1"}, {"Machine", ""}, {"", "HK"}}) {
         SwitchboardFields sf;
         sf.installationComponent = component;
         sf.name = name;

@@ -81,7 +81,8 @@ QStringList shown(const DefectsListPage *page)
 {
     QStringList out;
     for (DefectListCard *card : page->cards())
-        out << card->titleLabel()->text().section(QLatin1Char('.'), 0, 0) + QLatin1Char(' ') + card->subtitleText();
+        out << card->titleLabel()->text().section(QLatin1Char('.'), 0, 0) + QLatin1Char(' ') +
+                   card->subtitleText();
     return out;
 }
 
@@ -133,30 +134,68 @@ TEST(DefectsListPageTest, NumbersAndOrderFollowKindSortModeAndRenumbering)
     };
     const std::vector<Case> cases = {
         {"position numbers are counted per kind; a frozen number stays",
-         {{"Rd", "K1", "", "a"}, {"I", "K2", "", "b"}, {"Ge", "K3", "", "c"}, {"I", "K4", "", "d"}, {"Or", "K5", "", "e"}},
-         false, {-1, -1, -1, -1, 7}, Act::none, {},
-         {"1 a", "1 b", "2 c", "2 d", "7 e"}, {}},
+         {{"Rd", "K1", "", "a"},
+          {"I", "K2", "", "b"},
+          {"Ge", "K3", "", "c"},
+          {"I", "K4", "", "d"},
+          {"Or", "K5", "", "e"}},
+         false,
+         {-1, -1, -1, -1, 7},
+         Act::none,
+         {},
+         {"1 a", "1 b", "2 c", "2 d", "7 e"},
+         {}},
         {"classification order puts an unknown code first and keeps the numbers",
-         {{"Rd", "", "", "a"}, {"I", "", "", "b"}, {"Ge", "", "", "c"}, {"I", "", "", "d"}, {"Xx", "", "", "e"}},
-         false, {}, Act::classification, {},
-         {"3 e", "1 a", "2 c", "1 b", "2 d"}, {}},
+         {{"Rd", "", "", "a"},
+          {"I", "", "", "b"},
+          {"Ge", "", "", "c"},
+          {"I", "", "", "d"},
+          {"Xx", "", "", "e"}},
+         false,
+         {},
+         Act::classification,
+         {},
+         {"3 e", "1 a", "2 c", "1 b", "2 d"},
+         {}},
         {"location order: Kast 2 before Kast 10, empty last, equal texts in stored order",
-         {{"Ge", "Kast 10", "", "a"}, {"Ge", "", "", "b"}, {"Ge", "kast 2", "", "c"}, {"Ge", " Kast 2 ", "", "d"},
+         {{"Ge", "Kast 10", "", "a"},
+          {"Ge", "", "", "b"},
+          {"Ge", "kast 2", "", "c"},
+          {"Ge", " Kast 2 ", "", "d"},
           {"Ge", "Kast", "", "e"}},
-         false, {}, Act::fields, {DefectSortField::location},
-         {"5 e", "3 c", "4 d", "1 a", "2 b"}, {}},
+         false,
+         {},
+         Act::fields,
+         {DefectSortField::location},
+         {"5 e", "3 c", "4 d", "1 a", "2 b"},
+         {}},
         {"two fields: naam/code first, then location",
          {{"Ge", "B", "V2", "a"}, {"Ge", "A", "V10", "b"}, {"Ge", "A", "V2", "c"}, {"Ge", "A", "", "d"}},
-         false, {}, Act::fields, {DefectSortField::naamCode, DefectSortField::location},
-         {"3 c", "1 a", "2 b", "4 d"}, {}},
+         false,
+         {},
+         Act::fields,
+         {DefectSortField::naamCode, DefectSortField::location},
+         {"3 c", "1 a", "2 b", "4 d"},
+         {}},
         {"renumbering without frozen numbers stores the shown order and no numbers",
          {{"Ge", "", "", "a"}, {"I", "", "", "b"}, {"Rd", "", "", "c"}},
-         false, {}, Act::renumberByClassification, {},
-         {"1 c", "2 a", "1 b"}, {"c 0 -", "a 1 -", "b 2 -"}},
+         false,
+         {},
+         Act::renumberByClassification,
+         {},
+         {"1 c", "2 a", "1 b"},
+         {"c 0 -", "a 1 -", "b 2 -"}},
         {"renumbering with frozen numbers numbers the non-internal ones in shown order",
-         {{"Ge", "Kast 3", "", "a"}, {"I", "Kast 1", "", "b"}, {"Rd", "Kast 2", "", "c"}, {"Ge", "Kast 0", "", "d"}},
-         true, {}, Act::renumberByLocation, {},
-         {"1 d", "1 b", "2 c", "3 a"}, {"d 0 1", "b 1 -", "c 2 2", "a 3 3"}},
+         {{"Ge", "Kast 3", "", "a"},
+          {"I", "Kast 1", "", "b"},
+          {"Rd", "Kast 2", "", "c"},
+          {"Ge", "Kast 0", "", "d"}},
+         true,
+         {},
+         Act::renumberByLocation,
+         {},
+         {"1 d", "1 b", "2 c", "3 a"},
+         {"d 0 1", "b 1 -", "c 2 2", "a 3 3"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,15 +258,17 @@ TEST(DefectsListPageTest, NaturalComparisonOfThisList)
         {"Kast 2", "Kast 10", -1},
         {"kast 2", "KAST 2", 0},
         {"kast", "kast 1", -1},
-        {"a1b", "a01b", 0},                                   // both run out together: equal
-        {"x99999999999999999999", "x100", 1},                 // too long for a number: compared as text ("9" > "1")
+        {"a1b", "a01b", 0},                   // both run out together: equal
+        {"x99999999999999999999", "x100", 1}, // too long for a number: compared as text ("9" > "1")
         {"x99999999999999999999", "x99999999999999999998", 1}, // as text too
         {"b", "a10", 1},
         {"", "", 0},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(DefectsListPage::_compareNatural(c.a, c.b), c.expected) << c.a.toStdString() << " / " << c.b.toStdString();
-        EXPECT_EQ(DefectsListPage::_compareNatural(c.b, c.a), -c.expected) << c.b.toStdString() << " / " << c.a.toStdString();
+        EXPECT_EQ(DefectsListPage::_compareNatural(c.a, c.b), c.expected)
+            << c.a.toStdString() << " / " << c.b.toStdString();
+        EXPECT_EQ(DefectsListPage::_compareNatural(c.b, c.a), -c.expected)
+            << c.b.toStdString() << " / " << c.a.toStdString();
     }
 }
 
@@ -326,8 +367,11 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
 TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
 {
     const qint64 inspection = db().createInspection();
-    const auto ids = makeDefects(inspection, {{"Ge", "A", "", "a"}, {"Ge", "B", "", "b"}, {"Ge", "C", "", "c"},
-                                              {"Ge", "D", "", "d"}, {"Ge", "E", "", "e"}});
+    const auto ids = makeDefects(inspection, {{"Ge", "A", "", "a"},
+                                              {"Ge", "B", "", "b"},
+                                              {"Ge", "C", "", "c"},
+                                              {"Ge", "D", "", "d"},
+                                              {"Ge", "E", "", "e"}});
     auto screen = openList(inspection);
     DefectsListPage *page = screen->page;
 
@@ -472,11 +516,12 @@ TEST(DefectsListPageTest, SplitFromContentWidth800_RepairedChipOpensRepairAndRel
 TEST(DefectsListPageTest, Screenshots)
 {
     const qint64 inspection = db().createInspection();
-    const auto ids = makeDefects(inspection, {{"Rd", "Kelder", "V1", "Afdekking van de verdeler ontbreekt"},
-                                              {"I", "Kelder", "V1", "Interne notitie over de kast"},
-                                              {"Ge", "Gang", "V2", ""},
-                                              {"Or", "", "", "Aardlekschakelaar schakelt niet af binnen de gestelde tijd"},
-                                              {"Xx", "Zolder", "", "Onbekende code"}});
+    const auto ids =
+        makeDefects(inspection, {{"Rd", "Kelder", "V1", "Afdekking van de verdeler ontbreekt"},
+                                 {"I", "Kelder", "V1", "Interne notitie over de kast"},
+                                 {"Ge", "Gang", "V2", ""},
+                                 {"Or", "", "", "Aardlekschakelaar schakelt niet af binnen de gestelde tijd"},
+                                 {"Xx", "Zolder", "", "Onbekende code"}});
     Herstel::Fields hf;
     hf.isHersteld = true;
     db().insertHerstel(Herstel(ids[2], hf));
@@ -523,7 +568,8 @@ TEST(DefectsListPageTest, ALongListShowsEveryCardAfterTheFirstScreenful)
     const qint64 inspection = db().createInspection();
     std::vector<Row> rows;
     for (int i = 0; i < 70; ++i)
-        rows.push_back({i % 5 == 0 ? "I" : "Ge", QStringLiteral("Kast %1").arg(i), "", QStringLiteral("d%1").arg(i)});
+        rows.push_back(
+            {i % 5 == 0 ? "I" : "Ge", QStringLiteral("Kast %1").arg(i), "", QStringLiteral("d%1").arg(i)});
     makeDefects(inspection, rows);
     auto screen = openList(inspection);
     DefectsListPage *page = screen->page;
