@@ -47,7 +47,7 @@ constexpr int kLongPressMs = 500;
 // Cards built before the list is first shown; the rest follow in batches, a screenful first.
 constexpr int kFirstCards = 24;
 constexpr int kCardBatch = 100000;
-constexpr int kBatchDelayMs = 40;
+constexpr int kBatchDelayMs = 250;
 
 const AppLocalizations &l10n()
 {
@@ -687,6 +687,13 @@ bool DefectsListPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && event->type() == QEvent::Resize)
         _applyLayout();
+    if (watched == m_column && event->type() == QEvent::Paint && m_restFrom >= 0) {
+        const int generation = m_buildGeneration;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_buildGeneration)
+                _addRestOfCards();
+        });
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -728,6 +735,7 @@ bool DefectsListPage::_canDrag() const
 void DefectsListPage::_rebuildList()
 {
     ++m_buildGeneration;
+    m_restFrom = -1;
     m_column->clear();
     m_toBuild = _sortedDefects(m_defects, m_sortMode, m_sortFields);
     m_shownOrder.clear();
@@ -774,11 +782,25 @@ void DefectsListPage::_addCards(int from, int to)
         m_toBuild.clear();
         return;
     }
+    // The rest comes once the first cards have been painted, or after a while when the list
+    // is not shown meanwhile.
+    m_restFrom = to;
+    m_column->installEventFilter(this);
     const int generation = m_buildGeneration;
-    QTimer::singleShot(kBatchDelayMs, this, [this, generation, to, total] {
+    QTimer::singleShot(kBatchDelayMs, this, [this, generation] {
         if (generation == m_buildGeneration)
-            _addCards(to, std::min(total, to + kCardBatch));
+            _addRestOfCards();
     });
+}
+
+void DefectsListPage::_addRestOfCards()
+{
+    m_column->removeEventFilter(this);
+    if (m_restFrom < 0 || m_toBuild.empty())
+        return;
+    const int from = m_restFrom;
+    m_restFrom = -1;
+    _addCards(from, std::min(int(m_toBuild.size()), from + kCardBatch));
 }
 
 bool DefectsListPage::isBuildingCards() const

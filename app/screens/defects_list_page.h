@@ -218,6 +218,7 @@ private:
     void _updateDetailPane(bool rebuild = false);
     void _rebuildList();
     void _addCards(int from, int to);
+    void _addRestOfCards();
     void _updateBars();
     void _onSaved(const Defect &saved);
     void _pushAndReload(QWidget *page);
@@ -238,6 +239,7 @@ private:
     std::vector<qint64> m_shownOrder; // the ids of the cards, top to bottom
     std::vector<Defect> m_toBuild;    // the shown order while cards are still being added
     int m_buildGeneration = 0;
+    int m_restFrom = -1; // the first card still to be added, -1 when none waits
 
     AppBar *m_appBar = nullptr;
     AppBar *m_selectionBar = nullptr;
