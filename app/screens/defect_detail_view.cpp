@@ -426,6 +426,8 @@ void DefectDetailView::_build()
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     connect(m_saveButton, &QPushButton::clicked, this, [this] { _onSavePressed(); });
     column->addWidget(m_saveButton);
+    // Room to scroll "Opslaan" clear of the list's floating button.
+    column->addSpacing(72);
     column->addStretch(1);
 
     scroll->setWidget(content);
