@@ -10,7 +10,6 @@
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/melding_gevaarlijke_situatie_page.h"
-#include "screens/not_available_page.h"
 #include "screens/pdf_opmaak_page.h"
 #include "screens/pdf_preview_page.h"
 #include "screens/rapport_constateringen_page.h"
@@ -41,11 +40,6 @@ namespace {
 const AppLocalizations &l10n()
 {
     return AppLocalizations::current();
-}
-
-QWidget *standIn(std::function<QString()> title)
-{
-    return new NotAvailablePage(std::move(title));
 }
 } // namespace
 
