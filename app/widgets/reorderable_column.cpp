@@ -50,6 +50,8 @@ void ReorderableColumn::addRow(QWidget *row, DragHandle *handle)
     row->setParent(this);
     m_layout->addWidget(row);
     m_rows.push_back({row, handle});
+    if (!handle)
+        return; // a row without grip stays where it is
     handle->installEventFilter(this);
     if (m_focusAfter == count() - 1) {
         m_focusAfter = -1;

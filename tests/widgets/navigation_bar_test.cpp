@@ -3,6 +3,7 @@
 #include "screens/herstel_overview_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
+#include "screens/noodverlichting_list_page.h"
 #include "screens/solar_installations_list_page.h"
 #include "screens/switchboards_list_page.h"
 #include "screens/tekeningen_list_page.h"
@@ -136,7 +137,8 @@ TEST(InspectionNavBarTest, ItemsPushTheirPagesOnTop)
         {"Verdelers", [](QWidget *page) { return qobject_cast<SwitchboardsListPage *>(page) != nullptr; }},
         {"Zonnestroom",
          [](QWidget *page) { return qobject_cast<SolarInstallationsListPage *>(page) != nullptr; }},
-        {"Noodverlichting", placeholder},
+        {"Noodverlichting",
+         [](QWidget *page) { return qobject_cast<NoodverlichtingListPage *>(page) != nullptr; }},
         {"Gebreken", placeholder},
         {"Thermografie", placeholder},
         {"Herstel", [](QWidget *page) { return qobject_cast<HerstelOverviewPage *>(page) != nullptr; }},
