@@ -246,14 +246,18 @@ void ScreenTargets::exportHerstelPdf(HomePage *home, const Inspection &inspectio
         l10n().shareText());
 }
 
-void ScreenTargets::exportNoodverlichtingPdf(HomePage *home, const Inspection &)
+void ScreenTargets::exportNoodverlichtingPdf(HomePage *home, const Inspection &inspection)
 {
-    showNotAvailable(home, l10n().generateNoodverlichtingPdf());
+    runReport(
+        home, inspection, [](PdfExportService &s, qint64 id) { return s.generateNoodverlichtingPdf(id); },
+        l10n().shareText());
 }
 
-void ScreenTargets::exportNoodverlichtingInternPdf(HomePage *home, const Inspection &)
+void ScreenTargets::exportNoodverlichtingInternPdf(HomePage *home, const Inspection &inspection)
 {
-    showNotAvailable(home, l10n().generateNoodverlichtingInternPdf());
+    runReport(
+        home, inspection, [](PdfExportService &s, qint64 id) { return s.generateNoodverlichtingInternPdf(id); },
+        l10n().shareText());
 }
 
 void ScreenTargets::exportBrandmeldPdf(HomePage *home, const Inspection &inspection)

@@ -10,12 +10,24 @@
 #include <QByteArray>
 #include <QColor>
 #include <QMarginsF>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <optional>
 
 class DatabaseService;
+class NoodverlichtingInstallation;
 class QPainter;
+
+// The options of an emergency-lighting unit's photo grid.
+struct NoodverlichtingFotoOpties
+{
+    int columns = 2;
+    // Photo caption keys to show ("nv.foto_afbeelding", ...); none shows all six.
+    std::optional<QStringList> include;
+    double photoHeight = 110;
+    bool showLabels = true;
+};
 
 // The report generator: one object per report action, holding the database service, the
 // report texts and the layout settings. Its building blocks turn texts into styled report
@@ -56,6 +68,28 @@ public:
     // "<id>_schakelv_constatering_<ms>.pdf", status "exported". A report without pages is
     // refused and writes nothing.
     QString generateSwitchboardsConstateriungPdf(qint64 inspectionId);
+
+    // The emergency-lighting reports: title page, introduction and general data as in the
+    // full report, the units in groups of the layout's units-per-page number (each group
+    // starting a page), then the defects overview and pages (creating missing repair
+    // tokens); "<id>_noodverlichting_<ms>.pdf" (a compact block per unit) and
+    // "<id>_noodverlichting_intern_<ms>.pdf" (every property, dates, remarks and all
+    // photos). Both set the status "exported"; a report without pages is refused, writes
+    // nothing and leaves the status alone.
+    QString generateNoodverlichtingPdf(qint64 inspectionId);
+    QString generateNoodverlichtingInternPdf(qint64 inspectionId);
+    using NoodverlichtingBlok = std::function<pdf::BlockPtr(const NoodverlichtingInstallation &)>;
+    QString _buildNoodverlichtingPdf(qint64 inspectionId, const NoodverlichtingBlok &blok, const QString &bestandTag,
+                                     int perPagina);
+    pdf::BlockPtr _noodverlichtingBlockExtern(const NoodverlichtingInstallation &unit) const;
+    pdf::BlockPtr _noodverlichtingBlockIntern(const NoodverlichtingInstallation &unit) const;
+    // The unit's existing photos in rows of `columns` cells; an empty block without any.
+    pdf::BlockPtr _noodverlichtingPhotoGrid(const NoodverlichtingInstallation &unit,
+                                            const NoodverlichtingFotoOpties &opties = {}) const;
+    // The non-empty location parts joined by " - ".
+    static QString _noodverlichtingLocationDashed(const NoodverlichtingInstallation &unit);
+    QString _noodverlichtingStatusLabel(const QString &status) const;
+    static QColor _noodverlichtingStatusKleur(const QString &status);
 
     // The report's data set, in its loading order.
     PdfRapportData _laadRapportData(qint64 inspectionId);
