@@ -5,6 +5,10 @@
 #include "screens/noodverlichting_detail_view.h"
 #include "screens/noodverlichting_import_log_page.h"
 #include "services/database_service.h"
+#include "services/noodverlichting_export_service.h"
+#include "services/noodverlichting_pdf_import_service.h"
+#include "services/photo_service.h"
+#include "services/platform/platform.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -16,6 +20,7 @@
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
+#include "widgets/progress_indicator.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
@@ -45,6 +50,17 @@ const QColor kRood(0xE5, 0x39, 0x35);
 const QColor kGroen(0x43, 0xA0, 0x47);
 const QString kKeys[3] = {QStringLiteral("R"), QStringLiteral("O"), QStringLiteral("H")};
 const char *const kChipLabels[3] = {"Rood", "Oranje", "Hersteld"};
+
+QString failureText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("onbekende fout");
+    }
+}
 
 template <typename F> void guarded(const char *what, F &&action)
 {
@@ -901,24 +917,115 @@ void NoodverlichtingListPage::_openImportLog()
     });
 }
 
-void NoodverlichtingListPage::_notAvailable()
-{
-    SnackBar::show(this, QStringLiteral("Niet beschikbaar"));
-}
-
 void NoodverlichtingListPage::_exportExcel()
 {
     if (m_installations.empty())
         return;
-    _notAvailable();
+    const QPointer<NoodverlichtingListPage> self(this);
+    const qint64 inspectionId = m_inspectionId;
+    QString path;
+    try {
+        // The workbook is written on a worker; the share sheet opens here.
+        path = ProgressIndicator::run(this, [inspectionId] {
+            return NoodverlichtingExportService(DatabaseService::instance()).generateExcel(inspectionId);
+        });
+    } catch (const std::exception &e) {
+        if (self)
+            SnackBar::show(this, QStringLiteral("Exporteren mislukt: ") + errorText(e));
+        return;
+    }
+    if (!self)
+        return;
+    Platform::shareSheet().share({.files = {path}});
 }
 
 void NoodverlichtingListPage::_importExcel()
 {
-    _notAvailable();
+    const std::optional<QString> path = Platform::fileDialogs().openFile(
+        QStringLiteral("Importeren uit Excel"), {{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
+    if (!path)
+        return;
+    const QPointer<NoodverlichtingListPage> self(this);
+    const qint64 inspectionId = m_inspectionId;
+    int added = 0;
+    try {
+        added = ProgressIndicator::run(this, [file = *path, inspectionId] {
+            return NoodverlichtingExportService(DatabaseService::instance()).importExcel(file, inspectionId);
+        });
+    } catch (const std::exception &e) {
+        // Units added before the failure stay; the list is not read again.
+        if (self)
+            SnackBar::show(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
+        return;
+    }
+    if (!self)
+        return;
+    _loadData();
+    SnackBar::show(this, QString::number(added) + QStringLiteral(" noodverlichting(en) geïmporteerd."));
 }
 
 void NoodverlichtingListPage::_importPdf()
 {
-    _notAvailable();
+    const std::optional<QString> path = Platform::fileDialogs().openFile(
+        QStringLiteral("Importeren uit PDF-rapport"),
+        {{QStringLiteral("PDF"), {QStringLiteral("pdf"), QStringLiteral("PDF")}}});
+    if (!path)
+        return;
+    // The report is read on a worker behind a spinner that cannot be dismissed.
+    QPointer<ProgressIndicator> indicator = new ProgressIndicator(this, QStringLiteral("Rapport inlezen…"));
+    indicator->setAttribute(Qt::WA_DeleteOnClose);
+    indicator->start();
+    const auto finish = [indicator] {
+        if (indicator)
+            indicator->finish();
+    };
+    NoodverlichtingPdfImportService::parse(
+        this, *path,
+        [this, finish](NoodverlichtingPdfReport report) {
+            finish();
+            _askPdfImport(report);
+        },
+        [this, finish](std::exception_ptr error) {
+            finish();
+            SnackBar::show(this, QStringLiteral("Importeren mislukt: ") + failureText(error));
+        });
+}
+
+void NoodverlichtingListPage::_askPdfImport(const NoodverlichtingPdfReport &report)
+{
+    int photos = 0;
+    for (const NoodverlichtingPdfComponent &component : report.components)
+        photos += int(component.photos.size());
+    const int existing = int(m_installations.size());
+    const QPointer<NoodverlichtingListPage> self(this);
+    QPointer<NoodverlichtingPdfImportDialog> dialog = new NoodverlichtingPdfImportDialog(
+        this, NoodverlichtingPdfImportDialog::messageText(int(report.components.size()), photos, report.addressLine, existing),
+        existing);
+    dialog->exec();
+    const NoodverlichtingPdfImportDialog::Answer answer =
+        dialog ? dialog->answer() : NoodverlichtingPdfImportDialog::Answer::cancel;
+    if (dialog)
+        dialog->deleteLater();
+    if (!self || answer == NoodverlichtingPdfImportDialog::Answer::cancel)
+        return;
+    const bool replace = answer == NoodverlichtingPdfImportDialog::Answer::replace;
+    const qint64 inspectionId = m_inspectionId;
+    NoodverlichtingPdfImportResult result;
+    try {
+        result = ProgressIndicator::run(this, [&report, inspectionId, replace] {
+            return NoodverlichtingPdfImportService(DatabaseService::instance(), PhotoService::instance())
+                .importReport(report, inspectionId, replace);
+        });
+    } catch (const std::exception &e) {
+        if (self)
+            SnackBar::show(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
+        return;
+    }
+    if (!self)
+        return;
+    if (replace)
+        _select(std::nullopt);
+    _loadData();
+    SnackBar::show(this, QString::number(result.componentCount) + QStringLiteral(" noodverlichting(en) en ") +
+                             QString::number(result.photoCount) + QStringLiteral(" foto's geïmporteerd."));
 }

@@ -16,6 +16,7 @@ class DragHandle;
 class FilterChip;
 class FloatingActionButton;
 class NoodverlichtingDetailView;
+struct NoodverlichtingPdfReport;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -182,7 +183,7 @@ private:
     void _onSaved(const NoodverlichtingInstallation &unit);
     void _onHersteldChanged(qint64 unitId, bool hersteld);
     void _openDetailPage(qint64 unitId);
-    void _notAvailable();
+    void _askPdfImport(const NoodverlichtingPdfReport &report);
 
     qint64 m_inspectionId;
     bool m_loading = true;

@@ -15,11 +15,15 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/progress_indicator.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/snack_bar.h"
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -472,6 +476,186 @@ TEST(NoodverlichtingListPageTest, TheRecordsSystemEntryOpensItsImportPage)
     auto *log = qobject_cast<NoodverlichtingImportLogPage *>(f.root->navigator()->topPage());
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->inspectionId(), f.inspectionId);
+}
+
+TEST(NoodverlichtingListPageTest, PdfImportDialogTextAndButtonsPerCase)
+{
+    struct Case
+    {
+        int components, photos;
+        QString address;
+        int existing;
+        QString message;
+        QStringList buttons;
+    };
+    const QString tail = "\n\nLege velden in Algemene gegevens en de titelpagina worden aangevuld met de gegevens uit het "
+                         "rapport.";
+    const std::vector<Case> cases = {
+        {6, 12, "Dorpsstraat 1, Ergenshoven", 0,
+         "6 noodverlichting(en) met 12 foto's gevonden (Dorpsstraat 1, Ergenshoven)." + tail,
+         {"Annuleren", "Importeren"}},
+        {6, 12, "", 0, "6 noodverlichting(en) met 12 foto's gevonden." + tail, {"Annuleren", "Importeren"}},
+        {1, 0, "Kerkplein 3", 4,
+         "1 noodverlichting(en) met 0 foto's gevonden (Kerkplein 3).\n\nEr staan al 4 noodverlichting(en) in deze "
+         "inspectie." + tail,
+         {"Annuleren", "Vervangen", "Toevoegen"}},
+        {2, 3, "", 1, "2 noodverlichting(en) met 3 foto's gevonden.\n\nEr staan al 1 noodverlichting(en) in deze "
+                      "inspectie." + tail,
+         {"Annuleren", "Vervangen", "Toevoegen"}},
+    };
+    QWidget owner;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const QString message = NoodverlichtingPdfImportDialog::messageText(c.components, c.photos, c.address, c.existing);
+        EXPECT_EQ(message, c.message);
+        NoodverlichtingPdfImportDialog dialog(&owner, message, c.existing);
+        EXPECT_EQ(dialog.windowTitle(), "Importeren uit PDF");
+        EXPECT_EQ(dialog.message(), c.message);
+        QStringList buttons;
+        for (QPushButton *b : {dialog.cancelButton(), dialog.replaceButton(), dialog.importButton()})
+            if (b)
+                buttons << b->text();
+        EXPECT_EQ(buttons, c.buttons);
+    }
+}
+
+TEST(NoodverlichtingListPageTest, TestReportImportAddsReplacesOrStops)
+{
+    Fixture f;
+    const QString report = QStringLiteral(ROVELIN_FIXTURES_DIR "/noodverlichting/rapport.pdf");
+    NoodverlichtingListPage *page = f.open(1366);
+    FakeFileDialogs &dialogs = f.platform.fileDialogs();
+
+    // No file chosen: nothing happens.
+    dialogs.answers = {""};
+    click(page->importPdfAction());
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    ASSERT_EQ(dialogs.calls[0].types.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].types[0].label, "PDF");
+    EXPECT_EQ(dialogs.calls[0].types[0].extensions, QStringList({"pdf", "PDF"}));
+    EXPECT_EQ(ProgressIndicator::current(page), nullptr);
+
+    struct Step
+    {
+        QString answer; // the button pressed
+        QStringList buttons;
+        bool existingLine;
+        size_t unitsAfter;
+    };
+    const std::vector<Step> steps = {
+        {"Importeren", {"Annuleren", "Importeren"}, false, 6},
+        {"Toevoegen", {"Annuleren", "Vervangen", "Toevoegen"}, true, 12},
+        {"Annuleren", {"Annuleren", "Vervangen", "Toevoegen"}, true, 12},
+        {"Vervangen", {"Annuleren", "Vervangen", "Toevoegen"}, true, 6},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.answer.toStdString());
+        SnackBar::hideCurrent(f.root.get());
+        const size_t before = f.storedIds().size();
+        dialogs.answers = {report};
+        QString message, indicatorText;
+        QStringList buttons;
+        bool asked = false;
+        uitest::whenShown<NoodverlichtingPdfImportDialog>([&](NoodverlichtingPdfImportDialog *d) {
+            asked = true;
+            message = d->message();
+            for (QPushButton *b : {d->cancelButton(), d->replaceButton(), d->importButton()})
+                if (b)
+                    buttons << b->text();
+            for (QPushButton *b : {d->cancelButton(), d->replaceButton(), d->importButton()})
+                if (b && b->text() == step.answer)
+                    b->click();
+        });
+        QTest::mouseClick(page->importPdfAction(), Qt::LeftButton);
+        // The spinner that cannot be dismissed stands while the report is read.
+        if (ProgressIndicator *indicator = ProgressIndicator::current(page))
+            indicatorText = indicator->message();
+        EXPECT_EQ(indicatorText, "Rapport inlezen…");
+        ASSERT_TRUE(uitest::waitUntil([&] { return asked; }, 30000));
+        EXPECT_EQ(buttons, step.buttons);
+        EXPECT_TRUE(message.startsWith("6 noodverlichting(en) met 12 foto's gevonden (Dorpsstraat 1, 1234 AB "
+                                       "Ergenshoven)."))
+            << message.toStdString();
+        EXPECT_EQ(message.contains(QString("Er staan al %1 noodverlichting(en) in deze inspectie.").arg(before)),
+                  step.existingLine);
+        if (step.answer == "Annuleren") {
+            Fixture::settle();
+            EXPECT_EQ(f.snackText(), "");
+        } else {
+            ASSERT_TRUE(uitest::waitUntil([&] { return !f.snackText().isEmpty(); }, 30000));
+            EXPECT_EQ(f.snackText(), "6 noodverlichting(en) en 12 foto's geïmporteerd.");
+        }
+        EXPECT_EQ(f.storedIds().size(), step.unitsAfter);
+        EXPECT_EQ(f.shownIds(), f.storedIds());
+        EXPECT_EQ(ProgressIndicator::current(page), nullptr);
+    }
+
+    // A file that is no readable report: the reader's reason after the failure phrase, nothing asked.
+    const size_t before = f.storedIds().size();
+    bool asked = false;
+    uitest::whenShown<NoodverlichtingPdfImportDialog>([&](NoodverlichtingPdfImportDialog *d) {
+        asked = true;
+        d->cancelButton()->click();
+    });
+    dialogs.answers = {QStringLiteral(ROVELIN_FIXTURES_DIR "/noodverlichting/geen_paginas.pdf")};
+    click(page->importPdfAction());
+    ASSERT_TRUE(uitest::waitUntil([&] { return f.snackText().startsWith("Importeren mislukt"); }, 30000));
+    EXPECT_EQ(f.snackText(), "Importeren mislukt: Geen pagina's gevonden in de PDF.");
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(ProgressIndicator::current(page), nullptr);
+    EXPECT_EQ(f.storedIds().size(), before);
+}
+
+TEST(NoodverlichtingListPageTest, WorkbookExportAndImport)
+{
+    Fixture f;
+    f.add({.name = "Gang", .nameCode = "NV-1", .status = "R"});
+    f.add({.name = "Trap", .status = "O"});
+    NoodverlichtingListPage *page = f.open(1366);
+
+    // Export: the one file to the share sheet, without text or subject.
+    click(page->exportAction());
+    ASSERT_EQ(f.platform.shareSheet().requests.size(), 1u);
+    const ShareRequest request = f.platform.shareSheet().requests.front();
+    ASSERT_EQ(request.files.size(), 1);
+    EXPECT_TRUE(request.text.isEmpty());
+    EXPECT_TRUE(request.subject.isEmpty());
+    const QString workbook = request.files.front();
+    EXPECT_TRUE(QFileInfo(workbook).fileName().startsWith("noodverlichting_"));
+    EXPECT_TRUE(workbook.endsWith(".xlsx"));
+    EXPECT_TRUE(QFile::exists(workbook));
+
+    // Import: the sheet's units after the existing ones, and the count.
+    FakeFileDialogs &dialogs = f.platform.fileDialogs();
+    dialogs.answers = {workbook};
+    click(page->importExcelAction());
+    ASSERT_EQ(dialogs.calls.back().types.size(), 1u);
+    EXPECT_EQ(dialogs.calls.back().types[0].label, "Excel");
+    EXPECT_EQ(dialogs.calls.back().types[0].extensions, QStringList({"xlsx"}));
+    EXPECT_EQ(f.snackText(), "2 noodverlichting(en) geïmporteerd.");
+    ASSERT_EQ(f.storedIds().size(), 4u);
+    EXPECT_EQ(f.shownIds(), f.storedIds());
+    EXPECT_EQ(page->card(f.storedIds()[2])->titleText(), "NV-1  Gang");
+
+    // A file that is no workbook, and an export that cannot be written.
+    const QString text = QDir(f.documents.path()).filePath("geen.xlsx");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("geen werkmap");
+    file.close();
+    dialogs.answers = {text};
+    click(page->importExcelAction());
+    EXPECT_TRUE(f.snackText().startsWith("Importeren mislukt: ")) << f.snackText().toStdString();
+    EXPECT_GT(f.snackText().size(), QString("Importeren mislukt: ").size());
+    EXPECT_EQ(f.storedIds().size(), 4u);
+
+    QDir(QDir(f.documents.path()).filePath("exports")).removeRecursively();
+    QFile blocker(QDir(f.documents.path()).filePath("exports"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    click(page->exportAction());
+    EXPECT_TRUE(f.snackText().startsWith("Exporteren mislukt: ")) << f.snackText().toStdString();
+    EXPECT_EQ(f.platform.shareSheet().requests.size(), 1u);
 }
 
 TEST(NoodverlichtingListPageTest, Screenshots)
