@@ -291,9 +291,12 @@ void NoodverlichtingListCard::setSelected(bool selected)
         return;
     m_selected = selected;
     setProperty("selected", selected);
-    style()->unpolish(this);
-    style()->polish(this);
-    update();
+    // The style sheet reads the property when the card is polished; a shown card is polished again.
+    if (testAttribute(Qt::WA_WState_Polished)) {
+        style()->unpolish(this);
+        style()->polish(this);
+        update();
+    }
 }
 
 void NoodverlichtingListCard::mouseReleaseEvent(QMouseEvent *event)
