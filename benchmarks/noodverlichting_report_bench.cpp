@@ -133,7 +133,8 @@ qint64 seededInspection(DatabaseService &db)
             c.photoTypePlaatjePath = paths[kPhotosPerUnit * i + 3];
             c.photoGebruiktPictogramPath = paths[kPhotosPerUnit * i + 4];
             c.photoAfbeeldingDetailPath = paths[kPhotosPerUnit * i + 5];
-            db.insertNoodverlichtingInstallation(NoodverlichtingInstallation(inspection, std::nullopt, i).copyWith(c));
+            db.insertNoodverlichtingInstallation(
+                NoodverlichtingInstallation(inspection, std::nullopt, i).copyWith(c));
         }
         PdfOpmaakChanges c;
         c.verborgen = PdfOpmaak().volgorde();
@@ -189,7 +190,10 @@ void BM_Decode1200PhotosAlone(benchmark::State &state)
 }
 
 BENCHMARK(BM_Decode1200PhotosAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
-BENCHMARK(BM_InternalReport200UnitsWith1200Photos)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_InternalReport200UnitsWith1200Photos)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(2);
 
 } // namespace
 

@@ -131,7 +131,8 @@ std::optional<qint64> NoodverlichtingExportService::_componentNr(const QString &
     return qint64(rounded);
 }
 
-XlsxWorkbook NoodverlichtingExportService::buildWorkbook(const std::vector<NoodverlichtingInstallation> &units)
+XlsxWorkbook
+NoodverlichtingExportService::buildWorkbook(const std::vector<NoodverlichtingInstallation> &units)
 {
     XlsxWorkbook workbook;
     XlsxSheet &sheet = workbook.sheet(sheetName);

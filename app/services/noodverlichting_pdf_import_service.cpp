@@ -21,7 +21,6 @@ namespace {
 
 const QString kNotTestedNote = QStringLiteral("Niet kunnen of mogen schakelen voor de duurtest.");
 
-
 // The filling rule: only an empty field takes a non-empty value, trimmed.
 bool fill(QString &current, std::optional<QString> &change, const QString &value)
 {
@@ -129,9 +128,9 @@ NoodverlichtingInstallation buildUnit(const NoodverlichtingPdfComponent &compone
     c.inspectieDatum = inspectionDate;
     c.inspectieInterval = QString();
     // The first six photos, in this order of fields; later ones are saved but not linked.
-    std::optional<QString> *fotoVelden[] = {&c.photoAfbeeldingPath,         &c.photoAfbeeldingDetailPath,
-                                       &c.photoAccuPath,               &c.photoStekkerAansluitingPath,
-                                       &c.photoTypePlaatjePath,        &c.photoGebruiktPictogramPath};
+    std::optional<QString> *fotoVelden[] = {&c.photoAfbeeldingPath,  &c.photoAfbeeldingDetailPath,
+                                            &c.photoAccuPath,        &c.photoStekkerAansluitingPath,
+                                            &c.photoTypePlaatjePath, &c.photoGebruiktPictogramPath};
     for (qsizetype i = 0; i < photoPaths.size() && i < 6; ++i)
         *fotoVelden[i] = photoPaths[i];
     c.status = component.status;
@@ -157,8 +156,9 @@ void NoodverlichtingPdfImportService::parse(QObject *receiver, const QString &pa
         std::move(failed));
 }
 
-NoodverlichtingPdfImportResult NoodverlichtingPdfImportService::importReport(const NoodverlichtingPdfReport &report,
-                                                                             qint64 inspectionId, bool replace)
+NoodverlichtingPdfImportResult
+NoodverlichtingPdfImportService::importReport(const NoodverlichtingPdfReport &report, qint64 inspectionId,
+                                              bool replace)
 {
     // Runs the table guard before the transaction, so no schema change happens inside it.
     m_database.getNoodverlichtingInstallations(inspectionId);
@@ -200,7 +200,8 @@ NoodverlichtingPdfImportResult NoodverlichtingPdfImportService::importReport(con
     return result;
 }
 
-void NoodverlichtingPdfImportService::_fillGeneralData(const NoodverlichtingPdfReport &report, qint64 inspectionId)
+void NoodverlichtingPdfImportService::_fillGeneralData(const NoodverlichtingPdfReport &report,
+                                                       qint64 inspectionId)
 {
     const std::optional<GeneralData> stored = m_database.getGeneralData(inspectionId);
     const GeneralData current = stored.value_or(GeneralData(inspectionId));
@@ -213,7 +214,8 @@ void NoodverlichtingPdfImportService::_fillGeneralData(const NoodverlichtingPdfR
     const auto put = [&](QString &field, std::optional<QString> &change, const QString &section,
                          const QString &key) { changed |= fill(field, change, report.field(section, key)); };
     const auto putSplit = [&](QString &postcode, std::optional<QString> &postcodeChange, QString &city,
-                              std::optional<QString> &cityChange, const QString &section, const QString &key) {
+                              std::optional<QString> &cityChange, const QString &section,
+                              const QString &key) {
         const PostcodePlaats split = splitsPostcodePlaats(report.field(section, key));
         changed |= fill(postcode, postcodeChange, split.postcode);
         changed |= fill(city, cityChange, split.plaats);
@@ -225,11 +227,13 @@ void NoodverlichtingPdfImportService::_fillGeneralData(const NoodverlichtingPdfR
 
     put(clientCompany, c.clientCompany, client, QStringLiteral("Naam bedrijf"));
     put(clientAddress, c.clientAddress, client, QStringLiteral("Adres"));
-    putSplit(clientPostalCode, c.clientPostalCode, clientCity, c.clientCity, client, QStringLiteral("Plaats"));
+    putSplit(clientPostalCode, c.clientPostalCode, clientCity, c.clientCity, client,
+             QStringLiteral("Plaats"));
     put(clientContact, c.clientContact, client, QStringLiteral("Contactpersoon"));
     put(clientPhone, c.clientPhone, client, QStringLiteral("Telefoonnummer"));
     put(installationResponsibleName, c.installationResponsibleName, address, QStringLiteral("Naam"));
-    put(installationResponsiblePhone, c.installationResponsiblePhone, address, QStringLiteral("Telefoonummer"));
+    put(installationResponsiblePhone, c.installationResponsiblePhone, address,
+        QStringLiteral("Telefoonummer"));
     QString addressName = report.field(address, QStringLiteral("Inspectieadres"));
     if (addressName.isEmpty())
         addressName = report.addressLine;
@@ -258,8 +262,8 @@ void NoodverlichtingPdfImportService::_fillGeneralData(const NoodverlichtingPdfR
         m_database.insertGeneralData(updated);
 }
 
-void NoodverlichtingPdfImportService::_fillTitlePage(const NoodverlichtingPdfReport &report, qint64 inspectionId,
-                                                     const QString &inspectionDate)
+void NoodverlichtingPdfImportService::_fillTitlePage(const NoodverlichtingPdfReport &report,
+                                                     qint64 inspectionId, const QString &inspectionDate)
 {
     const TitlePage page = m_database.getOrCreateTitlePage(inspectionId);
     TitlePageChanges c;

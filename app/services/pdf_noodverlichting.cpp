@@ -174,7 +174,8 @@ QString unitTitel(const PdfExportService &s, const NoodverlichtingInstallation &
     if (!unit.nameCode().isEmpty())
         titel = unit.nameCode();
     else if (unit.componentNr())
-        titel = s._t(QStringLiteral("nv.component"), {{QStringLiteral("nr"), QString::number(*unit.componentNr())}});
+        titel = s._t(QStringLiteral("nv.component"),
+                     {{QStringLiteral("nr"), QString::number(*unit.componentNr())}});
     else
         titel = s._t(QStringLiteral("nv.noodverlichting"));
     if (!unit.name().isEmpty())
@@ -216,9 +217,12 @@ pdf::BlockPtr PdfExportService::_noodverlichtingBlockExtern(const Noodverlichtin
     blok.push_back(pdf::spacer(6));
 
     const std::pair<const char *, const QString *> rijen[] = {
-        {"nv.merk", &unit.merk()},           {"nv.lichtbron", &unit.lichtbron()},
-        {"nv.accu_type", &unit.accuType()},  {"nv.type", &unit.typeNoodverlichting()},
-        {"nv.type_steker", &unit.typeSteker()}, {"nv.functie", &unit.functie()},
+        {"nv.merk", &unit.merk()},
+        {"nv.lichtbron", &unit.lichtbron()},
+        {"nv.accu_type", &unit.accuType()},
+        {"nv.type", &unit.typeNoodverlichting()},
+        {"nv.type_steker", &unit.typeSteker()},
+        {"nv.functie", &unit.functie()},
         {"nv.montage", &unit.montage()},
     };
     std::vector<pdf::BlockPtr> links;
@@ -260,7 +264,8 @@ pdf::BlockPtr PdfExportService::_noodverlichtingBlockIntern(const Noodverlichtin
     enkel("nv.installatie_onderdeel", unit.installatieOnderdeel());
     enkel("nv.componentfunctie", unit.componentFunctie());
     blok.push_back(pdf::spacer(6));
-    paar("nv.jaar_aanleg", ofStreepje(unit.jaarVanAanleg()), "nv.inspectiedatum", ofStreepje(unit.inspectieDatum()));
+    paar("nv.jaar_aanleg", ofStreepje(unit.jaarVanAanleg()), "nv.inspectiedatum",
+         ofStreepje(unit.inspectieDatum()));
     const QString interval =
         unit.inspectieInterval().isEmpty()
             ? QStringLiteral("-")
@@ -317,8 +322,8 @@ QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const No
             data.annotationsByDefect[*defect.id()] = db->getAllAnnotationsForDefect(*defect.id());
         data.herstelTokenByDefect[*defect.id()] = db->ensureHerstelToken(*defect.id());
     }
-    if (data.companyDetails && data.companyDetails->logoPath() && !data.companyDetails->logoPath()->isEmpty() &&
-        QFileInfo::exists(*data.companyDetails->logoPath()))
+    if (data.companyDetails && data.companyDetails->logoPath() &&
+        !data.companyDetails->logoPath()->isEmpty() && QFileInfo::exists(*data.companyDetails->logoPath()))
         data.logo = leesLogo(*data.companyDetails->logoPath());
 
     pdf::Document doc;

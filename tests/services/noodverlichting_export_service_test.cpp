@@ -54,14 +54,13 @@ protected:
 QStringList readWithPython(const QString &path)
 {
     QProcess python;
-    python.start("/usr/bin/python3",
-                 {"-c",
-                  "import sys, openpyxl\n"
-                  "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                  "print(wb.sheetnames)\n"
-                  "for row in wb.active.iter_rows(values_only=True):\n"
-                  "    print('|'.join('' if v is None else repr(v) for v in row))\n",
-                  path});
+    python.start("/usr/bin/python3", {"-c",
+                                      "import sys, openpyxl\n"
+                                      "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                                      "print(wb.sheetnames)\n"
+                                      "for row in wb.active.iter_rows(values_only=True):\n"
+                                      "    print('|'.join('' if v is None else repr(v) for v in row))\n",
+                                      path});
     EXPECT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -101,7 +100,8 @@ TEST_F(NoodverlichtingExportServiceTest, ExportHoldsTheOneSheetWithItsHeadersAnd
     EXPECT_TRUE(request.subject.isEmpty());
     const QString path = request.files.front();
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(PhotoService::instance().getExportsDir()).absolutePath());
-    EXPECT_TRUE(QRegularExpression("^noodverlichting_\\d{13}\\.xlsx$").match(QFileInfo(path).fileName()).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("^noodverlichting_\\d{13}\\.xlsx$").match(QFileInfo(path).fileName()).hasMatch());
 
     const QStringList lines = readWithPython(path);
     ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
@@ -110,14 +110,16 @@ TEST_F(NoodverlichtingExportServiceTest, ExportHoldsTheOneSheetWithItsHeadersAnd
     for (const QString &h : NoodverlichtingExportService::headers())
         quoted << "'" + h + "'";
     EXPECT_EQ(lines[1], quoted.join('|'));
-    EXPECT_EQ(lines[1],
-              "'Component nr'|'Naam'|'Naam code'|'Locatie'|'Locatie A'|'Locatie B'|'Merk'|'Lichtbron'|"
-              "'Accu type'|'Type noodverlichting'|'Type steker'|'Hoogte'|'Functie'|'Montage'|'Chemie van de accu'|"
-              "'Type installatie'|'Installatie onderdeel'|'Componentfunctie'|'Jaar van aanleg'|"
-              "'Inspectie interval (jaar)'|'Inspectiedatum'|'Herinspectiedatum'|'Status'|'Opmerking optie'|"
-              "'Opmerking'");
-    EXPECT_EQ(lines[2].toStdString(), "12|'Gang'|'NV-01'|'Hal'|||'Acme'|||||||||'Noodverlichtingsinstallatie'|'Noodverlichting'|"
-                        "'Noodverlichting'||'3'|'01-02-2023'|'01-02-2026'|'Oranje'||'regel 1\\nregel 2'");
+    EXPECT_EQ(
+        lines[1],
+        "'Component nr'|'Naam'|'Naam code'|'Locatie'|'Locatie A'|'Locatie B'|'Merk'|'Lichtbron'|"
+        "'Accu type'|'Type noodverlichting'|'Type steker'|'Hoogte'|'Functie'|'Montage'|'Chemie van de accu'|"
+        "'Type installatie'|'Installatie onderdeel'|'Componentfunctie'|'Jaar van aanleg'|"
+        "'Inspectie interval (jaar)'|'Inspectiedatum'|'Herinspectiedatum'|'Status'|'Opmerking optie'|"
+        "'Opmerking'");
+    EXPECT_EQ(lines[2].toStdString(),
+              "12|'Gang'|'NV-01'|'Hal'|||'Acme'|||||||||'Noodverlichtingsinstallatie'|'Noodverlichting'|"
+              "'Noodverlichting'||'3'|'01-02-2023'|'01-02-2026'|'Oranje'||'regel 1\\nregel 2'");
     // No number gives an empty first cell; an unknown letter the word "Groen".
     EXPECT_TRUE(lines[3].startsWith("|'Zonder nummer'|"));
     EXPECT_TRUE(lines[3].contains("|'Groen'|"));
@@ -161,8 +163,8 @@ TEST_F(NoodverlichtingExportServiceTest, StatusWordsDatesDefaultsAndSkippedRows)
 {
     const qint64 id = db.createInspection();
     // Headers in another order than the export's, an unknown one among them.
-    const QStringList headers{"Status", "Inspectiedatum", "Onbekend", "Naam code", "Locatie", "Naam",
-                              "Type installatie", "Herinspectiedatum"};
+    const QStringList headers{"Status",  "Inspectiedatum", "Onbekend",         "Naam code",
+                              "Locatie", "Naam",           "Type installatie", "Herinspectiedatum"};
     const QList<SheetRow> rows = {
         {t("Rood"), t("1/2/2024"), t("x"), t(""), t(""), t("rood")},
         {t(" r "), SheetCell(), SheetCell(), SheetCell(), SheetCell(), t("r")},
@@ -174,7 +176,8 @@ TEST_F(NoodverlichtingExportServiceTest, StatusWordsDatesDefaultsAndSkippedRows)
         // Only a location: skipped.
         {t("Rood"), SheetCell(), SheetCell(), SheetCell(), t("Kelder")},
         // Only a name code: imported.
-        {SheetCell(), SheetCell(), SheetCell(), t("NV-9"), SheetCell(), SheetCell(), t("Eigen soort"), t("x")},
+        {SheetCell(), SheetCell(), SheetCell(), t("NV-9"), SheetCell(), SheetCell(), t("Eigen soort"),
+         t("x")},
         // An empty row: skipped.
         {},
     };

@@ -59,7 +59,10 @@ NoodverlichtingPdfComponent component(const QString &number, const QString &loca
 class NoodverlichtingPdfImportServiceTest : public ::testing::Test
 {
 protected:
-    NoodverlichtingPdfImportServiceTest() : db(AppPaths::databasePath()), service(db, PhotoService::instance()) {}
+    NoodverlichtingPdfImportServiceTest()
+        : db(AppPaths::databasePath()), service(db, PhotoService::instance())
+    {
+    }
 
     QStringList photoFiles(qint64 inspectionId)
     {
@@ -188,21 +191,22 @@ TEST_F(NoodverlichtingPdfImportServiceTest, FieldsNotesHeightAndChemistry)
     };
     const std::vector<Case> cases = {
         {"taken-out fields and a left-over one",
-         component("1", "Hal", {{"Merk", "Acme"}, {"Lichtbron", "LED"}, {"Autonomie", "1 uur"}}), "Acme", "LED",
-         "", "", "Autonomie: 1 uur"},
+         component("1", "Hal", {{"Merk", "Acme"}, {"Lichtbron", "LED"}, {"Autonomie", "1 uur"}}), "Acme",
+         "LED", "", "", "Autonomie: 1 uur"},
         {"height from a remark", component("2", "Hal", {}, {"Montagehoogte 2,5 m"}), "", "", "2,5m", "",
          "Montagehoogte 2,5 m"},
-        {"an own height field wins", component("3", "Hal", {{"Hoogte", "3m"}}, {"hoogte 2 m"}), "", "", "3m", "",
-         "hoogte 2 m"},
-        {"chemistry from a left-over field", component("4", "Hal", {{"Accu", "4,8V NiCd"}}), "", "", "", "NiCd",
-         "Accu: 4,8V NiCd"},
+        {"an own height field wins", component("3", "Hal", {{"Hoogte", "3m"}}, {"hoogte 2 m"}), "", "", "3m",
+         "", "hoogte 2 m"},
+        {"chemistry from a left-over field", component("4", "Hal", {{"Accu", "4,8V NiCd"}}), "", "", "",
+         "NiCd", "Accu: 4,8V NiCd"},
         {"the short chemistry key when the long one is empty",
-         component("5", "Hal", {{"Chemie van de accu", ""}, {"Chemie", "LiFePO4"}}), "", "", "", "LiFePO4", ""},
+         component("5", "Hal", {{"Chemie van de accu", ""}, {"Chemie", "LiFePO4"}}), "", "", "", "LiFePO4",
+         ""},
         {"the short key stays when the long one has a value",
          component("6", "Hal", {{"Chemie van de accu", "NiMH"}, {"Chemie", "NiCd"}}), "", "", "", "NiMH",
          "Chemie: NiCd"},
-        {"a grey unit gets its note last", component("7", "Hal", {{"Stand", "uit"}}, {"niet getest"}, "X"), "", "",
-         "", "", "niet getest\nStand: uit\nNiet kunnen of mogen schakelen voor de duurtest."},
+        {"a grey unit gets its note last", component("7", "Hal", {{"Stand", "uit"}}, {"niet getest"}, "X"),
+         "", "", "", "", "niet getest\nStand: uit\nNiet kunnen of mogen schakelen voor de duurtest."},
     };
     const qint64 id = db.createInspection();
     NoodverlichtingPdfReport report;
@@ -253,7 +257,8 @@ TEST_F(NoodverlichtingPdfImportServiceTest, ReplacingNumbersFromZeroAddingGoesOn
         for (int i = 0; i < 5; ++i) {
             NoodverlichtingInstallationChanges c;
             c.name = QStringLiteral("oud%1").arg(i);
-            oldId = db.insertNoodverlichtingInstallation(NoodverlichtingInstallation(id, std::nullopt, i).copyWith(c));
+            oldId = db.insertNoodverlichtingInstallation(
+                NoodverlichtingInstallation(id, std::nullopt, i).copyWith(c));
         }
         db.database().insert("noodverlichting_defecten", RowMap{{"noodverlichting_installation_id", oldId}});
         db.database().insert("noodverlichting_herstel", RowMap{{"noodverlichting_installation_id", oldId}});
@@ -262,14 +267,16 @@ TEST_F(NoodverlichtingPdfImportServiceTest, ReplacingNumbersFromZeroAddingGoesOn
         report.components = {component("1", "A"), component("2", "B"), component("3", "C")};
         service.importReport(report, id, replace);
         const qint64 rests = db.database().scalarInt(
-            "SELECT (SELECT COUNT(*) FROM noodverlichting_defecten WHERE noodverlichting_installation_id = ?) + "
+            "SELECT (SELECT COUNT(*) FROM noodverlichting_defecten WHERE noodverlichting_installation_id = "
+            "?) + "
             "(SELECT COUNT(*) FROM noodverlichting_herstel WHERE noodverlichting_installation_id = ?)",
             {oldId, oldId});
         if (replace) {
             EXPECT_EQ(names(id), QStringList({"1@0", "2@1", "3@2"}));
             EXPECT_EQ(rests, 0);
         } else {
-            EXPECT_EQ(names(id), QStringList({"oud0@0", "oud1@1", "oud2@2", "oud3@3", "oud4@4", "1@5", "2@6", "3@7"}));
+            EXPECT_EQ(names(id),
+                      QStringList({"oud0@0", "oud1@1", "oud2@2", "oud3@3", "oud4@4", "1@5", "2@6", "3@7"}));
             EXPECT_EQ(rests, 2);
         }
     }
@@ -326,10 +333,13 @@ TEST_F(NoodverlichtingPdfImportServiceTest, GeneralDataAndTitlePageAreFilledOnly
             fields.set(k, v);
         report.sections.append({name, fields});
     };
-    section("Opdrachtgever", {{"Naam bedrijf", "Nieuw B.V."}, {"Plaats", "1234 AB Amsterdam"}, {"Adres", " Kerkweg 2 "}});
-    section("Inspectieadres", {{"Inspectieadres", ""}, {"Naam", "Piet"}, {"Telefoonummer", "0612"}, {"Plaats", "Utrecht"}});
-    section("Dit inspectierapport is opgesteld door",
-            {{"Postcode Plaats", "5678 cd Eindhoven"}, {"Auteur", "A. Auteur"}, {"Inspecteur(s)", "Jan, Kees"}});
+    section("Opdrachtgever",
+            {{"Naam bedrijf", "Nieuw B.V."}, {"Plaats", "1234 AB Amsterdam"}, {"Adres", " Kerkweg 2 "}});
+    section("Inspectieadres",
+            {{"Inspectieadres", ""}, {"Naam", "Piet"}, {"Telefoonummer", "0612"}, {"Plaats", "Utrecht"}});
+    section(
+        "Dit inspectierapport is opgesteld door",
+        {{"Postcode Plaats", "5678 cd Eindhoven"}, {"Auteur", "A. Auteur"}, {"Inspecteur(s)", "Jan, Kees"}});
     report.components = {component("1", "Hal")};
     service.importReport(report, id, false);
 
@@ -382,7 +392,7 @@ TEST(NoodverlichtingPdfImportSplitTest, DatesAreNormalised)
 {
     const std::vector<std::pair<QString, QString>> cases = {
         {"3-7-2024", "03-07-2024"}, {"3/7/2024", "03-07-2024"}, {" 13-12-2024 ", "13-12-2024"},
-        {"2024", "2024"},           {" 1-2 ", "1-2"},          {"", ""},
+        {"2024", "2024"},           {" 1-2 ", "1-2"},           {"", ""},
         {"1-2-3-4", "1-2-3-4"},     {"123-7-24", "123-07-24"},
     };
     for (const auto &[in, out] : cases)

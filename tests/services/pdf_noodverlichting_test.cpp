@@ -81,14 +81,16 @@ protected:
         const QString keep = qEnvironmentVariable("ROVELIN_KEEP_PDF");
         if (!keep.isEmpty())
             QFile::copy(path, keep + '/' +
-                                  QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                  QString::fromLatin1(
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                                   '_' + QFileInfo(path).fileName());
         return path;
     }
 
     qint64 unit(qint64 id, const NoodverlichtingInstallationChanges &c)
     {
-        return db.insertNoodverlichtingInstallation(NoodverlichtingInstallation(id, std::nullopt, m_sort++).copyWith(c));
+        return db.insertNoodverlichtingInstallation(
+            NoodverlichtingInstallation(id, std::nullopt, m_sort++).copyWith(c));
     }
 
     qint64 unitNamed(qint64 id, const QString &code)
@@ -123,8 +125,8 @@ protected:
     QImage render(const QString &pdf, int page)
     {
         const QString prefix = env.filePath(QStringLiteral("bladzijde%1").arg(++m_renders));
-        QProcess::execute("pdftoppm", {"-r", "72", "-f", QString::number(page), "-l", QString::number(page), "-png",
-                                       "-singlefile", pdf, prefix});
+        QProcess::execute("pdftoppm", {"-r", "72", "-f", QString::number(page), "-l", QString::number(page),
+                                       "-png", "-singlefile", pdf, prefix});
         return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
     }
 
@@ -225,8 +227,9 @@ TEST_F(PdfNoodverlichtingTest, TitlesLocationsAndEmptyPropertiesInBothBlocks)
 TEST_F(PdfNoodverlichtingTest, StatusBadgesPrintTheirWordInTheirColour)
 {
     const std::vector<std::tuple<QString, QString, QColor>> cases = {
-        {"R", "Rood", QColor("#F44336")},  {"O", "Oranje", QColor("#FF9800")}, {"X", "Grijs", QColor("#9E9E9E")},
-        {"G", "Groen", QColor("#4CAF50")}, {"r", "Groen", QColor("#4CAF50")},  {"", "Groen", QColor("#4CAF50")},
+        {"R", "Rood", QColor("#F44336")},  {"O", "Oranje", QColor("#FF9800")},
+        {"X", "Grijs", QColor("#9E9E9E")}, {"G", "Groen", QColor("#4CAF50")},
+        {"r", "Groen", QColor("#4CAF50")}, {"", "Groen", QColor("#4CAF50")},
     };
     const qint64 id = db.createInspection();
     for (const auto &[letter, word, colour] : cases) {
@@ -249,8 +252,8 @@ TEST_F(PdfNoodverlichtingTest, StatusBadgesPrintTheirWordInTheirColour)
         if (!pages.count(badges[i].page))
             pages[badges[i].page] = render(path, badges[i].page);
         // Inside the badge's left padding, beside the word.
-        const QColor pixel = pages[badges[i].page].pixelColor(int(badges[i].box.left() - 4),
-                                                               int(badges[i].box.center().y()));
+        const QColor pixel =
+            pages[badges[i].page].pixelColor(int(badges[i].box.left() - 4), int(badges[i].box.center().y()));
         EXPECT_NEAR(pixel.red(), colour.red(), 12);
         EXPECT_NEAR(pixel.green(), colour.green(), 12);
         EXPECT_NEAR(pixel.blue(), colour.blue(), 12);
@@ -393,7 +396,12 @@ TEST_F(PdfNoodverlichtingTest, HiddenModulesAndSectionsRemoveTheirPagesWhileToke
         {"nothing hidden", {}, {}, true, true, true},
         {"title-page module", {"titlepage"}, {}, false, true, true},
         {"emergency-lighting module hides nothing", {"noodverlichting"}, {}, true, true, true},
-        {"general-data and defects sections", {}, {"algemene_gegevens", "constateringen"}, true, false, false},
+        {"general-data and defects sections",
+         {},
+         {"algemene_gegevens", "constateringen"},
+         true,
+         false,
+         false},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
@@ -465,7 +473,8 @@ TEST_F(PdfNoodverlichtingTest, MakeReportWritesBothFilesByTheirNamesAndMarksTheI
         ASSERT_TRUE(process.waitForFinished(180000));
         ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         const QString path = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-        EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(PhotoService::instance().getExportsDir()).absolutePath());
+        EXPECT_EQ(QFileInfo(path).absolutePath(),
+                  QDir(PhotoService::instance().getExportsDir()).absolutePath());
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1_%2_\\d{13}\\.pdf$").arg(id).arg(tag))
                         .match(QFileInfo(path).fileName())
                         .hasMatch())
