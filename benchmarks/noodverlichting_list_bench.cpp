@@ -36,7 +36,8 @@ void seed()
     AppPaths::setRoot(g_dir->path());
     DatabaseService &db = DatabaseService::instance();
     g_inspection = db.createInspection();
-    const QString statuses[] = {QStringLiteral("G"), QStringLiteral("R"), QStringLiteral("O"), QStringLiteral("X")};
+    const QString statuses[] = {QStringLiteral("G"), QStringLiteral("R"), QStringLiteral("O"),
+                                QStringLiteral("X")};
     for (int i = 0; i < kUnits; ++i) {
         NoodverlichtingInstallationChanges c;
         c.componentNr = i + 1;
@@ -108,7 +109,12 @@ void BM_OpenListFirstPaint(benchmark::State &state)
         state.SkipWithError("not every unit was listed");
     state.counters["cards"] = cards;
 }
-BENCHMARK(BM_OpenListFirstPaint)->Arg(1366)->Arg(700)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_OpenListFirstPaint)
+    ->Arg(1366)
+    ->Arg(700)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 void BM_ReadRowsOnly(benchmark::State &state)
 {

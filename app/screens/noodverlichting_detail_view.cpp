@@ -58,14 +58,10 @@ struct SuggestionDef
     const char *category;
 };
 const SuggestionDef kSuggestionDefs[] = {
-    {"Merk", "noodverlichting_merk"},
-    {"Lichtbron", "noodverlichting_lichtbron"},
-    {"Accu type", "noodverlichting_accu"},
-    {"Type noodverlichting", "noodverlichting_type"},
-    {"Type steker", "noodverlichting_steker"},
-    {"Hoogte", "noodverlichting_hoogte"},
-    {"Functie", "noodverlichting_functie"},
-    {"Montage", "noodverlichting_montage"},
+    {"Merk", "noodverlichting_merk"},          {"Lichtbron", "noodverlichting_lichtbron"},
+    {"Accu type", "noodverlichting_accu"},     {"Type noodverlichting", "noodverlichting_type"},
+    {"Type steker", "noodverlichting_steker"}, {"Hoogte", "noodverlichting_hoogte"},
+    {"Functie", "noodverlichting_functie"},    {"Montage", "noodverlichting_montage"},
 };
 
 // The three inspection choices, each with its one option.
@@ -82,8 +78,8 @@ const ChoiceDef kChoiceDefs[] = {
 
 const char *const kStatusLetters[] = {"R", "O", "G", "X"};
 
-const char *const kPhotoCaptions[] = {"Accu",       "Stekker aansluiting", "Afbeelding",
-                                      "Type plaatje", "Gebruikt pictogram", "Afbeelding detail"};
+const char *const kPhotoCaptions[] = {"Accu",         "Stekker aansluiting", "Afbeelding",
+                                      "Type plaatje", "Gebruikt pictogram",  "Afbeelding detail"};
 const char *const kPhotoKinds[] = {"accu",         "stekker",   "afbeelding",
                                    "type_plaatje", "pictogram", "afbeelding_detail"};
 
@@ -238,8 +234,9 @@ void NoodverlichtingDetailView::_loadData()
         if (unit) {
             herstel = m_db.getHerstel(m_unitId, HerstelBron::noodverlichting);
             for (const SuggestionDef &def : kSuggestionDefs)
-                m_suggestions.emplace_back(QString::fromUtf8(def.label),
-                                           distinctValues(m_db.getStandards(QString::fromUtf8(def.category))));
+                m_suggestions.emplace_back(
+                    QString::fromUtf8(def.label),
+                    distinctValues(m_db.getStandards(QString::fromUtf8(def.category))));
             for (const RapportConstatering &finding : m_db.getRapportConstateringen()) {
                 if (finding.groep().trimmed().toLower() != QLatin1String("noodverlichting"))
                     continue;
@@ -299,7 +296,7 @@ void NoodverlichtingDetailView::_build()
         config.label = label;
         config.text = value;
         config.maxLines = lines;
-        config.keyboardType = number       ? CustomTextField::KeyboardType::Number
+        config.keyboardType = number      ? CustomTextField::KeyboardType::Number
                               : lines > 1 ? CustomTextField::KeyboardType::Multiline
                                           : CustomTextField::KeyboardType::Text;
         config.onChanged = save;
@@ -319,7 +316,9 @@ void NoodverlichtingDetailView::_build()
         column->addWidget(field);
         return field;
     };
-    const auto header = [&](const QString &title) { column->addWidget(new SectionHeader(title, nullptr, content)); };
+    const auto header = [&](const QString &title) {
+        column->addWidget(new SectionHeader(title, nullptr, content));
+    };
 
     m_componentNr =
         text(kComponentNr, unit.componentNr() ? QString::number(*unit.componentNr()) : QString(), true);
@@ -331,13 +330,15 @@ void NoodverlichtingDetailView::_build()
                                    QStringLiteral("location_b")};
     const QString locations[3] = {unit.location(), unit.locationA(), unit.locationB()};
     for (int i = 0; i < 3; ++i) {
-        m_locations[i] = LocationRow::forCategory(m_db, labels[i], categories[i], save, locations[i], content);
+        m_locations[i] =
+            LocationRow::forCategory(m_db, labels[i], categories[i], save, locations[i], content);
         column->addWidget(m_locations[i]);
     }
 
     header(QStringLiteral("Kenmerken"));
-    const QString suggestionTexts[] = {unit.merk(),     unit.lichtbron(), unit.accuType(), unit.typeNoodverlichting(),
-                                       unit.typeSteker(), unit.hoogte(),  unit.functie(),  unit.montage()};
+    const QString suggestionTexts[] = {
+        unit.merk(),       unit.lichtbron(), unit.accuType(), unit.typeNoodverlichting(),
+        unit.typeSteker(), unit.hoogte(),    unit.functie(),  unit.montage()};
     for (size_t i = 0; i < m_suggestions.size(); ++i) {
         const auto &[label, values] = m_suggestions[i];
         auto *field = new AutocompleteTextField(
@@ -348,15 +349,17 @@ void NoodverlichtingDetailView::_build()
     text(kChemie, unit.chemieVanDeAccu(), false);
 
     header(QStringLiteral("Inspectie"));
-    const QString choiceValues[] = {unit.typeInstallatie(), unit.installatieOnderdeel(), unit.componentFunctie()};
+    const QString choiceValues[] = {unit.typeInstallatie(), unit.installatieOnderdeel(),
+                                    unit.componentFunctie()};
     for (size_t i = 0; i < std::size(kChoiceDefs); ++i) {
         const QString label = QString::fromUtf8(kChoiceDefs[i].label);
-        auto *dropdown = new CustomDropdown({.label = label,
-                                             .value = choiceValues[i],
-                                             .items = {QString::fromUtf8(kChoiceDefs[i].option)},
-                                             .onChanged = [this, label](const QString &v) { _choose(label, v); },
-                                             .sortItems = true},
-                                            content);
+        auto *dropdown =
+            new CustomDropdown({.label = label,
+                                .value = choiceValues[i],
+                                .items = {QString::fromUtf8(kChoiceDefs[i].option)},
+                                .onChanged = [this, label](const QString &v) { _choose(label, v); },
+                                .sortItems = true},
+                               content);
         m_choices.emplace_back(label, dropdown);
         column->addWidget(dropdown);
     }
@@ -442,7 +445,8 @@ void NoodverlichtingDetailView::_build()
     m_uitvoerderButton->setIcon(screenIcon(QStringLiteral("person_search")));
     m_uitvoerderButton->setToolTip(QStringLiteral("Standaard uitvoerder instellen"));
     m_uitvoerderButton->setAccessibleName(QStringLiteral("Standaard uitvoerder instellen"));
-    connect(m_uitvoerderButton, &QToolButton::clicked, this, &NoodverlichtingDetailView::_stelStandaardUitvoerderIn);
+    connect(m_uitvoerderButton, &QToolButton::clicked, this,
+            &NoodverlichtingDetailView::_stelStandaardUitvoerderIn);
     CustomTextField::Config naam;
     naam.label = QStringLiteral("Naam uitvoerder");
     naam.text = m_herstel->naam();
@@ -486,7 +490,8 @@ void NoodverlichtingDetailView::_redraw()
     if (!m_unit || !m_save)
         return;
     const NoodverlichtingInstallation &unit = *m_unit;
-    const QString choiceValues[] = {unit.typeInstallatie(), unit.installatieOnderdeel(), unit.componentFunctie()};
+    const QString choiceValues[] = {unit.typeInstallatie(), unit.installatieOnderdeel(),
+                                    unit.componentFunctie()};
     for (size_t i = 0; i < std::size(kChoiceDefs); ++i)
         if (CustomDropdown *dropdown = choice(QString::fromUtf8(kChoiceDefs[i].label)))
             dropdown->setValue(choiceValues[i]);
@@ -496,11 +501,12 @@ void NoodverlichtingDetailView::_redraw()
         const bool current = unit.status() == letter;
         button->setChecked(current);
         button->setProperty("current", current);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 18px; border: %2; }"
-                                             "QPushButton:focus { border: 3px solid #1976D2; }")
-                                  .arg(noodverlichtingStatusColor(letter).name(),
-                                       current ? QStringLiteral("3px solid #212121")
-                                               : QStringLiteral("0px solid transparent")));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; border-radius: 18px; border: %2; }"
+                           "QPushButton:focus { border: 3px solid #1976D2; }")
+                .arg(noodverlichtingStatusColor(letter).name(),
+                     current ? QStringLiteral("3px solid #212121")
+                             : QStringLiteral("0px solid transparent")));
     }
     for (int i = 0; i < photoCount; ++i)
         m_photos[i]->setPhotoPath(photoPathOf(unit, Photo(i)));
@@ -583,8 +589,8 @@ bool NoodverlichtingDetailView::_saveHerstel()
 {
     if (!m_herstel || !m_naam)
         return false;
-    Herstel record =
-        m_herstel->copyWith({.datum = m_datum->text(), .naam = m_naam->text(), .toelichting = m_toelichting->text()});
+    Herstel record = m_herstel->copyWith(
+        {.datum = m_datum->text(), .naam = m_naam->text(), .toelichting = m_toelichting->text()});
     try {
         if (record.id()) {
             m_db.updateHerstel(record, HerstelBron::noodverlichting);
@@ -739,7 +745,8 @@ void NoodverlichtingDetailView::_onSave()
     if (!self || !unitSaved || !_saveHerstel())
         return;
     const bool nl = AppLocalizations::current().isNl();
-    SnackBar::show(this, nl ? QStringLiteral("Opgeslagen") : QStringLiteral("Saved"), std::chrono::seconds(4));
+    SnackBar::show(this, nl ? QStringLiteral("Opgeslagen") : QStringLiteral("Saved"),
+                   std::chrono::seconds(4));
     if (m_callbacks.onClose) {
         m_callbacks.onClose();
         return;

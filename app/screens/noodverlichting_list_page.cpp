@@ -179,10 +179,11 @@ QString cardStyleSheet()
 {
     const ColorScheme &colors = AppTheme::colors();
     const QColor tint = selectionTint();
-    return QStringLiteral("NoodverlichtingListCard { background: %1; border: 1px solid #E0E0E0; border-radius: 12px; }"
-                          "NoodverlichtingListCard[selected=\"true\"] { background: rgba(%2, %3, %4, 40%); }"
-                          "NoodverlichtingListCard:focus { border: 2px solid %5; }"
-                          "QLabel#cardSubtitle { color: #616161; font-size: 13px; }")
+    return QStringLiteral(
+               "NoodverlichtingListCard { background: %1; border: 1px solid #E0E0E0; border-radius: 12px; }"
+               "NoodverlichtingListCard[selected=\"true\"] { background: rgba(%2, %3, %4, 40%); }"
+               "NoodverlichtingListCard:focus { border: 2px solid %5; }"
+               "QLabel#cardSubtitle { color: #616161; font-size: 13px; }")
         .arg(colors.surface.name())
         .arg(tint.red())
         .arg(tint.green())
@@ -253,7 +254,8 @@ NoodverlichtingListCard::NoodverlichtingListCard(const NoodverlichtingInstallati
     if (split) {
         m_chevron = new QLabel(this);
         m_chevron->setObjectName(QStringLiteral("chevron"));
-        m_chevron->setPixmap(cachedIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+        m_chevron->setPixmap(
+            cachedIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
         row->addWidget(m_chevron);
     }
     if (reorderable) {
@@ -274,7 +276,8 @@ void NoodverlichtingListCard::setUnit(const NoodverlichtingInstallation &unit, b
         m_title->setText(m_titleText);
     } else {
         m_title->setTextFormat(Qt::RichText);
-        QString html = QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(unit.nameCode().toHtmlEscaped());
+        QString html =
+            QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(unit.nameCode().toHtmlEscaped());
         if (!unit.name().isEmpty())
             html += QStringLiteral("&nbsp;&nbsp;") + unit.name().toHtmlEscaped();
         m_title->setText(html);
@@ -348,7 +351,8 @@ NoodverlichtingPdfImportDialog::NoodverlichtingPdfImportDialog(QWidget *context,
     m_cancel = button(QStringLiteral("Annuleren"), Answer::cancel);
     if (existingUnits > 0)
         m_replace = button(QStringLiteral("Vervangen"), Answer::replace);
-    m_import = button(existingUnits > 0 ? QStringLiteral("Toevoegen") : QStringLiteral("Importeren"), Answer::add);
+    m_import =
+        button(existingUnits > 0 ? QStringLiteral("Toevoegen") : QStringLiteral("Importeren"), Answer::add);
     m_import->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -392,18 +396,22 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
     m_appBar = new AppBar(this);
     m_appBar->setTitle(QStringLiteral("Noodverlichting"));
     const QColor ink = AppTheme::colors().onSurface;
-    const auto action = [&](const QIcon &icon, const QString &tip, const char *name, void (NoodverlichtingListPage::*slot)()) {
+    const auto action = [&](const QIcon &icon, const QString &tip, const char *name,
+                            void (NoodverlichtingListPage::*slot)()) {
         QToolButton *button = m_appBar->addIconAction(icon, tip);
         button->setObjectName(QString::fromLatin1(name));
         connect(button, &QToolButton::clicked, this, [this, slot] { (this->*slot)(); });
         return button;
     };
-    m_importLogAction = action(menuIcon(QStringLiteral("cloud_download"), ink), QStringLiteral("Importeren uit Tessarin"),
-                               "importLogAction", &NoodverlichtingListPage::_openImportLog);
-    m_importExcelAction = action(screenIcon(QStringLiteral("upload_file"), ink), QStringLiteral("Importeren uit Excel"),
-                                 "importExcelAction", &NoodverlichtingListPage::_importExcel);
-    m_importPdfAction = action(screenIcon(QStringLiteral("pdf"), ink), QStringLiteral("Importeren uit PDF-rapport"),
-                               "importPdfAction", &NoodverlichtingListPage::_importPdf);
+    m_importLogAction =
+        action(menuIcon(QStringLiteral("cloud_download"), ink), QStringLiteral("Importeren uit Tessarin"),
+               "importLogAction", &NoodverlichtingListPage::_openImportLog);
+    m_importExcelAction =
+        action(screenIcon(QStringLiteral("upload_file"), ink), QStringLiteral("Importeren uit Excel"),
+               "importExcelAction", &NoodverlichtingListPage::_importExcel);
+    m_importPdfAction =
+        action(screenIcon(QStringLiteral("pdf"), ink), QStringLiteral("Importeren uit PDF-rapport"),
+               "importPdfAction", &NoodverlichtingListPage::_importPdf);
     m_exportAction = action(screenIcon(QStringLiteral("share"), ink), QStringLiteral("Exporteren naar Excel"),
                             "exportAction", &NoodverlichtingListPage::_exportExcel);
     m_deleteAllAction = action(screenIcon(QStringLiteral("delete_sweep"), ink),
@@ -497,7 +505,8 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
     m_detailPane->setObjectName(QStringLiteral("detailPane"));
     m_detailLayout = new QVBoxLayout(m_detailPane);
     m_detailLayout->setContentsMargins(16, 16, 16, 16);
-    m_placeholder = new QLabel(QStringLiteral("Selecteer een noodverlichting om de details te bekijken."), m_detailPane);
+    m_placeholder =
+        new QLabel(QStringLiteral("Selecteer een noodverlichting om de details te bekijken."), m_detailPane);
     m_placeholder->setObjectName(QStringLiteral("placeholderText"));
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_placeholder->setWordWrap(true);
@@ -560,10 +569,9 @@ std::vector<NoodverlichtingInstallation> NoodverlichtingListPage::_visibleInstal
 
 int NoodverlichtingListPage::filterCount(const QString &key) const
 {
-    return int(std::count_if(m_installations.begin(), m_installations.end(),
-                             [&](const NoodverlichtingInstallation &unit) {
-                                 return matchesKey(unit, key, m_hersteldeIds);
-                             }));
+    return int(std::count_if(
+        m_installations.begin(), m_installations.end(),
+        [&](const NoodverlichtingInstallation &unit) { return matchesKey(unit, key, m_hersteldeIds); }));
 }
 
 FilterChip *NoodverlichtingListPage::filterChip(const QString &key) const
@@ -622,8 +630,9 @@ void NoodverlichtingListPage::_loadData()
     m_installations = std::move(units);
     m_hersteldeIds = std::set<qint64>(repaired.begin(), repaired.end());
     m_loading = false;
-    if (m_selectedId && std::none_of(m_installations.begin(), m_installations.end(),
-                                     [this](const NoodverlichtingInstallation &u) { return u.id() == m_selectedId; }))
+    if (m_selectedId &&
+        std::none_of(m_installations.begin(), m_installations.end(),
+                     [this](const NoodverlichtingInstallation &u) { return u.id() == m_selectedId; }))
         _select(std::nullopt);
     _updateActions();
     _buildList();
@@ -671,8 +680,9 @@ void NoodverlichtingListPage::_buildList()
         auto *c = new NoodverlichtingListCard(unit, m_hersteldeIds.count(id) > 0, m_split,
                                               m_split && m_selectedId == id, reorderable);
         connect(c, &NoodverlichtingListCard::tapped, this, [this, id] { _tap(id); });
-        const auto act = [this, id](void (NoodverlichtingListPage::*what)(const NoodverlichtingInstallation &),
-                                    const char *failure) {
+        const auto act = [this,
+                          id](void (NoodverlichtingListPage::*what)(const NoodverlichtingInstallation &),
+                              const char *failure) {
             for (const NoodverlichtingInstallation &u : m_installations)
                 if (u.id() == id) {
                     const NoodverlichtingInstallation copy = u;
@@ -858,9 +868,10 @@ void NoodverlichtingListPage::_copyInstallation(const NoodverlichtingInstallatio
 void NoodverlichtingListPage::_deleteInstallation(const NoodverlichtingInstallation &unit)
 {
     const QPointer<NoodverlichtingListPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, QStringLiteral("Noodverlichting verwijderen"),
-                                        QStringLiteral("Weet je zeker dat je deze noodverlichting wilt verwijderen?"),
-                                        QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
+    const bool yes =
+        ConfirmDialog::ask(this, QStringLiteral("Noodverlichting verwijderen"),
+                           QStringLiteral("Weet je zeker dat je deze noodverlichting wilt verwijderen?"),
+                           QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!yes || !self || !unit.id())
         return;
     if (m_selectedId == unit.id())
@@ -1002,7 +1013,9 @@ void NoodverlichtingListPage::_askPdfImport(const NoodverlichtingPdfReport &repo
     const int existing = int(m_installations.size());
     const QPointer<NoodverlichtingListPage> self(this);
     QPointer<NoodverlichtingPdfImportDialog> dialog = new NoodverlichtingPdfImportDialog(
-        this, NoodverlichtingPdfImportDialog::messageText(int(report.components.size()), photos, report.addressLine, existing),
+        this,
+        NoodverlichtingPdfImportDialog::messageText(int(report.components.size()), photos, report.addressLine,
+                                                    existing),
         existing);
     dialog->exec();
     const NoodverlichtingPdfImportDialog::Answer answer =

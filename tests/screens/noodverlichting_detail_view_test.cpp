@@ -7,8 +7,8 @@
 #include "services/herstel_defaults_service.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
-#include "support/qt_print.h"
 #include "support/platform_fakes.h"
+#include "support/qt_print.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
 #include "widgets/autocomplete_text_field.h"
@@ -52,7 +52,10 @@ struct Fixture
     }
 
     NoodverlichtingInstallation stored() const { return *db().getNoodverlichtingInstallation(unitId); }
-    void store(const NoodverlichtingInstallationChanges &c) { db().updateNoodverlichtingInstallation(stored().copyWith(c)); }
+    void store(const NoodverlichtingInstallationChanges &c)
+    {
+        db().updateNoodverlichtingInstallation(stored().copyWith(c));
+    }
     std::optional<Herstel> herstel() const { return db().getHerstel(unitId, HerstelBron::noodverlichting); }
 
     NoodverlichtingDetailPage *open(std::optional<qint64> id = std::nullopt)
@@ -377,11 +380,10 @@ TEST(NoodverlichtingDetailViewTest, OpslaanSavesShowsTheMessageAndCloses)
     std::vector<QString> saved;
     std::vector<bool> hersteld;
     auto *view = new NoodverlichtingDetailView(
-        f.unitId,
-        {.onClose = [&] { ++closed; },
-         .onSaved = [&](const NoodverlichtingInstallation &unit) { saved.push_back(unit.name()); },
-         .onHersteldChanged = [&](bool on) { hersteld.push_back(on); },
-         .onMissing = [&] { ++missing; }});
+        f.unitId, {.onClose = [&] { ++closed; },
+                   .onSaved = [&](const NoodverlichtingInstallation &unit) { saved.push_back(unit.name()); },
+                   .onHersteldChanged = [&](bool on) { hersteld.push_back(on); },
+                   .onMissing = [&] { ++missing; }});
     view->resize(800, 600);
     view->show();
     ASSERT_TRUE(uitest::waitUntil([&] { return !view->isLoading(); }));
@@ -444,10 +446,10 @@ TEST(NoodverlichtingDetailViewTest, RemovingAPhotoKeepsAFileThatAnotherRowNames)
         EXPECT_EQ(message, "Weet je zeker dat je deze foto wilt verwijderen?");
         EXPECT_EQ(slot->isFilled(), !c.confirm);
         const NoodverlichtingInstallation unit = f.stored();
-        const std::optional<QString> path = c.slot == NoodverlichtingDetailView::Photo::accu ? unit.photoAccuPath()
-                                            : c.slot == NoodverlichtingDetailView::Photo::afbeelding
-                                                ? unit.photoAfbeeldingPath()
-                                                : unit.photoTypePlaatjePath();
+        const std::optional<QString> path =
+            c.slot == NoodverlichtingDetailView::Photo::accu         ? unit.photoAccuPath()
+            : c.slot == NoodverlichtingDetailView::Photo::afbeelding ? unit.photoAfbeeldingPath()
+                                                                     : unit.photoTypePlaatjePath();
         EXPECT_EQ(path.has_value(), !c.confirm);
         EXPECT_EQ(QFile::exists(c.path), c.fileKept);
     }
@@ -457,7 +459,8 @@ TEST(NoodverlichtingDetailViewTest, RemovingAPhotoKeepsAFileThatAnotherRowNames)
     f.close();
     f.open(copy);
     uitest::whenShown<ConfirmDialog>([](ConfirmDialog *d) { d->confirmButton()->click(); });
-    QTest::mouseClick(f.view()->photoSlot(NoodverlichtingDetailView::Photo::accu)->removeButton(), Qt::LeftButton);
+    QTest::mouseClick(f.view()->photoSlot(NoodverlichtingDetailView::Photo::accu)->removeButton(),
+                      Qt::LeftButton);
     EXPECT_FALSE(db().getNoodverlichtingInstallation(copy)->photoAccuPath());
     EXPECT_FALSE(QFile::exists(shared));
 }

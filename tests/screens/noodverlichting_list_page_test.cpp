@@ -7,8 +7,8 @@
 #include "support/menu_test_support.h"
 #include "support/mouse_drag.h"
 #include "support/page_test_support.h"
-#include "support/qt_print.h"
 #include "support/platform_fakes.h"
+#include "support/qt_print.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
 #include "widgets/chip.h"
@@ -149,7 +149,8 @@ TEST(NoodverlichtingListPageTest, WithoutUnitsTheEmptyTextAndNoFilterBar)
         EXPECT_TRUE(page->newButton()->isVisible());
         EXPECT_EQ(page->newButton()->text(), "Nieuwe noodverlichting");
         EXPECT_EQ(page->placeholderLabel()->isVisible(), width >= 800);
-        EXPECT_EQ(page->placeholderLabel()->text(), "Selecteer een noodverlichting om de details te bekijken.");
+        EXPECT_EQ(page->placeholderLabel()->text(),
+                  "Selecteer een noodverlichting om de details te bekijken.");
         f.root->navigator()->pop();
         Fixture::settle();
     }
@@ -253,7 +254,8 @@ TEST(NoodverlichtingListPageTest, FiltersShowUnitsMatchingAnyActiveKeyAndCountsS
     EXPECT_EQ(page->card(green), nullptr);
 
     // No red unit left: the filter's own text.
-    db().updateNoodverlichtingInstallation(db().getNoodverlichtingInstallation(red)->copyWith({.status = "G"}));
+    db().updateNoodverlichtingInstallation(
+        db().getNoodverlichtingInstallation(red)->copyWith({.status = "G"}));
     click(page->filterChip("H"));
     page->_loadData();
     Fixture::settle();
@@ -306,7 +308,8 @@ TEST(NoodverlichtingListPageTest, CreatingSelectsWhenTheWindowIsWideElseOpensThe
         EXPECT_EQ(page->isSplit(), page->contentArea()->width() >= 800);
         const int depth = f.root->navigator()->depth();
         click(page->newButton());
-        const std::vector<NoodverlichtingInstallation> units = db().getNoodverlichtingInstallations(f.inspectionId);
+        const std::vector<NoodverlichtingInstallation> units =
+            db().getNoodverlichtingInstallations(f.inspectionId);
         ASSERT_EQ(units.size(), 2u);
         const NoodverlichtingInstallation &made = units.back();
         EXPECT_EQ(made.sortOrder(), 1);
@@ -320,7 +323,8 @@ TEST(NoodverlichtingListPageTest, CreatingSelectsWhenTheWindowIsWideElseOpensThe
         if (c.selects) {
             EXPECT_EQ(f.root->navigator()->depth(), depth);
             EXPECT_EQ(page->selectedId(), made.id());
-            ASSERT_TRUE(uitest::waitUntil([&] { return page->detailView() && !page->detailView()->isLoading(); }));
+            ASSERT_TRUE(
+                uitest::waitUntil([&] { return page->detailView() && !page->detailView()->isLoading(); }));
             EXPECT_EQ(page->detailView()->unitId(), made.id().value_or(0));
             EXPECT_TRUE(page->card(made.id().value_or(0))->isSelected());
             // Typing in the pane changes the card at once, without a reload.
@@ -378,7 +382,8 @@ TEST(NoodverlichtingListPageTest, ACopyKeepsEveryFieldAndPhotoPath)
     click(page->card(second));
     ASSERT_EQ(page->selectedId(), second);
     click(page->card(source)->copyButton());
-    const std::vector<NoodverlichtingInstallation> units = db().getNoodverlichtingInstallations(f.inspectionId);
+    const std::vector<NoodverlichtingInstallation> units =
+        db().getNoodverlichtingInstallations(f.inspectionId);
     ASSERT_EQ(units.size(), 3u);
     const NoodverlichtingInstallation &copy = units.back();
     EXPECT_NE(copy.id(), source);
@@ -434,8 +439,9 @@ TEST(NoodverlichtingListPageTest, DeletingOneOrAllAfterTheQuestion)
     answerConfirm(true, &title, &message, &confirm);
     click(page->deleteAllAction());
     EXPECT_EQ(title, "Alle noodverlichting verwijderen");
-    EXPECT_EQ(message, "Weet je zeker dat je alle 2 noodverlichting(en) in deze inspectie wilt verwijderen? Dit "
-                       "kan niet ongedaan worden gemaakt.");
+    EXPECT_EQ(message,
+              "Weet je zeker dat je alle 2 noodverlichting(en) in deze inspectie wilt verwijderen? Dit "
+              "kan niet ongedaan worden gemaakt.");
     EXPECT_EQ(confirm, "Alles verwijderen");
     EXPECT_TRUE(f.storedIds().empty());
     EXPECT_TRUE(page->emptyLabel()->isVisible());
@@ -488,25 +494,40 @@ TEST(NoodverlichtingListPageTest, PdfImportDialogTextAndButtonsPerCase)
         QString message;
         QStringList buttons;
     };
-    const QString tail = "\n\nLege velden in Algemene gegevens en de titelpagina worden aangevuld met de gegevens uit het "
-                         "rapport.";
+    const QString tail =
+        "\n\nLege velden in Algemene gegevens en de titelpagina worden aangevuld met de gegevens uit het "
+        "rapport.";
     const std::vector<Case> cases = {
-        {6, 12, "Dorpsstraat 1, Ergenshoven", 0,
+        {6,
+         12,
+         "Dorpsstraat 1, Ergenshoven",
+         0,
          "6 noodverlichting(en) met 12 foto's gevonden (Dorpsstraat 1, Ergenshoven)." + tail,
          {"Annuleren", "Importeren"}},
         {6, 12, "", 0, "6 noodverlichting(en) met 12 foto's gevonden." + tail, {"Annuleren", "Importeren"}},
-        {1, 0, "Kerkplein 3", 4,
-         "1 noodverlichting(en) met 0 foto's gevonden (Kerkplein 3).\n\nEr staan al 4 noodverlichting(en) in deze "
-         "inspectie." + tail,
+        {1,
+         0,
+         "Kerkplein 3",
+         4,
+         "1 noodverlichting(en) met 0 foto's gevonden (Kerkplein 3).\n\nEr staan al 4 noodverlichting(en) in "
+         "deze "
+         "inspectie." +
+             tail,
          {"Annuleren", "Vervangen", "Toevoegen"}},
-        {2, 3, "", 1, "2 noodverlichting(en) met 3 foto's gevonden.\n\nEr staan al 1 noodverlichting(en) in deze "
-                      "inspectie." + tail,
+        {2,
+         3,
+         "",
+         1,
+         "2 noodverlichting(en) met 3 foto's gevonden.\n\nEr staan al 1 noodverlichting(en) in deze "
+         "inspectie." +
+             tail,
          {"Annuleren", "Vervangen", "Toevoegen"}},
     };
     QWidget owner;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        const QString message = NoodverlichtingPdfImportDialog::messageText(c.components, c.photos, c.address, c.existing);
+        const QString message =
+            NoodverlichtingPdfImportDialog::messageText(c.components, c.photos, c.address, c.existing);
         EXPECT_EQ(message, c.message);
         NoodverlichtingPdfImportDialog dialog(&owner, message, c.existing);
         EXPECT_EQ(dialog.windowTitle(), "Importeren uit PDF");
@@ -576,8 +597,9 @@ TEST(NoodverlichtingListPageTest, TestReportImportAddsReplacesOrStops)
         EXPECT_TRUE(message.startsWith("6 noodverlichting(en) met 12 foto's gevonden (Dorpsstraat 1, 1234 AB "
                                        "Ergenshoven)."))
             << message.toStdString();
-        EXPECT_EQ(message.contains(QString("Er staan al %1 noodverlichting(en) in deze inspectie.").arg(before)),
-                  step.existingLine);
+        EXPECT_EQ(
+            message.contains(QString("Er staan al %1 noodverlichting(en) in deze inspectie.").arg(before)),
+            step.existingLine);
         if (step.answer == "Annuleren") {
             Fixture::settle();
             EXPECT_EQ(f.snackText(), "");
@@ -663,12 +685,19 @@ TEST(NoodverlichtingListPageTest, Screenshots)
     if (qEnvironmentVariable("ROVELIN_SCREENSHOTS").isEmpty())
         GTEST_SKIP() << "set ROVELIN_SCREENSHOTS to a folder to look at the screens";
     Fixture f;
-    f.add({.name = "Noodverlichting gang", .nameCode = "NV-01", .location = "Begane grond", .locationA = "Gang",
+    f.add({.name = "Noodverlichting gang",
+           .nameCode = "NV-01",
+           .location = "Begane grond",
+           .locationA = "Gang",
            .status = "R"});
-    const qint64 second = f.add({.name = "Uitgang", .nameCode = "NV-02", .location = "Begane grond",
-                                 .locationA = "Hoofdingang", .locationB = "Boven de deur bij de receptie en de trap naar de eerste verdieping",
-                                 .status = "O"},
-                                true);
+    const qint64 second =
+        f.add({.name = "Uitgang",
+               .nameCode = "NV-02",
+               .location = "Begane grond",
+               .locationA = "Hoofdingang",
+               .locationB = "Boven de deur bij de receptie en de trap naar de eerste verdieping",
+               .status = "O"},
+              true);
     f.add({.name = "Trappenhuis", .location = "1e verdieping", .status = "G"});
     f.add({.status = "X"});
     NoodverlichtingListPage *page = f.open(1366);
