@@ -17,6 +17,7 @@
 #include "screens/inspection_menu_page.h"
 #include "screens/meetgegevens_page.h"
 #include "screens/module_placeholder_page.h"
+#include "screens/noodverlichting_list_page.h"
 #include "screens/solar_installations_list_page.h"
 #include "screens/switchboards_list_page.h"
 #include "screens/tekeningen_list_page.h"
@@ -49,7 +50,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::switchboardsList, [](qint64 id) -> QWidget * { return new SwitchboardsListPage(id); }},
         {ModulePage::solarInstallationsList,
          [](qint64 id) -> QWidget * { return new SolarInstallationsListPage(id); }},
-        {ModulePage::noodverlichtingList, placeholder("Noodverlichting")},
+        {ModulePage::noodverlichtingList, [](qint64 id) -> QWidget * { return new NoodverlichtingListPage(id); }},
         {ModulePage::brandmeldInstallatiesList,
          [](qint64 id) -> QWidget * { return new BrandmeldInstallatiesListPage(id); }},
         {ModulePage::defectsList, [](qint64 id) -> QWidget * { return new DefectsListPage(id); }},

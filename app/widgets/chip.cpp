@@ -28,6 +28,13 @@ FilterChip::FilterChip(const QString &text, bool selected, QWidget *parent)
     _update();
 }
 
+void FilterChip::setChipText(const QString &text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    _update();
+}
+
 void FilterChip::_update()
 {
     setText(isChecked() ? QStringLiteral("✓ ") + m_text : m_text);

@@ -15,6 +15,8 @@ public:
     explicit FilterChip(const QString &text, bool selected, QWidget *parent = nullptr);
 
     QString chipText() const { return m_text; }
+    // A new text (a count that changed); the check mark stays as it is.
+    void setChipText(const QString &text);
 
 private:
     void _update();

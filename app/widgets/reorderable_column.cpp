@@ -16,7 +16,9 @@
 DragHandle::DragHandle(QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("dragHandle"));
-    setPixmap(screenIcon(QStringLiteral("drag_handle"), QColor(0x75, 0x75, 0x75)).pixmap(24, 24));
+    // Drawn once: long lists make hundreds of grips.
+    static const QPixmap grip = screenIcon(QStringLiteral("drag_handle"), QColor(0x75, 0x75, 0x75)).pixmap(24, 24);
+    setPixmap(grip);
     setFixedSize(32, 32);
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::OpenHandCursor);
@@ -50,6 +52,8 @@ void ReorderableColumn::addRow(QWidget *row, DragHandle *handle)
     row->setParent(this);
     m_layout->addWidget(row);
     m_rows.push_back({row, handle});
+    if (!handle)
+        return; // a row without grip stays where it is
     handle->installEventFilter(this);
     if (m_focusAfter == count() - 1) {
         m_focusAfter = -1;

@@ -30,7 +30,7 @@ public:
     explicit ReorderableColumn(QWidget *parent = nullptr);
 
     void setSpacing(int spacing);
-    // Adds a row at the end; the grip must lie inside the row.
+    // Adds a row at the end; the grip must lie inside the row. A row without grip cannot be moved.
     void addRow(QWidget *row, DragHandle *handle);
     void clear();
     int count() const { return int(m_rows.size()); }

@@ -3,7 +3,7 @@
 #include "screens/defects_list_page.h"
 #include "screens/herstel_overview_page.h"
 #include "screens/inspection_menu_page.h"
-#include "screens/module_placeholder_page.h"
+#include "screens/noodverlichting_list_page.h"
 #include "screens/solar_installations_list_page.h"
 #include "screens/switchboards_list_page.h"
 #include "screens/tekeningen_list_page.h"
@@ -130,15 +130,13 @@ TEST(InspectionNavBarTest, ItemsPushTheirPagesOnTop)
     navigator->pop();
     --depth;
 
-    // Each item opens its module's page; modules without a screen yet open a placeholder.
-    const auto placeholder = [](QWidget *page) {
-        return qobject_cast<ModulePlaceholderPage *>(page) != nullptr;
-    };
+    // Each item opens its module's page.
     const std::vector<std::pair<QString, std::function<bool(QWidget *)>>> items = {
         {"Verdelers", [](QWidget *page) { return qobject_cast<SwitchboardsListPage *>(page) != nullptr; }},
         {"Zonnestroom",
          [](QWidget *page) { return qobject_cast<SolarInstallationsListPage *>(page) != nullptr; }},
-        {"Noodverlichting", placeholder},
+        {"Noodverlichting",
+         [](QWidget *page) { return qobject_cast<NoodverlichtingListPage *>(page) != nullptr; }},
         {"Gebreken", [](QWidget *page) { return qobject_cast<DefectsListPage *>(page) != nullptr; }},
         {"Thermografie", [](QWidget *page) { return qobject_cast<ThermografieListPage *>(page) != nullptr; }},
         {"Herstel", [](QWidget *page) { return qobject_cast<HerstelOverviewPage *>(page) != nullptr; }},

@@ -1,0 +1,142 @@
+// Opening the emergency-lighting list of an inspection with 500 units: from pushing the page to
+// the first paint of its cards, in the split layout (1366 wide) and the narrow one (700 wide).
+//
+// BM_OpenListFirstPaint/<width>: the page made and pushed, the rows read, 500 cards built and
+//   laid out, and the list column painted once.
+// BM_ReadRowsOnly: reading the units and the repaired ids alone, for comparison in the same run.
+//
+// Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
+//   build/benchmarks/noodverlichting_list_bench
+#include "models/herstel.h"
+#include "models/noodverlichting_installation.h"
+#include "screens/noodverlichting_list_page.h"
+#include "services/app_paths.h"
+#include "services/database_service.h"
+#include "widgets/app_theme.h"
+#include "widgets/navigator.h"
+#include "widgets/reorderable_column.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kUnits = 500;
+
+std::unique_ptr<QTemporaryDir> g_dir;
+qint64 g_inspection = 0;
+
+void seed()
+{
+    g_dir = std::make_unique<QTemporaryDir>();
+    AppPaths::setRoot(g_dir->path());
+    DatabaseService &db = DatabaseService::instance();
+    g_inspection = db.createInspection();
+    const QString statuses[] = {QStringLiteral("G"), QStringLiteral("R"), QStringLiteral("O"),
+                                QStringLiteral("X")};
+    for (int i = 0; i < kUnits; ++i) {
+        NoodverlichtingInstallationChanges c;
+        c.componentNr = i + 1;
+        c.name = QStringLiteral("Noodverlichting %1").arg(i + 1);
+        c.nameCode = i % 3 ? QStringLiteral("NV-%1").arg(i + 1, 3, 10, QLatin1Char('0')) : QString();
+        c.location = QStringLiteral("Verdieping %1").arg(i / 50);
+        c.locationA = QStringLiteral("Gang %1").arg(i % 7);
+        c.locationB = i % 5 ? QString() : QStringLiteral("Boven de deur van het trappenhuis naast de liften");
+        c.status = statuses[i % 4];
+        const qint64 id = db.insertNoodverlichtingInstallation(
+            NoodverlichtingInstallation(g_inspection, std::nullopt, i).copyWith(c));
+        if (i % 6 == 0)
+            db.insertHerstel(Herstel(id, {.isHersteld = true}), HerstelBron::noodverlichting);
+    }
+}
+
+class PaintSpy : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void spinUntil(const std::function<bool()> &cond)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!cond() && guard.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(50);
+    }
+}
+
+void BM_OpenListFirstPaint(benchmark::State &state)
+{
+    QWidget window;
+    window.resize(int(state.range(0)), 900);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *navigator = new Navigator(&window);
+    layout->addWidget(navigator);
+    navigator->push(new QWidget);
+    window.show();
+    QCoreApplication::processEvents();
+    int cards = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto *page = new NoodverlichtingListPage(g_inspection);
+        PaintSpy spy;
+        page->findChild<ReorderableColumn *>()->installEventFilter(&spy);
+        navigator->push(page);
+        spinUntil([&] { return !page->isLoading() && spy.painted; });
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        cards = int(page->cards().size());
+        page->findChild<ReorderableColumn *>()->removeEventFilter(&spy);
+        navigator->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    if (cards != kUnits)
+        state.SkipWithError("not every unit was listed");
+    state.counters["cards"] = cards;
+}
+BENCHMARK(BM_OpenListFirstPaint)
+    ->Arg(1366)
+    ->Arg(700)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
+
+void BM_ReadRowsOnly(benchmark::State &state)
+{
+    DatabaseService &db = DatabaseService::instance();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.getNoodverlichtingInstallations(g_inspection));
+        benchmark::DoNotOptimize(db.getHersteldeNoodverlichtingIds(g_inspection));
+    }
+}
+BENCHMARK(BM_ReadRowsOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppTheme::apply(app);
+    seed();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
