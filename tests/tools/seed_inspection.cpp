@@ -61,8 +61,8 @@ namespace {
 struct Size
 {
     int switchboards;
-    int defects;           // two photos each
-    int distinctPhotos;    // generated pictures; every stored photo is a file of its own
+    int defects;            // two photos each
+    int distinctPhotos;     // generated pictures; every stored photo is a file of its own
     int solarInstallations; // each with two inverters of three strings
     int checklists;
     int drawings;
@@ -88,8 +88,8 @@ QByteArray makePhoto(int seed, bool portrait)
     p.fillRect(image.rect(), sky);
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 60; ++i) {
-        const QColor colour = QColor::fromHsv(int(rng.bounded(360)), 60 + int(rng.bounded(160)),
-                                              60 + int(rng.bounded(180)));
+        const QColor colour =
+            QColor::fromHsv(int(rng.bounded(360)), 60 + int(rng.bounded(160)), 60 + int(rng.bounded(180)));
         p.setPen(QPen(colour.darker(160), 8));
         p.setBrush(colour);
         const QRectF r(rng.bounded(upright.width()), rng.bounded(upright.height()), 150 + rng.bounded(700),
@@ -127,9 +127,9 @@ QByteArray makePhoto(int seed, bool portrait)
     // Orientation (0x0112) = 6.
     QByteArray exif("Exif\0\0", 6);
     exif += QByteArray("II*\0\x08\0\0\0", 8);
-    exif += QByteArray("\x01\0", 2);                             // one entry
+    exif += QByteArray("\x01\0", 2);                              // one entry
     exif += QByteArray("\x12\x01\x03\0\x01\0\0\0\x06\0\0\0", 12); // orientation, SHORT, 1, 6
-    exif += QByteArray("\0\0\0\0", 4);                           // no next IFD
+    exif += QByteArray("\0\0\0\0", 4);                            // no next IFD
     QByteArray segment("\xFF\xE1", 2);
     const int length = int(exif.size()) + 2;
     segment += char(length >> 8);
@@ -228,7 +228,8 @@ void writeThreePagePdf(const QString &path)
         font.setPointSize(20);
         font.setBold(true);
         p.setFont(font);
-        p.drawText(QRectF(50, 50, 495, 40), Qt::AlignLeft, QStringLiteral("Meetrapport bijlage pagina %1").arg(page));
+        p.drawText(QRectF(50, 50, 495, 40), Qt::AlignLeft,
+                   QStringLiteral("Meetrapport bijlage pagina %1").arg(page));
         font.setPointSize(11);
         font.setBold(false);
         p.setFont(font);
@@ -305,8 +306,8 @@ private:
 
     void seedCompany()
     {
-        const QString logo =
-            PhotoService::instance().saveBytesAsPhoto(pngOf(logoImage()), std::nullopt, QStringLiteral(".png"));
+        const QString logo = PhotoService::instance().saveBytesAsPhoto(pngOf(logoImage()), std::nullopt,
+                                                                       QStringLiteral(".png"));
         m_db.saveCompanyDetails(CompanyDetails::fromMap({{"company_name", "Voltis Inspecties B.V."},
                                                          {"address", "Keizersgracht 12"},
                                                          {"postal_code", "1015 CJ"},
@@ -319,10 +320,11 @@ private:
                                                          {"logo_path", logo},
                                                          {"herstel_web_domain", "herstel.voltis.example"}}));
         if (m_db.getCompanyInspectors().empty()) {
-            m_db.insertCompanyInspector(
-                CompanyInspector::fromMap({{"name", "J. de Vries"}, {"functie", "Inspecteur"}, {"handtekening", signature(0)}}));
-            m_db.insertCompanyInspector(
-                CompanyInspector::fromMap({{"name", "ing. M. Jansen"}, {"functie", "Eindverantwoordelijke"}, {"handtekening", signature(1)}}));
+            m_db.insertCompanyInspector(CompanyInspector::fromMap(
+                {{"name", "J. de Vries"}, {"functie", "Inspecteur"}, {"handtekening", signature(0)}}));
+            m_db.insertCompanyInspector(CompanyInspector::fromMap({{"name", "ing. M. Jansen"},
+                                                                   {"functie", "Eindverantwoordelijke"},
+                                                                   {"handtekening", signature(1)}}));
         }
         if (m_db.getRapportConstateringen().empty()) {
             const QStringList kwalificaties = Defect::classifications();
@@ -352,28 +354,29 @@ private:
         else
             m_db.insertTitlePage(page);
 
-        m_db.insertGeneralData(GeneralData::fromMap({{"inspection_id", m_id},
-                                                     {"client_company", "Gemeente Zaandam"},
-                                                     {"client_address", "Stadhuisplein 1"},
-                                                     {"client_postal_code", "1506 MZ"},
-                                                     {"client_city", "Zaandam"},
-                                                     {"client_contact", "mw. A. Smit"},
-                                                     {"client_phone", "075-6551234"},
-                                                     {"client_email", "a.smit@zaandam.example"},
-                                                     {"installation_responsible_name", "dhr. K. Visser"},
-                                                     {"installation_responsible_phone", "06-12345678"},
-                                                     {"inspection_address_name", "Sporthal De Vang"},
-                                                     {"inspection_address_street", "Vangpad 3"},
-                                                     {"inspection_address_postal_code", "1503 AB"},
-                                                     {"inspection_address_city", "Zaandam"},
-                                                     {"inspector_company", "Voltis Inspecties B.V."},
-                                                     {"inspector_address", "Keizersgracht 12"},
-                                                     {"inspector_postal_code", "1015 CJ"},
-                                                     {"inspector_city", "Amsterdam"},
-                                                     {"inspector_final_responsible", "ing. M. Jansen"},
-                                                     {"inspector_author", "J. de Vries"},
-                                                     {"inspectors", "J. de Vries, P. Bakker"},
-                                                     {"measurement_instruments", "Fluke 1664 FC, Metrel MI 3152"}}));
+        m_db.insertGeneralData(
+            GeneralData::fromMap({{"inspection_id", m_id},
+                                  {"client_company", "Gemeente Zaandam"},
+                                  {"client_address", "Stadhuisplein 1"},
+                                  {"client_postal_code", "1506 MZ"},
+                                  {"client_city", "Zaandam"},
+                                  {"client_contact", "mw. A. Smit"},
+                                  {"client_phone", "075-6551234"},
+                                  {"client_email", "a.smit@zaandam.example"},
+                                  {"installation_responsible_name", "dhr. K. Visser"},
+                                  {"installation_responsible_phone", "06-12345678"},
+                                  {"inspection_address_name", "Sporthal De Vang"},
+                                  {"inspection_address_street", "Vangpad 3"},
+                                  {"inspection_address_postal_code", "1503 AB"},
+                                  {"inspection_address_city", "Zaandam"},
+                                  {"inspector_company", "Voltis Inspecties B.V."},
+                                  {"inspector_address", "Keizersgracht 12"},
+                                  {"inspector_postal_code", "1015 CJ"},
+                                  {"inspector_city", "Amsterdam"},
+                                  {"inspector_final_responsible", "ing. M. Jansen"},
+                                  {"inspector_author", "J. de Vries"},
+                                  {"inspectors", "J. de Vries, P. Bakker"},
+                                  {"measurement_instruments", "Fluke 1664 FC, Metrel MI 3152"}}));
 
         InspectionDetailChanges details;
         details.scopeDescription = QStringLiteral("De volledige laagspanningsinstallatie van de sporthal.");
@@ -383,14 +386,18 @@ private:
         details.performedAccordingTo = QStringLiteral("NEN 3140:2018");
         details.testedAgainst = QStringLiteral("NEN 1010:2020");
         details.typeRapport = QStringLiteral("NEN 3140");
-        details.inleiding = QStringLiteral("In opdracht van de gemeente is de elektrische installatie geïnspecteerd.");
-        details.methodeVisueleInspectie = QStringLiteral("Alle verdelers en een steekproef van de eindgroepen.");
+        details.inleiding =
+            QStringLiteral("In opdracht van de gemeente is de elektrische installatie geïnspecteerd.");
+        details.methodeVisueleInspectie =
+            QStringLiteral("Alle verdelers en een steekproef van de eindgroepen.");
         details.methodeMetingen = QStringLiteral("Isolatieweerstand, impedantie en aardlekschakelaars.");
         details.aardingsstelsel = QStringLiteral("TN-C-S");
         details.bouwjaar = QStringLiteral("1987");
         m_db.insertInspectionDetail(InspectionDetail(m_id).copyWith(details));
-        m_db.insertSteekproefItem(SteekproefItem(std::nullopt, m_id, QStringLiteral("Wandcontactdozen"), 240, 32, 31, 1));
-        m_db.insertSteekproefItem(SteekproefItem(std::nullopt, m_id, QStringLiteral("Verlichtingsarmaturen"), 180, 32, 32, 0));
+        m_db.insertSteekproefItem(
+            SteekproefItem(std::nullopt, m_id, QStringLiteral("Wandcontactdozen"), 240, 32, 31, 1));
+        m_db.insertSteekproefItem(
+            SteekproefItem(std::nullopt, m_id, QStringLiteral("Verlichtingsarmaturen"), 180, 32, 32, 0));
 
         FinalAssessmentChanges signatures;
         signatures.naam1 = QStringLiteral("J. de Vries");
@@ -433,29 +440,47 @@ private:
                 gf.switchboardId = m_switchboards.back();
                 gf.label = QStringLiteral("Groep %1").arg(g + 1);
                 gf.groepNummer = QString::number(g + 1);
-                gf.omschrijving = g == 0 ? QStringLiteral("Verlichting zaal") : QStringLiteral("WCD kleedkamers");
+                gf.omschrijving =
+                    g == 0 ? QStringLiteral("Verlichting zaal") : QStringLiteral("WCD kleedkamers");
                 gf.volgorde = g;
                 const qint64 group = m_db.insertMeasurementGroup(MeasurementGroup(m_id, gf));
-                m_db.insertMeasurementReading(MeasurementReading(
-                    group, {std::nullopt, QStringLiteral("1"), QStringLiteral("Riso 500 V"),
-                            {{"L1-N", QString::number(180 + g * 20), "MΩ"}, {"L1-PE", ">999", "MΩ"}, {"N-PE", "450", "MΩ"}},
-                            0}));
-                m_db.insertMeasurementReading(MeasurementReading(
-                    group, {std::nullopt, QStringLiteral("2"), QStringLiteral("RCD 30 mA"),
-                            {{"1xIdn", QString::number(18 + g), "msec"}}, 1}));
-                m_db.insertMeasurementReading(MeasurementReading(
-                    group, {std::nullopt, QStringLiteral("3"), QStringLiteral("Zi/Zs B"),
-                            {{"Zi", "0,31", "Ω"}, {"Zs", "0,42", "Ω"}}, 2}));
+                m_db.insertMeasurementReading(
+                    MeasurementReading(group, {std::nullopt,
+                                               QStringLiteral("1"),
+                                               QStringLiteral("Riso 500 V"),
+                                               {{"L1-N", QString::number(180 + g * 20), "MΩ"},
+                                                {"L1-PE", ">999", "MΩ"},
+                                                {"N-PE", "450", "MΩ"}},
+                                               0}));
+                m_db.insertMeasurementReading(
+                    MeasurementReading(group, {std::nullopt,
+                                               QStringLiteral("2"),
+                                               QStringLiteral("RCD 30 mA"),
+                                               {{"1xIdn", QString::number(18 + g), "msec"}},
+                                               1}));
+                m_db.insertMeasurementReading(
+                    MeasurementReading(group, {std::nullopt,
+                                               QStringLiteral("3"),
+                                               QStringLiteral("Zi/Zs B"),
+                                               {{"Zi", "0,31", "Ω"}, {"Zs", "0,42", "Ω"}},
+                                               2}));
             }
         }
         for (int c = 0; c < m_size.checklists; ++c) {
             QList<ChecklistItemEntry> items;
-            const QStringList labels{"Verdeler afgesloten", "Schema aanwezig", "Groepen gecodeerd",
-                                     "Aardlekschakelaars getest", "Vrije ruimte voor de verdeler",
+            const QStringList labels{"Verdeler afgesloten",
+                                     "Schema aanwezig",
+                                     "Groepen gecodeerd",
+                                     "Aardlekschakelaars getest",
+                                     "Vrije ruimte voor de verdeler",
                                      "Brandwerende doorvoeringen"};
             for (int k = 0; k < labels.size(); ++k)
-                items << ChecklistItemEntry(k + 1, labels[k], k % 4 == 3 ? QStringLiteral("Nee") : k % 5 == 4 ? QStringLiteral("N.v.t.") : QStringLiteral("Ja"));
-            m_db.insertChecklist(Checklist(m_id, QStringLiteral("Checklist verdelers %1").arg(c + 1), c, std::nullopt, items));
+                items << ChecklistItemEntry(k + 1, labels[k],
+                                            k % 4 == 3   ? QStringLiteral("Nee")
+                                            : k % 5 == 4 ? QStringLiteral("N.v.t.")
+                                                         : QStringLiteral("Ja"));
+            m_db.insertChecklist(
+                Checklist(m_id, QStringLiteral("Checklist verdelers %1").arg(c + 1), c, std::nullopt, items));
         }
         // Readings of the inspection as a whole (no switchboard).
         MeasurementGroup::Fields gf;
@@ -463,21 +488,23 @@ private:
         gf.omschrijving = QStringLiteral("Meting bij de hoofdaansluiting");
         const qint64 group = m_db.insertMeasurementGroup(MeasurementGroup(m_id, gf));
         m_db.insertMeasurementReading(MeasurementReading(
-            group, {std::nullopt, QStringLiteral("HA"), QStringLiteral("Zi/Zs 3 fase B"),
-                    {{"Zi-L1-N", "0,12", "Ω"}, {"Zi-L2-N", "0,13", "Ω"}, {"Zi-L3-N", "0,12", "Ω"}}, 0}));
+            group, {std::nullopt,
+                    QStringLiteral("HA"),
+                    QStringLiteral("Zi/Zs 3 fase B"),
+                    {{"Zi-L1-N", "0,12", "Ω"}, {"Zi-L2-N", "0,13", "Ω"}, {"Zi-L3-N", "0,12", "Ω"}},
+                    0}));
     }
 
     void seedDefects()
     {
         const QStringList codes = Defect::classifications();
-        const QStringList texts{
-            "Afdekplaat ontbreekt, aanraakgevaar van spanningvoerende delen.",
-            "Aardlekschakelaar schakelt niet af bij testknop.",
-            "Kabel niet deugdelijk bevestigd aan de kabelgoot.",
-            "Groepenverklaring ontbreekt of is niet actueel.",
-            "Wandcontactdoos beschadigd.",
-            "Doorvoering niet brandwerend afgedicht.",
-            "Interne notitie: verdeler vervangen in begroting opnemen."};
+        const QStringList texts{"Afdekplaat ontbreekt, aanraakgevaar van spanningvoerende delen.",
+                                "Aardlekschakelaar schakelt niet af bij testknop.",
+                                "Kabel niet deugdelijk bevestigd aan de kabelgoot.",
+                                "Groepenverklaring ontbreekt of is niet actueel.",
+                                "Wandcontactdoos beschadigd.",
+                                "Doorvoering niet brandwerend afgedicht.",
+                                "Interne notitie: verdeler vervangen in begroting opnemen."};
         std::vector<qint64> ids;
         for (int i = 0; i < m_size.defects; ++i) {
             Defect::Fields f;
@@ -524,8 +551,8 @@ private:
                                      .filePath(QStringLiteral("plattegrond_%1_%2.png").arg(m_id).arg(t + 1));
             if (!floorPlan(t + 1).save(path, "PNG"))
                 throw AppException(QStringLiteral("Kan tekening niet schrijven: ") + path);
-            const qint64 tekening =
-                m_db.insertTekening(Tekening(m_id, QStringLiteral("Plattegrond verdieping %1").arg(t), path, QStringLiteral("jpeg")));
+            const qint64 tekening = m_db.insertTekening(Tekening(
+                m_id, QStringLiteral("Plattegrond verdieping %1").arg(t), path, QStringLiteral("jpeg")));
             for (int k = 0; k < 4; ++k) {
                 TekeningPin::Fields pf;
                 pf.volgnummer = k + 1;
@@ -546,16 +573,18 @@ private:
         }
         QList<SchetsBlok> blokken;
         QList<SchetsVerbinding> verbindingen;
-        blokken << SchetsBlok(QStringLiteral("ha"), {QStringLiteral("onderdeel"), std::nullopt, QStringLiteral("Hoofdaansluiting"),
-                                                     QStringLiteral("Hoofdaansluiting"), QString(), 280, 40});
+        blokken << SchetsBlok(QStringLiteral("ha"),
+                              {QStringLiteral("onderdeel"), std::nullopt, QStringLiteral("Hoofdaansluiting"),
+                               QStringLiteral("Hoofdaansluiting"), QString(), 280, 40});
         const int shown = std::min<int>(int(m_switchboards.size()), 6);
         for (int i = 0; i < shown; ++i) {
             const QString id = QStringLiteral("v%1").arg(i + 1);
             blokken << SchetsBlok(id, {QStringLiteral("verdeler"), m_switchboards[size_t(i)], QString(),
-                                       QStringLiteral("Verdeler %1").arg(i + 1), QString(), 40.0 + 240 * (i % 3),
-                                       240.0 + 200 * (i / 3)});
-            verbindingen << SchetsVerbinding(QStringLiteral("c%1").arg(i + 1), i == 0 ? QStringLiteral("ha") : QStringLiteral("v1"),
-                                             id, QStringLiteral("YMvK 5x16"));
+                                       QStringLiteral("Verdeler %1").arg(i + 1), QString(),
+                                       40.0 + 240 * (i % 3), 240.0 + 200 * (i / 3)});
+            verbindingen << SchetsVerbinding(QStringLiteral("c%1").arg(i + 1),
+                                             i == 0 ? QStringLiteral("ha") : QStringLiteral("v1"), id,
+                                             QStringLiteral("YMvK 5x16"));
         }
         m_db.saveDigitaleSchets(DigitaleSchets(m_id, std::nullopt, blokken, verbindingen, true));
     }
@@ -572,7 +601,8 @@ private:
             if (generator.exitCode() == 0 && QFileInfo::exists(m_work + QStringLiteral("/flir/large.jpg")))
                 images << m_work + QStringLiteral("/flir/large.jpg");
         }
-        if (qEnvironmentVariableIsEmpty("IRBRIDGE_PATH") && QFileInfo::exists(QStringLiteral(IRBRIDGE_TOOL))) {
+        if (qEnvironmentVariableIsEmpty("IRBRIDGE_PATH") &&
+            QFileInfo::exists(QStringLiteral(IRBRIDGE_TOOL))) {
             qputenv("IRBRIDGE_PATH", IRBRIDGE_TOOL);
             IrbridgeService::_forgetToolPath();
         }
@@ -582,7 +612,8 @@ private:
         is2.height = 120;
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 160; ++x)
-                is2.counts.push_back(quint16(1250 + 300 * std::exp(-((x - 90) * (x - 90) + (y - 50) * (y - 50)) / 300.0)));
+                is2.counts.push_back(
+                    quint16(1250 + 300 * std::exp(-((x - 90) * (x - 90) + (y - 50) * (y - 50)) / 300.0)));
         is2.markers = {{"P0", 90, 50, true, 0, 0}, {"P1", 20, 100, true, 0, 0}};
         is2.photoWidth = 64;
         is2.photoHeight = 48;
@@ -606,15 +637,15 @@ private:
         const int rounds = m_size.switchboards > 4 ? 2 : 1;
         for (int round = 0; round < rounds; ++round) {
             for (const QString &image : images) {
-                const qint64 id = m_db.insertThermogram(Thermogram::fromMap(
-                    {{"inspection_id", m_id},
-                     {"location", "Sporthal"},
-                     {"location_a", QStringLiteral("Verdeler %1").arg(order + 1)},
-                     {"installation_component", "Hoofdschakelaar"},
-                     {"classification", order % 2 ? "Or" : "Ge"},
-                     {"description", "Verhoogde temperatuur op aansluitklem L2."},
-                     {"toelichting", "Klem natrekken en opnieuw meten."},
-                     {"sort_order", order}}));
+                const qint64 id = m_db.insertThermogram(
+                    Thermogram::fromMap({{"inspection_id", m_id},
+                                         {"location", "Sporthal"},
+                                         {"location_a", QStringLiteral("Verdeler %1").arg(order + 1)},
+                                         {"installation_component", "Hoofdschakelaar"},
+                                         {"classification", order % 2 ? "Or" : "Ge"},
+                                         {"description", "Verhoogde temperatuur op aansluitklem L2."},
+                                         {"toelichting", "Klem natrekken en opnieuw meten."},
+                                         {"sort_order", order}}));
                 ++order;
                 const std::optional<Thermogram> row = m_db.getThermogram(id);
                 const ThermogramFileResult result = ThermogramFileService::importRadiometric(*row, image);
@@ -628,65 +659,65 @@ private:
     void seedSolar()
     {
         for (int s = 0; s < m_size.solarInstallations; ++s) {
-            const qint64 installation = m_db.insertSolarInstallation(SolarInstallation::fromMap(
-                {{"inspection_id", m_id},
-                 {"location", s == 0 ? "Dak sporthal" : "Dak kantine"},
-                 {"panel_sublocation", "Zuidzijde"},
-                 {"panel_count", 48},
-                 {"inverter_count", 2},
-                 {"watt_peak", 19200},
-                 {"construction_type", "Plat dak, ballast"},
-                 {"photo_roof1_path", photo()},
-                 {"photo_roof2_path", photo()},
-                 {"photo_inverter1_path", photo()},
-                 {"photo_inverter2_path", photo()}}));
+            const qint64 installation = m_db.insertSolarInstallation(
+                SolarInstallation::fromMap({{"inspection_id", m_id},
+                                            {"location", s == 0 ? "Dak sporthal" : "Dak kantine"},
+                                            {"panel_sublocation", "Zuidzijde"},
+                                            {"panel_count", 48},
+                                            {"inverter_count", 2},
+                                            {"watt_peak", 19200},
+                                            {"construction_type", "Plat dak, ballast"},
+                                            {"photo_roof1_path", photo()},
+                                            {"photo_roof2_path", photo()},
+                                            {"photo_inverter1_path", photo()},
+                                            {"photo_inverter2_path", photo()}}));
             for (int w = 0; w < 2; ++w) {
-                const qint64 inverter = m_db.insertSolarInverter(SolarInverter::fromMap(
-                    {{"solar_installation_id", installation},
-                     {"location", "Technische ruimte"},
-                     {"inverter_name", QStringLiteral("WR%1").arg(w + 1)},
-                     {"inverter_brand", "SMA"},
-                     {"inverter_type", "Sunny Tripower 10.0"},
-                     {"inverter_serial", QStringLiteral("30012345%1").arg(s * 2 + w)},
-                     {"inverter_max_vdc", "1000"},
-                     {"inverter_max_idc", "20"},
-                     {"panel_brand", "Trina"},
-                     {"panel_type", "Vertex S 400"},
-                     {"panel_short_circuit_current", "13,1"},
-                     {"panel_open_circuit_voltage", "41,2"},
-                     {"protection_characteristic", "C"},
-                     {"protection_current", "25"},
-                     {"cable_type", "XMvK"},
-                     {"cable_cross_section", "4"},
-                     {"cable_cores", "5"},
-                     {"cable_length", "12"},
-                     {"photo_path", photo()},
-                     {"type_plaatje_path", photo()}}));
+                const qint64 inverter = m_db.insertSolarInverter(
+                    SolarInverter::fromMap({{"solar_installation_id", installation},
+                                            {"location", "Technische ruimte"},
+                                            {"inverter_name", QStringLiteral("WR%1").arg(w + 1)},
+                                            {"inverter_brand", "SMA"},
+                                            {"inverter_type", "Sunny Tripower 10.0"},
+                                            {"inverter_serial", QStringLiteral("30012345%1").arg(s * 2 + w)},
+                                            {"inverter_max_vdc", "1000"},
+                                            {"inverter_max_idc", "20"},
+                                            {"panel_brand", "Trina"},
+                                            {"panel_type", "Vertex S 400"},
+                                            {"panel_short_circuit_current", "13,1"},
+                                            {"panel_open_circuit_voltage", "41,2"},
+                                            {"protection_characteristic", "C"},
+                                            {"protection_current", "25"},
+                                            {"cable_type", "XMvK"},
+                                            {"cable_cross_section", "4"},
+                                            {"cable_cores", "5"},
+                                            {"cable_length", "12"},
+                                            {"photo_path", photo()},
+                                            {"type_plaatje_path", photo()}}));
                 for (int st = 0; st < 3; ++st)
-                    m_db.insertSolarStringMeasurement(SolarStringMeasurement::fromMap(
-                        {{"solar_inverter_id", inverter},
-                         {"strang", QStringLiteral("S%1").arg(st + 1)},
-                         {"panel_count", "8"},
-                         {"irradiation", "780"},
-                         {"cell_temp", "31"},
-                         {"uoc", QString::number(325 + st)},
-                         {"isc", "10,8"},
-                         {"riso", ">40"}}));
+                    m_db.insertSolarStringMeasurement(
+                        SolarStringMeasurement::fromMap({{"solar_inverter_id", inverter},
+                                                         {"strang", QStringLiteral("S%1").arg(st + 1)},
+                                                         {"panel_count", "8"},
+                                                         {"irradiation", "780"},
+                                                         {"cell_temp", "31"},
+                                                         {"uoc", QString::number(325 + st)},
+                                                         {"isc", "10,8"},
+                                                         {"riso", ">40"}}));
             }
             m_db.insertSolarVereffening(SolarVereffening::fromMap({{"solar_installation_id", installation},
-                                                                    {"volgnummer", 1},
-                                                                    {"omschrijving", "Montageframe"},
-                                                                    {"leiding_type", "VD"},
-                                                                    {"leiding_mm2", "6"},
-                                                                    {"rlow", "0,08"}}));
+                                                                   {"volgnummer", 1},
+                                                                   {"omschrijving", "Montageframe"},
+                                                                   {"leiding_type", "VD"},
+                                                                   {"leiding_mm2", "6"},
+                                                                   {"rlow", "0,08"}}));
         }
     }
 
     // Units as a test report describes them, with the report's own photos.
     void seedNoodverlichting()
     {
-        const NoodverlichtingPdfReport report =
-            NoodverlichtingPdfParser::parseFile(QStringLiteral(ROVELIN_FIXTURES_DIR "/noodverlichting/rapport.pdf"));
+        const NoodverlichtingPdfReport report = NoodverlichtingPdfParser::parseFile(
+            QStringLiteral(ROVELIN_FIXTURES_DIR "/noodverlichting/rapport.pdf"));
         qint64 order = 0;
         const int copies = m_size.switchboards > 4 ? 6 : 1;
         for (int round = 0; round < copies; ++round) {
@@ -703,13 +734,15 @@ private:
                            {"accu_type", "NiMH"},
                            {"inspectie_datum", report.reportDate},
                            {"inspectie_interval", "12 maanden"},
-                           {"status", component.status == QLatin1String("X") ? QStringLiteral("G") : component.status},
+                           {"status",
+                            component.status == QLatin1String("X") ? QStringLiteral("G") : component.status},
                            {"opmerking", component.remarks.join(QStringLiteral("; "))},
                            {"sort_order", order}};
                 if (!component.photos.isEmpty())
                     row.insert(QStringLiteral("photo_afbeelding_path"),
                                PhotoService::instance().saveBytesAsPhoto(component.photos.front(), m_id));
-                const qint64 unit = m_db.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(row));
+                const qint64 unit =
+                    m_db.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(row));
                 if (order == 0)
                     m_db.insertHerstel(Herstel(unit, {.isHersteld = true,
                                                       .datum = QStringLiteral("03-04-2024"),
@@ -734,8 +767,9 @@ private:
     {
         const QString source = m_work + QStringLiteral("/meetrapport.pdf");
         writeThreePagePdf(source);
-        const QString target = copyFileToFreeName(source, documentsFolder(QStringLiteral("bijlagen")),
-                                                  QStringLiteral("meetrapport_%1").arg(m_id), QStringLiteral(".pdf"));
+        const QString target =
+            copyFileToFreeName(source, documentsFolder(QStringLiteral("bijlagen")),
+                               QStringLiteral("meetrapport_%1").arg(m_id), QStringLiteral(".pdf"));
         m_db.insertBijlage(Bijlage(m_id, QStringLiteral("Meetrapport installateur"), target));
     }
 

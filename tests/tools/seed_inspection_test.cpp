@@ -87,7 +87,8 @@ TEST(SeedInspectionTool, SmallInspectionHasRowsInEverySection)
         ASSERT_TRUE(herstel);
         confirmed += herstel->isHersteld() ? 1 : 0;
     }
-    EXPECT_EQ(classifications, QSet<QString>(Defect::classifications().begin(), Defect::classifications().end()));
+    EXPECT_EQ(classifications,
+              QSet<QString>(Defect::classifications().begin(), Defect::classifications().end()));
     EXPECT_EQ(confirmed, 1);
 
     // The photos are 12 MP; a portrait one lies on its side with an orientation tag.
