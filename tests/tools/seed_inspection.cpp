@@ -55,6 +55,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -107,10 +108,16 @@ QByteArray makePhoto(int seed, bool portrait)
     p.drawText(QRectF(0, 80, upright.width(), 300), Qt::AlignCenter,
                QStringLiteral("Foto %1 ↑").arg(seed + 1));
     p.end();
+    // Sensor noise from a table of random steps, read from a random place on each line: cheap
+    // enough for 12 MP, and still incompressible as camera noise is.
+    std::vector<int> noise(1 << 16);
+    for (int &n : noise)
+        n = int(rng.bounded(17)) - 8;
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const quint32 start = rng.generate();
         for (int x = 0; x < image.width(); ++x) {
-            const int n = int(rng.bounded(17)) - 8;
+            const int n = noise[(start + quint32(x)) & 0xFFFF];
             const QRgb c = line[x];
             line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
                            qBound(0, qBlue(c) + n, 255));
