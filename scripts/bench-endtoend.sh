@@ -29,5 +29,5 @@ echo "seeded inspection $ID in ${SECONDS}s ($(du -sh "$HOME_DIR" | cut -f1))"
 "$BUILD_DIR/benchmarks/seeded_inspection_bench" "$ID"
 echo "start-up (10 runs each):"
 unset QT_QPA_PLATFORM
-"$BUILD_DIR/benchmarks/startup_bench" --benchmark_format=console 2>/dev/null | grep -E "median|ratio|start-up" || true
+"$BUILD_DIR/benchmarks/startup_bench" --benchmark_format=console 2>/dev/null
 rm -rf "$RUNTIME_DIR"
