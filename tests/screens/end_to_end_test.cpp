@@ -47,6 +47,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
@@ -76,8 +77,10 @@ template <typename Page> Page *waitForTop(Navigator *navigator, int timeoutMs = 
 void type(CustomTextField *field, const QString &text)
 {
     ASSERT_NE(field, nullptr);
-    QLineEdit *edit = field->lineEdit();
-    measurementui::typeInto(field, QString());
+    QWidget *edit = field->isMultiLine() ? static_cast<QWidget *>(field->plainTextEdit()) : field->lineEdit();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
     for (const QChar c : text) {
         if (c.unicode() < 0x80)
             QTest::keyClick(edit, c.toLatin1());
