@@ -158,6 +158,20 @@ QString Defect::locationFull() const
     return joinLocationParts(m_f.location, m_f.locationA, m_f.locationB);
 }
 
+qint64 Defect::displayedNumber(const std::vector<Defect> &stored, std::size_t index)
+{
+    if (index >= stored.size())
+        return 1;
+    const Defect &defect = stored[index];
+    if (defect.defectNumber())
+        return *defect.defectNumber();
+    qint64 position = 0;
+    for (std::size_t i = 0; i <= index; ++i)
+        if (stored[i].isIntern() == defect.isIntern())
+            ++position;
+    return position;
+}
+
 // ---- DefectAnnotation ----
 
 DefectAnnotation DefectAnnotation::fromMap(const RowMap &row)

@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // Every field of a defect but the required inspection id, with the record's defaults.
 struct DefectFields
@@ -78,6 +79,12 @@ public:
 
     bool isIntern() const { return m_f.classification == QLatin1String("I"); }
     QString locationFull() const;
+
+    // The number shown for the defect at `index` of an inspection's defects in stored order
+    // (sort order, then id): its frozen number once set, else its 1-based position among the
+    // defects of its kind, internal ones counted apart from all others. The order in which a
+    // list is shown never changes it.
+    static qint64 displayedNumber(const std::vector<Defect> &stored, std::size_t index);
 
     std::optional<qint64> id() const { return m_f.id; }
     qint64 inspectionId() const { return m_inspectionId; }

@@ -4,6 +4,7 @@
 #include "screens/brandmeld_installatie_detail_page.h"
 #include "screens/brandmeld_installaties_list_page.h"
 #include "screens/checklists_list_page.h"
+#include "screens/defects_list_page.h"
 #include "screens/digitale_schets_page.h"
 #include "screens/download_page.h"
 #include "screens/eindbeoordeling_page.h"
@@ -50,7 +51,7 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::noodverlichtingList, placeholder("Noodverlichting")},
         {ModulePage::brandmeldInstallatiesList,
          [](qint64 id) -> QWidget * { return new BrandmeldInstallatiesListPage(id); }},
-        {ModulePage::defectsList, placeholder("Constateringen")},
+        {ModulePage::defectsList, [](qint64 id) -> QWidget * { return new DefectsListPage(id); }},
         {ModulePage::herstelOverview, [](qint64 id) -> QWidget * { return new HerstelOverviewPage(id); }},
         {ModulePage::thermografieList, placeholder("Thermografie")},
         {ModulePage::tekeningenList, [](qint64 id) -> QWidget * { return new TekeningenListPage(id); }},

@@ -6,6 +6,7 @@
 #include "screens/brandmeld_standaard_page.h"
 #include "screens/company_details_page.h"
 #include "screens/copy_sections_dialog.h"
+#include "screens/defect_detail_page.h"
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/not_available_page.h"
@@ -89,9 +90,15 @@ QWidget *ScreenTargets::switchboardDetailPage(qint64 switchboardId, qint64 inspe
     return new SwitchboardDetailPage(switchboardId, inspectionId);
 }
 
-QWidget *ScreenTargets::defectDetailPage(qint64, qint64)
+QWidget *ScreenTargets::defectDetailPage(qint64 defectId, qint64 inspectionId)
 {
-    return standIn([] { return QStringLiteral("Constatering"); });
+    return new DefectDetailPage(defectId, inspectionId);
+}
+
+QWidget *ScreenTargets::meldingGevaarlijkeSituatiePage(qint64, const Defect &, int)
+{
+    // stand-in until the notice page exists
+    return standIn([] { return QStringLiteral("Melding gevaarlijke situatie"); });
 }
 
 QWidget *ScreenTargets::brandmeldStandaardPage()

@@ -41,6 +41,26 @@ bool Navigator::pop(const QVariant &result)
     return true;
 }
 
+void Navigator::replaceTop(QWidget *page)
+{
+    if (!page)
+        return;
+    if (m_entries.empty()) {
+        push(page);
+        return;
+    }
+    Entry &top = m_entries.back();
+    QPointer<QWidget> old = top.page;
+    top.page = page;
+    addWidget(page);
+    if (old) {
+        removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    _showTop();
+}
+
 void Navigator::popToFirst()
 {
     if (!canPop())

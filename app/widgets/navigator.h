@@ -28,6 +28,9 @@ public:
     void push(QWidget *page, QObject *receiver = nullptr, PoppedCallback onPopped = {});
     // Removes the top page; the first page is never popped. Answers whether a page left.
     bool pop(const QVariant &result = QVariant());
+    // Puts the page in the place of the top page, which leaves without telling its pusher: the
+    // pusher hears when the new page is popped, as it would have for the old one.
+    void replaceTop(QWidget *page);
     // Removes every page above the first.
     void popToFirst();
     // Removes every page and shows the given one as the only page.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "screens/defects_list_page.h"
 #include "screens/herstel_overview_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/module_placeholder_page.h"
@@ -137,7 +138,7 @@ TEST(InspectionNavBarTest, ItemsPushTheirPagesOnTop)
         {"Zonnestroom",
          [](QWidget *page) { return qobject_cast<SolarInstallationsListPage *>(page) != nullptr; }},
         {"Noodverlichting", placeholder},
-        {"Gebreken", placeholder},
+        {"Gebreken", [](QWidget *page) { return qobject_cast<DefectsListPage *>(page) != nullptr; }},
         {"Thermografie", placeholder},
         {"Herstel", [](QWidget *page) { return qobject_cast<HerstelOverviewPage *>(page) != nullptr; }},
         {"Tekeningen", [](QWidget *page) { return qobject_cast<TekeningenListPage *>(page) != nullptr; }},

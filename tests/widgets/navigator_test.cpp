@@ -72,6 +72,26 @@ TEST(NavigatorTest, PopToFirstAndReplaceAll)
     EXPECT_EQ(navigator.topPage()->objectName(), "other");
 }
 
+TEST(NavigatorTest, ReplaceTopKeepsThePushersCallback)
+{
+    Navigator navigator;
+    navigator.push(page("home"));
+    QObject receiver;
+    int calls = 0;
+    QPointer<QWidget> first = page("first");
+    navigator.push(first, &receiver, [&](const QVariant &) { ++calls; });
+    navigator.replaceTop(page("second"));
+    EXPECT_EQ(calls, 0) << "the pusher hears nothing while its page is replaced";
+    EXPECT_EQ(navigator.depth(), 2);
+    EXPECT_EQ(navigator.count(), 2);
+    EXPECT_EQ(navigator.topPage()->objectName(), "second");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "the replaced page is deleted";
+    navigator.pop();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(navigator.topPage()->objectName(), "home");
+}
+
 TEST(NavigatorTest, AppBarBackButtonPopsItsPage)
 {
     Navigator navigator;

@@ -1,0 +1,158 @@
+// Opening the defects list of an inspection with 300 defects, each with a repair record (every
+// third one repaired): from pushing the page until its first card has been painted (the time
+// measured), in the wide layout (list beside the editor pane) and in the narrow one; the counter
+// all_cards_ms tells when the last of the 300 cards stood. BM_ReadDefectsAndRepairs is the
+// page's reading alone (the defects and one repair query per defect), for comparison in the
+// same run.
+//
+// Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
+//   build/benchmarks/defects_list_bench
+#include "models/defect.h"
+#include "models/herstel.h"
+#include "screens/defects_list_page.h"
+#include "services/app_paths.h"
+#include "services/database_service.h"
+#include "widgets/app_theme.h"
+#include "widgets/navigator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kDefects = 300;
+
+std::unique_ptr<QTemporaryDir> g_dir;
+qint64 g_inspection = 0;
+
+void seed()
+{
+    g_dir = std::make_unique<QTemporaryDir>();
+    AppPaths::setRoot(g_dir->path());
+    DatabaseService &db = DatabaseService::instance();
+    g_inspection = db.createInspection();
+    const QStringList codes = Defect::classifications();
+    for (int i = 0; i < kDefects; ++i) {
+        DefectFields f;
+        f.classification = codes[i % codes.size()];
+        f.location = QStringLiteral("Kast %1").arg(i % 40 + 1);
+        f.locationA = QStringLiteral("Ruimte %1").arg(i % 7);
+        f.naamCode = QStringLiteral("V%1").arg(i % 12 + 1);
+        f.description = QStringLiteral("Afdekking van de verdeler ontbreekt; aanraakgevaar bij onderhoud %1").arg(i);
+        f.sortOrder = i;
+        f.isGemarkeerd = i % 25 == 0;
+        const qint64 id = db.insertDefect(Defect(g_inspection, f));
+        HerstelFields h;
+        h.isHersteld = i % 3 == 0;
+        db.insertHerstel(Herstel(id, h));
+    }
+}
+
+void spinUntil(const std::function<bool()> &cond)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!cond() && guard.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(50);
+    }
+}
+
+// Counts the paints of the last card of the list.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+void openList(benchmark::State &state, QSize windowSize)
+{
+    QWidget window;
+    window.resize(windowSize);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *navigator = new Navigator(&window);
+    layout->addWidget(navigator);
+    navigator->push(new QWidget);
+    window.show();
+    QCoreApplication::processEvents();
+    double complete = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto *page = new DefectsListPage(g_inspection);
+        navigator->push(page);
+        PaintWatch watch;
+        spinUntil([&] { return !page->isLoading() && !page->cards().isEmpty(); });
+        page->cards().front()->installEventFilter(&watch);
+        spinUntil([&] { return watch.painted; });
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        // Not timed: the rest of the cards, which follow in batches after the first screenful.
+        spinUntil([&] { return !page->isBuildingCards(); });
+        complete += double(timer.nsecsElapsed()) / 1e6;
+        ++runs;
+        if (int(page->cards().size()) != kDefects || !watch.painted)
+            state.SkipWithError("the list did not show every defect");
+        page->cards().front()->removeEventFilter(&watch);
+        navigator->pop();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["defects"] = kDefects;
+    state.counters["all_cards_ms"] = runs ? complete / runs : 0;
+}
+
+void BM_OpenDefectsListWide(benchmark::State &state)
+{
+    openList(state, QSize(1366, 768));
+}
+BENCHMARK(BM_OpenDefectsListWide)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void BM_OpenDefectsListNarrow(benchmark::State &state)
+{
+    openList(state, QSize(700, 768));
+}
+BENCHMARK(BM_OpenDefectsListNarrow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void BM_ReadDefectsAndRepairs(benchmark::State &state)
+{
+    DatabaseService &db = DatabaseService::instance();
+    for (auto _ : state) {
+        int repaired = 0;
+        for (const Defect &d : db.getDefects(g_inspection)) {
+            const std::optional<Herstel> h = db.getHerstel(d.id().value_or(0));
+            repaired += h && h->isHersteld();
+        }
+        benchmark::DoNotOptimize(repaired);
+    }
+}
+BENCHMARK(BM_ReadDefectsAndRepairs)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppTheme::apply(app);
+    seed();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
