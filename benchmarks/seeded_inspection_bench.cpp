@@ -13,6 +13,7 @@
 //
 // scripts/bench-endtoend.sh seeds a temporary home and runs this. Every number is the median of
 // three runs; the inspections and files the run makes are removed again.
+#include "screens/defects_list_page.h"
 #include "screens/module_pages.h"
 #include "screens/switchboards_list_page.h"
 #include "screens/vidurir_app.h"
@@ -284,6 +285,8 @@ void benchLists(qint64 id)
             watch.page = page;
             if (auto *boards = qobject_cast<SwitchboardsListPage *>(page))
                 watch.loaded = [boards] { return !boards->isLoading(); };
+            else if (auto *defects = qobject_cast<DefectsListPage *>(page))
+                watch.loaded = [defects] { return !defects->isLoading(); };
             else if (page->metaObject()->indexOfMethod("isLoading()") >= 0)
                 watch.loaded = [page] {
                     bool loading = true;

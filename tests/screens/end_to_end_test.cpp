@@ -4,7 +4,11 @@
 // checked.
 #include "models/defect.h"
 #include "models/measurement.h"
+#include "screens/annotatable_photo.h"
 #include "screens/app_startup.h"
+#include "screens/defect_annotation_screen.h"
+#include "screens/defect_detail_page.h"
+#include "screens/defect_detail_view.h"
 #include "screens/general_data_page.h"
 #include "screens/home_page.h"
 #include "screens/inspection_list_model.h"
@@ -34,6 +38,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/defect_photo_annotator.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/group_edit_dialog.h"
 #include "widgets/measurement_group_card.h"
@@ -42,14 +47,15 @@
 #include "widgets/photo_container.h"
 #include "widgets/reading_edit_dialog.h"
 #include "widgets/welkom_banner_dialog.h"
+#include "widgets/zoom_pan_view.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -260,7 +266,51 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
     ASSERT_TRUE(waitUntil([&] { return navigator->depth() == depthBeforeDefect + 1; }));
     ASSERT_EQ(db.getDefects(id).size(), 1u);
     const qint64 defectId = *db.getDefects(id)[0].id();
-    // The new defect opens in its editor page.
+    // The new defect opens in its editor: classification, finding, a photo from the gallery and
+    // one annotation drawn on it with its label.
+    DefectDetailPage *editor = waitForTop<DefectDetailPage>(navigator);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !editor->isLoading(); }));
+    DefectDetailView *defectView = editor->view();
+    ASSERT_TRUE(measurementui::choose(defectView->classificationDropdown(), QStringLiteral("Or")));
+    type(defectView->descriptionField(), QStringLiteral("Afdekplaat ontbreekt in verdeler HV-1."));
+    answerNext<BottomSheet>([](BottomSheet *sheet) {
+        for (QPushButton *button : sheet->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Galerij"))
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    QTest::mouseClick(defectView->photo(1)->photoSlot()->slotArea(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return defectView->photo(1)->photoExists(); }));
+    ASSERT_TRUE(waitUntil([&] { return defectView->photo(1)->annotateButton()->isVisible(); }));
+    QTest::mouseClick(defectView->photo(1)->annotateButton(), Qt::LeftButton);
+    DefectAnnotationScreen *annotations = waitForTop<DefectAnnotationScreen>(navigator);
+    ASSERT_NE(annotations, nullptr);
+    ASSERT_TRUE(
+        waitUntil([&] { return !annotations->isLoading() && annotations->annotator()->isPhotoReady(); }));
+    QTest::qWait(30);
+    {
+        QWidget *viewport = annotations->annotator()->view()->viewport();
+        const QPoint from = annotations->annotator()->viewportPos({0.3, 0.25});
+        const QPoint to = annotations->annotator()->viewportPos({0.7, 0.75});
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 6; ++i)
+            QTest::mouseMove(viewport, from + (to - from) * i / 6);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    }
+    ASSERT_TRUE(
+        waitUntil([&] { return annotations->labelDialog() && annotations->labelDialog()->isVisible(); }));
+    AnnotationLabelDialog *label = annotations->labelDialog();
+    type(label->field(), QStringLiteral("Afdekking"));
+    for (QPushButton *button : label->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Opslaan")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        }
+    ASSERT_TRUE(waitUntil([&] { return !label->isVisible(); }));
+    back(navigator);
+    ASSERT_EQ(navigator->topPage(), editor);
+    ASSERT_TRUE(waitUntil([&] { return defectView->photo(1)->showsAnnotatedPhoto(); }));
+    QTest::mouseClick(defectView->saveButton(), Qt::LeftButton);
     while (navigator->topPage() != menu)
         back(navigator);
 
@@ -293,8 +343,11 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
     const QString pdf = preview->filePath();
     ASSERT_TRUE(QFileInfo(pdf).isFile());
     EXPECT_EQ(db.getInspection(id)->status(), QStringLiteral("exported"));
-    if (!qEnvironmentVariableIsEmpty("ROVELIN_KEEP_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("ROVELIN_KEEP_PDF") + QStringLiteral("/end_to_end.pdf"));
+    if (!qEnvironmentVariableIsEmpty("ROVELIN_KEEP_PDF")) {
+        const QString kept = qEnvironmentVariable("ROVELIN_KEEP_PDF") + QStringLiteral("/end_to_end.pdf");
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
+    }
 
     // ---- The report: every section with data, in the layout's order ----
     // The first line of each page, and the sections with data in the default layout's order.
@@ -337,6 +390,12 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
     ASSERT_FALSE(token.isEmpty());
     const int defectPage = int(firstLines.indexOf(QStringLiteral("Constatering(en)"))) + 1;
     ASSERT_GT(defectPage, 0);
+    // The annotated photo is drawn on the defect's page.
+    EXPECT_GE(pdfprobe::run(QStringLiteral("pdfimages"),
+                            {QStringLiteral("-list"), QStringLiteral("-f"), QString::number(defectPage),
+                             QStringLiteral("-l"), QString::number(defectPage), pdf})
+                  .count(QStringLiteral(" image ")),
+              1);
     QTemporaryDir rendered;
     QProcess::execute(QStringLiteral("pdftoppm"),
                       {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
@@ -369,6 +428,17 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
     EXPECT_EQ(readings[0].metingType(), QStringLiteral("Riso 500 V"));
     const Defect defect = *db.getDefect(defectId);
     EXPECT_EQ(defect.naamCode(), QStringLiteral("HV-1"));
+    EXPECT_EQ(defect.classification(), QStringLiteral("Or"));
+    EXPECT_EQ(defect.description(), QStringLiteral("Afdekplaat ontbreekt in verdeler HV-1."));
+    ASSERT_TRUE(defect.photo1Path());
+    EXPECT_TRUE(QFileInfo::exists(*defect.photo1Path()));
+    EXPECT_TRUE(defect.hasAnnotations());
+    const auto drawn = db.getAllAnnotationsForDefect(defectId);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].label(), QStringLiteral("Afdekking"));
+    EXPECT_EQ(drawn[0].color(), QStringLiteral("Or"));
+    EXPECT_NEAR(drawn[0].x(), 0.3, 0.02);
+    EXPECT_NEAR(drawn[0].width(), 0.4, 0.02);
     EXPECT_EQ(defect.defectNumber(), 1);
 
     navigator->popToFirst();
