@@ -1,4 +1,6 @@
-// Start-up to the first painted window, with 1,000 inspections in the database.
+// Start-up to the first painted window, with 1,000 inspections in the database, beside the start
+// of a bare Qt window (an empty QWidget) measured the same way in the same run; prints the ratio
+// of the medians (target: at most 1.3).
 //
 // Each repetition starts a fresh process (this binary with --probe) that does what the host
 // does: application object, platform services, main window, start-up. The probe reports
@@ -19,9 +21,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr int kInspections = 1000;
@@ -71,13 +75,28 @@ int runProbe(int argc, char **argv)
     return result;
 }
 
+// The reference: an application object and an empty window, nothing else.
+int runBareProbe(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(1280, 720);
+    FirstPaintProbe probe(&window);
+    app.installEventFilter(&probe);
+    window.show();
+    return app.exec();
+}
+
+std::vector<double> g_appTimes;
+std::vector<double> g_bareTimes;
+
 // Milliseconds from starting a probe process to its first painted window.
-double timeOneStart()
+double timeOneStart(const QString &mode = QStringLiteral("--probe"))
 {
     QProcess process;
     QElapsedTimer timer;
     timer.start();
-    process.start(g_self, {QStringLiteral("--probe")});
+    process.start(g_self, {mode});
     if (!process.waitForStarted(10000))
         return -1;
     while (!process.canReadLine()) {
@@ -97,6 +116,7 @@ void BM_StartupToFirstPaint(benchmark::State &state)
             state.SkipWithError("the probe did not paint");
             return;
         }
+        g_appTimes.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
     }
 }
@@ -106,6 +126,33 @@ BENCHMARK(BM_StartupToFirstPaint)
     ->Iterations(1)
     ->Repetitions(10)
     ->DisplayAggregatesOnly(false);
+
+void BM_BareQtWindowToFirstPaint(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const double ms = timeOneStart(QStringLiteral("--bare-probe"));
+        if (ms < 0) {
+            state.SkipWithError("the bare probe did not paint");
+            return;
+        }
+        g_bareTimes.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+BENCHMARK(BM_BareQtWindowToFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->DisplayAggregatesOnly(false);
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 void seedInspections(const QString &root)
 {
@@ -129,6 +176,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--probe") == 0)
             return runProbe(argc, argv);
+        if (std::strcmp(argv[i], "--bare-probe") == 0)
+            return runBareProbe(argc, argv);
     }
     QCoreApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath();
@@ -141,9 +190,15 @@ int main(int argc, char **argv)
     // One start that is not counted: it runs the once-per-installation repair and warms the
     // file cache, as on any machine that has started the application before.
     timeOneStart();
+    timeOneStart(QStringLiteral("--bare-probe"));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!g_appTimes.empty() && !g_bareTimes.empty())
+        std::printf(
+            "start-up with %d inspections: median %.1f ms; bare Qt window: median %.1f ms; ratio %.2f "
+            "(target <= 1.30)\n",
+            kInspections, median(g_appTimes), median(g_bareTimes), median(g_appTimes) / median(g_bareTimes));
     return 0;
 }

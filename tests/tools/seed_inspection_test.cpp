@@ -1,0 +1,138 @@
+#include "models/brandmeld_installatie.h"
+#include "models/checklist.h"
+#include "models/defect.h"
+#include "models/digitale_schets.h"
+#include "models/herstel.h"
+#include "models/noodverlichting_installation.h"
+#include "models/rapport_constatering.h"
+#include "models/solar_installation.h"
+#include "models/solar_inverter.h"
+#include "models/tekening.h"
+#include "models/thermogram.h"
+#include "services/database_service.h"
+#include "support/test_env.h"
+#include "support/ui_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QImageReader>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+
+namespace {
+
+struct Seeded
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Seeded seed(const TestEnv &env, const QStringList &args)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ROVELIN_HOME"), env.path());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ROVELIN_TOOLS_DIR "/seed_inspection"), args);
+    EXPECT_TRUE(process.waitForStarted());
+    EXPECT_TRUE(uitest::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 240000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(process.readAllStandardError()).trimmed()};
+}
+
+} // namespace
+
+TEST(SeedInspectionTool, SmallInspectionHasRowsInEverySection)
+{
+    TestEnv env;
+    const Seeded run = seed(env, {QStringLiteral("--size"), QStringLiteral("small")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    bool ok = false;
+    const qint64 id = run.out.toLongLong(&ok);
+    ASSERT_TRUE(ok) << run.out.toStdString();
+
+    DatabaseService db(env.databasePath());
+    ASSERT_TRUE(db.getInspection(id));
+    EXPECT_EQ(db.getTitlePage(id)->title(), QStringLiteral("Inspectierapport elektrische installatie"));
+    EXPECT_TRUE(db.getGeneralData(id));
+    EXPECT_TRUE(db.getInspectionDetail(id));
+    EXPECT_EQ(db.getSteekproefItems(id).size(), 2u);
+    const auto assessment = db.getFinalAssessment(id);
+    ASSERT_TRUE(assessment);
+    EXPECT_FALSE(assessment->handtekening1().isEmpty());
+    EXPECT_FALSE(assessment->handtekening2().isEmpty());
+    EXPECT_EQ(db.getCompanyDetails()->companyName(), QStringLiteral("Voltis Inspecties B.V."));
+    EXPECT_FALSE(db.getRapportConstateringen().empty());
+
+    const auto switchboards = db.getSwitchboards(id);
+    ASSERT_EQ(switchboards.size(), 2u);
+    EXPECT_EQ(switchboards[0].hoofdschakelaars().size(), 2);
+    const auto groups = db.getMeasurementGroupsForSwitchboard(*switchboards[0].id());
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(db.getMeasurementReadings(*groups[0].id()).size(), 3u);
+    EXPECT_EQ(db.getChecklists(id).size(), 1u);
+
+    // Every classification once, each with two annotated photos and a repair row; one confirmed.
+    const auto defects = db.getDefects(id);
+    QSet<QString> classifications;
+    int confirmed = 0;
+    for (const Defect &d : defects) {
+        classifications.insert(d.classification());
+        EXPECT_TRUE(d.hasAnnotations());
+        EXPECT_EQ(db.getAllAnnotationsForDefect(*d.id()).size(), 2u);
+        const auto herstel = db.getHerstel(*d.id());
+        ASSERT_TRUE(herstel);
+        confirmed += herstel->isHersteld() ? 1 : 0;
+    }
+    EXPECT_EQ(classifications,
+              QSet<QString>(Defect::classifications().begin(), Defect::classifications().end()));
+    EXPECT_EQ(confirmed, 1);
+
+    // The photos are 12 MP; a portrait one lies on its side with an orientation tag.
+    bool sawTurned = false;
+    for (const Defect &d : defects) {
+        QImageReader reader(*d.photo1Path());
+        EXPECT_EQ(reader.size().width() * reader.size().height(), 12000000);
+        sawTurned = sawTurned || reader.transformation() == QImageIOHandler::TransformationRotate90;
+    }
+    EXPECT_TRUE(sawTurned);
+
+    const auto tekeningen = db.getTekeningen(id);
+    ASSERT_EQ(tekeningen.size(), 1u);
+    EXPECT_EQ(db.getTekeningPins(*tekeningen[0].id()).size(), 4u);
+    EXPECT_EQ(db.getDigitaleSchets(id).blokken().size(), 3);
+
+    // Thermograms of the three camera families (FLIR only where the tool was built).
+    const auto thermograms = db.getThermogrammen(id);
+    EXPECT_GE(thermograms.size(), 2u);
+    for (const Thermogram &t : thermograms)
+        EXPECT_TRUE(t.renderPath()) << t.radiometricPath().value_or(QString()).toStdString();
+
+    const auto solar = db.getSolarInstallations(id);
+    ASSERT_EQ(solar.size(), 1u);
+    const auto inverters = db.getSolarInverters(*solar[0].id());
+    ASSERT_EQ(inverters.size(), 2u);
+    EXPECT_EQ(db.getSolarStringMeasurements(*inverters[0].id()).size(), 3u);
+
+    const auto units = db.getNoodverlichtingInstallations(id);
+    ASSERT_FALSE(units.empty());
+    EXPECT_TRUE(db.getHerstel(*units[0].id(), HerstelBron::noodverlichting));
+    EXPECT_EQ(db.getBrandmeldInstallaties(id).size(), 1u);
+
+    const auto bijlagen = db.getBijlagen(id);
+    ASSERT_EQ(bijlagen.size(), 1u);
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(bijlagen[0].bestandPad()), QPdfDocument::Error::None);
+    EXPECT_EQ(pdf.pageCount(), 3);
+}
+
+TEST(SeedInspectionTool, RefusesAnUnknownSize)
+{
+    TestEnv env;
+    const Seeded run = seed(env, {QStringLiteral("--size"), QStringLiteral("huge")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+}
