@@ -72,8 +72,10 @@ QPixmap signaturePixmap(const QString &base64)
     return pixmap;
 }
 
-// The simple dialog "Kies inspecteur": one entry per inspector; answers the chosen index.
-std::optional<int> askInspector(QWidget *context, const std::vector<CompanyInspector> &inspectors)
+} // namespace
+
+std::optional<int> EindbeoordelingPage::askInspector(QWidget *context,
+                                                     const std::vector<CompanyInspector> &inspectors)
 {
     QDialog dialog(context ? context->window() : nullptr);
     dialog.setObjectName(QStringLiteral("kiesInspecteurDialog"));
@@ -104,8 +106,6 @@ std::optional<int> askInspector(QWidget *context, const std::vector<CompanyInspe
         return std::nullopt;
     return list->currentRow();
 }
-
-} // namespace
 
 // ---- Count table ----
 

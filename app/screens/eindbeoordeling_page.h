@@ -104,6 +104,9 @@ public:
     // The next-inspection text for a basis and a term, with the due date when the title page gives
     // a base date (its end date when set, else its inspection date).
     static QString termijnTekst(const QString &basis, int years, const std::optional<TitlePage> &titlePage);
+    // The simple dialog "Kies inspecteur": one entry per inspector, a blue pen and "handtekening
+    // opgeslagen" for one with a stored signature; answers the chosen index, none when dismissed.
+    static std::optional<int> askInspector(QWidget *context, const std::vector<CompanyInspector> &inspectors);
 
     explicit EindbeoordelingPage(qint64 inspectionId, QWidget *parent = nullptr);
     ~EindbeoordelingPage() override;

@@ -19,6 +19,7 @@
 #include "screens/solar_installations_list_page.h"
 #include "screens/switchboards_list_page.h"
 #include "screens/tekeningen_list_page.h"
+#include "screens/thermografie_list_page.h"
 #include "screens/title_page_screen.h"
 #include "widgets/navigation_bar.h"
 
@@ -52,7 +53,7 @@ const std::map<ModulePage, Factory> &registry()
          [](qint64 id) -> QWidget * { return new BrandmeldInstallatiesListPage(id); }},
         {ModulePage::defectsList, placeholder("Constateringen")},
         {ModulePage::herstelOverview, [](qint64 id) -> QWidget * { return new HerstelOverviewPage(id); }},
-        {ModulePage::thermografieList, placeholder("Thermografie")},
+        {ModulePage::thermografieList, [](qint64 id) -> QWidget * { return new ThermografieListPage(id); }},
         {ModulePage::tekeningenList, [](qint64 id) -> QWidget * { return new TekeningenListPage(id); }},
         {ModulePage::digitaleSchets, [](qint64 id) -> QWidget * { return new DigitaleSchetsPage(id); }},
         {ModulePage::meetgegevens, [](qint64 id) -> QWidget * { return new MeetgegevensPage(id); }},

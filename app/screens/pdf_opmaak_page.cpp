@@ -6,6 +6,9 @@
 #include "screens/pdf_preview_page.h"
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
+#include "services/pdf_opmaak_export_service.h"
+#include "services/platform/platform.h"
+#include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/busy_spinner.h"
@@ -19,6 +22,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +48,17 @@ constexpr int kTekstPauze = 500;
 constexpr int kOpmaakPauze = 400;
 const QString kOrange = QStringLiteral("#E65100");
 const QString kGrey = QStringLiteral("#757575");
+
+QString errorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return ::errorText(e);
+    } catch (...) {
+        return QStringLiteral("onbekende fout");
+    }
+}
 
 bool meerregelig(const PdfTekstDef &def)
 {
@@ -104,6 +119,38 @@ PdfOpmaakPage::PdfOpmaakPage(QWidget *parent) : QWidget(parent), m_db(DatabaseSe
         m_appBar->addIconAction(screenIcon(QStringLiteral("visibility")), QStringLiteral("Voorbeeld"));
     m_voorbeeld->setObjectName(QStringLiteral("voorbeeldAction"));
     connect(m_voorbeeld, &QToolButton::clicked, this, &PdfOpmaakPage::_voorbeeld);
+
+    // The workbook menu; a small spinner takes its place while an export or import runs.
+    m_excelMenu = new QToolButton;
+    m_excelMenu->setObjectName(QStringLiteral("excelMenu"));
+    m_excelMenu->setIcon(screenIcon(QStringLiteral("table")));
+    m_excelMenu->setToolTip(QStringLiteral("Excel"));
+    m_excelMenu->setAutoRaise(true);
+    m_excelMenu->setIconSize(QSize(24, 24));
+    auto *excelItems = new QMenu(m_excelMenu);
+    excelItems->setObjectName(QStringLiteral("excelMenuItems"));
+    QAction *exporteren =
+        excelItems->addAction(screenIcon(QStringLiteral("download")), QStringLiteral("Exporteren naar Excel"));
+    exporteren->setData(QStringLiteral("export"));
+    QAction *importeren =
+        excelItems->addAction(screenIcon(QStringLiteral("upload_file")), QStringLiteral("Importeren uit Excel"));
+    importeren->setData(QStringLiteral("import"));
+    connect(exporteren, &QAction::triggered, this,
+            [this] { QTimer::singleShot(0, this, &PdfOpmaakPage::_exporteerExcel); });
+    connect(importeren, &QAction::triggered, this,
+            [this] { QTimer::singleShot(0, this, &PdfOpmaakPage::_importeerExcel); });
+    m_excelMenu->setMenu(excelItems);
+    m_excelMenu->setPopupMode(QToolButton::InstantPopup);
+    m_excelMenu->setEnabled(false);
+    auto *excelHolder = new QWidget;
+    auto *excelRow = new QHBoxLayout(excelHolder);
+    excelRow->setContentsMargins(0, 0, 0, 0);
+    excelRow->addWidget(m_excelMenu);
+    m_excelBusy = new BusySpinner(excelHolder, 20);
+    m_excelBusy->setObjectName(QStringLiteral("excelBusy"));
+    m_excelBusy->hide();
+    excelRow->addWidget(m_excelBusy, 0, Qt::AlignCenter);
+    m_appBar->addActionWidget(excelHolder);
 
     m_herstelMenu =
         m_appBar->addIconAction(screenIcon(QStringLiteral("restore")), QStringLiteral("Herstellen"));
@@ -188,6 +235,7 @@ void PdfOpmaakPage::_load()
     } else {
         _updateAll();
     }
+    _toonOpmaak();
 }
 
 void PdfOpmaakPage::_build()
@@ -196,14 +244,12 @@ void PdfOpmaakPage::_build()
     m_tabs->setObjectName(QStringLiteral("pdfOpmaakTabs"));
     m_tabs->setDocumentMode(true);
     m_tabs->addTab(_tekstenTab(), QStringLiteral("Teksten"));
-    // The layout settings' controls live on this tab.
-    auto *opmaakTab = new QWidget;
-    opmaakTab->setObjectName(QStringLiteral("opmaakTab"));
-    m_tabs->addTab(opmaakTab, QStringLiteral("Opmaak"));
+    m_tabs->addTab(_opmaakTab(), QStringLiteral("Opmaak"));
     m_body->addWidget(m_tabs);
     m_body->setCurrentWidget(m_tabs);
     m_voorbeeld->setEnabled(true);
     m_herstelMenu->setEnabled(true);
+    m_excelMenu->setEnabled(!m_bezig);
     _updateAll();
 }
 
@@ -543,6 +589,7 @@ void PdfOpmaakPage::_wijzigOpmaak(const PdfOpmaak &opmaak)
 {
     m_opmaak = opmaak;
     m_opmaakTimer->start(); // restarts a pending one
+    _toonOpmaak();
 }
 
 void PdfOpmaakPage::_slaAllesOp()
@@ -625,6 +672,130 @@ void PdfOpmaakPage::_voorbeeld()
         navigator->push(new PdfPreviewPage(path, QStringLiteral("Voorbeeld"), std::nullopt));
 }
 
+void PdfOpmaakPage::_setBezig(bool bezig)
+{
+    m_bezig = bezig;
+    m_excelMenu->setVisible(!bezig);
+    m_excelMenu->setEnabled(!bezig && !m_laden);
+    m_excelBusy->setVisible(bezig);
+}
+
+void PdfOpmaakPage::_exporteerExcel()
+{
+    if (m_bezig || m_laden)
+        return;
+    _setBezig(true);
+    try {
+        _slaAllesOp();
+    } catch (const std::exception &e) {
+        SnackBar::showError(this, QStringLiteral("Exporteren mislukt: ") + errorText(e));
+        _setBezig(false);
+        return;
+    }
+    DatabaseService *database = &m_db;
+    // The workbook is written off the UI thread; the share sheet is opened on it.
+    runInBackground(
+        this, [database] { return PdfOpmaakExportService(*database).generateExcel(); },
+        [this](const QString &path) {
+            try {
+                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
+            } catch (const std::exception &e) {
+                SnackBar::showError(this, QStringLiteral("Exporteren mislukt: ") + errorText(e));
+            }
+            _setBezig(false);
+        },
+        [this](std::exception_ptr error) {
+            SnackBar::showError(this, QStringLiteral("Exporteren mislukt: ") + errorText(error));
+            _setBezig(false);
+        });
+}
+
+void PdfOpmaakPage::_importeerExcel()
+{
+    if (m_bezig || m_laden)
+        return;
+    QPointer<PdfOpmaakPage> self(this);
+    std::optional<QString> path;
+    try {
+        path = Platform::fileDialogs().openFile(QStringLiteral("Importeren uit Excel"),
+                                                {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
+    } catch (const std::exception &e) {
+        if (self)
+            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
+        return;
+    }
+    if (!self || !path)
+        return;
+    if (!path->toLower().endsWith(QLatin1String(".xlsx"))) {
+        SnackBar::showError(this, QStringLiteral("Kies een Excel-bestand (.xlsx)."));
+        return;
+    }
+    _setBezig(true);
+    try {
+        _slaAllesOp();
+    } catch (const std::exception &e) {
+        SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
+        _setBezig(false);
+        return;
+    }
+    DatabaseService *database = &m_db;
+    const QString chosen = *path;
+    runInBackground(
+        this, [database, chosen] { return PdfOpmaakExportService(*database).importExcel(chosen); },
+        [this, self](const PdfOpmaakImportResultaat &resultaat) {
+            _herlaad();
+            _toonImportResultaat(resultaat.tekstenGewijzigd, resultaat.opmaakBijgewerkt);
+            if (self)
+                _setBezig(false);
+        },
+        [this](std::exception_ptr error) {
+            // Part of the workbook may be stored already: what the fields and the settings show
+            // is read again, so that nothing older is written over it later.
+            _herlaad();
+            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + errorText(error));
+            _setBezig(false);
+        });
+}
+
+void PdfOpmaakPage::_herlaad()
+{
+    _dropControllers();
+    _load();
+    for (Kaart &kaart : m_kaarten) {
+        if (kaart.expanded)
+            _buildVelden(kaart);
+    }
+    _updateAll();
+}
+
+void PdfOpmaakPage::_toonImportResultaat(int tekstenGewijzigd, bool opmaakBijgewerkt)
+{
+    // On the heap: the page may close while the dialog waits, and takes the dialog with it.
+    QPointer<QDialog> dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("importResultaat"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Import voltooid"));
+    dialog->setModal(true);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    auto *heading = new QLabel(QStringLiteral("Import voltooid"), dialog);
+    heading->setStyleSheet(QStringLiteral("QLabel { font-size: 20px; }"));
+    layout->addWidget(heading);
+    auto *text = new QLabel(QString::number(tekstenGewijzigd) + QStringLiteral(" tekst(en) gewijzigd.\n") +
+                                (opmaakBijgewerkt ? QStringLiteral("Opmaak bijgewerkt.")
+                                                  : QStringLiteral("Geen opmaak gevonden in het bestand.")),
+                            dialog);
+    text->setObjectName(QStringLiteral("importResultaatTekst"));
+    layout->addWidget(text);
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("importResultaatOk"));
+    ok->setProperty("variant", QStringLiteral("text"));
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog->exec();
+}
+
 void PdfOpmaakPage::_herstelOpmaak()
 {
     QPointer<PdfOpmaakPage> self(this);
@@ -650,9 +821,11 @@ void PdfOpmaakPage::_herstelOpmaak()
             qCWarning(lcPdfOpmaak) << "reading the layout settings failed:" << errorText(again);
             m_opmaak = PdfOpmaak();
         }
+        _toonOpmaak();
         return;
     }
     m_opmaak = PdfOpmaak();
+    _toonOpmaak();
 }
 
 void PdfOpmaakPage::_herstelAlleTeksten()

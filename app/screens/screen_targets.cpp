@@ -8,6 +8,7 @@
 #include "screens/copy_sections_dialog.h"
 #include "screens/home_page.h"
 #include "screens/inspection_menu_page.h"
+#include "screens/melding_gevaarlijke_situatie_page.h"
 #include "screens/not_available_page.h"
 #include "screens/pdf_opmaak_page.h"
 #include "screens/pdf_preview_page.h"
@@ -92,6 +93,11 @@ QWidget *ScreenTargets::switchboardDetailPage(qint64 switchboardId, qint64 inspe
 QWidget *ScreenTargets::defectDetailPage(qint64, qint64)
 {
     return standIn([] { return QStringLiteral("Constatering"); });
+}
+
+QWidget *ScreenTargets::meldingGevaarlijkeSituatiePage(qint64 inspectionId, const Defect &defect, int nummer)
+{
+    return new MeldingGevaarlijkeSituatiePage(inspectionId, defect, nummer);
 }
 
 QWidget *ScreenTargets::brandmeldStandaardPage()
@@ -246,14 +252,18 @@ void ScreenTargets::exportHerstelPdf(HomePage *home, const Inspection &inspectio
         l10n().shareText());
 }
 
-void ScreenTargets::exportNoodverlichtingPdf(HomePage *home, const Inspection &)
+void ScreenTargets::exportNoodverlichtingPdf(HomePage *home, const Inspection &inspection)
 {
-    showNotAvailable(home, l10n().generateNoodverlichtingPdf());
+    runReport(
+        home, inspection, [](PdfExportService &s, qint64 id) { return s.generateNoodverlichtingPdf(id); },
+        l10n().shareText());
 }
 
-void ScreenTargets::exportNoodverlichtingInternPdf(HomePage *home, const Inspection &)
+void ScreenTargets::exportNoodverlichtingInternPdf(HomePage *home, const Inspection &inspection)
 {
-    showNotAvailable(home, l10n().generateNoodverlichtingInternPdf());
+    runReport(
+        home, inspection, [](PdfExportService &s, qint64 id) { return s.generateNoodverlichtingInternPdf(id); },
+        l10n().shareText());
 }
 
 void ScreenTargets::exportBrandmeldPdf(HomePage *home, const Inspection &inspection)

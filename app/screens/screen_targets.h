@@ -5,6 +5,7 @@
 #include <vector>
 
 class DatabaseService;
+class Defect;
 class HomePage;
 class Inspection;
 class TitlePage;
@@ -31,6 +32,8 @@ public:
     static QWidget *switchboardDetailPage(qint64 switchboardId, qint64 inspectionId);
     // The editor of one defect.
     static QWidget *defectDetailPage(qint64 defectId, qint64 inspectionId);
+    // The dangerous-situation notice of a defect; `nummer` is the number the defect editor shows.
+    static QWidget *meldingGevaarlijkeSituatiePage(qint64 inspectionId, const Defect &defect, int nummer);
 
     // ---- Operations and dialogs of the home screen ----
     // Copies the inspection with everything it holds; answers the copy's id.

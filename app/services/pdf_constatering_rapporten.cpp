@@ -90,13 +90,6 @@ PdfExportService::_herstelOverzichtTable(const std::vector<Defect> &defects,
                       rijen);
 }
 
-// Thermograms get their pages in the sibling reports once the thermography pages exist;
-// until then they add none.
-void PdfExportService::_addThermografiePages(pdf::Document &, const std::vector<Thermogram> &,
-                                             const std::optional<QByteArray> &) const
-{
-}
-
 QString PdfExportService::generateConstateriungPdf(qint64 inspectionId)
 {
     _laadInstellingen();

@@ -5,17 +5,30 @@
 #include "models/pdf_opmaak.h"
 #include "services/pdf_layout.h"
 #include "services/pdf_rapport_data.h"
+#include "utils/melding_tekst.h"
 #include "utils/schets_geometrie.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QMarginsF>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <optional>
 
 class DatabaseService;
+class NoodverlichtingInstallation;
 class QPainter;
+
+// The options of an emergency-lighting unit's photo grid.
+struct NoodverlichtingFotoOpties
+{
+    int columns = 2;
+    // Photo caption keys to show ("nv.foto_afbeelding", ...); none shows all six.
+    std::optional<QStringList> include;
+    double photoHeight = 110;
+    bool showLabels = true;
+};
 
 // The report generator: one object per report action, holding the database service, the
 // report texts and the layout settings. Its building blocks turn texts into styled report
@@ -56,6 +69,28 @@ public:
     // "<id>_schakelv_constatering_<ms>.pdf", status "exported". A report without pages is
     // refused and writes nothing.
     QString generateSwitchboardsConstateriungPdf(qint64 inspectionId);
+
+    // The emergency-lighting reports: title page, introduction and general data as in the
+    // full report, the units in groups of the layout's units-per-page number (each group
+    // starting a page), then the defects overview and pages (creating missing repair
+    // tokens); "<id>_noodverlichting_<ms>.pdf" (a compact block per unit) and
+    // "<id>_noodverlichting_intern_<ms>.pdf" (every property, dates, remarks and all
+    // photos). Both set the status "exported"; a report without pages is refused, writes
+    // nothing and leaves the status alone.
+    QString generateNoodverlichtingPdf(qint64 inspectionId);
+    QString generateNoodverlichtingInternPdf(qint64 inspectionId);
+    using NoodverlichtingBlok = std::function<pdf::BlockPtr(const NoodverlichtingInstallation &)>;
+    QString _buildNoodverlichtingPdf(qint64 inspectionId, const NoodverlichtingBlok &blok, const QString &bestandTag,
+                                     int perPagina);
+    pdf::BlockPtr _noodverlichtingBlockExtern(const NoodverlichtingInstallation &unit) const;
+    pdf::BlockPtr _noodverlichtingBlockIntern(const NoodverlichtingInstallation &unit) const;
+    // The unit's existing photos in rows of `columns` cells; an empty block without any.
+    pdf::BlockPtr _noodverlichtingPhotoGrid(const NoodverlichtingInstallation &unit,
+                                            const NoodverlichtingFotoOpties &opties = {}) const;
+    // The non-empty location parts joined by " - ".
+    static QString _noodverlichtingLocationDashed(const NoodverlichtingInstallation &unit);
+    QString _noodverlichtingStatusLabel(const QString &status) const;
+    static QColor _noodverlichtingStatusKleur(const QString &status);
 
     // The report's data set, in its loading order.
     PdfRapportData _laadRapportData(qint64 inspectionId);
@@ -204,9 +239,50 @@ public:
     // The overview of the repair report: the defects with their repair state and date.
     pdf::BlockPtr _herstelOverzichtTable(const std::vector<Defect> &defects,
                                          const std::map<qint64, std::optional<Herstel>> &herstel) const;
-    // The thermography pages of a sibling report.
+    // The thermography pages: nothing for no thermograms; else one flow with the overview and
+    // a block per thermogram (numbered by position), the logo as page header when given. An
+    // image that cannot be decoded ends the report naming the thermogram and the file.
     void _addThermografiePages(pdf::Document &doc, const std::vector<Thermogram> &thermogrammen,
                                const std::optional<QByteArray> &logo) const;
+    // The table of the visible measurement points; a current column only when one has a current.
+    pdf::BlockPtr _meetpuntenTabel(const Thermogram &thermogram) const;
+    // The thermal image in a box 180 pt high, with markers and labels when the image is the
+    // rendering and the thermogram has visible spots and a size. `foutmelding` is the failure of
+    // an undecodable file.
+    pdf::BlockPtr _thermogramBeeld(const Thermogram &thermogram, const QString &pad,
+                                   const QString &foutmelding = QString()) const;
+    // The advance width of a measurement-point label at that size, in the font that draws it
+    // (the base's Helvetica widths, the fallback fonts for characters the base lacks).
+    static double _meetpuntLabelBreedte(const QString &tekst, double grootte);
+
+    // ---- Dangerous-situation notice
+
+    // The stand-alone notice of one defect with the values of the notice screen, written to
+    // the exports folder as "<id>_melding_<defectId>_<ms>.pdf"; the status is left alone.
+    QString generateMeldingGevaarlijkeSituatiePdf(const Defect &defect, int nummer,
+                                                  const QString &handtekeningInspecteur,
+                                                  const QString &handtekeningKlant, qint64 inspectionId,
+                                                  const QString &installatieverantwoordelijkeNaam,
+                                                  const QString &installatieverantwoordelijkeTelefoon,
+                                                  const QString &meldingTekst, const QString &naamInspecteur,
+                                                  const QString &naamKlant, const QString &opmerkingen);
+    // The two notice pages of a defect, page 1 first, each the content of a whole A4 page
+    // (_meldingPaginaFrame): fixed, or the free layout "melding_p1" / "melding_p2". A signature
+    // that is no Base64 PNG throws, naming whose it is.
+    std::vector<pdf::BlockPtr> _buildMeldingGevaarlijkeSituatiePages(
+        const std::optional<CompanyDetails> &companyDetails, const Defect &defect, qint64 nummer,
+        const std::optional<GeneralData> &generalData, const QString &handtekeningInspecteur,
+        const QString &handtekeningKlant, const QString &meldingTekst, const QString &naamInspecteur,
+        const QString &naamKlant, const std::optional<TitlePage> &titlePage,
+        const QString &installatieverantwoordelijkeNaam = QString(),
+        const QString &installatieverantwoordelijkeTelefoon = QString(),
+        const QString &opmerkingen = QString()) const;
+    // A notice page: A4 portrait without margins, header or footer.
+    static pdf::PageSetup _meldingPaginaFrame();
+    // The section's notice text when the report type has none: "mg.standaardtekst" (without
+    // " op de locatie [INSPECTIE ADRES]" when there is no address), tags filled, and with a
+    // known company an empty line and "mg.standaardtekst_mail".
+    QString _meldingStandaardTekst(const MeldingWaarden &waarden) const;
 
     // ---- Switchboards
 

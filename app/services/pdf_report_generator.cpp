@@ -174,7 +174,3 @@ QString PdfExportService::generatePdf(qint64 inspectionId, bool markeerGeexporte
         db->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return path;
 }
-
-// Sections whose pages are made by their own builders; until then they add nothing.
-void PdfExportService::voegThermografieToe(pdf::Document &, const PdfRapportData &) const {}
-void PdfExportService::voegMeldingGevaarlijkeSituatieToe(pdf::Document &, const PdfRapportData &) const {}

@@ -245,19 +245,14 @@ TEST_F(HomePageTest, CardMenuListsTheThirteenEntriesInOrder)
     EXPECT_EQ(HomePage::menuValues().size(), 13);
 }
 
-TEST_F(HomePageTest, ReportEntriesSayPlainlyTheyAreNotAvailableYet)
+TEST_F(HomePageTest, AnUnknownMenuValueDoesNothing)
 {
     const qint64 id = addInspectionWithTitle("A");
     HomePage *home = showHome();
     ASSERT_TRUE(waitCards());
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"pdf_noodverlichting", "PDF Noodverlichting is nog niet beschikbaar."},
-    };
-    for (const auto &[value, text] : cases) {
-        home->_onMenuValue(value, *m_db.getInspection(id));
-        EXPECT_EQ(snackText(), text);
-    }
     home->_onMenuValue("unknown", *m_db.getInspection(id));
+    EXPECT_EQ(m_navigator->topPage(), home);
+    EXPECT_TRUE(snackText().isEmpty());
     EXPECT_EQ(m_db.getInspections().size(), 1u);
 }
 
@@ -711,7 +706,7 @@ TEST_F(HomePageTest, TheFireAlarmReportEntryShowsWhyItFailsOrOpensThePreviewLeav
     EXPECT_EQ(m_db.getInspection(id)->status(), statusBefore);
 }
 
-TEST_F(HomePageTest, TheDefectsSwitchboardsAndRepairEntriesOpenTheirPdfsWithTheirTitles)
+TEST_F(HomePageTest, TheDefectsSwitchboardsRepairAndEmergencyLightingEntriesOpenTheirPdfsWithTheirTitles)
 {
     const qint64 id = addInspectionWithTitle("Constateringen");
     DefectFields f;
@@ -738,6 +733,9 @@ TEST_F(HomePageTest, TheDefectsSwitchboardsAndRepairEntriesOpenTheirPdfsWithThei
         {"pdf_schakelv", "Inspectie PDF", QString::number(id) + "_schakelv_constatering_", "exported"},
         {"pdf_constatering", "Inspectie PDF", QString::number(id) + "_constatering_", "exported"},
         {"pdf_herstel", "Inspectie PDF", QString::number(id) + "_herstel_", "exported"},
+        {"pdf_noodverlichting", "Inspectie PDF", QString::number(id) + "_noodverlichting_", "exported"},
+        {"pdf_noodverlichting_intern", "Inspectie PDF", QString::number(id) + "_noodverlichting_intern_",
+         "exported"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.toStdString());

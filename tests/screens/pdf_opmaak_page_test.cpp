@@ -1,6 +1,9 @@
 // The layout settings page driven as a user drives it: typing in the texts tab, searching,
 // restoring, the preview and leaving the page; the database read back after each step.
 #include "models/general_data.h"
+#include "services/pdf_opmaak_export_service.h"
+#include "services/xlsx_workbook.h"
+#include "support/platform_fakes.h"
 #include "screens/pdf_opmaak_page.h"
 #include "screens/pdf_preview_page.h"
 #include "support/page_test_support.h"
@@ -12,6 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,6 +63,40 @@ void type(CustomTextField *field, const QString &text)
         QTest::keyClick(edit, Qt::Key_Backspace);
     else
         QTest::keyClicks(edit, text);
+}
+
+// Opens a toolbar menu and picks the item of that value, as a user does.
+void pickFromMenu(QToolButton *button, const QString &value)
+{
+    uitest::whenShown<QMenu>([value](QMenu *menu) {
+        for (QAction *action : menu->actions()) {
+            if (action->data().toString() == value) {
+                action->trigger();
+                menu->close();
+            }
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A layout workbook made from what the database holds now, copied to a file of that name.
+QString workbookFile(const QString &dir, const QString &name, const QStringList &keepSheets = {})
+{
+    const QString made = PdfOpmaakExportService(db()).generateExcel();
+    QFile in(made);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    XlsxWorkbook workbook = XlsxWorkbook::decode(in.readAll());
+    if (!keepSheets.isEmpty()) {
+        for (const QString &sheet : workbook.sheetNames()) {
+            if (!keepSheets.contains(sheet))
+                workbook.deleteSheet(sheet);
+        }
+    }
+    const QString path = QDir(dir).filePath(name);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(workbook.encode());
+    return path;
 }
 
 bool waitStored(PdfOpmaakPage &page)
@@ -392,4 +432,160 @@ TEST(PdfOpmaakPageTest, AFailedPreviewSaysWhy)
     QFile::remove(documents.filePath(QStringLiteral("exports")));
     if (hadExports)
         QDir(documents).rename(QStringLiteral("exports_away"), QStringLiteral("exports"));
+}
+
+TEST(PdfOpmaakPageTest, ExportHandsOneWorkbookToTheShareSheet)
+{
+    cleanSlate();
+    QTemporaryDir documents;
+    ScopedFakePlatform platform(documents.path());
+    Screen screen(new PdfOpmaakPage);
+    PdfOpmaakPage &page = *screen.page;
+    EXPECT_EQ(page.excelMenuButton()->toolTip(), QStringLiteral("Excel"));
+    QStringList items;
+    for (QAction *action : page.excelMenuButton()->menu()->actions())
+        items << action->text() + QLatin1Char('=') + action->data().toString();
+    EXPECT_EQ(items, QStringList({QStringLiteral("Exporteren naar Excel=export"),
+                                  QStringLiteral("Importeren uit Excel=import")}));
+    openGroup(page, QStringLiteral("Algemeen"));
+    type(page.field(kJa), QStringLiteral("Welzeker"));
+    pickFromMenu(page.excelMenuButton(), QStringLiteral("export"));
+    ASSERT_TRUE(uitest::waitUntil([&] { return page.isBusy(); }));
+    EXPECT_TRUE(page.excelBusy()->isVisible());
+    EXPECT_FALSE(page.excelMenuButton()->isVisible());
+    ASSERT_TRUE(uitest::waitUntil([&] { return !page.isBusy(); }, 30000));
+    EXPECT_TRUE(page.excelMenuButton()->isVisible());
+    EXPECT_TRUE(page.excelMenuButton()->isEnabled());
+    ASSERT_EQ(platform.shareSheet().requests.size(), 1u);
+    const QStringList files = platform.shareSheet().requests.front().files;
+    ASSERT_EQ(files.size(), 1);
+    const QFileInfo file(files.front());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^pdf_opmaak_\\d{13}\\.xlsx$")).match(file.fileName()).hasMatch())
+        << file.fileName().toStdString();
+    EXPECT_EQ(file.dir().dirName(), QStringLiteral("exports"));
+    // What was typed was stored first and is in the workbook.
+    EXPECT_EQ(storedTexts().value(kJa), QStringLiteral("Welzeker"));
+    QFile in(file.filePath());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const XlsxWorkbook workbook = XlsxWorkbook::decode(in.readAll());
+    bool found = false;
+    for (const auto &row : PdfOpmaakExportService::_rijen(workbook, QStringLiteral("Teksten"))) {
+        for (const QString &cell : row)
+            found = found || cell == QLatin1String("Welzeker");
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(PdfOpmaakPageTest, ImportTakesUpperCaseXlsxAndRefusesOtherFiles)
+{
+    cleanSlate();
+    QTemporaryDir documents;
+    ScopedFakePlatform platform(documents.path());
+    db().savePdfTekst(kJa, QStringLiteral("Jazeker"));
+    db().savePdfTekst(kNee, QStringLiteral("Neen"));
+    db().savePdfTekst(kPaginanummer, QStringLiteral("Blad {pagina}"));
+    PdfOpmaakChanges wide;
+    wide.marge = 50;
+    db().savePdfOpmaak(PdfOpmaak().copyWith(wide));
+    const QString whole = workbookFile(documents.path(), QStringLiteral("WERKMAP.XLSX"));
+    const QString textsOnly =
+        workbookFile(documents.path(), QStringLiteral("teksten.Xlsx"), {QStringLiteral("Teksten")});
+    const QString other = QDir(documents.path()).filePath(QStringLiteral("werkmap.xls"));
+    QFile::copy(whole, other);
+    cleanSlate();
+
+    Screen screen(new PdfOpmaakPage);
+    PdfOpmaakPage &page = *screen.page;
+    openGroup(page, QStringLiteral("Algemeen"));
+    struct Case
+    {
+        const char *name;
+        QString file;
+        QString result; // empty: refused
+        double marge;
+    };
+    const std::vector<Case> cases{
+        {"another extension", other, QString(), 40},
+        {"only texts", textsOnly, QStringLiteral("3 tekst(en) gewijzigd.\nGeen opmaak gevonden in het bestand."), 40},
+        {"the whole workbook in capitals", whole, QStringLiteral("0 tekst(en) gewijzigd.\nOpmaak bijgewerkt."), 50},
+    };
+    for (const Case &c : cases) {
+        SnackBar::hideCurrent(&page);
+        platform.fileDialogs().answers = {c.file};
+        QString shown;
+        if (!c.result.isEmpty()) {
+            uitest::whenShown<QDialog>([&](QDialog *dialog) {
+                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import voltooid")) << c.name;
+                // The fields show the imported texts while the dialog is open.
+                EXPECT_EQ(page.field(kJa)->text(), QStringLiteral("Jazeker")) << c.name;
+                shown = dialog->findChild<QLabel *>(QStringLiteral("importResultaatTekst"))->text();
+                pagetest::screenshot(dialog, "pdf_opmaak_import_resultaat");
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("importResultaatOk")),
+                                  Qt::LeftButton);
+            }, 30000);
+        }
+        const size_t calls = platform.fileDialogs().calls.size();
+        pickFromMenu(page.excelMenuButton(), QStringLiteral("import"));
+        ASSERT_TRUE(uitest::waitUntil([&] { return platform.fileDialogs().calls.size() > calls; })) << c.name;
+        const auto &call = platform.fileDialogs().calls.back();
+        ASSERT_EQ(call.types.size(), 1u);
+        EXPECT_EQ(call.types.front().label, QStringLiteral("Excel"));
+        EXPECT_EQ(call.types.front().extensions, QStringList({QStringLiteral("xlsx")}));
+        if (c.result.isEmpty()) {
+            ASSERT_TRUE(uitest::waitUntil([&] { return SnackBar::current(&page) != nullptr; })) << c.name;
+            EXPECT_EQ(SnackBar::current(&page)->text(), QStringLiteral("Kies een Excel-bestand (.xlsx).")) << c.name;
+            EXPECT_TRUE(storedTexts().isEmpty()) << c.name;
+            EXPECT_FALSE(page.isBusy()) << c.name;
+        } else {
+            ASSERT_TRUE(uitest::waitUntil([&] { return !shown.isEmpty() && !page.isBusy(); }, 30000)) << c.name;
+            EXPECT_EQ(shown, c.result) << c.name;
+            EXPECT_EQ(page.field(kJa)->text(), QStringLiteral("Jazeker")) << c.name;
+            EXPECT_EQ(page.field(kPaginanummer)->text(), QStringLiteral("Blad {pagina}")) << c.name;
+            EXPECT_EQ(page.groupSubtitle(QStringLiteral("Algemeen")), QStringLiteral("3 teksten · 3 aangepast"))
+                << c.name;
+        }
+        EXPECT_DOUBLE_EQ(page.opmaak().marge(), c.marge) << c.name;
+        EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), c.marge) << c.name;
+    }
+}
+
+TEST(PdfOpmaakPageTest, AFailedImportReadsTextsAndSettingsAgain)
+{
+    cleanSlate();
+    QTemporaryDir documents;
+    ScopedFakePlatform platform(documents.path());
+    db().savePdfTekst(kJa, QStringLiteral("Jazeker"));
+    PdfOpmaakChanges odd;
+    odd.tekstGrootte = 13.5;
+    db().savePdfOpmaak(PdfOpmaak().copyWith(odd));
+    const QString path = workbookFile(documents.path(), QStringLiteral("werkmap.xlsx"));
+    cleanSlate();
+    // The settings of the workbook cannot be stored; its texts can.
+    db().database().execute(QStringLiteral(
+        "CREATE TRIGGER no_odd_size BEFORE INSERT ON pdf_opmaak WHEN NEW.json LIKE '%13.5%' "
+        "BEGIN SELECT RAISE(ABORT, 'opslag geweigerd'); END"));
+
+    {
+        Screen screen(new PdfOpmaakPage);
+        PdfOpmaakPage &page = *screen.page;
+        openGroup(page, QStringLiteral("Algemeen"));
+        type(page.field(kJa), QStringLiteral("Eigen"));
+        PdfOpmaakChanges change;
+        change.marge = 66;
+        page._wijzigOpmaak(page.opmaak().copyWith(change));
+        platform.fileDialogs().answers = {path};
+        pickFromMenu(page.excelMenuButton(), QStringLiteral("import"));
+        ASSERT_TRUE(uitest::waitUntil([&] { return SnackBar::current(&page) != nullptr && !page.isBusy(); }, 30000));
+        EXPECT_TRUE(SnackBar::current(&page)->text().startsWith(QStringLiteral("Importeren mislukt: ")))
+            << SnackBar::current(&page)->text().toStdString();
+        // What the workbook stored before the failure is what the page shows and builds on.
+        EXPECT_EQ(page.field(kJa)->text(), QStringLiteral("Jazeker"));
+        EXPECT_DOUBLE_EQ(page.opmaak().marge(), 66);
+        EXPECT_DOUBLE_EQ(page.opmaak().tekstGrootte(), 10);
+        EXPECT_TRUE(page.pendingTextKeys().isEmpty());
+        screen.close();
+    }
+    db().database().execute(QStringLiteral("DROP TRIGGER no_odd_size"));
+    EXPECT_EQ(storedTexts().value(kJa), QStringLiteral("Jazeker"));
+    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), 66);
 }

@@ -2,6 +2,7 @@
 //
 //     ROVELIN_HOME=DIR make_report ID [--no-mark]
 //     ROVELIN_HOME=DIR make_report ID --constatering | --constatering-intern | --herstel | --schakelv
+//     ROVELIN_HOME=DIR make_report ID --noodverlichting | --noodverlichting-intern
 //     ROVELIN_HOME=DIR make_report ID --brandmeld [INSTALLATIE_ID]
 //
 // Works on the database, documents and exports below ROVELIN_HOME. Prints the written
@@ -9,6 +10,8 @@
 // report option it makes the full report; with --no-mark its inspection's status is left as
 // it is. --constatering makes the customer's defects report, --constatering-intern the
 // internal one, --herstel the repair report (each sets the status as the app does).
+// --noodverlichting and --noodverlichting-intern make the external and the internal
+// emergency-lighting report (both set the status "exported").
 // --brandmeld makes the fire-alarm maintenance report of all the inspection's installations,
 // or of the one named; it leaves the status alone.
 #include "services/brandmeld_pdf_export_service.h"
@@ -52,14 +55,15 @@ int main(int argc, char **argv)
     const bool noMark = args.removeAll(QStringLiteral("--no-mark")) > 0;
     QStringList soorten;
     for (const QString &soort : {QStringLiteral("--constatering"), QStringLiteral("--constatering-intern"),
-                                 QStringLiteral("--herstel"), QStringLiteral("--schakelv")})
+                                 QStringLiteral("--herstel"), QStringLiteral("--schakelv"),
+                                 QStringLiteral("--noodverlichting"), QStringLiteral("--noodverlichting-intern")})
         if (args.removeAll(soort) > 0)
             soorten << soort;
     bool ok = false;
     const qint64 id = args.size() == 1 ? args.front().toLongLong(&ok) : 0;
     if (!ok || soorten.size() > 1 || (noMark && !soorten.isEmpty())) {
         std::fputs("Gebruik: make_report ID [--no-mark | --constatering | --constatering-intern | --herstel | "
-                   "--schakelv | --brandmeld [INSTALLATIE_ID]]\n",
+                   "--schakelv | --noodverlichting | --noodverlichting-intern | --brandmeld [INSTALLATIE_ID]]\n",
                    stderr);
         return 1;
     }
@@ -75,6 +79,10 @@ int main(int argc, char **argv)
             path = service.generateHerstelPdf(id);
         else if (soort == QLatin1String("--schakelv"))
             path = service.generateSwitchboardsConstateriungPdf(id);
+        else if (soort == QLatin1String("--noodverlichting"))
+            path = service.generateNoodverlichtingPdf(id);
+        else if (soort == QLatin1String("--noodverlichting-intern"))
+            path = service.generateNoodverlichtingInternPdf(id);
         else
             path = service.generatePdf(id, !noMark);
         std::fprintf(stdout, "%s\n", path.toUtf8().constData());

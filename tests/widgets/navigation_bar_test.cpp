@@ -6,6 +6,7 @@
 #include "screens/solar_installations_list_page.h"
 #include "screens/switchboards_list_page.h"
 #include "screens/tekeningen_list_page.h"
+#include "screens/thermografie_list_page.h"
 #include "support/menu_test_support.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/snack_bar.h"
@@ -138,7 +139,7 @@ TEST(InspectionNavBarTest, ItemsPushTheirPagesOnTop)
          [](QWidget *page) { return qobject_cast<SolarInstallationsListPage *>(page) != nullptr; }},
         {"Noodverlichting", placeholder},
         {"Gebreken", placeholder},
-        {"Thermografie", placeholder},
+        {"Thermografie", [](QWidget *page) { return qobject_cast<ThermografieListPage *>(page) != nullptr; }},
         {"Herstel", [](QWidget *page) { return qobject_cast<HerstelOverviewPage *>(page) != nullptr; }},
         {"Tekeningen", [](QWidget *page) { return qobject_cast<TekeningenListPage *>(page) != nullptr; }},
         {"Verdelers", [](QWidget *page) { return qobject_cast<SwitchboardsListPage *>(page) != nullptr; }},

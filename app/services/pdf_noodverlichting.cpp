@@ -1,0 +1,372 @@
+// The emergency-lighting reports: the external one for the customer with a compact block per
+// unit, and the internal one with every property, the dates, the remarks and all photos.
+#include "models/noodverlichting_installation.h"
+#include "services/database_service.h"
+#include "services/pdf_export_service.h"
+#include "services/photo_service.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+// Two blocks beside each other, the first at its fixed width, each centred vertically in the
+// row's height.
+class CentredRow : public pdf::Block
+{
+public:
+    CentredRow(pdf::BlockPtr first, double firstWidth, double gap, pdf::BlockPtr second)
+        : m_first(std::move(first)), m_second(std::move(second)), m_firstWidth(firstWidth), m_gap(gap)
+    {
+    }
+    double measure(double width) override
+    {
+        return std::max(m_first->measure(m_firstWidth), m_second->measure(secondWidth(width)));
+    }
+    void paint(QPainter &painter, const QRectF &rect) override
+    {
+        const double h1 = m_first->measure(m_firstWidth);
+        const double w2 = secondWidth(rect.width());
+        const double h2 = m_second->measure(w2);
+        const double h = std::max(h1, h2);
+        m_first->paint(painter, QRectF(rect.left(), rect.top() + (h - h1) / 2, m_firstWidth, h1));
+        m_second->paint(painter,
+                        QRectF(rect.left() + m_firstWidth + m_gap, rect.top() + (h - h2) / 2, w2, h2));
+    }
+
+private:
+    double secondWidth(double width) const { return std::max(1.0, width - m_firstWidth - m_gap); }
+    pdf::BlockPtr m_first;
+    pdf::BlockPtr m_second;
+    double m_firstWidth;
+    double m_gap;
+};
+
+// A 1 pt black line centred in a band 16 pt high.
+pdf::BlockPtr scheidingslijn()
+{
+    return std::make_shared<pdf::Canvas>(16, [](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(QPointF(r.left(), r.top() + 8), QPointF(r.right(), r.top() + 8));
+    });
+}
+
+QString ofStreepje(const QString &waarde)
+{
+    return waarde.isEmpty() ? QStringLiteral("-") : waarde;
+}
+
+bool fotoBestaat(const std::optional<QString> &pad)
+{
+    return pad && !pad->isEmpty() && QFileInfo::exists(*pad);
+}
+
+QByteArray leesLogo(const QString &pad)
+{
+    QFile file(pad);
+    if (!file.open(QIODevice::ReadOnly))
+        throw pdf::ReportException(
+            QStringLiteral("Bestand kan niet worden gelezen: %1").arg(QFileInfo(pad).fileName()));
+    return file.readAll();
+}
+
+constexpr double kLabelBreedte = 140;
+
+} // namespace
+
+QString PdfExportService::_noodverlichtingLocationDashed(const NoodverlichtingInstallation &unit)
+{
+    QStringList delen;
+    for (const QString *deel : {&unit.location(), &unit.locationA(), &unit.locationB()})
+        if (!deel->isEmpty())
+            delen.append(*deel);
+    return delen.join(QStringLiteral(" - "));
+}
+
+QString PdfExportService::_noodverlichtingStatusLabel(const QString &status) const
+{
+    if (status == QLatin1String("R"))
+        return _t(QStringLiteral("nv.rood"));
+    if (status == QLatin1String("O"))
+        return _t(QStringLiteral("nv.oranje"));
+    if (status == QLatin1String("X"))
+        return _t(QStringLiteral("nv.grijs"));
+    return _t(QStringLiteral("nv.groen"));
+}
+
+QColor PdfExportService::_noodverlichtingStatusKleur(const QString &status)
+{
+    if (status == QLatin1String("R"))
+        return QColor(0xF4, 0x43, 0x36);
+    if (status == QLatin1String("O"))
+        return QColor(0xFF, 0x98, 0x00);
+    if (status == QLatin1String("X"))
+        return QColor(0x9E, 0x9E, 0x9E);
+    return QColor(0x4C, 0xAF, 0x50);
+}
+
+pdf::BlockPtr PdfExportService::_noodverlichtingPhotoGrid(const NoodverlichtingInstallation &unit,
+                                                          const NoodverlichtingFotoOpties &opties) const
+{
+    struct Slot
+    {
+        QString sleutel;
+        const std::optional<QString> *pad;
+    };
+    const Slot plekken[] = {
+        {QStringLiteral("nv.foto_accu"), &unit.photoAccuPath()},
+        {QStringLiteral("nv.foto_stekker"), &unit.photoStekkerAansluitingPath()},
+        {QStringLiteral("nv.foto_afbeelding"), &unit.photoAfbeeldingPath()},
+        {QStringLiteral("nv.foto_typeplaatje"), &unit.photoTypePlaatjePath()},
+        {QStringLiteral("nv.foto_pictogram"), &unit.photoGebruiktPictogramPath()},
+        {QStringLiteral("nv.foto_detail"), &unit.photoAfbeeldingDetailPath()},
+    };
+    std::vector<const Slot *> gekozen;
+    for (const Slot &slot : plekken)
+        if (fotoBestaat(*slot.pad) && (!opties.include || opties.include->contains(slot.sleutel)))
+            gekozen.push_back(&slot);
+    if (gekozen.empty())
+        return pdf::spacer(0);
+
+    const int kolommen = std::max(1, opties.columns);
+    pdf::Style bijschrift;
+    bijschrift.size = 9;
+    bijschrift.bold = true;
+    std::vector<pdf::BlockPtr> rijen;
+    for (size_t start = 0; start < gekozen.size(); start += size_t(kolommen)) {
+        std::vector<pdf::Row::Cell> cellen;
+        for (int k = 0; k < kolommen; ++k) {
+            const size_t i = start + size_t(k);
+            pdf::BlockPtr inhoud;
+            if (i < gekozen.size()) {
+                std::vector<pdf::BlockPtr> cel;
+                if (opties.showLabels) {
+                    cel.push_back(_tekstMetSymbolen(_t(gekozen[i]->sleutel), bijschrift));
+                    cel.push_back(pdf::spacer(2));
+                }
+                cel.push_back(pdf::Image::fromFile(
+                    **gekozen[i]->pad, pdf::Fit::contain,
+                    pdf::ImageSize{opties.photoHeight, std::nullopt, 0, Qt::AlignLeft | Qt::AlignTop}));
+                inhoud = pdf::column(std::move(cel));
+            } else if (kolommen == 2) {
+                // A lone photo in the last row keeps half the width.
+                inhoud = pdf::spacer(0);
+            } else {
+                break;
+            }
+            cellen.push_back({pdf::padding(inhoud, 0, 0, 8, 8), 0, 1});
+        }
+        rijen.push_back(std::make_shared<pdf::Row>(std::move(cellen)));
+    }
+    return pdf::column(std::move(rijen));
+}
+
+namespace {
+
+// The title of a unit block.
+QString unitTitel(const PdfExportService &s, const NoodverlichtingInstallation &unit)
+{
+    QString titel;
+    if (!unit.nameCode().isEmpty())
+        titel = unit.nameCode();
+    else if (unit.componentNr())
+        titel = s._t(QStringLiteral("nv.component"),
+                     {{QStringLiteral("nr"), QString::number(*unit.componentNr())}});
+    else
+        titel = s._t(QStringLiteral("nv.noodverlichting"));
+    if (!unit.name().isEmpty())
+        titel += QStringLiteral("  ") + unit.name();
+    return titel;
+}
+
+} // namespace
+
+// The heading of both unit blocks: status badge and title, then a gap.
+static std::vector<pdf::BlockPtr> unitKop(const PdfExportService &s, const NoodverlichtingInstallation &unit)
+{
+    pdf::Style badgeStijl;
+    badgeStijl.size = 10;
+    badgeStijl.bold = true;
+    badgeStijl.color = Qt::white;
+    const QString label = s._noodverlichtingStatusLabel(unit.status());
+    const double tekstBreedte =
+        QFontMetricsF(badgeStijl.font(), pdf::measureDevice()).horizontalAdvance(label) + 1;
+    pdf::Box::Look look;
+    look.background = PdfExportService::_noodverlichtingStatusKleur(unit.status());
+    look.radius = 4;
+    look.padding = QMarginsF(8, 3, 8, 3);
+    auto badge = std::make_shared<pdf::Box>(pdf::text(label, badgeStijl), look);
+    return {std::make_shared<CentredRow>(badge, tekstBreedte + 16, 8, s._sectionTitle(unitTitel(s, unit))),
+            pdf::spacer(10)};
+}
+
+static QString locatieWaarde(const NoodverlichtingInstallation &unit)
+{
+    return unit.locationFull().isEmpty() ? QStringLiteral("-")
+                                         : PdfExportService::_noodverlichtingLocationDashed(unit);
+}
+
+pdf::BlockPtr PdfExportService::_noodverlichtingBlockExtern(const NoodverlichtingInstallation &unit) const
+{
+    std::vector<pdf::BlockPtr> blok = unitKop(*this, unit);
+    blok.push_back(_labelValue(_t(QStringLiteral("nv.locatie")), locatieWaarde(unit), kLabelBreedte));
+    blok.push_back(pdf::spacer(6));
+
+    const std::pair<const char *, const QString *> rijen[] = {
+        {"nv.merk", &unit.merk()},
+        {"nv.lichtbron", &unit.lichtbron()},
+        {"nv.accu_type", &unit.accuType()},
+        {"nv.type", &unit.typeNoodverlichting()},
+        {"nv.type_steker", &unit.typeSteker()},
+        {"nv.functie", &unit.functie()},
+        {"nv.montage", &unit.montage()},
+    };
+    std::vector<pdf::BlockPtr> links;
+    for (const auto &[sleutel, waarde] : rijen)
+        links.push_back(_labelValue(_t(QString::fromLatin1(sleutel)), ofStreepje(*waarde), kLabelBreedte));
+    NoodverlichtingFotoOpties opties;
+    opties.include = QStringList{QStringLiteral("nv.foto_afbeelding"), QStringLiteral("nv.foto_detail")};
+    opties.columns = 1;
+    opties.showLabels = false;
+    opties.photoHeight = 72;
+    blok.push_back(std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
+        {pdf::column(std::move(links)), 0, 3},
+        {pdf::spacer(0), 24, 0},
+        {_noodverlichtingPhotoGrid(unit, opties), 0, 2},
+    }));
+    return pdf::column(std::move(blok));
+}
+
+pdf::BlockPtr PdfExportService::_noodverlichtingBlockIntern(const NoodverlichtingInstallation &unit) const
+{
+    std::vector<pdf::BlockPtr> blok = unitKop(*this, unit);
+    const auto t = [this](const char *sleutel) { return _t(QString::fromLatin1(sleutel)); };
+    const auto enkel = [&](const char *sleutel, const QString &waarde) {
+        blok.push_back(_labelValue(t(sleutel), waarde, kLabelBreedte));
+    };
+    const auto paar = [&](const char *s1, const QString &w1, const char *s2, const QString &w2) {
+        blok.push_back(_labelValuePair(t(s1), w1, t(s2), w2));
+    };
+    if (unit.componentNr())
+        enkel("nv.component_nr", QString::number(*unit.componentNr()));
+    enkel("nv.locatie", locatieWaarde(unit));
+    paar("nv.merk", ofStreepje(unit.merk()), "nv.lichtbron", ofStreepje(unit.lichtbron()));
+    paar("nv.accu_type", ofStreepje(unit.accuType()), "nv.type", ofStreepje(unit.typeNoodverlichting()));
+    paar("nv.type_steker", ofStreepje(unit.typeSteker()), "nv.hoogte", ofStreepje(unit.hoogte()));
+    paar("nv.functie", ofStreepje(unit.functie()), "nv.montage", ofStreepje(unit.montage()));
+    enkel("nv.chemie", ofStreepje(unit.chemieVanDeAccu()));
+    blok.push_back(pdf::spacer(6));
+    enkel("nv.type_installatie", unit.typeInstallatie());
+    enkel("nv.installatie_onderdeel", unit.installatieOnderdeel());
+    enkel("nv.componentfunctie", unit.componentFunctie());
+    blok.push_back(pdf::spacer(6));
+    paar("nv.jaar_aanleg", ofStreepje(unit.jaarVanAanleg()), "nv.inspectiedatum",
+         ofStreepje(unit.inspectieDatum()));
+    const QString interval =
+        unit.inspectieInterval().isEmpty()
+            ? QStringLiteral("-")
+            : _t(QStringLiteral("nv.interval_waarde"), {{QStringLiteral("jaren"), unit.inspectieInterval()}});
+    paar("nv.interval", interval, "nv.herinspectiedatum", ofStreepje(unit.herinspectieDatum()));
+
+    if (!unit.opmerkingOptie().isEmpty() || !unit.opmerking().isEmpty()) {
+        blok.push_back(pdf::spacer(6));
+        blok.push_back(_subTitle(t("nv.opmerking")));
+        if (!unit.opmerkingOptie().isEmpty())
+            blok.push_back(_labelValue(t("nv.opmerking_voorbeeld"), unit.opmerkingOptie()));
+        if (!unit.opmerking().isEmpty())
+            blok.push_back(_formattedTextBlock(unit.opmerking(), false));
+    }
+    blok.push_back(pdf::spacer(10));
+    blok.push_back(_noodverlichtingPhotoGrid(unit));
+    return pdf::column(std::move(blok));
+}
+
+QString PdfExportService::generateNoodverlichtingPdf(qint64 inspectionId)
+{
+    _laadInstellingen(inspectionId);
+    return _buildNoodverlichtingPdf(
+        inspectionId, [this](const NoodverlichtingInstallation &u) { return _noodverlichtingBlockExtern(u); },
+        QStringLiteral("noodverlichting"), opmaak.noodverlichtingPerPagina());
+}
+
+QString PdfExportService::generateNoodverlichtingInternPdf(qint64 inspectionId)
+{
+    _laadInstellingen(inspectionId);
+    return _buildNoodverlichtingPdf(
+        inspectionId, [this](const NoodverlichtingInstallation &u) { return _noodverlichtingBlockIntern(u); },
+        QStringLiteral("noodverlichting_intern"), opmaak.noodverlichtingInternPerPagina());
+}
+
+QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const NoodverlichtingBlok &blok,
+                                                   const QString &bestandTag, int perPagina)
+{
+    // 1. The data, the annotations and tokens one defect after the other.
+    PdfRapportData data;
+    data.inspectionId = inspectionId;
+    data.titlePage = db->getTitlePage(inspectionId);
+    data.titlePageLayout = db->getTitlePageLayout();
+    data.companyDetails = db->getCompanyDetails();
+    data.generalData = db->getGeneralData(inspectionId);
+    data.inspectionDetail = db->getInspectionDetail(inspectionId);
+    data.measurementInstruments = db->getAllMeasurementInstruments();
+    const std::vector<NoodverlichtingInstallation> units = db->getNoodverlichtingInstallations(inspectionId);
+    data.rapportDefects = _getRapportDefects(inspectionId);
+    for (const Defect &defect : data.rapportDefects) {
+        if (!defect.id())
+            continue;
+        if (defect.hasAnnotations())
+            data.annotationsByDefect[*defect.id()] = db->getAllAnnotationsForDefect(*defect.id());
+        data.herstelTokenByDefect[*defect.id()] = db->ensureHerstelToken(*defect.id());
+    }
+    if (data.companyDetails && data.companyDetails->logoPath() &&
+        !data.companyDetails->logoPath()->isEmpty() && QFileInfo::exists(*data.companyDetails->logoPath()))
+        data.logo = leesLogo(*data.companyDetails->logoPath());
+
+    pdf::Document doc;
+    // 2.–4. The opening sections of the full report.
+    if (opmaak.toont(QStringLiteral("titelpagina")))
+        voegTitelpaginaToe(doc, data);
+    if (opmaak.toont(QStringLiteral("inleiding")))
+        voegInleidingToe(doc, data);
+    if (opmaak.toont(QStringLiteral("algemene_gegevens")))
+        voegAlgemeneGegevensToe(doc, data);
+
+    // 5. The units in groups, each group starting a page.
+    const size_t groep = size_t(std::max(1, perPagina));
+    for (size_t start = 0; start < units.size(); start += groep) {
+        std::vector<pdf::BlockPtr> blokken;
+        for (size_t i = start; i < units.size() && i < start + groep; ++i) {
+            if (i > start) {
+                blokken.push_back(pdf::spacer(12));
+                blokken.push_back(scheidingslijn());
+                blokken.push_back(pdf::spacer(12));
+            }
+            blokken.push_back(blok(units[i]));
+        }
+        doc.addFlow(_paginaFrame(data.logo), std::move(blokken));
+    }
+
+    // 6.–7. The defects overview and the defect pages.
+    const bool constateringen = opmaak.toont(QStringLiteral("constateringen"));
+    if (constateringen && !data.rapportDefects.empty())
+        doc.addFlow(_paginaFrame(data.logo), {_sectionTitle(_t(QStringLiteral("cs.overzicht_titel"))),
+                                              pdf::spacer(10), _defectsTable(data.rapportDefects)});
+    _addDefectPhotoPages(doc, constateringen ? data.rapportDefects : std::vector<Defect>(),
+                         data.annotationsByDefect, std::nullopt, data.herstelTokenByDefect,
+                         data.companyDetails ? std::optional<QString>(data.companyDetails->herstelWebDomain())
+                                             : std::nullopt);
+
+    // 8. The file; a report without pages is refused before anything is written.
+    const QString pad = QDir(PhotoService::instance().getExportsDir())
+                            .filePath(QStringLiteral("%1_%2_%3.pdf")
+                                          .arg(inspectionId)
+                                          .arg(bestandTag)
+                                          .arg(QDateTime::currentMSecsSinceEpoch()));
+    doc.write(pad);
+    db->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    return pad;
+}

@@ -1,0 +1,200 @@
+// The thermography list of a large inspection: 300 thermograms, each with a 640 × 480 rendering.
+//
+// BM_ShowList: the page made, loaded and painted once with no thumbnail decoded before; the
+//   counter thumbnails_in_ms tells when the last thumbnail, decoded on a worker, was in.
+// BM_ScrollList: the shown list scrolled from top to bottom and back in steps of 120 points,
+//   painted after every step.
+// BM_DecodeThumbnails: the 300 renderings decoded at 96 pixels wide alone, for comparison in
+//   the same run.
+//
+// Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
+//   build/benchmarks/thermografie_list_bench
+#include "models/thermogram.h"
+#include "screens/thermografie_list_page.h"
+#include "services/app_paths.h"
+#include "services/database_service.h"
+#include "widgets/app_theme.h"
+#include "widgets/navigator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kThermograms = 300;
+
+std::unique_ptr<QTemporaryDir> g_dir;
+qint64 g_inspection = 0;
+QStringList g_renders;
+
+// A rendering-like picture: a colour ramp with a warm spot, different per thermogram.
+QImage rendering(int index)
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < 480; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < 640; ++x)
+            line[x] = qRgb((x + index) % 256, (y * 2) % 256, (x + y + 3 * index) % 256);
+    }
+    QPainter painter(&image);
+    painter.setBrush(QColor(255, 240, 0));
+    painter.drawEllipse(QPoint(100 + index % 400, 120 + index % 200), 40, 30);
+    return image;
+}
+
+void seed()
+{
+    g_dir = std::make_unique<QTemporaryDir>();
+    AppPaths::setRoot(g_dir->path());
+    DatabaseService &db = DatabaseService::instance();
+    g_inspection = db.createInspection();
+    const QString folder =
+        QDir(g_dir->path()).filePath(QStringLiteral("documents/photos/%1").arg(g_inspection));
+    QDir().mkpath(folder);
+    for (int i = 0; i < kThermograms; ++i) {
+        const QString render = QDir(folder).filePath(QStringLiteral("beeld_%1_render_1.png").arg(i));
+        rendering(i).save(render);
+        g_renders << render;
+        ThermogramFields fields;
+        fields.location = QStringLiteral("Verdeler %1").arg(i + 1);
+        fields.description = QStringLiteral("Verhoogde temperatuur aansluiting");
+        fields.tMax = 40.0 + i % 30;
+        fields.tRef = 21.0;
+        fields.classification = QStringList{"Rd", "Or", "Ge", "Bl"}.at(i % 4);
+        fields.renderPath = render;
+        fields.radiometricPath = QDir(folder).filePath(QStringLiteral("beeld_%1.jpg").arg(i));
+        fields.imageWidth = 640;
+        fields.imageHeight = 480;
+        fields.sortOrder = i;
+        db.insertThermogram(Thermogram(g_inspection, fields));
+    }
+}
+
+void spinUntil(const std::function<bool()> &cond)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!cond() && guard.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(50);
+    }
+}
+
+struct Screen
+{
+    Screen()
+    {
+        window.resize(1366, 768);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        navigator = new Navigator(&window);
+        layout->addWidget(navigator);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    QWidget window;
+    Navigator *navigator = nullptr;
+};
+
+void BM_ShowList(benchmark::State &state)
+{
+    Screen screen;
+    double thumbnailsIn = 0;
+    for (auto _ : state) {
+        ThermografieListPage::_clearThumbnailCache();
+        QElapsedTimer timer;
+        timer.start();
+        auto *page = new ThermografieListPage(g_inspection);
+        screen.navigator->push(page);
+        spinUntil([page] { return !page->isLoading(); });
+        page->repaint();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        if (page->cards().size() != kThermograms)
+            state.SkipWithError("not every thermogram was listed");
+        // The thumbnails come in from the worker afterwards; the next round starts when they are in.
+        spinUntil([page] {
+            const QList<ThermogramCard *> cards = page->cards();
+            return std::all_of(cards.begin(), cards.end(),
+                               [](ThermogramCard *card) { return card->pendingThumbnail().isEmpty(); });
+        });
+        thumbnailsIn += timer.nsecsElapsed() / 1e6;
+        screen.navigator->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["thumbnails_in_ms"] = benchmark::Counter(thumbnailsIn, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ShowList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_ScrollList(benchmark::State &state)
+{
+    Screen screen;
+    auto *page = new ThermografieListPage(g_inspection);
+    screen.navigator->push(page);
+    spinUntil([page] { return !page->isLoading(); });
+    QCoreApplication::processEvents();
+    QScrollArea *scroll = page->findChild<QScrollArea *>(QStringLiteral("thermogramScrollArea"));
+    QScrollBar *bar = scroll->verticalScrollBar();
+    int steps = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int value = 0; value <= bar->maximum(); value += 120) {
+            bar->setValue(value);
+            scroll->viewport()->repaint();
+            ++steps;
+        }
+        for (int value = bar->maximum(); value >= 0; value -= 120) {
+            bar->setValue(value);
+            scroll->viewport()->repaint();
+            ++steps;
+        }
+        QCoreApplication::processEvents();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+    state.counters["steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ScrollList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_DecodeThumbnails(benchmark::State &state)
+{
+    for (auto _ : state) {
+        int decoded = 0;
+        for (const QString &path : g_renders) {
+            QImageReader reader(path);
+            const QSize size = reader.size();
+            reader.setScaledSize(QSize(96, size.height() * 96 / size.width()));
+            decoded += reader.read().isNull() ? 0 : 1;
+        }
+        if (decoded != kThermograms)
+            state.SkipWithError("a rendering could not be read");
+    }
+}
+BENCHMARK(BM_DecodeThumbnails)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppTheme::apply(app);
+    seed();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
