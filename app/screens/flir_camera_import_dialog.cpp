@@ -732,7 +732,9 @@ void FlirCameraImportDialog::_rebuildGrid()
         connect(tile, &FlirCameraTile::doubleTapped, this, [this, ref] {
             if (m_multiSelect)
                 return;
-            _toggle(ref);
+            // The press before the double tap may have chosen it already.
+            if (!m_selected.contains(ref))
+                _toggle(ref);
             if (!m_selected.isEmpty())
                 _import();
         });
