@@ -442,9 +442,15 @@ FlirCameraImportDialog::~FlirCameraImportDialog()
 
 std::optional<QStringList> FlirCameraImportDialog::pick(QWidget *context, bool multiSelect)
 {
-    FlirCameraImportDialog dialog(context, multiSelect);
-    dialog.exec();
-    return dialog.paths();
+    // On the heap: the context may go while the dialog is open (a live import rebuilding the
+    // pane), and takes its children with it; exec() then returns and nothing is chosen.
+    QPointer<FlirCameraImportDialog> dialog = new FlirCameraImportDialog(context, multiSelect);
+    dialog->exec();
+    if (!dialog)
+        return std::nullopt;
+    std::optional<QStringList> paths = dialog->paths();
+    delete dialog.data();
+    return paths;
 }
 
 QList<FlirCameraTile *> FlirCameraImportDialog::tiles() const

@@ -9,6 +9,7 @@
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
@@ -327,7 +328,9 @@ void ThermografieLiveLink::_importNext()
         self->m_importing = false;
         ++self->m_added;
         self->_refresh();
-        if (self->m_host.selectInSplitView)
+        // While a dialog is open over the screen (the image editor, the camera dialog) the pane
+        // stays as it is: selecting would take away the thermogram that dialog works on.
+        if (self->m_host.selectInSplitView && !QApplication::activeModalWidget())
             self->m_host.selectInSplitView(id);
         self->_showSnack(message ? *message
                                  : name.value_or(QStringLiteral("Beeld")) + QStringLiteral(" toegevoegd als thermogram."));

@@ -161,7 +161,9 @@ TEST_F(ThermografieCameraTest, VanCameraAndTheLiveLinkOnTheListAndTheImagesCamer
     const QString before = m_db.getThermogram(shownId)->radiometricImagePath().value_or("");
     QToolButton *swap = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        swap = page->detailView() ? page->detailView()->findChild<QToolButton *>("otherFromCameraButton") : nullptr;
+        ThermogramDetailView *view = page->detailView();
+        swap = view && view->thermogramId() == shownId ? view->findChild<QToolButton *>("otherFromCameraButton")
+                                                      : nullptr;
         return swap && swap->isVisible() && swap->isEnabled();
     }, 20000));
     driveNextDialog([](FlirCameraImportDialog &dialog) {
