@@ -1,5 +1,7 @@
 #include "screens/flir_editor_dialog.h"
 
+#include <QPointer>
+
 #include "services/app_paths.h"
 #include "services/irbridge_service.h"
 #include "services/photo_service.h"
@@ -139,9 +141,15 @@ FlirEditorDialog::~FlirEditorDialog()
 std::optional<FlirEditorResult> FlirEditorDialog::show(QWidget *context, const QString &radiometricPath,
                                                        const FlirEditorOptions &options)
 {
-    FlirEditorDialog dialog(context, radiometricPath, options);
-    dialog.exec();
-    return dialog.result();
+    // On the heap: the context may go while the editor is open and takes its children with it;
+    // exec() then returns and nothing is applied.
+    QPointer<FlirEditorDialog> dialog = new FlirEditorDialog(context, radiometricPath, options);
+    dialog->exec();
+    if (!dialog)
+        return std::nullopt;
+    std::optional<FlirEditorResult> result = dialog->result();
+    delete dialog.data();
+    return result;
 }
 
 QString FlirEditorDialog::_workingPathFor(const QString &sourcePath, const QString &tempDir,

@@ -1,5 +1,7 @@
 #include "screens/thermografie_list_page.h"
 
+#include "screens/thermografie_live_link.h"
+
 #include "l10n/app_localizations.h"
 #include "screens/thermogram_detail_page.h"
 #include "screens/thermogram_detail_view.h"
@@ -423,7 +425,12 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService 
     m_liveButton->setObjectName(QStringLiteral("liveButton"));
     m_liveButton->setText(QStringLiteral("Live koppelen"));
     m_liveButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_liveButton->setIcon(screenIcon(QStringLiteral("wifi")));
     m_liveButton->setAutoRaise(true);
+    connect(m_liveButton, &QToolButton::clicked, this, [this] {
+        if (m_liveLink && !m_busyText)
+            m_liveLink->start();
+    });
     m_appBar->addActionWidget(m_liveButton);
     m_cameraButton = new QToolButton(m_appBar);
     m_cameraButton->setObjectName(QStringLiteral("cameraButton"));
@@ -437,6 +444,14 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService 
 
     // 2. The navigation bar.
     layout->addWidget(new InspectionNavBar(inspectionId, true, NavSection::thermografie, false, this));
+
+    // 3. The live camera link's status bar, shown while the link is on.
+    ThermografieLiveLink::Host host;
+    host.importAsNew = [this](const QString &path, auto done) { _importAsNew(path, std::move(done)); };
+    host.selectInSplitView = [this](std::optional<qint64> id) { _selectInSplitView(id); };
+    m_liveLink = new ThermografieLiveLink(std::move(host), this);
+    connect(m_liveLink, &ThermografieLiveLink::statusChanged, this, [this] { _updateCameraButtons(); });
+    layout->addWidget(m_liveLink);
 
     // 4. Progress of an import.
     m_busyBox = new QWidget(this);
@@ -535,6 +550,8 @@ ThermografieListPage::~ThermografieListPage()
 {
     // The editor in the pane writes its last texts while the list is still whole.
     m_closing = true;
+    // The link goes first: no picture arrives into a list being taken down.
+    delete m_liveLink.data();
     delete m_detailView.data();
 }
 
@@ -576,10 +593,12 @@ void ThermografieListPage::_applyLayout()
 void ThermografieListPage::_updateCameraButtons()
 {
     const bool offered = ThermogramDetailView::cameraImportAvailable();
-    // The live link comes with the camera watch; until then only the dialog import is offered.
-    m_liveButton->setVisible(false);
+    // Both entries wait while the link is on or an import runs.
+    const bool free = !m_busyText && (!m_liveLink || m_liveLink->status() == ThermografieLiveLink::Status::off);
+    m_liveButton->setVisible(offered);
+    m_liveButton->setEnabled(free);
     m_cameraButton->setVisible(offered);
-    m_cameraButton->setEnabled(!m_busyText);
+    m_cameraButton->setEnabled(free);
 }
 
 void ThermografieListPage::_setBusyText(const std::optional<QString> &text)

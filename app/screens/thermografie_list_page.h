@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/thermogram.h"
+#include "screens/thermografie_live_link.h"
 #include "screens/thermogram_detail_view.h"
 
 #include <QFrame>
@@ -123,6 +124,7 @@ public:
     AppBar *appBar() const { return m_appBar; }
     QToolButton *liveButton() const { return m_liveButton; }
     QToolButton *cameraButton() const { return m_cameraButton; }
+    ThermografieLiveLink *liveLink() const { return m_liveLink; }
     QLabel *emptyLabel() const { return m_empty; }
     QLabel *paneHint() const { return m_paneHint; }
     QWidget *detailPane() const { return m_pane; }
@@ -192,5 +194,6 @@ private:
     QVBoxLayout *m_paneLayout = nullptr;
     QLabel *m_paneHint = nullptr;
     QPointer<ThermogramDetailView> m_detailView;
+    QPointer<ThermografieLiveLink> m_liveLink;
     FloatingActionButton *m_fab = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "screens/thermogram_detail_view.h"
 
+#include "screens/flir_camera_import_dialog.h"
+
 #include "l10n/app_localizations.h"
 #include "screens/constateringen_picker.h"
 #include "screens/flir_editor_dialog.h"
@@ -56,9 +58,16 @@ ThermogramDetailView::EditorDialog &editorDialog()
     return dialog;
 }
 
+ThermogramDetailView::CameraDialog defaultCameraDialog()
+{
+    return [](QWidget *context, bool multiSelect) {
+        return FlirCameraImportDialog::pick(context, multiSelect).value_or(QStringList());
+    };
+}
+
 ThermogramDetailView::CameraDialog &cameraDialog()
 {
-    static ThermogramDetailView::CameraDialog dialog;
+    static ThermogramDetailView::CameraDialog dialog = defaultCameraDialog();
     return dialog;
 }
 
@@ -89,7 +98,7 @@ void ThermogramDetailView::setEditorDialog(EditorDialog dialog)
 
 void ThermogramDetailView::setCameraDialog(CameraDialog dialog)
 {
-    cameraDialog() = std::move(dialog);
+    cameraDialog() = dialog ? std::move(dialog) : defaultCameraDialog();
 }
 
 bool ThermogramDetailView::cameraImportAvailable()

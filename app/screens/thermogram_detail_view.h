@@ -51,8 +51,9 @@ public:
     // The FLIR image editor; tests put a stand-in in its place.
     using EditorDialog = std::function<std::optional<FlirEditorResult>(QWidget *context, const QString &path,
                                                                        const FlirEditorOptions &options)>;
-    // The camera import dialog: the local paths of the chosen pictures, newest first; none when
-    // nothing was chosen. Without one installed the camera entries stay hidden.
+    // The camera import dialog: the local paths of the chosen pictures, in the camera's order
+    // (newest first); none when nothing was chosen. The default is FlirCameraImportDialog; tests
+    // put a stand-in in its place.
     using CameraDialog = std::function<QStringList(QWidget *context, bool multiSelect)>;
 
     // An empty function puts the default back.

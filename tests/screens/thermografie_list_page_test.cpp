@@ -461,7 +461,7 @@ TEST(ThermografieListPageTest, TheRegistryOpensTheListAndTheCameraEntriesStayHid
         ThermogramDetailView::setCameraDialog([](QWidget *, bool) { return QStringList(); });
         ThermografieListPage withDialog(f.inspectionId, f.db);
         EXPECT_FALSE(withDialog.cameraButton()->isHidden()) << "offered once a camera dialog is installed";
-        EXPECT_TRUE(withDialog.liveButton()->isHidden());
+        EXPECT_FALSE(withDialog.liveButton()->isHidden());
     }
     ThermogramDetailView::setCameraDialog({});
 }
