@@ -446,11 +446,13 @@ std::optional<QStringList> FlirCameraImportDialog::pick(QWidget *context, bool m
     // pane), and takes its children with it; exec() then returns and nothing is chosen.
     QPointer<FlirCameraImportDialog> dialog = new FlirCameraImportDialog(context, multiSelect);
     dialog->exec();
-    if (!dialog)
-        return std::nullopt;
-    std::optional<QStringList> paths = dialog->paths();
-    delete dialog.data();
-    return paths;
+    std::optional<QStringList> chosen;
+    if (dialog) {
+        if (dialog->paths())
+            chosen = *dialog->paths();
+        delete dialog.data();
+    }
+    return chosen;
 }
 
 QList<FlirCameraTile *> FlirCameraImportDialog::tiles() const

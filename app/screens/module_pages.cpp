@@ -32,12 +32,7 @@ namespace {
 
 using Factory = std::function<QWidget *(qint64 inspectionId)>;
 
-Factory placeholder(const char *title)
-{
-    return [title](qint64) -> QWidget * { return new ModulePlaceholderPage(QString::fromUtf8(title)); };
-}
-
-// One entry per page; a module that gets its screen replaces its line here.
+// One entry per page.
 const std::map<ModulePage, Factory> &registry()
 {
     static const std::map<ModulePage, Factory> pages = {
