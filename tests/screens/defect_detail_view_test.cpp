@@ -7,7 +7,7 @@
 #include "screens/constateringen_picker.h"
 #include "screens/defect_detail_page.h"
 #include "screens/defect_detail_view.h"
-#include "screens/not_available_page.h"
+#include "screens/melding_gevaarlijke_situatie_page.h"
 #include "screens/switchboard_picker_dialog.h"
 #include "services/photo_service.h"
 #include "support/menu_test_support.h"
@@ -140,13 +140,15 @@ TEST(DefectDetailViewTest, FindingErSetsRdTextsColoursAndTheNoticeCard)
     const int depth = screen->navigator()->depth();
     static_cast<QPushButton *>(view->meldingCard())->click();
     ASSERT_EQ(screen->navigator()->depth(), depth + 1);
-    EXPECT_NE(qobject_cast<NotAvailablePage *>(screen->navigator()->topPage()), nullptr);
-    db().updateDefect(stored.copyWith({.meldingNaamKlant = QStringLiteral("J. de Vries")}));
+    auto *notice = qobject_cast<MeldingGevaarlijkeSituatiePage *>(screen->navigator()->topPage());
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(uitest::waitUntil([&] { return notice->naamKlantField() && notice->naamKlantField()->isVisible(); }));
+    QTest::keyClicks(notice->naamKlantField()->lineEdit(), "Jansen");
     screen->navigator()->pop();
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->record()->meldingNaamKlant(), "J. de Vries");
+    EXPECT_EQ(view->record()->meldingNaamKlant(), "Jansen");
     QTest::keyClicks(view->toelichtingField()->plainTextEdit(), "!");
-    EXPECT_EQ(db().getDefect(id)->meldingNaamKlant(), "J. de Vries");
+    EXPECT_EQ(db().getDefect(id)->meldingNaamKlant(), "Jansen");
 
     // Back to "Ge" by the dropdown: colours follow, the card goes.
     QComboBox *combo = view->classificationDropdown()->comboBox();
