@@ -199,6 +199,9 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("cardTitle"));
     m_title->setTextFormat(Qt::PlainText);
+    // A long title is cut at the card's edge rather than widening the card past the list.
+    m_title->setMinimumWidth(1);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_title);
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
