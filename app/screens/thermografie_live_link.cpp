@@ -269,7 +269,7 @@ void ThermografieLiveLink::_startWatch(const Found &found)
     }
     m_watch = watch;
     m_cameraLabel = found.name ? *found.name + QStringLiteral(" (") + found.ip + QStringLiteral(")") : found.ip;
-    m_subscription = connect(watch, &FlirCameraWatch::event, this, &ThermografieLiveLink::_onWatchEvent);
+    m_subscription = connect(watch, &FlirCameraWatch::watchEvent, this, &ThermografieLiveLink::_onWatchEvent);
     _setStatus(Status::connecting);
 }
 

@@ -159,7 +159,7 @@ public:
 
 signals:
     // Events in the order of the tool's lines; the last one is always `stopped`, once.
-    void event(const FlirWatchEvent &event);
+    void watchEvent(const FlirWatchEvent &event);
 
 private:
     friend class IrbridgeService;

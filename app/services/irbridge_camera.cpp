@@ -539,7 +539,7 @@ void FlirCameraWatch::_emitLine(const QByteArray &line)
     const std::optional<FlirWatchEvent> event = FlirWatchEvent::fromLine(line);
     // The end of the output is the one stopped event; a line claiming it is not.
     if (event && event->type != FlirWatchEventType::stopped)
-        emit this->event(*event);
+        emit watchEvent(*event);
 }
 
 void FlirCameraWatch::_onExit()
@@ -553,6 +553,6 @@ void FlirCameraWatch::_onExit()
     m_killTimer.stop();
     FlirWatchEvent stopped;
     stopped.type = FlirWatchEventType::stopped;
-    emit event(stopped);
+    emit watchEvent(stopped);
     deleteLater();
 }

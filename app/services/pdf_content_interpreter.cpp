@@ -16,7 +16,8 @@ namespace {
 constexpr qsizetype kMaxOperands = 4096;
 constexpr qsizetype kMaxSavedStates = 65536;
 constexpr qsizetype kMaxEvents = 1'000'000;
-constexpr int kMaxFormRuns = 4096;
+constexpr int kMaxFormRuns = 1024;
+constexpr qsizetype kMaxFormBytes = 2 * 1024 * 1024;
 
 bool isName(const _PdfValue &value, const char *text)
 {
@@ -276,6 +277,9 @@ void _ContentInterpreter::_doXObject(const QString &name, const _PdfValue &resou
     if (!formResources.dict())
         formResources = resources;
     const QByteArray data = m_document.decodeStream(*stream);
+    if (m_document.formBytes + data.size() > kMaxFormBytes)
+        return;
+    m_document.formBytes += data.size();
     ++m_depth;
     ++m_document.formRuns;
     _run(data, formResources, _GState{matrix, state.fill});

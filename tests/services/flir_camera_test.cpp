@@ -296,7 +296,7 @@ niet json
 )");
     QList<FlirWatchEvent> events;
     QPointer<FlirCameraWatch> watch = IrbridgeService::watchCamera("127.0.0.5", m_out.path());
-    QObject::connect(watch, &FlirCameraWatch::event, [&events](const FlirWatchEvent &e) { events << e; });
+    QObject::connect(watch, &FlirCameraWatch::watchEvent, [&events](const FlirWatchEvent &e) { events << e; });
     ASSERT_TRUE(waitUntil([&] { return !events.isEmpty() && events.last().type == FlirWatchEventType::stopped; }));
     QList<FlirWatchEventType> types;
     for (const FlirWatchEvent &e : events)
@@ -318,7 +318,7 @@ niet json
     tool.setDelaySeconds(30);
     events.clear();
     watch = IrbridgeService::watchCamera("127.0.0.5", m_out.path());
-    QObject::connect(watch, &FlirCameraWatch::event, [&events](const FlirWatchEvent &e) { events << e; });
+    QObject::connect(watch, &FlirCameraWatch::watchEvent, [&events](const FlirWatchEvent &e) { events << e; });
     QElapsedTimer clock;
     clock.start();
     watch->snapshot();

@@ -492,4 +492,13 @@ TEST(NoodverlichtingPdfParserTest, EdgeAndDamagedFiles)
     builder.page("(1) Tj (Locatie: A) Tj /V Do",
                  "<< /XObject << /V " + QByteArray::number(fan) + " 0 R >> >>");
     EXPECT_EQ(NoodverlichtingPdfParser::parse(builder.bytes()).components.size(), 1u);
+
+    // A large form drawn thousands of times is read only up to the document's budget of form
+    // content (2 MiB), not thousands of times over.
+    PdfBuilder large;
+    const qint64 form = large.objects.size() + 3;
+    large.add(PdfBuilder::stream("/Subtype /Form", QByteArray("q Q ").repeated(64 * 1024)));
+    large.page("(1) Tj (Locatie: A) Tj " + QByteArray("/V Do ").repeated(4000),
+               "<< /XObject << /V " + QByteArray::number(form) + " 0 R >> >>");
+    EXPECT_EQ(NoodverlichtingPdfParser::parse(large.bytes()).components.size(), 1u);
 }
