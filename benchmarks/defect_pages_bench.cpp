@@ -9,6 +9,7 @@
 // 4000×3000, each behind 50 of the 600 paths (symbolic links), so every photo is decoded
 // from its own path as a real inspection's would be.
 
+#include "bench_photo.h"
 #include "models/inspection.h"
 #include "services/app_paths.h"
 #include "services/database_service.h"
@@ -41,35 +42,6 @@ QTemporaryDir &home()
 {
     static QTemporaryDir dir;
     return dir;
-}
-
-QImage makePhoto(int seed)
-{
-    QRandomGenerator rng(quint32(seed) * 7919u + 1u);
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient sky(0, 0, 0, 3000);
-    sky.setColorAt(0, QColor::fromHsv(int(rng.bounded(360)), 80, 230));
-    sky.setColorAt(1, QColor::fromHsv(int(rng.bounded(360)), 120, 90));
-    p.fillRect(image.rect(), sky);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 300; ++i) {
-        p.setBrush(QColor::fromHsv(int(rng.bounded(360)), int(rng.bounded(255)), int(rng.bounded(255))));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(rng.bounded(4000), rng.bounded(3000)), 20 + rng.bounded(400),
-                      20 + rng.bounded(300));
-    }
-    p.end();
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int n = int(rng.bounded(17)) - 8;
-            const QRgb c = line[x];
-            line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
-                           qBound(0, qBlue(c) + n, 255));
-        }
-    }
-    return image;
 }
 
 // The 600 photo paths.
