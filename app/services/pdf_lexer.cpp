@@ -1,6 +1,46 @@
 #include "services/pdf_lexer.h"
 
+#include <array>
+#include <charconv>
+
 namespace {
+
+// Character classes by table: the lexer asks for every byte of every content stream.
+enum : uchar { kWhite = 1, kDelimiter = 2 };
+constexpr std::array<uchar, 256> kClasses = [] {
+    std::array<uchar, 256> classes{};
+    for (const int c : {0, 9, 10, 12, 13, 32})
+        classes[size_t(c)] = kWhite | kDelimiter;
+    for (const char c : {'%', '(', ')', '/', '<', '>', '[', ']', '{', '}'})
+        classes[uchar(c)] = kDelimiter;
+    return classes;
+}();
+
+inline bool white(char c)
+{
+    return kClasses[uchar(c)] & kWhite;
+}
+
+inline bool delimiter(char c)
+{
+    return kClasses[uchar(c)] & kDelimiter;
+}
+
+// A whole token as a 64-bit integer, as QByteArray::toLongLong reads it (an optional sign, then
+// decimal digits, no overflow), without copying the token.
+std::optional<qint64> wholeNumber(QByteArrayView token)
+{
+    const char *begin = token.data(), *end = begin + token.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    if (begin == end || *begin == '+' || (begin != token.data() && *begin == '-'))
+        return std::nullopt;
+    qint64 value = 0;
+    const auto [last, error] = std::from_chars(begin, end, value);
+    if (error != std::errc{} || last != end)
+        return std::nullopt;
+    return value;
+}
 
 const _PdfValue kNull{};
 
@@ -71,30 +111,18 @@ _Lexer::_Lexer(const QByteArray &data, qsizetype position) : m_data(data)
 
 bool _Lexer::isWhite(char c)
 {
-    return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
+    return white(c);
 }
 
 bool _Lexer::isDelimiter(char c)
 {
-    switch (c) {
-    case '%':
-    case '(':
-    case ')':
-    case '/':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-        return true;
-    default:
-        return isWhite(c);
-    }
+    return delimiter(c);
 }
 
-QString _Lexer::decodeName(const QByteArray &raw)
+QString _Lexer::decodeName(QByteArrayView raw)
 {
+    if (!raw.contains('#'))
+        return QString::fromLatin1(raw);
     QByteArray out;
     out.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
@@ -113,7 +141,7 @@ void _Lexer::skipWs()
     const qsizetype n = m_data.size();
     while (m_pos < n) {
         const char c = m_data[m_pos];
-        if (isWhite(c)) {
+        if (white(c)) {
             ++m_pos;
         } else if (c == '%') {
             while (m_pos < n && m_data[m_pos] != '\r' && m_data[m_pos] != '\n')
@@ -189,7 +217,7 @@ QByteArray _Lexer::hexString()
     const qsizetype n = m_data.size();
     QByteArray digits;
     while (m_pos < n && m_data[m_pos] != '>') {
-        if (!isWhite(m_data[m_pos]))
+        if (!white(m_data[m_pos]))
             digits += m_data[m_pos];
         ++m_pos;
     }
@@ -207,12 +235,13 @@ QByteArray _Lexer::hexString()
     return out;
 }
 
-QByteArray _Lexer::regular()
+QByteArrayView _Lexer::regular()
 {
-    const qsizetype start = m_pos;
-    while (m_pos < m_data.size() && !isDelimiter(m_data[m_pos]))
+    const qsizetype start = m_pos, n = m_data.size();
+    const char *data = m_data.constData();
+    while (m_pos < n && !delimiter(data[m_pos]))
         ++m_pos;
-    return m_data.mid(start, m_pos - start);
+    return QByteArrayView(data + start, m_pos - start);
 }
 
 _PdfValue _Lexer::next()
@@ -291,16 +320,21 @@ _PdfValue _Lexer::nextAt(int depth)
             ++m_pos;
             continue;
         }
-        const QByteArray token = regular();
+        const QByteArrayView token = regular();
+        const char first = token.isEmpty() ? 0 : token.front();
+        if ((first >= '0' && first <= '9') || first == '+' || first == '-')
+            if (const std::optional<qint64> integer = wholeNumber(token))
+                return {*integer};
         bool ok = false;
-        const qint64 integer = token.toLongLong(&ok);
-        if (ok)
-            return {integer};
-        const double real = token.toDouble(&ok);
-        if (ok)
-            return {real};
+        // Besides digits, "inf" and "nan" read as numbers too.
+        if (first == '+' || first == '-' || first == '.' || (first >= '0' && first <= '9') || first == 'i' ||
+            first == 'n' || first == 'I' || first == 'N') {
+            const double real = token.toByteArray().toDouble(&ok);
+            if (ok)
+                return {real};
+        }
         if (token.startsWith('.') || token.startsWith("-.")) {
-            QByteArray fixed = token;
+            QByteArray fixed = token.toByteArray();
             fixed.replace(fixed.indexOf('.'), 1, "0.");
             const double value = fixed.toDouble(&ok);
             return {ok ? value : 0.0};
@@ -330,7 +364,7 @@ _PdfValue _Lexer::parseObjectAt(int depth)
     const qsizetype saved = m_pos;
     auto bareTokenFollows = [this] {
         skipWs();
-        return m_pos < m_data.size() && !isDelimiter(m_data[m_pos]);
+        return m_pos < m_data.size() && !delimiter(m_data[m_pos]);
     };
     if (bareTokenFollows() && nextAt(depth).isInt() && bareTokenFollows()) {
         const _PdfValue third = nextAt(depth);
@@ -363,8 +397,8 @@ void _Lexer::skipInlineImage()
 {
     const qsizetype n = m_data.size();
     for (qsizetype i = m_pos; i + 2 < n; ++i) {
-        if (isWhite(m_data[i]) && m_data[i + 1] == 'E' && m_data[i + 2] == 'I' &&
-            (i + 3 == n || isWhite(m_data[i + 3]))) {
+        if (white(m_data[i]) && m_data[i + 1] == 'E' && m_data[i + 2] == 'I' &&
+            (i + 3 == n || white(m_data[i + 3]))) {
             m_pos = i + 3;
             return;
         }

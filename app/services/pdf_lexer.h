@@ -102,7 +102,7 @@ public:
     static bool isWhite(char c);
     static bool isDelimiter(char c);
     // The text after a slash with its #xx escapes decoded.
-    static QString decodeName(const QByteArray &raw);
+    static QString decodeName(QByteArrayView raw);
 
 private:
     void skipWs();
@@ -110,7 +110,8 @@ private:
     QByteArray hexString();
     _PdfValue dictionary();
     _PdfValue array();
-    QByteArray regular();
+    // The bytes up to the next delimiter, as a view into the data.
+    QByteArrayView regular();
     _PdfValue parseObjectAt(int depth);
     _PdfValue nextAt(int depth);
 

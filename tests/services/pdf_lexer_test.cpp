@@ -108,6 +108,21 @@ TEST(PdfLexerTest, TokensInOrderAndReferencesOnlyWhenComplete)
     EXPECT_EQ(h.position(), 1);
 }
 
+// Numbers are read without copying the token; they must read as QByteArray's own conversions do.
+TEST(PdfLexerTest, NumbersAtTheirEdges)
+{
+    const QByteArray input = "+0 -0 007 +-5 -+5 --5 + - 9223372036854775807 9223372036854775808 "
+                             "-9223372036854775808 1e3 inf n re 5x";
+    _Lexer lexer(input);
+    std::vector<std::string> tokens;
+    for (_PdfValue v = lexer.next(); !v.isEnd(); v = lexer.next())
+        tokens.push_back(show(v));
+    EXPECT_EQ(tokens, (std::vector<std::string>{"0", "0", "7", "op:+-5", "op:-+5", "op:--5", "op:+", "op:-",
+                                                "9223372036854775807", "r9.22337e+18",
+                                                "-9223372036854775808", "r1000", "rinf", "op:n", "op:re",
+                                                "op:5x"}));
+}
+
 TEST(PdfLexerTest, StreamKeywordAndDataStart)
 {
     struct Case
