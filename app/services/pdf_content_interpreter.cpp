@@ -11,13 +11,17 @@
 namespace {
 
 // Bounds for hostile files: operands waiting for their operator, saved graphics states, events
-// of one page, and form runs of the whole document (a form that draws itself many times would
-// otherwise fan out to many to the eighth runs, on every page).
+// of one page, and form runs of the whole document. A form run for the first time is content of
+// the file like a page's (bounded by the file and its inflation limits); a form drawn again, as a
+// logo on every page is, reads the same bytes once more, so repeated runs have a budget of their
+// own: else a small file whose forms draw each other many times over would fan out to many to the
+// eighth runs.
 constexpr qsizetype kMaxOperands = 4096;
 constexpr qsizetype kMaxSavedStates = 65536;
 constexpr qsizetype kMaxEvents = 1'000'000;
-constexpr int kMaxFormRuns = 1024;
-constexpr qsizetype kMaxFormBytes = 2 * 1024 * 1024;
+constexpr qsizetype kMaxFirstFormBytes = 16 * 1024 * 1024;
+constexpr int kMaxRepeatedFormRuns = 1024;
+constexpr qsizetype kMaxRepeatedFormBytes = 512 * 1024;
 
 bool isName(const _PdfValue &value, const char *text)
 {
@@ -262,8 +266,9 @@ void _ContentInterpreter::_doXObject(const QString &name, const _PdfValue &resou
                             std::abs(m.a + m.c), std::abs(m.b + m.d)});
         return;
     }
+    const bool repeated = m_document.formsRun.contains(stream.get());
     if (subtype.name()->text != QLatin1String("Form") || m_depth >= maxFormDepth ||
-        m_document.formRuns >= kMaxFormRuns)
+        (repeated && m_document.repeatedFormRuns >= kMaxRepeatedFormRuns))
         return;
     _Matrix matrix = m;
     const _PdfValue formMatrix = m_document.resolve(dict["Matrix"]);
@@ -277,11 +282,18 @@ void _ContentInterpreter::_doXObject(const QString &name, const _PdfValue &resou
     if (!formResources.dict())
         formResources = resources;
     const QByteArray data = m_document.decodeStream(*stream);
-    if (m_document.formBytes + data.size() > kMaxFormBytes)
-        return;
-    m_document.formBytes += data.size();
+    if (repeated) {
+        if (m_document.repeatedFormBytes + data.size() > kMaxRepeatedFormBytes)
+            return;
+        m_document.repeatedFormBytes += data.size();
+        ++m_document.repeatedFormRuns;
+    } else {
+        if (m_document.firstFormBytes + data.size() > kMaxFirstFormBytes)
+            return;
+        m_document.firstFormBytes += data.size();
+        m_document.formsRun.insert(stream.get());
+    }
     ++m_depth;
-    ++m_document.formRuns;
     _run(data, formResources, _GState{matrix, state.fill});
     --m_depth;
 }

@@ -74,12 +74,13 @@ public:
 
     static QStringList _filterNames(const _PdfValue &filter);
 
-    // Form XObject runs of the whole parse so far: the content interpreter stops entering forms
-    // beyond its bound, so forms that draw each other many times over cannot fan out without end.
-    int formRuns = 0;
-    // Bytes of form content those runs have read: a large form drawn thousands of times would
-    // otherwise be read thousands of times over.
-    qsizetype formBytes = 0;
+    // Form XObjects run so far in the whole parse, with the bytes their first runs read, and the
+    // runs of forms drawn again with their bytes: the content interpreter stops entering forms
+    // beyond its bounds, so forms that draw each other many times over cannot fan out without end.
+    QSet<const _PdfStream *> formsRun;
+    qsizetype firstFormBytes = 0;
+    int repeatedFormRuns = 0;
+    qsizetype repeatedFormBytes = 0;
     const QHash<qint64, qsizetype> &index() const { return m_index; }
 
     // Inflates as a zlib stream, or as raw deflate (windowBits negative); none on failure.

@@ -442,6 +442,31 @@ TEST(NoodverlichtingPdfParserTest, RealisticReportExtractsWhatItsScriptWrote)
     }
 }
 
+// Forms drawn once are content of the file like a page's own: a report whose every page is a form
+// of its own, or whose one form is large, loses no unit to the bounds for repeated forms.
+TEST(NoodverlichtingPdfParserTest, FormsDrawnOnceAreReadWhole)
+{
+    PdfBuilder perPage;
+    constexpr int pages = 1100;
+    for (int i = 1; i <= pages; ++i) {
+        const qint64 form = perPage.add(PdfBuilder::stream(
+            "/Subtype /Form", "(" + QByteArray::number(i) + ") Tj (Locatie: Gang " + QByteArray::number(i) + ") Tj"));
+        perPage.page("/P Do", "<< /XObject << /P " + QByteArray::number(form) + " 0 R >> >>");
+    }
+    const NoodverlichtingPdfReport report = NoodverlichtingPdfParser::parse(perPage.bytes());
+    ASSERT_EQ(report.components.size(), size_t(pages));
+    EXPECT_EQ(report.components.back().locationText, QStringLiteral("Gang 1100"));
+
+    // One form of 3 MiB, drawn once, with the unit at its end.
+    PdfBuilder large;
+    const qint64 form = large.add(
+        PdfBuilder::stream("/Subtype /Form", QByteArray("q Q ").repeated(768 * 1024) + "(7) Tj (Locatie: Kelder) Tj"));
+    large.page("/V Do", "<< /XObject << /V " + QByteArray::number(form) + " 0 R >> >>");
+    const NoodverlichtingPdfReport one = NoodverlichtingPdfParser::parse(large.bytes());
+    ASSERT_EQ(one.components.size(), 1u);
+    EXPECT_EQ(one.components[0].locationText, QStringLiteral("Kelder"));
+}
+
 TEST(NoodverlichtingPdfParserTest, EdgeAndDamagedFiles)
 {
     const struct
@@ -493,8 +518,8 @@ TEST(NoodverlichtingPdfParserTest, EdgeAndDamagedFiles)
                  "<< /XObject << /V " + QByteArray::number(fan) + " 0 R >> >>");
     EXPECT_EQ(NoodverlichtingPdfParser::parse(builder.bytes()).components.size(), 1u);
 
-    // A large form drawn thousands of times is read only up to the document's budget of form
-    // content (2 MiB), not thousands of times over.
+    // A large form drawn thousands of times is read again only up to the document's budget for
+    // repeated form content, not thousands of times over.
     PdfBuilder large;
     const qint64 form = large.objects.size() + 3;
     large.add(PdfBuilder::stream("/Subtype /Form", QByteArray("q Q ").repeated(64 * 1024)));
