@@ -5,13 +5,12 @@
 #include "models/switchboard.h"
 #include "screens/annotatable_photo.h"
 #include "screens/constateringen_picker.h"
+#include "screens/detail_view_support.h"
 #include "screens/herstel_page.h"
 #include "screens/screen_targets.h"
 #include "services/database_service.h"
 #include "services/photo_service.h"
 #include "utils/errors.h"
-#include "widgets/busy_spinner.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_row.h"
@@ -185,16 +184,7 @@ DefectDetailView::DefectDetailView(qint64 defectId, qint64 inspectionId, Callbac
       m_db(DatabaseService::instance())
 {
     setObjectName(QStringLiteral("defectDetailView"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_body->addWidget(loadingPage);
-    layout->addWidget(m_body);
+    m_body = addLoadingStack(this);
     QTimer::singleShot(0, this, [this] { guarded("loading the defect failed:", [this] { _loadData(); }); });
 }
 
@@ -234,13 +224,7 @@ void DefectDetailView::_loadData()
 
 void DefectDetailView::_closeOrReport()
 {
-    if (m_callbacks.onNotFound) {
-        m_callbacks.onNotFound();
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->topPage() && navigator->topPage()->isAncestorOf(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onNotFound, PopWhen::onlyOwnPage);
 }
 
 // ---- Building ----
@@ -249,15 +233,9 @@ void DefectDetailView::_build()
 {
     const AppLocalizations &t = l10n();
     const Defect &r = *m_record;
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("defectScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
+    const DetailForm form = makeDetailForm(QStringLiteral("defectScroll"), 12, HorizontalScroll::never);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
     const auto store = [this](const QString &) { guarded("storing failed:", [this] { _save(); }); };
 
     // 1. Number and location.
@@ -271,12 +249,10 @@ void DefectDetailView::_build()
     m_numberField->setObjectName(QStringLiteral("numberField"));
     m_numberField->setFixedWidth(72);
     firstRow->addWidget(m_numberField, 0, Qt::AlignTop);
-    const QStringList locationLabels = {"Locatie", "Locatie A", "Locatie B"};
-    const QStringList locationCategories = {"location", "location_a", "location_b"};
-    const QStringList locationTexts = {r.location(), r.locationA(), r.locationB()};
+    const auto locationRows =
+        makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store, content);
     for (int i = 0; i < 3; ++i) {
-        LocationRow *row = LocationRow::forCategory(m_db, locationLabels[i], locationCategories[i], store,
-                                                    locationTexts[i], content);
+        LocationRow *row = locationRows[std::size_t(i)];
         row->setObjectName(QStringLiteral("locationRow_%1").arg(i));
         m_locationRows << row;
         if (i == 0) {
@@ -430,8 +406,8 @@ void DefectDetailView::_build()
     column->addSpacing(72);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
     _redraw();
 }
 
@@ -542,13 +518,7 @@ void DefectDetailView::_onSavePressed()
     if (!stored)
         return;
     SnackBar::show(this, l10n().saved());
-    if (m_callbacks.onClose) {
-        m_callbacks.onClose();
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->topPage() && navigator->topPage()->isAncestorOf(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onClose, PopWhen::onlyOwnPage);
 }
 
 // ---- Pickers ----
@@ -589,11 +559,9 @@ void DefectDetailView::_removePhoto(int number)
     if (!m_record)
         return;
     QPointer<DefectDetailView> self(this);
-    const bool yes = ConfirmDialog::ask(
-        this, nlEn("Foto verwijderen", "Remove photo"),
-        nlEn("Weet je zeker dat je deze foto en de bijbehorende annotaties wilt verwijderen?",
-             "Are you sure you want to remove this photo and its annotations?"),
-        nlEn("Verwijderen", "Delete"), nlEn("Annuleren", "Cancel"));
+    const bool yes = confirmPhotoRemoval(
+        this, nlEn("Weet je zeker dat je deze foto en de bijbehorende annotaties wilt verwijderen?",
+                   "Are you sure you want to remove this photo and its annotations?"));
     if (!yes || !self || !m_record)
         return;
     const std::optional<QString> path = number == 1 ? m_record->photo1Path() : m_record->photo2Path();

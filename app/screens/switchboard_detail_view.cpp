@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/defect.h"
 #include "models/switchboard_main_switches.h"
+#include "screens/detail_view_support.h"
 #include "screens/hoofdschakelaar_card.h"
 #include "screens/screen_targets.h"
 #include "screens/switchboard_checklists.h"
@@ -11,9 +12,7 @@
 #include "services/photo_service.h"
 #include "services/platform/platform.h"
 #include "utils/errors.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/checklist_item.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_row.h"
@@ -114,16 +113,7 @@ SwitchboardDetailView::SwitchboardDetailView(qint64 switchboardId, qint64 inspec
       m_callbacks(std::move(callbacks)), m_db(DatabaseService::instance()), m_pickLists(defaultPickLists())
 {
     setObjectName(QStringLiteral("switchboardDetailView"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_body->addWidget(loadingPage);
-    layout->addWidget(m_body);
+    m_body = addLoadingStack(this);
     QTimer::singleShot(0, this,
                        [this] { guarded("loading the switchboard failed:", [this] { _loadData(); }); });
     QTimer::singleShot(0, this, [this] {
@@ -180,13 +170,7 @@ void SwitchboardDetailView::_loadData()
 
 void SwitchboardDetailView::_closeOrReport()
 {
-    if (m_callbacks.onNotFound) {
-        m_callbacks.onNotFound();
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->topPage() && navigator->topPage()->isAncestorOf(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onNotFound, PopWhen::onlyOwnPage);
 }
 
 // ---- Building ----
@@ -195,14 +179,10 @@ void SwitchboardDetailView::_build()
 {
     const AppLocalizations &t = l10n();
     const Switchboard &r = *m_record;
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("switchboardScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
+    const DetailForm form =
+        makeDetailForm(QStringLiteral("switchboardScroll"), 8, HorizontalScroll::asNeeded);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
     const auto store = [this](const QString &) { guarded("storing failed:", [this] { _save(); }); };
 
     // 1. Installation component and name.
@@ -229,13 +209,11 @@ void SwitchboardDetailView::_build()
     column->addLayout(firstRow);
 
     // 2. Locations, each with its pick list.
-    const QStringList locationLabels = {"Locatie", "Locatie A", "Locatie B"};
-    const QStringList locationCategories = {"location", "location_a", "location_b"};
-    const QStringList locationTexts = {r.location(), r.locationA(), r.locationB()};
+    // The pick button stays disabled while the category has no values; a pick stores at once.
+    const auto locationRows =
+        makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store, content);
     for (int i = 0; i < 3; ++i) {
-        // The pick button stays disabled while the category has no values; a pick stores at once.
-        LocationRow *row = LocationRow::forCategory(m_db, locationLabels[i], locationCategories[i], store,
-                                                    locationTexts[i], content);
+        LocationRow *row = locationRows[std::size_t(i)];
         row->setObjectName(QStringLiteral("locationRow_%1").arg(i));
         m_locationRows << row;
         column->addWidget(row);
@@ -309,20 +287,18 @@ void SwitchboardDetailView::_build()
     auto *photoRow = new QHBoxLayout;
     photoRow->setSpacing(16);
     for (int number = 1; number <= 2; ++number) {
-        PhotoContainer::Config config;
-        config.photoPath = number == 1 ? r.photo1Path() : r.photo2Path();
-        config.label = number == 1 ? t.photo1() : t.photo2();
-        config.aspectRatio = 4.0 / 3.0;
-        config.fit = PhotoContainer::Fit::cover;
-        config.onPhotoChanged = [this, number](const QString &path) {
+        const auto onPhotoChanged = [this, number](const QString &path) {
             SwitchboardChanges c;
             (number == 1 ? c.photo1Path : c.photo2Path) = path;
             _change(c);
             if (m_record)
                 photo(number)->setPhotoPath(number == 1 ? m_record->photo1Path() : m_record->photo2Path());
         };
-        config.onRemove = [this, number] { _removePhoto(number); };
-        auto *slot = new PhotoContainer(std::move(config), content);
+        auto *slot =
+            new PhotoContainer(photoSlotConfig(number == 1 ? t.photo1() : t.photo2(),
+                                               number == 1 ? r.photo1Path() : r.photo2Path(), onPhotoChanged,
+                                               [this, number] { _removePhoto(number); }),
+                               content);
         slot->setObjectName(QStringLiteral("photo%1").arg(number));
         (number == 1 ? m_photo1 : m_photo2) = slot;
         photoRow->addWidget(slot, 1, Qt::AlignTop);
@@ -455,8 +431,8 @@ void SwitchboardDetailView::_build()
     column->addWidget(m_saveButton);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
     _setChecklistShown(m_showChecklist);
     _setElectricalOpen(m_electricalOpen);
 }
@@ -505,13 +481,7 @@ void SwitchboardDetailView::_onSavePressed()
     if (!stored)
         return;
     SnackBar::show(this, l10n().saved());
-    if (m_callbacks.onClose) {
-        m_callbacks.onClose();
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->topPage() && navigator->topPage()->isAncestorOf(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onClose, PopWhen::onlyOwnPage);
 }
 
 // ---- Main switches ----
@@ -709,10 +679,8 @@ void SwitchboardDetailView::_removePhoto(int number)
     if (!m_record)
         return;
     QPointer<SwitchboardDetailView> self(this);
-    const bool yes = ConfirmDialog::ask(this, nlEn("Foto verwijderen", "Remove photo"),
-                                        nlEn("Weet je zeker dat je deze foto wilt verwijderen?",
-                                             "Are you sure you want to remove this photo?"),
-                                        nlEn("Verwijderen", "Delete"), nlEn("Annuleren", "Cancel"));
+    const bool yes = confirmPhotoRemoval(this, nlEn("Weet je zeker dat je deze foto wilt verwijderen?",
+                                                    "Are you sure you want to remove this photo?"));
     if (!yes || !self || !m_record)
         return;
     guarded("removing the photo failed:", [&] {

@@ -4,6 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/constateringen_picker.h"
+#include "screens/detail_view_support.h"
 #include "screens/flir_editor_dialog.h"
 #include "screens/thermogram_defect_action.h"
 #include "screens/thermogram_photo_actions.h"
@@ -14,15 +15,13 @@
 #include "services/platform/platform.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_row.h"
 #include "widgets/menu_icons.h"
-#include "widgets/navigator.h"
-#include "widgets/snack_bar.h"
 #include "widgets/screen_icons.h"
+#include "widgets/snack_bar.h"
 #include "widgets/widget_icons.h"
 
 #include <QHBoxLayout>
@@ -155,16 +154,7 @@ ThermogramDetailView::ThermogramDetailView(qint64 thermogramId, qint64 inspectio
       m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("thermogramDetailView"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_body->addWidget(loadingPage);
-    layout->addWidget(m_body);
+    m_body = addLoadingStack(this);
     QTimer::singleShot(0, this, [this] { _loadData(); });
 }
 
@@ -201,13 +191,7 @@ void ThermogramDetailView::_loadData()
 
 void ThermogramDetailView::_closeOrReport()
 {
-    if (m_callbacks.onMissing) {
-        m_callbacks.onMissing();
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->topPage() && navigator->topPage()->isAncestorOf(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onMissing, PopWhen::onlyOwnPage);
 }
 
 // ---- Building ----
@@ -215,22 +199,17 @@ void ThermogramDetailView::_closeOrReport()
 void ThermogramDetailView::_build()
 {
     const Thermogram &r = *m_record;
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("thermogramScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
+    const DetailForm form =
+        makeDetailForm(QStringLiteral("thermogramScroll"), 10, HorizontalScroll::asNeeded);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
     const auto store = [this](const QString &) { _save(); };
 
     // 1–3. The locations, each with its pick list.
-    const QStringList labels = {"Locatie", "Locatie A", "Locatie B"};
-    const QStringList categories = {"location", "location_a", "location_b"};
-    const QStringList texts = {r.location(), r.locationA(), r.locationB()};
+    const auto locationRows =
+        makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store, content);
     for (int i = 0; i < 3; ++i) {
-        LocationRow *row = LocationRow::forCategory(m_db, labels[i], categories[i], store, texts[i], content);
+        LocationRow *row = locationRows[std::size_t(i)];
         row->setObjectName(QStringLiteral("locationRow_%1").arg(i));
         m_locations << row;
         column->addWidget(row);
@@ -386,8 +365,8 @@ void ThermogramDetailView::_build()
     column->addWidget(m_saveButton);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
     _recordChanged();
 }
 
@@ -619,13 +598,7 @@ void ThermogramDetailView::_onSavePressed()
     if (!_save())
         return;
     SnackBar::show(this, l10n().saved());
-    if (m_callbacks.onClose) {
-        m_callbacks.onClose();
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->topPage() && navigator->topPage()->isAncestorOf(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onClose, PopWhen::onlyOwnPage);
 }
 
 void ThermogramDetailView::_setTempFields(const Thermogram &thermogram)

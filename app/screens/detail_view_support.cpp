@@ -1,0 +1,100 @@
+#include "screens/detail_view_support.h"
+
+#include "l10n/app_localizations.h"
+#include "widgets/busy_spinner.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/location_row.h"
+#include "widgets/navigator.h"
+
+#include <QFrame>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+QWidget *makeLoadingPage()
+{
+    auto *loadingPage = new QWidget;
+    auto *loadingLayout = new QVBoxLayout(loadingPage);
+    loadingLayout->addStretch(1);
+    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
+    loadingLayout->addStretch(1);
+    return loadingPage;
+}
+
+QStackedWidget *addLoadingStack(QWidget *view)
+{
+    auto *layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *body = new QStackedWidget(view);
+    body->addWidget(makeLoadingPage());
+    layout->addWidget(body);
+    return body;
+}
+
+DetailForm makeDetailForm(const QString &scrollName, int spacing, HorizontalScroll horizontal)
+{
+    DetailForm form;
+    form.scroll = new QScrollArea;
+    form.scroll->setObjectName(scrollName);
+    form.scroll->setFrameShape(QFrame::NoFrame);
+    form.scroll->setWidgetResizable(true);
+    if (horizontal == HorizontalScroll::never)
+        form.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form.content = new QWidget;
+    form.column = new QVBoxLayout(form.content);
+    form.column->setContentsMargins(16, 16, 16, 16);
+    form.column->setSpacing(spacing);
+    return form;
+}
+
+std::array<LocationRow *, 3> makeLocationRows(DatabaseService &database, const QStringList &texts,
+                                              const std::function<void(const QString &)> &onChanged,
+                                              QWidget *parent)
+{
+    const QString labels[3] = {QStringLiteral("Locatie"), QStringLiteral("Locatie A"),
+                               QStringLiteral("Locatie B")};
+    const QString categories[3] = {QStringLiteral("location"), QStringLiteral("location_a"),
+                                   QStringLiteral("location_b")};
+    std::array<LocationRow *, 3> rows = {nullptr, nullptr, nullptr};
+    for (int i = 0; i < 3; ++i)
+        rows[std::size_t(i)] =
+            LocationRow::forCategory(database, labels[i], categories[i], onChanged, texts.value(i), parent);
+    return rows;
+}
+
+PhotoContainer::Config photoSlotConfig(const QString &label, const std::optional<QString> &path,
+                                       std::function<void(const QString &)> onPhotoChanged,
+                                       std::function<void()> onRemove)
+{
+    PhotoContainer::Config config;
+    config.label = label;
+    config.photoPath = path;
+    config.aspectRatio = 4.0 / 3.0;
+    config.fit = PhotoContainer::Fit::cover;
+    config.onPhotoChanged = std::move(onPhotoChanged);
+    config.onRemove = std::move(onRemove);
+    return config;
+}
+
+bool confirmPhotoRemoval(QWidget *context, const QString &question)
+{
+    const bool nl = AppLocalizations::current().isNl();
+    return ConfirmDialog::ask(context,
+                              nl ? QStringLiteral("Foto verwijderen") : QStringLiteral("Remove photo"),
+                              question, nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
+                              nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
+}
+
+void leaveDetailView(QWidget *view, const std::function<void()> &instead, PopWhen when)
+{
+    if (instead) {
+        instead();
+        return;
+    }
+    Navigator *navigator = Navigator::of(view);
+    if (!navigator)
+        return;
+    if (when == PopWhen::onlyOwnPage && !(navigator->topPage() && navigator->topPage()->isAncestorOf(view)))
+        return;
+    navigator->pop();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// The frame the record editors share: the stack that shows a spinner until the form is built,
+// the scrolling form, the three place rows, the photo slots, the question before a photo goes
+// and the way an editor leaves its page.
+
+#include "widgets/photo_container.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class DatabaseService;
+class LocationRow;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class QWidget;
+
+// A page with the busy spinner in its middle.
+QWidget *makeLoadingPage();
+
+// Lays `view` out around one stack (no margins) whose first page is the loading page; the
+// editor adds its form as the second page once it has read its record.
+QStackedWidget *addLoadingStack(QWidget *view);
+
+// The scrolling form of an editor: the scroll area (named, frameless, resizing its content)
+// and the content's column with margins of 16 and the given spacing.
+struct DetailForm
+{
+    QScrollArea *scroll = nullptr;
+    QWidget *content = nullptr;
+    QVBoxLayout *column = nullptr;
+};
+enum class HorizontalScroll { asNeeded, never };
+DetailForm makeDetailForm(const QString &scrollName, int spacing, HorizontalScroll horizontal);
+
+// "Locatie", "Locatie A" and "Locatie B" with their texts, each with the pick list of its
+// category; a typed or picked change goes to onChanged. The caller places them.
+std::array<LocationRow *, 3> makeLocationRows(DatabaseService &database, const QStringList &texts,
+                                              const std::function<void(const QString &)> &onChanged,
+                                              QWidget *parent);
+
+// The settings of a photo slot of an editor: 4:3, the photo covering the slot.
+PhotoContainer::Config photoSlotConfig(const QString &label, const std::optional<QString> &path,
+                                       std::function<void(const QString &)> onPhotoChanged,
+                                       std::function<void()> onRemove);
+
+// "Foto verwijderen" with the given question; answers whether the user chose to delete.
+bool confirmPhotoRemoval(QWidget *context, const QString &question);
+
+// How an editor leaves: with `instead` set it is called (the editor sits in a pane); otherwise
+// the navigator's top page goes. With OnlyOwnPage the page goes only when it holds the editor.
+enum class PopWhen { always, onlyOwnPage };
+void leaveDetailView(QWidget *view, const std::function<void()> &instead, PopWhen when);
