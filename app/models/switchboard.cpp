@@ -2,6 +2,7 @@
 
 #include "models/location_parts.h"
 #include "models/record_json.h"
+#include "models/record_place_columns.h"
 
 namespace {
 
@@ -157,10 +158,7 @@ Switchboard Switchboard::fromMap(const RowMap &row)
     Fields f;
     f.id = row.optInt(QStringLiteral("id"));
     f.name = row.text(QStringLiteral("name"));
-    f.location = row.text(QStringLiteral("location"));
-    f.locationA = row.text(QStringLiteral("location_a"));
-    f.locationB = row.text(QStringLiteral("location_b"));
-    f.installationComponent = row.text(QStringLiteral("installation_component"));
+    readPlaceColumns(row, f);
     f.system = row.text(QStringLiteral("system"), QStringLiteral("TN-S"));
     f.shortCircuitCurrent = row.optInt(QStringLiteral("short_circuit_current"));
     f.protection = row.text(QStringLiteral("protection"), QStringLiteral("B 40 A"));
@@ -194,10 +192,7 @@ RowMap Switchboard::toMap() const
         map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
     map.insert(QStringLiteral("name"), m_f.name);
-    map.insert(QStringLiteral("location"), m_f.location);
-    map.insert(QStringLiteral("location_a"), m_f.locationA);
-    map.insert(QStringLiteral("location_b"), m_f.locationB);
-    map.insert(QStringLiteral("installation_component"), m_f.installationComponent);
+    writePlaceColumns(map, m_f);
     map.insert(QStringLiteral("system"), m_f.system);
     map.insert(QStringLiteral("short_circuit_current"), m_f.shortCircuitCurrent);
     map.insert(QStringLiteral("protection"), m_f.protection);
@@ -227,10 +222,7 @@ Switchboard Switchboard::copyWith(const SwitchboardChanges &c) const
 {
     Fields f = m_f;
     f.name = c.name.value_or(f.name);
-    f.location = c.location.value_or(f.location);
-    f.locationA = c.locationA.value_or(f.locationA);
-    f.locationB = c.locationB.value_or(f.locationB);
-    f.installationComponent = c.installationComponent.value_or(f.installationComponent);
+    applyPlaceChanges(f, c);
     f.system = c.system.value_or(f.system);
     if (c.shortCircuitCurrent)
         f.shortCircuitCurrent = c.shortCircuitCurrent;
