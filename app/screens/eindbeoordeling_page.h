@@ -4,6 +4,7 @@
 #include "models/final_assessment.h"
 #include "models/title_page.h"
 #include "utils/date_arithmetic.h"
+#include "widgets/signature_stack.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -64,7 +65,7 @@ public:
     bool showsSavedSignature() const;
 
 private:
-    QStackedWidget *m_signature = nullptr;
+    SignatureStack m_signature;
 };
 
 // The question of the term dialog: the basis (from the standards) and a term of 1 to 5 years.

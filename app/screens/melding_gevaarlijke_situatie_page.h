@@ -2,6 +2,7 @@
 
 #include "models/company_details.h"
 #include "models/defect.h"
+#include "widgets/signature_stack.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ public:
     bool showsSavedSignature() const;
 
 private:
-    QStackedWidget *m_stack = nullptr;
+    SignatureStack m_stack;
 };
 
 // The notice of a dangerous situation for one defect: the installation responsible, the notice
