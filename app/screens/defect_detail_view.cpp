@@ -41,21 +41,6 @@ const AppLocalizations &l10n()
     return AppLocalizations::current();
 }
 
-QString nlEn(const char *nl, const char *en)
-{
-    return QString::fromUtf8(l10n().isNl() ? nl : en);
-}
-
-// Runs a user action; a failure ends it and reaches the log only.
-template <typename F> void guarded(const char *what, F &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qCWarning(lcDefect) << what << errorText(e);
-    }
-}
-
 const QStringList kScopeLabels = {QStringLiteral("S8"), QStringLiteral("S10"), QStringLiteral("S12"),
                                   QStringLiteral("EOS")};
 
@@ -185,13 +170,14 @@ DefectDetailView::DefectDetailView(qint64 defectId, qint64 inspectionId, Callbac
 {
     setObjectName(QStringLiteral("defectDetailView"));
     m_body = addLoadingStack(this);
-    QTimer::singleShot(0, this, [this] { guarded("loading the defect failed:", [this] { _loadData(); }); });
+    QTimer::singleShot(0, this,
+                       [this] { guarded(lcDefect, "loading the defect failed:", [this] { _loadData(); }); });
 }
 
 DefectDetailView::~DefectDetailView()
 {
     // The last texts typed are written when the editor goes away.
-    guarded("the closing store failed:", [this] { _save(); });
+    guarded(lcDefect, "the closing store failed:", [this] { _save(); });
 }
 
 // ---- Loading ----
@@ -236,7 +222,7 @@ void DefectDetailView::_build()
     const DetailForm form = makeDetailForm(QStringLiteral("defectScroll"), 12, HorizontalScroll::never);
     QWidget *content = form.content;
     QVBoxLayout *column = form.column;
-    const auto store = [this](const QString &) { guarded("storing failed:", [this] { _save(); }); };
+    const auto store = [this](const QString &) { guarded(lcDefect, "storing failed:", [this] { _save(); }); };
 
     // 1. Number and location.
     auto *firstRow = new QHBoxLayout;
@@ -249,11 +235,10 @@ void DefectDetailView::_build()
     m_numberField->setObjectName(QStringLiteral("numberField"));
     m_numberField->setFixedWidth(72);
     firstRow->addWidget(m_numberField, 0, Qt::AlignTop);
-    const auto locationRows =
-        makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store, content);
+    const auto locationRows = makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store,
+                                               content, RowNames::indexed);
     for (int i = 0; i < 3; ++i) {
         LocationRow *row = locationRows[std::size_t(i)];
-        row->setObjectName(QStringLiteral("locationRow_%1").arg(i));
         m_locationRows << row;
         if (i == 0) {
             firstRow->addWidget(row, 1);
@@ -293,7 +278,7 @@ void DefectDetailView::_build()
     m_naamCodeButton->setToolTip(QStringLiteral("Kies Naam/code"));
     m_naamCodeButton->setEnabled(!m_switchboards.empty());
     connect(m_naamCodeButton, &QToolButton::clicked, this,
-            [this] { guarded("picking a switchboard failed:", [this] { _pickNaamCode(); }); });
+            [this] { guarded(lcDefect, "picking a switchboard failed:", [this] { _pickNaamCode(); }); });
     componentRow->addWidget(m_naamCodeButton, 0, Qt::AlignVCenter);
     column->addLayout(componentRow);
 
@@ -306,7 +291,7 @@ void DefectDetailView::_build()
     classConfig.sortItems = false;
     classConfig.value = r.classification();
     classConfig.onChanged = [this](const QString &code) {
-        guarded("changing the classification failed:", [&] { _setClassification(code); });
+        guarded(lcDefect, "changing the classification failed:", [&] { _setClassification(code); });
     };
     m_classification = new CustomDropdown(std::move(classConfig), content);
     m_classification->setObjectName(QStringLiteral("classificationDropdown"));
@@ -319,8 +304,9 @@ void DefectDetailView::_build()
     m_findingsButton->setAutoRaise(true);
     m_findingsButton->setToolTip(QStringLiteral("Opzoeken in rapport constateringen"));
     m_findingsButton->setEnabled(!m_constateringen.empty());
-    connect(m_findingsButton, &QToolButton::clicked, this,
-            [this] { guarded("picking a finding failed:", [this] { _pickFromConstateringen(); }); });
+    connect(m_findingsButton, &QToolButton::clicked, this, [this] {
+        guarded(lcDefect, "picking a finding failed:", [this] { _pickFromConstateringen(); });
+    });
     classRow->addWidget(m_findingsButton, 0, Qt::AlignVCenter);
     m_scopes = new DefectScopeChips(
         {r.scope8(), r.scope10(), r.scope12(), r.scopeEos()},
@@ -339,15 +325,7 @@ void DefectDetailView::_build()
 
     // 6 to 8. The texts.
     const auto textField = [&](const QString &label, int lines, const QString &text, const QString &name) {
-        CustomTextField::Config config;
-        config.label = label;
-        config.maxLines = lines;
-        config.text = text;
-        config.onChanged = store;
-        auto *field = new CustomTextField(std::move(config), content);
-        field->setObjectName(name);
-        column->addWidget(field);
-        return field;
+        return addRecordTextField(column, content, label, lines, text, store, name);
     };
     m_description = textField(t.defectDescription(), 5, r.description(), QStringLiteral("descriptionField"));
     m_toelichting =
@@ -375,7 +353,7 @@ void DefectDetailView::_build()
                  cardStyle.arg("#FFFFFF", "#E0E0E0", "#F5F5F5"), content);
     m_herstelCard->setObjectName(QStringLiteral("herstelCard"));
     connect(static_cast<QPushButton *>(m_herstelCard), &QPushButton::clicked, this,
-            [this] { guarded("opening the repair failed:", [this] { _openHerstel(); }); });
+            [this] { guarded(lcDefect, "opening the repair failed:", [this] { _openHerstel(); }); });
     column->addWidget(m_herstelCard);
 
     // 11. Notice of a dangerous situation ("Rd" only).
@@ -385,7 +363,7 @@ void DefectDetailView::_build()
                              cardStyle.arg("#FFEBEE", "#EF9A9A", "#FFCDD2"), content);
     m_meldingCard->setObjectName(QStringLiteral("meldingCard"));
     connect(static_cast<QPushButton *>(m_meldingCard), &QPushButton::clicked, this,
-            [this] { guarded("opening the notice failed:", [this] { _openMelding(); }); });
+            [this] { guarded(lcDefect, "opening the notice failed:", [this] { _openMelding(); }); });
     column->addWidget(m_meldingCard);
 
     // 12, 13. New defect at the same place; save.
@@ -396,7 +374,7 @@ void DefectDetailView::_build()
     m_newDefect->setStyleSheet(QStringLiteral("QPushButton { background: #F57C00; color: white; }"
                                               "QPushButton:focus { border: 2px solid #1976D2; }"));
     connect(m_newDefect, &QPushButton::clicked, this,
-            [this] { guarded("creating a defect failed:", [this] { _createSimilarDefect(); }); });
+            [this] { guarded(lcDefect, "creating a defect failed:", [this] { _createSimilarDefect(); }); });
     column->addWidget(m_newDefect);
     m_saveButton = new QPushButton(nlEn("Opslaan", "Save"), content);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
@@ -426,7 +404,7 @@ AnnotatablePhoto *DefectDetailView::_makePhoto(int number, QWidget *parent)
         _change(c);
     };
     config.onRemove = [this, number] {
-        guarded("removing the photo failed:", [&] { _removePhoto(number); });
+        guarded(lcDefect, "removing the photo failed:", [&] { _removePhoto(number); });
     };
     auto *photo = new AnnotatablePhoto(std::move(config), m_db, parent);
     photo->setObjectName(QStringLiteral("photo%1").arg(number));
@@ -497,7 +475,7 @@ void DefectDetailView::_change(const DefectChanges &changes)
         return;
     m_record = m_record->copyWith(changes);
     _redraw();
-    guarded("storing failed:", [this] { _save(); });
+    guarded(lcDefect, "storing failed:", [this] { _save(); });
 }
 
 void DefectDetailView::_setClassification(const QString &code)
@@ -514,7 +492,7 @@ void DefectDetailView::_setClassification(const QString &code)
 void DefectDetailView::_onSavePressed()
 {
     bool stored = false;
-    guarded("storing failed:", [&] { stored = _save(); });
+    guarded(lcDefect, "storing failed:", [&] { stored = _save(); });
     if (!stored)
         return;
     SnackBar::show(this, l10n().saved());
@@ -573,8 +551,9 @@ void DefectDetailView::_removePhoto(int number)
     // Only a file of our own photo folders that no row names any more goes; a file that an
     // imported or copied row points to stays where it is.
     if (path && !path->isEmpty())
-        guarded("deleting the photo file failed:",
-                [&] { PhotoService::instance().deleteOwnedFile(*path, m_db); });
+        guarded(lcDefect, "deleting the photo file failed:", [&] {
+            PhotoService::instance().deleteOwnedFile(*path, m_db);
+        });
     if (!self)
         return;
     m_record = next;
@@ -610,7 +589,7 @@ void DefectDetailView::_openMelding()
                         if (!self)
                             return;
                         // The notice page stores the customer's name and signature in the defect.
-                        guarded("reading the defect again failed:", [&] {
+                        guarded(lcDefect, "reading the defect again failed:", [&] {
                             if (std::optional<Defect> again = self->m_db.getDefect(self->m_defectId)) {
                                 self->m_record = again;
                                 self->_redraw();

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/custom_text_field.h"
 #include "widgets/location_row.h"
 #include "widgets/navigator.h"
 
@@ -10,6 +11,11 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+QString nlEn(const char *nl, const char *en)
+{
+    return QString::fromUtf8(AppLocalizations::current().isNl() ? nl : en);
+}
 
 QWidget *makeLoadingPage()
 {
@@ -49,17 +55,36 @@ DetailForm makeDetailForm(const QString &scrollName, int spacing, HorizontalScro
 
 std::array<LocationRow *, 3> makeLocationRows(DatabaseService &database, const QStringList &texts,
                                               const std::function<void(const QString &)> &onChanged,
-                                              QWidget *parent)
+                                              QWidget *parent, RowNames names)
 {
     const QString labels[3] = {QStringLiteral("Locatie"), QStringLiteral("Locatie A"),
                                QStringLiteral("Locatie B")};
     const QString categories[3] = {QStringLiteral("location"), QStringLiteral("location_a"),
                                    QStringLiteral("location_b")};
     std::array<LocationRow *, 3> rows = {nullptr, nullptr, nullptr};
-    for (int i = 0; i < 3; ++i)
-        rows[std::size_t(i)] =
+    for (int i = 0; i < 3; ++i) {
+        LocationRow *row =
             LocationRow::forCategory(database, labels[i], categories[i], onChanged, texts.value(i), parent);
+        if (names == RowNames::indexed)
+            row->setObjectName(QStringLiteral("locationRow_%1").arg(i));
+        rows[std::size_t(i)] = row;
+    }
     return rows;
+}
+
+CustomTextField *addRecordTextField(QVBoxLayout *column, QWidget *parent, const QString &label, int maxLines,
+                                    const QString &text, std::function<void(const QString &)> onChanged,
+                                    const QString &objectName)
+{
+    CustomTextField::Config config;
+    config.label = label;
+    config.maxLines = maxLines;
+    config.text = text;
+    config.onChanged = std::move(onChanged);
+    auto *field = new CustomTextField(std::move(config), parent);
+    field->setObjectName(objectName);
+    column->addWidget(field);
+    return field;
 }
 
 PhotoContainer::Config photoSlotConfig(const QString &label, const std::optional<QString> &path,

@@ -4,8 +4,10 @@
 // the scrolling form, the three place rows, the photo slots, the question before a photo goes
 // and the way an editor leaves its page.
 
+#include "utils/errors.h"
 #include "widgets/photo_container.h"
 
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 
@@ -13,12 +15,27 @@
 #include <functional>
 #include <optional>
 
+class CustomTextField;
 class DatabaseService;
 class LocationRow;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
+
+// The Dutch or the English text, after the language of the app.
+QString nlEn(const char *nl, const char *en);
+
+// Runs a user action; a failure ends it and reaches the log only, under `category`.
+using LogCategory = const QLoggingCategory &(*)();
+template <typename F> void guarded(LogCategory category, const char *what, F &&action)
+{
+    try {
+        action();
+    } catch (const std::exception &e) {
+        qCWarning(category) << what << errorText(e);
+    }
+}
 
 // A page with the busy spinner in its middle.
 QWidget *makeLoadingPage();
@@ -39,10 +56,18 @@ enum class HorizontalScroll { asNeeded, never };
 DetailForm makeDetailForm(const QString &scrollName, int spacing, HorizontalScroll horizontal);
 
 // "Locatie", "Locatie A" and "Locatie B" with their texts, each with the pick list of its
-// category; a typed or picked change goes to onChanged. The caller places them.
+// category; a typed or picked change goes to onChanged. The caller places them. With
+// RowNames::indexed they are named locationRow_0 to locationRow_2.
+enum class RowNames { none, indexed };
 std::array<LocationRow *, 3> makeLocationRows(DatabaseService &database, const QStringList &texts,
                                               const std::function<void(const QString &)> &onChanged,
-                                              QWidget *parent);
+                                              QWidget *parent, RowNames names = RowNames::none);
+
+// A text field of the record, named, holding `text` in up to `maxLines` lines, that hands every
+// change to onChanged; added to the end of `column`.
+CustomTextField *addRecordTextField(QVBoxLayout *column, QWidget *parent, const QString &label, int maxLines,
+                                    const QString &text, std::function<void(const QString &)> onChanged,
+                                    const QString &objectName);
 
 // The settings of a photo slot of an editor: 4:3, the photo covering the slot.
 PhotoContainer::Config photoSlotConfig(const QString &label, const std::optional<QString> &path,

@@ -41,11 +41,6 @@ const AppLocalizations &l10n()
     return AppLocalizations::current();
 }
 
-QString nlEn(const char *nl, const char *en)
-{
-    return QString::fromUtf8(l10n().isNl() ? nl : en);
-}
-
 // The pick lists in the order they are read, with their default lists.
 const QList<std::pair<QString, QStringList>> &defaultPickLists()
 {
@@ -64,16 +59,6 @@ const QList<std::pair<QString, QStringList>> &defaultPickLists()
         {"location_b", {}},
     };
     return lists;
-}
-
-// Runs a user action; a failure ends it and reaches the log only.
-template <typename F> void guarded(const char *what, F &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qCWarning(lcSwitchboard) << what << errorText(e);
-    }
 }
 
 QToolButton *foldHeading(const QString &title, QWidget *parent)
@@ -114,17 +99,19 @@ SwitchboardDetailView::SwitchboardDetailView(qint64 switchboardId, qint64 inspec
 {
     setObjectName(QStringLiteral("switchboardDetailView"));
     m_body = addLoadingStack(this);
-    QTimer::singleShot(0, this,
-                       [this] { guarded("loading the switchboard failed:", [this] { _loadData(); }); });
     QTimer::singleShot(0, this, [this] {
-        guarded("reading the checklist preference failed:", [this] { _loadShowChecklistPref(); });
+        guarded(lcSwitchboard, "loading the switchboard failed:", [this] { _loadData(); });
+    });
+    QTimer::singleShot(0, this, [this] {
+        guarded(lcSwitchboard,
+                "reading the checklist preference failed:", [this] { _loadShowChecklistPref(); });
     });
 }
 
 SwitchboardDetailView::~SwitchboardDetailView()
 {
     // The last texts typed are written when the editor goes away.
-    guarded("the closing store failed:", [this] { _save(); });
+    guarded(lcSwitchboard, "the closing store failed:", [this] { _save(); });
 }
 
 QStringList SwitchboardDetailView::pickList(const QString &category) const
@@ -183,7 +170,9 @@ void SwitchboardDetailView::_build()
         makeDetailForm(QStringLiteral("switchboardScroll"), 8, HorizontalScroll::asNeeded);
     QWidget *content = form.content;
     QVBoxLayout *column = form.column;
-    const auto store = [this](const QString &) { guarded("storing failed:", [this] { _save(); }); };
+    const auto store = [this](const QString &) {
+        guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
+    };
 
     // 1. Installation component and name.
     auto *firstRow = new QHBoxLayout;
@@ -210,11 +199,9 @@ void SwitchboardDetailView::_build()
 
     // 2. Locations, each with its pick list.
     // The pick button stays disabled while the category has no values; a pick stores at once.
-    const auto locationRows =
-        makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store, content);
-    for (int i = 0; i < 3; ++i) {
-        LocationRow *row = locationRows[std::size_t(i)];
-        row->setObjectName(QStringLiteral("locationRow_%1").arg(i));
+    const auto locationRows = makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store,
+                                               content, RowNames::indexed);
+    for (LocationRow *row : locationRows) {
         m_locationRows << row;
         column->addWidget(row);
     }
@@ -335,8 +322,9 @@ void SwitchboardDetailView::_build()
         _setChecklistShown(!m_showChecklist);
         const bool shown = m_showChecklist;
         QTimer::singleShot(0, [shown] {
-            guarded("writing the checklist preference failed:",
-                    [shown] { Platform::preferences().setBool(showChecklistKey, shown); });
+            guarded(lcSwitchboard, "writing the checklist preference failed:", [shown] {
+                Platform::preferences().setBool(showChecklistKey, shown);
+            });
         });
     });
     includeRow->addWidget(m_eye, 0, Qt::AlignTop);
@@ -383,15 +371,7 @@ void SwitchboardDetailView::_build()
 
     // 8. Remarks.
     const auto remark = [&](const QString &label, const QString &text, const QString &name) {
-        CustomTextField::Config config;
-        config.label = label;
-        config.maxLines = 3;
-        config.text = text;
-        config.onChanged = store;
-        auto *field = new CustomTextField(std::move(config), content);
-        field->setObjectName(name);
-        column->addWidget(field);
-        return field;
+        return addRecordTextField(column, content, label, 3, text, store, name);
     };
     column->addSpacing(8);
     m_opmerking = remark(QStringLiteral("Opmerking"), r.opmerking(), QStringLiteral("opmerkingField"));
@@ -423,7 +403,7 @@ void SwitchboardDetailView::_build()
     m_createDefect->setObjectName(QStringLiteral("createDefectButton"));
     m_createDefect->setStyleSheet(QStringLiteral("QPushButton { background: #FF9800; color: white; }"));
     connect(m_createDefect, &QPushButton::clicked, this,
-            [this] { guarded("creating the defect failed:", [this] { _createDefect(); }); });
+            [this] { guarded(lcSwitchboard, "creating the defect failed:", [this] { _createDefect(); }); });
     column->addWidget(m_createDefect);
     m_saveButton = new QPushButton(nlEn("Opslaan", "Save"), content);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
@@ -471,13 +451,13 @@ void SwitchboardDetailView::_change(const SwitchboardChanges &changes)
     if (!m_record)
         return;
     m_record = m_record->copyWith(changes);
-    guarded("storing failed:", [this] { _save(); });
+    guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
 }
 
 void SwitchboardDetailView::_onSavePressed()
 {
     bool stored = false;
-    guarded("storing failed:", [&] { stored = _save(); });
+    guarded(lcSwitchboard, "storing failed:", [&] { stored = _save(); });
     if (!stored)
         return;
     SnackBar::show(this, l10n().saved());
@@ -532,7 +512,7 @@ void SwitchboardDetailView::_addEntry()
     f.id = m_nextEntryId++;
     m_entries.append(HoofdschakelaarEntry(std::move(f)));
     _rebuildCards();
-    guarded("storing failed:", [this] { _save(); });
+    guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
 }
 
 void SwitchboardDetailView::_removeEntry(qint64 entryId)
@@ -543,7 +523,7 @@ void SwitchboardDetailView::_removeEntry(qint64 entryId)
             list << entry;
     m_entries = list;
     _rebuildCards();
-    guarded("storing failed:", [this] { _save(); });
+    guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
 }
 
 void SwitchboardDetailView::_entryChanged(qint64 entryId, const HoofdschakelaarEntry &entry)
@@ -553,7 +533,7 @@ void SwitchboardDetailView::_entryChanged(qint64 entryId, const HoofdschakelaarE
         if (element.id() == entryId)
             element = entry;
     m_entries = list;
-    guarded("storing failed:", [this] { _save(); });
+    guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
 }
 
 // ---- Checklists ----
@@ -683,7 +663,7 @@ void SwitchboardDetailView::_removePhoto(int number)
                                                     "Are you sure you want to remove this photo?"));
     if (!yes || !self || !m_record)
         return;
-    guarded("removing the photo failed:", [&] {
+    guarded(lcSwitchboard, "removing the photo failed:", [&] {
         const std::optional<QString> path = number == 1 ? m_record->photo1Path() : m_record->photo2Path();
         SwitchboardChanges c;
         (number == 1 ? c.clearPhoto1Path : c.clearPhoto2Path) = true;
@@ -693,8 +673,9 @@ void SwitchboardDetailView::_removePhoto(int number)
         // Only a file of our own photos folder that no row names any more goes; a file an
         // imported row pointed to elsewhere stays where it is.
         if (path && !path->isEmpty())
-            guarded("deleting the photo file failed:",
-                    [&] { PhotoService::instance().deleteOwnedFile(*path, m_db); });
+            guarded(lcSwitchboard, "deleting the photo file failed:", [&] {
+                PhotoService::instance().deleteOwnedFile(*path, m_db);
+            });
         photo(number)->setPhotoPath(std::nullopt);
         if (m_callbacks.onSaved)
             m_callbacks.onSaved(next);

@@ -46,11 +46,6 @@ const AppLocalizations &l10n()
     return AppLocalizations::current();
 }
 
-QString nlEn(const char *nl, const char *en)
-{
-    return QString::fromUtf8(l10n().isNl() ? nl : en);
-}
-
 ThermogramDetailView::EditorDialog &editorDialog()
 {
     static ThermogramDetailView::EditorDialog dialog;
@@ -206,11 +201,9 @@ void ThermogramDetailView::_build()
     const auto store = [this](const QString &) { _save(); };
 
     // 1–3. The locations, each with its pick list.
-    const auto locationRows =
-        makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store, content);
-    for (int i = 0; i < 3; ++i) {
-        LocationRow *row = locationRows[std::size_t(i)];
-        row->setObjectName(QStringLiteral("locationRow_%1").arg(i));
+    const auto locationRows = makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store,
+                                               content, RowNames::indexed);
+    for (LocationRow *row : locationRows) {
         m_locations << row;
         column->addWidget(row);
     }
@@ -267,22 +260,10 @@ void ThermogramDetailView::_build()
     column->addLayout(classRow);
 
     // 6–7. Description and explanation.
-    CustomTextField::Config descriptionConfig;
-    descriptionConfig.label = QStringLiteral("Omschrijving");
-    descriptionConfig.maxLines = 5;
-    descriptionConfig.text = r.description();
-    descriptionConfig.onChanged = store;
-    m_description = new CustomTextField(std::move(descriptionConfig), content);
-    m_description->setObjectName(QStringLiteral("descriptionField"));
-    column->addWidget(m_description);
-    CustomTextField::Config toelichtingConfig;
-    toelichtingConfig.label = QStringLiteral("Toelichting");
-    toelichtingConfig.maxLines = 3;
-    toelichtingConfig.text = r.toelichting();
-    toelichtingConfig.onChanged = store;
-    m_toelichting = new CustomTextField(std::move(toelichtingConfig), content);
-    m_toelichting->setObjectName(QStringLiteral("toelichtingField"));
-    column->addWidget(m_toelichting);
+    m_description = addRecordTextField(column, content, QStringLiteral("Omschrijving"), 5, r.description(),
+                                       store, QStringLiteral("descriptionField"));
+    m_toelichting = addRecordTextField(column, content, QStringLiteral("Toelichting"), 3, r.toelichting(),
+                                       store, QStringLiteral("toelichtingField"));
 
     // 8. The temperature row.
     auto *tempRow = new QHBoxLayout;
