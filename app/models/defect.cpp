@@ -1,8 +1,8 @@
 #include "models/defect.h"
 
 #include "models/location_parts.h"
+#include "models/record_columns.h"
 #include "models/record_json.h"
-#include "models/record_place_columns.h"
 #include "utils/errors.h"
 
 namespace {
@@ -74,8 +74,7 @@ Defect Defect::fromMap(const RowMap &row)
     f.id = row.optInt(QStringLiteral("id"));
     readPlaceColumns(row, f);
     readFindingColumns(row, f);
-    f.photo1Path = row.optText(QStringLiteral("photo1_path"));
-    f.photo2Path = row.optText(QStringLiteral("photo2_path"));
+    readTwoPhotoColumns(row, f);
     f.hasAnnotations = flagIsOne(row, QStringLiteral("has_annotations"));
     f.scope8 = flagIsOne(row, QStringLiteral("scope8"));
     f.scope10 = flagIsOne(row, QStringLiteral("scope10"));
@@ -99,8 +98,7 @@ RowMap Defect::toMap() const
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
     writePlaceColumns(map, m_f);
     writeFindingColumns(map, m_f);
-    map.insert(QStringLiteral("photo1_path"), m_f.photo1Path);
-    map.insert(QStringLiteral("photo2_path"), m_f.photo2Path);
+    writeTwoPhotoColumns(map, m_f);
     map.insert(QStringLiteral("scope8"), m_f.scope8);
     map.insert(QStringLiteral("scope10"), m_f.scope10);
     map.insert(QStringLiteral("scope12"), m_f.scope12);
@@ -120,14 +118,7 @@ Defect Defect::copyWith(const DefectChanges &c) const
     Fields f = m_f;
     applyPlaceChanges(f, c);
     applyFindingChanges(f, c);
-    if (c.photo1Path)
-        f.photo1Path = c.photo1Path;
-    if (c.photo2Path)
-        f.photo2Path = c.photo2Path;
-    if (c.clearPhoto1Path)
-        f.photo1Path.reset();
-    if (c.clearPhoto2Path)
-        f.photo2Path.reset();
+    applyTwoPhotoChanges(f, c);
     f.scope8 = c.scope8.value_or(f.scope8);
     f.scope10 = c.scope10.value_or(f.scope10);
     f.scope12 = c.scope12.value_or(f.scope12);

@@ -1,8 +1,8 @@
 #include "models/switchboard.h"
 
 #include "models/location_parts.h"
+#include "models/record_columns.h"
 #include "models/record_json.h"
-#include "models/record_place_columns.h"
 
 namespace {
 
@@ -169,8 +169,7 @@ Switchboard Switchboard::fromMap(const RowMap &row)
     f.cableLength = row.optInt(QStringLiteral("cable_length"));
     f.mainSwitchCurrent = row.optInt(QStringLiteral("main_switch_current"));
     f.mainSwitchPoles = row.optInt(QStringLiteral("main_switch_poles"));
-    f.photo1Path = row.optText(QStringLiteral("photo1_path"));
-    f.photo2Path = row.optText(QStringLiteral("photo2_path"));
+    readTwoPhotoColumns(row, f);
     f.visualInspection =
         readTextMap(row, QStringLiteral("visual_inspection_json"), switchboardDefaultVisualInspection());
     f.measurements = readTextMap(row, QStringLiteral("measurements_json"), switchboardDefaultMeasurements());
@@ -203,8 +202,7 @@ RowMap Switchboard::toMap() const
     map.insert(QStringLiteral("cable_length"), m_f.cableLength);
     map.insert(QStringLiteral("main_switch_current"), m_f.mainSwitchCurrent);
     map.insert(QStringLiteral("main_switch_poles"), m_f.mainSwitchPoles);
-    map.insert(QStringLiteral("photo1_path"), m_f.photo1Path);
-    map.insert(QStringLiteral("photo2_path"), m_f.photo2Path);
+    writeTwoPhotoColumns(map, m_f);
     map.insert(QStringLiteral("visual_inspection_json"), writeTextMap(m_f.visualInspection));
     map.insert(QStringLiteral("measurements_json"), writeTextMap(m_f.measurements));
     map.insert(QStringLiteral("electrical_measurements_json"), writeTextMap(m_f.electricalMeasurements));
@@ -241,14 +239,7 @@ Switchboard Switchboard::copyWith(const SwitchboardChanges &c) const
         f.mainSwitchCurrent = c.mainSwitchCurrent;
     if (c.mainSwitchPoles)
         f.mainSwitchPoles = c.mainSwitchPoles;
-    if (c.photo1Path)
-        f.photo1Path = c.photo1Path;
-    if (c.photo2Path)
-        f.photo2Path = c.photo2Path;
-    if (c.clearPhoto1Path)
-        f.photo1Path.reset();
-    if (c.clearPhoto2Path)
-        f.photo2Path.reset();
+    applyTwoPhotoChanges(f, c);
     if (c.visualInspection)
         f.visualInspection = *c.visualInspection;
     if (c.measurements)

@@ -1,8 +1,8 @@
 #include "models/thermogram.h"
 
 #include "models/location_parts.h"
+#include "models/record_columns.h"
 #include "models/record_json.h"
-#include "models/record_place_columns.h"
 #include "utils/file_names.h"
 
 #include <exception>

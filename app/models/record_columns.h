@@ -1,9 +1,9 @@
 #pragma once
 
-// The columns that place a record in the installation, stored alike by defects, thermograms and
-// switchboards: the three location levels and the installation part; defects and thermograms
-// add the name/code, classification and description of what was found. `Fields` and `Changes`
-// are a record's own field and change structs, which name these members the same.
+// Columns that defects, thermograms and switchboards store alike: the three location levels
+// and the installation part; for defects and thermograms the name/code, classification and
+// description of what was found; for defects and switchboards their two photos. `Fields` and
+// `Changes` are a record's own field and change structs, which name these members the same.
 
 #include "utils/row_map.h"
 
@@ -53,4 +53,29 @@ template <typename Fields, typename Changes> void applyFindingChanges(Fields &f,
     f.naamCode = c.naamCode.value_or(f.naamCode);
     f.classification = c.classification.value_or(f.classification);
     f.description = c.description.value_or(f.description);
+}
+
+template <typename Fields> void readTwoPhotoColumns(const RowMap &row, Fields &f)
+{
+    f.photo1Path = row.optText(QStringLiteral("photo1_path"));
+    f.photo2Path = row.optText(QStringLiteral("photo2_path"));
+}
+
+template <typename Fields> void writeTwoPhotoColumns(RowMap &map, const Fields &f)
+{
+    map.insert(QStringLiteral("photo1_path"), f.photo1Path);
+    map.insert(QStringLiteral("photo2_path"), f.photo2Path);
+}
+
+// A new path replaces the stored one; a clear flag wins over a path given with it.
+template <typename Fields, typename Changes> void applyTwoPhotoChanges(Fields &f, const Changes &c)
+{
+    if (c.photo1Path)
+        f.photo1Path = c.photo1Path;
+    if (c.photo2Path)
+        f.photo2Path = c.photo2Path;
+    if (c.clearPhoto1Path)
+        f.photo1Path.reset();
+    if (c.clearPhoto2Path)
+        f.photo2Path.reset();
 }
