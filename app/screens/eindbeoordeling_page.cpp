@@ -221,27 +221,22 @@ SignatorySection::SignatorySection(int number, const std::function<void()> &onCh
     label->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px; margin-top: 8px;"));
     column->addWidget(label);
 
-    m_signature = SignatureStack::build({l10n.signHere(), l10n.save(), l10n.clearSignature()}, this);
-    pad = m_signature.pad;
-    padClearButton = m_signature.padClearButton;
-    padSaveButton = m_signature.padSaveButton;
-    savedImage = m_signature.savedImage;
-    clearSignatureButton = m_signature.clearSignatureButton;
-    column->addWidget(m_signature.stack);
+    buildSignatureStack({l10n.signHere(), l10n.save(), l10n.clearSignature()}, this);
+    column->addWidget(signatureStack);
 }
 
 void SignatorySection::showSignature(const QString &base64Png)
 {
     if (base64Png.isEmpty()) {
-        m_signature.showPad();
+        showPad();
         return;
     }
-    m_signature.showSaved(signaturePixmap(base64Png));
+    showSaved(signaturePixmap(base64Png));
 }
 
 bool SignatorySection::showsSavedSignature() const
 {
-    return m_signature.showsSaved();
+    return showsSaved();
 }
 
 // ---- Term dialog ----

@@ -42,7 +42,7 @@ private:
 };
 
 // One signatory: name, function, date and signature, with the choice of a company inspector.
-class SignatorySection : public QWidget
+class SignatorySection : public QWidget, public SignatureStack
 {
     Q_OBJECT
 public:
@@ -54,18 +54,10 @@ public:
     CustomTextField *functionField = nullptr;
     CustomTextField *dateField = nullptr;
     QPushButton *pickInspectorButton = nullptr;
-    SignaturePad *pad = nullptr;
-    QPushButton *padClearButton = nullptr;
-    QPushButton *padSaveButton = nullptr;
-    QLabel *savedImage = nullptr;
-    QPushButton *clearSignatureButton = nullptr;
 
     // Shows the stored signature, or the pad when there is none.
     void showSignature(const QString &base64Png);
     bool showsSavedSignature() const;
-
-private:
-    SignatureStack m_signature;
 };
 
 // The question of the term dialog: the basis (from the standards) and a term of 1 to 5 years.

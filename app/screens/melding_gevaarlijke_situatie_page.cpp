@@ -61,33 +61,28 @@ MeldingSigArea::MeldingSigArea(QWidget *parent) : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_stack = SignatureStack::build(
+    buildSignatureStack(
         {QStringLiteral("Teken hier"), QStringLiteral("Opslaan"), QStringLiteral("Handtekening wissen")},
         this);
-    pad = m_stack.pad;
-    padClearButton = m_stack.padClearButton;
-    padSaveButton = m_stack.padSaveButton;
-    savedImage = m_stack.savedImage;
-    clearSignatureButton = m_stack.clearSignatureButton;
-    column->addWidget(m_stack.stack);
+    column->addWidget(signatureStack);
 }
 
 void MeldingSigArea::showSignature(const QString &base64Png)
 {
     if (base64Png.isEmpty()) {
-        m_stack.showPad();
+        showPad();
         return;
     }
     QPixmap pixmap;
     pixmap.loadFromData(QByteArray::fromBase64(base64Png.toLatin1()), "PNG");
     if (pixmap.isNull())
         savedImage->clear();
-    m_stack.showSaved(pixmap);
+    showSaved(pixmap);
 }
 
 bool MeldingSigArea::showsSavedSignature() const
 {
-    return m_stack.showsSaved();
+    return showsSaved();
 }
 
 // ---- Page ----

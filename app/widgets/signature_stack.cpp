@@ -19,10 +19,9 @@ const QString kBoxStyle = QStringLiteral("background: white; border: 1px solid #
 constexpr int kSignatureHeight = 150;
 } // namespace
 
-SignatureStack SignatureStack::build(const Texts &texts, QWidget *parent)
+void SignatureStack::buildSignatureStack(const Texts &texts, QWidget *parent)
 {
-    SignatureStack s;
-    s.stack = new QStackedWidget(parent);
+    signatureStack = new QStackedWidget(parent);
 
     auto *padPage = new QWidget;
     auto *padColumn = new QVBoxLayout(padPage);
@@ -33,50 +32,49 @@ SignatureStack SignatureStack::build(const Texts &texts, QWidget *parent)
     padFrame->setFixedHeight(kSignatureHeight);
     auto *padFrameLayout = new QVBoxLayout(padFrame);
     padFrameLayout->setContentsMargins(1, 1, 1, 1);
-    s.pad = new SignaturePad(texts.hint, padFrame);
-    padFrameLayout->addWidget(s.pad);
+    pad = new SignaturePad(texts.hint, padFrame);
+    padFrameLayout->addWidget(pad);
     padColumn->addWidget(padFrame);
     auto *padButtons = new QHBoxLayout;
     padButtons->addStretch(1);
-    s.padClearButton = new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0x757575)),
-                                       QStringLiteral("Wissen"), padPage);
-    s.padClearButton->setObjectName(QStringLiteral("padClearButton"));
-    s.padClearButton->setProperty("variant", QStringLiteral("text"));
-    s.padClearButton->setStyleSheet(QStringLiteral("color: #757575;"));
-    s.padSaveButton =
+    padClearButton = new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0x757575)),
+                                     QStringLiteral("Wissen"), padPage);
+    padClearButton->setObjectName(QStringLiteral("padClearButton"));
+    padClearButton->setProperty("variant", QStringLiteral("text"));
+    padClearButton->setStyleSheet(QStringLiteral("color: #757575;"));
+    padSaveButton =
         new QPushButton(screenIcon(QStringLiteral("check"), AppTheme::colors().primary), texts.save, padPage);
-    s.padSaveButton->setObjectName(QStringLiteral("padSaveButton"));
-    padButtons->addWidget(s.padClearButton);
-    padButtons->addWidget(s.padSaveButton);
+    padSaveButton->setObjectName(QStringLiteral("padSaveButton"));
+    padButtons->addWidget(padClearButton);
+    padButtons->addWidget(padSaveButton);
     padColumn->addLayout(padButtons);
-    QObject::connect(s.padClearButton, &QPushButton::clicked, s.pad, &SignaturePad::clear);
-    s.stack->addWidget(padPage);
+    QObject::connect(padClearButton, &QPushButton::clicked, pad, &SignaturePad::clear);
+    signatureStack->addWidget(padPage);
 
     auto *savedPage = new QWidget;
     auto *savedColumn = new QVBoxLayout(savedPage);
     savedColumn->setContentsMargins(0, 4, 0, 0);
-    s.savedImage = new QLabel(savedPage);
-    s.savedImage->setObjectName(QStringLiteral("savedSignature"));
-    s.savedImage->setAlignment(Qt::AlignCenter);
-    s.savedImage->setFixedHeight(kSignatureHeight);
-    s.savedImage->setStyleSheet(kBoxStyle);
-    savedColumn->addWidget(s.savedImage);
+    savedImage = new QLabel(savedPage);
+    savedImage->setObjectName(QStringLiteral("savedSignature"));
+    savedImage->setAlignment(Qt::AlignCenter);
+    savedImage->setFixedHeight(kSignatureHeight);
+    savedImage->setStyleSheet(kBoxStyle);
+    savedColumn->addWidget(savedImage);
     auto *savedButtons = new QHBoxLayout;
     savedButtons->addStretch(1);
-    s.clearSignatureButton = new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0xD32F2F)),
-                                             texts.clearSignature, savedPage);
-    s.clearSignatureButton->setObjectName(QStringLiteral("clearSignatureButton"));
-    s.clearSignatureButton->setProperty("variant", QStringLiteral("danger"));
-    savedButtons->addWidget(s.clearSignatureButton);
+    clearSignatureButton = new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0xD32F2F)),
+                                           texts.clearSignature, savedPage);
+    clearSignatureButton->setObjectName(QStringLiteral("clearSignatureButton"));
+    clearSignatureButton->setProperty("variant", QStringLiteral("danger"));
+    savedButtons->addWidget(clearSignatureButton);
     savedColumn->addLayout(savedButtons);
-    s.stack->addWidget(savedPage);
-    return s;
+    signatureStack->addWidget(savedPage);
 }
 
 void SignatureStack::showPad() const
 {
     savedImage->clear();
-    stack->setCurrentIndex(0);
+    signatureStack->setCurrentIndex(0);
 }
 
 void SignatureStack::showSaved(const QPixmap &pixmap) const
@@ -85,10 +83,10 @@ void SignatureStack::showSaved(const QPixmap &pixmap) const
         savedImage->setPixmap(
             pixmap.scaled(QSize(std::max(40, savedImage->width() - 8), kSignatureHeight - 8),
                           Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    stack->setCurrentIndex(1);
+    signatureStack->setCurrentIndex(1);
 }
 
 bool SignatureStack::showsSaved() const
 {
-    return stack->currentIndex() == 1;
+    return signatureStack->currentIndex() == 1;
 }

@@ -11,9 +11,11 @@ class SignaturePad;
 
 // The signature field of a form, two pages in a stack: the pad in a white box with "Wissen"
 // (which clears the pad) and a save button, and the stored signature with a button that clears
-// it. The owner connects the save and clear buttons.
-struct SignatureStack
+// it. A form's signature widget takes it as a second base, builds it once and connects the save
+// and clear buttons.
+class SignatureStack
 {
+public:
     struct Texts
     {
         QString hint;           // inside the empty pad
@@ -21,14 +23,15 @@ struct SignatureStack
         QString clearSignature; // below the stored signature
     };
 
-    QStackedWidget *stack = nullptr;
+    QStackedWidget *signatureStack = nullptr;
     SignaturePad *pad = nullptr;
     QPushButton *padClearButton = nullptr;
     QPushButton *padSaveButton = nullptr;
     QLabel *savedImage = nullptr;
     QPushButton *clearSignatureButton = nullptr;
 
-    static SignatureStack build(const Texts &texts, QWidget *parent);
+    // Makes the stack, a child of `parent`, with its two pages; the caller places signatureStack.
+    void buildSignatureStack(const Texts &texts, QWidget *parent);
 
     // The empty pad.
     void showPad() const;
