@@ -3,11 +3,13 @@
 #include "l10n/app_localizations.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_row.h"
 #include "widgets/navigator.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -34,6 +36,18 @@ QStackedWidget *addLoadingStack(QWidget *view)
     auto *body = new QStackedWidget(view);
     body->addWidget(makeLoadingPage());
     layout->addWidget(body);
+    return body;
+}
+
+QStackedWidget *addAppBarAndLoadingStack(QWidget *page, QWidget *appBar)
+{
+    auto *body = new QStackedWidget(page);
+    body->addWidget(makeLoadingPage());
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(appBar);
+    layout->addWidget(body, 1);
     return body;
 }
 
@@ -84,6 +98,33 @@ CustomTextField *addRecordTextField(QVBoxLayout *column, QWidget *parent, const 
     auto *field = new CustomTextField(std::move(config), parent);
     field->setObjectName(objectName);
     column->addWidget(field);
+    return field;
+}
+
+CustomDropdown *addComponentChoice(QHBoxLayout *row, QWidget *parent, const QStringList &items,
+                                   const QString &value, std::function<void(const QString &)> onChanged)
+{
+    CustomDropdown::Config config;
+    config.label = QStringLiteral("Installatie onderdeel");
+    config.items = items;
+    config.value = value;
+    config.onChanged = std::move(onChanged);
+    auto *choice = new CustomDropdown(std::move(config), parent);
+    choice->setObjectName(QStringLiteral("installationComponent"));
+    row->addWidget(choice, 1);
+    return choice;
+}
+
+CustomTextField *addRowTextField(QHBoxLayout *row, QWidget *parent, const QString &label, const QString &text,
+                                 std::function<void(const QString &)> onChanged, const QString &objectName)
+{
+    CustomTextField::Config config;
+    config.label = label;
+    config.text = text;
+    config.onChanged = std::move(onChanged);
+    auto *field = new CustomTextField(std::move(config), parent);
+    field->setObjectName(objectName);
+    row->addWidget(field, 1);
     return field;
 }
 

@@ -15,9 +15,11 @@
 #include <functional>
 #include <optional>
 
+class CustomDropdown;
 class CustomTextField;
 class DatabaseService;
 class LocationRow;
+class QHBoxLayout;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
@@ -44,6 +46,10 @@ QWidget *makeLoadingPage();
 // editor adds its form as the second page once it has read its record.
 QStackedWidget *addLoadingStack(QWidget *view);
 
+// Lays a page out as its app bar over one stack (no margins, no spacing) whose first page is the
+// loading page; the page adds its form as the second page once it has read its data.
+QStackedWidget *addAppBarAndLoadingStack(QWidget *page, QWidget *appBar);
+
 // The scrolling form of an editor: the scroll area (named, frameless, resizing its content)
 // and the content's column with margins of 16 and the given spacing.
 struct DetailForm
@@ -68,6 +74,14 @@ std::array<LocationRow *, 3> makeLocationRows(DatabaseService &database, const Q
 CustomTextField *addRecordTextField(QVBoxLayout *column, QWidget *parent, const QString &label, int maxLines,
                                     const QString &text, std::function<void(const QString &)> onChanged,
                                     const QString &objectName);
+
+// The "Installatie onderdeel" choice of a record (named installationComponent), stretched in `row`.
+CustomDropdown *addComponentChoice(QHBoxLayout *row, QWidget *parent, const QStringList &items,
+                                   const QString &value, std::function<void(const QString &)> onChanged);
+
+// A one-line text field of the record, named, stretched in `row`; every change goes to onChanged.
+CustomTextField *addRowTextField(QHBoxLayout *row, QWidget *parent, const QString &label, const QString &text,
+                                 std::function<void(const QString &)> onChanged, const QString &objectName);
 
 // The settings of a photo slot of an editor: 4:3, the photo covering the slot.
 PhotoContainer::Config photoSlotConfig(const QString &label, const std::optional<QString> &path,

@@ -367,13 +367,7 @@ EindbeoordelingPage::EindbeoordelingPage(qint64 inspectionId, QWidget *parent)
     setObjectName(QStringLiteral("eindbeoordelingPage"));
     m_appBar = new AppBar(this);
     m_appBar->setTitle(AppLocalizations::current().finalAssessment());
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(makeLoadingPage());
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addWidget(m_body, 1);
+    m_body = addAppBarAndLoadingStack(this, m_appBar);
     QTimer::singleShot(0, this, &EindbeoordelingPage::_loadData);
 }
 
@@ -433,15 +427,10 @@ void EindbeoordelingPage::_load()
 void EindbeoordelingPage::_build()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("eindbeoordelingScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
+    const DetailForm form =
+        makeDetailForm(QStringLiteral("eindbeoordelingScroll"), 0, HorizontalScroll::never);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
     const auto save = [this](const QString &) { _autoSave(); };
 
     column->addWidget(new SectionHeader(l10n.finalAssessment(), nullptr, content));
@@ -488,8 +477,8 @@ void EindbeoordelingPage::_build()
         column->addWidget(section);
     }
     column->addStretch(1);
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
 }
 
 bool EindbeoordelingPage::_autoSave()
@@ -538,27 +527,35 @@ void EindbeoordelingPage::_showInspectieTermijnPicker()
     _autoSave();
 }
 
-void EindbeoordelingPage::_pickInspector(int number)
+std::optional<CompanyInspector>
+EindbeoordelingPage::pickInspector(QWidget *context, const std::vector<CompanyInspector> &inspectors)
 {
-    if (m_inspectors.empty()) {
+    if (inspectors.empty()) {
         SnackBar::show(
-            this,
+            context,
             QStringLiteral(
                 "Geen inspecteurs beschikbaar. Voeg eerst een inspecteur toe in Bedrijfsgegevens."),
             4s);
-        return;
+        return std::nullopt;
     }
-    const QPointer<EindbeoordelingPage> self(this);
-    const std::optional<int> chosen = askInspector(this, m_inspectors);
-    if (!self || !chosen || *chosen < 0 || *chosen >= int(m_inspectors.size()))
+    const QPointer<QWidget> self(context);
+    const std::optional<int> chosen = askInspector(context, inspectors);
+    if (!self || !chosen || *chosen < 0 || *chosen >= int(inspectors.size()))
+        return std::nullopt;
+    return inspectors.at(size_t(*chosen));
+}
+
+void EindbeoordelingPage::_pickInspector(int number)
+{
+    const std::optional<CompanyInspector> inspector = pickInspector(this, m_inspectors);
+    if (!inspector)
         return;
-    const CompanyInspector &inspector = m_inspectors.at(size_t(*chosen));
     SignatorySection *section = this->section(number);
-    section->nameField->setText(inspector.name());
-    if (!inspector.functie().isEmpty())
-        section->functionField->setText(inspector.functie());
-    if (!inspector.handtekening().isEmpty()) {
-        _storedSig(number) = inspector.handtekening();
+    section->nameField->setText(inspector->name());
+    if (!inspector->functie().isEmpty())
+        section->functionField->setText(inspector->functie());
+    if (!inspector->handtekening().isEmpty()) {
+        _storedSig(number) = inspector->handtekening();
         section->pad->clear();
         section->showSignature(_storedSig(number));
     }

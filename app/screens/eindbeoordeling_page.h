@@ -100,6 +100,10 @@ public:
     // The simple dialog "Kies inspecteur": one entry per inspector, a blue pen and "handtekening
     // opgeslagen" for one with a stored signature; answers the chosen index, none when dismissed.
     static std::optional<int> askInspector(QWidget *context, const std::vector<CompanyInspector> &inspectors);
+    // The inspector the user picks from the list, or none (cancelled, or the context went away);
+    // with no inspectors at all a snack bar says where to add one.
+    static std::optional<CompanyInspector> pickInspector(QWidget *context,
+                                                         const std::vector<CompanyInspector> &inspectors);
 
     explicit EindbeoordelingPage(qint64 inspectionId, QWidget *parent = nullptr);
     ~EindbeoordelingPage() override;

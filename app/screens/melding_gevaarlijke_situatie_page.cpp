@@ -101,13 +101,7 @@ MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(qint64 inspection
     setObjectName(QStringLiteral("meldingGevaarlijkeSituatiePage"));
     m_appBar = new AppBar(this);
     m_appBar->setTitle(titel());
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(makeLoadingPage());
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addWidget(m_body, 1);
+    m_body = addAppBarAndLoadingStack(this, m_appBar);
     QTimer::singleShot(0, this, &MeldingGevaarlijkeSituatiePage::_loadData);
 }
 
@@ -152,15 +146,9 @@ void MeldingGevaarlijkeSituatiePage::_load()
 
 void MeldingGevaarlijkeSituatiePage::_build()
 {
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("meldingScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
+    const DetailForm form = makeDetailForm(QStringLiteral("meldingScroll"), 0, HorizontalScroll::never);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
 
     auto *banner = new QFrame(content);
     banner->setObjectName(QStringLiteral("meldingBanner"));
@@ -276,30 +264,20 @@ void MeldingGevaarlijkeSituatiePage::_build()
     column->addWidget(m_actions);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
 }
 
 // ---- Inspector ----
 
 void MeldingGevaarlijkeSituatiePage::_pickInspector()
 {
-    if (m_inspectors.empty()) {
-        SnackBar::show(
-            this,
-            QStringLiteral(
-                "Geen inspecteurs beschikbaar. Voeg eerst een inspecteur toe in Bedrijfsgegevens."),
-            4s);
+    const std::optional<CompanyInspector> inspector = EindbeoordelingPage::pickInspector(this, m_inspectors);
+    if (!inspector)
         return;
-    }
-    const QPointer<MeldingGevaarlijkeSituatiePage> self(this);
-    const std::optional<int> chosen = EindbeoordelingPage::askInspector(this, m_inspectors);
-    if (!self || !chosen || *chosen < 0 || *chosen >= int(m_inspectors.size()))
-        return;
-    const CompanyInspector &inspector = m_inspectors.at(size_t(*chosen));
-    m_naamInspecteur->setText(inspector.name());
-    if (!inspector.handtekening().isEmpty()) {
-        m_handtekeningInspecteur = inspector.handtekening();
+    m_naamInspecteur->setText(inspector->name());
+    if (!inspector->handtekening().isEmpty()) {
+        m_handtekeningInspecteur = inspector->handtekening();
         m_sigInspecteur->pad->clear();
         m_sigInspecteur->showSignature(m_handtekeningInspecteur);
     }
