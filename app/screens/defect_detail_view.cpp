@@ -251,25 +251,14 @@ void DefectDetailView::_build()
     // 4. Installation component and naam/code.
     auto *componentRow = new QHBoxLayout;
     componentRow->setSpacing(12);
-    CustomDropdown::Config componentConfig;
-    componentConfig.label = QStringLiteral("Installatie onderdeel");
-    componentConfig.items = installationComponents();
-    componentConfig.value = r.installationComponent();
-    componentConfig.onChanged = [this](const QString &value) {
-        DefectChanges c;
-        c.installationComponent = value;
-        _change(c);
-    };
-    m_component = new CustomDropdown(std::move(componentConfig), content);
-    m_component->setObjectName(QStringLiteral("installationComponent"));
-    componentRow->addWidget(m_component, 1);
-    CustomTextField::Config naamConfig;
-    naamConfig.label = QStringLiteral("Naam/ code");
-    naamConfig.text = r.naamCode();
-    naamConfig.onChanged = store;
-    m_naamCode = new CustomTextField(std::move(naamConfig), content);
-    m_naamCode->setObjectName(QStringLiteral("naamCodeField"));
-    componentRow->addWidget(m_naamCode, 1);
+    m_component = addComponentChoice(componentRow, content, installationComponents(),
+                                     r.installationComponent(), [this](const QString &value) {
+                                         DefectChanges c;
+                                         c.installationComponent = value;
+                                         _change(c);
+                                     });
+    m_naamCode = addRowTextField(componentRow, content, QStringLiteral("Naam/ code"), r.naamCode(), store,
+                                 QStringLiteral("naamCodeField"));
     m_naamCodeButton = new QToolButton(content);
     m_naamCodeButton->setObjectName(QStringLiteral("naamCodeButton"));
     m_naamCodeButton->setIcon(menuIcon(QStringLiteral("lan"), QColor(0x19, 0x76, 0xD2)));

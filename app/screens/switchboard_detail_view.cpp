@@ -176,25 +176,14 @@ void SwitchboardDetailView::_build()
 
     // 1. Installation component and name.
     auto *firstRow = new QHBoxLayout;
-    CustomDropdown::Config componentConfig;
-    componentConfig.label = QStringLiteral("Installatie onderdeel");
-    componentConfig.items = installationComponents();
-    componentConfig.value = r.installationComponent();
-    componentConfig.onChanged = [this](const QString &value) {
-        SwitchboardChanges c;
-        c.installationComponent = value;
-        _change(c);
-    };
-    m_installationComponent = new CustomDropdown(std::move(componentConfig), content);
-    m_installationComponent->setObjectName(QStringLiteral("installationComponent"));
-    firstRow->addWidget(m_installationComponent, 1);
-    CustomTextField::Config nameConfig;
-    nameConfig.label = t.switchboardName();
-    nameConfig.text = r.name();
-    nameConfig.onChanged = store;
-    m_name = new CustomTextField(std::move(nameConfig), content);
-    m_name->setObjectName(QStringLiteral("nameField"));
-    firstRow->addWidget(m_name, 1);
+    m_installationComponent = addComponentChoice(firstRow, content, installationComponents(),
+                                                 r.installationComponent(), [this](const QString &value) {
+                                                     SwitchboardChanges c;
+                                                     c.installationComponent = value;
+                                                     _change(c);
+                                                 });
+    m_name =
+        addRowTextField(firstRow, content, t.switchboardName(), r.name(), store, QStringLiteral("nameField"));
     column->addLayout(firstRow);
 
     // 2. Locations, each with its pick list.

@@ -210,28 +210,17 @@ void ThermogramDetailView::_build()
 
     // 4. Installation component and name/code.
     auto *componentRow = new QHBoxLayout;
-    CustomDropdown::Config componentConfig;
-    componentConfig.label = QStringLiteral("Installatie onderdeel");
-    componentConfig.items = installationComponents();
-    componentConfig.value = r.installationComponent();
-    componentConfig.onChanged = [this](const QString &value) {
-        if (!m_record)
-            return;
-        ThermogramChanges c;
-        c.installationComponent = value;
-        m_record = m_record->copyWith(c);
-        _save();
-    };
-    m_component = new CustomDropdown(std::move(componentConfig), content);
-    m_component->setObjectName(QStringLiteral("installationComponent"));
-    componentRow->addWidget(m_component, 1);
-    CustomTextField::Config naamConfig;
-    naamConfig.label = QStringLiteral("Naam/ code");
-    naamConfig.text = r.naamCode();
-    naamConfig.onChanged = store;
-    m_naamCode = new CustomTextField(std::move(naamConfig), content);
-    m_naamCode->setObjectName(QStringLiteral("naamCodeField"));
-    componentRow->addWidget(m_naamCode, 1);
+    m_component = addComponentChoice(componentRow, content, installationComponents(),
+                                     r.installationComponent(), [this](const QString &value) {
+                                         if (!m_record)
+                                             return;
+                                         ThermogramChanges c;
+                                         c.installationComponent = value;
+                                         m_record = m_record->copyWith(c);
+                                         _save();
+                                     });
+    m_naamCode = addRowTextField(componentRow, content, QStringLiteral("Naam/ code"), r.naamCode(), store,
+                                 QStringLiteral("naamCodeField"));
     column->addLayout(componentRow);
 
     // 5. Classification and the findings library.
