@@ -21,10 +21,6 @@
 
 Q_LOGGING_CATEGORY(lcAnnotatedPhoto, "rovelin.annotated_photo")
 
-namespace {
-const QColor kGreyText(0x75, 0x75, 0x75);
-} // namespace
-
 // The photo, cut to fill an area of the editor's ratio, with the annotations over it; a click
 // opens the annotation screen.
 class AnnotatablePhoto::Area : public AnnotatedPhotoArea
@@ -65,8 +61,7 @@ AnnotatablePhoto::AnnotatablePhoto(Config config, DatabaseService &database, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    m_caption = new QLabel(this);
-    m_caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kGreyText.name()));
+    m_caption = makePhotoCaption(QString(), this);
     column->addWidget(m_caption);
 
     m_stack = new QStackedWidget(this);
@@ -87,15 +82,11 @@ AnnotatablePhoto::AnnotatablePhoto(Config config, DatabaseService &database, QWi
     m_stack->addWidget(m_area);
     column->addWidget(m_stack);
 
-    m_row = new QWidget(this);
-    auto *row = new QHBoxLayout(m_row);
-    row->setContentsMargins(0, 4, 0, 0);
-    row->setSpacing(8);
-    m_annotate = new QPushButton(m_row);
-    m_annotate->setObjectName(QStringLiteral("annotateButton"));
-    m_annotate->setIconSize(QSize(18, 18));
+    const PhotoActionRow actionRow = makePhotoActionRow(this);
+    m_row = actionRow.row;
+    QHBoxLayout *row = actionRow.layout;
+    m_annotate = actionRow.annotate;
     connect(m_annotate, &QPushButton::clicked, this, &AnnotatablePhoto::_openAnnotationScreen);
-    row->addWidget(m_annotate);
     m_check = new QLabel(m_row);
     m_check->setObjectName(QStringLiteral("annotationsCheck"));
     row->addWidget(m_check);

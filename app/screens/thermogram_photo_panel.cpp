@@ -18,7 +18,6 @@ Q_LOGGING_CATEGORY(lcThermogramPhoto, "rovelin.thermogram.photo")
 
 namespace {
 constexpr double kRatio = 4.0 / 3.0;
-const QColor kGreyText(0x75, 0x75, 0x75);
 
 QString caption()
 {
@@ -48,8 +47,7 @@ ThermogramPhotoPanel::ThermogramPhotoPanel(const Thermogram &record, Actions act
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    m_caption = new QLabel(caption(), this);
-    m_caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kGreyText.name()));
+    m_caption = makePhotoCaption(caption(), this);
     column->addWidget(m_caption);
 
     m_stack = new QStackedWidget(this);
@@ -73,15 +71,11 @@ ThermogramPhotoPanel::ThermogramPhotoPanel(const Thermogram &record, Actions act
     m_stack->addWidget(m_area);
     column->addWidget(m_stack);
 
-    m_row = new QWidget(this);
-    auto *row = new QHBoxLayout(m_row);
-    row->setContentsMargins(0, 4, 0, 0);
-    row->setSpacing(8);
-    m_annotate = new QPushButton(m_row);
-    m_annotate->setObjectName(QStringLiteral("annotateButton"));
-    m_annotate->setIconSize(QSize(18, 18));
+    const PhotoActionRow actionRow = makePhotoActionRow(this);
+    m_row = actionRow.row;
+    QHBoxLayout *row = actionRow.layout;
+    m_annotate = actionRow.annotate;
     connect(m_annotate, &QPushButton::clicked, this, [this] { annotateAction(); });
-    row->addWidget(m_annotate);
     row->addStretch(1);
     m_delete = makeDeletePhotoButton(m_row);
     connect(m_delete, &QToolButton::clicked, this, [this] {

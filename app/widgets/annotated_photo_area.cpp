@@ -5,15 +5,19 @@
 #include "utils/photo_decoding.h"
 #include "widgets/screen_icons.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
 constexpr int kDisplayMaxSide = 2048;
+const QColor kGreyText(0x75, 0x75, 0x75);
 const QColor kAreaFill(0xEE, 0xEE, 0xEE);
 const QColor kDeleteRed(0xE5, 0x39, 0x35);
 } // namespace
@@ -92,6 +96,27 @@ void AnnotatedPhotoArea::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+QLabel *makePhotoCaption(const QString &text, QWidget *parent)
+{
+    auto *caption = new QLabel(text, parent);
+    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kGreyText.name()));
+    return caption;
+}
+
+PhotoActionRow makePhotoActionRow(QWidget *parent)
+{
+    PhotoActionRow r;
+    r.row = new QWidget(parent);
+    r.layout = new QHBoxLayout(r.row);
+    r.layout->setContentsMargins(0, 4, 0, 0);
+    r.layout->setSpacing(8);
+    r.annotate = new QPushButton(r.row);
+    r.annotate->setObjectName(QStringLiteral("annotateButton"));
+    r.annotate->setIconSize(QSize(18, 18));
+    r.layout->addWidget(r.annotate);
+    return r;
 }
 
 QString annotateButtonStyle(const QColor &ink)

@@ -9,7 +9,10 @@
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
+class QLabel;
 class QLoggingCategory;
+class QPushButton;
 class QToolButton;
 
 // A photo cut to cover the area with rounded corners, with its annotations drawn over it as
@@ -45,6 +48,19 @@ private:
     QImage m_photo;
     int m_generation = 0;
 };
+
+// The grey caption above an annotated photo.
+QLabel *makePhotoCaption(const QString &text, QWidget *parent);
+
+// The row below a photo, with the annotate button (annotateButton) first; the owner connects the
+// button and adds the rest of the row.
+struct PhotoActionRow
+{
+    QWidget *row = nullptr;
+    QHBoxLayout *layout = nullptr;
+    QPushButton *annotate = nullptr;
+};
+PhotoActionRow makePhotoActionRow(QWidget *parent);
 
 // The style of an "annotate" button (object name annotateButton) in the classification colour.
 QString annotateButtonStyle(const QColor &ink);
