@@ -17,7 +17,6 @@
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
-#include "widgets/snack_bar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -158,10 +157,7 @@ void DefectScopeChips::_toggle(int index)
 
 const QStringList &DefectDetailView::installationComponents()
 {
-    static const QStringList items = {"Verdeler",  "Productielijn",     "Machine",
-                                      "Gebouw",    "Verdeler-no break", "Verdeler-preferent",
-                                      "Regelkast", "Zonnestroom",       "Omvormer"};
-    return items;
+    return findingInstallationComponents();
 }
 
 DefectDetailView::DefectDetailView(qint64 defectId, qint64 inspectionId, Callbacks callbacks, QWidget *parent)
@@ -484,8 +480,7 @@ void DefectDetailView::_onSavePressed()
     guarded(lcDefect, "storing failed:", [&] { stored = _save(); });
     if (!stored)
         return;
-    SnackBar::show(this, l10n().saved());
-    leaveDetailView(this, m_callbacks.onClose, PopWhen::onlyOwnPage);
+    showSavedAndLeave(this, m_callbacks.onClose);
 }
 
 // ---- Pickers ----

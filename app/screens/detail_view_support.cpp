@@ -7,6 +7,7 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/location_row.h"
 #include "widgets/navigator.h"
+#include "widgets/snack_bar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -101,6 +102,14 @@ CustomTextField *addRecordTextField(QVBoxLayout *column, QWidget *parent, const 
     return field;
 }
 
+const QStringList &findingInstallationComponents()
+{
+    static const QStringList items = {"Verdeler",  "Productielijn",     "Machine",
+                                      "Gebouw",    "Verdeler-no break", "Verdeler-preferent",
+                                      "Regelkast", "Zonnestroom",       "Omvormer"};
+    return items;
+}
+
 CustomDropdown *addComponentChoice(QHBoxLayout *row, QWidget *parent, const QStringList &items,
                                    const QString &value, std::function<void(const QString &)> onChanged)
 {
@@ -163,4 +172,10 @@ void leaveDetailView(QWidget *view, const std::function<void()> &instead, PopWhe
     if (when == PopWhen::onlyOwnPage && !(navigator->topPage() && navigator->topPage()->isAncestorOf(view)))
         return;
     navigator->pop();
+}
+
+void showSavedAndLeave(QWidget *view, const std::function<void()> &instead)
+{
+    SnackBar::show(view, AppLocalizations::current().saved());
+    leaveDetailView(view, instead, PopWhen::onlyOwnPage);
 }

@@ -75,6 +75,9 @@ CustomTextField *addRecordTextField(QVBoxLayout *column, QWidget *parent, const 
                                     const QString &text, std::function<void(const QString &)> onChanged,
                                     const QString &objectName);
 
+// The installation parts a defect or a thermogram can name ("Verdeler" … "Omvormer").
+const QStringList &findingInstallationComponents();
+
 // The "Installatie onderdeel" choice of a record (named installationComponent), stretched in `row`.
 CustomDropdown *addComponentChoice(QHBoxLayout *row, QWidget *parent, const QStringList &items,
                                    const QString &value, std::function<void(const QString &)> onChanged);
@@ -90,6 +93,10 @@ PhotoContainer::Config photoSlotConfig(const QString &label, const std::optional
 
 // "Foto verwijderen" with the given question; answers whether the user chose to delete.
 bool confirmPhotoRemoval(QWidget *context, const QString &question);
+
+// After a store by "Opslaan": "Opgeslagen" in a snack bar, then the editor leaves (its page goes
+// only when it holds the editor).
+void showSavedAndLeave(QWidget *view, const std::function<void()> &instead);
 
 // How an editor leaves: with `instead` set it is called (the editor sits in a pane); otherwise
 // the navigator's top page goes. With OnlyOwnPage the page goes only when it holds the editor.

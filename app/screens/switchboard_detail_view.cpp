@@ -19,7 +19,6 @@
 #include "widgets/navigator.h"
 #include "widgets/photo_container.h"
 #include "widgets/screen_icons.h"
-#include "widgets/snack_bar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -449,8 +448,7 @@ void SwitchboardDetailView::_onSavePressed()
     guarded(lcSwitchboard, "storing failed:", [&] { stored = _save(); });
     if (!stored)
         return;
-    SnackBar::show(this, l10n().saved());
-    leaveDetailView(this, m_callbacks.onClose, PopWhen::onlyOwnPage);
+    showSavedAndLeave(this, m_callbacks.onClose);
 }
 
 // ---- Main switches ----

@@ -111,10 +111,7 @@ QStringList ThermogramDetailView::showCameraDialog(QWidget *context, bool multiS
 
 const QStringList &ThermogramDetailView::installationComponents()
 {
-    static const QStringList items = {"Verdeler",  "Productielijn",     "Machine",
-                                      "Gebouw",    "Verdeler-no break", "Verdeler-preferent",
-                                      "Regelkast", "Zonnestroom",       "Omvormer"};
-    return items;
+    return findingInstallationComponents();
 }
 
 const QStringList &ThermogramDetailView::classificationCodes()
@@ -567,8 +564,7 @@ void ThermogramDetailView::_onSavePressed()
 {
     if (!_save())
         return;
-    SnackBar::show(this, l10n().saved());
-    leaveDetailView(this, m_callbacks.onClose, PopWhen::onlyOwnPage);
+    showSavedAndLeave(this, m_callbacks.onClose);
 }
 
 void ThermogramDetailView::_setTempFields(const Thermogram &thermogram)
