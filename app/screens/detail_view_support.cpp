@@ -110,18 +110,27 @@ const QStringList &findingInstallationComponents()
     return items;
 }
 
-CustomDropdown *addComponentChoice(QHBoxLayout *row, QWidget *parent, const QStringList &items,
-                                   const QString &value, std::function<void(const QString &)> onChanged)
+CustomDropdown *addRowChoice(QHBoxLayout *row, QWidget *parent, const QString &label,
+                             const QStringList &items, const QString &value,
+                             std::function<void(const QString &)> onChanged, const QString &objectName)
 {
     CustomDropdown::Config config;
-    config.label = QStringLiteral("Installatie onderdeel");
+    config.label = label;
     config.items = items;
     config.value = value;
     config.onChanged = std::move(onChanged);
     auto *choice = new CustomDropdown(std::move(config), parent);
-    choice->setObjectName(QStringLiteral("installationComponent"));
+    if (!objectName.isEmpty())
+        choice->setObjectName(objectName);
     row->addWidget(choice, 1);
     return choice;
+}
+
+CustomDropdown *addComponentChoice(QHBoxLayout *row, QWidget *parent, const QStringList &items,
+                                   const QString &value, std::function<void(const QString &)> onChanged)
+{
+    return addRowChoice(row, parent, QStringLiteral("Installatie onderdeel"), items, value,
+                        std::move(onChanged), QStringLiteral("installationComponent"));
 }
 
 CustomTextField *addRowTextField(QHBoxLayout *row, QWidget *parent, const QString &label, const QString &text,

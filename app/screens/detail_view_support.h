@@ -78,6 +78,12 @@ CustomTextField *addRecordTextField(QVBoxLayout *column, QWidget *parent, const 
 // The installation parts a defect or a thermogram can name ("Verdeler" … "Omvormer").
 const QStringList &findingInstallationComponents();
 
+// A choice of the record, stretched in `row`; named when objectName is given.
+CustomDropdown *addRowChoice(QHBoxLayout *row, QWidget *parent, const QString &label,
+                             const QStringList &items, const QString &value,
+                             std::function<void(const QString &)> onChanged,
+                             const QString &objectName = QString());
+
 // The "Installatie onderdeel" choice of a record (named installationComponent), stretched in `row`.
 CustomDropdown *addComponentChoice(QHBoxLayout *row, QWidget *parent, const QStringList &items,
                                    const QString &value, std::function<void(const QString &)> onChanged);

@@ -198,14 +198,7 @@ void SwitchboardDetailView::_build()
     auto *supplyRow = new QHBoxLayout;
     const auto dropdown = [&](const QString &label, const QStringList &items, const QString &value,
                               std::function<void(const QString &)> onChanged) {
-        CustomDropdown::Config config;
-        config.label = label;
-        config.items = items;
-        config.value = value;
-        config.onChanged = std::move(onChanged);
-        auto *widget = new CustomDropdown(std::move(config), content);
-        supplyRow->addWidget(widget, 1);
-        return widget;
+        return addRowChoice(supplyRow, content, label, items, value, std::move(onChanged));
     };
     m_system =
         dropdown(t.catSystem(), pickList(QStringLiteral("system")), r.system(), [this](const QString &v) {
