@@ -133,6 +133,23 @@ CustomDropdown *addComponentChoice(QHBoxLayout *row, QWidget *parent, const QStr
                         std::move(onChanged), QStringLiteral("installationComponent"));
 }
 
+CustomDropdown *
+addLabelledChoice(LabelledWidgets<CustomDropdown> &choices, QVBoxLayout *column, QWidget *parent,
+                  const QString &label, const std::optional<QString> &value, const QStringList &items,
+                  const std::function<void(const QString &label, const QString &value)> &onChoose)
+{
+    auto *dropdown =
+        new CustomDropdown({.label = label,
+                            .value = value,
+                            .items = items,
+                            .onChanged = [onChoose, label](const QString &v) { onChoose(label, v); },
+                            .sortItems = true},
+                           parent);
+    choices.emplace_back(label, dropdown);
+    column->addWidget(dropdown);
+    return dropdown;
+}
+
 CustomTextField *addRowTextField(QHBoxLayout *row, QWidget *parent, const QString &label, const QString &text,
                                  std::function<void(const QString &)> onChanged, const QString &objectName)
 {

@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class CustomDropdown;
 class CustomTextField;
@@ -91,6 +93,25 @@ CustomDropdown *addComponentChoice(QHBoxLayout *row, QWidget *parent, const QStr
 // A one-line text field of the record, named, stretched in `row`; every change goes to onChanged.
 CustomTextField *addRowTextField(QHBoxLayout *row, QWidget *parent, const QString &label, const QString &text,
                                  std::function<void(const QString &)> onChanged, const QString &objectName);
+
+// Widgets kept under their labels, in the order built.
+template <typename T> using LabelledWidgets = std::vector<std::pair<QString, T *>>;
+
+// The widget kept under `label`, or null.
+template <typename T> T *widgetByLabel(const LabelledWidgets<T> &widgets, const QString &label)
+{
+    for (const auto &[name, widget] : widgets)
+        if (name == label)
+            return widget;
+    return nullptr;
+}
+
+// A sorted choice of the record, kept under its label in `choices` and added to `column`; a
+// choice goes to onChoose with the label.
+CustomDropdown *
+addLabelledChoice(LabelledWidgets<CustomDropdown> &choices, QVBoxLayout *column, QWidget *parent,
+                  const QString &label, const std::optional<QString> &value, const QStringList &items,
+                  const std::function<void(const QString &label, const QString &value)> &onChoose);
 
 // The settings of a photo slot of an editor: 4:3, the photo covering the slot.
 PhotoContainer::Config photoSlotConfig(const QString &label, const std::optional<QString> &path,

@@ -181,34 +181,22 @@ NoodverlichtingDetailView::~NoodverlichtingDetailView()
 
 CustomTextField *NoodverlichtingDetailView::textField(const QString &label) const
 {
-    for (const auto &[name, field] : m_texts)
-        if (name == label)
-            return field;
-    return nullptr;
+    return widgetByLabel(m_texts, label);
 }
 
 AutocompleteTextField *NoodverlichtingDetailView::suggestionField(const QString &label) const
 {
-    for (const auto &[name, field] : m_suggestionFields)
-        if (name == label)
-            return field;
-    return nullptr;
+    return widgetByLabel(m_suggestionFields, label);
 }
 
 CustomDropdown *NoodverlichtingDetailView::choice(const QString &label) const
 {
-    for (const auto &[name, dropdown] : m_choices)
-        if (name == label)
-            return dropdown;
-    return nullptr;
+    return widgetByLabel(m_choices, label);
 }
 
 QPushButton *NoodverlichtingDetailView::statusButton(const QString &letter) const
 {
-    for (const auto &[name, button] : m_statusButtons)
-        if (name == letter)
-            return button;
-    return nullptr;
+    return widgetByLabel(m_statusButtons, letter);
 }
 
 // ---- Loading ----
@@ -270,6 +258,7 @@ void NoodverlichtingDetailView::_build()
     QVBoxLayout *column = form.column;
 
     const auto save = [this](const QString &) { _save(); };
+    const auto choose = [this](const QString &label, const QString &value) { _choose(label, value); };
     const auto text = [&](const QString &label, const QString &value, bool number, int lines = 1) {
         CustomTextField::Config config;
         config.label = label;
@@ -327,16 +316,8 @@ void NoodverlichtingDetailView::_build()
     const QString choiceValues[] = {unit.typeInstallatie(), unit.installatieOnderdeel(),
                                     unit.componentFunctie()};
     for (size_t i = 0; i < std::size(kChoiceDefs); ++i) {
-        const QString label = QString::fromUtf8(kChoiceDefs[i].label);
-        auto *dropdown =
-            new CustomDropdown({.label = label,
-                                .value = choiceValues[i],
-                                .items = {QString::fromUtf8(kChoiceDefs[i].option)},
-                                .onChanged = [this, label](const QString &v) { _choose(label, v); },
-                                .sortItems = true},
-                               content);
-        m_choices.emplace_back(label, dropdown);
-        column->addWidget(dropdown);
+        addLabelledChoice(m_choices, column, content, QString::fromUtf8(kChoiceDefs[i].label),
+                          choiceValues[i], {QString::fromUtf8(kChoiceDefs[i].option)}, choose);
     }
     text(kJaar, unit.jaarVanAanleg(), true);
     text(kInterval, unit.inspectieInterval(), true);
@@ -380,15 +361,8 @@ void NoodverlichtingDetailView::_build()
     column->addLayout(grid);
 
     header(kOpmerking);
-    auto *opmerkingOptie =
-        new CustomDropdown({.label = kOpmerkingOptie,
-                            .value = unit.opmerkingOptie(),
-                            .items = m_opmerkingOpties,
-                            .onChanged = [this](const QString &v) { _choose(kOpmerkingOptie, v); },
-                            .sortItems = true},
-                           content);
-    m_choices.emplace_back(kOpmerkingOptie, opmerkingOptie);
-    column->addWidget(opmerkingOptie);
+    addLabelledChoice(m_choices, column, content, kOpmerkingOptie, unit.opmerkingOptie(), m_opmerkingOpties,
+                      choose);
     m_opmerking = text(kOpmerking, unit.opmerking(), false, 4);
 
     header(QStringLiteral("Herstel"));

@@ -118,10 +118,7 @@ SolarInstallationDetailView::~SolarInstallationDetailView()
 
 CustomDropdown *SolarInstallationDetailView::choice(const QString &label) const
 {
-    for (const auto &[name, dropdown] : m_choices)
-        if (name == label)
-            return dropdown;
-    return nullptr;
+    return widgetByLabel(m_choices, label);
 }
 
 QList<QWidget *> SolarInstallationDetailView::inverterCards() const
@@ -183,16 +180,9 @@ void SolarInstallationDetailView::_build()
     const auto choices = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
             const ChoiceDef &def = choiceDefs()[size_t(i)];
-            const QString label = QString::fromUtf8(def.label);
-            auto *dropdown =
-                new CustomDropdown({.label = label,
-                                    .value = def.get(inst),
-                                    .items = def.items,
-                                    .onChanged = [this, label](const QString &v) { _choose(label, v); },
-                                    .sortItems = true},
-                                   content);
-            m_choices.emplace_back(label, dropdown);
-            column->addWidget(dropdown);
+            addLabelledChoice(m_choices, column, content, QString::fromUtf8(def.label), def.get(inst),
+                              def.items,
+                              [this](const QString &label, const QString &v) { _choose(label, v); });
         }
     };
 
