@@ -15,6 +15,24 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// A named text field of the record that hands every change to onChanged.
+CustomTextField *recordTextField(QWidget *parent, const QString &label, int maxLines, const QString &text,
+                                 std::function<void(const QString &)> onChanged, const QString &objectName)
+{
+    CustomTextField::Config config;
+    config.label = label;
+    config.maxLines = maxLines;
+    config.text = text;
+    config.onChanged = std::move(onChanged);
+    auto *field = new CustomTextField(std::move(config), parent);
+    field->setObjectName(objectName);
+    return field;
+}
+
+} // namespace
+
 QString nlEn(const char *nl, const char *en)
 {
     return QString::fromUtf8(AppLocalizations::current().isNl() ? nl : en);
@@ -91,13 +109,7 @@ CustomTextField *addRecordTextField(QVBoxLayout *column, QWidget *parent, const 
                                     const QString &text, std::function<void(const QString &)> onChanged,
                                     const QString &objectName)
 {
-    CustomTextField::Config config;
-    config.label = label;
-    config.maxLines = maxLines;
-    config.text = text;
-    config.onChanged = std::move(onChanged);
-    auto *field = new CustomTextField(std::move(config), parent);
-    field->setObjectName(objectName);
+    CustomTextField *field = recordTextField(parent, label, maxLines, text, std::move(onChanged), objectName);
     column->addWidget(field);
     return field;
 }
@@ -153,12 +165,7 @@ addLabelledChoice(LabelledWidgets<CustomDropdown> &choices, QVBoxLayout *column,
 CustomTextField *addRowTextField(QHBoxLayout *row, QWidget *parent, const QString &label, const QString &text,
                                  std::function<void(const QString &)> onChanged, const QString &objectName)
 {
-    CustomTextField::Config config;
-    config.label = label;
-    config.text = text;
-    config.onChanged = std::move(onChanged);
-    auto *field = new CustomTextField(std::move(config), parent);
-    field->setObjectName(objectName);
+    CustomTextField *field = recordTextField(parent, label, 1, text, std::move(onChanged), objectName);
     row->addWidget(field, 1);
     return field;
 }
