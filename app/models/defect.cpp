@@ -1,6 +1,7 @@
 #include "models/defect.h"
 
 #include "models/location_parts.h"
+#include "models/record_columns.h"
 #include "models/record_json.h"
 #include "utils/errors.h"
 
@@ -71,15 +72,9 @@ Defect Defect::fromMap(const RowMap &row)
     const qint64 inspectionId = row.requireInt(QStringLiteral("inspection_id"));
     Fields f;
     f.id = row.optInt(QStringLiteral("id"));
-    f.location = row.text(QStringLiteral("location"));
-    f.locationA = row.text(QStringLiteral("location_a"));
-    f.locationB = row.text(QStringLiteral("location_b"));
-    f.installationComponent = row.text(QStringLiteral("installation_component"));
-    f.naamCode = row.text(QStringLiteral("naam_code"));
-    f.classification = row.text(QStringLiteral("classification"), QStringLiteral("Ge"));
-    f.description = row.text(QStringLiteral("description"));
-    f.photo1Path = row.optText(QStringLiteral("photo1_path"));
-    f.photo2Path = row.optText(QStringLiteral("photo2_path"));
+    readPlaceColumns(row, f);
+    readFindingColumns(row, f);
+    readTwoPhotoColumns(row, f);
     f.hasAnnotations = flagIsOne(row, QStringLiteral("has_annotations"));
     f.scope8 = flagIsOne(row, QStringLiteral("scope8"));
     f.scope10 = flagIsOne(row, QStringLiteral("scope10"));
@@ -101,15 +96,9 @@ RowMap Defect::toMap() const
     if (m_f.id)
         map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("location"), m_f.location);
-    map.insert(QStringLiteral("location_a"), m_f.locationA);
-    map.insert(QStringLiteral("location_b"), m_f.locationB);
-    map.insert(QStringLiteral("installation_component"), m_f.installationComponent);
-    map.insert(QStringLiteral("naam_code"), m_f.naamCode);
-    map.insert(QStringLiteral("classification"), m_f.classification);
-    map.insert(QStringLiteral("description"), m_f.description);
-    map.insert(QStringLiteral("photo1_path"), m_f.photo1Path);
-    map.insert(QStringLiteral("photo2_path"), m_f.photo2Path);
+    writePlaceColumns(map, m_f);
+    writeFindingColumns(map, m_f);
+    writeTwoPhotoColumns(map, m_f);
     map.insert(QStringLiteral("scope8"), m_f.scope8);
     map.insert(QStringLiteral("scope10"), m_f.scope10);
     map.insert(QStringLiteral("scope12"), m_f.scope12);
@@ -127,21 +116,9 @@ RowMap Defect::toMap() const
 Defect Defect::copyWith(const DefectChanges &c) const
 {
     Fields f = m_f;
-    f.location = c.location.value_or(f.location);
-    f.locationA = c.locationA.value_or(f.locationA);
-    f.locationB = c.locationB.value_or(f.locationB);
-    f.installationComponent = c.installationComponent.value_or(f.installationComponent);
-    f.naamCode = c.naamCode.value_or(f.naamCode);
-    f.classification = c.classification.value_or(f.classification);
-    f.description = c.description.value_or(f.description);
-    if (c.photo1Path)
-        f.photo1Path = c.photo1Path;
-    if (c.photo2Path)
-        f.photo2Path = c.photo2Path;
-    if (c.clearPhoto1Path)
-        f.photo1Path.reset();
-    if (c.clearPhoto2Path)
-        f.photo2Path.reset();
+    applyPlaceChanges(f, c);
+    applyFindingChanges(f, c);
+    applyTwoPhotoChanges(f, c);
     f.scope8 = c.scope8.value_or(f.scope8);
     f.scope10 = c.scope10.value_or(f.scope10);
     f.scope12 = c.scope12.value_or(f.scope12);

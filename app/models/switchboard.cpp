@@ -1,6 +1,7 @@
 #include "models/switchboard.h"
 
 #include "models/location_parts.h"
+#include "models/record_columns.h"
 #include "models/record_json.h"
 
 namespace {
@@ -157,10 +158,7 @@ Switchboard Switchboard::fromMap(const RowMap &row)
     Fields f;
     f.id = row.optInt(QStringLiteral("id"));
     f.name = row.text(QStringLiteral("name"));
-    f.location = row.text(QStringLiteral("location"));
-    f.locationA = row.text(QStringLiteral("location_a"));
-    f.locationB = row.text(QStringLiteral("location_b"));
-    f.installationComponent = row.text(QStringLiteral("installation_component"));
+    readPlaceColumns(row, f);
     f.system = row.text(QStringLiteral("system"), QStringLiteral("TN-S"));
     f.shortCircuitCurrent = row.optInt(QStringLiteral("short_circuit_current"));
     f.protection = row.text(QStringLiteral("protection"), QStringLiteral("B 40 A"));
@@ -171,8 +169,7 @@ Switchboard Switchboard::fromMap(const RowMap &row)
     f.cableLength = row.optInt(QStringLiteral("cable_length"));
     f.mainSwitchCurrent = row.optInt(QStringLiteral("main_switch_current"));
     f.mainSwitchPoles = row.optInt(QStringLiteral("main_switch_poles"));
-    f.photo1Path = row.optText(QStringLiteral("photo1_path"));
-    f.photo2Path = row.optText(QStringLiteral("photo2_path"));
+    readTwoPhotoColumns(row, f);
     f.visualInspection =
         readTextMap(row, QStringLiteral("visual_inspection_json"), switchboardDefaultVisualInspection());
     f.measurements = readTextMap(row, QStringLiteral("measurements_json"), switchboardDefaultMeasurements());
@@ -194,10 +191,7 @@ RowMap Switchboard::toMap() const
         map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
     map.insert(QStringLiteral("name"), m_f.name);
-    map.insert(QStringLiteral("location"), m_f.location);
-    map.insert(QStringLiteral("location_a"), m_f.locationA);
-    map.insert(QStringLiteral("location_b"), m_f.locationB);
-    map.insert(QStringLiteral("installation_component"), m_f.installationComponent);
+    writePlaceColumns(map, m_f);
     map.insert(QStringLiteral("system"), m_f.system);
     map.insert(QStringLiteral("short_circuit_current"), m_f.shortCircuitCurrent);
     map.insert(QStringLiteral("protection"), m_f.protection);
@@ -208,8 +202,7 @@ RowMap Switchboard::toMap() const
     map.insert(QStringLiteral("cable_length"), m_f.cableLength);
     map.insert(QStringLiteral("main_switch_current"), m_f.mainSwitchCurrent);
     map.insert(QStringLiteral("main_switch_poles"), m_f.mainSwitchPoles);
-    map.insert(QStringLiteral("photo1_path"), m_f.photo1Path);
-    map.insert(QStringLiteral("photo2_path"), m_f.photo2Path);
+    writeTwoPhotoColumns(map, m_f);
     map.insert(QStringLiteral("visual_inspection_json"), writeTextMap(m_f.visualInspection));
     map.insert(QStringLiteral("measurements_json"), writeTextMap(m_f.measurements));
     map.insert(QStringLiteral("electrical_measurements_json"), writeTextMap(m_f.electricalMeasurements));
@@ -227,10 +220,7 @@ Switchboard Switchboard::copyWith(const SwitchboardChanges &c) const
 {
     Fields f = m_f;
     f.name = c.name.value_or(f.name);
-    f.location = c.location.value_or(f.location);
-    f.locationA = c.locationA.value_or(f.locationA);
-    f.locationB = c.locationB.value_or(f.locationB);
-    f.installationComponent = c.installationComponent.value_or(f.installationComponent);
+    applyPlaceChanges(f, c);
     f.system = c.system.value_or(f.system);
     if (c.shortCircuitCurrent)
         f.shortCircuitCurrent = c.shortCircuitCurrent;
@@ -249,14 +239,7 @@ Switchboard Switchboard::copyWith(const SwitchboardChanges &c) const
         f.mainSwitchCurrent = c.mainSwitchCurrent;
     if (c.mainSwitchPoles)
         f.mainSwitchPoles = c.mainSwitchPoles;
-    if (c.photo1Path)
-        f.photo1Path = c.photo1Path;
-    if (c.photo2Path)
-        f.photo2Path = c.photo2Path;
-    if (c.clearPhoto1Path)
-        f.photo1Path.reset();
-    if (c.clearPhoto2Path)
-        f.photo2Path.reset();
+    applyTwoPhotoChanges(f, c);
     if (c.visualInspection)
         f.visualInspection = *c.visualInspection;
     if (c.measurements)

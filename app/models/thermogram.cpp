@@ -1,6 +1,7 @@
 #include "models/thermogram.h"
 
 #include "models/location_parts.h"
+#include "models/record_columns.h"
 #include "models/record_json.h"
 #include "utils/file_names.h"
 
@@ -32,13 +33,8 @@ Thermogram Thermogram::fromMap(const RowMap &row)
     const qint64 inspectionId = row.requireInt(QStringLiteral("inspection_id"));
     Fields f;
     f.id = row.optInt(QStringLiteral("id"));
-    f.location = row.text(QStringLiteral("location"));
-    f.locationA = row.text(QStringLiteral("location_a"));
-    f.locationB = row.text(QStringLiteral("location_b"));
-    f.installationComponent = row.text(QStringLiteral("installation_component"));
-    f.naamCode = row.text(QStringLiteral("naam_code"));
-    f.classification = row.text(QStringLiteral("classification"), QStringLiteral("Ge"));
-    f.description = row.text(QStringLiteral("description"));
+    readPlaceColumns(row, f);
+    readFindingColumns(row, f);
     f.toelichting = row.text(QStringLiteral("toelichting"));
     f.radiometricPath = row.optText(QStringLiteral("radiometric_path"));
     f.renderPath = row.optText(QStringLiteral("render_path"));
@@ -68,13 +64,8 @@ RowMap Thermogram::toMap() const
     if (m_f.id)
         map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("location"), m_f.location);
-    map.insert(QStringLiteral("location_a"), m_f.locationA);
-    map.insert(QStringLiteral("location_b"), m_f.locationB);
-    map.insert(QStringLiteral("installation_component"), m_f.installationComponent);
-    map.insert(QStringLiteral("naam_code"), m_f.naamCode);
-    map.insert(QStringLiteral("classification"), m_f.classification);
-    map.insert(QStringLiteral("description"), m_f.description);
+    writePlaceColumns(map, m_f);
+    writeFindingColumns(map, m_f);
     map.insert(QStringLiteral("toelichting"), m_f.toelichting);
     map.insert(QStringLiteral("radiometric_path"), m_f.radiometricPath);
     map.insert(QStringLiteral("render_path"), m_f.renderPath);
@@ -105,18 +96,13 @@ Thermogram Thermogram::copyWith(const ThermogramChanges &c) const
         if (value)
             field = *value;
     };
+    applyPlaceChanges(f, c);
+    applyFindingChanges(f, c);
     replace(f.cameraModel, c.cameraModel);
-    replace(f.classification, c.classification);
     replace(f.colorDist, c.colorDist);
-    replace(f.description, c.description);
     replace(f.emissivity, c.emissivity);
     replace(f.imageHeight, c.imageHeight);
     replace(f.imageWidth, c.imageWidth);
-    replace(f.installationComponent, c.installationComponent);
-    replace(f.location, c.location);
-    replace(f.locationA, c.locationA);
-    replace(f.locationB, c.locationB);
-    replace(f.naamCode, c.naamCode);
     replace(f.objectDistance, c.objectDistance);
     replace(f.palette, c.palette);
     replace(f.photoPath, c.photoPath);

@@ -3,9 +3,8 @@
 #include "l10n/app_localizations.h"
 #include "screens/defect_annotation_screen.h"
 #include "services/database_service.h"
-#include "utils/background_call.h"
 #include "utils/defect_annotation_painter.h"
-#include "utils/photo_decoding.h"
+#include "widgets/annotated_photo_area.h"
 #include "widgets/navigator.h"
 #include "widgets/photo_container.h"
 #include "widgets/screen_icons.h"
@@ -14,9 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -25,23 +21,17 @@
 
 Q_LOGGING_CATEGORY(lcAnnotatedPhoto, "rovelin.annotated_photo")
 
-namespace {
-constexpr int kDisplayMaxSide = 2048;
-const QColor kGreyText(0x75, 0x75, 0x75);
-const QColor kAreaFill(0xEE, 0xEE, 0xEE);
-const QColor kDeleteRed(0xE5, 0x39, 0x35);
-} // namespace
-
-// The photo, cut to fill an area of the given ratio with rounded corners, with the annotations
-// over it. They are placed on the photo as scaled, so that the parts cut off carry theirs along
-// and every annotation stays where it was drawn.
-class AnnotatablePhoto::Area : public QWidget
+// The photo, cut to fill an area of the editor's ratio, with the annotations over it; a click
+// opens the annotation screen.
+class AnnotatablePhoto::Area : public AnnotatedPhotoArea
 {
 public:
-    explicit Area(AnnotatablePhoto *owner) : QWidget(owner), m_owner(owner)
+    explicit Area(AnnotatablePhoto *owner)
+        : AnnotatedPhotoArea(
+              owner->m_annotations, [owner] { owner->_openAnnotationScreen(); }, lcAnnotatedPhoto, false,
+              owner),
+          m_owner(owner)
     {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -55,73 +45,8 @@ public:
     }
     QSize sizeHint() const override { return {300, heightForWidth(300)}; }
 
-    void setPhoto(const QString &path)
-    {
-        if (path == m_path)
-            return;
-        m_path = path;
-        const int generation = ++m_generation;
-        runInBackground(
-            this, [path] { return decodePhoto(path, kDisplayMaxSide); },
-            [this, generation](QImage image) {
-                if (generation != m_generation)
-                    return;
-                m_photo = image;
-                update();
-            },
-            [path](std::exception_ptr) { qCDebug(lcAnnotatedPhoto) << "cannot read" << path; });
-    }
-    bool hasPhoto() const { return !m_photo.isNull(); }
-    // Where the photo lies in the area (it may reach past the edges).
-    QRectF photoRect() const
-    {
-        const QRectF frame(rect());
-        if (m_photo.isNull())
-            return frame;
-        QRectF placed(QPointF(0, 0),
-                      QSizeF(m_photo.size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding));
-        placed.moveCenter(frame.center());
-        return placed;
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 8, 8);
-        p.fillPath(clip, kAreaFill);
-        if (m_photo.isNull())
-            return;
-        p.setClipPath(clip);
-        const QRectF placed = photoRect();
-        p.drawImage(placed, m_photo);
-        p.translate(placed.topLeft());
-        DefectAnnotationPainter(m_owner->m_annotations).paint(p, placed.size());
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_owner->_openAnnotationScreen();
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-            event->key() == Qt::Key_Enter) {
-            m_owner->_openAnnotationScreen();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-
 private:
     AnnotatablePhoto *m_owner;
-    QString m_path;
-    QImage m_photo;
-    int m_generation = 0;
 };
 
 AnnotatablePhoto::AnnotatablePhoto(Config config, QWidget *parent)
@@ -136,8 +61,7 @@ AnnotatablePhoto::AnnotatablePhoto(Config config, DatabaseService &database, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    m_caption = new QLabel(this);
-    m_caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kGreyText.name()));
+    m_caption = makePhotoCaption(QString(), this);
     column->addWidget(m_caption);
 
     m_stack = new QStackedWidget(this);
@@ -158,24 +82,16 @@ AnnotatablePhoto::AnnotatablePhoto(Config config, DatabaseService &database, QWi
     m_stack->addWidget(m_area);
     column->addWidget(m_stack);
 
-    m_row = new QWidget(this);
-    auto *row = new QHBoxLayout(m_row);
-    row->setContentsMargins(0, 4, 0, 0);
-    row->setSpacing(8);
-    m_annotate = new QPushButton(m_row);
-    m_annotate->setObjectName(QStringLiteral("annotateButton"));
-    m_annotate->setIconSize(QSize(18, 18));
+    const PhotoActionRow actionRow = makePhotoActionRow(this);
+    m_row = actionRow.row;
+    QHBoxLayout *row = actionRow.layout;
+    m_annotate = actionRow.annotate;
     connect(m_annotate, &QPushButton::clicked, this, &AnnotatablePhoto::_openAnnotationScreen);
-    row->addWidget(m_annotate);
     m_check = new QLabel(m_row);
     m_check->setObjectName(QStringLiteral("annotationsCheck"));
     row->addWidget(m_check);
     row->addStretch(1);
-    m_delete = new QToolButton(m_row);
-    m_delete->setObjectName(QStringLiteral("deletePhotoButton"));
-    m_delete->setIcon(screenIcon(QStringLiteral("delete"), kDeleteRed));
-    m_delete->setIconSize(QSize(20, 20));
-    m_delete->setAutoRaise(true);
+    m_delete = makeDeletePhotoButton(m_row);
     connect(m_delete, &QToolButton::clicked, this, [this] {
         if (m_config.onRemove)
             m_config.onRemove();
@@ -276,14 +192,7 @@ void AnnotatablePhoto::_build()
     border.setAlphaF(0.5);
     m_annotate->setText(n == 0 ? l10n.annotatePhoto() : l10n.annotationsCount(n));
     m_annotate->setIcon(screenIcon(QStringLiteral("edit_note"), ink));
-    m_annotate->setStyleSheet(
-        QStringLiteral("QPushButton#annotateButton { color: %1; font-size: 13px; background: transparent;"
-                       " border: 1px solid rgba(%2,%3,%4,0.5); border-radius: 16px; padding: 5px 14px; }"
-                       "QPushButton#annotateButton:hover { background: rgba(%2,%3,%4,0.08); }")
-            .arg(ink.name())
-            .arg(ink.red())
-            .arg(ink.green())
-            .arg(ink.blue()));
+    m_annotate->setStyleSheet(annotateButtonStyle(ink));
     m_check->setVisible(n >= 1);
     m_check->setPixmap(screenIcon(QStringLiteral("check_circle"), ink).pixmap(16, 16));
     m_delete->setToolTip(l10n.isNl() ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"));

@@ -5,20 +5,18 @@
 #include "models/switchboard.h"
 #include "screens/annotatable_photo.h"
 #include "screens/constateringen_picker.h"
+#include "screens/detail_view_support.h"
 #include "screens/herstel_page.h"
 #include "screens/screen_targets.h"
 #include "services/database_service.h"
 #include "services/photo_service.h"
 #include "utils/errors.h"
-#include "widgets/busy_spinner.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_row.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
-#include "widgets/snack_bar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -40,21 +38,6 @@ namespace {
 const AppLocalizations &l10n()
 {
     return AppLocalizations::current();
-}
-
-QString nlEn(const char *nl, const char *en)
-{
-    return QString::fromUtf8(l10n().isNl() ? nl : en);
-}
-
-// Runs a user action; a failure ends it and reaches the log only.
-template <typename F> void guarded(const char *what, F &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qCWarning(lcDefect) << what << errorText(e);
-    }
 }
 
 const QStringList kScopeLabels = {QStringLiteral("S8"), QStringLiteral("S10"), QStringLiteral("S12"),
@@ -174,10 +157,7 @@ void DefectScopeChips::_toggle(int index)
 
 const QStringList &DefectDetailView::installationComponents()
 {
-    static const QStringList items = {"Verdeler",  "Productielijn",     "Machine",
-                                      "Gebouw",    "Verdeler-no break", "Verdeler-preferent",
-                                      "Regelkast", "Zonnestroom",       "Omvormer"};
-    return items;
+    return findingInstallationComponents();
 }
 
 DefectDetailView::DefectDetailView(qint64 defectId, qint64 inspectionId, Callbacks callbacks, QWidget *parent)
@@ -185,23 +165,15 @@ DefectDetailView::DefectDetailView(qint64 defectId, qint64 inspectionId, Callbac
       m_db(DatabaseService::instance())
 {
     setObjectName(QStringLiteral("defectDetailView"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_body->addWidget(loadingPage);
-    layout->addWidget(m_body);
-    QTimer::singleShot(0, this, [this] { guarded("loading the defect failed:", [this] { _loadData(); }); });
+    m_body = addLoadingStack(this);
+    QTimer::singleShot(0, this,
+                       [this] { guarded(lcDefect, "loading the defect failed:", [this] { _loadData(); }); });
 }
 
 DefectDetailView::~DefectDetailView()
 {
     // The last texts typed are written when the editor goes away.
-    guarded("the closing store failed:", [this] { _save(); });
+    guarded(lcDefect, "the closing store failed:", [this] { _save(); });
 }
 
 // ---- Loading ----
@@ -234,13 +206,7 @@ void DefectDetailView::_loadData()
 
 void DefectDetailView::_closeOrReport()
 {
-    if (m_callbacks.onNotFound) {
-        m_callbacks.onNotFound();
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->topPage() && navigator->topPage()->isAncestorOf(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onNotFound, PopWhen::onlyOwnPage);
 }
 
 // ---- Building ----
@@ -249,16 +215,10 @@ void DefectDetailView::_build()
 {
     const AppLocalizations &t = l10n();
     const Defect &r = *m_record;
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("defectScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-    const auto store = [this](const QString &) { guarded("storing failed:", [this] { _save(); }); };
+    const DetailForm form = makeDetailForm(QStringLiteral("defectScroll"), 12, HorizontalScroll::never);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
+    const auto store = [this](const QString &) { guarded(lcDefect, "storing failed:", [this] { _save(); }); };
 
     // 1. Number and location.
     auto *firstRow = new QHBoxLayout;
@@ -271,13 +231,10 @@ void DefectDetailView::_build()
     m_numberField->setObjectName(QStringLiteral("numberField"));
     m_numberField->setFixedWidth(72);
     firstRow->addWidget(m_numberField, 0, Qt::AlignTop);
-    const QStringList locationLabels = {"Locatie", "Locatie A", "Locatie B"};
-    const QStringList locationCategories = {"location", "location_a", "location_b"};
-    const QStringList locationTexts = {r.location(), r.locationA(), r.locationB()};
+    const auto locationRows = makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store,
+                                               content, RowNames::indexed);
     for (int i = 0; i < 3; ++i) {
-        LocationRow *row = LocationRow::forCategory(m_db, locationLabels[i], locationCategories[i], store,
-                                                    locationTexts[i], content);
-        row->setObjectName(QStringLiteral("locationRow_%1").arg(i));
+        LocationRow *row = locationRows[std::size_t(i)];
         m_locationRows << row;
         if (i == 0) {
             firstRow->addWidget(row, 1);
@@ -290,25 +247,14 @@ void DefectDetailView::_build()
     // 4. Installation component and naam/code.
     auto *componentRow = new QHBoxLayout;
     componentRow->setSpacing(12);
-    CustomDropdown::Config componentConfig;
-    componentConfig.label = QStringLiteral("Installatie onderdeel");
-    componentConfig.items = installationComponents();
-    componentConfig.value = r.installationComponent();
-    componentConfig.onChanged = [this](const QString &value) {
-        DefectChanges c;
-        c.installationComponent = value;
-        _change(c);
-    };
-    m_component = new CustomDropdown(std::move(componentConfig), content);
-    m_component->setObjectName(QStringLiteral("installationComponent"));
-    componentRow->addWidget(m_component, 1);
-    CustomTextField::Config naamConfig;
-    naamConfig.label = QStringLiteral("Naam/ code");
-    naamConfig.text = r.naamCode();
-    naamConfig.onChanged = store;
-    m_naamCode = new CustomTextField(std::move(naamConfig), content);
-    m_naamCode->setObjectName(QStringLiteral("naamCodeField"));
-    componentRow->addWidget(m_naamCode, 1);
+    m_component = addComponentChoice(componentRow, content, installationComponents(),
+                                     r.installationComponent(), [this](const QString &value) {
+                                         DefectChanges c;
+                                         c.installationComponent = value;
+                                         _change(c);
+                                     });
+    m_naamCode = addRowTextField(componentRow, content, QStringLiteral("Naam/ code"), r.naamCode(), store,
+                                 QStringLiteral("naamCodeField"));
     m_naamCodeButton = new QToolButton(content);
     m_naamCodeButton->setObjectName(QStringLiteral("naamCodeButton"));
     m_naamCodeButton->setIcon(menuIcon(QStringLiteral("lan"), QColor(0x19, 0x76, 0xD2)));
@@ -317,7 +263,7 @@ void DefectDetailView::_build()
     m_naamCodeButton->setToolTip(QStringLiteral("Kies Naam/code"));
     m_naamCodeButton->setEnabled(!m_switchboards.empty());
     connect(m_naamCodeButton, &QToolButton::clicked, this,
-            [this] { guarded("picking a switchboard failed:", [this] { _pickNaamCode(); }); });
+            [this] { guarded(lcDefect, "picking a switchboard failed:", [this] { _pickNaamCode(); }); });
     componentRow->addWidget(m_naamCodeButton, 0, Qt::AlignVCenter);
     column->addLayout(componentRow);
 
@@ -330,7 +276,7 @@ void DefectDetailView::_build()
     classConfig.sortItems = false;
     classConfig.value = r.classification();
     classConfig.onChanged = [this](const QString &code) {
-        guarded("changing the classification failed:", [&] { _setClassification(code); });
+        guarded(lcDefect, "changing the classification failed:", [&] { _setClassification(code); });
     };
     m_classification = new CustomDropdown(std::move(classConfig), content);
     m_classification->setObjectName(QStringLiteral("classificationDropdown"));
@@ -343,8 +289,9 @@ void DefectDetailView::_build()
     m_findingsButton->setAutoRaise(true);
     m_findingsButton->setToolTip(QStringLiteral("Opzoeken in rapport constateringen"));
     m_findingsButton->setEnabled(!m_constateringen.empty());
-    connect(m_findingsButton, &QToolButton::clicked, this,
-            [this] { guarded("picking a finding failed:", [this] { _pickFromConstateringen(); }); });
+    connect(m_findingsButton, &QToolButton::clicked, this, [this] {
+        guarded(lcDefect, "picking a finding failed:", [this] { _pickFromConstateringen(); });
+    });
     classRow->addWidget(m_findingsButton, 0, Qt::AlignVCenter);
     m_scopes = new DefectScopeChips(
         {r.scope8(), r.scope10(), r.scope12(), r.scopeEos()},
@@ -363,15 +310,7 @@ void DefectDetailView::_build()
 
     // 6 to 8. The texts.
     const auto textField = [&](const QString &label, int lines, const QString &text, const QString &name) {
-        CustomTextField::Config config;
-        config.label = label;
-        config.maxLines = lines;
-        config.text = text;
-        config.onChanged = store;
-        auto *field = new CustomTextField(std::move(config), content);
-        field->setObjectName(name);
-        column->addWidget(field);
-        return field;
+        return addRecordTextField(column, content, label, lines, text, store, name);
     };
     m_description = textField(t.defectDescription(), 5, r.description(), QStringLiteral("descriptionField"));
     m_toelichting =
@@ -399,7 +338,7 @@ void DefectDetailView::_build()
                  cardStyle.arg("#FFFFFF", "#E0E0E0", "#F5F5F5"), content);
     m_herstelCard->setObjectName(QStringLiteral("herstelCard"));
     connect(static_cast<QPushButton *>(m_herstelCard), &QPushButton::clicked, this,
-            [this] { guarded("opening the repair failed:", [this] { _openHerstel(); }); });
+            [this] { guarded(lcDefect, "opening the repair failed:", [this] { _openHerstel(); }); });
     column->addWidget(m_herstelCard);
 
     // 11. Notice of a dangerous situation ("Rd" only).
@@ -409,7 +348,7 @@ void DefectDetailView::_build()
                              cardStyle.arg("#FFEBEE", "#EF9A9A", "#FFCDD2"), content);
     m_meldingCard->setObjectName(QStringLiteral("meldingCard"));
     connect(static_cast<QPushButton *>(m_meldingCard), &QPushButton::clicked, this,
-            [this] { guarded("opening the notice failed:", [this] { _openMelding(); }); });
+            [this] { guarded(lcDefect, "opening the notice failed:", [this] { _openMelding(); }); });
     column->addWidget(m_meldingCard);
 
     // 12, 13. New defect at the same place; save.
@@ -420,7 +359,7 @@ void DefectDetailView::_build()
     m_newDefect->setStyleSheet(QStringLiteral("QPushButton { background: #F57C00; color: white; }"
                                               "QPushButton:focus { border: 2px solid #1976D2; }"));
     connect(m_newDefect, &QPushButton::clicked, this,
-            [this] { guarded("creating a defect failed:", [this] { _createSimilarDefect(); }); });
+            [this] { guarded(lcDefect, "creating a defect failed:", [this] { _createSimilarDefect(); }); });
     column->addWidget(m_newDefect);
     m_saveButton = new QPushButton(nlEn("Opslaan", "Save"), content);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
@@ -430,8 +369,8 @@ void DefectDetailView::_build()
     column->addSpacing(72);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
     _redraw();
 }
 
@@ -450,7 +389,7 @@ AnnotatablePhoto *DefectDetailView::_makePhoto(int number, QWidget *parent)
         _change(c);
     };
     config.onRemove = [this, number] {
-        guarded("removing the photo failed:", [&] { _removePhoto(number); });
+        guarded(lcDefect, "removing the photo failed:", [&] { _removePhoto(number); });
     };
     auto *photo = new AnnotatablePhoto(std::move(config), m_db, parent);
     photo->setObjectName(QStringLiteral("photo%1").arg(number));
@@ -521,7 +460,7 @@ void DefectDetailView::_change(const DefectChanges &changes)
         return;
     m_record = m_record->copyWith(changes);
     _redraw();
-    guarded("storing failed:", [this] { _save(); });
+    guarded(lcDefect, "storing failed:", [this] { _save(); });
 }
 
 void DefectDetailView::_setClassification(const QString &code)
@@ -538,17 +477,10 @@ void DefectDetailView::_setClassification(const QString &code)
 void DefectDetailView::_onSavePressed()
 {
     bool stored = false;
-    guarded("storing failed:", [&] { stored = _save(); });
+    guarded(lcDefect, "storing failed:", [&] { stored = _save(); });
     if (!stored)
         return;
-    SnackBar::show(this, l10n().saved());
-    if (m_callbacks.onClose) {
-        m_callbacks.onClose();
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->topPage() && navigator->topPage()->isAncestorOf(this))
-        navigator->pop();
+    showSavedAndLeave(this, m_callbacks.onClose);
 }
 
 // ---- Pickers ----
@@ -589,11 +521,9 @@ void DefectDetailView::_removePhoto(int number)
     if (!m_record)
         return;
     QPointer<DefectDetailView> self(this);
-    const bool yes = ConfirmDialog::ask(
-        this, nlEn("Foto verwijderen", "Remove photo"),
-        nlEn("Weet je zeker dat je deze foto en de bijbehorende annotaties wilt verwijderen?",
-             "Are you sure you want to remove this photo and its annotations?"),
-        nlEn("Verwijderen", "Delete"), nlEn("Annuleren", "Cancel"));
+    const bool yes = confirmPhotoRemoval(
+        this, nlEn("Weet je zeker dat je deze foto en de bijbehorende annotaties wilt verwijderen?",
+                   "Are you sure you want to remove this photo and its annotations?"));
     if (!yes || !self || !m_record)
         return;
     const std::optional<QString> path = number == 1 ? m_record->photo1Path() : m_record->photo2Path();
@@ -605,8 +535,9 @@ void DefectDetailView::_removePhoto(int number)
     // Only a file of our own photo folders that no row names any more goes; a file that an
     // imported or copied row points to stays where it is.
     if (path && !path->isEmpty())
-        guarded("deleting the photo file failed:",
-                [&] { PhotoService::instance().deleteOwnedFile(*path, m_db); });
+        guarded(lcDefect, "deleting the photo file failed:", [&] {
+            PhotoService::instance().deleteOwnedFile(*path, m_db);
+        });
     if (!self)
         return;
     m_record = next;
@@ -642,7 +573,7 @@ void DefectDetailView::_openMelding()
                         if (!self)
                             return;
                         // The notice page stores the customer's name and signature in the defect.
-                        guarded("reading the defect again failed:", [&] {
+                        guarded(lcDefect, "reading the defect again failed:", [&] {
                             if (std::optional<Defect> again = self->m_db.getDefect(self->m_defectId)) {
                                 self->m_record = again;
                                 self->_redraw();

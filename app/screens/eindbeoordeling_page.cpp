@@ -1,11 +1,11 @@
 #include "screens/eindbeoordeling_page.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/detail_view_support.h"
 #include "services/database_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/screen_icons.h"
@@ -38,8 +38,6 @@ Q_LOGGING_CATEGORY(lcEindbeoordeling, "rovelin.eindbeoordeling")
 namespace {
 
 const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
-const QString kBoxStyle = QStringLiteral("background: white; border: 1px solid #E0E0E0; border-radius: 4px;");
-constexpr int kSignatureHeight = 150;
 
 QColor codeColor(const QString &code)
 {
@@ -223,76 +221,22 @@ SignatorySection::SignatorySection(int number, const std::function<void()> &onCh
     label->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px; margin-top: 8px;"));
     column->addWidget(label);
 
-    m_signature = new QStackedWidget(this);
-    // The pad with "Wissen" and "Opslaan".
-    auto *padPage = new QWidget;
-    auto *padColumn = new QVBoxLayout(padPage);
-    padColumn->setContentsMargins(0, 4, 0, 0);
-    auto *padFrame = new QFrame(padPage);
-    padFrame->setObjectName(QStringLiteral("padFrame"));
-    padFrame->setStyleSheet(QStringLiteral("#padFrame { %1 }").arg(kBoxStyle));
-    padFrame->setFixedHeight(kSignatureHeight);
-    auto *padFrameLayout = new QVBoxLayout(padFrame);
-    padFrameLayout->setContentsMargins(1, 1, 1, 1);
-    pad = new SignaturePad(l10n.signHere(), padFrame);
-    padFrameLayout->addWidget(pad);
-    padColumn->addWidget(padFrame);
-    auto *padButtons = new QHBoxLayout;
-    padButtons->addStretch(1);
-    padClearButton = new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0x757575)),
-                                     QStringLiteral("Wissen"), padPage);
-    padClearButton->setObjectName(QStringLiteral("padClearButton"));
-    padClearButton->setProperty("variant", QStringLiteral("text"));
-    padClearButton->setStyleSheet(QStringLiteral("color: #757575;"));
-    padSaveButton = new QPushButton(screenIcon(QStringLiteral("check"), AppTheme::colors().primary),
-                                    l10n.save(), padPage);
-    padSaveButton->setObjectName(QStringLiteral("padSaveButton"));
-    padButtons->addWidget(padClearButton);
-    padButtons->addWidget(padSaveButton);
-    padColumn->addLayout(padButtons);
-    QObject::connect(padClearButton, &QPushButton::clicked, pad, &SignaturePad::clear);
-    m_signature->addWidget(padPage);
-
-    // The stored signature with "Handtekening wissen".
-    auto *savedPage = new QWidget;
-    auto *savedColumn = new QVBoxLayout(savedPage);
-    savedColumn->setContentsMargins(0, 4, 0, 0);
-    savedImage = new QLabel(savedPage);
-    savedImage->setObjectName(QStringLiteral("savedSignature"));
-    savedImage->setAlignment(Qt::AlignCenter);
-    savedImage->setFixedHeight(kSignatureHeight);
-    savedImage->setStyleSheet(kBoxStyle);
-    savedColumn->addWidget(savedImage);
-    auto *savedButtons = new QHBoxLayout;
-    savedButtons->addStretch(1);
-    clearSignatureButton = new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0xD32F2F)),
-                                           l10n.clearSignature(), savedPage);
-    clearSignatureButton->setObjectName(QStringLiteral("clearSignatureButton"));
-    clearSignatureButton->setProperty("variant", QStringLiteral("danger"));
-    savedButtons->addWidget(clearSignatureButton);
-    savedColumn->addLayout(savedButtons);
-    m_signature->addWidget(savedPage);
-    column->addWidget(m_signature);
+    buildSignatureStack({l10n.signHere(), l10n.save(), l10n.clearSignature()}, this);
+    column->addWidget(signatureStack);
 }
 
 void SignatorySection::showSignature(const QString &base64Png)
 {
     if (base64Png.isEmpty()) {
-        savedImage->clear();
-        m_signature->setCurrentIndex(0);
+        showPad();
         return;
     }
-    const QPixmap pixmap = signaturePixmap(base64Png);
-    if (!pixmap.isNull())
-        savedImage->setPixmap(
-            pixmap.scaled(QSize(std::max(40, savedImage->width() - 8), kSignatureHeight - 8),
-                          Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    m_signature->setCurrentIndex(1);
+    showSaved(signaturePixmap(base64Png));
 }
 
 bool SignatorySection::showsSavedSignature() const
 {
-    return m_signature->currentIndex() == 1;
+    return showsSaved();
 }
 
 // ---- Term dialog ----
@@ -423,18 +367,7 @@ EindbeoordelingPage::EindbeoordelingPage(qint64 inspectionId, QWidget *parent)
     setObjectName(QStringLiteral("eindbeoordelingPage"));
     m_appBar = new AppBar(this);
     m_appBar->setTitle(AppLocalizations::current().finalAssessment());
-    m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_body->addWidget(loadingPage);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addWidget(m_body, 1);
+    m_body = addAppBarAndLoadingStack(this, m_appBar);
     QTimer::singleShot(0, this, &EindbeoordelingPage::_loadData);
 }
 
@@ -494,15 +427,10 @@ void EindbeoordelingPage::_load()
 void EindbeoordelingPage::_build()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("eindbeoordelingScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
+    const DetailForm form =
+        makeDetailForm(QStringLiteral("eindbeoordelingScroll"), 0, HorizontalScroll::never);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
     const auto save = [this](const QString &) { _autoSave(); };
 
     column->addWidget(new SectionHeader(l10n.finalAssessment(), nullptr, content));
@@ -549,8 +477,8 @@ void EindbeoordelingPage::_build()
         column->addWidget(section);
     }
     column->addStretch(1);
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
 }
 
 bool EindbeoordelingPage::_autoSave()
@@ -599,27 +527,35 @@ void EindbeoordelingPage::_showInspectieTermijnPicker()
     _autoSave();
 }
 
-void EindbeoordelingPage::_pickInspector(int number)
+std::optional<CompanyInspector>
+EindbeoordelingPage::pickInspector(QWidget *context, const std::vector<CompanyInspector> &inspectors)
 {
-    if (m_inspectors.empty()) {
+    if (inspectors.empty()) {
         SnackBar::show(
-            this,
+            context,
             QStringLiteral(
                 "Geen inspecteurs beschikbaar. Voeg eerst een inspecteur toe in Bedrijfsgegevens."),
             4s);
-        return;
+        return std::nullopt;
     }
-    const QPointer<EindbeoordelingPage> self(this);
-    const std::optional<int> chosen = askInspector(this, m_inspectors);
-    if (!self || !chosen || *chosen < 0 || *chosen >= int(m_inspectors.size()))
+    const QPointer<QWidget> self(context);
+    const std::optional<int> chosen = askInspector(context, inspectors);
+    if (!self || !chosen || *chosen < 0 || *chosen >= int(inspectors.size()))
+        return std::nullopt;
+    return inspectors.at(size_t(*chosen));
+}
+
+void EindbeoordelingPage::_pickInspector(int number)
+{
+    const std::optional<CompanyInspector> inspector = pickInspector(this, m_inspectors);
+    if (!inspector)
         return;
-    const CompanyInspector &inspector = m_inspectors.at(size_t(*chosen));
     SignatorySection *section = this->section(number);
-    section->nameField->setText(inspector.name());
-    if (!inspector.functie().isEmpty())
-        section->functionField->setText(inspector.functie());
-    if (!inspector.handtekening().isEmpty()) {
-        _storedSig(number) = inspector.handtekening();
+    section->nameField->setText(inspector->name());
+    if (!inspector->functie().isEmpty())
+        section->functionField->setText(inspector->functie());
+    if (!inspector->handtekening().isEmpty()) {
+        _storedSig(number) = inspector->handtekening();
         section->pad->clear();
         section->showSignature(_storedSig(number));
     }

@@ -4,6 +4,7 @@
 #include "models/final_assessment.h"
 #include "models/title_page.h"
 #include "utils/date_arithmetic.h"
+#include "widgets/signature_stack.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -41,7 +42,7 @@ private:
 };
 
 // One signatory: name, function, date and signature, with the choice of a company inspector.
-class SignatorySection : public QWidget
+class SignatorySection : public QWidget, public SignatureStack
 {
     Q_OBJECT
 public:
@@ -53,18 +54,10 @@ public:
     CustomTextField *functionField = nullptr;
     CustomTextField *dateField = nullptr;
     QPushButton *pickInspectorButton = nullptr;
-    SignaturePad *pad = nullptr;
-    QPushButton *padClearButton = nullptr;
-    QPushButton *padSaveButton = nullptr;
-    QLabel *savedImage = nullptr;
-    QPushButton *clearSignatureButton = nullptr;
 
     // Shows the stored signature, or the pad when there is none.
     void showSignature(const QString &base64Png);
     bool showsSavedSignature() const;
-
-private:
-    QStackedWidget *m_signature = nullptr;
 };
 
 // The question of the term dialog: the basis (from the standards) and a term of 1 to 5 years.
@@ -107,6 +100,10 @@ public:
     // The simple dialog "Kies inspecteur": one entry per inspector, a blue pen and "handtekening
     // opgeslagen" for one with a stored signature; answers the chosen index, none when dismissed.
     static std::optional<int> askInspector(QWidget *context, const std::vector<CompanyInspector> &inspectors);
+    // The inspector the user picks from the list, or none (cancelled, or the context went away);
+    // with no inspectors at all a snack bar says where to add one.
+    static std::optional<CompanyInspector> pickInspector(QWidget *context,
+                                                         const std::vector<CompanyInspector> &inspectors);
 
     explicit EindbeoordelingPage(qint64 inspectionId, QWidget *parent = nullptr);
     ~EindbeoordelingPage() override;

@@ -1,5 +1,6 @@
 #include "screens/melding_gevaarlijke_situatie_page.h"
 
+#include "screens/detail_view_support.h"
 #include "screens/eindbeoordeling_page.h"
 #include "screens/pdf_preview_page.h"
 #include "services/database_service.h"
@@ -35,9 +36,6 @@ Q_LOGGING_CATEGORY(lcMelding, "rovelin.melding")
 
 namespace {
 
-const QString kBoxStyle = QStringLiteral("background: white; border: 1px solid #E0E0E0; border-radius: 4px;");
-constexpr int kSignatureHeight = 150;
-
 QLabel *veldLabel(const QString &tekst, QWidget *parent)
 {
     auto *label = new QLabel(tekst, parent);
@@ -63,78 +61,28 @@ MeldingSigArea::MeldingSigArea(QWidget *parent) : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-
-    auto *padPage = new QWidget;
-    auto *padColumn = new QVBoxLayout(padPage);
-    padColumn->setContentsMargins(0, 4, 0, 0);
-    auto *padFrame = new QFrame(padPage);
-    padFrame->setObjectName(QStringLiteral("padFrame"));
-    padFrame->setStyleSheet(QStringLiteral("#padFrame { %1 }").arg(kBoxStyle));
-    padFrame->setFixedHeight(kSignatureHeight);
-    auto *padFrameLayout = new QVBoxLayout(padFrame);
-    padFrameLayout->setContentsMargins(1, 1, 1, 1);
-    pad = new SignaturePad(QStringLiteral("Teken hier"), padFrame);
-    padFrameLayout->addWidget(pad);
-    padColumn->addWidget(padFrame);
-    auto *padButtons = new QHBoxLayout;
-    padButtons->addStretch(1);
-    padClearButton = new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0x757575)),
-                                     QStringLiteral("Wissen"), padPage);
-    padClearButton->setObjectName(QStringLiteral("padClearButton"));
-    padClearButton->setProperty("variant", QStringLiteral("text"));
-    padClearButton->setStyleSheet(QStringLiteral("color: #757575;"));
-    padSaveButton = new QPushButton(screenIcon(QStringLiteral("check"), AppTheme::colors().primary),
-                                    QStringLiteral("Opslaan"), padPage);
-    padSaveButton->setObjectName(QStringLiteral("padSaveButton"));
-    padButtons->addWidget(padClearButton);
-    padButtons->addWidget(padSaveButton);
-    padColumn->addLayout(padButtons);
-    connect(padClearButton, &QPushButton::clicked, pad, &SignaturePad::clear);
-    m_stack->addWidget(padPage);
-
-    auto *savedPage = new QWidget;
-    auto *savedColumn = new QVBoxLayout(savedPage);
-    savedColumn->setContentsMargins(0, 4, 0, 0);
-    savedImage = new QLabel(savedPage);
-    savedImage->setObjectName(QStringLiteral("savedSignature"));
-    savedImage->setAlignment(Qt::AlignCenter);
-    savedImage->setFixedHeight(kSignatureHeight);
-    savedImage->setStyleSheet(kBoxStyle);
-    savedColumn->addWidget(savedImage);
-    auto *savedButtons = new QHBoxLayout;
-    savedButtons->addStretch(1);
-    clearSignatureButton = new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0xD32F2F)),
-                                           QStringLiteral("Handtekening wissen"), savedPage);
-    clearSignatureButton->setObjectName(QStringLiteral("clearSignatureButton"));
-    clearSignatureButton->setProperty("variant", QStringLiteral("danger"));
-    savedButtons->addWidget(clearSignatureButton);
-    savedColumn->addLayout(savedButtons);
-    m_stack->addWidget(savedPage);
-    column->addWidget(m_stack);
+    buildSignatureStack(
+        {QStringLiteral("Teken hier"), QStringLiteral("Opslaan"), QStringLiteral("Handtekening wissen")},
+        this);
+    column->addWidget(signatureStack);
 }
 
 void MeldingSigArea::showSignature(const QString &base64Png)
 {
     if (base64Png.isEmpty()) {
-        savedImage->clear();
-        m_stack->setCurrentIndex(0);
+        showPad();
         return;
     }
     QPixmap pixmap;
     pixmap.loadFromData(QByteArray::fromBase64(base64Png.toLatin1()), "PNG");
     if (pixmap.isNull())
         savedImage->clear();
-    else
-        savedImage->setPixmap(
-            pixmap.scaled(QSize(std::max(40, savedImage->width() - 8), kSignatureHeight - 8),
-                          Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    m_stack->setCurrentIndex(1);
+    showSaved(pixmap);
 }
 
 bool MeldingSigArea::showsSavedSignature() const
 {
-    return m_stack->currentIndex() == 1;
+    return showsSaved();
 }
 
 // ---- Page ----
@@ -153,18 +101,7 @@ MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(qint64 inspection
     setObjectName(QStringLiteral("meldingGevaarlijkeSituatiePage"));
     m_appBar = new AppBar(this);
     m_appBar->setTitle(titel());
-    m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_body->addWidget(loadingPage);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addWidget(m_body, 1);
+    m_body = addAppBarAndLoadingStack(this, m_appBar);
     QTimer::singleShot(0, this, &MeldingGevaarlijkeSituatiePage::_loadData);
 }
 
@@ -209,15 +146,9 @@ void MeldingGevaarlijkeSituatiePage::_load()
 
 void MeldingGevaarlijkeSituatiePage::_build()
 {
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("meldingScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
+    const DetailForm form = makeDetailForm(QStringLiteral("meldingScroll"), 0, HorizontalScroll::never);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
 
     auto *banner = new QFrame(content);
     banner->setObjectName(QStringLiteral("meldingBanner"));
@@ -333,30 +264,20 @@ void MeldingGevaarlijkeSituatiePage::_build()
     column->addWidget(m_actions);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
 }
 
 // ---- Inspector ----
 
 void MeldingGevaarlijkeSituatiePage::_pickInspector()
 {
-    if (m_inspectors.empty()) {
-        SnackBar::show(
-            this,
-            QStringLiteral(
-                "Geen inspecteurs beschikbaar. Voeg eerst een inspecteur toe in Bedrijfsgegevens."),
-            4s);
+    const std::optional<CompanyInspector> inspector = EindbeoordelingPage::pickInspector(this, m_inspectors);
+    if (!inspector)
         return;
-    }
-    const QPointer<MeldingGevaarlijkeSituatiePage> self(this);
-    const std::optional<int> chosen = EindbeoordelingPage::askInspector(this, m_inspectors);
-    if (!self || !chosen || *chosen < 0 || *chosen >= int(m_inspectors.size()))
-        return;
-    const CompanyInspector &inspector = m_inspectors.at(size_t(*chosen));
-    m_naamInspecteur->setText(inspector.name());
-    if (!inspector.handtekening().isEmpty()) {
-        m_handtekeningInspecteur = inspector.handtekening();
+    m_naamInspecteur->setText(inspector->name());
+    if (!inspector->handtekening().isEmpty()) {
+        m_handtekeningInspecteur = inspector->handtekening();
         m_sigInspecteur->pad->clear();
         m_sigInspecteur->showSignature(m_handtekeningInspecteur);
     }

@@ -2,6 +2,7 @@
 
 #include "models/company_details.h"
 #include "models/defect.h"
+#include "widgets/signature_stack.h"
 
 #include <QWidget>
 
@@ -19,24 +20,15 @@ class SignaturePad;
 
 // One signature of the notice: the pad with "Wissen" and "Opslaan" while nothing is stored,
 // else the stored signature with "Handtekening wissen".
-class MeldingSigArea : public QWidget
+class MeldingSigArea : public QWidget, public SignatureStack
 {
     Q_OBJECT
 public:
     explicit MeldingSigArea(QWidget *parent = nullptr);
 
-    SignaturePad *pad = nullptr;
-    QPushButton *padClearButton = nullptr;
-    QPushButton *padSaveButton = nullptr;
-    QLabel *savedImage = nullptr;
-    QPushButton *clearSignatureButton = nullptr;
-
     // Shows the stored signature (Base64 PNG), or the pad when it is empty.
     void showSignature(const QString &base64Png);
     bool showsSavedSignature() const;
-
-private:
-    QStackedWidget *m_stack = nullptr;
 };
 
 // The notice of a dangerous situation for one defect: the installation responsible, the notice

@@ -3,18 +3,16 @@
 #include "l10n/app_localizations.h"
 #include "models/rapport_constatering.h"
 #include "models/standard.h"
+#include "screens/detail_view_support.h"
 #include "services/database_service.h"
 #include "services/herstel_defaults_service.h"
 #include "services/photo_service.h"
 #include "utils/errors.h"
 #include "widgets/autocomplete_text_field.h"
-#include "widgets/busy_spinner.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/location_row.h"
-#include "widgets/navigator.h"
 #include "widgets/photo_container.h"
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
@@ -167,16 +165,7 @@ NoodverlichtingDetailView::NoodverlichtingDetailView(qint64 unitId, Callbacks ca
     : QWidget(parent), m_unitId(unitId), m_callbacks(std::move(callbacks)), m_db(DatabaseService::instance())
 {
     setObjectName(QStringLiteral("noodverlichtingDetailView"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_body->addWidget(loadingPage);
-    layout->addWidget(m_body);
+    m_body = addLoadingStack(this);
     QTimer::singleShot(0, this, &NoodverlichtingDetailView::_loadData);
 }
 
@@ -192,34 +181,22 @@ NoodverlichtingDetailView::~NoodverlichtingDetailView()
 
 CustomTextField *NoodverlichtingDetailView::textField(const QString &label) const
 {
-    for (const auto &[name, field] : m_texts)
-        if (name == label)
-            return field;
-    return nullptr;
+    return widgetByLabel(m_texts, label);
 }
 
 AutocompleteTextField *NoodverlichtingDetailView::suggestionField(const QString &label) const
 {
-    for (const auto &[name, field] : m_suggestionFields)
-        if (name == label)
-            return field;
-    return nullptr;
+    return widgetByLabel(m_suggestionFields, label);
 }
 
 CustomDropdown *NoodverlichtingDetailView::choice(const QString &label) const
 {
-    for (const auto &[name, dropdown] : m_choices)
-        if (name == label)
-            return dropdown;
-    return nullptr;
+    return widgetByLabel(m_choices, label);
 }
 
 QPushButton *NoodverlichtingDetailView::statusButton(const QString &letter) const
 {
-    for (const auto &[name, button] : m_statusButtons)
-        if (name == letter)
-            return button;
-    return nullptr;
+    return widgetByLabel(m_statusButtons, letter);
 }
 
 // ---- Loading ----
@@ -266,12 +243,7 @@ void NoodverlichtingDetailView::_loadData()
 
 void NoodverlichtingDetailView::_missing()
 {
-    if (m_callbacks.onMissing) {
-        m_callbacks.onMissing();
-        return;
-    }
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onMissing, PopWhen::always);
 }
 
 // ---- The form ----
@@ -280,17 +252,13 @@ void NoodverlichtingDetailView::_build()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
     const NoodverlichtingInstallation &unit = *m_unit;
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("noodverlichtingScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
+    const DetailForm form =
+        makeDetailForm(QStringLiteral("noodverlichtingScroll"), 8, HorizontalScroll::never);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
 
     const auto save = [this](const QString &) { _save(); };
+    const auto choose = [this](const QString &label, const QString &value) { _choose(label, value); };
     const auto text = [&](const QString &label, const QString &value, bool number, int lines = 1) {
         CustomTextField::Config config;
         config.label = label;
@@ -324,14 +292,10 @@ void NoodverlichtingDetailView::_build()
         text(kComponentNr, unit.componentNr() ? QString::number(*unit.componentNr()) : QString(), true);
     text(kNaam, unit.name(), false);
     text(kNaamCode, unit.nameCode(), false);
-    const QString labels[3] = {QStringLiteral("Locatie"), QStringLiteral("Locatie A"),
-                               QStringLiteral("Locatie B")};
-    const QString categories[3] = {QStringLiteral("location"), QStringLiteral("location_a"),
-                                   QStringLiteral("location_b")};
-    const QString locations[3] = {unit.location(), unit.locationA(), unit.locationB()};
+    const auto locations =
+        makeLocationRows(m_db, {unit.location(), unit.locationA(), unit.locationB()}, save, content);
     for (int i = 0; i < 3; ++i) {
-        m_locations[i] =
-            LocationRow::forCategory(m_db, labels[i], categories[i], save, locations[i], content);
+        m_locations[i] = locations[std::size_t(i)];
         column->addWidget(m_locations[i]);
     }
 
@@ -352,16 +316,8 @@ void NoodverlichtingDetailView::_build()
     const QString choiceValues[] = {unit.typeInstallatie(), unit.installatieOnderdeel(),
                                     unit.componentFunctie()};
     for (size_t i = 0; i < std::size(kChoiceDefs); ++i) {
-        const QString label = QString::fromUtf8(kChoiceDefs[i].label);
-        auto *dropdown =
-            new CustomDropdown({.label = label,
-                                .value = choiceValues[i],
-                                .items = {QString::fromUtf8(kChoiceDefs[i].option)},
-                                .onChanged = [this, label](const QString &v) { _choose(label, v); },
-                                .sortItems = true},
-                               content);
-        m_choices.emplace_back(label, dropdown);
-        column->addWidget(dropdown);
+        addLabelledChoice(m_choices, column, content, QString::fromUtf8(kChoiceDefs[i].label),
+                          choiceValues[i], {QString::fromUtf8(kChoiceDefs[i].option)}, choose);
     }
     text(kJaar, unit.jaarVanAanleg(), true);
     text(kInterval, unit.inspectieInterval(), true);
@@ -391,14 +347,11 @@ void NoodverlichtingDetailView::_build()
     grid->setVerticalSpacing(8);
     for (int i = 0; i < photoCount; ++i) {
         const Photo photo = Photo(i);
-        PhotoContainer::Config config;
-        config.label = QString::fromUtf8(kPhotoCaptions[i]);
-        config.photoPath = photoPathOf(unit, photo);
+        PhotoContainer::Config config = photoSlotConfig(
+            QString::fromUtf8(kPhotoCaptions[i]), photoPathOf(unit, photo),
+            [this, photo](const QString &path) { _onPhotoChanged(photo, path); },
+            [this, photo] { _removePhoto(photo); });
         config.height = 200;
-        config.aspectRatio = 4.0 / 3.0;
-        config.fit = PhotoContainer::Fit::cover;
-        config.onPhotoChanged = [this, photo](const QString &path) { _onPhotoChanged(photo, path); };
-        config.onRemove = [this, photo] { _removePhoto(photo); };
         m_photos[i] = new PhotoContainer(std::move(config), content);
         m_photos[i]->setObjectName(QStringLiteral("photo_") + QString::fromLatin1(kPhotoKinds[i]));
         grid->addWidget(m_photos[i], i / 3, i % 3, Qt::AlignTop);
@@ -408,15 +361,8 @@ void NoodverlichtingDetailView::_build()
     column->addLayout(grid);
 
     header(kOpmerking);
-    auto *opmerkingOptie =
-        new CustomDropdown({.label = kOpmerkingOptie,
-                            .value = unit.opmerkingOptie(),
-                            .items = m_opmerkingOpties,
-                            .onChanged = [this](const QString &v) { _choose(kOpmerkingOptie, v); },
-                            .sortItems = true},
-                           content);
-    m_choices.emplace_back(kOpmerkingOptie, opmerkingOptie);
-    column->addWidget(opmerkingOptie);
+    addLabelledChoice(m_choices, column, content, kOpmerkingOptie, unit.opmerkingOptie(), m_opmerkingOpties,
+                      choose);
     m_opmerking = text(kOpmerking, unit.opmerking(), false, 4);
 
     header(QStringLiteral("Herstel"));
@@ -480,8 +426,8 @@ void NoodverlichtingDetailView::_build()
     connect(m_save, &QPushButton::clicked, this, &NoodverlichtingDetailView::_onSave);
     column->addWidget(m_save);
     column->addStretch(1);
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
 }
 
 // Shows what the editor holds outside the text fields: choices, status, photos and the repair card.
@@ -655,13 +601,8 @@ void NoodverlichtingDetailView::_removePhoto(Photo photo)
 {
     if (!m_unit)
         return;
-    const AppLocalizations &l10n = AppLocalizations::current();
-    const bool nl = l10n.isNl();
     const QPointer<NoodverlichtingDetailView> self(this);
-    const bool yes = ConfirmDialog::ask(
-        this, nl ? QStringLiteral("Foto verwijderen") : QStringLiteral("Remove photo"),
-        l10n.removePhotoSimpleConfirm(), nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
-        nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
+    const bool yes = confirmPhotoRemoval(this, AppLocalizations::current().removePhotoSimpleConfirm());
     if (!yes || !self || !m_unit)
         return;
     const std::optional<QString> old = photoPathOf(*m_unit, photo);
@@ -747,10 +688,5 @@ void NoodverlichtingDetailView::_onSave()
     const bool nl = AppLocalizations::current().isNl();
     SnackBar::show(this, nl ? QStringLiteral("Opgeslagen") : QStringLiteral("Saved"),
                    std::chrono::seconds(4));
-    if (m_callbacks.onClose) {
-        m_callbacks.onClose();
-        return;
-    }
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onClose, PopWhen::always);
 }

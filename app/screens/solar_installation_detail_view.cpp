@@ -1,6 +1,7 @@
 #include "screens/solar_installation_detail_view.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/detail_view_support.h"
 #include "screens/solar_inverter_detail_page.h"
 #include "screens/solar_inverter_tile.h"
 #include "screens/solar_tree.h"
@@ -8,8 +9,6 @@
 #include "services/database_service.h"
 #include "services/photo_service.h"
 #include "utils/errors.h"
-#include "widgets/busy_spinner.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_row.h"
@@ -106,16 +105,7 @@ SolarInstallationDetailView::SolarInstallationDetailView(qint64 installationId, 
       m_callbacks(std::move(callbacks)), m_db(DatabaseService::instance())
 {
     setObjectName(QStringLiteral("solarInstallationDetailView"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_body->addWidget(loadingPage);
-    layout->addWidget(m_body);
+    m_body = addLoadingStack(this);
     QTimer::singleShot(0, this, &SolarInstallationDetailView::_loadData);
 }
 
@@ -128,10 +118,7 @@ SolarInstallationDetailView::~SolarInstallationDetailView()
 
 CustomDropdown *SolarInstallationDetailView::choice(const QString &label) const
 {
-    for (const auto &[name, dropdown] : m_choices)
-        if (name == label)
-            return dropdown;
-    return nullptr;
+    return widgetByLabel(m_choices, label);
 }
 
 QList<QWidget *> SolarInstallationDetailView::inverterCards() const
@@ -166,27 +153,17 @@ void SolarInstallationDetailView::_loadData()
 
 void SolarInstallationDetailView::_close()
 {
-    if (m_callbacks.onMissing) {
-        m_callbacks.onMissing();
-        return;
-    }
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onMissing, PopWhen::always);
 }
 
 void SolarInstallationDetailView::_build()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
     const SolarInstallation &inst = *m_installation;
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("solarInstallationScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
+    const DetailForm form =
+        makeDetailForm(QStringLiteral("solarInstallationScroll"), 8, HorizontalScroll::never);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
 
     const auto save = [this](const QString &) { _save(); };
     const auto text = [&](const QString &label, const QString &value, bool number) {
@@ -203,27 +180,16 @@ void SolarInstallationDetailView::_build()
     const auto choices = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
             const ChoiceDef &def = choiceDefs()[size_t(i)];
-            const QString label = QString::fromUtf8(def.label);
-            auto *dropdown =
-                new CustomDropdown({.label = label,
-                                    .value = def.get(inst),
-                                    .items = def.items,
-                                    .onChanged = [this, label](const QString &v) { _choose(label, v); },
-                                    .sortItems = true},
-                                   content);
-            m_choices.emplace_back(label, dropdown);
-            column->addWidget(dropdown);
+            addLabelledChoice(m_choices, column, content, QString::fromUtf8(def.label), def.get(inst),
+                              def.items,
+                              [this](const QString &label, const QString &v) { _choose(label, v); });
         }
     };
 
-    const QString labels[3] = {QStringLiteral("Locatie"), QStringLiteral("Locatie A"),
-                               QStringLiteral("Locatie B")};
-    const QString categories[3] = {QStringLiteral("location"), QStringLiteral("location_a"),
-                                   QStringLiteral("location_b")};
-    const QString locations[3] = {inst.location(), inst.locationA(), inst.locationB()};
+    const auto locations =
+        makeLocationRows(m_db, {inst.location(), inst.locationA(), inst.locationB()}, save, content);
     for (int i = 0; i < 3; ++i) {
-        m_locations[i] =
-            LocationRow::forCategory(m_db, labels[i], categories[i], save, locations[i], content);
+        m_locations[i] = locations[std::size_t(i)];
         column->addWidget(m_locations[i]);
     }
     m_panelSublocation = text(l10n.panelSublocation(), inst.panelSublocation(), false);
@@ -260,14 +226,12 @@ void SolarInstallationDetailView::_build()
         row->setSpacing(12);
         for (int i = pair * 2; i < pair * 2 + 2; ++i) {
             const Photo photo = Photo(i);
-            PhotoContainer::Config config;
-            config.label = captions[i];
-            config.photoPath = paths[i];
-            config.aspectRatio = 4.0 / 3.0;
-            config.fit = PhotoContainer::Fit::cover;
-            config.onPhotoChanged = [this, photo](const QString &path) { _onPhotoChanged(photo, path); };
-            config.onRemove = [this, photo] { _removePhoto(photo); };
-            m_photos[i] = new PhotoContainer(std::move(config), content);
+            m_photos[i] =
+                new PhotoContainer(photoSlotConfig(
+                                       captions[i], paths[i],
+                                       [this, photo](const QString &path) { _onPhotoChanged(photo, path); },
+                                       [this, photo] { _removePhoto(photo); }),
+                                   content);
             row->addWidget(m_photos[i], 1, Qt::AlignTop);
         }
         column->addLayout(row);
@@ -283,8 +247,8 @@ void SolarInstallationDetailView::_build()
     connect(m_save, &QPushButton::clicked, this, &SolarInstallationDetailView::_onSave);
     column->addWidget(m_save);
     column->addStretch(1);
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
     _rebuildInverterCards();
 }
 
@@ -394,13 +358,8 @@ void SolarInstallationDetailView::_removePhoto(Photo photo)
 {
     if (!m_installation)
         return;
-    const AppLocalizations &l10n = AppLocalizations::current();
-    const bool nl = l10n.isNl();
     const QPointer<SolarInstallationDetailView> self(this);
-    const bool yes = ConfirmDialog::ask(
-        this, nl ? QStringLiteral("Foto verwijderen") : QStringLiteral("Remove photo"),
-        l10n.removePhotoSimpleConfirm(), nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
-        nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
+    const bool yes = confirmPhotoRemoval(this, AppLocalizations::current().removePhotoSimpleConfirm());
     if (!yes || !self || !m_installation)
         return;
     const SolarInstallation &inst = *m_installation;
@@ -448,12 +407,7 @@ void SolarInstallationDetailView::_onSave()
         return;
     const bool nl = AppLocalizations::current().isNl();
     SnackBar::show(this, nl ? QStringLiteral("Opgeslagen") : QStringLiteral("Saved"));
-    if (m_callbacks.onClose) {
-        m_callbacks.onClose();
-        return;
-    }
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onClose, PopWhen::always);
 }
 
 void SolarInstallationDetailView::_loadInverters()

@@ -2,14 +2,13 @@
 
 #include "l10n/app_localizations.h"
 #include "models/defect.h"
+#include "screens/detail_view_support.h"
 #include "screens/screen_targets.h"
 #include "screens/solar_string_table.h"
 #include "services/database_service.h"
 #include "services/photo_service.h"
 #include "utils/errors.h"
 #include "widgets/autocomplete_text_field.h"
-#include "widgets/busy_spinner.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_row.h"
@@ -78,16 +77,7 @@ SolarInverterDetailView::SolarInverterDetailView(qint64 inverterId, qint64 inspe
       m_callbacks(std::move(callbacks)), m_db(DatabaseService::instance())
 {
     setObjectName(QStringLiteral("solarInverterDetailView"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_body->addWidget(loadingPage);
-    layout->addWidget(m_body);
+    m_body = addLoadingStack(this);
     QTimer::singleShot(0, this, &SolarInverterDetailView::_loadData);
 }
 
@@ -138,12 +128,7 @@ void SolarInverterDetailView::_loadData()
 
 void SolarInverterDetailView::_close()
 {
-    if (m_callbacks.onMissing) {
-        m_callbacks.onMissing();
-        return;
-    }
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onMissing, PopWhen::always);
 }
 
 QStringList SolarInverterDetailView::_brands(const std::vector<Standard> &standards) const
@@ -168,15 +153,9 @@ QStringList SolarInverterDetailView::_types(const std::vector<Standard> &standar
 void SolarInverterDetailView::_build()
 {
     const SolarInverter &inv = *m_inverter;
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("solarInverterScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget;
-    m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(16, 16, 16, 16);
-    m_column->setSpacing(8);
+    const DetailForm form = makeDetailForm(QStringLiteral("solarInverterScroll"), 8, HorizontalScroll::never);
+    QWidget *content = form.content;
+    m_column = form.column;
 
     const auto save = [this](const QString &) { _saveInverter(); };
     // Writes, after the editor has been redrawn (brand, cable and protection changes).
@@ -204,14 +183,11 @@ void SolarInverterDetailView::_build()
         return new AutocompleteTextField(std::move(config), content);
     };
     const auto photo = [&](const QString &label, const std::optional<QString> &path, bool typePlaatje) {
-        PhotoContainer::Config config;
-        config.label = label;
-        config.photoPath = path;
-        config.aspectRatio = 4.0 / 3.0;
-        config.fit = PhotoContainer::Fit::cover;
-        config.onPhotoChanged = [this, typePlaatje](const QString &p) { _onPhotoChanged(typePlaatje, p); };
-        config.onRemove = [this, typePlaatje] { _removePhoto(typePlaatje); };
-        return new PhotoContainer(std::move(config), content);
+        return new PhotoContainer(
+            photoSlotConfig(
+                label, path, [this, typePlaatje](const QString &p) { _onPhotoChanged(typePlaatje, p); },
+                [this, typePlaatje] { _removePhoto(typePlaatje); }),
+            content);
     };
     const auto visibilitySwitch = [&](const QString &title, bool inverterGroup, QCheckBox **box,
                                       QLabel **label) {
@@ -238,13 +214,10 @@ void SolarInverterDetailView::_build()
     };
 
     // Place, name, brand and type.
-    const QString labels[3] = {QStringLiteral("Locatie"), QStringLiteral("Locatie A"),
-                               QStringLiteral("Locatie B")};
-    const QString categories[3] = {QStringLiteral("location"), QStringLiteral("location_a"),
-                                   QStringLiteral("location_b")};
-    const QString values[3] = {inv.location(), inv.locationA(), inv.locationB()};
+    const auto locations =
+        makeLocationRows(m_db, {inv.location(), inv.locationA(), inv.locationB()}, save, content);
     for (int i = 0; i < 3; ++i) {
-        m_locations[i] = LocationRow::forCategory(m_db, labels[i], categories[i], save, values[i], content);
+        m_locations[i] = locations[std::size_t(i)];
         m_column->addWidget(m_locations[i]);
     }
     m_name = text(QStringLiteral("Naam/ code omvormer"), inv.inverterName());
@@ -347,8 +320,8 @@ void SolarInverterDetailView::_build()
     m_column->addWidget(m_save);
     m_column->addStretch(1);
 
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
 }
 
 QString SolarInverterDetailView::freeTextNoteText() const
@@ -474,13 +447,8 @@ void SolarInverterDetailView::_removePhoto(bool typePlaatje)
 {
     if (!m_inverter)
         return;
-    const AppLocalizations &l10n = AppLocalizations::current();
-    const bool nl = l10n.isNl();
     const QPointer<SolarInverterDetailView> self(this);
-    const bool yes = ConfirmDialog::ask(
-        this, nl ? QStringLiteral("Foto verwijderen") : QStringLiteral("Remove photo"),
-        l10n.removePhotoSimpleConfirm(), nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
-        nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
+    const bool yes = confirmPhotoRemoval(this, AppLocalizations::current().removePhotoSimpleConfirm());
     if (!yes || !self || !m_inverter)
         return;
     const std::optional<QString> old = typePlaatje ? m_inverter->typePlaatjePath() : m_inverter->photoPath();
@@ -514,12 +482,7 @@ void SolarInverterDetailView::_onSave()
     if (!m_strings->saveAllRows() || !self)
         return;
     SnackBar::show(this, QStringLiteral("Opgeslagen"), std::chrono::milliseconds(4000));
-    if (m_callbacks.onClose) {
-        m_callbacks.onClose();
-        return;
-    }
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onClose, PopWhen::always);
 }
 
 void SolarInverterDetailView::_createDefect()

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/defect.h"
 #include "models/switchboard_main_switches.h"
+#include "screens/detail_view_support.h"
 #include "screens/hoofdschakelaar_card.h"
 #include "screens/screen_targets.h"
 #include "screens/switchboard_checklists.h"
@@ -11,16 +12,13 @@
 #include "services/photo_service.h"
 #include "services/platform/platform.h"
 #include "utils/errors.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/checklist_item.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_row.h"
 #include "widgets/navigator.h"
 #include "widgets/photo_container.h"
 #include "widgets/screen_icons.h"
-#include "widgets/snack_bar.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -42,11 +40,6 @@ const AppLocalizations &l10n()
     return AppLocalizations::current();
 }
 
-QString nlEn(const char *nl, const char *en)
-{
-    return QString::fromUtf8(l10n().isNl() ? nl : en);
-}
-
 // The pick lists in the order they are read, with their default lists.
 const QList<std::pair<QString, QStringList>> &defaultPickLists()
 {
@@ -65,16 +58,6 @@ const QList<std::pair<QString, QStringList>> &defaultPickLists()
         {"location_b", {}},
     };
     return lists;
-}
-
-// Runs a user action; a failure ends it and reaches the log only.
-template <typename F> void guarded(const char *what, F &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qCWarning(lcSwitchboard) << what << errorText(e);
-    }
 }
 
 QToolButton *foldHeading(const QString &title, QWidget *parent)
@@ -114,27 +97,20 @@ SwitchboardDetailView::SwitchboardDetailView(qint64 switchboardId, qint64 inspec
       m_callbacks(std::move(callbacks)), m_db(DatabaseService::instance()), m_pickLists(defaultPickLists())
 {
     setObjectName(QStringLiteral("switchboardDetailView"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_body->addWidget(loadingPage);
-    layout->addWidget(m_body);
-    QTimer::singleShot(0, this,
-                       [this] { guarded("loading the switchboard failed:", [this] { _loadData(); }); });
+    m_body = addLoadingStack(this);
     QTimer::singleShot(0, this, [this] {
-        guarded("reading the checklist preference failed:", [this] { _loadShowChecklistPref(); });
+        guarded(lcSwitchboard, "loading the switchboard failed:", [this] { _loadData(); });
+    });
+    QTimer::singleShot(0, this, [this] {
+        guarded(lcSwitchboard,
+                "reading the checklist preference failed:", [this] { _loadShowChecklistPref(); });
     });
 }
 
 SwitchboardDetailView::~SwitchboardDetailView()
 {
     // The last texts typed are written when the editor goes away.
-    guarded("the closing store failed:", [this] { _save(); });
+    guarded(lcSwitchboard, "the closing store failed:", [this] { _save(); });
 }
 
 QStringList SwitchboardDetailView::pickList(const QString &category) const
@@ -180,13 +156,7 @@ void SwitchboardDetailView::_loadData()
 
 void SwitchboardDetailView::_closeOrReport()
 {
-    if (m_callbacks.onNotFound) {
-        m_callbacks.onNotFound();
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->topPage() && navigator->topPage()->isAncestorOf(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onNotFound, PopWhen::onlyOwnPage);
 }
 
 // ---- Building ----
@@ -195,48 +165,31 @@ void SwitchboardDetailView::_build()
 {
     const AppLocalizations &t = l10n();
     const Switchboard &r = *m_record;
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("switchboardScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
-    const auto store = [this](const QString &) { guarded("storing failed:", [this] { _save(); }); };
+    const DetailForm form =
+        makeDetailForm(QStringLiteral("switchboardScroll"), 8, HorizontalScroll::asNeeded);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
+    const auto store = [this](const QString &) {
+        guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
+    };
 
     // 1. Installation component and name.
     auto *firstRow = new QHBoxLayout;
-    CustomDropdown::Config componentConfig;
-    componentConfig.label = QStringLiteral("Installatie onderdeel");
-    componentConfig.items = installationComponents();
-    componentConfig.value = r.installationComponent();
-    componentConfig.onChanged = [this](const QString &value) {
-        SwitchboardChanges c;
-        c.installationComponent = value;
-        _change(c);
-    };
-    m_installationComponent = new CustomDropdown(std::move(componentConfig), content);
-    m_installationComponent->setObjectName(QStringLiteral("installationComponent"));
-    firstRow->addWidget(m_installationComponent, 1);
-    CustomTextField::Config nameConfig;
-    nameConfig.label = t.switchboardName();
-    nameConfig.text = r.name();
-    nameConfig.onChanged = store;
-    m_name = new CustomTextField(std::move(nameConfig), content);
-    m_name->setObjectName(QStringLiteral("nameField"));
-    firstRow->addWidget(m_name, 1);
+    m_installationComponent = addComponentChoice(firstRow, content, installationComponents(),
+                                                 r.installationComponent(), [this](const QString &value) {
+                                                     SwitchboardChanges c;
+                                                     c.installationComponent = value;
+                                                     _change(c);
+                                                 });
+    m_name =
+        addRowTextField(firstRow, content, t.switchboardName(), r.name(), store, QStringLiteral("nameField"));
     column->addLayout(firstRow);
 
     // 2. Locations, each with its pick list.
-    const QStringList locationLabels = {"Locatie", "Locatie A", "Locatie B"};
-    const QStringList locationCategories = {"location", "location_a", "location_b"};
-    const QStringList locationTexts = {r.location(), r.locationA(), r.locationB()};
-    for (int i = 0; i < 3; ++i) {
-        // The pick button stays disabled while the category has no values; a pick stores at once.
-        LocationRow *row = LocationRow::forCategory(m_db, locationLabels[i], locationCategories[i], store,
-                                                    locationTexts[i], content);
-        row->setObjectName(QStringLiteral("locationRow_%1").arg(i));
+    // The pick button stays disabled while the category has no values; a pick stores at once.
+    const auto locationRows = makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store,
+                                               content, RowNames::indexed);
+    for (LocationRow *row : locationRows) {
         m_locationRows << row;
         column->addWidget(row);
     }
@@ -245,14 +198,7 @@ void SwitchboardDetailView::_build()
     auto *supplyRow = new QHBoxLayout;
     const auto dropdown = [&](const QString &label, const QStringList &items, const QString &value,
                               std::function<void(const QString &)> onChanged) {
-        CustomDropdown::Config config;
-        config.label = label;
-        config.items = items;
-        config.value = value;
-        config.onChanged = std::move(onChanged);
-        auto *widget = new CustomDropdown(std::move(config), content);
-        supplyRow->addWidget(widget, 1);
-        return widget;
+        return addRowChoice(supplyRow, content, label, items, value, std::move(onChanged));
     };
     m_system =
         dropdown(t.catSystem(), pickList(QStringLiteral("system")), r.system(), [this](const QString &v) {
@@ -309,20 +255,18 @@ void SwitchboardDetailView::_build()
     auto *photoRow = new QHBoxLayout;
     photoRow->setSpacing(16);
     for (int number = 1; number <= 2; ++number) {
-        PhotoContainer::Config config;
-        config.photoPath = number == 1 ? r.photo1Path() : r.photo2Path();
-        config.label = number == 1 ? t.photo1() : t.photo2();
-        config.aspectRatio = 4.0 / 3.0;
-        config.fit = PhotoContainer::Fit::cover;
-        config.onPhotoChanged = [this, number](const QString &path) {
+        const auto onPhotoChanged = [this, number](const QString &path) {
             SwitchboardChanges c;
             (number == 1 ? c.photo1Path : c.photo2Path) = path;
             _change(c);
             if (m_record)
                 photo(number)->setPhotoPath(number == 1 ? m_record->photo1Path() : m_record->photo2Path());
         };
-        config.onRemove = [this, number] { _removePhoto(number); };
-        auto *slot = new PhotoContainer(std::move(config), content);
+        auto *slot =
+            new PhotoContainer(photoSlotConfig(number == 1 ? t.photo1() : t.photo2(),
+                                               number == 1 ? r.photo1Path() : r.photo2Path(), onPhotoChanged,
+                                               [this, number] { _removePhoto(number); }),
+                               content);
         slot->setObjectName(QStringLiteral("photo%1").arg(number));
         (number == 1 ? m_photo1 : m_photo2) = slot;
         photoRow->addWidget(slot, 1, Qt::AlignTop);
@@ -359,8 +303,9 @@ void SwitchboardDetailView::_build()
         _setChecklistShown(!m_showChecklist);
         const bool shown = m_showChecklist;
         QTimer::singleShot(0, [shown] {
-            guarded("writing the checklist preference failed:",
-                    [shown] { Platform::preferences().setBool(showChecklistKey, shown); });
+            guarded(lcSwitchboard, "writing the checklist preference failed:", [shown] {
+                Platform::preferences().setBool(showChecklistKey, shown);
+            });
         });
     });
     includeRow->addWidget(m_eye, 0, Qt::AlignTop);
@@ -407,15 +352,7 @@ void SwitchboardDetailView::_build()
 
     // 8. Remarks.
     const auto remark = [&](const QString &label, const QString &text, const QString &name) {
-        CustomTextField::Config config;
-        config.label = label;
-        config.maxLines = 3;
-        config.text = text;
-        config.onChanged = store;
-        auto *field = new CustomTextField(std::move(config), content);
-        field->setObjectName(name);
-        column->addWidget(field);
-        return field;
+        return addRecordTextField(column, content, label, 3, text, store, name);
     };
     column->addSpacing(8);
     m_opmerking = remark(QStringLiteral("Opmerking"), r.opmerking(), QStringLiteral("opmerkingField"));
@@ -447,7 +384,7 @@ void SwitchboardDetailView::_build()
     m_createDefect->setObjectName(QStringLiteral("createDefectButton"));
     m_createDefect->setStyleSheet(QStringLiteral("QPushButton { background: #FF9800; color: white; }"));
     connect(m_createDefect, &QPushButton::clicked, this,
-            [this] { guarded("creating the defect failed:", [this] { _createDefect(); }); });
+            [this] { guarded(lcSwitchboard, "creating the defect failed:", [this] { _createDefect(); }); });
     column->addWidget(m_createDefect);
     m_saveButton = new QPushButton(nlEn("Opslaan", "Save"), content);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
@@ -455,8 +392,8 @@ void SwitchboardDetailView::_build()
     column->addWidget(m_saveButton);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
     _setChecklistShown(m_showChecklist);
     _setElectricalOpen(m_electricalOpen);
 }
@@ -495,23 +432,16 @@ void SwitchboardDetailView::_change(const SwitchboardChanges &changes)
     if (!m_record)
         return;
     m_record = m_record->copyWith(changes);
-    guarded("storing failed:", [this] { _save(); });
+    guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
 }
 
 void SwitchboardDetailView::_onSavePressed()
 {
     bool stored = false;
-    guarded("storing failed:", [&] { stored = _save(); });
+    guarded(lcSwitchboard, "storing failed:", [&] { stored = _save(); });
     if (!stored)
         return;
-    SnackBar::show(this, l10n().saved());
-    if (m_callbacks.onClose) {
-        m_callbacks.onClose();
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->topPage() && navigator->topPage()->isAncestorOf(this))
-        navigator->pop();
+    showSavedAndLeave(this, m_callbacks.onClose);
 }
 
 // ---- Main switches ----
@@ -562,7 +492,7 @@ void SwitchboardDetailView::_addEntry()
     f.id = m_nextEntryId++;
     m_entries.append(HoofdschakelaarEntry(std::move(f)));
     _rebuildCards();
-    guarded("storing failed:", [this] { _save(); });
+    guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
 }
 
 void SwitchboardDetailView::_removeEntry(qint64 entryId)
@@ -573,7 +503,7 @@ void SwitchboardDetailView::_removeEntry(qint64 entryId)
             list << entry;
     m_entries = list;
     _rebuildCards();
-    guarded("storing failed:", [this] { _save(); });
+    guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
 }
 
 void SwitchboardDetailView::_entryChanged(qint64 entryId, const HoofdschakelaarEntry &entry)
@@ -583,7 +513,7 @@ void SwitchboardDetailView::_entryChanged(qint64 entryId, const HoofdschakelaarE
         if (element.id() == entryId)
             element = entry;
     m_entries = list;
-    guarded("storing failed:", [this] { _save(); });
+    guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
 }
 
 // ---- Checklists ----
@@ -709,13 +639,11 @@ void SwitchboardDetailView::_removePhoto(int number)
     if (!m_record)
         return;
     QPointer<SwitchboardDetailView> self(this);
-    const bool yes = ConfirmDialog::ask(this, nlEn("Foto verwijderen", "Remove photo"),
-                                        nlEn("Weet je zeker dat je deze foto wilt verwijderen?",
-                                             "Are you sure you want to remove this photo?"),
-                                        nlEn("Verwijderen", "Delete"), nlEn("Annuleren", "Cancel"));
+    const bool yes = confirmPhotoRemoval(this, nlEn("Weet je zeker dat je deze foto wilt verwijderen?",
+                                                    "Are you sure you want to remove this photo?"));
     if (!yes || !self || !m_record)
         return;
-    guarded("removing the photo failed:", [&] {
+    guarded(lcSwitchboard, "removing the photo failed:", [&] {
         const std::optional<QString> path = number == 1 ? m_record->photo1Path() : m_record->photo2Path();
         SwitchboardChanges c;
         (number == 1 ? c.clearPhoto1Path : c.clearPhoto2Path) = true;
@@ -725,8 +653,9 @@ void SwitchboardDetailView::_removePhoto(int number)
         // Only a file of our own photos folder that no row names any more goes; a file an
         // imported row pointed to elsewhere stays where it is.
         if (path && !path->isEmpty())
-            guarded("deleting the photo file failed:",
-                    [&] { PhotoService::instance().deleteOwnedFile(*path, m_db); });
+            guarded(lcSwitchboard, "deleting the photo file failed:", [&] {
+                PhotoService::instance().deleteOwnedFile(*path, m_db);
+            });
         photo(number)->setPhotoPath(std::nullopt);
         if (m_callbacks.onSaved)
             m_callbacks.onSaved(next);

@@ -4,6 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/constateringen_picker.h"
+#include "screens/detail_view_support.h"
 #include "screens/flir_editor_dialog.h"
 #include "screens/thermogram_defect_action.h"
 #include "screens/thermogram_photo_actions.h"
@@ -14,15 +15,13 @@
 #include "services/platform/platform.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_row.h"
 #include "widgets/menu_icons.h"
-#include "widgets/navigator.h"
-#include "widgets/snack_bar.h"
 #include "widgets/screen_icons.h"
+#include "widgets/snack_bar.h"
 #include "widgets/widget_icons.h"
 
 #include <QHBoxLayout>
@@ -45,11 +44,6 @@ namespace {
 const AppLocalizations &l10n()
 {
     return AppLocalizations::current();
-}
-
-QString nlEn(const char *nl, const char *en)
-{
-    return QString::fromUtf8(l10n().isNl() ? nl : en);
 }
 
 ThermogramDetailView::EditorDialog &editorDialog()
@@ -117,10 +111,7 @@ QStringList ThermogramDetailView::showCameraDialog(QWidget *context, bool multiS
 
 const QStringList &ThermogramDetailView::installationComponents()
 {
-    static const QStringList items = {"Verdeler",  "Productielijn",     "Machine",
-                                      "Gebouw",    "Verdeler-no break", "Verdeler-preferent",
-                                      "Regelkast", "Zonnestroom",       "Omvormer"};
-    return items;
+    return findingInstallationComponents();
 }
 
 const QStringList &ThermogramDetailView::classificationCodes()
@@ -155,16 +146,7 @@ ThermogramDetailView::ThermogramDetailView(qint64 thermogramId, qint64 inspectio
       m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("thermogramDetailView"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_body->addWidget(loadingPage);
-    layout->addWidget(m_body);
+    m_body = addLoadingStack(this);
     QTimer::singleShot(0, this, [this] { _loadData(); });
 }
 
@@ -201,13 +183,7 @@ void ThermogramDetailView::_loadData()
 
 void ThermogramDetailView::_closeOrReport()
 {
-    if (m_callbacks.onMissing) {
-        m_callbacks.onMissing();
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->topPage() && navigator->topPage()->isAncestorOf(this))
-        navigator->pop();
+    leaveDetailView(this, m_callbacks.onMissing, PopWhen::onlyOwnPage);
 }
 
 // ---- Building ----
@@ -215,51 +191,33 @@ void ThermogramDetailView::_closeOrReport()
 void ThermogramDetailView::_build()
 {
     const Thermogram &r = *m_record;
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("thermogramScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
+    const DetailForm form =
+        makeDetailForm(QStringLiteral("thermogramScroll"), 10, HorizontalScroll::asNeeded);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
     const auto store = [this](const QString &) { _save(); };
 
     // 1–3. The locations, each with its pick list.
-    const QStringList labels = {"Locatie", "Locatie A", "Locatie B"};
-    const QStringList categories = {"location", "location_a", "location_b"};
-    const QStringList texts = {r.location(), r.locationA(), r.locationB()};
-    for (int i = 0; i < 3; ++i) {
-        LocationRow *row = LocationRow::forCategory(m_db, labels[i], categories[i], store, texts[i], content);
-        row->setObjectName(QStringLiteral("locationRow_%1").arg(i));
+    const auto locationRows = makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store,
+                                               content, RowNames::indexed);
+    for (LocationRow *row : locationRows) {
         m_locations << row;
         column->addWidget(row);
     }
 
     // 4. Installation component and name/code.
     auto *componentRow = new QHBoxLayout;
-    CustomDropdown::Config componentConfig;
-    componentConfig.label = QStringLiteral("Installatie onderdeel");
-    componentConfig.items = installationComponents();
-    componentConfig.value = r.installationComponent();
-    componentConfig.onChanged = [this](const QString &value) {
-        if (!m_record)
-            return;
-        ThermogramChanges c;
-        c.installationComponent = value;
-        m_record = m_record->copyWith(c);
-        _save();
-    };
-    m_component = new CustomDropdown(std::move(componentConfig), content);
-    m_component->setObjectName(QStringLiteral("installationComponent"));
-    componentRow->addWidget(m_component, 1);
-    CustomTextField::Config naamConfig;
-    naamConfig.label = QStringLiteral("Naam/ code");
-    naamConfig.text = r.naamCode();
-    naamConfig.onChanged = store;
-    m_naamCode = new CustomTextField(std::move(naamConfig), content);
-    m_naamCode->setObjectName(QStringLiteral("naamCodeField"));
-    componentRow->addWidget(m_naamCode, 1);
+    m_component = addComponentChoice(componentRow, content, installationComponents(),
+                                     r.installationComponent(), [this](const QString &value) {
+                                         if (!m_record)
+                                             return;
+                                         ThermogramChanges c;
+                                         c.installationComponent = value;
+                                         m_record = m_record->copyWith(c);
+                                         _save();
+                                     });
+    m_naamCode = addRowTextField(componentRow, content, QStringLiteral("Naam/ code"), r.naamCode(), store,
+                                 QStringLiteral("naamCodeField"));
     column->addLayout(componentRow);
 
     // 5. Classification and the findings library.
@@ -288,22 +246,10 @@ void ThermogramDetailView::_build()
     column->addLayout(classRow);
 
     // 6–7. Description and explanation.
-    CustomTextField::Config descriptionConfig;
-    descriptionConfig.label = QStringLiteral("Omschrijving");
-    descriptionConfig.maxLines = 5;
-    descriptionConfig.text = r.description();
-    descriptionConfig.onChanged = store;
-    m_description = new CustomTextField(std::move(descriptionConfig), content);
-    m_description->setObjectName(QStringLiteral("descriptionField"));
-    column->addWidget(m_description);
-    CustomTextField::Config toelichtingConfig;
-    toelichtingConfig.label = QStringLiteral("Toelichting");
-    toelichtingConfig.maxLines = 3;
-    toelichtingConfig.text = r.toelichting();
-    toelichtingConfig.onChanged = store;
-    m_toelichting = new CustomTextField(std::move(toelichtingConfig), content);
-    m_toelichting->setObjectName(QStringLiteral("toelichtingField"));
-    column->addWidget(m_toelichting);
+    m_description = addRecordTextField(column, content, QStringLiteral("Omschrijving"), 5, r.description(),
+                                       store, QStringLiteral("descriptionField"));
+    m_toelichting = addRecordTextField(column, content, QStringLiteral("Toelichting"), 3, r.toelichting(),
+                                       store, QStringLiteral("toelichtingField"));
 
     // 8. The temperature row.
     auto *tempRow = new QHBoxLayout;
@@ -386,8 +332,8 @@ void ThermogramDetailView::_build()
     column->addWidget(m_saveButton);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
     _recordChanged();
 }
 
@@ -618,14 +564,7 @@ void ThermogramDetailView::_onSavePressed()
 {
     if (!_save())
         return;
-    SnackBar::show(this, l10n().saved());
-    if (m_callbacks.onClose) {
-        m_callbacks.onClose();
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (navigator && navigator->topPage() && navigator->topPage()->isAncestorOf(this))
-        navigator->pop();
+    showSavedAndLeave(this, m_callbacks.onClose);
 }
 
 void ThermogramDetailView::_setTempFields(const Thermogram &thermogram)
