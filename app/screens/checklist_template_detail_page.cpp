@@ -5,6 +5,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/clickable_frame.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/reorderable_column.h"
@@ -31,33 +32,6 @@ namespace {
 
 const QColor kRed(0xF4, 0x43, 0x36);
 const QString kUntitled = QStringLiteral("Standaard checklijst");
-
-// One item of the template; a click beside its buttons edits it.
-class ItemRow : public QFrame
-{
-public:
-    ItemRow(std::function<void()> onEdit, QWidget *parent = nullptr)
-        : QFrame(parent), m_onEdit(std::move(onEdit))
-    {
-        setObjectName(QStringLiteral("itemRow"));
-        setAttribute(Qt::WA_StyledBackground);
-        setCursor(Qt::PointingHandCursor);
-        setStyleSheet(
-            QStringLiteral("#itemRow { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                .arg(AppTheme::colors().surface.name(), AppTheme::colors().outline.lighter(150).name()));
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onEdit)
-            QTimer::singleShot(0, this, m_onEdit);
-        QFrame::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_onEdit;
-};
 
 QToolButton *smallButton(const QString &name, const QIcon &icon, const QString &tip, QWidget *parent)
 {
@@ -189,7 +163,12 @@ void ChecklistTemplateDetailPage::_buildItems()
     const QStringList &items = m_template->items();
     m_itemsStack->setCurrentWidget(items.isEmpty() ? static_cast<QWidget *>(m_noItems) : m_scroll);
     for (int position = 0; position < items.size(); ++position) {
-        auto *row = new ItemRow([this, position] { _editItem(position); });
+        auto *row = new ClickableFrame([this, position] { _editItem(position); });
+        row->setObjectName(QStringLiteral("itemRow"));
+        row->setAttribute(Qt::WA_StyledBackground);
+        row->setStyleSheet(
+            QStringLiteral("#itemRow { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                .arg(AppTheme::colors().surface.name(), AppTheme::colors().outline.lighter(150).name()));
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(12, 4, 4, 4);
         layout->setSpacing(4);

@@ -1,6 +1,7 @@
 #include "screens/company_details_page.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/import_page_support.h"
 #include "screens/inspector_detail_page.h"
 #include "screens/measurement_instrument_page.h"
 #include "services/company_details_export_service.h"
@@ -13,6 +14,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/file_drop_layer.h"
 #include "widgets/navigator.h"
 #include "widgets/photo_container.h"
 #include "widgets/platform/file_drop_target.h"
@@ -93,31 +95,6 @@ QLabel *greyNote(const QString &text, QWidget *parent, const QString &name)
     return label;
 }
 
-// A tool button with a spinner that takes its place while its work runs.
-QWidget *busyHolder(QToolButton *button, BusySpinner *spinner)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    button->setParent(holder);
-    spinner->setParent(holder);
-    layout->addWidget(button);
-    layout->addWidget(spinner);
-    spinner->hide();
-    return holder;
-}
-
-QString exceptionText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
-
 QList<QWidget *> widgetsOf(QVBoxLayout *layout)
 {
     QList<QWidget *> out;
@@ -158,23 +135,19 @@ CompanyDetailsPage::CompanyDetailsPage(QWidget *parent) : QWidget(parent), m_db(
     auto *actionsLayout = new QHBoxLayout(m_actions);
     actionsLayout->setContentsMargins(0, 0, 0, 0);
     actionsLayout->setSpacing(0);
-    m_importButton = new QToolButton;
-    m_importButton->setObjectName(QStringLiteral("importAction"));
-    m_importButton->setIcon(screenIcon(QStringLiteral("import")));
-    m_importButton->setToolTip(l10n().importFromExcel());
-    m_importButton->setAutoRaise(true);
-    m_importSpinner = new BusySpinner(nullptr, 20);
-    m_importSpinner->setObjectName(QStringLiteral("importSpinner"));
-    actionsLayout->addWidget(busyHolder(m_importButton, m_importSpinner));
+    const BusyAction importAction =
+        busyAction(QStringLiteral("importAction"), screenIcon(QStringLiteral("import")),
+                   l10n().importFromExcel(), QStringLiteral("importSpinner"));
+    m_importButton = importAction.button;
+    m_importSpinner = importAction.spinner;
+    actionsLayout->addWidget(importAction.holder);
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
-    m_exportButton = new QToolButton;
-    m_exportButton->setObjectName(QStringLiteral("exportAction"));
-    m_exportButton->setIcon(screenIcon(QStringLiteral("table")));
-    m_exportButton->setToolTip(l10n().exportToExcel());
-    m_exportButton->setAutoRaise(true);
-    m_exportSpinner = new BusySpinner(nullptr, 20);
-    m_exportSpinner->setObjectName(QStringLiteral("exportSpinner"));
-    actionsLayout->addWidget(busyHolder(m_exportButton, m_exportSpinner));
+    const BusyAction exportAction =
+        busyAction(QStringLiteral("exportAction"), screenIcon(QStringLiteral("table")),
+                   l10n().exportToExcel(), QStringLiteral("exportSpinner"));
+    m_exportButton = exportAction.button;
+    m_exportSpinner = exportAction.spinner;
+    actionsLayout->addWidget(exportAction.holder);
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
     m_appBar->addActionWidget(m_actions);
     m_actions->hide();
@@ -439,30 +412,10 @@ void CompanyDetailsPage::_build()
     m_body->addWidget(scroll);
 
     // The whole loaded page takes dropped workbooks.
-    m_dropLayer = new QWidget(m_body);
-    m_dropLayer->setObjectName(QStringLiteral("dropLayer"));
-    m_dropLayer->setAttribute(Qt::WA_StyledBackground);
-    m_dropLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_dropLayer->setStyleSheet(QStringLiteral("QWidget#dropLayer { background: rgba(33, 150, 243, 38); }"));
-    auto *dropLayout = new QVBoxLayout(m_dropLayer);
-    dropLayout->addStretch(1);
-    auto *dropIcon = new QLabel(m_dropLayer);
-    dropIcon->setPixmap(screenIcon(QStringLiteral("import"), QColor(0x21, 0x96, 0xF3)).pixmap(72, 72));
-    dropLayout->addWidget(dropIcon, 0, Qt::AlignHCenter);
-    auto *dropText = new QLabel(t.dropXlsxHere(), m_dropLayer);
-    dropText->setObjectName(QStringLiteral("dropText"));
-    dropText->setStyleSheet(QStringLiteral("color: #1565C0; font-size: 18px; font-weight: 500;"));
-    dropLayout->addWidget(dropText, 0, Qt::AlignHCenter);
-    dropLayout->addStretch(1);
-    m_dropLayer->hide();
-    m_dropTarget = new FileDropTarget(scroll);
-    connect(m_dropTarget, &FileDropTarget::dragActiveChanged, this, [this](bool active) {
-        m_dragging = active;
-        m_dropLayer->setGeometry(m_body->rect());
-        m_dropLayer->setVisible(active);
-        m_dropLayer->raise();
-    });
-    connect(m_dropTarget, &FileDropTarget::filesDropped, this,
+    m_dropLayer = new FileDropLayer(t.dropXlsxHere(), m_body);
+    m_dropLayer->textLabel()->setObjectName(QStringLiteral("dropText"));
+    m_dropTarget = m_dropLayer->watch(scroll);
+    connect(m_dropLayer, &FileDropLayer::filesDropped, this,
             [this](const QStringList &paths) { _onFilesDropped(paths); });
 }
 
@@ -708,17 +661,9 @@ void CompanyDetailsPage::_pickAndImport()
 {
     if (m_importing)
         return;
-    QPointer<CompanyDetailsPage> self(this);
-    std::optional<QString> path;
-    try {
-        path = Platform::fileDialogs().openFile(
-            l10n().importFromExcel(), {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::showError(this, l10n().exportFailed(errorText(e)));
-        return;
-    }
-    if (!self || !path)
+    const std::optional<QString> path = pickWorkbook(
+        this, l10n().importFromExcel(), [](const QString &text) { return l10n().exportFailed(text); });
+    if (!path)
         return;
     _runImport(*path);
 }
@@ -727,8 +672,6 @@ void CompanyDetailsPage::_onFilesDropped(const QStringList &paths)
 {
     const bool onLogo = m_dropOnLogo;
     m_dropOnLogo = false;
-    m_dragging = false;
-    m_dropLayer->hide();
     if (paths.isEmpty())
         return;
     // An image dropped on a logo slot is the slot's new logo, not a workbook for the page.
@@ -786,31 +729,11 @@ void CompanyDetailsPage::_runImport(const QString &path)
 
 void CompanyDetailsPage::_showImportResult(const CompanyDetailsImportResult &result)
 {
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("importResultDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(l10n().importComplete());
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    auto *heading = new QLabel(l10n().importComplete(), dialog);
-    QFont font = heading->font();
-    font.setPixelSize(20);
-    heading->setFont(font);
-    layout->addWidget(heading);
-    auto *text = new QLabel(l10n().companyImportResult(result.companyUpdated, result.inspectorsAdded,
-                                                       result.inspectorsUpdated, result.instrumentsAdded,
-                                                       result.instrumentsUpdated, result.layoutUpdated),
-                            dialog);
-    text->setObjectName(QStringLiteral("importResultText"));
-    text->setTextFormat(Qt::PlainText);
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("importResultOk"));
-    ok->setProperty("variant", QStringLiteral("text"));
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog->open();
+    showImportResult(this, l10n().importComplete(),
+                     l10n().companyImportResult(result.companyUpdated, result.inspectorsAdded,
+                                                result.inspectorsUpdated, result.instrumentsAdded,
+                                                result.instrumentsUpdated, result.layoutUpdated),
+                     Qt::PlainText);
 }
 
 void CompanyDetailsPage::_exportToExcel()
@@ -844,9 +767,12 @@ void CompanyDetailsPage::_exportToExcel()
         });
 }
 
-void CompanyDetailsPage::resizeEvent(QResizeEvent *event)
+bool CompanyDetailsPage::isDragging() const
 {
-    QWidget::resizeEvent(event);
-    if (m_dropLayer && m_dropLayer->isVisible())
-        m_dropLayer->setGeometry(m_body->rect());
+    return m_dropLayer && m_dropLayer->isDragging();
+}
+
+QWidget *CompanyDetailsPage::dropLayer() const
+{
+    return m_dropLayer;
 }

@@ -1,6 +1,7 @@
 #include "screens/report_templates_page.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/import_page_support.h"
 #include "screens/report_template_detail_page.h"
 #include "services/database_service.h"
 #include "services/photo_service.h"
@@ -11,10 +12,12 @@
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/clickable_frame.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/file_drop_layer.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/loading_list_stack.h"
 #include "widgets/navigator.h"
-#include "widgets/platform/file_drop_target.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 
@@ -42,51 +45,6 @@ const AppLocalizations &l10n()
     return AppLocalizations::current();
 }
 
-class TemplateCard : public QFrame
-{
-public:
-    TemplateCard(std::function<void()> onClick, QWidget *parent)
-        : QFrame(parent), m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
-            QTimer::singleShot(0, this, m_onClick);
-        QFrame::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
-QWidget *busyHolder(QToolButton *button, BusySpinner *spinner)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    button->setParent(holder);
-    spinner->setParent(holder);
-    layout->addWidget(button);
-    layout->addWidget(spinner);
-    spinner->hide();
-    return holder;
-}
-
-QString exceptionText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
-
 } // namespace
 
 ReportTemplatesPage::ReportTemplatesPage(QWidget *parent)
@@ -104,24 +62,20 @@ ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, QWidget *par
     m_appBar = new AppBar(this);
     m_appBar->setTitle(l10n().reportTexts());
 
-    m_importButton = new QToolButton;
-    m_importButton->setObjectName(QStringLiteral("importAction"));
-    m_importButton->setIcon(screenIcon(QStringLiteral("import")));
-    m_importButton->setToolTip(QStringLiteral("Importeer Excel"));
-    m_importButton->setAutoRaise(true);
-    m_importSpinner = new BusySpinner(nullptr, 20);
-    m_importSpinner->setObjectName(QStringLiteral("importSpinner"));
-    m_appBar->addActionWidget(busyHolder(m_importButton, m_importSpinner));
+    const BusyAction importAction =
+        busyAction(QStringLiteral("importAction"), screenIcon(QStringLiteral("import")),
+                   QStringLiteral("Importeer Excel"), QStringLiteral("importSpinner"));
+    m_importButton = importAction.button;
+    m_importSpinner = importAction.spinner;
+    m_appBar->addActionWidget(importAction.holder);
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
-    m_exportButton = new QToolButton;
-    m_exportButton->setObjectName(QStringLiteral("exportAction"));
-    m_exportButton->setIcon(screenIcon(QStringLiteral("download")));
-    m_exportButton->setToolTip(l10n().exportToExcel());
-    m_exportButton->setAutoRaise(true);
-    m_exportSpinner = new BusySpinner(nullptr, 20);
-    m_exportSpinner->setObjectName(QStringLiteral("exportSpinner"));
-    m_appBar->addActionWidget(busyHolder(m_exportButton, m_exportSpinner));
+    const BusyAction exportAction =
+        busyAction(QStringLiteral("exportAction"), screenIcon(QStringLiteral("download")),
+                   l10n().exportToExcel(), QStringLiteral("exportSpinner"));
+    m_exportButton = exportAction.button;
+    m_exportSpinner = exportAction.spinner;
+    m_appBar->addActionWidget(exportAction.holder);
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
 
     m_deleteAllButton =
@@ -133,46 +87,14 @@ ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, QWidget *par
     m_body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(m_body);
+    LoadingListStack::Config listConfig;
+    listConfig.margins = QMargins(16, 16, 16, 88);
+    listConfig.spacing = 8;
+    m_stack = new LoadingListStack(listConfig, m_body);
     bodyLayout->addWidget(m_stack);
-    auto *loadingView = new QWidget(m_stack);
-    auto *loadingLayout = new QVBoxLayout(loadingView);
-    loadingLayout->addWidget(new BusySpinner(loadingView), 0, Qt::AlignCenter);
-    m_stack->addWidget(loadingView);
-    m_empty = new QLabel(m_stack);
-    m_empty->setObjectName(QStringLiteral("emptyText"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 15px;"));
-    m_stack->addWidget(m_empty);
-    auto *scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_listView = new QWidget;
-    auto *outer = new QVBoxLayout(m_listView);
-    outer->setContentsMargins(16, 16, 16, 88);
-    m_listLayout = new QVBoxLayout;
-    m_listLayout->setSpacing(8);
-    outer->addLayout(m_listLayout);
-    outer->addStretch(1);
-    scroll->setWidget(m_listView);
-    m_stack->addWidget(scroll);
     layout->addWidget(m_body, 1);
 
-    m_dropLayer = new QWidget(m_body);
-    m_dropLayer->setObjectName(QStringLiteral("dropLayer"));
-    m_dropLayer->setAttribute(Qt::WA_StyledBackground);
-    m_dropLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_dropLayer->setStyleSheet(QStringLiteral("QWidget#dropLayer { background: rgba(33, 150, 243, 38); }"));
-    auto *dropLayout = new QVBoxLayout(m_dropLayer);
-    dropLayout->addStretch(1);
-    auto *dropIcon = new QLabel(m_dropLayer);
-    dropIcon->setPixmap(screenIcon(QStringLiteral("import"), QColor(0x21, 0x96, 0xF3)).pixmap(72, 72));
-    dropLayout->addWidget(dropIcon, 0, Qt::AlignHCenter);
-    auto *dropText = new QLabel(QStringLiteral("Laat het bestand los om te importeren"), m_dropLayer);
-    dropText->setStyleSheet(QStringLiteral("color: #1565C0; font-size: 18px; font-weight: 500;"));
-    dropLayout->addWidget(dropText, 0, Qt::AlignHCenter);
-    dropLayout->addStretch(1);
-    m_dropLayer->hide();
+    m_dropLayer = new FileDropLayer(QStringLiteral("Laat het bestand los om te importeren"), m_body);
 
     m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
                                      l10n().addReportTemplate(), this);
@@ -193,16 +115,8 @@ void ReportTemplatesPage::_load()
     }
     m_loading = false;
     if (!m_dropTarget) {
-        m_dropTarget = new FileDropTarget(m_body);
-        connect(m_dropTarget, &FileDropTarget::dragActiveChanged, this, [this](bool active) {
-            m_dragging = active;
-            m_dropLayer->setGeometry(m_body->rect());
-            m_dropLayer->setVisible(active);
-            m_dropLayer->raise();
-        });
-        connect(m_dropTarget, &FileDropTarget::filesDropped, this, [this](const QStringList &paths) {
-            m_dragging = false;
-            m_dropLayer->hide();
+        m_dropTarget = m_dropLayer->watch(m_body);
+        connect(m_dropLayer, &FileDropLayer::filesDropped, this, [this](const QStringList &paths) {
             if (!paths.isEmpty())
                 _runImport(paths.first());
         });
@@ -212,19 +126,15 @@ void ReportTemplatesPage::_load()
 
 void ReportTemplatesPage::_rebuild()
 {
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    m_stack->clearRows();
     if (m_templates.empty()) {
-        m_empty->setText(l10n().noReportTemplates());
-        m_stack->setCurrentWidget(m_empty);
+        m_stack->emptyLabel()->setText(l10n().noReportTemplates());
+        m_stack->showEmpty();
     } else {
-        m_empty->clear();
+        m_stack->emptyLabel()->clear();
         for (const ReportTemplate &t : m_templates)
-            m_listLayout->addWidget(_card(t));
-        m_stack->setCurrentIndex(m_stack->count() - 1);
+            m_stack->listLayout()->addWidget(_card(t));
+        m_stack->showRows();
     }
     _updateActions();
 }
@@ -241,7 +151,7 @@ void ReportTemplatesPage::_updateActions()
 
 QWidget *ReportTemplatesPage::_card(const ReportTemplate &t)
 {
-    auto *card = new TemplateCard([this, t] { _openTemplate(t); }, m_listView);
+    auto *card = new ClickableFrame([this, t] { _openTemplate(t); }, m_stack->listView());
     card->setObjectName(QStringLiteral("templateCard"));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("QFrame#templateCard { background: %1; border-radius: 12px; }")
@@ -280,16 +190,12 @@ QWidget *ReportTemplatesPage::_card(const ReportTemplate &t)
 
 QString ReportTemplatesPage::emptyText() const
 {
-    return m_stack->currentWidget() == m_empty ? m_empty->text() : QString();
+    return m_stack->emptyText();
 }
 
 QList<QWidget *> ReportTemplatesPage::cards() const
 {
-    QList<QWidget *> out;
-    for (int i = 0; i < m_listLayout->count(); ++i)
-        if (QWidget *w = m_listLayout->itemAt(i)->widget())
-            out.append(w);
-    return out;
+    return m_stack->rows();
 }
 
 QStringList ReportTemplatesPage::cardTexts() const
@@ -390,18 +296,10 @@ void ReportTemplatesPage::_pickAndImport()
         SnackBar::showError(this, QStringLiteral("Er loopt al een import."));
         return;
     }
-    QPointer<ReportTemplatesPage> self(this);
-    std::optional<QString> path;
-    try {
-        path = Platform::fileDialogs().openFile(
-            QStringLiteral("Importeer Excel"),
-            {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::showError(this, QStringLiteral("Import mislukt: ") + errorText(e));
-        return;
-    }
-    if (!self || !path)
+    const std::optional<QString> path =
+        pickWorkbook(this, QStringLiteral("Importeer Excel"),
+                     [](const QString &text) { return QStringLiteral("Import mislukt: ") + text; });
+    if (!path)
         return;
     _runImport(*path);
 }
@@ -438,34 +336,13 @@ void ReportTemplatesPage::_runImport(const QString &path)
 
 void ReportTemplatesPage::_showImportResult(int added, int updated)
 {
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("importResultDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Import voltooid"));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    auto *heading = new QLabel(QStringLiteral("Import voltooid"), dialog);
-    QFont font = heading->font();
-    font.setPixelSize(20);
-    heading->setFont(font);
-    layout->addWidget(heading);
-    auto *text = new QLabel(
-        QStringLiteral("%1 nieuwe template(s) toegevoegd\n%2 template(s) bijgewerkt").arg(added).arg(updated),
-        dialog);
-    text->setObjectName(QStringLiteral("importResultText"));
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("importResultOk"));
-    ok->setProperty("variant", QStringLiteral("text"));
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog->open();
+    showImportResult(this, QStringLiteral("Import voltooid"),
+                     QStringLiteral("%1 nieuwe template(s) toegevoegd\n%2 template(s) bijgewerkt")
+                         .arg(added)
+                         .arg(updated));
 }
 
-void ReportTemplatesPage::resizeEvent(QResizeEvent *event)
+bool ReportTemplatesPage::isDragging() const
 {
-    QWidget::resizeEvent(event);
-    if (m_dropLayer && m_dropLayer->isVisible())
-        m_dropLayer->setGeometry(m_body->rect());
+    return m_dropLayer && m_dropLayer->isDragging();
 }

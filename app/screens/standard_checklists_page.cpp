@@ -1,6 +1,7 @@
 #include "screens/standard_checklists_page.h"
 
 #include "screens/checklist_template_detail_page.h"
+#include "screens/import_page_support.h"
 #include "services/checklist_template_export_service.h"
 #include "services/database_service.h"
 #include "services/platform/platform.h"
@@ -37,31 +38,6 @@ const QColor kRed(0xF4, 0x43, 0x36);
 const QString kAddText = QStringLiteral("Standaard checklijst toevoegen");
 const QString kImportText = QStringLiteral("Importeren uit Excel");
 
-// A tool button with the spinner that takes its place while its work runs.
-QWidget *busyHolder(QToolButton *button, BusySpinner *spinner)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    button->setParent(holder);
-    spinner->setParent(holder);
-    layout->addWidget(button);
-    layout->addWidget(spinner);
-    spinner->hide();
-    return holder;
-}
-
-QString exceptionText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
-
 } // namespace
 
 StandardChecklistsPage::StandardChecklistsPage(QWidget *parent)
@@ -79,24 +55,20 @@ StandardChecklistsPage::StandardChecklistsPage(DatabaseService &database, QWidge
     m_appBar = new AppBar(this);
     m_appBar->setTitle(QStringLiteral("Standaard checklijsten"));
 
-    m_importButton = new QToolButton;
-    m_importButton->setObjectName(QStringLiteral("importAction"));
-    m_importButton->setIcon(screenIcon(QStringLiteral("upload_file")));
-    m_importButton->setToolTip(kImportText);
-    m_importButton->setAutoRaise(true);
-    m_importSpinner = new BusySpinner(nullptr, 20);
-    m_importSpinner->setObjectName(QStringLiteral("importSpinner"));
-    m_appBar->addActionWidget(busyHolder(m_importButton, m_importSpinner));
+    const BusyAction importAction =
+        busyAction(QStringLiteral("importAction"), screenIcon(QStringLiteral("upload_file")), kImportText,
+                   QStringLiteral("importSpinner"));
+    m_importButton = importAction.button;
+    m_importSpinner = importAction.spinner;
+    m_appBar->addActionWidget(importAction.holder);
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
-    m_exportButton = new QToolButton;
-    m_exportButton->setObjectName(QStringLiteral("exportAction"));
-    m_exportButton->setIcon(screenIcon(QStringLiteral("share")));
-    m_exportButton->setToolTip(QStringLiteral("Exporteren naar Excel"));
-    m_exportButton->setAutoRaise(true);
-    m_exportSpinner = new BusySpinner(nullptr, 20);
-    m_exportSpinner->setObjectName(QStringLiteral("exportSpinner"));
-    m_appBar->addActionWidget(busyHolder(m_exportButton, m_exportSpinner));
+    const BusyAction exportAction =
+        busyAction(QStringLiteral("exportAction"), screenIcon(QStringLiteral("share")),
+                   QStringLiteral("Exporteren naar Excel"), QStringLiteral("exportSpinner"));
+    m_exportButton = exportAction.button;
+    m_exportSpinner = exportAction.spinner;
+    m_appBar->addActionWidget(exportAction.holder);
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportExcel(); });
 
     m_addAction = m_appBar->addIconAction(screenIcon(QStringLiteral("add")), kAddText);
@@ -327,17 +299,9 @@ void StandardChecklistsPage::_pickAndImport()
         SnackBar::showError(this, QStringLiteral("Er loopt al een import."));
         return;
     }
-    QPointer<StandardChecklistsPage> self(this);
-    std::optional<QString> path;
-    try {
-        path = Platform::fileDialogs().openFile(
-            kImportText, {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
-        return;
-    }
-    if (!self || !path)
+    const std::optional<QString> path = pickWorkbook(
+        this, kImportText, [](const QString &text) { return QStringLiteral("Importeren mislukt: ") + text; });
+    if (!path)
         return;
     if (m_importing) {
         SnackBar::showError(this, QStringLiteral("Er loopt al een import."));
@@ -371,29 +335,8 @@ void StandardChecklistsPage::_pickAndImport()
 
 void StandardChecklistsPage::_showImportResult(int added, int updated)
 {
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("importResultDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Import voltooid"));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    auto *heading = new QLabel(QStringLiteral("Import voltooid"), dialog);
-    QFont font = heading->font();
-    font.setPixelSize(20);
-    heading->setFont(font);
-    layout->addWidget(heading);
-    auto *text =
-        new QLabel(QStringLiteral("%1 nieuwe checklijst(en) toegevoegd\n%2 checklijst(en) bijgewerkt")
-                       .arg(added)
-                       .arg(updated),
-                   dialog);
-    text->setObjectName(QStringLiteral("importResultText"));
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("importResultOk"));
-    ok->setProperty("variant", QStringLiteral("text"));
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog->open();
+    showImportResult(this, QStringLiteral("Import voltooid"),
+                     QStringLiteral("%1 nieuwe checklijst(en) toegevoegd\n%2 checklijst(en) bijgewerkt")
+                         .arg(added)
+                         .arg(updated));
 }

@@ -1,0 +1,92 @@
+#include "screens/import_page_support.h"
+
+#include "services/platform/platform.h"
+#include "utils/errors.h"
+#include "widgets/busy_spinner.h"
+#include "widgets/snack_bar.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QString exceptionText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("onbekende fout");
+    }
+}
+
+BusyAction busyAction(const QString &buttonName, const QIcon &icon, const QString &toolTip,
+                      const QString &spinnerName)
+{
+    BusyAction action;
+    action.button = new QToolButton;
+    action.button->setObjectName(buttonName);
+    action.button->setIcon(icon);
+    action.button->setToolTip(toolTip);
+    action.button->setAutoRaise(true);
+    action.spinner = new BusySpinner(nullptr, 20);
+    action.spinner->setObjectName(spinnerName);
+    action.holder = new QWidget;
+    auto *layout = new QHBoxLayout(action.holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    action.button->setParent(action.holder);
+    action.spinner->setParent(action.holder);
+    layout->addWidget(action.button);
+    layout->addWidget(action.spinner);
+    action.spinner->hide();
+    return action;
+}
+
+std::optional<QString> pickWorkbook(QWidget *page, const QString &title,
+                                    const std::function<QString(const QString &)> &failureMessage)
+{
+    QPointer<QWidget> self(page);
+    std::optional<QString> path;
+    try {
+        path = Platform::fileDialogs().openFile(
+            title, {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
+    } catch (const std::exception &e) {
+        if (self)
+            SnackBar::showError(page, failureMessage(errorText(e)));
+        return std::nullopt;
+    }
+    if (!self)
+        return std::nullopt;
+    return path;
+}
+
+void showImportResult(QWidget *page, const QString &title, const QString &text, Qt::TextFormat format)
+{
+    auto *dialog = new QDialog(page);
+    dialog->setObjectName(QStringLiteral("importResultDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 20, 24, 12);
+    auto *heading = new QLabel(title, dialog);
+    QFont font = heading->font();
+    font.setPixelSize(20);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    auto *label = new QLabel(text, dialog);
+    label->setObjectName(QStringLiteral("importResultText"));
+    label->setTextFormat(format);
+    layout->addWidget(label);
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("importResultOk"));
+    ok->setProperty("variant", QStringLiteral("text"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog->open();
+}

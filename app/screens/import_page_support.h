@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class BusySpinner;
+class QIcon;
+class QToolButton;
+class QWidget;
+
+// What the pages that exchange their data with a workbook share: the busy app-bar actions, the
+// file dialog for a workbook, the dialog after an import and the text of a failed background call.
+
+// The text of the failure a background call reported, for the snack bar after the action's phrase.
+QString exceptionText(std::exception_ptr error);
+
+// An app-bar tool button with the spinner that takes its place while its work runs. The holder
+// goes into the app bar; the spinner starts hidden.
+struct BusyAction
+{
+    QWidget *holder = nullptr;
+    QToolButton *button = nullptr;
+    BusySpinner *spinner = nullptr;
+};
+BusyAction busyAction(const QString &buttonName, const QIcon &icon, const QString &toolTip,
+                      const QString &spinnerName);
+
+// Asks for one .xlsx file. Answers none when the dialog is cancelled, when the page went away
+// meanwhile, or when the dialog failed; a failure is shown on the page in the snack bar as
+// failureMessage(its text).
+std::optional<QString> pickWorkbook(QWidget *page, const QString &title,
+                                    const std::function<QString(const QString &)> &failureMessage);
+
+// Opens the window-modal dialog that reports a finished import: the heading, the text and "OK".
+void showImportResult(QWidget *page, const QString &title, const QString &text,
+                      Qt::TextFormat format = Qt::AutoText);
