@@ -231,10 +231,7 @@ void RapportConstateringenPage::_load()
     if (!m_dropTarget) {
         // The drop target comes with the first completed load.
         m_dropTarget = m_dropLayer->watch(m_body);
-        connect(m_dropLayer, &FileDropLayer::filesDropped, this, [this](const QStringList &paths) {
-            if (!paths.isEmpty())
-                _runImport(paths.first());
-        });
+        connect(m_dropLayer, &FileDropLayer::fileDropped, this, &RapportConstateringenPage::_runImport);
     }
     _rebuildList();
 }

@@ -116,10 +116,7 @@ void ReportTemplatesPage::_load()
     m_loading = false;
     if (!m_dropTarget) {
         m_dropTarget = m_dropLayer->watch(m_body);
-        connect(m_dropLayer, &FileDropLayer::filesDropped, this, [this](const QStringList &paths) {
-            if (!paths.isEmpty())
-                _runImport(paths.first());
-        });
+        connect(m_dropLayer, &FileDropLayer::fileDropped, this, &ReportTemplatesPage::_runImport);
     }
     _rebuild();
 }

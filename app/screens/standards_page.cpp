@@ -380,10 +380,7 @@ StandardsPage::StandardsPage(DatabaseService &database, QWidget *parent) : QWidg
 
     m_dropLayer = new FileDropLayer(l10n().dropXlsxHere(), m_body);
     m_dropTarget = m_dropLayer->watch(m_body);
-    connect(m_dropLayer, &FileDropLayer::filesDropped, this, [this](const QStringList &paths) {
-        if (!paths.isEmpty())
-            _runImport(paths.first());
-    });
+    connect(m_dropLayer, &FileDropLayer::fileDropped, this, &StandardsPage::_runImport);
     _updateActions();
 }
 

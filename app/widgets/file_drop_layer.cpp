@@ -39,6 +39,8 @@ FileDropTarget *FileDropLayer::watch(QWidget *area)
         m_dragging = false;
         hide();
         emit filesDropped(paths);
+        if (!paths.isEmpty())
+            emit fileDropped(paths.first());
     });
     return target;
 }

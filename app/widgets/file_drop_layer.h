@@ -19,11 +19,12 @@ public:
     bool isDragging() const { return m_dragging; }
 
     // Takes the files dragged onto the area: the layer shows while they are over it and hides
-    // when they are dropped, before filesDropped.
+    // when they are dropped, before filesDropped and, when files came, fileDropped with the first.
     FileDropTarget *watch(QWidget *area);
 
 signals:
     void filesDropped(const QStringList &paths);
+    void fileDropped(const QString &path);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
