@@ -1,5 +1,6 @@
 #include "screens/standard_checklists_page.h"
 
+#include "screens/checklist_editor_support.h"
 #include "screens/checklist_template_detail_page.h"
 #include "screens/import_page_support.h"
 #include "services/checklist_template_export_service.h"
@@ -243,14 +244,12 @@ void StandardChecklistsPage::_deleteTemplate(const ChecklistTemplate &checklistT
 
 void StandardChecklistsPage::_reorderTemplates(int oldIndex, int newIndex)
 {
-    const int count = int(m_templates.size());
-    if (oldIndex < 0 || oldIndex >= count || newIndex < 0 || newIndex > count)
+    const std::optional<int> target = reorderedIndex(oldIndex, newIndex, int(m_templates.size()));
+    if (!target)
         return;
-    if (oldIndex < newIndex)
-        --newIndex;
     const ChecklistTemplate moved = m_templates[size_t(oldIndex)];
     m_templates.erase(m_templates.begin() + oldIndex);
-    m_templates.insert(m_templates.begin() + newIndex, moved);
+    m_templates.insert(m_templates.begin() + *target, moved);
     std::vector<qint64> ids;
     for (size_t i = 0; i < m_templates.size(); ++i) {
         ChecklistTemplateChanges changes;
