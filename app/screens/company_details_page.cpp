@@ -135,19 +135,11 @@ CompanyDetailsPage::CompanyDetailsPage(QWidget *parent) : QWidget(parent), m_db(
     auto *actionsLayout = new QHBoxLayout(m_actions);
     actionsLayout->setContentsMargins(0, 0, 0, 0);
     actionsLayout->setSpacing(0);
-    const BusyAction importAction =
-        busyAction(QStringLiteral("importAction"), screenIcon(QStringLiteral("import")),
-                   l10n().importFromExcel(), QStringLiteral("importSpinner"));
-    m_importButton = importAction.button;
-    m_importSpinner = importAction.spinner;
-    actionsLayout->addWidget(importAction.holder);
+    actionsLayout->addWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
+                                        l10n().importFromExcel(), m_importButton, m_importSpinner));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
-    const BusyAction exportAction =
-        busyAction(QStringLiteral("exportAction"), screenIcon(QStringLiteral("table")),
-                   l10n().exportToExcel(), QStringLiteral("exportSpinner"));
-    m_exportButton = exportAction.button;
-    m_exportSpinner = exportAction.spinner;
-    actionsLayout->addWidget(exportAction.holder);
+    actionsLayout->addWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("table")),
+                                        l10n().exportToExcel(), m_exportButton, m_exportSpinner));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
     m_appBar->addActionWidget(m_actions);
     m_actions->hide();

@@ -25,26 +25,39 @@ QString exceptionText(std::exception_ptr error)
     }
 }
 
-BusyAction busyAction(const QString &buttonName, const QIcon &icon, const QString &toolTip,
-                      const QString &spinnerName)
+QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolTip, QToolButton *&button,
+                    BusySpinner *&spinner)
 {
-    BusyAction action;
-    action.button = new QToolButton;
-    action.button->setObjectName(buttonName);
-    action.button->setIcon(icon);
-    action.button->setToolTip(toolTip);
-    action.button->setAutoRaise(true);
-    action.spinner = new BusySpinner(nullptr, 20);
-    action.spinner->setObjectName(spinnerName);
-    action.holder = new QWidget;
-    auto *layout = new QHBoxLayout(action.holder);
+    button = new QToolButton;
+    button->setObjectName(kind + QStringLiteral("Action"));
+    button->setIcon(icon);
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    spinner = new BusySpinner(nullptr, 20);
+    spinner->setObjectName(kind + QStringLiteral("Spinner"));
+    auto *holder = new QWidget;
+    auto *layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    action.button->setParent(action.holder);
-    action.spinner->setParent(action.holder);
-    layout->addWidget(action.button);
-    layout->addWidget(action.spinner);
-    action.spinner->hide();
-    return action;
+    button->setParent(holder);
+    spinner->setParent(holder);
+    layout->addWidget(button);
+    layout->addWidget(spinner);
+    spinner->hide();
+    return holder;
+}
+
+bool mayStartImport(QWidget *page, bool importing, const QString &path, const QString &runningText,
+                    const QString &notWorkbookText)
+{
+    if (importing) {
+        SnackBar::showError(page, runningText);
+        return false;
+    }
+    if (!path.toLower().endsWith(QLatin1String(".xlsx"))) {
+        SnackBar::showError(page, notWorkbookText);
+        return false;
+    }
+    return true;
 }
 
 std::optional<QString> pickWorkbook(QWidget *page, const QString &title,

@@ -18,16 +18,15 @@ class QWidget;
 // The text of the failure a background call reported, for the snack bar after the action's phrase.
 QString exceptionText(std::exception_ptr error);
 
-// An app-bar tool button with the spinner that takes its place while its work runs. The holder
-// goes into the app bar; the spinner starts hidden.
-struct BusyAction
-{
-    QWidget *holder = nullptr;
-    QToolButton *button = nullptr;
-    BusySpinner *spinner = nullptr;
-};
-BusyAction busyAction(const QString &buttonName, const QIcon &icon, const QString &toolTip,
-                      const QString &spinnerName);
+// An app-bar tool button "<kind>Action" with the spinner "<kind>Spinner" that takes its place
+// while its work runs; the spinner starts hidden. Answers the holder of the two for the app bar.
+QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolTip, QToolButton *&button,
+                    BusySpinner *&spinner);
+
+// Whether the import of a file may start: never while another runs, and only for an .xlsx file.
+// When it may not, the page's snack bar says why.
+bool mayStartImport(QWidget *page, bool importing, const QString &path, const QString &runningText,
+                    const QString &notWorkbookText);
 
 // Asks for one .xlsx file. Answers none when the dialog is cancelled, when the page went away
 // meanwhile, or when the dialog failed; a failure is shown on the page in the snack bar as

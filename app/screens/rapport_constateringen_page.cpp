@@ -143,20 +143,13 @@ void RapportConstateringenPage::_buildBars()
     m_newGroepButton->setObjectName(QStringLiteral("newGroepAction"));
     connect(m_newGroepButton, &QToolButton::clicked, this, [this] { _newGroep(); });
 
-    const BusyAction importAction =
-        busyAction(QStringLiteral("importAction"), screenIcon(QStringLiteral("import")),
-                   QStringLiteral("Importeer Excel"), QStringLiteral("importSpinner"));
-    m_importButton = importAction.button;
-    m_importSpinner = importAction.spinner;
-    m_appBar->addActionWidget(importAction.holder);
+    m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
+                                         QStringLiteral("Importeer Excel"), m_importButton, m_importSpinner));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
-    const BusyAction exportAction =
-        busyAction(QStringLiteral("exportAction"), screenIcon(QStringLiteral("download")),
-                   QStringLiteral("Exporteer naar Excel"), QStringLiteral("exportSpinner"));
-    m_exportButton = exportAction.button;
-    m_exportSpinner = exportAction.spinner;
-    m_appBar->addActionWidget(exportAction.holder);
+    m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("download")),
+                                         QStringLiteral("Exporteer naar Excel"), m_exportButton,
+                                         m_exportSpinner));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
 
     m_menuButton =
@@ -533,14 +526,9 @@ void RapportConstateringenPage::_pickAndImport()
 void RapportConstateringenPage::_runImport(const QString &path)
 {
     // Two imports at once could both insert the same group and description.
-    if (m_importing) {
-        _showError(QStringLiteral("Er loopt al een import."));
+    if (!mayStartImport(this, m_importing, path, QStringLiteral("Er loopt al een import."),
+                        QStringLiteral("Selecteer een .xlsx-bestand.")))
         return;
-    }
-    if (!path.toLower().endsWith(QLatin1String(".xlsx"))) {
-        _showError(QStringLiteral("Selecteer een .xlsx-bestand."));
-        return;
-    }
     m_importing = true;
     _updateActions();
     DatabaseService *db = &m_db;

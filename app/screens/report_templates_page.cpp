@@ -62,20 +62,12 @@ ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, QWidget *par
     m_appBar = new AppBar(this);
     m_appBar->setTitle(l10n().reportTexts());
 
-    const BusyAction importAction =
-        busyAction(QStringLiteral("importAction"), screenIcon(QStringLiteral("import")),
-                   QStringLiteral("Importeer Excel"), QStringLiteral("importSpinner"));
-    m_importButton = importAction.button;
-    m_importSpinner = importAction.spinner;
-    m_appBar->addActionWidget(importAction.holder);
+    m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
+                                         QStringLiteral("Importeer Excel"), m_importButton, m_importSpinner));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
-    const BusyAction exportAction =
-        busyAction(QStringLiteral("exportAction"), screenIcon(QStringLiteral("download")),
-                   l10n().exportToExcel(), QStringLiteral("exportSpinner"));
-    m_exportButton = exportAction.button;
-    m_exportSpinner = exportAction.spinner;
-    m_appBar->addActionWidget(exportAction.holder);
+    m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("download")),
+                                         l10n().exportToExcel(), m_exportButton, m_exportSpinner));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
 
     m_deleteAllButton =
@@ -304,14 +296,9 @@ void ReportTemplatesPage::_pickAndImport()
 void ReportTemplatesPage::_runImport(const QString &path)
 {
     // Two imports at once could both add a template of the same type.
-    if (m_importing) {
-        SnackBar::showError(this, QStringLiteral("Er loopt al een import."));
+    if (!mayStartImport(this, m_importing, path, QStringLiteral("Er loopt al een import."),
+                        QStringLiteral("Selecteer een .xlsx-bestand.")))
         return;
-    }
-    if (!path.toLower().endsWith(QLatin1String(".xlsx"))) {
-        SnackBar::showError(this, QStringLiteral("Selecteer een .xlsx-bestand."));
-        return;
-    }
     m_importing = true;
     _updateActions();
     DatabaseService *db = &m_db;

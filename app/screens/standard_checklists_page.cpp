@@ -56,20 +56,13 @@ StandardChecklistsPage::StandardChecklistsPage(DatabaseService &database, QWidge
     m_appBar = new AppBar(this);
     m_appBar->setTitle(QStringLiteral("Standaard checklijsten"));
 
-    const BusyAction importAction =
-        busyAction(QStringLiteral("importAction"), screenIcon(QStringLiteral("upload_file")), kImportText,
-                   QStringLiteral("importSpinner"));
-    m_importButton = importAction.button;
-    m_importSpinner = importAction.spinner;
-    m_appBar->addActionWidget(importAction.holder);
+    m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("upload_file")),
+                                         kImportText, m_importButton, m_importSpinner));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
-    const BusyAction exportAction =
-        busyAction(QStringLiteral("exportAction"), screenIcon(QStringLiteral("share")),
-                   QStringLiteral("Exporteren naar Excel"), QStringLiteral("exportSpinner"));
-    m_exportButton = exportAction.button;
-    m_exportSpinner = exportAction.spinner;
-    m_appBar->addActionWidget(exportAction.holder);
+    m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("share")),
+                                         QStringLiteral("Exporteren naar Excel"), m_exportButton,
+                                         m_exportSpinner));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportExcel(); });
 
     m_addAction = m_appBar->addIconAction(screenIcon(QStringLiteral("add")), kAddText);

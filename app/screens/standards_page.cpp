@@ -325,19 +325,11 @@ StandardsPage::StandardsPage(DatabaseService &database, QWidget *parent) : QWidg
         m_appBar->addIconAction(screenIcon(QStringLiteral("delete")), l10n().deleteAllStandardsEverywhere());
     m_clearAllButton->setObjectName(QStringLiteral("clearAllAction"));
     connect(m_clearAllButton, &QToolButton::clicked, this, [this] { _deleteAllCategories(); });
-    const BusyAction importAction =
-        busyAction(QStringLiteral("importAction"), screenIcon(QStringLiteral("import")),
-                   l10n().importFromExcel(), QStringLiteral("importSpinner"));
-    m_importButton = importAction.button;
-    m_importSpinner = importAction.spinner;
-    m_appBar->addActionWidget(importAction.holder);
+    m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
+                                         l10n().importFromExcel(), m_importButton, m_importSpinner));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
-    const BusyAction exportAction =
-        busyAction(QStringLiteral("exportAction"), screenIcon(QStringLiteral("download")),
-                   l10n().exportToExcel(), QStringLiteral("exportSpinner"));
-    m_exportButton = exportAction.button;
-    m_exportSpinner = exportAction.spinner;
-    m_appBar->addActionWidget(exportAction.holder);
+    m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("download")),
+                                         l10n().exportToExcel(), m_exportButton, m_exportSpinner));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
     layout->addWidget(m_appBar);
 
@@ -449,15 +441,11 @@ void StandardsPage::_pickAndImport()
 void StandardsPage::_runImport(const QString &path)
 {
     // Imports never interleave: a second one (a file dropped meanwhile) is refused.
-    if (m_importing) {
-        SnackBar::showError(this, pick(QStringLiteral("Er loopt al een import."),
-                                       QStringLiteral("An import is already running.")));
+    if (!mayStartImport(
+            this, m_importing, path,
+            pick(QStringLiteral("Er loopt al een import."), QStringLiteral("An import is already running.")),
+            l10n().selectXlsxFile()))
         return;
-    }
-    if (!path.toLower().endsWith(QLatin1String(".xlsx"))) {
-        SnackBar::showError(this, l10n().selectXlsxFile());
-        return;
-    }
     m_importing = true;
     _updateActions();
     DatabaseService *db = &m_db;
