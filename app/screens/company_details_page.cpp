@@ -732,31 +732,20 @@ void CompanyDetailsPage::_exportToExcel()
 {
     if (!m_record || m_exporting)
         return;
-    m_exporting = true;
-    _updateActions();
     DatabaseService *db = &m_db;
     const CompanyDetails details = *m_record;
     const std::vector<CompanyInspector> inspectors = m_inspectors;
     const std::vector<MeasurementInstrument> instruments = m_instruments;
-    runInBackground(
+    exportAndShare(
         this,
         [db, details, inspectors, instruments] {
             return CompanyDetailsExportService(*db).generateExcel(details, inspectors, instruments);
         },
-        [this](const QString &path) {
-            m_exporting = false;
+        [this](bool busy) {
+            m_exporting = busy;
             _updateActions();
-            try {
-                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
-            } catch (const std::exception &e) {
-                SnackBar::showError(this, l10n().exportFailed(errorText(e)));
-            }
         },
-        [this](std::exception_ptr error) {
-            m_exporting = false;
-            _updateActions();
-            SnackBar::showError(this, l10n().exportFailed(exceptionText(error)));
-        });
+        ShareWhile::Idle, [](const QString &text) { return l10n().exportFailed(text); });
 }
 
 bool CompanyDetailsPage::isDragging() const

@@ -1,6 +1,7 @@
 #include "screens/import_page_support.h"
 
 #include "services/platform/platform.h"
+#include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/snack_bar.h"
@@ -76,6 +77,32 @@ std::optional<QString> pickWorkbook(QWidget *page, const QString &title,
     if (!self)
         return std::nullopt;
     return path;
+}
+
+void exportAndShare(QWidget *page, std::function<QString()> write, std::function<void(bool)> setBusy,
+                    ShareWhile shareWhile, std::function<QString(const QString &)> failureMessage)
+{
+    setBusy(true);
+    runInBackground(
+        page, std::move(write),
+        [page, setBusy, shareWhile, failureMessage](const QString &path) {
+            if (shareWhile == ShareWhile::Idle)
+                setBusy(false);
+            try {
+                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
+            } catch (const std::exception &e) {
+                SnackBar::showError(page, failureMessage(errorText(e)));
+            }
+            if (shareWhile == ShareWhile::Busy)
+                setBusy(false);
+        },
+        [page, setBusy, shareWhile, failureMessage](std::exception_ptr error) {
+            if (shareWhile == ShareWhile::Idle)
+                setBusy(false);
+            SnackBar::showError(page, failureMessage(exceptionText(error)));
+            if (shareWhile == ShareWhile::Busy)
+                setBusy(false);
+        });
 }
 
 void showImportResult(QWidget *page, const QString &title, const QString &text, Qt::TextFormat format)

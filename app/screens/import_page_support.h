@@ -34,6 +34,16 @@ bool mayStartImport(QWidget *page, bool importing, const QString &path, const QS
 std::optional<QString> pickWorkbook(QWidget *page, const QString &title,
                                     const std::function<QString(const QString &)> &failureMessage);
 
+// Whether a page stays busy while the written file is handed to the share sheet (and while a
+// failure is told), or leaves its busy state first.
+enum class ShareWhile { Busy, Idle };
+
+// Writes an export on a worker while setBusy(true) shows the page busy, then hands the written
+// file to the share sheet; setBusy(false) comes before or after that as shareWhile says. A failure
+// of the writing or of the share shows failureMessage(its text) in the page's snack bar.
+void exportAndShare(QWidget *page, std::function<QString()> write, std::function<void(bool)> setBusy,
+                    ShareWhile shareWhile, std::function<QString(const QString &)> failureMessage);
+
 // Opens the window-modal dialog that reports a finished import: the heading, the text and "OK".
 void showImportResult(QWidget *page, const QString &title, const QString &text,
                       Qt::TextFormat format = Qt::AutoText);

@@ -479,34 +479,21 @@ void RapportConstateringenPage::_exportToExcel()
 {
     if (m_constateringen.empty() || m_exporting)
         return;
-    m_exporting = true;
-    _updateActions();
     QString folder;
     try {
         folder = PhotoService::instance().getExportsDir();
     } catch (const std::exception &e) {
-        m_exporting = false;
-        _updateActions();
         _showError(QStringLiteral("Export mislukt: ") + errorText(e));
         return;
     }
     const std::vector<RapportConstatering> list = m_constateringen;
-    runInBackground(
+    exportAndShare(
         this, [list, folder] { return RapportConstateringenWorkbook::exportToFolder(list, folder); },
-        [this](const QString &path) {
-            m_exporting = false;
+        [this](bool busy) {
+            m_exporting = busy;
             _updateActions();
-            try {
-                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
-            } catch (const std::exception &e) {
-                _showError(QStringLiteral("Export mislukt: ") + errorText(e));
-            }
         },
-        [this](std::exception_ptr error) {
-            m_exporting = false;
-            _updateActions();
-            _showError(QStringLiteral("Export mislukt: ") + exceptionText(error));
-        });
+        ShareWhile::Idle, [](const QString &text) { return QStringLiteral("Export mislukt: ") + text; });
 }
 
 void RapportConstateringenPage::_pickAndImport()

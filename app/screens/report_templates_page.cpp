@@ -249,34 +249,21 @@ void ReportTemplatesPage::_exportToExcel()
 {
     if (m_exporting)
         return;
-    m_exporting = true;
-    _updateActions();
     QString folder;
     try {
         folder = PhotoService::instance().getExportsDir();
     } catch (const std::exception &e) {
-        m_exporting = false;
-        _updateActions();
         SnackBar::showError(this, QStringLiteral("Export mislukt: ") + errorText(e));
         return;
     }
     const std::vector<ReportTemplate> list = m_templates;
-    runInBackground(
+    exportAndShare(
         this, [list, folder] { return ReportTemplatesWorkbook::exportToFolder(list, folder); },
-        [this](const QString &path) {
-            try {
-                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
-            } catch (const std::exception &e) {
-                SnackBar::showError(this, QStringLiteral("Export mislukt: ") + errorText(e));
-            }
-            m_exporting = false;
+        [this](bool busy) {
+            m_exporting = busy;
             _updateActions();
         },
-        [this](std::exception_ptr error) {
-            m_exporting = false;
-            _updateActions();
-            SnackBar::showError(this, QStringLiteral("Export mislukt: ") + exceptionText(error));
-        });
+        ShareWhile::Busy, [](const QString &text) { return QStringLiteral("Export mislukt: ") + text; });
 }
 
 void ReportTemplatesPage::_pickAndImport()

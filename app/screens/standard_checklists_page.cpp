@@ -263,25 +263,14 @@ void StandardChecklistsPage::_exportExcel()
 {
     if (m_exporting || m_templates.empty())
         return;
-    m_exporting = true;
-    _updateActions();
     DatabaseService *db = &m_db;
-    runInBackground(
+    exportAndShare(
         this, [db] { return ChecklistTemplateExportService(*db).generateExcel(); },
-        [this](const QString &path) {
-            try {
-                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
-            } catch (const std::exception &e) {
-                SnackBar::showError(this, QStringLiteral("Exporteren mislukt: ") + errorText(e));
-            }
-            m_exporting = false;
+        [this](bool busy) {
+            m_exporting = busy;
             _updateActions();
         },
-        [this](std::exception_ptr error) {
-            SnackBar::showError(this, QStringLiteral("Exporteren mislukt: ") + exceptionText(error));
-            m_exporting = false;
-            _updateActions();
-        });
+        ShareWhile::Busy, [](const QString &text) { return QStringLiteral("Exporteren mislukt: ") + text; });
 }
 
 void StandardChecklistsPage::_pickAndImport()

@@ -404,26 +404,15 @@ void StandardsPage::_exportToExcel()
 {
     if (m_exporting)
         return;
-    m_exporting = true;
-    _updateActions();
     DatabaseService *db = &m_db;
     const QStringList labels = _categoryLabels();
-    runInBackground(
+    exportAndShare(
         this, [db, labels] { return StandardsExportService(*db).generateExcel(labels); },
-        [this](const QString &path) {
-            m_exporting = false;
+        [this](bool busy) {
+            m_exporting = busy;
             _updateActions();
-            try {
-                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
-            } catch (const std::exception &e) {
-                SnackBar::showError(this, l10n().exportFailed(errorText(e)));
-            }
         },
-        [this](std::exception_ptr error) {
-            m_exporting = false;
-            _updateActions();
-            SnackBar::showError(this, l10n().exportFailed(exceptionText(error)));
-        });
+        ShareWhile::Idle, [](const QString &text) { return l10n().exportFailed(text); });
 }
 
 void StandardsPage::_pickAndImport()
