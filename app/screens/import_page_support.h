@@ -1,5 +1,8 @@
 #pragma once
 
+#include "utils/background_call.h"
+#include "widgets/snack_bar.h"
+
 #include <QString>
 #include <Qt>
 
@@ -27,6 +30,26 @@ QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolT
 // When it may not, the page's snack bar says why.
 bool mayStartImport(QWidget *page, bool importing, const QString &path, const QString &runningText,
                     const QString &notWorkbookText);
+
+// Runs an import on a worker while setImporting(true) shows it running. The outcome first ends
+// that with setImporting(false); then done takes the result on the page's thread, or a failure
+// shows failureMessage(its text) in the page's snack bar.
+template <typename Work, typename Done>
+void runImport(QWidget *page, Work work, Done done, std::function<void(bool)> setImporting,
+               std::function<QString(const QString &)> failureMessage)
+{
+    setImporting(true);
+    runInBackground(
+        page, std::move(work),
+        [setImporting, done = std::move(done)](auto result) mutable {
+            setImporting(false);
+            done(std::move(result));
+        },
+        [page, setImporting, failureMessage](std::exception_ptr error) {
+            setImporting(false);
+            SnackBar::showError(page, failureMessage(exceptionText(error)));
+        });
+}
 
 // Asks for one .xlsx file. Answers none when the dialog is cancelled, when the page went away
 // meanwhile, or when the dialog failed; a failure is shown on the page in the snack bar as

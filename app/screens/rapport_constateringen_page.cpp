@@ -516,22 +516,19 @@ void RapportConstateringenPage::_runImport(const QString &path)
     if (!mayStartImport(this, m_importing, path, QStringLiteral("Er loopt al een import."),
                         QStringLiteral("Selecteer een .xlsx-bestand.")))
         return;
-    m_importing = true;
-    _updateActions();
     DatabaseService *db = &m_db;
-    runInBackground(
+    runImport(
         this, [db, path] { return RapportConstateringenWorkbook::importFile(*db, path); },
         [this](RapportConstateringenWorkbook::ImportResult result) {
-            m_importing = false;
             _load();
             _updateActions();
             _showImportResult(result.added, result.updated);
         },
-        [this](std::exception_ptr error) {
-            m_importing = false;
+        [this](bool importing) {
+            m_importing = importing;
             _updateActions();
-            _showError(QStringLiteral("Import mislukt: ") + exceptionText(error));
-        });
+        },
+        [](const QString &text) { return QStringLiteral("Import mislukt: ") + text; });
 }
 
 void RapportConstateringenPage::_showImportResult(int added, int updated)

@@ -286,23 +286,20 @@ void ReportTemplatesPage::_runImport(const QString &path)
     if (!mayStartImport(this, m_importing, path, QStringLiteral("Er loopt al een import."),
                         QStringLiteral("Selecteer een .xlsx-bestand.")))
         return;
-    m_importing = true;
-    _updateActions();
     DatabaseService *db = &m_db;
-    runInBackground(
+    runImport(
         this, [db, path] { return ReportTemplatesWorkbook::importFile(*db, path); },
         [this](ReportTemplatesWorkbook::ImportResult result) {
-            m_importing = false;
             if (result.added + result.updated > 0)
                 _load();
             _updateActions();
             _showImportResult(result.added, result.updated);
         },
-        [this](std::exception_ptr error) {
-            m_importing = false;
+        [this](bool importing) {
+            m_importing = importing;
             _updateActions();
-            SnackBar::showError(this, QStringLiteral("Import mislukt: ") + exceptionText(error));
-        });
+        },
+        [](const QString &text) { return QStringLiteral("Import mislukt: ") + text; });
 }
 
 void ReportTemplatesPage::_showImportResult(int added, int updated)

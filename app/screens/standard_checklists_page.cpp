@@ -288,14 +288,11 @@ void StandardChecklistsPage::_pickAndImport()
         SnackBar::showError(this, QStringLiteral("Er loopt al een import."));
         return;
     }
-    m_importing = true;
-    _updateActions();
     DatabaseService *db = &m_db;
     const QString file = *path;
-    runInBackground(
+    runImport(
         this, [db, file] { return ChecklistTemplateExportService(*db).importExcel(file); },
         [this](ChecklistTemplateImportResult result) {
-            m_importing = false;
             try {
                 m_templates = m_db.getChecklistTemplates();
             } catch (const std::exception &e) {
@@ -307,11 +304,11 @@ void StandardChecklistsPage::_pickAndImport()
             _buildList();
             _showImportResult(result.added, result.updated);
         },
-        [this](std::exception_ptr error) {
-            m_importing = false;
+        [this](bool importing) {
+            m_importing = importing;
             _updateActions();
-            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + exceptionText(error));
-        });
+        },
+        [](const QString &text) { return QStringLiteral("Importeren mislukt: ") + text; });
 }
 
 void StandardChecklistsPage::_showImportResult(int added, int updated)

@@ -435,22 +435,19 @@ void StandardsPage::_runImport(const QString &path)
             pick(QStringLiteral("Er loopt al een import."), QStringLiteral("An import is already running.")),
             l10n().selectXlsxFile()))
         return;
-    m_importing = true;
-    _updateActions();
     DatabaseService *db = &m_db;
-    runInBackground(
+    runImport(
         this, [db, path] { return StandardsExportService(*db).importExcel(path); },
         [this](StandardsImportResult result) {
-            m_importing = false;
             _reloadAll();
             _updateActions();
             _showImportResult(result.added, result.updated, result.skipped);
         },
-        [this](std::exception_ptr error) {
-            m_importing = false;
+        [this](bool importing) {
+            m_importing = importing;
             _updateActions();
-            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + exceptionText(error));
-        });
+        },
+        [](const QString &text) { return QStringLiteral("Importeren mislukt: ") + text; });
 }
 
 void StandardsPage::_showImportResult(int added, int updated, int skipped)
