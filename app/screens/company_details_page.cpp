@@ -429,18 +429,10 @@ void CompanyDetailsPage::_rebuildInspectorCards()
         title->setTextFormat(Qt::PlainText);
         title->setStyleSheet(QStringLiteral("font-size: 15px;"));
         row->addWidget(title, 1);
-        auto *edit = new QToolButton(card);
-        edit->setObjectName(QStringLiteral("editButton"));
-        edit->setIcon(screenIcon(QStringLiteral("edit")));
-        edit->setAutoRaise(true);
-        connect(edit, &QToolButton::clicked, this, [this, inspector] { _editInspector(inspector); });
-        row->addWidget(edit);
-        auto *remove = new QToolButton(card);
-        remove->setObjectName(QStringLiteral("deleteButton"));
-        remove->setIcon(screenIcon(QStringLiteral("delete"), kRed));
-        remove->setAutoRaise(true);
-        connect(remove, &QToolButton::clicked, this, [this, inspector] { _deleteInspector(inspector); });
-        row->addWidget(remove);
+        addRowButton(row, card, QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")), QString(),
+                     this, [this, inspector] { _editInspector(inspector); });
+        addRowButton(row, card, QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRed),
+                     QString(), this, [this, inspector] { _deleteInspector(inspector); });
         m_inspectorList->addWidget(card);
     }
 }
@@ -516,18 +508,10 @@ void CompanyDetailsPage::_rebuildInstrumentCards()
         subtitle->setVisible(!subtitleText.isEmpty());
         texts->addWidget(subtitle);
         row->addLayout(texts, 1);
-        auto *edit = new QToolButton(card);
-        edit->setObjectName(QStringLiteral("editButton"));
-        edit->setIcon(screenIcon(QStringLiteral("edit")));
-        edit->setAutoRaise(true);
-        connect(edit, &QToolButton::clicked, this, [this, instrument] { _editInstrument(instrument); });
-        row->addWidget(edit);
-        auto *remove = new QToolButton(card);
-        remove->setObjectName(QStringLiteral("deleteButton"));
-        remove->setIcon(screenIcon(QStringLiteral("delete"), kRed));
-        remove->setAutoRaise(true);
-        connect(remove, &QToolButton::clicked, this, [this, instrument] { _deleteInstrument(instrument); });
-        row->addWidget(remove);
+        addRowButton(row, card, QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")), QString(),
+                     this, [this, instrument] { _editInstrument(instrument); });
+        addRowButton(row, card, QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRed),
+                     QString(), this, [this, instrument] { _deleteInstrument(instrument); });
         m_instrumentList->addWidget(card);
     }
 }

@@ -47,6 +47,19 @@ QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolT
     return holder;
 }
 
+QToolButton *addRowButton(QBoxLayout *row, QWidget *parent, const QString &name, const QIcon &icon,
+                          const QString &toolTip, QObject *context, std::function<void()> onClick)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    QObject::connect(button, &QToolButton::clicked, context, std::move(onClick));
+    row->addWidget(button);
+    return button;
+}
+
 bool mayStartImport(QWidget *page, bool importing, const QString &path, const QString &runningText,
                     const QString &notWorkbookText)
 {

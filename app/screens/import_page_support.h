@@ -11,6 +11,7 @@
 #include <optional>
 
 class BusySpinner;
+class QBoxLayout;
 class QIcon;
 class QToolButton;
 class QWidget;
@@ -25,6 +26,11 @@ QString exceptionText(std::exception_ptr error);
 // while its work runs; the spinner starts hidden. Answers the holder of the two for the app bar.
 QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolTip, QToolButton *&button,
                     BusySpinner *&spinner);
+
+// Adds an auto-raised tool button to the row of a card or list row: its name, icon and tip, and
+// the action it runs (in the page's context) when clicked.
+QToolButton *addRowButton(QBoxLayout *row, QWidget *parent, const QString &name, const QIcon &icon,
+                          const QString &toolTip, QObject *context, std::function<void()> onClick);
 
 // Whether the import of a file may start: never while another runs, and only for an .xlsx file.
 // When it may not, the page's snack bar says why.

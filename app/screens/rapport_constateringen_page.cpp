@@ -346,20 +346,10 @@ QWidget *RapportConstateringenPage::_constateringTile(const RapportConstatering 
         texts->addWidget(tekst);
     }
     row->addLayout(texts, 1);
-    auto *edit = new QToolButton(tile);
-    edit->setObjectName(QStringLiteral("editButton"));
-    edit->setIcon(screenIcon(QStringLiteral("edit")));
-    edit->setToolTip(QStringLiteral("Bewerken"));
-    edit->setAutoRaise(true);
-    connect(edit, &QToolButton::clicked, this, [this, c] { _openEditDialog(c); });
-    row->addWidget(edit);
-    auto *remove = new QToolButton(tile);
-    remove->setObjectName(QStringLiteral("deleteButton"));
-    remove->setIcon(screenIcon(QStringLiteral("delete"), kRood));
-    remove->setToolTip(QStringLiteral("Verwijderen"));
-    remove->setAutoRaise(true);
-    connect(remove, &QToolButton::clicked, this, [this, c] { _delete(c); });
-    row->addWidget(remove);
+    addRowButton(row, tile, QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")),
+                 QStringLiteral("Bewerken"), this, [this, c] { _openEditDialog(c); });
+    addRowButton(row, tile, QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRood),
+                 QStringLiteral("Verwijderen"), this, [this, c] { _delete(c); });
     return tile;
 }
 

@@ -160,20 +160,10 @@ QWidget *ReportTemplatesPage::_card(const ReportTemplate &t)
         texts->addWidget(type);
     }
     row->addLayout(texts, 1);
-    auto *edit = new QToolButton(card);
-    edit->setObjectName(QStringLiteral("editButton"));
-    edit->setIcon(screenIcon(QStringLiteral("edit")));
-    edit->setToolTip(l10n().editReportTemplate());
-    edit->setAutoRaise(true);
-    connect(edit, &QToolButton::clicked, this, [this, t] { _openTemplate(t); });
-    row->addWidget(edit);
-    auto *remove = new QToolButton(card);
-    remove->setObjectName(QStringLiteral("deleteButton"));
-    remove->setIcon(screenIcon(QStringLiteral("delete"), kRood));
-    remove->setToolTip(l10n().deleteReportTemplate());
-    remove->setAutoRaise(true);
-    connect(remove, &QToolButton::clicked, this, [this, t] { _deleteTemplate(t); });
-    row->addWidget(remove);
+    addRowButton(row, card, QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")),
+                 l10n().editReportTemplate(), this, [this, t] { _openTemplate(t); });
+    addRowButton(row, card, QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRood),
+                 l10n().deleteReportTemplate(), this, [this, t] { _deleteTemplate(t); });
     return card;
 }
 

@@ -142,18 +142,11 @@ void StandardsList::_rebuild()
         texts->addWidget(title);
         texts->addWidget(subtitle);
         rowLayout->addLayout(texts, 1);
-        auto *edit = new QToolButton(row);
-        edit->setObjectName(QStringLiteral("editStandard"));
-        edit->setIcon(screenIcon(QStringLiteral("edit")));
-        edit->setAutoRaise(true);
-        connect(edit, &QToolButton::clicked, this, [this, s] { _editStandard(s); });
-        rowLayout->addWidget(edit);
-        auto *remove = new QToolButton(row);
-        remove->setObjectName(QStringLiteral("deleteStandard"));
-        remove->setIcon(screenIcon(QStringLiteral("delete"), kRed));
-        remove->setAutoRaise(true);
-        connect(remove, &QToolButton::clicked, this, [this, s] { _deleteStandard(s); });
-        rowLayout->addWidget(remove);
+        addRowButton(rowLayout, row, QStringLiteral("editStandard"), screenIcon(QStringLiteral("edit")),
+                     QString(), this, [this, s] { _editStandard(s); });
+        addRowButton(rowLayout, row, QStringLiteral("deleteStandard"),
+                     screenIcon(QStringLiteral("delete"), kRed), QString(), this,
+                     [this, s] { _deleteStandard(s); });
         m_stack->listLayout()->addWidget(row);
     }
 }
