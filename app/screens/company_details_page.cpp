@@ -265,13 +265,9 @@ void CompanyDetailsPage::_autoSave()
             c.*(f.set) = widget->text();
     }
     const CompanyDetails updated = m_record->copyWith(c);
-    try {
-        m_db.saveCompanyDetails(updated);
-    } catch (const std::exception &e) {
-        qCWarning(lcCompanyDetails) << "saving the company details failed:" << errorText(e);
-        return;
-    }
-    m_record = updated;
+    if (succeeded(lcCompanyDetails,
+                  "saving the company details failed:", [&] { m_db.saveCompanyDetails(updated); }))
+        m_record = updated;
 }
 
 void CompanyDetailsPage::_setLogo(std::optional<QString> CompanyDetailsChanges::*member, const QString &path)
@@ -557,19 +553,13 @@ void CompanyDetailsPage::_editInspector(const CompanyInspector &inspector)
 
 void CompanyDetailsPage::_deleteInspector(const CompanyInspector &inspector)
 {
-    QPointer<CompanyDetailsPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n().deleteInspectorTitle(),
-                                        l10n().deleteInspectorConfirm(inspector.name()), l10n().delete_(),
-                                        l10n().cancel());
-    if (!self || !yes || !inspector.id())
+    if (!confirmed(this, l10n().deleteInspectorTitle(), l10n().deleteInspectorConfirm(inspector.name()),
+                   l10n().delete_(), l10n().cancel()) ||
+        !inspector.id())
         return;
-    try {
-        m_db.deleteCompanyInspector(*inspector.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcCompanyDetails) << "deleting the inspector failed:" << errorText(e);
-        return;
-    }
-    _refreshInspectors();
+    if (succeeded(lcCompanyDetails,
+                  "deleting the inspector failed:", [&] { m_db.deleteCompanyInspector(*inspector.id()); }))
+        _refreshInspectors();
 }
 
 void CompanyDetailsPage::_addInstrument()
@@ -592,19 +582,15 @@ void CompanyDetailsPage::_editInstrument(const MeasurementInstrument &instrument
 
 void CompanyDetailsPage::_deleteInstrument(const MeasurementInstrument &instrument)
 {
-    QPointer<CompanyDetailsPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n().deleteMeasurementInstrument(),
-                                        l10n().deleteInspectorConfirm(instrument.displayName()),
-                                        l10n().delete_(), l10n().cancel());
-    if (!self || !yes || !instrument.id())
+    if (!confirmed(this, l10n().deleteMeasurementInstrument(),
+                   l10n().deleteInspectorConfirm(instrument.displayName()), l10n().delete_(),
+                   l10n().cancel()) ||
+        !instrument.id())
         return;
-    try {
-        m_db.deleteMeasurementInstrument(*instrument.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcCompanyDetails) << "deleting the instrument failed:" << errorText(e);
-        return;
-    }
-    _refreshInstruments();
+    if (succeeded(lcCompanyDetails, "deleting the instrument failed:", [&] {
+            m_db.deleteMeasurementInstrument(*instrument.id());
+        }))
+        _refreshInstruments();
 }
 
 void CompanyDetailsPage::_refreshInspectors()
@@ -622,13 +608,10 @@ void CompanyDetailsPage::_refreshInspectors()
 
 void CompanyDetailsPage::_refreshInstruments()
 {
-    try {
-        m_instruments = m_db.getAllMeasurementInstruments();
-    } catch (const std::exception &e) {
-        qCWarning(lcCompanyDetails) << "reading the instruments failed:" << errorText(e);
-        return;
-    }
-    _rebuildInstrumentCards();
+    if (succeeded(lcCompanyDetails, "reading the instruments failed:", [&] {
+            m_instruments = m_db.getAllMeasurementInstruments();
+        }))
+        _rebuildInstrumentCards();
 }
 
 // ---- Workbook ----

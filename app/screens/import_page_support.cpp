@@ -4,12 +4,14 @@
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/snack_bar.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -45,6 +47,25 @@ QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolT
     layout->addWidget(spinner);
     spinner->hide();
     return holder;
+}
+
+bool confirmed(QWidget *page, const QString &title, const QString &message, const QString &confirmText,
+               const QString &cancelText)
+{
+    QPointer<QWidget> self(page);
+    const bool yes = ConfirmDialog::ask(page, title, message, confirmText, cancelText);
+    return self && yes;
+}
+
+bool succeeded(const QLoggingCategory &(*category)(), const char *failure, const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        qCWarning(category) << failure << errorText(e);
+        return false;
+    }
+    return true;
 }
 
 QToolButton *addRowButton(QBoxLayout *row, QWidget *parent, const QString &name, const QIcon &icon,

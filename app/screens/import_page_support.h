@@ -12,6 +12,7 @@
 
 class BusySpinner;
 class QBoxLayout;
+class QLoggingCategory;
 class QIcon;
 class QToolButton;
 class QWidget;
@@ -26,6 +27,14 @@ QString exceptionText(std::exception_ptr error);
 // while its work runs; the spinner starts hidden. Answers the holder of the two for the app bar.
 QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolTip, QToolButton *&button,
                     BusySpinner *&spinner);
+
+// Asks with the confirmation dialog; true only when the user confirmed and the page is still there.
+bool confirmed(QWidget *page, const QString &title, const QString &message, const QString &confirmText,
+               const QString &cancelText);
+
+// Runs a database write or read; a failure is logged in the category as "<failure> <its text>" and
+// answers false.
+bool succeeded(const QLoggingCategory &(*category)(), const char *failure, const std::function<void()> &work);
 
 // Adds an auto-raised tool button to the row of a card or list row: its name, icon and tip, and
 // the action it runs (in the page's context) when clicked.

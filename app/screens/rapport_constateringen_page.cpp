@@ -396,55 +396,41 @@ void RapportConstateringenPage::_openEditDialog(const std::optional<RapportConst
     dialog->deleteLater();
     if (answer != QDialog::Accepted)
         return;
-    try {
-        if (result.id())
-            m_db.updateRapportConstatering(result);
-        else
-            m_db.insertRapportConstatering(result);
-    } catch (const std::exception &e) {
-        qCWarning(lcConstateringen) << "Constatering niet opgeslagen:" << errorText(e);
-        return;
-    }
-    _load();
+    if (succeeded(lcConstateringen, "Constatering niet opgeslagen:", [&] {
+            if (result.id())
+                m_db.updateRapportConstatering(result);
+            else
+                m_db.insertRapportConstatering(result);
+        }))
+        _load();
 }
 
 void RapportConstateringenPage::_delete(const RapportConstatering &constatering)
 {
-    QPointer<RapportConstateringenPage> self(this);
-    const bool yes =
-        ConfirmDialog::ask(this, QStringLiteral("Verwijderen"),
-                           QStringLiteral("Wil je \"%1\" verwijderen?").arg(constatering.beschrijving()),
-                           QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
-    if (!self || !yes || !constatering.id())
+    if (!confirmed(this, QStringLiteral("Verwijderen"),
+                   QStringLiteral("Wil je \"%1\" verwijderen?").arg(constatering.beschrijving()),
+                   QStringLiteral("Verwijderen"), QStringLiteral("Annuleren")) ||
+        !constatering.id())
         return;
-    try {
-        m_db.deleteRapportConstatering(*constatering.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcConstateringen) << "Constatering niet verwijderd:" << errorText(e);
-        return;
-    }
-    _load();
+    if (succeeded(lcConstateringen, "Constatering niet verwijderd:", [&] {
+            m_db.deleteRapportConstatering(*constatering.id());
+        }))
+        _load();
 }
 
 void RapportConstateringenPage::_deleteAll()
 {
     if (m_constateringen.empty())
         return;
-    QPointer<RapportConstateringenPage> self(this);
-    const bool yes = ConfirmDialog::ask(
-        this, QStringLiteral("Alles verwijderen"),
-        QStringLiteral("Wil je alle %1 constateringen verwijderen? Dit kan niet ongedaan worden gemaakt.")
-            .arg(m_constateringen.size()),
-        QStringLiteral("Alles verwijderen"), QStringLiteral("Annuleren"));
-    if (!self || !yes)
+    if (!confirmed(
+            this, QStringLiteral("Alles verwijderen"),
+            QStringLiteral("Wil je alle %1 constateringen verwijderen? Dit kan niet ongedaan worden gemaakt.")
+                .arg(m_constateringen.size()),
+            QStringLiteral("Alles verwijderen"), QStringLiteral("Annuleren")))
         return;
-    try {
-        m_db.deleteAllRapportConstateringen();
-    } catch (const std::exception &e) {
-        qCWarning(lcConstateringen) << "Constateringen niet verwijderd:" << errorText(e);
-        return;
-    }
-    _load();
+    if (succeeded(lcConstateringen,
+                  "Constateringen niet verwijderd:", [&] { m_db.deleteAllRapportConstateringen(); }))
+        _load();
 }
 
 void RapportConstateringenPage::_newGroep()

@@ -201,38 +201,27 @@ void ReportTemplatesPage::_openTemplate(const std::optional<ReportTemplate> &rep
 
 void ReportTemplatesPage::_deleteTemplate(const ReportTemplate &reportTemplate)
 {
-    QPointer<ReportTemplatesPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n().deleteReportTemplate(),
-                                        l10n().deleteInspectorConfirm(reportTemplate.rapporttitel()),
-                                        l10n().delete_(), l10n().cancel());
-    if (!self || !yes || !reportTemplate.id())
+    if (!confirmed(this, l10n().deleteReportTemplate(),
+                   l10n().deleteInspectorConfirm(reportTemplate.rapporttitel()), l10n().delete_(),
+                   l10n().cancel()) ||
+        !reportTemplate.id())
         return;
-    try {
-        m_db.deleteReportTemplate(*reportTemplate.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcReportTemplates) << "Rapport tekst niet verwijderd:" << errorText(e);
-        return;
-    }
-    _load();
+    if (succeeded(lcReportTemplates,
+                  "Rapport tekst niet verwijderd:", [&] { m_db.deleteReportTemplate(*reportTemplate.id()); }))
+        _load();
 }
 
 void ReportTemplatesPage::_deleteAllTemplates()
 {
     if (m_templates.empty())
         return;
-    QPointer<ReportTemplatesPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n().deleteAllReportTemplatesTitle(),
-                                        l10n().deleteAllReportTemplatesConfirm(int(m_templates.size())),
-                                        l10n().delete_(), l10n().cancel());
-    if (!self || !yes)
+    if (!confirmed(this, l10n().deleteAllReportTemplatesTitle(),
+                   l10n().deleteAllReportTemplatesConfirm(int(m_templates.size())), l10n().delete_(),
+                   l10n().cancel()))
         return;
-    try {
-        m_db.deleteAllReportTemplates();
-    } catch (const std::exception &e) {
-        qCWarning(lcReportTemplates) << "Rapport teksten niet verwijderd:" << errorText(e);
-        return;
-    }
-    _load();
+    if (succeeded(lcReportTemplates,
+                  "Rapport teksten niet verwijderd:", [&] { m_db.deleteAllReportTemplates(); }))
+        _load();
 }
 
 void ReportTemplatesPage::_exportToExcel()

@@ -219,20 +219,16 @@ void StandardChecklistsPage::_createTemplate()
 
 void StandardChecklistsPage::_deleteTemplate(const ChecklistTemplate &checklistTemplate)
 {
-    QPointer<StandardChecklistsPage> self(this);
-    const bool yes = ConfirmDialog::ask(
-        this, QStringLiteral("Standaard checklijst verwijderen"),
-        QStringLiteral("Weet u zeker dat u \"%1\" wilt verwijderen?").arg(checklistTemplate.name()),
-        QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
-    if (!self || !yes || !checklistTemplate.id())
+    if (!confirmed(
+            this, QStringLiteral("Standaard checklijst verwijderen"),
+            QStringLiteral("Weet u zeker dat u \"%1\" wilt verwijderen?").arg(checklistTemplate.name()),
+            QStringLiteral("Verwijderen"), QStringLiteral("Annuleren")) ||
+        !checklistTemplate.id())
         return;
-    try {
-        m_db.deleteChecklistTemplate(*checklistTemplate.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcStandardChecklists) << "Standaard checklijst niet verwijderd:" << errorText(e);
-        return;
-    }
-    _load();
+    if (succeeded(lcStandardChecklists, "Standaard checklijst niet verwijderd:", [&] {
+            m_db.deleteChecklistTemplate(*checklistTemplate.id());
+        }))
+        _load();
 }
 
 void StandardChecklistsPage::_reorderTemplates(int oldIndex, int newIndex)

@@ -202,14 +202,11 @@ void StandardsList::_addStandard()
     QString displayName;
     if (!_askValue(l10n().addCategory(m_label), l10n().add(), value, displayName) || value.isEmpty())
         return;
-    try {
-        m_db.insertStandard(
-            Standard(std::nullopt, m_category, value, displayName.isEmpty() ? value : displayName));
-    } catch (const std::exception &e) {
-        qCWarning(lcStandards) << "Standaard niet opgeslagen:" << errorText(e);
-        return;
-    }
-    _loadData();
+    if (succeeded(lcStandards, "Standaard niet opgeslagen:", [&] {
+            m_db.insertStandard(
+                Standard(std::nullopt, m_category, value, displayName.isEmpty() ? value : displayName));
+        }))
+        _loadData();
 }
 
 void StandardsList::_editStandard(const Standard &standard)
@@ -218,50 +215,33 @@ void StandardsList::_editStandard(const Standard &standard)
     QString displayName = standard.displayName();
     if (!_askValue(l10n().editCategory(m_label), l10n().save(), value, displayName) || value.isEmpty())
         return;
-    try {
-        m_db.updateStandard(
-            Standard(standard.id(), m_category, value, displayName.isEmpty() ? value : displayName));
-    } catch (const std::exception &e) {
-        qCWarning(lcStandards) << "Standaard niet opgeslagen:" << errorText(e);
-        return;
-    }
-    _loadData();
+    if (succeeded(lcStandards, "Standaard niet opgeslagen:", [&] {
+            m_db.updateStandard(
+                Standard(standard.id(), m_category, value, displayName.isEmpty() ? value : displayName));
+        }))
+        _loadData();
 }
 
 void StandardsList::_deleteStandard(const Standard &standard)
 {
-    QPointer<StandardsList> self(this);
-    const bool yes =
-        ConfirmDialog::ask(this, l10n().delete_(), l10n().deleteInspectorConfirm(standard.displayName()),
-                           l10n().delete_(), l10n().cancel());
-    if (!self || !yes || !standard.id())
+    if (!confirmed(this, l10n().delete_(), l10n().deleteInspectorConfirm(standard.displayName()),
+                   l10n().delete_(), l10n().cancel()) ||
+        !standard.id())
         return;
-    try {
-        m_db.deleteStandard(*standard.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcStandards) << "Standaard niet verwijderd:" << errorText(e);
-        return;
-    }
-    _loadData();
+    if (succeeded(lcStandards, "Standaard niet verwijderd:", [&] { m_db.deleteStandard(*standard.id()); }))
+        _loadData();
 }
 
 void StandardsList::_deleteAllStandards()
 {
     if (m_standards.empty())
         return;
-    QPointer<StandardsList> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n().deleteAllStandardsTitle(m_label),
-                                        l10n().deleteAllStandardsConfirm(int(m_standards.size()), m_label),
-                                        l10n().delete_(), l10n().cancel());
-    if (!self || !yes)
+    if (!confirmed(this, l10n().deleteAllStandardsTitle(m_label),
+                   l10n().deleteAllStandardsConfirm(int(m_standards.size()), m_label), l10n().delete_(),
+                   l10n().cancel()))
         return;
-    try {
-        m_db.deleteAllStandards(m_category);
-    } catch (const std::exception &e) {
-        qCWarning(lcStandards) << "Standaarden niet verwijderd:" << errorText(e);
-        return;
-    }
-    _loadData();
+    if (succeeded(lcStandards, "Standaarden niet verwijderd:", [&] { m_db.deleteAllStandards(m_category); }))
+        _loadData();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -459,19 +439,11 @@ void StandardsPage::_deleteAllCategories()
     }
     if (count == 0)
         return;
-    QPointer<StandardsPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n().deleteAllStandardsEverywhereTitle(),
-                                        l10n().deleteAllStandardsEverywhereConfirm(int(count)),
-                                        l10n().delete_(), l10n().cancel());
-    if (!self || !yes)
+    if (!confirmed(this, l10n().deleteAllStandardsEverywhereTitle(),
+                   l10n().deleteAllStandardsEverywhereConfirm(int(count)), l10n().delete_(), l10n().cancel()))
         return;
-    try {
-        m_db.deleteAllStandardsEverywhere();
-    } catch (const std::exception &e) {
-        qCWarning(lcStandards) << "Standaarden niet verwijderd:" << errorText(e);
-        return;
-    }
-    _reloadAll();
+    if (succeeded(lcStandards, "Standaarden niet verwijderd:", [&] { m_db.deleteAllStandardsEverywhere(); }))
+        _reloadAll();
 }
 
 bool StandardsPage::isDragging() const
