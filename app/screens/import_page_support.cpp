@@ -139,11 +139,8 @@ void exportAndShare(QWidget *page, std::function<QString()> write, std::function
         });
 }
 
-void showImportResult(QWidget *page, const QString &title, const QString &text, Qt::TextFormat format)
+QVBoxLayout *titledDialogLayout(QDialog *dialog, const QString &title)
 {
-    auto *dialog = new QDialog(page);
-    dialog->setObjectName(QStringLiteral("importResultDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title);
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 20, 24, 12);
@@ -152,6 +149,15 @@ void showImportResult(QWidget *page, const QString &title, const QString &text, 
     font.setPixelSize(20);
     heading->setFont(font);
     layout->addWidget(heading);
+    return layout;
+}
+
+void showImportResult(QWidget *page, const QString &title, const QString &text, Qt::TextFormat format)
+{
+    auto *dialog = new QDialog(page);
+    dialog->setObjectName(QStringLiteral("importResultDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QVBoxLayout *layout = titledDialogLayout(dialog, title);
     auto *label = new QLabel(text, dialog);
     label->setObjectName(QStringLiteral("importResultText"));
     label->setTextFormat(format);

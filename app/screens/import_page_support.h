@@ -12,9 +12,11 @@
 
 class BusySpinner;
 class QBoxLayout;
+class QDialog;
 class QLoggingCategory;
 class QIcon;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 // What the pages that exchange their data with a workbook share: the busy app-bar actions, the
@@ -81,6 +83,10 @@ enum class ShareWhile { Busy, Idle };
 // of the writing or of the share shows failureMessage(its text) in the page's snack bar.
 void exportAndShare(QWidget *page, std::function<QString()> write, std::function<void(bool)> setBusy,
                     ShareWhile shareWhile, std::function<QString(const QString &)> failureMessage);
+
+// Titles a dialog of these pages: its window title and a large heading at the top of its
+// layout, which it answers for the rest of the dialog.
+QVBoxLayout *titledDialogLayout(QDialog *dialog, const QString &title);
 
 // Opens the window-modal dialog that reports a finished import: the heading, the text and "OK".
 void showImportResult(QWidget *page, const QString &title, const QString &text,

@@ -157,14 +157,7 @@ bool StandardsList::_askValue(const QString &title, const QString &confirmText, 
     QPointer<StandardsList> self(this);
     QPointer<QDialog> dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("standardDialog"));
-    dialog->setWindowTitle(title);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    auto *heading = new QLabel(title, dialog);
-    QFont font = heading->font();
-    font.setPixelSize(20);
-    heading->setFont(font);
-    layout->addWidget(heading);
+    QVBoxLayout *layout = titledDialogLayout(dialog, title);
     CustomTextField::Config valueConfig;
     valueConfig.label = l10n().value();
     valueConfig.text = value;
