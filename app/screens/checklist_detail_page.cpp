@@ -297,11 +297,8 @@ void ChecklistDetailView::_addItem()
 {
     if (!m_checklist)
         return;
-    QPointer<ChecklistDetailView> self(this);
-    const std::optional<QString> text =
-        TextInputDialog::ask(this, QStringLiteral("Item toevoegen"), QStringLiteral("Omschrijving"),
-                             QString(), QStringLiteral("Toevoegen"));
-    if (!self || !text || text->isEmpty() || !m_checklist)
+    const std::optional<QString> text = askNewItemText(this);
+    if (!text || !m_checklist)
         return;
     qint64 highest = 0;
     for (const ChecklistItemEntry &entry : m_checklist->items())

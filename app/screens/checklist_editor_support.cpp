@@ -2,8 +2,10 @@
 
 #include "widgets/busy_spinner.h"
 #include "widgets/reorderable_column.h"
+#include "widgets/text_input_dialog.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -44,6 +46,17 @@ ChecklistItemsArea checklistItemsArea(QWidget *parent, int spacing, int bottomMa
     area.scroll->setWidget(listPage);
     area.stack->addWidget(area.scroll);
     return area;
+}
+
+std::optional<QString> askNewItemText(QWidget *editor)
+{
+    QPointer<QWidget> self(editor);
+    const std::optional<QString> text =
+        TextInputDialog::ask(editor, QStringLiteral("Item toevoegen"), QStringLiteral("Omschrijving"),
+                             QString(), QStringLiteral("Toevoegen"));
+    if (!self || !text || text->isEmpty())
+        return std::nullopt;
+    return text;
 }
 
 std::optional<int> reorderedIndex(int oldIndex, int newIndex, int count)

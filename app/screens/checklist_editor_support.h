@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 class QLabel;
@@ -24,6 +26,10 @@ struct ChecklistItemsArea
     ReorderableColumn *list = nullptr;
 };
 ChecklistItemsArea checklistItemsArea(QWidget *parent, int spacing, int bottomMargin);
+
+// Asks for the text of a new item ("Item toevoegen"); none when cancelled or empty, or when the
+// editor went away meanwhile.
+std::optional<QString> askNewItemText(QWidget *editor);
 
 // The position a row dragged from oldIndex into the gap before newIndex takes among count rows,
 // or none when either index is out of range.

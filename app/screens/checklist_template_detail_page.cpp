@@ -213,11 +213,8 @@ void ChecklistTemplateDetailPage::_addItem()
 {
     if (!m_template)
         return;
-    QPointer<ChecklistTemplateDetailPage> self(this);
-    const std::optional<QString> text =
-        TextInputDialog::ask(this, QStringLiteral("Item toevoegen"), QStringLiteral("Omschrijving"),
-                             QString(), QStringLiteral("Toevoegen"));
-    if (!self || !text || text->isEmpty() || !m_template)
+    const std::optional<QString> text = askNewItemText(this);
+    if (!text || !m_template)
         return;
     ChecklistTemplateChanges changes;
     changes.items = m_template->items() + QStringList{*text};
