@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 Q_LOGGING_CATEGORY(lcCompanyDetails, "rovelin.companydetails")
 
 namespace {
@@ -116,6 +118,17 @@ void clearLayout(QVBoxLayout *layout)
         }
         delete item;
     }
+}
+
+// Opens an editor over the page; refresh runs when the editor answers that it stored something.
+template <typename MakeEditor>
+void openEditor(QWidget *page, MakeEditor makeEditor, std::function<void()> refresh)
+{
+    if (Navigator *navigator = Navigator::of(page))
+        navigator->push(makeEditor(), page, [refresh](const QVariant &answer) {
+            if (answer.toBool())
+                refresh();
+        });
 }
 
 } // namespace
@@ -535,20 +548,14 @@ void CompanyDetailsPage::_setFieldsReadOnly(bool readOnly)
 
 void CompanyDetailsPage::_addInspector()
 {
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new InspectorDetailPage(std::nullopt), this, [this](const QVariant &answer) {
-            if (answer.toBool())
-                _refreshInspectors();
-        });
+    openEditor(
+        this, [] { return new InspectorDetailPage(std::nullopt); }, [this] { _refreshInspectors(); });
 }
 
 void CompanyDetailsPage::_editInspector(const CompanyInspector &inspector)
 {
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new InspectorDetailPage(inspector), this, [this](const QVariant &answer) {
-            if (answer.toBool())
-                _refreshInspectors();
-        });
+    openEditor(
+        this, [inspector] { return new InspectorDetailPage(inspector); }, [this] { _refreshInspectors(); });
 }
 
 void CompanyDetailsPage::_deleteInspector(const CompanyInspector &inspector)
@@ -564,20 +571,15 @@ void CompanyDetailsPage::_deleteInspector(const CompanyInspector &inspector)
 
 void CompanyDetailsPage::_addInstrument()
 {
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new MeasurementInstrumentPage(std::nullopt), this, [this](const QVariant &answer) {
-            if (answer.toBool())
-                _refreshInstruments();
-        });
+    openEditor(
+        this, [] { return new MeasurementInstrumentPage(std::nullopt); }, [this] { _refreshInstruments(); });
 }
 
 void CompanyDetailsPage::_editInstrument(const MeasurementInstrument &instrument)
 {
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new MeasurementInstrumentPage(instrument), this, [this](const QVariant &answer) {
-            if (answer.toBool())
-                _refreshInstruments();
-        });
+    openEditor(
+        this, [instrument] { return new MeasurementInstrumentPage(instrument); },
+        [this] { _refreshInstruments(); });
 }
 
 void CompanyDetailsPage::_deleteInstrument(const MeasurementInstrument &instrument)
