@@ -415,7 +415,7 @@ void CompanyDetailsPage::_build()
     // The whole loaded page takes dropped workbooks.
     m_dropLayer = new FileDropLayer(t.dropXlsxHere(), m_body);
     m_dropLayer->textLabel()->setObjectName(QStringLiteral("dropText"));
-    m_dropTarget = m_dropLayer->watch(scroll);
+    m_dropLayer->watch(scroll);
     connect(m_dropLayer, &FileDropLayer::filesDropped, this,
             [this](const QStringList &paths) { _onFilesDropped(paths); });
 }

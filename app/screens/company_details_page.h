@@ -12,7 +12,6 @@ class BusySpinner;
 class CustomTextField;
 class DatabaseService;
 class FileDropLayer;
-class FileDropTarget;
 class PhotoContainer;
 class PostcodePlaatsFields;
 class QLabel;
@@ -121,5 +120,4 @@ private:
     QLabel *m_noInstruments = nullptr;
     QVBoxLayout *m_instrumentList = nullptr;
     FileDropLayer *m_dropLayer = nullptr;
-    FileDropTarget *m_dropTarget = nullptr;
 };

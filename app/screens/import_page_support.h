@@ -19,8 +19,10 @@ class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
-// What the pages that exchange their data with a workbook share: the busy app-bar actions, the
-// file dialog for a workbook, the dialog after an import and the text of a failed background call.
+// What the pages that exchange their data with a workbook share: the busy app-bar actions and the
+// buttons of their rows, the file dialog for a workbook, the start and the outcome of an import or
+// an export, the dialog after an import, the confirmation of a delete, the logging of a failed
+// write and the text of a failed background call.
 
 // The text of the failure a background call reported, for the snack bar after the action's phrase.
 QString exceptionText(std::exception_ptr error);

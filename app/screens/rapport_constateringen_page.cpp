@@ -120,6 +120,7 @@ RapportConstateringenPage::RapportConstateringenPage(DatabaseService &database, 
 
     // The layer shown while files are dragged over the page.
     m_dropLayer = new FileDropLayer(QStringLiteral("Laat het bestand los om te importeren"), m_body);
+    connect(m_dropLayer, &FileDropLayer::fileDropped, this, &RapportConstateringenPage::_runImport);
 
     m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
                                      QStringLiteral("Nieuwe constatering"), this);
@@ -221,11 +222,8 @@ void RapportConstateringenPage::_load()
         return;
     }
     m_loading = false;
-    if (!m_dropTarget) {
-        // The drop target comes with the first completed load.
-        m_dropTarget = m_dropLayer->watch(m_body);
-        connect(m_dropLayer, &FileDropLayer::fileDropped, this, &RapportConstateringenPage::_runImport);
-    }
+    // The drop target comes with the first completed load.
+    m_dropLayer->watch(m_body);
     _rebuildList();
 }
 

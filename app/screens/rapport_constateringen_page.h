@@ -13,7 +13,6 @@ class AppBar;
 class BusySpinner;
 class DatabaseService;
 class FileDropLayer;
-class FileDropTarget;
 class FloatingActionButton;
 class LoadingListStack;
 class QAction;
@@ -107,6 +106,5 @@ private:
     QWidget *m_body = nullptr;
     LoadingListStack *m_stack = nullptr;
     FileDropLayer *m_dropLayer = nullptr;
-    FileDropTarget *m_dropTarget = nullptr;
     FloatingActionButton *m_fab = nullptr;
 };

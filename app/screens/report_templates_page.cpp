@@ -87,6 +87,7 @@ ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, QWidget *par
     layout->addWidget(m_body, 1);
 
     m_dropLayer = new FileDropLayer(QStringLiteral("Laat het bestand los om te importeren"), m_body);
+    connect(m_dropLayer, &FileDropLayer::fileDropped, this, &ReportTemplatesPage::_runImport);
 
     m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
                                      l10n().addReportTemplate(), this);
@@ -106,10 +107,8 @@ void ReportTemplatesPage::_load()
         return;
     }
     m_loading = false;
-    if (!m_dropTarget) {
-        m_dropTarget = m_dropLayer->watch(m_body);
-        connect(m_dropLayer, &FileDropLayer::fileDropped, this, &ReportTemplatesPage::_runImport);
-    }
+    // The drop target comes with the first completed load.
+    m_dropLayer->watch(m_body);
     _rebuild();
 }
 

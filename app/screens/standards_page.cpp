@@ -337,7 +337,7 @@ StandardsPage::StandardsPage(DatabaseService &database, QWidget *parent) : QWidg
     select(0);
 
     m_dropLayer = new FileDropLayer(l10n().dropXlsxHere(), m_body);
-    m_dropTarget = m_dropLayer->watch(m_body);
+    m_dropLayer->watch(m_body);
     connect(m_dropLayer, &FileDropLayer::fileDropped, this, &StandardsPage::_runImport);
     _updateActions();
 }

@@ -11,7 +11,6 @@ class AppBar;
 class BusySpinner;
 class DatabaseService;
 class FileDropLayer;
-class FileDropTarget;
 class LoadingListStack;
 class QLabel;
 class QListWidget;
@@ -111,5 +110,4 @@ private:
     QStackedWidget *m_listStack = nullptr;
     std::vector<StandardsList *> m_lists;
     FileDropLayer *m_dropLayer = nullptr;
-    FileDropTarget *m_dropTarget = nullptr;
 };

@@ -28,7 +28,10 @@ FileDropLayer::FileDropLayer(const QString &text, QWidget *cover) : QWidget(cove
 
 FileDropTarget *FileDropLayer::watch(QWidget *area)
 {
+    if (m_target)
+        return m_target;
     auto *target = new FileDropTarget(area);
+    m_target = target;
     connect(target, &FileDropTarget::dragActiveChanged, this, [this](bool active) {
         m_dragging = active;
         setGeometry(m_cover->rect());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -20,6 +21,7 @@ public:
 
     // Takes the files dragged onto the area: the layer shows while they are over it and hides
     // when they are dropped, before filesDropped and, when files came, fileDropped with the first.
+    // The layer watches one area: a later call keeps the first.
     FileDropTarget *watch(QWidget *area);
 
 signals:
@@ -32,5 +34,6 @@ protected:
 private:
     QWidget *m_cover;
     QLabel *m_text;
+    QPointer<FileDropTarget> m_target;
     bool m_dragging = false;
 };
