@@ -5,18 +5,15 @@
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/checklist_item.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
-#include "widgets/text_input_dialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>

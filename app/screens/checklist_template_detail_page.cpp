@@ -5,7 +5,6 @@
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/clickable_frame.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
@@ -17,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>

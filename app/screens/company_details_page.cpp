@@ -6,13 +6,11 @@
 #include "screens/measurement_instrument_page.h"
 #include "services/company_details_export_service.h"
 #include "services/database_service.h"
-#include "services/platform/platform.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/file_drop_layer.h"
 #include "widgets/navigator.h"
@@ -23,14 +21,11 @@
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>

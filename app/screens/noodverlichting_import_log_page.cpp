@@ -12,14 +12,12 @@
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
-#include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QLabel>

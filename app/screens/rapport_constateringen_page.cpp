@@ -5,15 +5,12 @@
 #include "screens/rapport_constatering_edit_dialog.h"
 #include "services/database_service.h"
 #include "services/photo_service.h"
-#include "services/platform/platform.h"
 #include "services/rapport_constateringen_workbook.h"
-#include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/clickable_frame.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/file_drop_layer.h"
 #include "widgets/floating_action_button.h"
@@ -24,19 +21,15 @@
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -5,15 +5,12 @@
 #include "screens/report_template_detail_page.h"
 #include "services/database_service.h"
 #include "services/photo_service.h"
-#include "services/platform/platform.h"
 #include "services/report_templates_workbook.h"
-#include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/clickable_frame.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/file_drop_layer.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/loading_list_stack.h"
@@ -21,16 +18,10 @@
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 

@@ -5,14 +5,11 @@
 #include "screens/import_page_support.h"
 #include "services/checklist_template_export_service.h"
 #include "services/database_service.h"
-#include "services/platform/platform.h"
-#include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/card_list_body.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/list_row_card.h"
 #include "widgets/navigator.h"
@@ -21,9 +18,6 @@
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>

@@ -3,20 +3,16 @@
 #include "l10n/app_localizations.h"
 #include "screens/import_page_support.h"
 #include "services/database_service.h"
-#include "services/platform/platform.h"
 #include "services/standards_export_service.h"
-#include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/clickable_frame.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/file_drop_layer.h"
 #include "widgets/loading_list_stack.h"
 #include "widgets/screen_icons.h"
-#include "widgets/snack_bar.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -25,12 +21,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
