@@ -1,21 +1,19 @@
 #include "screens/checklist_detail_page.h"
 
+#include "screens/checklist_editor_support.h"
 #include "services/database_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/checklist_item.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
-#include "widgets/text_input_dialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -65,14 +63,7 @@ ChecklistDetailView::ChecklistDetailView(qint64 inspectionId, qint64 checklistId
     m_stack = new QStackedWidget(this);
     outer->addWidget(m_stack);
 
-    auto *loading = new QWidget(m_stack);
-    (new QVBoxLayout(loading))->addWidget(new BusySpinner(loading), 0, Qt::AlignCenter);
-    m_stack->addWidget(loading);
-
-    m_notFound = new QLabel(QStringLiteral("Checklijst niet gevonden."), m_stack);
-    m_notFound->setObjectName(QStringLiteral("notFoundText"));
-    m_notFound->setAlignment(Qt::AlignCenter);
-    m_stack->addWidget(m_notFound);
+    m_notFound = addLoadingAndNotFound(m_stack);
 
     auto *editor = new QWidget(m_stack);
     auto *column = new QVBoxLayout(editor);
@@ -116,29 +107,14 @@ ChecklistDetailView::ChecklistDetailView(qint64 inspectionId, qint64 checklistId
     titles->addWidget(m_titlesEnd);
     column->addWidget(m_titles);
 
-    m_itemsStack = new QStackedWidget(editor);
-    m_noItems = new QLabel(QStringLiteral("Nog geen items toegevoegd."), m_itemsStack);
-    m_noItems->setObjectName(QStringLiteral("noItemsText"));
-    m_noItems->setAlignment(Qt::AlignCenter);
-    m_noItems->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    m_itemsStack->addWidget(m_noItems);
-    m_scroll = new QScrollArea(m_itemsStack);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list = new ReorderableColumn;
-    m_list->setObjectName(QStringLiteral("itemList"));
-    m_list->setSpacing(2);
-    auto *listPage = new QWidget;
-    auto *listLayout = new QVBoxLayout(listPage);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(m_list);
-    listLayout->addStretch(1);
-    m_scroll->setWidget(listPage);
+    const ChecklistItemsArea items = checklistItemsArea(editor, 2, 0);
+    m_itemsStack = items.stack;
+    m_noItems = items.noItems;
+    m_scroll = items.scroll;
+    m_list = items.list;
     m_scroll->verticalScrollBar()->installEventFilter(this);
     connect(m_list, &ReorderableColumn::reorderRequested, this,
             [this](int oldIndex, int newIndex) { _reorderItems(oldIndex, newIndex); });
-    m_itemsStack->addWidget(m_scroll);
     column->addWidget(m_itemsStack, 1);
     m_stack->addWidget(editor);
     m_stack->setCurrentIndex(0);
@@ -318,11 +294,8 @@ void ChecklistDetailView::_addItem()
 {
     if (!m_checklist)
         return;
-    QPointer<ChecklistDetailView> self(this);
-    const std::optional<QString> text =
-        TextInputDialog::ask(this, QStringLiteral("Item toevoegen"), QStringLiteral("Omschrijving"),
-                             QString(), QStringLiteral("Toevoegen"));
-    if (!self || !text || text->isEmpty() || !m_checklist)
+    const std::optional<QString> text = askNewItemText(this);
+    if (!text || !m_checklist)
         return;
     qint64 highest = 0;
     for (const ChecklistItemEntry &entry : m_checklist->items())
@@ -350,12 +323,11 @@ void ChecklistDetailView::_reorderItems(int oldIndex, int newIndex)
     if (!m_checklist)
         return;
     QList<ChecklistItemEntry> items = m_checklist->items();
-    if (oldIndex < 0 || oldIndex >= items.size() || newIndex < 0 || newIndex > items.size())
+    const std::optional<int> target = reorderedIndex(oldIndex, newIndex, int(items.size()));
+    if (!target)
         return;
-    if (oldIndex < newIndex)
-        --newIndex;
     const ChecklistItemEntry moved = items.takeAt(oldIndex);
-    items.insert(newIndex, moved);
+    items.insert(*target, moved);
     ChecklistChanges changes;
     changes.items = items;
     _persist(m_checklist->copyWith(changes));

@@ -1,10 +1,11 @@
 #include "screens/checklist_template_detail_page.h"
 
+#include "screens/checklist_editor_support.h"
 #include "services/database_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
+#include "widgets/clickable_frame.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/reorderable_column.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -31,33 +31,6 @@ namespace {
 
 const QColor kRed(0xF4, 0x43, 0x36);
 const QString kUntitled = QStringLiteral("Standaard checklijst");
-
-// One item of the template; a click beside its buttons edits it.
-class ItemRow : public QFrame
-{
-public:
-    ItemRow(std::function<void()> onEdit, QWidget *parent = nullptr)
-        : QFrame(parent), m_onEdit(std::move(onEdit))
-    {
-        setObjectName(QStringLiteral("itemRow"));
-        setAttribute(Qt::WA_StyledBackground);
-        setCursor(Qt::PointingHandCursor);
-        setStyleSheet(
-            QStringLiteral("#itemRow { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                .arg(AppTheme::colors().surface.name(), AppTheme::colors().outline.lighter(150).name()));
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onEdit)
-            QTimer::singleShot(0, this, m_onEdit);
-        QFrame::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_onEdit;
-};
 
 QToolButton *smallButton(const QString &name, const QIcon &icon, const QString &tip, QWidget *parent)
 {
@@ -92,13 +65,7 @@ ChecklistTemplateDetailPage::ChecklistTemplateDetailPage(qint64 templateId, Data
     layout->addWidget(m_appBar);
 
     m_stack = new QStackedWidget(this);
-    auto *loading = new QWidget(m_stack);
-    (new QVBoxLayout(loading))->addWidget(new BusySpinner(loading), 0, Qt::AlignCenter);
-    m_stack->addWidget(loading);
-    m_notFound = new QLabel(QStringLiteral("Checklijst niet gevonden."), m_stack);
-    m_notFound->setObjectName(QStringLiteral("notFoundText"));
-    m_notFound->setAlignment(Qt::AlignCenter);
-    m_stack->addWidget(m_notFound);
+    m_notFound = addLoadingAndNotFound(m_stack);
 
     auto *editor = new QWidget(m_stack);
     auto *column = new QVBoxLayout(editor);
@@ -110,28 +77,13 @@ ChecklistTemplateDetailPage::ChecklistTemplateDetailPage(qint64 templateId, Data
     m_nameField = new CustomTextField(nameConfig, editor);
     m_nameField->setObjectName(QStringLiteral("nameField"));
     column->addWidget(m_nameField);
-    m_itemsStack = new QStackedWidget(editor);
-    m_noItems = new QLabel(QStringLiteral("Nog geen items toegevoegd."), m_itemsStack);
-    m_noItems->setObjectName(QStringLiteral("noItemsText"));
-    m_noItems->setAlignment(Qt::AlignCenter);
-    m_noItems->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    m_itemsStack->addWidget(m_noItems);
-    m_scroll = new QScrollArea(m_itemsStack);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *listPage = new QWidget;
-    auto *listLayout = new QVBoxLayout(listPage);
-    listLayout->setContentsMargins(0, 0, 0, 88);
-    m_list = new ReorderableColumn(listPage);
-    m_list->setObjectName(QStringLiteral("itemList"));
-    m_list->setSpacing(6);
-    listLayout->addWidget(m_list);
-    listLayout->addStretch(1);
-    m_scroll->setWidget(listPage);
+    const ChecklistItemsArea items = checklistItemsArea(editor, 6, 88);
+    m_itemsStack = items.stack;
+    m_noItems = items.noItems;
+    m_scroll = items.scroll;
+    m_list = items.list;
     connect(m_list, &ReorderableColumn::reorderRequested, this,
             [this](int oldIndex, int newIndex) { _reorderItems(oldIndex, newIndex); });
-    m_itemsStack->addWidget(m_scroll);
     column->addWidget(m_itemsStack, 1);
     m_stack->addWidget(editor);
     layout->addWidget(m_stack, 1);
@@ -189,7 +141,12 @@ void ChecklistTemplateDetailPage::_buildItems()
     const QStringList &items = m_template->items();
     m_itemsStack->setCurrentWidget(items.isEmpty() ? static_cast<QWidget *>(m_noItems) : m_scroll);
     for (int position = 0; position < items.size(); ++position) {
-        auto *row = new ItemRow([this, position] { _editItem(position); });
+        auto *row = new ClickableFrame([this, position] { _editItem(position); });
+        row->setObjectName(QStringLiteral("itemRow"));
+        row->setAttribute(Qt::WA_StyledBackground);
+        row->setStyleSheet(
+            QStringLiteral("#itemRow { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                .arg(AppTheme::colors().surface.name(), AppTheme::colors().outline.lighter(150).name()));
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(12, 4, 4, 4);
         layout->setSpacing(4);
@@ -254,11 +211,8 @@ void ChecklistTemplateDetailPage::_addItem()
 {
     if (!m_template)
         return;
-    QPointer<ChecklistTemplateDetailPage> self(this);
-    const std::optional<QString> text =
-        TextInputDialog::ask(this, QStringLiteral("Item toevoegen"), QStringLiteral("Omschrijving"),
-                             QString(), QStringLiteral("Toevoegen"));
-    if (!self || !text || text->isEmpty() || !m_template)
+    const std::optional<QString> text = askNewItemText(this);
+    if (!text || !m_template)
         return;
     ChecklistTemplateChanges changes;
     changes.items = m_template->items() + QStringList{*text};
@@ -299,11 +253,10 @@ void ChecklistTemplateDetailPage::_reorderItems(int oldIndex, int newIndex)
     if (!m_template)
         return;
     QStringList items = m_template->items();
-    if (oldIndex < 0 || oldIndex >= items.size() || newIndex < 0 || newIndex > items.size())
+    const std::optional<int> target = reorderedIndex(oldIndex, newIndex, int(items.size()));
+    if (!target)
         return;
-    if (oldIndex < newIndex)
-        --newIndex;
-    items.move(oldIndex, newIndex);
+    items.move(oldIndex, *target);
     ChecklistTemplateChanges changes;
     changes.items = items;
     _persist(m_template->copyWith(changes));

@@ -1,18 +1,18 @@
 #include "screens/company_details_page.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/import_page_support.h"
 #include "screens/inspector_detail_page.h"
 #include "screens/measurement_instrument_page.h"
 #include "services/company_details_export_service.h"
 #include "services/database_service.h"
-#include "services/platform/platform.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/file_drop_layer.h"
 #include "widgets/navigator.h"
 #include "widgets/photo_container.h"
 #include "widgets/platform/file_drop_target.h"
@@ -21,20 +21,19 @@
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 Q_LOGGING_CATEGORY(lcCompanyDetails, "rovelin.companydetails")
 
@@ -93,31 +92,6 @@ QLabel *greyNote(const QString &text, QWidget *parent, const QString &name)
     return label;
 }
 
-// A tool button with a spinner that takes its place while its work runs.
-QWidget *busyHolder(QToolButton *button, BusySpinner *spinner)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    button->setParent(holder);
-    spinner->setParent(holder);
-    layout->addWidget(button);
-    layout->addWidget(spinner);
-    spinner->hide();
-    return holder;
-}
-
-QString exceptionText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
-
 QList<QWidget *> widgetsOf(QVBoxLayout *layout)
 {
     QList<QWidget *> out;
@@ -141,6 +115,17 @@ void clearLayout(QVBoxLayout *layout)
     }
 }
 
+// Opens an editor over the page; refresh runs when the editor answers that it stored something.
+template <typename MakeEditor>
+void openEditor(QWidget *page, MakeEditor makeEditor, std::function<void()> refresh)
+{
+    if (Navigator *navigator = Navigator::of(page))
+        navigator->push(makeEditor(), page, [refresh](const QVariant &answer) {
+            if (answer.toBool())
+                refresh();
+        });
+}
+
 } // namespace
 
 // ---- Page ----
@@ -158,23 +143,11 @@ CompanyDetailsPage::CompanyDetailsPage(QWidget *parent) : QWidget(parent), m_db(
     auto *actionsLayout = new QHBoxLayout(m_actions);
     actionsLayout->setContentsMargins(0, 0, 0, 0);
     actionsLayout->setSpacing(0);
-    m_importButton = new QToolButton;
-    m_importButton->setObjectName(QStringLiteral("importAction"));
-    m_importButton->setIcon(screenIcon(QStringLiteral("import")));
-    m_importButton->setToolTip(l10n().importFromExcel());
-    m_importButton->setAutoRaise(true);
-    m_importSpinner = new BusySpinner(nullptr, 20);
-    m_importSpinner->setObjectName(QStringLiteral("importSpinner"));
-    actionsLayout->addWidget(busyHolder(m_importButton, m_importSpinner));
+    actionsLayout->addWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
+                                        l10n().importFromExcel(), m_importButton, m_importSpinner));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
-    m_exportButton = new QToolButton;
-    m_exportButton->setObjectName(QStringLiteral("exportAction"));
-    m_exportButton->setIcon(screenIcon(QStringLiteral("table")));
-    m_exportButton->setToolTip(l10n().exportToExcel());
-    m_exportButton->setAutoRaise(true);
-    m_exportSpinner = new BusySpinner(nullptr, 20);
-    m_exportSpinner->setObjectName(QStringLiteral("exportSpinner"));
-    actionsLayout->addWidget(busyHolder(m_exportButton, m_exportSpinner));
+    actionsLayout->addWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("table")),
+                                        l10n().exportToExcel(), m_exportButton, m_exportSpinner));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
     m_appBar->addActionWidget(m_actions);
     m_actions->hide();
@@ -300,13 +273,9 @@ void CompanyDetailsPage::_autoSave()
             c.*(f.set) = widget->text();
     }
     const CompanyDetails updated = m_record->copyWith(c);
-    try {
-        m_db.saveCompanyDetails(updated);
-    } catch (const std::exception &e) {
-        qCWarning(lcCompanyDetails) << "saving the company details failed:" << errorText(e);
-        return;
-    }
-    m_record = updated;
+    if (succeeded(lcCompanyDetails,
+                  "saving the company details failed:", [&] { m_db.saveCompanyDetails(updated); }))
+        m_record = updated;
 }
 
 void CompanyDetailsPage::_setLogo(std::optional<QString> CompanyDetailsChanges::*member, const QString &path)
@@ -439,30 +408,10 @@ void CompanyDetailsPage::_build()
     m_body->addWidget(scroll);
 
     // The whole loaded page takes dropped workbooks.
-    m_dropLayer = new QWidget(m_body);
-    m_dropLayer->setObjectName(QStringLiteral("dropLayer"));
-    m_dropLayer->setAttribute(Qt::WA_StyledBackground);
-    m_dropLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_dropLayer->setStyleSheet(QStringLiteral("QWidget#dropLayer { background: rgba(33, 150, 243, 38); }"));
-    auto *dropLayout = new QVBoxLayout(m_dropLayer);
-    dropLayout->addStretch(1);
-    auto *dropIcon = new QLabel(m_dropLayer);
-    dropIcon->setPixmap(screenIcon(QStringLiteral("import"), QColor(0x21, 0x96, 0xF3)).pixmap(72, 72));
-    dropLayout->addWidget(dropIcon, 0, Qt::AlignHCenter);
-    auto *dropText = new QLabel(t.dropXlsxHere(), m_dropLayer);
-    dropText->setObjectName(QStringLiteral("dropText"));
-    dropText->setStyleSheet(QStringLiteral("color: #1565C0; font-size: 18px; font-weight: 500;"));
-    dropLayout->addWidget(dropText, 0, Qt::AlignHCenter);
-    dropLayout->addStretch(1);
-    m_dropLayer->hide();
-    m_dropTarget = new FileDropTarget(scroll);
-    connect(m_dropTarget, &FileDropTarget::dragActiveChanged, this, [this](bool active) {
-        m_dragging = active;
-        m_dropLayer->setGeometry(m_body->rect());
-        m_dropLayer->setVisible(active);
-        m_dropLayer->raise();
-    });
-    connect(m_dropTarget, &FileDropTarget::filesDropped, this,
+    m_dropLayer = new FileDropLayer(t.dropXlsxHere(), m_body);
+    m_dropLayer->textLabel()->setObjectName(QStringLiteral("dropText"));
+    m_dropLayer->watch(scroll);
+    connect(m_dropLayer, &FileDropLayer::filesDropped, this,
             [this](const QStringList &paths) { _onFilesDropped(paths); });
 }
 
@@ -484,18 +433,10 @@ void CompanyDetailsPage::_rebuildInspectorCards()
         title->setTextFormat(Qt::PlainText);
         title->setStyleSheet(QStringLiteral("font-size: 15px;"));
         row->addWidget(title, 1);
-        auto *edit = new QToolButton(card);
-        edit->setObjectName(QStringLiteral("editButton"));
-        edit->setIcon(screenIcon(QStringLiteral("edit")));
-        edit->setAutoRaise(true);
-        connect(edit, &QToolButton::clicked, this, [this, inspector] { _editInspector(inspector); });
-        row->addWidget(edit);
-        auto *remove = new QToolButton(card);
-        remove->setObjectName(QStringLiteral("deleteButton"));
-        remove->setIcon(screenIcon(QStringLiteral("delete"), kRed));
-        remove->setAutoRaise(true);
-        connect(remove, &QToolButton::clicked, this, [this, inspector] { _deleteInspector(inspector); });
-        row->addWidget(remove);
+        addRowButton(row, card, QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")), QString(),
+                     this, [this, inspector] { _editInspector(inspector); });
+        addRowButton(row, card, QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRed),
+                     QString(), this, [this, inspector] { _deleteInspector(inspector); });
         m_inspectorList->addWidget(card);
     }
 }
@@ -571,18 +512,10 @@ void CompanyDetailsPage::_rebuildInstrumentCards()
         subtitle->setVisible(!subtitleText.isEmpty());
         texts->addWidget(subtitle);
         row->addLayout(texts, 1);
-        auto *edit = new QToolButton(card);
-        edit->setObjectName(QStringLiteral("editButton"));
-        edit->setIcon(screenIcon(QStringLiteral("edit")));
-        edit->setAutoRaise(true);
-        connect(edit, &QToolButton::clicked, this, [this, instrument] { _editInstrument(instrument); });
-        row->addWidget(edit);
-        auto *remove = new QToolButton(card);
-        remove->setObjectName(QStringLiteral("deleteButton"));
-        remove->setIcon(screenIcon(QStringLiteral("delete"), kRed));
-        remove->setAutoRaise(true);
-        connect(remove, &QToolButton::clicked, this, [this, instrument] { _deleteInstrument(instrument); });
-        row->addWidget(remove);
+        addRowButton(row, card, QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")), QString(),
+                     this, [this, instrument] { _editInstrument(instrument); });
+        addRowButton(row, card, QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRed),
+                     QString(), this, [this, instrument] { _deleteInstrument(instrument); });
         m_instrumentList->addWidget(card);
     }
 }
@@ -610,72 +543,51 @@ void CompanyDetailsPage::_setFieldsReadOnly(bool readOnly)
 
 void CompanyDetailsPage::_addInspector()
 {
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new InspectorDetailPage(std::nullopt), this, [this](const QVariant &answer) {
-            if (answer.toBool())
-                _refreshInspectors();
-        });
+    openEditor(
+        this, [] { return new InspectorDetailPage(std::nullopt); }, [this] { _refreshInspectors(); });
 }
 
 void CompanyDetailsPage::_editInspector(const CompanyInspector &inspector)
 {
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new InspectorDetailPage(inspector), this, [this](const QVariant &answer) {
-            if (answer.toBool())
-                _refreshInspectors();
-        });
+    openEditor(
+        this, [inspector] { return new InspectorDetailPage(inspector); }, [this] { _refreshInspectors(); });
 }
 
 void CompanyDetailsPage::_deleteInspector(const CompanyInspector &inspector)
 {
-    QPointer<CompanyDetailsPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n().deleteInspectorTitle(),
-                                        l10n().deleteInspectorConfirm(inspector.name()), l10n().delete_(),
-                                        l10n().cancel());
-    if (!self || !yes || !inspector.id())
+    if (!confirmed(this, l10n().deleteInspectorTitle(), l10n().deleteInspectorConfirm(inspector.name()),
+                   l10n().delete_(), l10n().cancel()) ||
+        !inspector.id())
         return;
-    try {
-        m_db.deleteCompanyInspector(*inspector.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcCompanyDetails) << "deleting the inspector failed:" << errorText(e);
-        return;
-    }
-    _refreshInspectors();
+    if (succeeded(lcCompanyDetails,
+                  "deleting the inspector failed:", [&] { m_db.deleteCompanyInspector(*inspector.id()); }))
+        _refreshInspectors();
 }
 
 void CompanyDetailsPage::_addInstrument()
 {
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new MeasurementInstrumentPage(std::nullopt), this, [this](const QVariant &answer) {
-            if (answer.toBool())
-                _refreshInstruments();
-        });
+    openEditor(
+        this, [] { return new MeasurementInstrumentPage(std::nullopt); }, [this] { _refreshInstruments(); });
 }
 
 void CompanyDetailsPage::_editInstrument(const MeasurementInstrument &instrument)
 {
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new MeasurementInstrumentPage(instrument), this, [this](const QVariant &answer) {
-            if (answer.toBool())
-                _refreshInstruments();
-        });
+    openEditor(
+        this, [instrument] { return new MeasurementInstrumentPage(instrument); },
+        [this] { _refreshInstruments(); });
 }
 
 void CompanyDetailsPage::_deleteInstrument(const MeasurementInstrument &instrument)
 {
-    QPointer<CompanyDetailsPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n().deleteMeasurementInstrument(),
-                                        l10n().deleteInspectorConfirm(instrument.displayName()),
-                                        l10n().delete_(), l10n().cancel());
-    if (!self || !yes || !instrument.id())
+    if (!confirmed(this, l10n().deleteMeasurementInstrument(),
+                   l10n().deleteInspectorConfirm(instrument.displayName()), l10n().delete_(),
+                   l10n().cancel()) ||
+        !instrument.id())
         return;
-    try {
-        m_db.deleteMeasurementInstrument(*instrument.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcCompanyDetails) << "deleting the instrument failed:" << errorText(e);
-        return;
-    }
-    _refreshInstruments();
+    if (succeeded(lcCompanyDetails, "deleting the instrument failed:", [&] {
+            m_db.deleteMeasurementInstrument(*instrument.id());
+        }))
+        _refreshInstruments();
 }
 
 void CompanyDetailsPage::_refreshInspectors()
@@ -693,13 +605,10 @@ void CompanyDetailsPage::_refreshInspectors()
 
 void CompanyDetailsPage::_refreshInstruments()
 {
-    try {
-        m_instruments = m_db.getAllMeasurementInstruments();
-    } catch (const std::exception &e) {
-        qCWarning(lcCompanyDetails) << "reading the instruments failed:" << errorText(e);
-        return;
-    }
-    _rebuildInstrumentCards();
+    if (succeeded(lcCompanyDetails, "reading the instruments failed:", [&] {
+            m_instruments = m_db.getAllMeasurementInstruments();
+        }))
+        _rebuildInstrumentCards();
 }
 
 // ---- Workbook ----
@@ -708,17 +617,9 @@ void CompanyDetailsPage::_pickAndImport()
 {
     if (m_importing)
         return;
-    QPointer<CompanyDetailsPage> self(this);
-    std::optional<QString> path;
-    try {
-        path = Platform::fileDialogs().openFile(
-            l10n().importFromExcel(), {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::showError(this, l10n().exportFailed(errorText(e)));
-        return;
-    }
-    if (!self || !path)
+    const std::optional<QString> path = pickWorkbook(
+        this, l10n().importFromExcel(), [](const QString &text) { return l10n().exportFailed(text); });
+    if (!path)
         return;
     _runImport(*path);
 }
@@ -727,8 +628,6 @@ void CompanyDetailsPage::_onFilesDropped(const QStringList &paths)
 {
     const bool onLogo = m_dropOnLogo;
     m_dropOnLogo = false;
-    m_dragging = false;
-    m_dropLayer->hide();
     if (paths.isEmpty())
         return;
     // An image dropped on a logo slot is the slot's new logo, not a workbook for the page.
@@ -786,67 +685,39 @@ void CompanyDetailsPage::_runImport(const QString &path)
 
 void CompanyDetailsPage::_showImportResult(const CompanyDetailsImportResult &result)
 {
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("importResultDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(l10n().importComplete());
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    auto *heading = new QLabel(l10n().importComplete(), dialog);
-    QFont font = heading->font();
-    font.setPixelSize(20);
-    heading->setFont(font);
-    layout->addWidget(heading);
-    auto *text = new QLabel(l10n().companyImportResult(result.companyUpdated, result.inspectorsAdded,
-                                                       result.inspectorsUpdated, result.instrumentsAdded,
-                                                       result.instrumentsUpdated, result.layoutUpdated),
-                            dialog);
-    text->setObjectName(QStringLiteral("importResultText"));
-    text->setTextFormat(Qt::PlainText);
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("importResultOk"));
-    ok->setProperty("variant", QStringLiteral("text"));
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog->open();
+    showImportResult(this, l10n().importComplete(),
+                     l10n().companyImportResult(result.companyUpdated, result.inspectorsAdded,
+                                                result.inspectorsUpdated, result.instrumentsAdded,
+                                                result.instrumentsUpdated, result.layoutUpdated),
+                     Qt::PlainText);
 }
 
 void CompanyDetailsPage::_exportToExcel()
 {
     if (!m_record || m_exporting)
         return;
-    m_exporting = true;
-    _updateActions();
     DatabaseService *db = &m_db;
     const CompanyDetails details = *m_record;
     const std::vector<CompanyInspector> inspectors = m_inspectors;
     const std::vector<MeasurementInstrument> instruments = m_instruments;
-    runInBackground(
+    exportAndShare(
         this,
         [db, details, inspectors, instruments] {
             return CompanyDetailsExportService(*db).generateExcel(details, inspectors, instruments);
         },
-        [this](const QString &path) {
-            m_exporting = false;
+        [this](bool busy) {
+            m_exporting = busy;
             _updateActions();
-            try {
-                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
-            } catch (const std::exception &e) {
-                SnackBar::showError(this, l10n().exportFailed(errorText(e)));
-            }
         },
-        [this](std::exception_ptr error) {
-            m_exporting = false;
-            _updateActions();
-            SnackBar::showError(this, l10n().exportFailed(exceptionText(error)));
-        });
+        ShareWhile::Idle, [](const QString &text) { return l10n().exportFailed(text); });
 }
 
-void CompanyDetailsPage::resizeEvent(QResizeEvent *event)
+bool CompanyDetailsPage::isDragging() const
 {
-    QWidget::resizeEvent(event);
-    if (m_dropLayer && m_dropLayer->isVisible())
-        m_dropLayer->setGeometry(m_body->rect());
+    return m_dropLayer && m_dropLayer->isDragging();
+}
+
+QWidget *CompanyDetailsPage::dropLayer() const
+{
+    return m_dropLayer;
 }

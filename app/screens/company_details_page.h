@@ -11,7 +11,7 @@ class AppBar;
 class BusySpinner;
 class CustomTextField;
 class DatabaseService;
-class FileDropTarget;
+class FileDropLayer;
 class PhotoContainer;
 class PostcodePlaatsFields;
 class QLabel;
@@ -35,7 +35,7 @@ public:
     bool isLoading() const { return m_loading; }
     bool isImporting() const { return m_importing; }
     bool isExporting() const { return m_exporting; }
-    bool isDragging() const { return m_dragging; }
+    bool isDragging() const;
     const std::optional<CompanyDetails> &record() const { return m_record; }
     const std::vector<CompanyInspector> &inspectors() const { return m_inspectors; }
     const std::vector<MeasurementInstrument> &instruments() const { return m_instruments; }
@@ -58,7 +58,7 @@ public:
     // The cards as shown, in list order.
     QList<QWidget *> inspectorCards() const;
     QList<QWidget *> instrumentCards() const;
-    QWidget *dropLayer() const { return m_dropLayer; }
+    QWidget *dropLayer() const;
 
     // An instrument card's title and its subtitle lines (empty when it has none).
     static QString instrumentTitle(const MeasurementInstrument &instrument);
@@ -79,9 +79,6 @@ public:
     void _runImport(const QString &path);
     void _exportToExcel();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     // The load itself; throws what the database throws.
     void _load();
@@ -100,7 +97,6 @@ private:
     bool m_loading = true;
     bool m_importing = false;
     bool m_exporting = false;
-    bool m_dragging = false;
     // Set while the drop being delivered has reached a logo slot first.
     bool m_dropOnLogo = false;
     std::optional<CompanyDetails> m_record;
@@ -123,6 +119,5 @@ private:
     QPushButton *m_addInstrument = nullptr;
     QLabel *m_noInstruments = nullptr;
     QVBoxLayout *m_instrumentList = nullptr;
-    QWidget *m_dropLayer = nullptr;
-    FileDropTarget *m_dropTarget = nullptr;
+    FileDropLayer *m_dropLayer = nullptr;
 };

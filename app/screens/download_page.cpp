@@ -1,5 +1,6 @@
 #include "screens/download_page.h"
 
+#include "screens/file_maker_credentials_form.h"
 #include "services/database_service.h"
 #include "services/file_maker_import_result.h"
 #include "services/file_maker_import_service.h"
@@ -43,21 +44,6 @@ QFont monospaced(int pointSize)
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(pointSize);
     return font;
-}
-
-CustomTextField *dialogField(QWidget *parent, const QString &name, const QString &label, const QString &text,
-                             CustomTextField::KeyboardType type = CustomTextField::KeyboardType::Text)
-{
-    CustomTextField::Config config;
-    config.label = label;
-    config.text = text;
-    config.keyboardType = type;
-    config.textCapitalization = CustomTextField::TextCapitalization::None;
-    auto *field = new CustomTextField(std::move(config), parent);
-    field->setObjectName(name);
-    field->lineEdit()->setInputMethodHints(field->lineEdit()->inputMethodHints() | Qt::ImhNoPredictiveText |
-                                           Qt::ImhNoAutoUppercase);
-    return field;
 }
 
 } // namespace
@@ -178,50 +164,7 @@ std::optional<_FmCredentials> DownloadPage::_showCredentialsDialog()
     const FileMakerPrefs prefs = FileMakerPrefs::load(Platform::preferences());
 
     QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("credentialsDialog"));
-    dialog.setWindowTitle(QStringLiteral("Importeren uit Tessarin"));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *title = new QLabel(QStringLiteral("Importeren uit Tessarin"), &dialog);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    title->setFont(titleFont);
-    layout->addWidget(title);
-
-    auto *server = dialogField(&dialog, QStringLiteral("serverField"), QStringLiteral("Server"),
-                               FileMakerPrefs::defaultServer(), CustomTextField::KeyboardType::Url);
-    auto *database =
-        dialogField(&dialog, QStringLiteral("databaseField"), QStringLiteral("Database"), prefs.database);
-    auto *eigenaar = dialogField(&dialog, QStringLiteral("idEigenaarField"), QStringLiteral("ID_Eigenaar"),
-                                 prefs.idEigenaar, CustomTextField::KeyboardType::Number);
-    auto *rapport = dialogField(&dialog, QStringLiteral("idRapportField"), QStringLiteral("ID_Rapport"),
-                                prefs.idRapport, CustomTextField::KeyboardType::Number);
-    auto *username = dialogField(&dialog, QStringLiteral("usernameField"), QStringLiteral("Gebruikersnaam"),
-                                 prefs.username);
-    auto *eye = new QToolButton;
-    eye->setObjectName(QStringLiteral("showPasswordButton"));
-    eye->setCheckable(true);
-    eye->setAutoRaise(true);
-    eye->setIcon(menuIcon(QStringLiteral("visibility"), AppTheme::colors().onSurface));
-    eye->setToolTip(QStringLiteral("Wachtwoord tonen"));
-    CustomTextField::Config passwordConfig;
-    passwordConfig.label = QStringLiteral("Wachtwoord");
-    passwordConfig.keyboardType = CustomTextField::KeyboardType::VisiblePassword;
-    passwordConfig.textCapitalization = CustomTextField::TextCapitalization::None;
-    passwordConfig.suffixIcon = eye;
-    auto *password = new CustomTextField(std::move(passwordConfig), &dialog);
-    password->setObjectName(QStringLiteral("passwordField"));
-    QLineEdit *passwordEdit = password->lineEdit();
-    passwordEdit->setEchoMode(QLineEdit::Password);
-    passwordEdit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
-                                      Qt::ImhNoAutoUppercase);
-    connect(eye, &QToolButton::toggled, passwordEdit, [passwordEdit, eye](bool shown) {
-        passwordEdit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-        eye->setToolTip(shown ? QStringLiteral("Wachtwoord verbergen") : QStringLiteral("Wachtwoord tonen"));
-    });
-    for (QWidget *field : {static_cast<QWidget *>(server), static_cast<QWidget *>(database),
-                           static_cast<QWidget *>(eigenaar), static_cast<QWidget *>(rapport),
-                           static_cast<QWidget *>(username), static_cast<QWidget *>(password)})
-        layout->addWidget(field);
+    FileMakerCredentialsForm form(dialog, prefs);
 
     auto *containerApi = new QCheckBox(QStringLiteral("Foto's via container API"), &dialog);
     containerApi->setObjectName(QStringLiteral("containerApiSwitch"));
@@ -234,24 +177,13 @@ std::optional<_FmCredentials> DownloadPage::_showCredentialsDialog()
     };
     updateSubtitle(true);
     connect(containerApi, &QCheckBox::toggled, subtitle, updateSubtitle);
-    layout->addWidget(containerApi);
-    layout->addWidget(subtitle);
+    form.layout->addWidget(containerApi);
+    form.layout->addWidget(subtitle);
 
-    auto *buttons = new QDialogButtonBox(&dialog);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    QPushButton *connectButton =
-        buttons->addButton(QStringLiteral("Verbinden"), QDialogButtonBox::ActionRole);
-    connectButton->setObjectName(QStringLiteral("connectButton"));
-    connectButton->setDefault(true);
-    layout->addWidget(buttons);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    connect(connectButton, &QPushButton::clicked, &dialog, [&] {
-        // Inert until the owner, the user name and the password are there.
-        if (eigenaar->text().trimmed().isEmpty() || username->text().trimmed().isEmpty() ||
-            password->text().isEmpty())
-            return;
-        dialog.accept();
+    // Inert until the owner, the user name and the password are there.
+    form.addButtons(dialog, [&form] {
+        return !form.eigenaar->text().trimmed().isEmpty() && !form.username->text().trimmed().isEmpty() &&
+               !form.password->text().isEmpty();
     });
     dialog.resize(qMax(dialog.sizeHint().width(), 420), dialog.sizeHint().height());
 
@@ -259,13 +191,13 @@ std::optional<_FmCredentials> DownloadPage::_showCredentialsDialog()
     const int answer = dialog.exec();
     std::optional<_FmCredentials> result;
     if (answer == QDialog::Accepted && self) {
-        result =
-            _FmCredentials{server->text().trimmed(),  database->text().trimmed(), eigenaar->text().trimmed(),
-                           rapport->text().trimmed(), username->text().trimmed(), password->text(),
-                           containerApi->isChecked()};
+        result = _FmCredentials{form.server->text().trimmed(),   form.database->text().trimmed(),
+                                form.eigenaar->text().trimmed(), form.rapport->text().trimmed(),
+                                form.username->text().trimmed(), form.password->text(),
+                                containerApi->isChecked()};
         _saveCredentialPrefs(result->database, result->idEigenaar, result->idRapport, result->username);
     }
-    passwordEdit->clear();
+    form.passwordEdit->clear();
     return result;
 }
 

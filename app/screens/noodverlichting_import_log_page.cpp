@@ -1,6 +1,7 @@
 #include "screens/noodverlichting_import_log_page.h"
 
 #include "models/noodverlichting_installation.h"
+#include "screens/file_maker_credentials_form.h"
 #include "services/database_service.h"
 #include "services/file_maker_prefs.h"
 #include "services/file_maker_service.h"
@@ -11,14 +12,12 @@
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
-#include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
@@ -71,21 +70,6 @@ const std::array<PhotoSlot, 6> kPhotos = {{
     {"Afbeelding 4", "Afbeelding 4 (pictogram)", "_pictogram.jpg",
      &NoodverlichtingInstallationChanges::photoGebruiktPictogramPath},
 }};
-
-CustomTextField *dialogField(QWidget *parent, const QString &name, const QString &label, const QString &text,
-                             CustomTextField::KeyboardType type = CustomTextField::KeyboardType::Text)
-{
-    CustomTextField::Config config;
-    config.label = label;
-    config.text = text;
-    config.keyboardType = type;
-    config.textCapitalization = CustomTextField::TextCapitalization::None;
-    auto *field = new CustomTextField(std::move(config), parent);
-    field->setObjectName(name);
-    field->lineEdit()->setInputMethodHints(field->lineEdit()->inputMethodHints() | Qt::ImhNoPredictiveText |
-                                           Qt::ImhNoAutoUppercase);
-    return field;
-}
 
 // The text of a failed call: the client's own message, else the error's text.
 QString failureText(std::exception_ptr error, bool *fromClient)
@@ -559,66 +543,11 @@ std::optional<_NoodverlichtingFmCredentials> NoodverlichtingImportLogPage::_show
     const FileMakerPrefs prefs = FileMakerPrefs::load(Platform::preferences());
 
     QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("credentialsDialog"));
-    dialog.setWindowTitle(QStringLiteral("Importeren uit Tessarin"));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *title = new QLabel(QStringLiteral("Importeren uit Tessarin"), &dialog);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    title->setFont(titleFont);
-    layout->addWidget(title);
-
-    auto *server = dialogField(&dialog, QStringLiteral("serverField"), QStringLiteral("Server"),
-                               FileMakerPrefs::defaultServer(), CustomTextField::KeyboardType::Url);
-    auto *database =
-        dialogField(&dialog, QStringLiteral("databaseField"), QStringLiteral("Database"), prefs.database);
-    auto *eigenaar = dialogField(&dialog, QStringLiteral("idEigenaarField"), QStringLiteral("ID_Eigenaar"),
-                                 prefs.idEigenaar, CustomTextField::KeyboardType::Number);
-    auto *rapport = dialogField(&dialog, QStringLiteral("idRapportField"), QStringLiteral("ID_Rapport"),
-                                prefs.idRapport, CustomTextField::KeyboardType::Number);
-    auto *username = dialogField(&dialog, QStringLiteral("usernameField"), QStringLiteral("Gebruikersnaam"),
-                                 prefs.username);
-    auto *eye = new QToolButton;
-    eye->setObjectName(QStringLiteral("showPasswordButton"));
-    eye->setCheckable(true);
-    eye->setAutoRaise(true);
-    eye->setIcon(menuIcon(QStringLiteral("visibility"), AppTheme::colors().onSurface));
-    eye->setToolTip(QStringLiteral("Wachtwoord tonen"));
-    CustomTextField::Config passwordConfig;
-    passwordConfig.label = QStringLiteral("Wachtwoord");
-    passwordConfig.keyboardType = CustomTextField::KeyboardType::VisiblePassword;
-    passwordConfig.textCapitalization = CustomTextField::TextCapitalization::None;
-    passwordConfig.suffixIcon = eye;
-    auto *password = new CustomTextField(std::move(passwordConfig), &dialog);
-    password->setObjectName(QStringLiteral("passwordField"));
-    QLineEdit *passwordEdit = password->lineEdit();
-    passwordEdit->setEchoMode(QLineEdit::Password);
-    passwordEdit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
-                                      Qt::ImhNoAutoUppercase);
-    connect(eye, &QToolButton::toggled, passwordEdit, [passwordEdit, eye](bool shown) {
-        passwordEdit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-        eye->setToolTip(shown ? QStringLiteral("Wachtwoord verbergen") : QStringLiteral("Wachtwoord tonen"));
-    });
-    for (QWidget *field : {static_cast<QWidget *>(server), static_cast<QWidget *>(database),
-                           static_cast<QWidget *>(eigenaar), static_cast<QWidget *>(rapport),
-                           static_cast<QWidget *>(username), static_cast<QWidget *>(password)})
-        layout->addWidget(field);
-
-    auto *buttons = new QDialogButtonBox(&dialog);
-    QPushButton *cancel = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    QPushButton *connectButton =
-        buttons->addButton(QStringLiteral("Verbinden"), QDialogButtonBox::ActionRole);
-    connectButton->setObjectName(QStringLiteral("connectButton"));
-    connectButton->setDefault(true);
-    layout->addWidget(buttons);
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    connect(connectButton, &QPushButton::clicked, &dialog, [&] {
-        // Inert until the owner, the report, the user name and the password are there.
-        if (eigenaar->text().trimmed().isEmpty() || rapport->text().trimmed().isEmpty() ||
-            username->text().trimmed().isEmpty() || password->text().isEmpty())
-            return;
-        dialog.accept();
+    FileMakerCredentialsForm form(dialog, prefs);
+    // Inert until the owner, the report, the user name and the password are there.
+    form.addButtons(dialog, [&form] {
+        return !form.eigenaar->text().trimmed().isEmpty() && !form.rapport->text().trimmed().isEmpty() &&
+               !form.username->text().trimmed().isEmpty() && !form.password->text().isEmpty();
     });
     // Only its buttons close it; Escape counts as "Annuleren".
     dialog.setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -628,9 +557,9 @@ std::optional<_NoodverlichtingFmCredentials> NoodverlichtingImportLogPage::_show
     const int answer = dialog.exec();
     std::optional<_NoodverlichtingFmCredentials> result;
     if (answer == QDialog::Accepted && self) {
-        result = _NoodverlichtingFmCredentials{server->text().trimmed(),   database->text().trimmed(),
-                                               eigenaar->text().trimmed(), rapport->text().trimmed(),
-                                               username->text().trimmed(), password->text()};
+        result = _NoodverlichtingFmCredentials{
+            form.server->text().trimmed(),  form.database->text().trimmed(), form.eigenaar->text().trimmed(),
+            form.rapport->text().trimmed(), form.username->text().trimmed(), form.password->text()};
         try {
             FileMakerPrefs::_saveCredentialPrefs(Platform::preferences(), result->database,
                                                  result->idEigenaar, result->idRapport, result->username);
@@ -638,7 +567,7 @@ std::optional<_NoodverlichtingFmCredentials> NoodverlichtingImportLogPage::_show
             qCWarning(lcNoodImport) << "storing the connection data failed:" << errorText(e);
         }
     }
-    passwordEdit->clear();
+    form.passwordEdit->clear();
     return result;
 }
 

@@ -1,39 +1,35 @@
 #include "screens/rapport_constateringen_page.h"
 
 #include "screens/constateringen_picker.h"
+#include "screens/import_page_support.h"
 #include "screens/rapport_constatering_edit_dialog.h"
 #include "services/database_service.h"
 #include "services/photo_service.h"
-#include "services/platform/platform.h"
 #include "services/rapport_constateringen_workbook.h"
-#include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/confirm_dialog.h"
+#include "widgets/clickable_frame.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/file_drop_layer.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/input_formatter_binding.h"
-#include "widgets/platform/file_drop_target.h"
+#include "widgets/loading_list_stack.h"
 #include "widgets/screen_icons.h"
 #include "widgets/sentence_capitalization_formatter.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,42 +43,6 @@ namespace {
 
 const QString kGeenGroep = QStringLiteral("—");
 const QColor kRood(0xF4, 0x43, 0x36);
-
-// A row that edits its finding when it is clicked outside its buttons.
-class ClickableRow : public QFrame
-{
-public:
-    explicit ClickableRow(std::function<void()> onClick, QWidget *parent = nullptr)
-        : QFrame(parent), m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
-            QTimer::singleShot(0, this, m_onClick);
-        QFrame::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
-// A tool button with a spinner that takes its place while its work runs.
-QWidget *busyHolder(QToolButton *button, BusySpinner *spinner)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    button->setParent(holder);
-    spinner->setParent(holder);
-    layout->addWidget(button);
-    layout->addWidget(spinner);
-    spinner->hide();
-    return holder;
-}
 
 // Accepts the dialog when Enter is pressed in the watched line edit.
 class EnterConfirms : public QObject
@@ -109,17 +69,6 @@ protected:
 private:
     QPointer<QDialog> m_dialog;
 };
-
-QString exceptionText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
 
 QPixmap dotPixmap(const QColor &colour, int diameter)
 {
@@ -155,48 +104,16 @@ RapportConstateringenPage::RapportConstateringenPage(DatabaseService &database, 
     m_body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(m_body);
+    LoadingListStack::Config listConfig;
+    listConfig.margins = QMargins(0, 0, 0, 88);
+    listConfig.wrapEmptyText = true;
+    m_stack = new LoadingListStack(listConfig, m_body);
     bodyLayout->addWidget(m_stack);
-    auto *loadingView = new QWidget(m_stack);
-    auto *loadingLayout = new QVBoxLayout(loadingView);
-    loadingLayout->addWidget(new BusySpinner(loadingView), 0, Qt::AlignCenter);
-    m_stack->addWidget(loadingView);
-    m_empty = new QLabel(m_stack);
-    m_empty->setObjectName(QStringLiteral("emptyText"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 15px;"));
-    m_stack->addWidget(m_empty);
-    auto *scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_listView = new QWidget;
-    auto *outer = new QVBoxLayout(m_listView);
-    outer->setContentsMargins(0, 0, 0, 88);
-    m_listLayout = new QVBoxLayout;
-    m_listLayout->setSpacing(0);
-    outer->addLayout(m_listLayout);
-    outer->addStretch(1);
-    scroll->setWidget(m_listView);
-    m_stack->addWidget(scroll);
     layout->addWidget(m_body, 1);
 
     // The layer shown while files are dragged over the page.
-    m_dropLayer = new QWidget(m_body);
-    m_dropLayer->setObjectName(QStringLiteral("dropLayer"));
-    m_dropLayer->setAttribute(Qt::WA_StyledBackground);
-    m_dropLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_dropLayer->setStyleSheet(QStringLiteral("QWidget#dropLayer { background: rgba(33, 150, 243, 38); }"));
-    auto *dropLayout = new QVBoxLayout(m_dropLayer);
-    dropLayout->addStretch(1);
-    auto *dropIcon = new QLabel(m_dropLayer);
-    dropIcon->setPixmap(screenIcon(QStringLiteral("import"), QColor(0x21, 0x96, 0xF3)).pixmap(72, 72));
-    dropLayout->addWidget(dropIcon, 0, Qt::AlignHCenter);
-    auto *dropText = new QLabel(QStringLiteral("Laat het bestand los om te importeren"), m_dropLayer);
-    dropText->setStyleSheet(QStringLiteral("color: #1565C0; font-size: 18px; font-weight: 500;"));
-    dropLayout->addWidget(dropText, 0, Qt::AlignHCenter);
-    dropLayout->addStretch(1);
-    m_dropLayer->hide();
+    m_dropLayer = new FileDropLayer(QStringLiteral("Laat het bestand los om te importeren"), m_body);
+    connect(m_dropLayer, &FileDropLayer::fileDropped, this, &RapportConstateringenPage::_runImport);
 
     m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
                                      QStringLiteral("Nieuwe constatering"), this);
@@ -220,24 +137,13 @@ void RapportConstateringenPage::_buildBars()
     m_newGroepButton->setObjectName(QStringLiteral("newGroepAction"));
     connect(m_newGroepButton, &QToolButton::clicked, this, [this] { _newGroep(); });
 
-    m_importButton = new QToolButton;
-    m_importButton->setObjectName(QStringLiteral("importAction"));
-    m_importButton->setIcon(screenIcon(QStringLiteral("import")));
-    m_importButton->setToolTip(QStringLiteral("Importeer Excel"));
-    m_importButton->setAutoRaise(true);
-    m_importSpinner = new BusySpinner(nullptr, 20);
-    m_importSpinner->setObjectName(QStringLiteral("importSpinner"));
-    m_appBar->addActionWidget(busyHolder(m_importButton, m_importSpinner));
+    m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
+                                         QStringLiteral("Importeer Excel"), m_importButton, m_importSpinner));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
-    m_exportButton = new QToolButton;
-    m_exportButton->setObjectName(QStringLiteral("exportAction"));
-    m_exportButton->setIcon(screenIcon(QStringLiteral("download")));
-    m_exportButton->setToolTip(QStringLiteral("Exporteer naar Excel"));
-    m_exportButton->setAutoRaise(true);
-    m_exportSpinner = new BusySpinner(nullptr, 20);
-    m_exportSpinner->setObjectName(QStringLiteral("exportSpinner"));
-    m_appBar->addActionWidget(busyHolder(m_exportButton, m_exportSpinner));
+    m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("download")),
+                                         QStringLiteral("Exporteer naar Excel"), m_exportButton,
+                                         m_exportSpinner));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
 
     m_menuButton =
@@ -309,22 +215,8 @@ void RapportConstateringenPage::_load()
         return;
     }
     m_loading = false;
-    if (!m_dropTarget) {
-        // The drop target comes with the first completed load.
-        m_dropTarget = new FileDropTarget(m_body);
-        connect(m_dropTarget, &FileDropTarget::dragActiveChanged, this, [this](bool active) {
-            m_dragging = active;
-            m_dropLayer->setGeometry(m_body->rect());
-            m_dropLayer->setVisible(active);
-            m_dropLayer->raise();
-        });
-        connect(m_dropTarget, &FileDropTarget::filesDropped, this, [this](const QStringList &paths) {
-            m_dragging = false;
-            m_dropLayer->hide();
-            if (!paths.isEmpty())
-                _runImport(paths.first());
-        });
-    }
+    // The drop target comes with the first completed load.
+    m_dropLayer->watch(m_body);
     _rebuildList();
 }
 
@@ -355,26 +247,22 @@ void RapportConstateringenPage::_rebuildList()
 {
     if (m_loading)
         return;
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    m_stack->clearRows();
     const std::vector<RapportConstatering> shown = _filtered();
     if (shown.empty()) {
-        m_empty->setText(
+        m_stack->emptyLabel()->setText(
             m_constateringen.empty()
                 ? QStringLiteral("Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand.")
                 : QStringLiteral("Geen resultaten voor \"%1\".").arg(m_searchText));
-        m_stack->setCurrentWidget(m_empty);
+        m_stack->showEmpty();
     } else {
-        m_empty->clear();
+        m_stack->emptyLabel()->clear();
         for (const auto &[label, list] : _grouped(shown)) {
-            m_listLayout->addWidget(_groupHeader(label, int(list.size())));
+            m_stack->listLayout()->addWidget(_groupHeader(label, int(list.size())));
             for (const RapportConstatering &c : list)
-                m_listLayout->addWidget(_constateringTile(c));
+                m_stack->listLayout()->addWidget(_constateringTile(c));
         }
-        m_stack->setCurrentIndex(m_stack->count() - 1);
+        m_stack->showRows();
     }
     _updateActions();
 }
@@ -392,7 +280,7 @@ void RapportConstateringenPage::_updateActions()
 
 QWidget *RapportConstateringenPage::_groupHeader(const QString &label, int count)
 {
-    auto *header = new QFrame(m_listView);
+    auto *header = new QFrame(m_stack->listView());
     header->setObjectName(QStringLiteral("groupHeader"));
     header->setProperty("label", label);
     header->setProperty("count", count);
@@ -423,7 +311,7 @@ QWidget *RapportConstateringenPage::_groupHeader(const QString &label, int count
 
 QWidget *RapportConstateringenPage::_constateringTile(const RapportConstatering &c)
 {
-    auto *tile = new ClickableRow([this, c] { _openEditDialog(c); }, m_listView);
+    auto *tile = new ClickableFrame([this, c] { _openEditDialog(c); }, m_stack->listView());
     tile->setObjectName(QStringLiteral("constateringTile"));
     auto *row = new QHBoxLayout(tile);
     row->setContentsMargins(16, 8, 8, 8);
@@ -449,35 +337,21 @@ QWidget *RapportConstateringenPage::_constateringTile(const RapportConstatering 
         texts->addWidget(tekst);
     }
     row->addLayout(texts, 1);
-    auto *edit = new QToolButton(tile);
-    edit->setObjectName(QStringLiteral("editButton"));
-    edit->setIcon(screenIcon(QStringLiteral("edit")));
-    edit->setToolTip(QStringLiteral("Bewerken"));
-    edit->setAutoRaise(true);
-    connect(edit, &QToolButton::clicked, this, [this, c] { _openEditDialog(c); });
-    row->addWidget(edit);
-    auto *remove = new QToolButton(tile);
-    remove->setObjectName(QStringLiteral("deleteButton"));
-    remove->setIcon(screenIcon(QStringLiteral("delete"), kRood));
-    remove->setToolTip(QStringLiteral("Verwijderen"));
-    remove->setAutoRaise(true);
-    connect(remove, &QToolButton::clicked, this, [this, c] { _delete(c); });
-    row->addWidget(remove);
+    addRowButton(row, tile, QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")),
+                 QStringLiteral("Bewerken"), this, [this, c] { _openEditDialog(c); });
+    addRowButton(row, tile, QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRood),
+                 QStringLiteral("Verwijderen"), this, [this, c] { _delete(c); });
     return tile;
 }
 
 QString RapportConstateringenPage::emptyText() const
 {
-    return m_stack->currentWidget() == m_empty ? m_empty->text() : QString();
+    return m_stack->emptyText();
 }
 
 QList<QWidget *> RapportConstateringenPage::rows() const
 {
-    QList<QWidget *> out;
-    for (int i = 0; i < m_listLayout->count(); ++i)
-        if (QWidget *w = m_listLayout->itemAt(i)->widget())
-            out.append(w);
-    return out;
+    return m_stack->rows();
 }
 
 QStringList RapportConstateringenPage::rowTexts() const
@@ -513,55 +387,41 @@ void RapportConstateringenPage::_openEditDialog(const std::optional<RapportConst
     dialog->deleteLater();
     if (answer != QDialog::Accepted)
         return;
-    try {
-        if (result.id())
-            m_db.updateRapportConstatering(result);
-        else
-            m_db.insertRapportConstatering(result);
-    } catch (const std::exception &e) {
-        qCWarning(lcConstateringen) << "Constatering niet opgeslagen:" << errorText(e);
-        return;
-    }
-    _load();
+    if (succeeded(lcConstateringen, "Constatering niet opgeslagen:", [&] {
+            if (result.id())
+                m_db.updateRapportConstatering(result);
+            else
+                m_db.insertRapportConstatering(result);
+        }))
+        _load();
 }
 
 void RapportConstateringenPage::_delete(const RapportConstatering &constatering)
 {
-    QPointer<RapportConstateringenPage> self(this);
-    const bool yes =
-        ConfirmDialog::ask(this, QStringLiteral("Verwijderen"),
-                           QStringLiteral("Wil je \"%1\" verwijderen?").arg(constatering.beschrijving()),
-                           QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
-    if (!self || !yes || !constatering.id())
+    if (!confirmed(this, QStringLiteral("Verwijderen"),
+                   QStringLiteral("Wil je \"%1\" verwijderen?").arg(constatering.beschrijving()),
+                   QStringLiteral("Verwijderen"), QStringLiteral("Annuleren")) ||
+        !constatering.id())
         return;
-    try {
-        m_db.deleteRapportConstatering(*constatering.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcConstateringen) << "Constatering niet verwijderd:" << errorText(e);
-        return;
-    }
-    _load();
+    if (succeeded(lcConstateringen, "Constatering niet verwijderd:", [&] {
+            m_db.deleteRapportConstatering(*constatering.id());
+        }))
+        _load();
 }
 
 void RapportConstateringenPage::_deleteAll()
 {
     if (m_constateringen.empty())
         return;
-    QPointer<RapportConstateringenPage> self(this);
-    const bool yes = ConfirmDialog::ask(
-        this, QStringLiteral("Alles verwijderen"),
-        QStringLiteral("Wil je alle %1 constateringen verwijderen? Dit kan niet ongedaan worden gemaakt.")
-            .arg(m_constateringen.size()),
-        QStringLiteral("Alles verwijderen"), QStringLiteral("Annuleren"));
-    if (!self || !yes)
+    if (!confirmed(
+            this, QStringLiteral("Alles verwijderen"),
+            QStringLiteral("Wil je alle %1 constateringen verwijderen? Dit kan niet ongedaan worden gemaakt.")
+                .arg(m_constateringen.size()),
+            QStringLiteral("Alles verwijderen"), QStringLiteral("Annuleren")))
         return;
-    try {
-        m_db.deleteAllRapportConstateringen();
-    } catch (const std::exception &e) {
-        qCWarning(lcConstateringen) << "Constateringen niet verwijderd:" << errorText(e);
-        return;
-    }
-    _load();
+    if (succeeded(lcConstateringen,
+                  "Constateringen niet verwijderd:", [&] { m_db.deleteAllRapportConstateringen(); }))
+        _load();
 }
 
 void RapportConstateringenPage::_newGroep()
@@ -586,34 +446,21 @@ void RapportConstateringenPage::_exportToExcel()
 {
     if (m_constateringen.empty() || m_exporting)
         return;
-    m_exporting = true;
-    _updateActions();
     QString folder;
     try {
         folder = PhotoService::instance().getExportsDir();
     } catch (const std::exception &e) {
-        m_exporting = false;
-        _updateActions();
         _showError(QStringLiteral("Export mislukt: ") + errorText(e));
         return;
     }
     const std::vector<RapportConstatering> list = m_constateringen;
-    runInBackground(
+    exportAndShare(
         this, [list, folder] { return RapportConstateringenWorkbook::exportToFolder(list, folder); },
-        [this](const QString &path) {
-            m_exporting = false;
+        [this](bool busy) {
+            m_exporting = busy;
             _updateActions();
-            try {
-                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
-            } catch (const std::exception &e) {
-                _showError(QStringLiteral("Export mislukt: ") + errorText(e));
-            }
         },
-        [this](std::exception_ptr error) {
-            m_exporting = false;
-            _updateActions();
-            _showError(QStringLiteral("Export mislukt: ") + exceptionText(error));
-        });
+        ShareWhile::Idle, [](const QString &text) { return QStringLiteral("Export mislukt: ") + text; });
 }
 
 void RapportConstateringenPage::_pickAndImport()
@@ -622,18 +469,10 @@ void RapportConstateringenPage::_pickAndImport()
         _showError(QStringLiteral("Er loopt al een import."));
         return;
     }
-    QPointer<RapportConstateringenPage> self(this);
-    std::optional<QString> path;
-    try {
-        path = Platform::fileDialogs().openFile(
-            QStringLiteral("Importeer Excel"),
-            {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
-    } catch (const std::exception &e) {
-        if (self)
-            _showError(QStringLiteral("Import mislukt: ") + errorText(e));
-        return;
-    }
-    if (!self || !path)
+    const std::optional<QString> path =
+        pickWorkbook(this, QStringLiteral("Importeer Excel"),
+                     [](const QString &text) { return QStringLiteral("Import mislukt: ") + text; });
+    if (!path)
         return;
     _runImport(*path);
 }
@@ -641,59 +480,30 @@ void RapportConstateringenPage::_pickAndImport()
 void RapportConstateringenPage::_runImport(const QString &path)
 {
     // Two imports at once could both insert the same group and description.
-    if (m_importing) {
-        _showError(QStringLiteral("Er loopt al een import."));
+    if (!mayStartImport(this, m_importing, path, QStringLiteral("Er loopt al een import."),
+                        QStringLiteral("Selecteer een .xlsx-bestand.")))
         return;
-    }
-    if (!path.toLower().endsWith(QLatin1String(".xlsx"))) {
-        _showError(QStringLiteral("Selecteer een .xlsx-bestand."));
-        return;
-    }
-    m_importing = true;
-    _updateActions();
     DatabaseService *db = &m_db;
-    runInBackground(
+    runImport(
         this, [db, path] { return RapportConstateringenWorkbook::importFile(*db, path); },
         [this](RapportConstateringenWorkbook::ImportResult result) {
-            m_importing = false;
             _load();
             _updateActions();
             _showImportResult(result.added, result.updated);
         },
-        [this](std::exception_ptr error) {
-            m_importing = false;
+        [this](bool importing) {
+            m_importing = importing;
             _updateActions();
-            _showError(QStringLiteral("Import mislukt: ") + exceptionText(error));
-        });
+        },
+        [](const QString &text) { return QStringLiteral("Import mislukt: ") + text; });
 }
 
 void RapportConstateringenPage::_showImportResult(int added, int updated)
 {
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("importResultDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Import voltooid"));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    auto *heading = new QLabel(QStringLiteral("Import voltooid"), dialog);
-    QFont font = heading->font();
-    font.setPixelSize(20);
-    heading->setFont(font);
-    layout->addWidget(heading);
-    auto *text =
-        new QLabel(QStringLiteral("%1 nieuwe constatering(en) toegevoegd\n%2 constatering(en) bijgewerkt")
-                       .arg(added)
-                       .arg(updated),
-                   dialog);
-    text->setObjectName(QStringLiteral("importResultText"));
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("importResultOk"));
-    ok->setProperty("variant", QStringLiteral("text"));
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog->open();
+    showImportResult(this, QStringLiteral("Import voltooid"),
+                     QStringLiteral("%1 nieuwe constatering(en) toegevoegd\n%2 constatering(en) bijgewerkt")
+                         .arg(added)
+                         .arg(updated));
 }
 
 void RapportConstateringenPage::_showError(const QString &message)
@@ -711,9 +521,7 @@ QColor RapportConstateringenPage::_kwalificatieColor(const QString &code)
     return kwalificatieKleur(code);
 }
 
-void RapportConstateringenPage::resizeEvent(QResizeEvent *event)
+bool RapportConstateringenPage::isDragging() const
 {
-    QWidget::resizeEvent(event);
-    if (m_dropLayer && m_dropLayer->isVisible())
-        m_dropLayer->setGeometry(m_body->rect());
+    return m_dropLayer && m_dropLayer->isDragging();
 }

@@ -12,8 +12,9 @@
 class AppBar;
 class BusySpinner;
 class DatabaseService;
-class FileDropTarget;
+class FileDropLayer;
 class FloatingActionButton;
+class LoadingListStack;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -34,7 +35,7 @@ public:
     const std::vector<RapportConstatering> &constateringen() const { return m_constateringen; }
     bool isImporting() const { return m_importing; }
     bool isExporting() const { return m_exporting; }
-    bool isDragging() const { return m_dragging; }
+    bool isDragging() const;
     bool isSearching() const { return m_searching; }
 
     AppBar *appBar() const { return m_appBar; }
@@ -73,9 +74,6 @@ public:
     static QString _kwalificatieLabel(const QString &code);
     static QColor _kwalificatieColor(const QString &code);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void _buildBars();
     void _setSearching(bool searching);
@@ -89,7 +87,6 @@ private:
     bool m_loading = true;
     bool m_importing = false;
     bool m_exporting = false;
-    bool m_dragging = false;
     bool m_searching = false;
     QString m_searchText;
 
@@ -107,11 +104,7 @@ private:
     QToolButton *m_searchClose = nullptr;
 
     QWidget *m_body = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QLabel *m_empty = nullptr;
-    QWidget *m_listView = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
-    QWidget *m_dropLayer = nullptr;
-    FileDropTarget *m_dropTarget = nullptr;
+    LoadingListStack *m_stack = nullptr;
+    FileDropLayer *m_dropLayer = nullptr;
     FloatingActionButton *m_fab = nullptr;
 };

@@ -1,33 +1,27 @@
 #include "screens/report_templates_page.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/import_page_support.h"
 #include "screens/report_template_detail_page.h"
 #include "services/database_service.h"
 #include "services/photo_service.h"
-#include "services/platform/platform.h"
 #include "services/report_templates_workbook.h"
-#include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/confirm_dialog.h"
+#include "widgets/clickable_frame.h"
+#include "widgets/file_drop_layer.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/loading_list_stack.h"
 #include "widgets/navigator.h"
-#include "widgets/platform/file_drop_target.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,51 +34,6 @@ const QColor kRood(0xF4, 0x43, 0x36);
 const AppLocalizations &l10n()
 {
     return AppLocalizations::current();
-}
-
-class TemplateCard : public QFrame
-{
-public:
-    TemplateCard(std::function<void()> onClick, QWidget *parent)
-        : QFrame(parent), m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
-            QTimer::singleShot(0, this, m_onClick);
-        QFrame::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
-QWidget *busyHolder(QToolButton *button, BusySpinner *spinner)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    button->setParent(holder);
-    spinner->setParent(holder);
-    layout->addWidget(button);
-    layout->addWidget(spinner);
-    spinner->hide();
-    return holder;
-}
-
-QString exceptionText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
 }
 
 } // namespace
@@ -104,24 +53,12 @@ ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, QWidget *par
     m_appBar = new AppBar(this);
     m_appBar->setTitle(l10n().reportTexts());
 
-    m_importButton = new QToolButton;
-    m_importButton->setObjectName(QStringLiteral("importAction"));
-    m_importButton->setIcon(screenIcon(QStringLiteral("import")));
-    m_importButton->setToolTip(QStringLiteral("Importeer Excel"));
-    m_importButton->setAutoRaise(true);
-    m_importSpinner = new BusySpinner(nullptr, 20);
-    m_importSpinner->setObjectName(QStringLiteral("importSpinner"));
-    m_appBar->addActionWidget(busyHolder(m_importButton, m_importSpinner));
+    m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
+                                         QStringLiteral("Importeer Excel"), m_importButton, m_importSpinner));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
-    m_exportButton = new QToolButton;
-    m_exportButton->setObjectName(QStringLiteral("exportAction"));
-    m_exportButton->setIcon(screenIcon(QStringLiteral("download")));
-    m_exportButton->setToolTip(l10n().exportToExcel());
-    m_exportButton->setAutoRaise(true);
-    m_exportSpinner = new BusySpinner(nullptr, 20);
-    m_exportSpinner->setObjectName(QStringLiteral("exportSpinner"));
-    m_appBar->addActionWidget(busyHolder(m_exportButton, m_exportSpinner));
+    m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("download")),
+                                         l10n().exportToExcel(), m_exportButton, m_exportSpinner));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
 
     m_deleteAllButton =
@@ -133,46 +70,15 @@ ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, QWidget *par
     m_body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(m_body);
+    LoadingListStack::Config listConfig;
+    listConfig.margins = QMargins(16, 16, 16, 88);
+    listConfig.spacing = 8;
+    m_stack = new LoadingListStack(listConfig, m_body);
     bodyLayout->addWidget(m_stack);
-    auto *loadingView = new QWidget(m_stack);
-    auto *loadingLayout = new QVBoxLayout(loadingView);
-    loadingLayout->addWidget(new BusySpinner(loadingView), 0, Qt::AlignCenter);
-    m_stack->addWidget(loadingView);
-    m_empty = new QLabel(m_stack);
-    m_empty->setObjectName(QStringLiteral("emptyText"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 15px;"));
-    m_stack->addWidget(m_empty);
-    auto *scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_listView = new QWidget;
-    auto *outer = new QVBoxLayout(m_listView);
-    outer->setContentsMargins(16, 16, 16, 88);
-    m_listLayout = new QVBoxLayout;
-    m_listLayout->setSpacing(8);
-    outer->addLayout(m_listLayout);
-    outer->addStretch(1);
-    scroll->setWidget(m_listView);
-    m_stack->addWidget(scroll);
     layout->addWidget(m_body, 1);
 
-    m_dropLayer = new QWidget(m_body);
-    m_dropLayer->setObjectName(QStringLiteral("dropLayer"));
-    m_dropLayer->setAttribute(Qt::WA_StyledBackground);
-    m_dropLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_dropLayer->setStyleSheet(QStringLiteral("QWidget#dropLayer { background: rgba(33, 150, 243, 38); }"));
-    auto *dropLayout = new QVBoxLayout(m_dropLayer);
-    dropLayout->addStretch(1);
-    auto *dropIcon = new QLabel(m_dropLayer);
-    dropIcon->setPixmap(screenIcon(QStringLiteral("import"), QColor(0x21, 0x96, 0xF3)).pixmap(72, 72));
-    dropLayout->addWidget(dropIcon, 0, Qt::AlignHCenter);
-    auto *dropText = new QLabel(QStringLiteral("Laat het bestand los om te importeren"), m_dropLayer);
-    dropText->setStyleSheet(QStringLiteral("color: #1565C0; font-size: 18px; font-weight: 500;"));
-    dropLayout->addWidget(dropText, 0, Qt::AlignHCenter);
-    dropLayout->addStretch(1);
-    m_dropLayer->hide();
+    m_dropLayer = new FileDropLayer(QStringLiteral("Laat het bestand los om te importeren"), m_body);
+    connect(m_dropLayer, &FileDropLayer::fileDropped, this, &ReportTemplatesPage::_runImport);
 
     m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
                                      l10n().addReportTemplate(), this);
@@ -192,39 +98,22 @@ void ReportTemplatesPage::_load()
         return;
     }
     m_loading = false;
-    if (!m_dropTarget) {
-        m_dropTarget = new FileDropTarget(m_body);
-        connect(m_dropTarget, &FileDropTarget::dragActiveChanged, this, [this](bool active) {
-            m_dragging = active;
-            m_dropLayer->setGeometry(m_body->rect());
-            m_dropLayer->setVisible(active);
-            m_dropLayer->raise();
-        });
-        connect(m_dropTarget, &FileDropTarget::filesDropped, this, [this](const QStringList &paths) {
-            m_dragging = false;
-            m_dropLayer->hide();
-            if (!paths.isEmpty())
-                _runImport(paths.first());
-        });
-    }
+    // The drop target comes with the first completed load.
+    m_dropLayer->watch(m_body);
     _rebuild();
 }
 
 void ReportTemplatesPage::_rebuild()
 {
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    m_stack->clearRows();
     if (m_templates.empty()) {
-        m_empty->setText(l10n().noReportTemplates());
-        m_stack->setCurrentWidget(m_empty);
+        m_stack->emptyLabel()->setText(l10n().noReportTemplates());
+        m_stack->showEmpty();
     } else {
-        m_empty->clear();
+        m_stack->emptyLabel()->clear();
         for (const ReportTemplate &t : m_templates)
-            m_listLayout->addWidget(_card(t));
-        m_stack->setCurrentIndex(m_stack->count() - 1);
+            m_stack->listLayout()->addWidget(_card(t));
+        m_stack->showRows();
     }
     _updateActions();
 }
@@ -241,7 +130,7 @@ void ReportTemplatesPage::_updateActions()
 
 QWidget *ReportTemplatesPage::_card(const ReportTemplate &t)
 {
-    auto *card = new TemplateCard([this, t] { _openTemplate(t); }, m_listView);
+    auto *card = new ClickableFrame([this, t] { _openTemplate(t); }, m_stack->listView());
     card->setObjectName(QStringLiteral("templateCard"));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("QFrame#templateCard { background: %1; border-radius: 12px; }")
@@ -261,35 +150,21 @@ QWidget *ReportTemplatesPage::_card(const ReportTemplate &t)
         texts->addWidget(type);
     }
     row->addLayout(texts, 1);
-    auto *edit = new QToolButton(card);
-    edit->setObjectName(QStringLiteral("editButton"));
-    edit->setIcon(screenIcon(QStringLiteral("edit")));
-    edit->setToolTip(l10n().editReportTemplate());
-    edit->setAutoRaise(true);
-    connect(edit, &QToolButton::clicked, this, [this, t] { _openTemplate(t); });
-    row->addWidget(edit);
-    auto *remove = new QToolButton(card);
-    remove->setObjectName(QStringLiteral("deleteButton"));
-    remove->setIcon(screenIcon(QStringLiteral("delete"), kRood));
-    remove->setToolTip(l10n().deleteReportTemplate());
-    remove->setAutoRaise(true);
-    connect(remove, &QToolButton::clicked, this, [this, t] { _deleteTemplate(t); });
-    row->addWidget(remove);
+    addRowButton(row, card, QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")),
+                 l10n().editReportTemplate(), this, [this, t] { _openTemplate(t); });
+    addRowButton(row, card, QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRood),
+                 l10n().deleteReportTemplate(), this, [this, t] { _deleteTemplate(t); });
     return card;
 }
 
 QString ReportTemplatesPage::emptyText() const
 {
-    return m_stack->currentWidget() == m_empty ? m_empty->text() : QString();
+    return m_stack->emptyText();
 }
 
 QList<QWidget *> ReportTemplatesPage::cards() const
 {
-    QList<QWidget *> out;
-    for (int i = 0; i < m_listLayout->count(); ++i)
-        if (QWidget *w = m_listLayout->itemAt(i)->widget())
-            out.append(w);
-    return out;
+    return m_stack->rows();
 }
 
 QStringList ReportTemplatesPage::cardTexts() const
@@ -316,72 +191,48 @@ void ReportTemplatesPage::_openTemplate(const std::optional<ReportTemplate> &rep
 
 void ReportTemplatesPage::_deleteTemplate(const ReportTemplate &reportTemplate)
 {
-    QPointer<ReportTemplatesPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n().deleteReportTemplate(),
-                                        l10n().deleteInspectorConfirm(reportTemplate.rapporttitel()),
-                                        l10n().delete_(), l10n().cancel());
-    if (!self || !yes || !reportTemplate.id())
+    if (!confirmed(this, l10n().deleteReportTemplate(),
+                   l10n().deleteInspectorConfirm(reportTemplate.rapporttitel()), l10n().delete_(),
+                   l10n().cancel()) ||
+        !reportTemplate.id())
         return;
-    try {
-        m_db.deleteReportTemplate(*reportTemplate.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcReportTemplates) << "Rapport tekst niet verwijderd:" << errorText(e);
-        return;
-    }
-    _load();
+    if (succeeded(lcReportTemplates,
+                  "Rapport tekst niet verwijderd:", [&] { m_db.deleteReportTemplate(*reportTemplate.id()); }))
+        _load();
 }
 
 void ReportTemplatesPage::_deleteAllTemplates()
 {
     if (m_templates.empty())
         return;
-    QPointer<ReportTemplatesPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n().deleteAllReportTemplatesTitle(),
-                                        l10n().deleteAllReportTemplatesConfirm(int(m_templates.size())),
-                                        l10n().delete_(), l10n().cancel());
-    if (!self || !yes)
+    if (!confirmed(this, l10n().deleteAllReportTemplatesTitle(),
+                   l10n().deleteAllReportTemplatesConfirm(int(m_templates.size())), l10n().delete_(),
+                   l10n().cancel()))
         return;
-    try {
-        m_db.deleteAllReportTemplates();
-    } catch (const std::exception &e) {
-        qCWarning(lcReportTemplates) << "Rapport teksten niet verwijderd:" << errorText(e);
-        return;
-    }
-    _load();
+    if (succeeded(lcReportTemplates,
+                  "Rapport teksten niet verwijderd:", [&] { m_db.deleteAllReportTemplates(); }))
+        _load();
 }
 
 void ReportTemplatesPage::_exportToExcel()
 {
     if (m_exporting)
         return;
-    m_exporting = true;
-    _updateActions();
     QString folder;
     try {
         folder = PhotoService::instance().getExportsDir();
     } catch (const std::exception &e) {
-        m_exporting = false;
-        _updateActions();
         SnackBar::showError(this, QStringLiteral("Export mislukt: ") + errorText(e));
         return;
     }
     const std::vector<ReportTemplate> list = m_templates;
-    runInBackground(
+    exportAndShare(
         this, [list, folder] { return ReportTemplatesWorkbook::exportToFolder(list, folder); },
-        [this](const QString &path) {
-            try {
-                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
-            } catch (const std::exception &e) {
-                SnackBar::showError(this, QStringLiteral("Export mislukt: ") + errorText(e));
-            }
-            m_exporting = false;
+        [this](bool busy) {
+            m_exporting = busy;
             _updateActions();
         },
-        [this](std::exception_ptr error) {
-            m_exporting = false;
-            _updateActions();
-            SnackBar::showError(this, QStringLiteral("Export mislukt: ") + exceptionText(error));
-        });
+        ShareWhile::Busy, [](const QString &text) { return QStringLiteral("Export mislukt: ") + text; });
 }
 
 void ReportTemplatesPage::_pickAndImport()
@@ -390,18 +241,10 @@ void ReportTemplatesPage::_pickAndImport()
         SnackBar::showError(this, QStringLiteral("Er loopt al een import."));
         return;
     }
-    QPointer<ReportTemplatesPage> self(this);
-    std::optional<QString> path;
-    try {
-        path = Platform::fileDialogs().openFile(
-            QStringLiteral("Importeer Excel"),
-            {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::showError(this, QStringLiteral("Import mislukt: ") + errorText(e));
-        return;
-    }
-    if (!self || !path)
+    const std::optional<QString> path =
+        pickWorkbook(this, QStringLiteral("Importeer Excel"),
+                     [](const QString &text) { return QStringLiteral("Import mislukt: ") + text; });
+    if (!path)
         return;
     _runImport(*path);
 }
@@ -409,63 +252,34 @@ void ReportTemplatesPage::_pickAndImport()
 void ReportTemplatesPage::_runImport(const QString &path)
 {
     // Two imports at once could both add a template of the same type.
-    if (m_importing) {
-        SnackBar::showError(this, QStringLiteral("Er loopt al een import."));
+    if (!mayStartImport(this, m_importing, path, QStringLiteral("Er loopt al een import."),
+                        QStringLiteral("Selecteer een .xlsx-bestand.")))
         return;
-    }
-    if (!path.toLower().endsWith(QLatin1String(".xlsx"))) {
-        SnackBar::showError(this, QStringLiteral("Selecteer een .xlsx-bestand."));
-        return;
-    }
-    m_importing = true;
-    _updateActions();
     DatabaseService *db = &m_db;
-    runInBackground(
+    runImport(
         this, [db, path] { return ReportTemplatesWorkbook::importFile(*db, path); },
         [this](ReportTemplatesWorkbook::ImportResult result) {
-            m_importing = false;
             if (result.added + result.updated > 0)
                 _load();
             _updateActions();
             _showImportResult(result.added, result.updated);
         },
-        [this](std::exception_ptr error) {
-            m_importing = false;
+        [this](bool importing) {
+            m_importing = importing;
             _updateActions();
-            SnackBar::showError(this, QStringLiteral("Import mislukt: ") + exceptionText(error));
-        });
+        },
+        [](const QString &text) { return QStringLiteral("Import mislukt: ") + text; });
 }
 
 void ReportTemplatesPage::_showImportResult(int added, int updated)
 {
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("importResultDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Import voltooid"));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    auto *heading = new QLabel(QStringLiteral("Import voltooid"), dialog);
-    QFont font = heading->font();
-    font.setPixelSize(20);
-    heading->setFont(font);
-    layout->addWidget(heading);
-    auto *text = new QLabel(
-        QStringLiteral("%1 nieuwe template(s) toegevoegd\n%2 template(s) bijgewerkt").arg(added).arg(updated),
-        dialog);
-    text->setObjectName(QStringLiteral("importResultText"));
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("importResultOk"));
-    ok->setProperty("variant", QStringLiteral("text"));
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog->open();
+    showImportResult(this, QStringLiteral("Import voltooid"),
+                     QStringLiteral("%1 nieuwe template(s) toegevoegd\n%2 template(s) bijgewerkt")
+                         .arg(added)
+                         .arg(updated));
 }
 
-void ReportTemplatesPage::resizeEvent(QResizeEvent *event)
+bool ReportTemplatesPage::isDragging() const
 {
-    QWidget::resizeEvent(event);
-    if (m_dropLayer && m_dropLayer->isVisible())
-        m_dropLayer->setGeometry(m_body->rect());
+    return m_dropLayer && m_dropLayer->isDragging();
 }

@@ -11,8 +11,9 @@
 class AppBar;
 class BusySpinner;
 class DatabaseService;
-class FileDropTarget;
+class FileDropLayer;
 class FloatingActionButton;
+class LoadingListStack;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -31,7 +32,7 @@ public:
     const std::vector<ReportTemplate> &templates() const { return m_templates; }
     bool isImporting() const { return m_importing; }
     bool isExporting() const { return m_exporting; }
-    bool isDragging() const { return m_dragging; }
+    bool isDragging() const;
 
     AppBar *appBar() const { return m_appBar; }
     QToolButton *importButton() const { return m_importButton; }
@@ -52,9 +53,6 @@ public:
     void _runImport(const QString &path);
     void _showImportResult(int added, int updated);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void _rebuild();
     void _updateActions();
@@ -65,7 +63,6 @@ private:
     bool m_loading = true;
     bool m_importing = false;
     bool m_exporting = false;
-    bool m_dragging = false;
 
     AppBar *m_appBar = nullptr;
     QToolButton *m_importButton = nullptr;
@@ -74,11 +71,7 @@ private:
     BusySpinner *m_exportSpinner = nullptr;
     QToolButton *m_deleteAllButton = nullptr;
     QWidget *m_body = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QLabel *m_empty = nullptr;
-    QWidget *m_listView = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
-    QWidget *m_dropLayer = nullptr;
-    FileDropTarget *m_dropTarget = nullptr;
+    LoadingListStack *m_stack = nullptr;
+    FileDropLayer *m_dropLayer = nullptr;
     FloatingActionButton *m_fab = nullptr;
 };

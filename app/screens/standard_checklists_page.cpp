@@ -1,16 +1,15 @@
 #include "screens/standard_checklists_page.h"
 
+#include "screens/checklist_editor_support.h"
 #include "screens/checklist_template_detail_page.h"
+#include "screens/import_page_support.h"
 #include "services/checklist_template_export_service.h"
 #include "services/database_service.h"
-#include "services/platform/platform.h"
-#include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/card_list_body.h"
-#include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/list_row_card.h"
 #include "widgets/navigator.h"
@@ -19,9 +18,6 @@
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -36,31 +32,6 @@ namespace {
 const QColor kRed(0xF4, 0x43, 0x36);
 const QString kAddText = QStringLiteral("Standaard checklijst toevoegen");
 const QString kImportText = QStringLiteral("Importeren uit Excel");
-
-// A tool button with the spinner that takes its place while its work runs.
-QWidget *busyHolder(QToolButton *button, BusySpinner *spinner)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    button->setParent(holder);
-    spinner->setParent(holder);
-    layout->addWidget(button);
-    layout->addWidget(spinner);
-    spinner->hide();
-    return holder;
-}
-
-QString exceptionText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
 
 } // namespace
 
@@ -79,24 +50,13 @@ StandardChecklistsPage::StandardChecklistsPage(DatabaseService &database, QWidge
     m_appBar = new AppBar(this);
     m_appBar->setTitle(QStringLiteral("Standaard checklijsten"));
 
-    m_importButton = new QToolButton;
-    m_importButton->setObjectName(QStringLiteral("importAction"));
-    m_importButton->setIcon(screenIcon(QStringLiteral("upload_file")));
-    m_importButton->setToolTip(kImportText);
-    m_importButton->setAutoRaise(true);
-    m_importSpinner = new BusySpinner(nullptr, 20);
-    m_importSpinner->setObjectName(QStringLiteral("importSpinner"));
-    m_appBar->addActionWidget(busyHolder(m_importButton, m_importSpinner));
+    m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("upload_file")),
+                                         kImportText, m_importButton, m_importSpinner));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
-    m_exportButton = new QToolButton;
-    m_exportButton->setObjectName(QStringLiteral("exportAction"));
-    m_exportButton->setIcon(screenIcon(QStringLiteral("share")));
-    m_exportButton->setToolTip(QStringLiteral("Exporteren naar Excel"));
-    m_exportButton->setAutoRaise(true);
-    m_exportSpinner = new BusySpinner(nullptr, 20);
-    m_exportSpinner->setObjectName(QStringLiteral("exportSpinner"));
-    m_appBar->addActionWidget(busyHolder(m_exportButton, m_exportSpinner));
+    m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("share")),
+                                         QStringLiteral("Exporteren naar Excel"), m_exportButton,
+                                         m_exportSpinner));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportExcel(); });
 
     m_addAction = m_appBar->addIconAction(screenIcon(QStringLiteral("add")), kAddText);
@@ -253,32 +213,26 @@ void StandardChecklistsPage::_createTemplate()
 
 void StandardChecklistsPage::_deleteTemplate(const ChecklistTemplate &checklistTemplate)
 {
-    QPointer<StandardChecklistsPage> self(this);
-    const bool yes = ConfirmDialog::ask(
-        this, QStringLiteral("Standaard checklijst verwijderen"),
-        QStringLiteral("Weet u zeker dat u \"%1\" wilt verwijderen?").arg(checklistTemplate.name()),
-        QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
-    if (!self || !yes || !checklistTemplate.id())
+    if (!confirmed(
+            this, QStringLiteral("Standaard checklijst verwijderen"),
+            QStringLiteral("Weet u zeker dat u \"%1\" wilt verwijderen?").arg(checklistTemplate.name()),
+            QStringLiteral("Verwijderen"), QStringLiteral("Annuleren")) ||
+        !checklistTemplate.id())
         return;
-    try {
-        m_db.deleteChecklistTemplate(*checklistTemplate.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcStandardChecklists) << "Standaard checklijst niet verwijderd:" << errorText(e);
-        return;
-    }
-    _load();
+    if (succeeded(lcStandardChecklists, "Standaard checklijst niet verwijderd:", [&] {
+            m_db.deleteChecklistTemplate(*checklistTemplate.id());
+        }))
+        _load();
 }
 
 void StandardChecklistsPage::_reorderTemplates(int oldIndex, int newIndex)
 {
-    const int count = int(m_templates.size());
-    if (oldIndex < 0 || oldIndex >= count || newIndex < 0 || newIndex > count)
+    const std::optional<int> target = reorderedIndex(oldIndex, newIndex, int(m_templates.size()));
+    if (!target)
         return;
-    if (oldIndex < newIndex)
-        --newIndex;
     const ChecklistTemplate moved = m_templates[size_t(oldIndex)];
     m_templates.erase(m_templates.begin() + oldIndex);
-    m_templates.insert(m_templates.begin() + newIndex, moved);
+    m_templates.insert(m_templates.begin() + *target, moved);
     std::vector<qint64> ids;
     for (size_t i = 0; i < m_templates.size(); ++i) {
         ChecklistTemplateChanges changes;
@@ -299,25 +253,14 @@ void StandardChecklistsPage::_exportExcel()
 {
     if (m_exporting || m_templates.empty())
         return;
-    m_exporting = true;
-    _updateActions();
     DatabaseService *db = &m_db;
-    runInBackground(
+    exportAndShare(
         this, [db] { return ChecklistTemplateExportService(*db).generateExcel(); },
-        [this](const QString &path) {
-            try {
-                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
-            } catch (const std::exception &e) {
-                SnackBar::showError(this, QStringLiteral("Exporteren mislukt: ") + errorText(e));
-            }
-            m_exporting = false;
+        [this](bool busy) {
+            m_exporting = busy;
             _updateActions();
         },
-        [this](std::exception_ptr error) {
-            SnackBar::showError(this, QStringLiteral("Exporteren mislukt: ") + exceptionText(error));
-            m_exporting = false;
-            _updateActions();
-        });
+        ShareWhile::Busy, [](const QString &text) { return QStringLiteral("Exporteren mislukt: ") + text; });
 }
 
 void StandardChecklistsPage::_pickAndImport()
@@ -327,30 +270,19 @@ void StandardChecklistsPage::_pickAndImport()
         SnackBar::showError(this, QStringLiteral("Er loopt al een import."));
         return;
     }
-    QPointer<StandardChecklistsPage> self(this);
-    std::optional<QString> path;
-    try {
-        path = Platform::fileDialogs().openFile(
-            kImportText, {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
-        return;
-    }
-    if (!self || !path)
+    const std::optional<QString> path = pickWorkbook(
+        this, kImportText, [](const QString &text) { return QStringLiteral("Importeren mislukt: ") + text; });
+    if (!path)
         return;
     if (m_importing) {
         SnackBar::showError(this, QStringLiteral("Er loopt al een import."));
         return;
     }
-    m_importing = true;
-    _updateActions();
     DatabaseService *db = &m_db;
     const QString file = *path;
-    runInBackground(
+    runImport(
         this, [db, file] { return ChecklistTemplateExportService(*db).importExcel(file); },
         [this](ChecklistTemplateImportResult result) {
-            m_importing = false;
             try {
                 m_templates = m_db.getChecklistTemplates();
             } catch (const std::exception &e) {
@@ -362,38 +294,17 @@ void StandardChecklistsPage::_pickAndImport()
             _buildList();
             _showImportResult(result.added, result.updated);
         },
-        [this](std::exception_ptr error) {
-            m_importing = false;
+        [this](bool importing) {
+            m_importing = importing;
             _updateActions();
-            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + exceptionText(error));
-        });
+        },
+        [](const QString &text) { return QStringLiteral("Importeren mislukt: ") + text; });
 }
 
 void StandardChecklistsPage::_showImportResult(int added, int updated)
 {
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("importResultDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Import voltooid"));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    auto *heading = new QLabel(QStringLiteral("Import voltooid"), dialog);
-    QFont font = heading->font();
-    font.setPixelSize(20);
-    heading->setFont(font);
-    layout->addWidget(heading);
-    auto *text =
-        new QLabel(QStringLiteral("%1 nieuwe checklijst(en) toegevoegd\n%2 checklijst(en) bijgewerkt")
-                       .arg(added)
-                       .arg(updated),
-                   dialog);
-    text->setObjectName(QStringLiteral("importResultText"));
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("importResultOk"));
-    ok->setProperty("variant", QStringLiteral("text"));
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog->open();
+    showImportResult(this, QStringLiteral("Import voltooid"),
+                     QStringLiteral("%1 nieuwe checklijst(en) toegevoegd\n%2 checklijst(en) bijgewerkt")
+                         .arg(added)
+                         .arg(updated));
 }

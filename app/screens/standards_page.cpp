@@ -1,19 +1,18 @@
 #include "screens/standards_page.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/import_page_support.h"
 #include "services/database_service.h"
-#include "services/platform/platform.h"
 #include "services/standards_export_service.h"
-#include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/confirm_dialog.h"
+#include "widgets/clickable_frame.h"
 #include "widgets/custom_text_field.h"
-#include "widgets/platform/file_drop_target.h"
+#include "widgets/file_drop_layer.h"
+#include "widgets/loading_list_stack.h"
 #include "widgets/screen_icons.h"
-#include "widgets/snack_bar.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,12 +21,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,53 +45,6 @@ QString pick(const QString &nl, const QString &en)
     return l10n().isNl() ? nl : en;
 }
 
-// A row that edits its value when it is clicked outside its buttons.
-class ClickableRow : public QFrame
-{
-public:
-    explicit ClickableRow(std::function<void()> onClick, QWidget *parent = nullptr)
-        : QFrame(parent), m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
-            QTimer::singleShot(0, this, m_onClick);
-        QFrame::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
-// A tool button with a spinner that takes its place while its work runs.
-QWidget *busyHolder(QToolButton *button, BusySpinner *spinner)
-{
-    auto *holder = new QWidget;
-    auto *layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    button->setParent(holder);
-    spinner->setParent(holder);
-    layout->addWidget(button);
-    layout->addWidget(spinner);
-    spinner->hide();
-    return holder;
-}
-
-QString exceptionText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -107,28 +56,10 @@ StandardsList::StandardsList(DatabaseService &database, QString category, QStrin
     setObjectName(QStringLiteral("standardsList_") + m_category);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 16);
-    m_stack = new QStackedWidget(this);
-    auto *loadingView = new QWidget(m_stack);
-    auto *loadingLayout = new QVBoxLayout(loadingView);
-    loadingLayout->addWidget(new BusySpinner(loadingView), 0, Qt::AlignCenter);
-    m_stack->addWidget(loadingView);
-    m_empty = new QLabel(l10n().noItems(), m_stack);
-    m_empty->setObjectName(QStringLiteral("emptyText"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 15px;"));
-    m_stack->addWidget(m_empty);
-    auto *scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *listView = new QWidget;
-    auto *outer = new QVBoxLayout(listView);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_rows = new QVBoxLayout;
-    m_rows->setSpacing(0);
-    outer->addLayout(m_rows);
-    outer->addStretch(1);
-    scroll->setWidget(listView);
-    m_stack->addWidget(scroll);
+    LoadingListStack::Config listConfig;
+    listConfig.margins = QMargins(0, 0, 0, 0);
+    listConfig.emptyText = l10n().noItems();
+    m_stack = new LoadingListStack(listConfig, this);
     layout->addWidget(m_stack, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -163,7 +94,7 @@ QStringList StandardsList::rowTexts() const
 
 QString StandardsList::emptyText() const
 {
-    return m_stack->currentWidget() == m_empty ? m_empty->text() : QString();
+    return m_stack->emptyText();
 }
 
 void StandardsList::_loadData()
@@ -180,23 +111,19 @@ void StandardsList::_loadData()
 
 void StandardsList::_rebuild()
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    m_stack->clearRows();
     m_deleteAllButton->setEnabled(!m_standards.empty());
     if (m_loading) {
-        m_stack->setCurrentIndex(0);
+        m_stack->showLoading();
         return;
     }
     if (m_standards.empty()) {
-        m_stack->setCurrentWidget(m_empty);
+        m_stack->showEmpty();
         return;
     }
-    m_stack->setCurrentIndex(2);
+    m_stack->showRows();
     for (const Standard &s : m_standards) {
-        auto *row = new ClickableRow([this, s] { _editStandard(s); });
+        auto *row = new ClickableFrame([this, s] { _editStandard(s); });
         row->setObjectName(QStringLiteral("standardRow"));
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(16, 6, 8, 6);
@@ -208,19 +135,12 @@ void StandardsList::_rebuild()
         texts->addWidget(title);
         texts->addWidget(subtitle);
         rowLayout->addLayout(texts, 1);
-        auto *edit = new QToolButton(row);
-        edit->setObjectName(QStringLiteral("editStandard"));
-        edit->setIcon(screenIcon(QStringLiteral("edit")));
-        edit->setAutoRaise(true);
-        connect(edit, &QToolButton::clicked, this, [this, s] { _editStandard(s); });
-        rowLayout->addWidget(edit);
-        auto *remove = new QToolButton(row);
-        remove->setObjectName(QStringLiteral("deleteStandard"));
-        remove->setIcon(screenIcon(QStringLiteral("delete"), kRed));
-        remove->setAutoRaise(true);
-        connect(remove, &QToolButton::clicked, this, [this, s] { _deleteStandard(s); });
-        rowLayout->addWidget(remove);
-        m_rows->addWidget(row);
+        addRowButton(rowLayout, row, QStringLiteral("editStandard"), screenIcon(QStringLiteral("edit")),
+                     QString(), this, [this, s] { _editStandard(s); });
+        addRowButton(rowLayout, row, QStringLiteral("deleteStandard"),
+                     screenIcon(QStringLiteral("delete"), kRed), QString(), this,
+                     [this, s] { _deleteStandard(s); });
+        m_stack->listLayout()->addWidget(row);
     }
 }
 
@@ -230,14 +150,7 @@ bool StandardsList::_askValue(const QString &title, const QString &confirmText, 
     QPointer<StandardsList> self(this);
     QPointer<QDialog> dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("standardDialog"));
-    dialog->setWindowTitle(title);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    auto *heading = new QLabel(title, dialog);
-    QFont font = heading->font();
-    font.setPixelSize(20);
-    heading->setFont(font);
-    layout->addWidget(heading);
+    QVBoxLayout *layout = titledDialogLayout(dialog, title);
     CustomTextField::Config valueConfig;
     valueConfig.label = l10n().value();
     valueConfig.text = value;
@@ -275,14 +188,11 @@ void StandardsList::_addStandard()
     QString displayName;
     if (!_askValue(l10n().addCategory(m_label), l10n().add(), value, displayName) || value.isEmpty())
         return;
-    try {
-        m_db.insertStandard(
-            Standard(std::nullopt, m_category, value, displayName.isEmpty() ? value : displayName));
-    } catch (const std::exception &e) {
-        qCWarning(lcStandards) << "Standaard niet opgeslagen:" << errorText(e);
-        return;
-    }
-    _loadData();
+    if (succeeded(lcStandards, "Standaard niet opgeslagen:", [&] {
+            m_db.insertStandard(
+                Standard(std::nullopt, m_category, value, displayName.isEmpty() ? value : displayName));
+        }))
+        _loadData();
 }
 
 void StandardsList::_editStandard(const Standard &standard)
@@ -291,50 +201,33 @@ void StandardsList::_editStandard(const Standard &standard)
     QString displayName = standard.displayName();
     if (!_askValue(l10n().editCategory(m_label), l10n().save(), value, displayName) || value.isEmpty())
         return;
-    try {
-        m_db.updateStandard(
-            Standard(standard.id(), m_category, value, displayName.isEmpty() ? value : displayName));
-    } catch (const std::exception &e) {
-        qCWarning(lcStandards) << "Standaard niet opgeslagen:" << errorText(e);
-        return;
-    }
-    _loadData();
+    if (succeeded(lcStandards, "Standaard niet opgeslagen:", [&] {
+            m_db.updateStandard(
+                Standard(standard.id(), m_category, value, displayName.isEmpty() ? value : displayName));
+        }))
+        _loadData();
 }
 
 void StandardsList::_deleteStandard(const Standard &standard)
 {
-    QPointer<StandardsList> self(this);
-    const bool yes =
-        ConfirmDialog::ask(this, l10n().delete_(), l10n().deleteInspectorConfirm(standard.displayName()),
-                           l10n().delete_(), l10n().cancel());
-    if (!self || !yes || !standard.id())
+    if (!confirmed(this, l10n().delete_(), l10n().deleteInspectorConfirm(standard.displayName()),
+                   l10n().delete_(), l10n().cancel()) ||
+        !standard.id())
         return;
-    try {
-        m_db.deleteStandard(*standard.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcStandards) << "Standaard niet verwijderd:" << errorText(e);
-        return;
-    }
-    _loadData();
+    if (succeeded(lcStandards, "Standaard niet verwijderd:", [&] { m_db.deleteStandard(*standard.id()); }))
+        _loadData();
 }
 
 void StandardsList::_deleteAllStandards()
 {
     if (m_standards.empty())
         return;
-    QPointer<StandardsList> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n().deleteAllStandardsTitle(m_label),
-                                        l10n().deleteAllStandardsConfirm(int(m_standards.size()), m_label),
-                                        l10n().delete_(), l10n().cancel());
-    if (!self || !yes)
+    if (!confirmed(this, l10n().deleteAllStandardsTitle(m_label),
+                   l10n().deleteAllStandardsConfirm(int(m_standards.size()), m_label), l10n().delete_(),
+                   l10n().cancel()))
         return;
-    try {
-        m_db.deleteAllStandards(m_category);
-    } catch (const std::exception &e) {
-        qCWarning(lcStandards) << "Standaarden niet verwijderd:" << errorText(e);
-        return;
-    }
-    _loadData();
+    if (succeeded(lcStandards, "Standaarden niet verwijderd:", [&] { m_db.deleteAllStandards(m_category); }))
+        _loadData();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -391,23 +284,11 @@ StandardsPage::StandardsPage(DatabaseService &database, QWidget *parent) : QWidg
         m_appBar->addIconAction(screenIcon(QStringLiteral("delete")), l10n().deleteAllStandardsEverywhere());
     m_clearAllButton->setObjectName(QStringLiteral("clearAllAction"));
     connect(m_clearAllButton, &QToolButton::clicked, this, [this] { _deleteAllCategories(); });
-    m_importButton = new QToolButton;
-    m_importButton->setObjectName(QStringLiteral("importAction"));
-    m_importButton->setIcon(screenIcon(QStringLiteral("import")));
-    m_importButton->setToolTip(l10n().importFromExcel());
-    m_importButton->setAutoRaise(true);
-    m_importSpinner = new BusySpinner(nullptr, 20);
-    m_importSpinner->setObjectName(QStringLiteral("importSpinner"));
-    m_appBar->addActionWidget(busyHolder(m_importButton, m_importSpinner));
+    m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
+                                         l10n().importFromExcel(), m_importButton, m_importSpinner));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
-    m_exportButton = new QToolButton;
-    m_exportButton->setObjectName(QStringLiteral("exportAction"));
-    m_exportButton->setIcon(screenIcon(QStringLiteral("download")));
-    m_exportButton->setToolTip(l10n().exportToExcel());
-    m_exportButton->setAutoRaise(true);
-    m_exportSpinner = new BusySpinner(nullptr, 20);
-    m_exportSpinner->setObjectName(QStringLiteral("exportSpinner"));
-    m_appBar->addActionWidget(busyHolder(m_exportButton, m_exportSpinner));
+    m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("download")),
+                                         l10n().exportToExcel(), m_exportButton, m_exportSpinner));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
     layout->addWidget(m_appBar);
 
@@ -448,34 +329,9 @@ StandardsPage::StandardsPage(DatabaseService &database, QWidget *parent) : QWidg
     });
     select(0);
 
-    m_dropLayer = new QWidget(m_body);
-    m_dropLayer->setObjectName(QStringLiteral("dropLayer"));
-    m_dropLayer->setAttribute(Qt::WA_StyledBackground);
-    m_dropLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_dropLayer->setStyleSheet(QStringLiteral("QWidget#dropLayer { background: rgba(33, 150, 243, 38); }"));
-    auto *dropLayout = new QVBoxLayout(m_dropLayer);
-    dropLayout->addStretch(1);
-    auto *dropIcon = new QLabel(m_dropLayer);
-    dropIcon->setPixmap(screenIcon(QStringLiteral("import"), QColor(0x21, 0x96, 0xF3)).pixmap(72, 72));
-    dropLayout->addWidget(dropIcon, 0, Qt::AlignHCenter);
-    auto *dropText = new QLabel(l10n().dropXlsxHere(), m_dropLayer);
-    dropText->setStyleSheet(QStringLiteral("color: #1565C0; font-size: 18px; font-weight: 500;"));
-    dropLayout->addWidget(dropText, 0, Qt::AlignHCenter);
-    dropLayout->addStretch(1);
-    m_dropLayer->hide();
-    m_dropTarget = new FileDropTarget(m_body);
-    connect(m_dropTarget, &FileDropTarget::dragActiveChanged, this, [this](bool active) {
-        m_dragging = active;
-        m_dropLayer->setGeometry(m_body->rect());
-        m_dropLayer->setVisible(active);
-        m_dropLayer->raise();
-    });
-    connect(m_dropTarget, &FileDropTarget::filesDropped, this, [this](const QStringList &paths) {
-        m_dragging = false;
-        m_dropLayer->hide();
-        if (!paths.isEmpty())
-            _runImport(paths.first());
-    });
+    m_dropLayer = new FileDropLayer(l10n().dropXlsxHere(), m_body);
+    m_dropLayer->watch(m_body);
+    connect(m_dropLayer, &FileDropLayer::fileDropped, this, &StandardsPage::_runImport);
     _updateActions();
 }
 
@@ -507,43 +363,25 @@ void StandardsPage::_exportToExcel()
 {
     if (m_exporting)
         return;
-    m_exporting = true;
-    _updateActions();
     DatabaseService *db = &m_db;
     const QStringList labels = _categoryLabels();
-    runInBackground(
+    exportAndShare(
         this, [db, labels] { return StandardsExportService(*db).generateExcel(labels); },
-        [this](const QString &path) {
-            m_exporting = false;
+        [this](bool busy) {
+            m_exporting = busy;
             _updateActions();
-            try {
-                Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
-            } catch (const std::exception &e) {
-                SnackBar::showError(this, l10n().exportFailed(errorText(e)));
-            }
         },
-        [this](std::exception_ptr error) {
-            m_exporting = false;
-            _updateActions();
-            SnackBar::showError(this, l10n().exportFailed(exceptionText(error)));
-        });
+        ShareWhile::Idle, [](const QString &text) { return l10n().exportFailed(text); });
 }
 
 void StandardsPage::_pickAndImport()
 {
     if (m_importing)
         return;
-    QPointer<StandardsPage> self(this);
-    std::optional<QString> path;
-    try {
-        path = Platform::fileDialogs().openFile(
-            l10n().importFromExcel(), {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
-        return;
-    }
-    if (!self || !path)
+    const std::optional<QString> path = pickWorkbook(this, l10n().importFromExcel(), [](const QString &text) {
+        return QStringLiteral("Importeren mislukt: ") + text;
+    });
+    if (!path)
         return;
     _runImport(*path);
 }
@@ -551,56 +389,29 @@ void StandardsPage::_pickAndImport()
 void StandardsPage::_runImport(const QString &path)
 {
     // Imports never interleave: a second one (a file dropped meanwhile) is refused.
-    if (m_importing) {
-        SnackBar::showError(this, pick(QStringLiteral("Er loopt al een import."),
-                                       QStringLiteral("An import is already running.")));
+    if (!mayStartImport(
+            this, m_importing, path,
+            pick(QStringLiteral("Er loopt al een import."), QStringLiteral("An import is already running.")),
+            l10n().selectXlsxFile()))
         return;
-    }
-    if (!path.toLower().endsWith(QLatin1String(".xlsx"))) {
-        SnackBar::showError(this, l10n().selectXlsxFile());
-        return;
-    }
-    m_importing = true;
-    _updateActions();
     DatabaseService *db = &m_db;
-    runInBackground(
+    runImport(
         this, [db, path] { return StandardsExportService(*db).importExcel(path); },
         [this](StandardsImportResult result) {
-            m_importing = false;
             _reloadAll();
             _updateActions();
             _showImportResult(result.added, result.updated, result.skipped);
         },
-        [this](std::exception_ptr error) {
-            m_importing = false;
+        [this](bool importing) {
+            m_importing = importing;
             _updateActions();
-            SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + exceptionText(error));
-        });
+        },
+        [](const QString &text) { return QStringLiteral("Importeren mislukt: ") + text; });
 }
 
 void StandardsPage::_showImportResult(int added, int updated, int skipped)
 {
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("importResultDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(l10n().importComplete());
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 20, 24, 12);
-    auto *heading = new QLabel(l10n().importComplete(), dialog);
-    QFont font = heading->font();
-    font.setPixelSize(20);
-    heading->setFont(font);
-    layout->addWidget(heading);
-    auto *text = new QLabel(l10n().importResult(added, updated, skipped), dialog);
-    text->setObjectName(QStringLiteral("importResultText"));
-    layout->addWidget(text);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("importResultOk"));
-    ok->setProperty("variant", QStringLiteral("text"));
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog->open();
+    showImportResult(this, l10n().importComplete(), l10n().importResult(added, updated, skipped));
 }
 
 void StandardsPage::_deleteAllCategories()
@@ -614,24 +425,14 @@ void StandardsPage::_deleteAllCategories()
     }
     if (count == 0)
         return;
-    QPointer<StandardsPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n().deleteAllStandardsEverywhereTitle(),
-                                        l10n().deleteAllStandardsEverywhereConfirm(int(count)),
-                                        l10n().delete_(), l10n().cancel());
-    if (!self || !yes)
+    if (!confirmed(this, l10n().deleteAllStandardsEverywhereTitle(),
+                   l10n().deleteAllStandardsEverywhereConfirm(int(count)), l10n().delete_(), l10n().cancel()))
         return;
-    try {
-        m_db.deleteAllStandardsEverywhere();
-    } catch (const std::exception &e) {
-        qCWarning(lcStandards) << "Standaarden niet verwijderd:" << errorText(e);
-        return;
-    }
-    _reloadAll();
+    if (succeeded(lcStandards, "Standaarden niet verwijderd:", [&] { m_db.deleteAllStandardsEverywhere(); }))
+        _reloadAll();
 }
 
-void StandardsPage::resizeEvent(QResizeEvent *event)
+bool StandardsPage::isDragging() const
 {
-    QWidget::resizeEvent(event);
-    if (m_dropLayer && m_dropLayer->isVisible())
-        m_dropLayer->setGeometry(m_body->rect());
+    return m_dropLayer && m_dropLayer->isDragging();
 }

@@ -10,7 +10,8 @@
 class AppBar;
 class BusySpinner;
 class DatabaseService;
-class FileDropTarget;
+class FileDropLayer;
+class LoadingListStack;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -52,9 +53,7 @@ private:
     QString m_label;
     std::vector<Standard> m_standards;
     bool m_loading = true;
-    QStackedWidget *m_stack = nullptr;
-    QLabel *m_empty = nullptr;
-    QVBoxLayout *m_rows = nullptr;
+    LoadingListStack *m_stack = nullptr;
     QPushButton *m_addButton = nullptr;
     QPushButton *m_deleteAllButton = nullptr;
 };
@@ -80,7 +79,7 @@ public:
     QListWidget *categoryList() const { return m_categories; }
     bool isImporting() const { return m_importing; }
     bool isExporting() const { return m_exporting; }
-    bool isDragging() const { return m_dragging; }
+    bool isDragging() const;
     AppBar *appBar() const { return m_appBar; }
     QToolButton *clearAllButton() const { return m_clearAllButton; }
     QToolButton *importButton() const { return m_importButton; }
@@ -91,9 +90,6 @@ public:
     void _runImport(const QString &path);
     void _deleteAllCategories();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void _updateActions();
     void _reloadAll();
@@ -103,7 +99,6 @@ private:
     int m_selected = 0;
     bool m_importing = false;
     bool m_exporting = false;
-    bool m_dragging = false;
     AppBar *m_appBar = nullptr;
     QToolButton *m_clearAllButton = nullptr;
     QToolButton *m_importButton = nullptr;
@@ -114,6 +109,5 @@ private:
     QListWidget *m_categories = nullptr;
     QStackedWidget *m_listStack = nullptr;
     std::vector<StandardsList *> m_lists;
-    QWidget *m_dropLayer = nullptr;
-    FileDropTarget *m_dropTarget = nullptr;
+    FileDropLayer *m_dropLayer = nullptr;
 };

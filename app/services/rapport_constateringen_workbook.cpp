@@ -1,14 +1,12 @@
 #include "services/rapport_constateringen_workbook.h"
 
 #include "services/database_service.h"
+#include "services/workbook_export_file.h"
+#include "services/workbook_import_sheet.h"
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 namespace RapportConstateringenWorkbook {
 
@@ -20,9 +18,6 @@ const QString kTekst = QStringLiteral("Tekst");
 const QString kKwalificatie = QStringLiteral("Kwalificatie");
 const QString kNorm = QStringLiteral("Norm");
 const QString kToelichting = QStringLiteral("Toelichting");
-
-// A workbook larger than this is refused before it is read into memory.
-constexpr qint64 kMaxFileBytes = 200LL * 1024 * 1024;
 
 } // namespace
 
@@ -48,9 +43,11 @@ QByteArray encode(const std::vector<RapportConstatering> &constateringen)
     return workbook.encode();
 }
 
-std::vector<RapportConstatering> decode(const QByteArray &bytes)
+namespace {
+
+// The constateringen of the first sheet.
+std::vector<RapportConstatering> fromWorkbook(const XlsxWorkbook &workbook)
 {
-    const XlsxWorkbook workbook = XlsxWorkbook::decode(bytes);
     std::vector<RapportConstatering> out;
     if (workbook.sheets().empty())
         return out;
@@ -85,18 +82,17 @@ std::vector<RapportConstatering> decode(const QByteArray &bytes)
     return out;
 }
 
+} // namespace
+
+std::vector<RapportConstatering> decode(const QByteArray &bytes)
+{
+    return fromWorkbook(XlsxWorkbook::decode(bytes));
+}
+
 ImportResult importFile(DatabaseService &database, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: ") + file.errorString());
-    if (file.size() > kMaxFileBytes)
-        throw FormatException(QStringLiteral("Bestand is te groot"));
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes)
-        throw FormatException(QStringLiteral("Bestand is te groot"));
     ImportResult result;
-    for (const RapportConstatering &c : decode(bytes)) {
+    for (const RapportConstatering &c : fromWorkbook(WorkbookImportSheet::readWorkbook(path))) {
         if (database.upsertRapportConstatering(c))
             ++result.added;
         else
@@ -107,15 +103,7 @@ ImportResult importFile(DatabaseService &database, const QString &path)
 
 QString exportToFolder(const std::vector<RapportConstatering> &constateringen, const QString &folder)
 {
-    const QByteArray bytes = encode(constateringen);
-    if (!QDir().mkpath(folder))
-        throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder);
-    const QString path = QDir(folder).filePath(
-        QStringLiteral("rapport_constateringen_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + file.errorString());
-    return path;
+    return writeWorkbookExport(encode(constateringen), folder, QStringLiteral("rapport_constateringen"));
 }
 
 } // namespace RapportConstateringenWorkbook

@@ -2,24 +2,19 @@
 
 #include "models/inspection.h"
 #include "services/database_service.h"
+#include "services/workbook_export_file.h"
+#include "services/workbook_import_sheet.h"
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
 #include "utils/row_map.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QHash>
 
-#include <QSaveFile>
 #include <algorithm>
 
 namespace ReportTemplatesWorkbook {
 
 namespace {
-
-// A workbook larger than this is refused before it is read into memory.
-constexpr qint64 kMaxFileBytes = 200LL * 1024 * 1024;
 
 QString onlyModuleKeys(const QString &text)
 {
@@ -121,9 +116,11 @@ QByteArray encode(const std::vector<ReportTemplate> &templates)
     return workbook.encode();
 }
 
-std::vector<ReportTemplate> decode(const QByteArray &bytes)
+namespace {
+
+// The templates of the first sheet.
+std::vector<ReportTemplate> fromWorkbook(const XlsxWorkbook &workbook)
 {
-    const XlsxWorkbook workbook = XlsxWorkbook::decode(bytes);
     std::vector<ReportTemplate> out;
     if (workbook.sheets().empty())
         return out;
@@ -155,18 +152,17 @@ std::vector<ReportTemplate> decode(const QByteArray &bytes)
     return out;
 }
 
+} // namespace
+
+std::vector<ReportTemplate> decode(const QByteArray &bytes)
+{
+    return fromWorkbook(XlsxWorkbook::decode(bytes));
+}
+
 ImportResult importFile(DatabaseService &database, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: ") + file.errorString());
-    if (file.size() > kMaxFileBytes)
-        throw FormatException(QStringLiteral("Bestand is te groot"));
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes)
-        throw FormatException(QStringLiteral("Bestand is te groot"));
     ImportResult result;
-    for (const ReportTemplate &t : decode(bytes)) {
+    for (const ReportTemplate &t : fromWorkbook(WorkbookImportSheet::readWorkbook(path))) {
         if (database.upsertReportTemplateByType(t))
             ++result.added;
         else
@@ -177,15 +173,7 @@ ImportResult importFile(DatabaseService &database, const QString &path)
 
 QString exportToFolder(const std::vector<ReportTemplate> &templates, const QString &folder)
 {
-    const QByteArray bytes = encode(templates);
-    if (!QDir().mkpath(folder))
-        throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder);
-    const QString path = QDir(folder).filePath(
-        QStringLiteral("rapport_teksten_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + file.errorString());
-    return path;
+    return writeWorkbookExport(encode(templates), folder, QStringLiteral("rapport_teksten"));
 }
 
 } // namespace ReportTemplatesWorkbook

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "utils/background_call.h"
+#include "widgets/snack_bar.h"
+
+#include <QString>
+#include <Qt>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class BusySpinner;
+class QBoxLayout;
+class QDialog;
+class QLoggingCategory;
+class QIcon;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+// What the pages that exchange their data with a workbook share: the busy app-bar actions and the
+// buttons of their rows, the file dialog for a workbook, the start and the outcome of an import or
+// an export, the dialog after an import, the confirmation of a delete, the logging of a failed
+// write and the text of a failed background call.
+
+// The text of the failure a background call reported, for the snack bar after the action's phrase.
+QString exceptionText(std::exception_ptr error);
+
+// An app-bar tool button "<kind>Action" with the spinner "<kind>Spinner" that takes its place
+// while its work runs; the spinner starts hidden. Answers the holder of the two for the app bar.
+QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolTip, QToolButton *&button,
+                    BusySpinner *&spinner);
+
+// Asks with the confirmation dialog; true only when the user confirmed and the page is still there.
+bool confirmed(QWidget *page, const QString &title, const QString &message, const QString &confirmText,
+               const QString &cancelText);
+
+// Runs a database write or read; a failure is logged in the category as "<failure> <its text>" and
+// answers false.
+bool succeeded(const QLoggingCategory &(*category)(), const char *failure, const std::function<void()> &work);
+
+// Adds an auto-raised tool button to the row of a card or list row: its name, icon and tip, and
+// the action it runs (in the page's context) when clicked.
+QToolButton *addRowButton(QBoxLayout *row, QWidget *parent, const QString &name, const QIcon &icon,
+                          const QString &toolTip, QObject *context, std::function<void()> onClick);
+
+// Whether the import of a file may start: never while another runs, and only for an .xlsx file.
+// When it may not, the page's snack bar says why.
+bool mayStartImport(QWidget *page, bool importing, const QString &path, const QString &runningText,
+                    const QString &notWorkbookText);
+
+// Runs an import on a worker while setImporting(true) shows it running. The outcome first ends
+// that with setImporting(false); then done takes the result on the page's thread, or a failure
+// shows failureMessage(its text) in the page's snack bar.
+template <typename Work, typename Done>
+void runImport(QWidget *page, Work work, Done done, std::function<void(bool)> setImporting,
+               std::function<QString(const QString &)> failureMessage)
+{
+    setImporting(true);
+    runInBackground(
+        page, std::move(work),
+        [setImporting, done = std::move(done)](auto result) mutable {
+            setImporting(false);
+            done(std::move(result));
+        },
+        [page, setImporting, failureMessage](std::exception_ptr error) {
+            setImporting(false);
+            SnackBar::showError(page, failureMessage(exceptionText(error)));
+        });
+}
+
+// Asks for one .xlsx file. Answers none when the dialog is cancelled, when the page went away
+// meanwhile, or when the dialog failed; a failure is shown on the page in the snack bar as
+// failureMessage(its text).
+std::optional<QString> pickWorkbook(QWidget *page, const QString &title,
+                                    const std::function<QString(const QString &)> &failureMessage);
+
+// Whether a page stays busy while the written file is handed to the share sheet (and while a
+// failure is told), or leaves its busy state first.
+enum class ShareWhile { Busy, Idle };
+
+// Writes an export on a worker while setBusy(true) shows the page busy, then hands the written
+// file to the share sheet; setBusy(false) comes before or after that as shareWhile says. A failure
+// of the writing or of the share shows failureMessage(its text) in the page's snack bar.
+void exportAndShare(QWidget *page, std::function<QString()> write, std::function<void(bool)> setBusy,
+                    ShareWhile shareWhile, std::function<QString(const QString &)> failureMessage);
+
+// Titles a dialog of these pages: its window title and a large heading at the top of its
+// layout, which it answers for the rest of the dialog.
+QVBoxLayout *titledDialogLayout(QDialog *dialog, const QString &title);
+
+// Opens the window-modal dialog that reports a finished import: the heading, the text and "OK".
+void showImportResult(QWidget *page, const QString &title, const QString &text,
+                      Qt::TextFormat format = Qt::AutoText);
