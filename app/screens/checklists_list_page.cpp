@@ -8,6 +8,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/card_list_body.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/list_page_support.h"
 #include "widgets/list_row_card.h"
 #include "widgets/navigator.h"
 #include "widgets/reorderable_column.h"
@@ -32,14 +33,6 @@ Q_LOGGING_CATEGORY(lcChecklists, "rovelin.checklists")
 namespace {
 
 const QColor kRed(0xF4, 0x43, 0x36);
-
-QColor selectionTint()
-{
-    QColor tint = AppTheme::colors().primaryContainer.isValid() ? AppTheme::colors().primaryContainer
-                                                                : AppTheme::colors().primary;
-    tint.setAlphaF(0.4f);
-    return tint;
-}
 
 } // namespace
 
@@ -80,23 +73,12 @@ ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, DatabaseService &dat
     connect(m_column, &ReorderableColumn::reorderRequested, this,
             [this](int oldIndex, int newIndex) { _reorderChecklists(oldIndex, newIndex); });
     row->addWidget(m_listBody, 1);
-    m_divider = new QFrame(m_body);
-    m_divider->setObjectName(QStringLiteral("paneDivider"));
-    m_divider->setFixedWidth(1);
-    m_divider->setAttribute(Qt::WA_StyledBackground);
-    m_divider->setStyleSheet(
-        QStringLiteral("background: %1;").arg(AppTheme::colors().outline.lighter(150).name()));
-    row->addWidget(m_divider);
-    m_pane = new QWidget(m_body);
-    m_pane->setObjectName(QStringLiteral("detailPane"));
-    m_paneLayout = new QVBoxLayout(m_pane);
-    m_paneLayout->setContentsMargins(0, 0, 0, 0);
-    m_paneHint = new QLabel(QStringLiteral("Selecteer een checklijst om de details te bekijken."), m_pane);
-    m_paneHint->setObjectName(QStringLiteral("paneHint"));
-    m_paneHint->setAlignment(Qt::AlignCenter);
-    m_paneHint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    m_paneLayout->addWidget(m_paneHint);
-    row->addWidget(m_pane, 1);
+    const ListDetailPane pane = addListDetailPane(
+        m_body, row, QStringLiteral("Selecteer een checklijst om de details te bekijken."), 0);
+    m_divider = pane.divider;
+    m_pane = pane.pane;
+    m_paneLayout = pane.layout;
+    m_paneHint = pane.hint;
     layout->addWidget(m_body, 1);
     m_body->installEventFilter(this);
     _applyLayout();
@@ -150,14 +132,7 @@ void ChecklistsListPage::_applyLayout()
     const bool wide = m_body->width() >= wideFrom;
     const bool changed = wide != m_wide;
     m_wide = wide;
-    if (wide) {
-        m_listBody->setFixedWidth(listWidth);
-    } else {
-        m_listBody->setMinimumWidth(0);
-        m_listBody->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    m_divider->setVisible(wide);
-    m_pane->setVisible(wide);
+    showListSplit(wide, m_listBody, listWidth, m_divider, m_pane);
     if (changed && !m_loading) {
         _buildList(wide);
         _buildDetailPane();
@@ -224,7 +199,7 @@ void ChecklistsListPage::_buildList(bool wide)
                 screenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
             card->addTrailing(chevron);
             if (checklist.id() && checklist.id() == m_selectedId)
-                card->setTint(selectionTint());
+                card->setTint(listSelectionTint());
         }
         auto *handle = new DragHandle;
         card->addTrailing(handle);
@@ -296,7 +271,7 @@ void ChecklistsListPage::_onEditorChanged(const Checklist &checklist)
 void ChecklistsListPage::_select(std::optional<qint64> id)
 {
     m_selectedId = id;
-    const QColor tint = selectionTint();
+    const QColor tint = listSelectionTint();
     for (ListRowCard *card : cards())
         card->setTint(m_wide && id && card->property("checklistId").toLongLong() == *id ? tint : QColor());
     _buildDetailPane();

@@ -9,9 +9,9 @@
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/list_page_support.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/reorderable_column.h"
@@ -61,14 +61,6 @@ template <typename F> void guarded(const char *what, F &&action)
     } catch (const std::exception &e) {
         qCWarning(lcDefects) << what << errorText(e);
     }
-}
-
-QColor selectionTint()
-{
-    QColor tint = AppTheme::colors().primaryContainer.isValid() ? AppTheme::colors().primaryContainer
-                                                                : AppTheme::colors().primary;
-    tint.setAlphaF(0.4f);
-    return tint;
 }
 
 // The round badge of a classification: its code in white on its colour.
@@ -262,7 +254,7 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
 // The look of every card, set once on the column that holds them.
 QString DefectListCard::columnStyleSheet()
 {
-    const QColor tint = selectionTint();
+    const QColor tint = listSelectionTint();
     return QStringLiteral(
                "DefectListCard { background: %1; border: 1px solid #E0E0E0; border-radius: 12px; }"
                "DefectListCard[tinted=\"true\"] { background: rgba(%2, %3, %4, 40%); }"
@@ -585,22 +577,10 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     auto *listLayout = new QVBoxLayout(m_listColumn);
     listLayout->setContentsMargins(0, 0, 0, 0);
     m_listStack = new QStackedWidget(m_listColumn);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_listStack->addWidget(loadingPage);
-    m_empty = new QLabel(t.noDefects());
-    m_empty->setObjectName(QStringLiteral("emptyText"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
+    m_listStack->addWidget(listLoadingPage());
+    m_empty = listHintLabel(t.noDefects(), QStringLiteral("emptyText"));
     m_listStack->addWidget(m_empty);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("defectsScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = listScrollArea(QStringLiteral("defectsScroll"));
     auto *cardArea = new QWidget;
     auto *cardLayout = new QVBoxLayout(cardArea);
     cardLayout->setContentsMargins(8, 8, 8, 80);
@@ -630,20 +610,14 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     m_detailPane->setObjectName(QStringLiteral("detailPane"));
     m_detailLayout = new QVBoxLayout(m_detailPane);
     m_detailLayout->setContentsMargins(16, 16, 16, 16);
-    m_placeholder =
-        new QLabel(QStringLiteral("Selecteer een gebrek om de details te bekijken."), m_detailPane);
-    m_placeholder->setObjectName(QStringLiteral("placeholderText"));
-    m_placeholder->setAlignment(Qt::AlignCenter);
-    m_placeholder->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
+    m_placeholder = listHintLabel(QStringLiteral("Selecteer een gebrek om de details te bekijken."),
+                                  QStringLiteral("placeholderText"), m_detailPane);
     m_detailLayout->addWidget(m_placeholder);
     row->addWidget(m_detailPane, 1);
     layout->addWidget(m_content, 1);
     m_content->installEventFilter(this);
 
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     t.newDefect(), this);
-    m_fab->setObjectName(QStringLiteral("newDefectButton"));
-    m_fab->setText(t.newDefect());
+    m_fab = newRecordButton(t.newDefect(), QStringLiteral("newDefectButton"), this);
     connect(m_fab, &QPushButton::clicked, this,
             [this] { guarded("creating a defect failed:", [this] { _create(); }); });
 
@@ -835,14 +809,7 @@ void DefectsListPage::_applyLayout()
     const bool split = m_content->width() >= splitWidth;
     const bool changed = split != m_split;
     m_split = split;
-    if (split) {
-        m_listColumn->setFixedWidth(listWidth);
-    } else {
-        m_listColumn->setMinimumWidth(0);
-        m_listColumn->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    m_divider->setVisible(split);
-    m_detailPane->setVisible(split);
+    showListSplit(split, m_listColumn, listWidth, m_divider, m_detailPane);
     if (changed) {
         _updateDetailPane();
         if (!m_loading)

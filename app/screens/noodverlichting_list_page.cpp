@@ -12,11 +12,11 @@
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/chip.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/flow_layout.h"
+#include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
@@ -116,14 +116,6 @@ QPixmap dotPixmap(const QColor &color)
     return pixmap;
 }
 
-QColor selectionTint()
-{
-    const ColorScheme &colors = AppTheme::colors();
-    QColor tint = colors.primaryContainer.isValid() ? colors.primaryContainer : colors.primary;
-    tint.setAlphaF(0.4f);
-    return tint;
-}
-
 // A plain text on at most two lines, the rest cut off with an ellipsis.
 class TwoLineLabel : public QLabel
 {
@@ -178,7 +170,7 @@ private:
 QString cardStyleSheet()
 {
     const ColorScheme &colors = AppTheme::colors();
-    const QColor tint = selectionTint();
+    const QColor tint = listSelectionTint();
     return QStringLiteral(
                "NoodverlichtingListCard { background: %1; border: 1px solid #E0E0E0; border-radius: 12px; }"
                "NoodverlichtingListCard[selected=\"true\"] { background: rgba(%2, %3, %4, 40%); }"
@@ -432,17 +424,10 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
     auto *listLayout = new QVBoxLayout(m_listColumn);
     listLayout->setContentsMargins(0, 0, 0, 0);
     m_listStack = new QStackedWidget(m_listColumn);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_listStack->addWidget(loadingPage);
-    m_empty = new QLabel(QStringLiteral("Nog geen noodverlichting toegevoegd."));
-    m_empty->setObjectName(QStringLiteral("emptyText"));
-    m_empty->setAlignment(Qt::AlignCenter);
+    m_listStack->addWidget(listLoadingPage());
+    m_empty =
+        listHintLabel(QStringLiteral("Nog geen noodverlichting toegevoegd."), QStringLiteral("emptyText"));
     m_empty->setWordWrap(true);
-    m_empty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
     m_listStack->addWidget(m_empty);
 
     auto *listPage = new QWidget;
@@ -464,17 +449,11 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
     }
     listPageLayout->addWidget(m_filterBar);
     m_resultStack = new QStackedWidget(listPage);
-    m_noMatch = new QLabel(QStringLiteral("Geen noodverlichting voor dit filter."));
-    m_noMatch->setObjectName(QStringLiteral("noMatchText"));
-    m_noMatch->setAlignment(Qt::AlignCenter);
+    m_noMatch =
+        listHintLabel(QStringLiteral("Geen noodverlichting voor dit filter."), QStringLiteral("noMatchText"));
     m_noMatch->setWordWrap(true);
-    m_noMatch->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
     m_resultStack->addWidget(m_noMatch);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("noodverlichtingScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea *scroll = listScrollArea(QStringLiteral("noodverlichtingScroll"));
     auto *cardArea = new QWidget;
     auto *cardLayout = new QVBoxLayout(cardArea);
     // Room under the last card so that the floating button does not cover it.
@@ -505,21 +484,16 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
     m_detailPane->setObjectName(QStringLiteral("detailPane"));
     m_detailLayout = new QVBoxLayout(m_detailPane);
     m_detailLayout->setContentsMargins(16, 16, 16, 16);
-    m_placeholder =
-        new QLabel(QStringLiteral("Selecteer een noodverlichting om de details te bekijken."), m_detailPane);
-    m_placeholder->setObjectName(QStringLiteral("placeholderText"));
-    m_placeholder->setAlignment(Qt::AlignCenter);
+    m_placeholder = listHintLabel(QStringLiteral("Selecteer een noodverlichting om de details te bekijken."),
+                                  QStringLiteral("placeholderText"), m_detailPane);
     m_placeholder->setWordWrap(true);
-    m_placeholder->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
     m_detailLayout->addWidget(m_placeholder);
     row->addWidget(m_detailPane, 1);
     layout->addWidget(m_content, 1);
     m_content->installEventFilter(this);
 
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     QStringLiteral("Nieuwe noodverlichting"), this);
-    m_fab->setObjectName(QStringLiteral("newNoodverlichtingButton"));
-    m_fab->setText(QStringLiteral("Nieuwe noodverlichting"));
+    m_fab = newRecordButton(QStringLiteral("Nieuwe noodverlichting"),
+                            QStringLiteral("newNoodverlichtingButton"), this);
     connect(m_fab, &QPushButton::clicked, this,
             [this] { guarded("creating a unit failed:", [this] { _createInstallation(); }); });
 
@@ -707,14 +681,7 @@ void NoodverlichtingListPage::_applyLayout()
     const bool split = m_content->width() >= splitWidth;
     const bool changed = split != m_split;
     m_split = split;
-    if (split) {
-        m_listColumn->setFixedWidth(listWidth);
-    } else {
-        m_listColumn->setMinimumWidth(0);
-        m_listColumn->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    m_divider->setVisible(split);
-    m_detailPane->setVisible(split);
+    showListSplit(split, m_listColumn, listWidth, m_divider, m_detailPane);
     if (changed) {
         _buildDetailPane();
         if (!m_loading)

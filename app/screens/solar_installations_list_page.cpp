@@ -14,6 +14,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
@@ -91,10 +92,7 @@ SolarInstallationsListPage::SolarInstallationsListPage(qint64 inspectionId, QWid
     m_body->installEventFilter(this);
     layout->addWidget(m_body, 1);
 
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     l10n.newInstallation(), this);
-    m_fab->setObjectName(QStringLiteral("newInstallationButton"));
-    m_fab->setText(l10n.newInstallation());
+    m_fab = newRecordButton(l10n.newInstallation(), QStringLiteral("newInstallationButton"), this);
     connect(m_fab, &QPushButton::clicked, this, &SolarInstallationsListPage::_create);
 
     // Whatever a page on top changed is read again when it closes.
@@ -238,11 +236,7 @@ void SolarInstallationsListPage::_layoutBody()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto *scroll = new QScrollArea(m_content);
-    scroll->setObjectName(QStringLiteral("solarListScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea *scroll = listScrollArea(QStringLiteral("solarListScroll"), m_content);
     auto *listHolder = new QWidget;
     m_listLayout = new QVBoxLayout(listHolder);
     m_listLayout->setContentsMargins(0, 0, 0, 0);

@@ -7,9 +7,9 @@
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
@@ -146,8 +146,7 @@ void SwitchboardListCard::setSelected(bool selected)
 {
     m_selected = selected;
     const ColorScheme &colors = AppTheme::colors();
-    QColor tint = colors.primaryContainer.isValid() ? colors.primaryContainer : colors.primary;
-    tint.setAlphaF(0.4);
+    const QColor tint = listSelectionTint();
     const QString background =
         selected ? QStringLiteral("rgba(%1, %2, %3, 40%)").arg(tint.red()).arg(tint.green()).arg(tint.blue())
                  : colors.surface.name();
@@ -232,22 +231,10 @@ SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, QWidget *parent)
     auto *listLayout = new QVBoxLayout(m_listColumn);
     listLayout->setContentsMargins(0, 0, 0, 0);
     m_listStack = new QStackedWidget(m_listColumn);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_listStack->addWidget(loadingPage);
-    m_empty = new QLabel(t.noSwitchboards());
-    m_empty->setObjectName(QStringLiteral("emptyText"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
+    m_listStack->addWidget(listLoadingPage());
+    m_empty = listHintLabel(t.noSwitchboards(), QStringLiteral("emptyText"));
     m_listStack->addWidget(m_empty);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("switchboardsScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = listScrollArea(QStringLiteral("switchboardsScroll"));
     m_cardArea = new QWidget;
     m_cardLayout = new QVBoxLayout(m_cardArea);
     m_cardLayout->setContentsMargins(8, 8, 8, 80);
@@ -270,20 +257,14 @@ SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, QWidget *parent)
     m_detailPane->setObjectName(QStringLiteral("detailPane"));
     m_detailLayout = new QVBoxLayout(m_detailPane);
     m_detailLayout->setContentsMargins(16, 16, 16, 16);
-    m_placeholder =
-        new QLabel(QStringLiteral("Selecteer een verdeler om de details te bekijken."), m_detailPane);
-    m_placeholder->setObjectName(QStringLiteral("placeholderText"));
-    m_placeholder->setAlignment(Qt::AlignCenter);
-    m_placeholder->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
+    m_placeholder = listHintLabel(QStringLiteral("Selecteer een verdeler om de details te bekijken."),
+                                  QStringLiteral("placeholderText"), m_detailPane);
     m_detailLayout->addWidget(m_placeholder);
     row->addWidget(m_detailPane, 1);
     layout->addWidget(m_content, 1);
     m_content->installEventFilter(this);
 
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     t.newSwitchboard(), this);
-    m_fab->setObjectName(QStringLiteral("newSwitchboardButton"));
-    m_fab->setText(t.newSwitchboard());
+    m_fab = newRecordButton(t.newSwitchboard(), QStringLiteral("newSwitchboardButton"), this);
     connect(m_fab, &QPushButton::clicked, this,
             [this] { guarded("creating a switchboard failed:", [this] { _createSwitchboard(); }); });
 
@@ -383,14 +364,7 @@ void SwitchboardsListPage::_applyLayout()
     const bool split = m_content->width() >= splitWidth;
     const bool changed = split != m_split;
     m_split = split;
-    if (split) {
-        m_listColumn->setFixedWidth(listWidth);
-    } else {
-        m_listColumn->setMinimumWidth(0);
-        m_listColumn->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    m_divider->setVisible(split);
-    m_detailPane->setVisible(split);
+    showListSplit(split, m_listColumn, listWidth, m_divider, m_detailPane);
     if (changed) {
         _updateDetailPane();
         if (!m_loading)

@@ -12,9 +12,9 @@
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
@@ -59,14 +59,6 @@ namespace {
 
 const QColor kRed(0xF4, 0x43, 0x36);
 const QColor kGrey(0x9E, 0x9E, 0x9E);
-
-QColor selectionTint()
-{
-    QColor tint = AppTheme::colors().primaryContainer.isValid() ? AppTheme::colors().primaryContainer
-                                                                : AppTheme::colors().primary;
-    tint.setAlphaF(0.4f);
-    return tint;
-}
 
 QString exceptionText(const std::exception_ptr &error)
 {
@@ -242,7 +234,7 @@ void ThermogramCard::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(box, 12, 12);
     if (m_selected) {
-        painter.setBrush(selectionTint());
+        painter.setBrush(listSelectionTint());
         painter.drawRoundedRect(box, 12, 12);
     }
     painter.setBrush(Qt::NoBrush);
@@ -481,12 +473,7 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService 
     auto *listLayout = new QVBoxLayout(m_listColumn);
     listLayout->setContentsMargins(0, 0, 0, 0);
     m_listStack = new QStackedWidget(m_listColumn);
-    auto *loading = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loading), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_listStack->addWidget(loading);
+    m_listStack->addWidget(listLoadingPage());
     m_empty =
         new QLabel(QStringLiteral("Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een gewone "
                                   "foto toe via \"Nieuw thermogram\"."));
@@ -514,31 +501,17 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService 
     m_listStack->addWidget(m_scroll);
     listLayout->addWidget(m_listStack);
     row->addWidget(m_listColumn, 1);
-    m_divider = new QFrame(m_body);
-    m_divider->setObjectName(QStringLiteral("paneDivider"));
-    m_divider->setFixedWidth(1);
-    m_divider->setAttribute(Qt::WA_StyledBackground);
-    m_divider->setStyleSheet(
-        QStringLiteral("background: %1;").arg(AppTheme::colors().outline.lighter(150).name()));
-    row->addWidget(m_divider);
-    m_pane = new QWidget(m_body);
-    m_pane->setObjectName(QStringLiteral("detailPane"));
-    m_paneLayout = new QVBoxLayout(m_pane);
-    m_paneLayout->setContentsMargins(16, 16, 16, 16);
-    m_paneHint = new QLabel(QStringLiteral("Selecteer een thermogram om de details te bekijken."), m_pane);
-    m_paneHint->setObjectName(QStringLiteral("paneHint"));
-    m_paneHint->setAlignment(Qt::AlignCenter);
-    m_paneHint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    m_paneLayout->addWidget(m_paneHint);
-    row->addWidget(m_pane, 1);
+    const ListDetailPane pane = addListDetailPane(
+        m_body, row, QStringLiteral("Selecteer een thermogram om de details te bekijken."), 16);
+    m_divider = pane.divider;
+    m_pane = pane.pane;
+    m_paneLayout = pane.layout;
+    m_paneHint = pane.hint;
     layout->addWidget(m_body, 1);
     m_body->installEventFilter(this);
 
     // 6. "Nieuw thermogram".
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     QStringLiteral("Nieuw thermogram"), this);
-    m_fab->setObjectName(QStringLiteral("newThermogramButton"));
-    m_fab->setText(QStringLiteral("Nieuw thermogram"));
+    m_fab = newRecordButton(QStringLiteral("Nieuw thermogram"), QStringLiteral("newThermogramButton"), this);
     connect(m_fab, &QPushButton::clicked, this, [this] { _create(); });
 
     _updateCameraButtons();
@@ -576,14 +549,7 @@ void ThermografieListPage::_applyLayout()
         m_laidOut = true;
     const bool changed = split != m_split || first;
     m_split = split;
-    if (split) {
-        m_listColumn->setFixedWidth(listWidth);
-    } else {
-        m_listColumn->setMinimumWidth(0);
-        m_listColumn->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    m_divider->setVisible(split);
-    m_pane->setVisible(split);
+    showListSplit(split, m_listColumn, listWidth, m_divider, m_pane);
     if (changed && !m_loading) {
         _buildList();
         _buildDetailPane();

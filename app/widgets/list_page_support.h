@@ -1,0 +1,84 @@
+#pragma once
+
+#include "widgets/reorderable_column.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class FloatingActionButton;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+// Parts that the list pages of an inspection share: the pages of their list stack, the split
+// view that puts the editor of the chosen record beside the list, the floating "new" button,
+// and the bookkeeping of cards in a ReorderableColumn.
+
+// The tint of the chosen card: the theme's primary container (or primary) at 40 % opacity.
+QColor listSelectionTint();
+
+// The page of a list stack shown while the records load: a spinner in the middle.
+QWidget *listLoadingPage();
+
+// A grey centred line in 15 pixels, as the empty text of a list or the hint of its detail pane.
+QLabel *listHintLabel(const QString &text, const QString &objectName, QWidget *parent = nullptr);
+
+// The scroll area around the cards: no frame, its content as wide as the view, no horizontal bar.
+QScrollArea *listScrollArea(const QString &objectName, QWidget *parent = nullptr);
+
+// Shows the split view or the list alone. Split, the list column keeps listWidth and the divider
+// and the detail pane stand beside it; else the list column takes the whole width and the other
+// two are hidden.
+void showListSplit(bool split, QWidget *listColumn, int listWidth, QWidget *divider, QWidget *detailPane);
+
+// The divider and the detail pane of a split view, as added to the body's row after the list.
+struct ListDetailPane
+{
+    QFrame *divider = nullptr;
+    QWidget *pane = nullptr;
+    QVBoxLayout *layout = nullptr;
+    QLabel *hint = nullptr; // shown while no record is chosen
+};
+// Adds a thin divider in the outline colour ("paneDivider") and the pane ("detailPane") with the
+// given margins, which holds a grey hint ("paneHint") until an editor takes its place.
+ListDetailPane addListDetailPane(QWidget *body, QHBoxLayout *row, const QString &hint, int margin);
+
+// The floating button that makes a new record: the add icon and the text as label and tip.
+FloatingActionButton *newRecordButton(const QString &text, const QString &objectName, QWidget *page);
+
+// The rows of the column that are cards of the given type, top to bottom.
+template <typename Card> QList<Card *> cardsIn(const ReorderableColumn *column)
+{
+    QList<Card *> out;
+    for (QWidget *row : column->rows())
+        if (auto *card = qobject_cast<Card *>(row))
+            out.append(card);
+    return out;
+}
+
+// Moves the record at oldIndex to the drop position a ReorderableColumn reports (0 … count,
+// counted before the move). Answers false, and moves nothing, when either is out of range.
+template <typename Record> bool moveRecord(std::vector<Record> &records, int oldIndex, int dropIndex)
+{
+    const int count = int(records.size());
+    if (oldIndex < 0 || oldIndex >= count || dropIndex < 0 || dropIndex > count)
+        return false;
+    if (oldIndex < dropIndex)
+        --dropIndex;
+    const Record moved = records[std::size_t(oldIndex)];
+    records.erase(records.begin() + oldIndex);
+    records.insert(records.begin() + dropIndex, moved);
+    return true;
+}
+
+// Pushes the page that makePage builds onto the navigator of `from`, and runs onReturn when it
+// is popped while `from` still stands. Answers false, and builds no page, without a navigator.
+bool pushListDetailPage(QWidget *from, const std::function<QWidget *()> &makePage,
+                        std::function<void()> onReturn);
