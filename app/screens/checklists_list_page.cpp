@@ -10,7 +10,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/list_page_support.h"
 #include "widgets/list_row_card.h"
-#include "widgets/navigator.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
@@ -97,11 +96,7 @@ QWidget *ChecklistsListPage::emptyView() const
 
 QList<ListRowCard *> ChecklistsListPage::cards() const
 {
-    QList<ListRowCard *> out;
-    for (QWidget *row : m_column->rows())
-        if (auto *card = qobject_cast<ListRowCard *>(row))
-            out.append(card);
-    return out;
+    return cardsIn<ListRowCard>(m_column);
 }
 
 QString ChecklistsListPage::titleOf(const Checklist &checklist)
@@ -289,14 +284,8 @@ void ChecklistsListPage::_tap(const Checklist &checklist)
 
 void ChecklistsListPage::_openPage(qint64 id)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    QPointer<ChecklistsListPage> self(this);
-    navigator->push(new ChecklistDetailPage(m_inspectionId, id, m_db), this, [self](const QVariant &) {
-        if (self)
-            self->_load();
-    });
+    pushListDetailPage(
+        this, [this, id] { return new ChecklistDetailPage(m_inspectionId, id, m_db); }, [this] { _load(); });
 }
 
 void ChecklistsListPage::_afterCreate(qint64 id, bool wide)
@@ -368,14 +357,8 @@ void ChecklistsListPage::_loadFromTemplate()
 
 void ChecklistsListPage::_reorderChecklists(int oldIndex, int newIndex)
 {
-    const int count = int(m_checklists.size());
-    if (oldIndex < 0 || oldIndex >= count || newIndex < 0 || newIndex > count)
+    if (!moveRecord(m_checklists, oldIndex, newIndex))
         return;
-    if (oldIndex < newIndex)
-        --newIndex;
-    const Checklist moved = m_checklists[size_t(oldIndex)];
-    m_checklists.erase(m_checklists.begin() + oldIndex);
-    m_checklists.insert(m_checklists.begin() + newIndex, moved);
     // The records shown carry their new positions, so that the editor in the pane stores the
     // order the list now has and never the one it loaded.
     std::vector<qint64> ids;

@@ -13,7 +13,6 @@
 #include "widgets/floating_action_button.h"
 #include "widgets/list_page_support.h"
 #include "widgets/navigation_bar.h"
-#include "widgets/navigator.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 
@@ -645,11 +644,7 @@ qint64 DefectsListPage::numberOf(qint64 defectId) const
 
 QList<DefectListCard *> DefectsListPage::cards() const
 {
-    QList<DefectListCard *> out;
-    for (QWidget *row : m_column->rows())
-        if (auto *c = qobject_cast<DefectListCard *>(row))
-            out << c;
-    return out;
+    return cardsIn<DefectListCard>(m_column);
 }
 
 DefectListCard *DefectsListPage::card(qint64 defectId) const
@@ -884,16 +879,11 @@ void DefectsListPage::_onSaved(const Defect &saved)
 
 void DefectsListPage::_pushAndReload(QWidget *page)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator) {
+    const bool pushed = pushListDetailPage(
+        this, [page] { return page; },
+        [this] { guarded("loading the defects failed:", [this] { _loadData(); }); });
+    if (!pushed)
         delete page;
-        return;
-    }
-    QPointer<DefectsListPage> self(this);
-    navigator->push(page, this, [self](const QVariant &) {
-        if (self)
-            guarded("loading the defects failed:", [&] { self->_loadData(); });
-    });
 }
 
 void DefectsListPage::_tap(qint64 defectId)
@@ -941,14 +931,8 @@ void DefectsListPage::_create()
 
 void DefectsListPage::_reorderDefects(int oldIndex, int dropIndex)
 {
-    const int count = int(m_defects.size());
-    if (!_canDrag() || oldIndex < 0 || oldIndex >= count || dropIndex < 0 || dropIndex > count)
+    if (!_canDrag() || !moveRecord(m_defects, oldIndex, dropIndex))
         return;
-    if (oldIndex < dropIndex)
-        dropIndex -= 1;
-    const Defect moved = m_defects[std::size_t(oldIndex)];
-    m_defects.erase(m_defects.begin() + oldIndex);
-    m_defects.insert(m_defects.begin() + dropIndex, moved);
     _rebuildList();
     std::vector<qint64> ids;
     for (const Defect &d : m_defects)

@@ -558,11 +558,7 @@ FilterChip *NoodverlichtingListPage::filterChip(const QString &key) const
 
 QList<NoodverlichtingListCard *> NoodverlichtingListPage::cards() const
 {
-    QList<NoodverlichtingListCard *> out;
-    for (QWidget *row : m_column->rows())
-        if (auto *c = qobject_cast<NoodverlichtingListCard *>(row))
-            out.append(c);
-    return out;
+    return cardsIn<NoodverlichtingListCard>(m_column);
 }
 
 NoodverlichtingDetailView *NoodverlichtingListPage::detailView() const
@@ -797,14 +793,9 @@ void NoodverlichtingListPage::_tap(qint64 unitId)
 
 void NoodverlichtingListPage::_openDetailPage(qint64 unitId)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    const QPointer<NoodverlichtingListPage> self(this);
-    navigator->push(new NoodverlichtingDetailPage(unitId, m_inspectionId), this, [self](const QVariant &) {
-        if (self)
-            self->_loadData();
-    });
+    pushListDetailPage(
+        this, [this, unitId] { return new NoodverlichtingDetailPage(unitId, m_inspectionId); },
+        [this] { _loadData(); });
 }
 
 void NoodverlichtingListPage::_createInstallation()
@@ -869,14 +860,8 @@ void NoodverlichtingListPage::_deleteAllInstallations()
 
 void NoodverlichtingListPage::_reorderInstallations(int oldIndex, int newIndex)
 {
-    const int count = int(m_installations.size());
-    if (!m_filters.empty() || oldIndex < 0 || oldIndex >= count || newIndex < 0 || newIndex > count)
+    if (!m_filters.empty() || !moveRecord(m_installations, oldIndex, newIndex))
         return;
-    if (oldIndex < newIndex)
-        --newIndex;
-    const NoodverlichtingInstallation moved = m_installations[size_t(oldIndex)];
-    m_installations.erase(m_installations.begin() + oldIndex);
-    m_installations.insert(m_installations.begin() + newIndex, moved);
     // The list shows the new order at once; then the order is stored.
     _buildList();
     std::vector<qint64> ids;

@@ -12,7 +12,6 @@
 #include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
-#include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 
 #include <QHBoxLayout>
@@ -425,14 +424,7 @@ void SwitchboardsListPage::_tap(qint64 switchboardId)
         _select(switchboardId);
         return;
     }
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    QPointer<SwitchboardsListPage> self(this);
-    navigator->push(new SwitchboardDetailPage(switchboardId, m_inspectionId), this, [self](const QVariant &) {
-        if (self)
-            guarded("loading the switchboards failed:", [&] { self->_loadData(); });
-    });
+    _openDetailPage(switchboardId);
 }
 
 void SwitchboardsListPage::_createSwitchboard()
@@ -449,11 +441,14 @@ void SwitchboardsListPage::_createSwitchboard()
         _select(id);
         return;
     }
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new SwitchboardDetailPage(id, m_inspectionId), this, [self](const QVariant &) {
-            if (self)
-                guarded("loading the switchboards failed:", [&] { self->_loadData(); });
-        });
+    _openDetailPage(id);
+}
+
+void SwitchboardsListPage::_openDetailPage(qint64 switchboardId)
+{
+    pushListDetailPage(
+        this, [this, switchboardId] { return new SwitchboardDetailPage(switchboardId, m_inspectionId); },
+        [this] { guarded("loading the switchboards failed:", [this] { _loadData(); }); });
 }
 
 void SwitchboardsListPage::_reorderSwitchboards(int oldIndex, int dropIndex)

@@ -13,8 +13,8 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/file_card.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
-#include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/text_input_dialog.h"
 
@@ -158,14 +158,10 @@ void TekeningenListPage::_pickAndAdd()
 
 void TekeningenListPage::_openTekening(const Tekening &tekening)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator || !tekening.id())
+    if (!tekening.id())
         return;
-    QPointer<TekeningenListPage> self(this);
-    navigator->push(new TekeningDetailPage(tekening, m_db), this, [self](const QVariant &) {
-        if (self)
-            self->_load();
-    });
+    pushListDetailPage(
+        this, [this, tekening] { return new TekeningDetailPage(tekening, m_db); }, [this] { _load(); });
 }
 
 void TekeningenListPage::_renameTekening(const Tekening &tekening)

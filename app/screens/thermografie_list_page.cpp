@@ -17,7 +17,6 @@
 #include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
-#include "widgets/navigator.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
@@ -599,11 +598,7 @@ void ThermografieListPage::_loadData()
 
 QList<ThermogramCard *> ThermografieListPage::cards() const
 {
-    QList<ThermogramCard *> out;
-    for (QWidget *row : m_column->rows())
-        if (auto *card = qobject_cast<ThermogramCard *>(row))
-            out.append(card);
-    return out;
+    return cardsIn<ThermogramCard>(m_column);
 }
 
 ThermogramCard *ThermografieListPage::card(qint64 thermogramId) const
@@ -747,14 +742,8 @@ void ThermografieListPage::_tap(qint64 thermogramId)
 
 void ThermografieListPage::_openPage(qint64 id)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    QPointer<ThermografieListPage> self(this);
-    navigator->push(new ThermogramDetailPage(id, m_inspectionId, m_db), this, [self](const QVariant &) {
-        if (self)
-            self->_loadData();
-    });
+    pushListDetailPage(
+        this, [this, id] { return new ThermogramDetailPage(id, m_inspectionId, m_db); }, [this] { _loadData(); });
 }
 
 void ThermografieListPage::_showFailure(const QString &phrase, const QString &message)
@@ -797,14 +786,8 @@ void ThermografieListPage::_create()
 
 void ThermografieListPage::_reorder(int oldIndex, int newIndex)
 {
-    const int count = int(m_thermograms.size());
-    if (oldIndex < 0 || oldIndex >= count || newIndex < 0 || newIndex > count)
+    if (!moveRecord(m_thermograms, oldIndex, newIndex))
         return;
-    if (oldIndex < newIndex)
-        --newIndex;
-    const Thermogram moved = m_thermograms[size_t(oldIndex)];
-    m_thermograms.erase(m_thermograms.begin() + oldIndex);
-    m_thermograms.insert(m_thermograms.begin() + newIndex, moved);
     std::vector<qint64> ids;
     for (const Thermogram &t : m_thermograms)
         if (t.id())
