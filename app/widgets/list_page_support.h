@@ -9,7 +9,10 @@
 #include <functional>
 #include <vector>
 
+class AppBar;
+class CardListBody;
 class FloatingActionButton;
+class QIcon;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -52,6 +55,24 @@ ListDetailPane addListDetailPane(QWidget *body, QHBoxLayout *row, const QString 
 
 // The floating button that makes a new record: the add icon and the text as label and tip.
 FloatingActionButton *newRecordButton(const QString &text, const QString &objectName, QWidget *page);
+
+// The frame of a page that lists files as cards: the app bar with its add action
+// ("appBarAdd"), the card body with an empty state that offers the same action, and a floating
+// add button ("addFab"), hidden until the page has cards. All three run onAdd.
+struct FileListFrame
+{
+    AppBar *appBar = nullptr;
+    CardListBody *body = nullptr;
+    FloatingActionButton *fab = nullptr;
+};
+FileListFrame buildFileListFrame(QWidget *page, const QString &title, const QString &addText,
+                                 const QIcon &emptyIcon, const QString &emptyLine, const QString &emptyHint,
+                                 const std::function<void()> &onAdd);
+
+// Copies a chosen file into the folder of that name under the documents directory, named by the
+// current time in milliseconds and the suffix (".pdf"); answers the new path. Throws when the
+// folder cannot be made or the copy fails.
+QString copyIntoDocumentsFolder(const QString &folderName, const QString &chosen, const QString &suffix);
 
 // The rows of the column that are cards of the given type, top to bottom.
 template <typename Card> QList<Card *> cardsIn(const ReorderableColumn *column)
