@@ -73,7 +73,11 @@ ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, DatabaseService &dat
             [this](int oldIndex, int newIndex) { _reorderChecklists(oldIndex, newIndex); });
     row->addWidget(m_listBody, 1);
     const ListDetailPane pane = addListDetailPane(
-        m_body, row, QStringLiteral("Selecteer een checklijst om de details te bekijken."), 0);
+        m_body, row, QStringLiteral("paneDivider"), AppTheme::colors().outline.lighter(150).name(), 0,
+        [](QWidget *parent) {
+            return listPaneHint(QStringLiteral("Selecteer een checklijst om de details te bekijken."),
+                                parent);
+        });
     m_divider = pane.divider;
     m_pane = pane.pane;
     m_paneLayout = pane.layout;

@@ -248,18 +248,12 @@ SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, QWidget *parent)
     listLayout->addWidget(m_listStack);
     row->addWidget(m_listColumn, 1);
 
-    m_divider = new QFrame(m_content);
-    m_divider->setFixedWidth(1);
-    m_divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-    row->addWidget(m_divider);
-    m_detailPane = new QWidget(m_content);
-    m_detailPane->setObjectName(QStringLiteral("detailPane"));
-    m_detailLayout = new QVBoxLayout(m_detailPane);
-    m_detailLayout->setContentsMargins(16, 16, 16, 16);
-    m_placeholder = listHintLabel(QStringLiteral("Selecteer een verdeler om de details te bekijken."),
-                                  QStringLiteral("placeholderText"), m_detailPane);
-    m_detailLayout->addWidget(m_placeholder);
-    row->addWidget(m_detailPane, 1);
+    const ListDetailPane pane = addListEditorPane(
+        m_content, row, QString(), QStringLiteral("Selecteer een verdeler om de details te bekijken."));
+    m_divider = pane.divider;
+    m_detailPane = pane.pane;
+    m_detailLayout = pane.layout;
+    m_placeholder = pane.hint;
     layout->addWidget(m_content, 1);
     m_content->installEventFilter(this);
 

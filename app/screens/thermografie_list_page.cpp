@@ -501,7 +501,11 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService 
     listLayout->addWidget(m_listStack);
     row->addWidget(m_listColumn, 1);
     const ListDetailPane pane = addListDetailPane(
-        m_body, row, QStringLiteral("Selecteer een thermogram om de details te bekijken."), 16);
+        m_body, row, QStringLiteral("paneDivider"), AppTheme::colors().outline.lighter(150).name(), 16,
+        [](QWidget *parent) {
+            return listPaneHint(QStringLiteral("Selecteer een thermogram om de details te bekijken."),
+                                parent);
+        });
     m_divider = pane.divider;
     m_pane = pane.pane;
     m_paneLayout = pane.layout;

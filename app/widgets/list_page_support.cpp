@@ -70,27 +70,43 @@ void showListSplit(bool split, QWidget *listColumn, int listWidth, QWidget *divi
     detailPane->setVisible(split);
 }
 
-ListDetailPane addListDetailPane(QWidget *body, QHBoxLayout *row, const QString &hint, int margin)
+ListDetailPane addListDetailPane(QWidget *body, QHBoxLayout *row, const QString &dividerName,
+                                 const QString &dividerColor, int margin,
+                                 const std::function<QLabel *(QWidget *pane)> &makeHint)
 {
     ListDetailPane out;
     out.divider = new QFrame(body);
-    out.divider->setObjectName(QStringLiteral("paneDivider"));
+    if (!dividerName.isEmpty())
+        out.divider->setObjectName(dividerName);
     out.divider->setFixedWidth(1);
     out.divider->setAttribute(Qt::WA_StyledBackground);
-    out.divider->setStyleSheet(
-        QStringLiteral("background: %1;").arg(AppTheme::colors().outline.lighter(150).name()));
+    out.divider->setStyleSheet(QStringLiteral("background: %1;").arg(dividerColor));
     row->addWidget(out.divider);
     out.pane = new QWidget(body);
     out.pane->setObjectName(QStringLiteral("detailPane"));
     out.layout = new QVBoxLayout(out.pane);
     out.layout->setContentsMargins(margin, margin, margin, margin);
-    out.hint = new QLabel(hint, out.pane);
-    out.hint->setObjectName(QStringLiteral("paneHint"));
-    out.hint->setAlignment(Qt::AlignCenter);
-    out.hint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    out.hint = makeHint(out.pane);
     out.layout->addWidget(out.hint);
     row->addWidget(out.pane, 1);
     return out;
+}
+
+ListDetailPane addListEditorPane(QWidget *body, QHBoxLayout *row, const QString &dividerName,
+                                 const QString &placeholder)
+{
+    return addListDetailPane(body, row, dividerName, QStringLiteral("#E0E0E0"), 16, [&](QWidget *pane) {
+        return listHintLabel(placeholder, QStringLiteral("placeholderText"), pane);
+    });
+}
+
+QLabel *listPaneHint(const QString &text, QWidget *pane)
+{
+    auto *hint = new QLabel(text, pane);
+    hint->setObjectName(QStringLiteral("paneHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    return hint;
 }
 
 FloatingActionButton *newRecordButton(const QString &text, const QString &objectName, QWidget *page)

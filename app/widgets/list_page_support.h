@@ -49,9 +49,20 @@ struct ListDetailPane
     QVBoxLayout *layout = nullptr;
     QLabel *hint = nullptr; // shown while no record is chosen
 };
-// Adds a thin divider in the outline colour ("paneDivider") and the pane ("detailPane") with the
-// given margins, which holds a grey hint ("paneHint") until an editor takes its place.
-ListDetailPane addListDetailPane(QWidget *body, QHBoxLayout *row, const QString &hint, int margin);
+// Adds a divider one pixel wide in the given colour (named dividerName unless that is empty) and
+// the pane ("detailPane") with the given margins, which holds the hint that makeHint makes for
+// it until an editor takes its place.
+ListDetailPane addListDetailPane(QWidget *body, QHBoxLayout *row, const QString &dividerName,
+                                 const QString &dividerColor, int margin,
+                                 const std::function<QLabel *(QWidget *pane)> &makeHint);
+
+// The same in the light grey look: a divider in #E0E0E0, margins of 16 and the placeholder of
+// listHintLabel ("placeholderText").
+ListDetailPane addListEditorPane(QWidget *body, QHBoxLayout *row, const QString &dividerName,
+                                 const QString &placeholder);
+
+// The hint of a detail pane in the outline look: grey and centred, named "paneHint".
+QLabel *listPaneHint(const QString &text, QWidget *pane);
 
 // The floating button that makes a new record: the add icon and the text as label and tip.
 FloatingActionButton *newRecordButton(const QString &text, const QString &objectName, QWidget *page);
