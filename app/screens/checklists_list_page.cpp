@@ -128,12 +128,8 @@ bool ChecklistsListPage::eventFilter(QObject *watched, QEvent *event)
 
 void ChecklistsListPage::_applyLayout()
 {
-    const bool wide = m_body->width() >= wideFrom;
-    const bool changed = wide != m_wide;
-    m_wide = wide;
-    showListSplit(wide, m_listBody, listWidth, m_divider, m_pane);
-    if (changed && !m_loading) {
-        _buildList(wide);
+    if (updateListSplit(m_wide, m_body, wideFrom, m_listBody, listWidth, m_divider, m_pane) && !m_loading) {
+        _buildList(m_wide);
         _buildDetailPane();
     }
 }

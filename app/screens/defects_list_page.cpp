@@ -794,11 +794,7 @@ void DefectsListPage::_updateBars()
 
 void DefectsListPage::_applyLayout()
 {
-    const bool split = m_content->width() >= splitWidth;
-    const bool changed = split != m_split;
-    m_split = split;
-    showListSplit(split, m_listColumn, listWidth, m_divider, m_detailPane);
-    if (changed) {
+    if (updateListSplit(m_split, m_content, splitWidth, m_listColumn, listWidth, m_divider, m_detailPane)) {
         _updateDetailPane();
         if (!m_loading)
             _rebuildList();

@@ -667,11 +667,7 @@ void NoodverlichtingListPage::_buildList()
 
 void NoodverlichtingListPage::_applyLayout()
 {
-    const bool split = m_content->width() >= splitWidth;
-    const bool changed = split != m_split;
-    m_split = split;
-    showListSplit(split, m_listColumn, listWidth, m_divider, m_detailPane);
-    if (changed) {
+    if (updateListSplit(m_split, m_content, splitWidth, m_listColumn, listWidth, m_divider, m_detailPane)) {
         _buildDetailPane();
         if (!m_loading)
             _buildList();

@@ -545,15 +545,13 @@ bool ThermografieListPage::_windowIsWide() const
 
 void ThermografieListPage::_applyLayout()
 {
-    const bool split = m_body->width() >= splitWidth;
     // The cards are made once the page has its width, not before and again after.
     const bool first = !m_laidOut && m_body->width() > 0 && m_body->isVisible();
     if (first)
         m_laidOut = true;
-    const bool changed = split != m_split || first;
-    m_split = split;
-    showListSplit(split, m_listColumn, listWidth, m_divider, m_pane);
-    if (changed && !m_loading) {
+    const bool changed =
+        updateListSplit(m_split, m_body, splitWidth, m_listColumn, listWidth, m_divider, m_pane);
+    if ((changed || first) && !m_loading) {
         _buildList();
         _buildDetailPane();
     }
@@ -747,7 +745,8 @@ void ThermografieListPage::_tap(qint64 thermogramId)
 void ThermografieListPage::_openPage(qint64 id)
 {
     pushListDetailPage(
-        this, [this, id] { return new ThermogramDetailPage(id, m_inspectionId, m_db); }, [this] { _loadData(); });
+        this, [this, id] { return new ThermogramDetailPage(id, m_inspectionId, m_db); },
+        [this] { _loadData(); });
 }
 
 void ThermografieListPage::_showFailure(const QString &phrase, const QString &message)

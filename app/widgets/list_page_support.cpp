@@ -58,18 +58,6 @@ QScrollArea *listScrollArea(const QString &objectName, QWidget *parent)
     return scroll;
 }
 
-void showListSplit(bool split, QWidget *listColumn, int listWidth, QWidget *divider, QWidget *detailPane)
-{
-    if (split) {
-        listColumn->setFixedWidth(listWidth);
-    } else {
-        listColumn->setMinimumWidth(0);
-        listColumn->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    divider->setVisible(split);
-    detailPane->setVisible(split);
-}
-
 ListDetailPane addListDetailPane(QWidget *body, QHBoxLayout *row, const QString &dividerName,
                                  const QString &dividerColor, int margin,
                                  const std::function<QLabel *(QWidget *pane)> &makeHint)
@@ -107,6 +95,23 @@ QLabel *listPaneHint(const QString &text, QWidget *pane)
     hint->setAlignment(Qt::AlignCenter);
     hint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     return hint;
+}
+
+bool updateListSplit(bool &split, const QWidget *content, int splitWidth, QWidget *listColumn, int listWidth,
+                     QWidget *divider, QWidget *detailPane)
+{
+    const bool wanted = content->width() >= splitWidth;
+    const bool changed = wanted != split;
+    split = wanted;
+    if (split) {
+        listColumn->setFixedWidth(listWidth);
+    } else {
+        listColumn->setMinimumWidth(0);
+        listColumn->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    divider->setVisible(split);
+    detailPane->setVisible(split);
+    return changed;
 }
 
 FloatingActionButton *newRecordButton(const QString &text, const QString &objectName, QWidget *page)

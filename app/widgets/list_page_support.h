@@ -36,10 +36,11 @@ QLabel *listHintLabel(const QString &text, const QString &objectName, QWidget *p
 // The scroll area around the cards: no frame, its content as wide as the view, no horizontal bar.
 QScrollArea *listScrollArea(const QString &objectName, QWidget *parent = nullptr);
 
-// Shows the split view or the list alone. Split, the list column keeps listWidth and the divider
-// and the detail pane stand beside it; else the list column takes the whole width and the other
-// two are hidden.
-void showListSplit(bool split, QWidget *listColumn, int listWidth, QWidget *divider, QWidget *detailPane);
+// Sets `split` to whether the content is at least splitWidth wide and shows the view to match:
+// split, the list column keeps listWidth with the divider and the detail pane beside it; else the
+// list column takes the whole width and the other two are hidden. Answers whether `split` changed.
+bool updateListSplit(bool &split, const QWidget *content, int splitWidth, QWidget *listColumn, int listWidth,
+                     QWidget *divider, QWidget *detailPane);
 
 // The divider and the detail pane of a split view, as added to the body's row after the list.
 struct ListDetailPane
