@@ -136,40 +136,41 @@ SolarInverterDetailView *SolarInstallationsListPage::inverterEditor() const
     return m_inverterEditor;
 }
 
-QWidget *SolarInstallationsListPage::installationCard(qint64 id) const
+template <typename Part>
+Part *SolarInstallationsListPage::_cardPart(qint64 id, Part *InstallationWidgets::*part) const
 {
     const auto it = m_cards.find(id);
-    return it == m_cards.end() ? nullptr : it->second.card;
+    return it == m_cards.end() ? nullptr : it->second.*part;
+}
+
+QWidget *SolarInstallationsListPage::installationCard(qint64 id) const
+{
+    return _cardPart(id, &InstallationWidgets::card);
 }
 
 QLabel *SolarInstallationsListPage::installationTitleLabel(qint64 id) const
 {
-    const auto it = m_cards.find(id);
-    return it == m_cards.end() ? nullptr : it->second.title;
+    return _cardPart(id, &InstallationWidgets::title);
 }
 
 QLabel *SolarInstallationsListPage::installationSubtitleLabel(qint64 id) const
 {
-    const auto it = m_cards.find(id);
-    return it == m_cards.end() ? nullptr : it->second.subtitle;
+    return _cardPart(id, &InstallationWidgets::subtitle);
 }
 
 QWidget *SolarInstallationsListPage::duplicateMarker(qint64 id) const
 {
-    const auto it = m_cards.find(id);
-    return it == m_cards.end() ? nullptr : it->second.marker;
+    return _cardPart(id, &InstallationWidgets::marker);
 }
 
 QWidget *SolarInstallationsListPage::installationDeleteButton(qint64 id) const
 {
-    const auto it = m_cards.find(id);
-    return it == m_cards.end() ? nullptr : it->second.remove;
+    return _cardPart(id, &InstallationWidgets::remove);
 }
 
 QWidget *SolarInstallationsListPage::editButton(qint64 id) const
 {
-    const auto it = m_cards.find(id);
-    return it == m_cards.end() ? nullptr : it->second.edit;
+    return _cardPart(id, &InstallationWidgets::edit);
 }
 
 SolarInverterTile *SolarInstallationsListPage::inverterTile(qint64 id) const
@@ -190,32 +191,31 @@ bool SolarInstallationsListPage::eventFilter(QObject *watched, QEvent *event)
         // Enter or Space on a focused installation acts as a click.
         const int key = static_cast<QKeyEvent *>(event)->key();
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-            if (const QVariant id = widget->property(kTapSelect); id.isValid()) {
-                selectInstallation(id.toLongLong());
-                return true;
-            }
-            if (const QVariant id = widget->property(kTapToggle); id.isValid()) {
-                toggleExpanded(id.toLongLong());
-                return true;
-            }
-        }
+        if (widget && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+            _activate(widget))
+            return true;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         auto *widget = qobject_cast<QWidget *>(watched);
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (widget && mouse->button() == Qt::LeftButton &&
-            widget->rect().contains(mouse->position().toPoint())) {
-            if (const QVariant id = widget->property(kTapSelect); id.isValid()) {
-                selectInstallation(id.toLongLong());
-                return true;
-            }
-            if (const QVariant id = widget->property(kTapToggle); id.isValid()) {
-                toggleExpanded(id.toLongLong());
-                return true;
-            }
-        }
+            widget->rect().contains(mouse->position().toPoint()) && _activate(widget))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A tap on an installation's tile selects it; one on its header opens or closes it.
+bool SolarInstallationsListPage::_activate(QWidget *widget)
+{
+    if (const QVariant id = widget->property(kTapSelect); id.isValid()) {
+        selectInstallation(id.toLongLong());
+        return true;
+    }
+    if (const QVariant id = widget->property(kTapToggle); id.isValid()) {
+        toggleExpanded(id.toLongLong());
+        return true;
+    }
+    return false;
 }
 
 // The frame of the body for its width: the split view or the full list.
