@@ -569,14 +569,10 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("defectsContent"));
-    auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_listColumn = new QWidget(m_content);
-    auto *listLayout = new QVBoxLayout(m_listColumn);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listStack = new QStackedWidget(m_listColumn);
-    m_listStack->addWidget(listLoadingPage());
+    const ListColumn list = addListColumn(m_content);
+    QHBoxLayout *row = list.row;
+    m_listColumn = list.column;
+    m_listStack = list.stack;
     m_empty = listHintLabel(t.noDefects(), QStringLiteral("emptyText"));
     m_listStack->addWidget(m_empty);
     m_scroll = listScrollArea(QStringLiteral("defectsScroll"));
@@ -597,8 +593,6 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     cardLayout->addStretch(1);
     m_scroll->setWidget(cardArea);
     m_listStack->addWidget(m_scroll);
-    listLayout->addWidget(m_listStack);
-    row->addWidget(m_listColumn, 1);
 
     const ListDetailPane pane = addListEditorPane(
         m_content, row, QString(), QStringLiteral("Selecteer een gebrek om de details te bekijken."));

@@ -414,17 +414,12 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("noodverlichtingContent"));
-    auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
     // The list column: spinner, empty text, or filter bar over the cards (or the no-match text).
-    m_listColumn = new QWidget(m_content);
+    const ListColumn list = addListColumn(m_content);
+    QHBoxLayout *row = list.row;
+    m_listColumn = list.column;
     m_listColumn->setObjectName(QStringLiteral("listColumn"));
-    auto *listLayout = new QVBoxLayout(m_listColumn);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listStack = new QStackedWidget(m_listColumn);
-    m_listStack->addWidget(listLoadingPage());
+    m_listStack = list.stack;
     m_empty =
         listHintLabel(QStringLiteral("Nog geen noodverlichting toegevoegd."), QStringLiteral("emptyText"));
     m_empty->setWordWrap(true);
@@ -471,8 +466,6 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
     m_resultStack->addWidget(scroll);
     listPageLayout->addWidget(m_resultStack, 1);
     m_listStack->addWidget(listPage);
-    listLayout->addWidget(m_listStack);
-    row->addWidget(m_listColumn, 1);
 
     const ListDetailPane pane =
         addListEditorPane(m_content, row, QStringLiteral("splitDivider"),

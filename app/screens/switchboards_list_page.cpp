@@ -222,15 +222,10 @@ SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, QWidget *parent)
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("switchboardsContent"));
-    auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
-    m_listColumn = new QWidget(m_content);
-    auto *listLayout = new QVBoxLayout(m_listColumn);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listStack = new QStackedWidget(m_listColumn);
-    m_listStack->addWidget(listLoadingPage());
+    const ListColumn list = addListColumn(m_content);
+    QHBoxLayout *row = list.row;
+    m_listColumn = list.column;
+    m_listStack = list.stack;
     m_empty = listHintLabel(t.noSwitchboards(), QStringLiteral("emptyText"));
     m_listStack->addWidget(m_empty);
     m_scroll = listScrollArea(QStringLiteral("switchboardsScroll"));
@@ -245,8 +240,6 @@ SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, QWidget *parent)
     m_dropIndicator->hide();
     m_scroll->setWidget(m_cardArea);
     m_listStack->addWidget(m_scroll);
-    listLayout->addWidget(m_listStack);
-    row->addWidget(m_listColumn, 1);
 
     const ListDetailPane pane = addListEditorPane(
         m_content, row, QString(), QStringLiteral("Selecteer een verdeler om de details te bekijken."));

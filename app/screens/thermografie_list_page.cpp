@@ -465,14 +465,10 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService 
     // 5. The list and, when wide, the detail pane.
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("thermografieBody"));
-    auto *row = new QHBoxLayout(m_body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_listColumn = new QWidget(m_body);
-    auto *listLayout = new QVBoxLayout(m_listColumn);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listStack = new QStackedWidget(m_listColumn);
-    m_listStack->addWidget(listLoadingPage());
+    const ListColumn list = addListColumn(m_body);
+    QHBoxLayout *row = list.row;
+    m_listColumn = list.column;
+    m_listStack = list.stack;
     m_empty =
         new QLabel(QStringLiteral("Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een gewone "
                                   "foto toe via \"Nieuw thermogram\"."));
@@ -498,8 +494,6 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService 
     scrollLayout->addStretch(1);
     m_scroll->setWidget(scrollContent);
     m_listStack->addWidget(m_scroll);
-    listLayout->addWidget(m_listStack);
-    row->addWidget(m_listColumn, 1);
     const ListDetailPane pane = addListDetailPane(
         m_body, row, QStringLiteral("paneDivider"), AppTheme::colors().outline.lighter(150).name(), 16,
         [](QWidget *parent) {

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,6 +38,22 @@ QWidget *listLoadingPage()
     layout->addWidget(new BusySpinner(page), 0, Qt::AlignCenter);
     layout->addStretch(1);
     return page;
+}
+
+ListColumn addListColumn(QWidget *body)
+{
+    ListColumn out;
+    out.row = new QHBoxLayout(body);
+    out.row->setContentsMargins(0, 0, 0, 0);
+    out.row->setSpacing(0);
+    out.column = new QWidget(body);
+    auto *listLayout = new QVBoxLayout(out.column);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    out.stack = new QStackedWidget(out.column);
+    out.stack->addWidget(listLoadingPage());
+    listLayout->addWidget(out.stack);
+    out.row->addWidget(out.column, 1);
+    return out;
 }
 
 QLabel *listHintLabel(const QString &text, const QString &objectName, QWidget *parent)

@@ -17,6 +17,7 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
+class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -29,6 +30,17 @@ QColor listSelectionTint();
 
 // The page of a list stack shown while the records load: a spinner in the middle.
 QWidget *listLoadingPage();
+
+// The list side of a page body that can show a split view: a row on the body whose first item,
+// stretching, is the list column; the column holds the list stack, whose first page is the
+// loading page. The page adds its other list pages to the stack and the detail pane to the row.
+struct ListColumn
+{
+    QHBoxLayout *row = nullptr;
+    QWidget *column = nullptr;
+    QStackedWidget *stack = nullptr;
+};
+ListColumn addListColumn(QWidget *body);
 
 // A grey centred line in 15 pixels, as the empty text of a list or the hint of its detail pane.
 QLabel *listHintLabel(const QString &text, const QString &objectName, QWidget *parent = nullptr);
