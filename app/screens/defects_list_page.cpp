@@ -88,17 +88,6 @@ QPixmap badgePixmap(const QString &code, qreal dpr)
     return pixmap;
 }
 
-// Icons are drawn once per run: a list of hundreds of cards asks for the same few.
-const QIcon &cachedIcon(const QString &name, const QColor &color)
-{
-    static QHash<QString, QIcon> cache;
-    const QString key = name + color.name();
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, screenIcon(name, color));
-    return *it;
-}
-
 QString cardTitle(const Defect &defect, qint64 number)
 {
     const QString full = defect.locationFull();
@@ -205,14 +194,15 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
     if (!look.selectionMode) {
         m_duplicate = new QLabel(this);
         m_duplicate->setObjectName(QStringLiteral("duplicateIcon"));
-        m_duplicate->setPixmap(cachedIcon(QStringLiteral("copy"), QColor(0xFF, 0x98, 0x00)).pixmap(18, 18));
+        m_duplicate->setPixmap(
+            cachedScreenIcon(QStringLiteral("copy"), QColor(0xFF, 0x98, 0x00)).pixmap(18, 18));
         m_duplicate->setToolTip(QStringLiteral("Overgenomen als duplicaat"));
         m_duplicate->setVisible(defect.isGemarkeerd());
         row->addWidget(m_duplicate);
         if (defect.isGemarkeerd())
             row->addSpacing(4);
         if (look.repaired) {
-            m_hersteld = new QPushButton(cachedIcon(QStringLiteral("check"), QColor(0x2E, 0x7D, 0x32)),
+            m_hersteld = new QPushButton(cachedScreenIcon(QStringLiteral("check"), QColor(0x2E, 0x7D, 0x32)),
                                          QStringLiteral("Hersteld"), this);
             m_hersteld->setObjectName(QStringLiteral("hersteldChip"));
             m_hersteld->setToolTip(QStringLiteral("Hersteld"));
@@ -223,7 +213,7 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
         }
         m_delete = new QToolButton(this);
         m_delete->setObjectName(QStringLiteral("deleteButton"));
-        m_delete->setIcon(cachedIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)));
+        m_delete->setIcon(cachedScreenIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)));
         m_delete->setAutoRaise(true);
         m_delete->setToolTip(l10n().delete_());
         connect(m_delete, &QToolButton::clicked, this, &DefectListCard::deleteRequested);
@@ -233,7 +223,7 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
             m_chevron = new QLabel(this);
             m_chevron->setObjectName(QStringLiteral("chevron"));
             m_chevron->setPixmap(
-                cachedIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+                cachedScreenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
             row->addWidget(m_chevron);
         }
         row->addSpacing(4);
@@ -636,10 +626,7 @@ QList<DefectListCard *> DefectsListPage::cards() const
 
 DefectListCard *DefectsListPage::card(qint64 defectId) const
 {
-    for (DefectListCard *c : cards())
-        if (c->defectId() == defectId)
-            return c;
-    return nullptr;
+    return cardWithId(cards(), defectId, &DefectListCard::defectId);
 }
 
 bool DefectsListPage::eventFilter(QObject *watched, QEvent *event)

@@ -94,16 +94,6 @@ const QPixmap &badgePixmap(const QColor &color)
     return *it;
 }
 
-const QIcon &cachedIcon(const QString &name, const QColor &color)
-{
-    static QHash<QString, QIcon> cache;
-    const QString key = name + color.name();
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, screenIcon(name, color));
-    return *it;
-}
-
 QPixmap dotPixmap(const QColor &color)
 {
     QPixmap pixmap(12, 12);
@@ -218,7 +208,7 @@ NoodverlichtingListCard::NoodverlichtingListCard(const NoodverlichtingInstallati
     titleLine->addWidget(m_title);
     m_hersteld = new QLabel(this);
     m_hersteld->setObjectName(QStringLiteral("hersteldIcon"));
-    m_hersteld->setPixmap(cachedIcon(QStringLiteral("check_circle"), kGroen).pixmap(18, 18));
+    m_hersteld->setPixmap(cachedScreenIcon(QStringLiteral("check_circle"), kGroen).pixmap(18, 18));
     m_hersteld->setToolTip(QStringLiteral("Hersteld"));
     titleLine->addWidget(m_hersteld);
     titleLine->addStretch(1);
@@ -231,14 +221,14 @@ NoodverlichtingListCard::NoodverlichtingListCard(const NoodverlichtingInstallati
 
     m_copy = new QToolButton(this);
     m_copy->setObjectName(QStringLiteral("copyButton"));
-    m_copy->setIcon(cachedIcon(QStringLiteral("copy"), QColor(0x61, 0x61, 0x61)));
+    m_copy->setIcon(cachedScreenIcon(QStringLiteral("copy"), QColor(0x61, 0x61, 0x61)));
     m_copy->setAutoRaise(true);
     m_copy->setToolTip(QStringLiteral("Noodverlichting kopiëren"));
     connect(m_copy, &QToolButton::clicked, this, &NoodverlichtingListCard::copyRequested);
     row->addWidget(m_copy);
     m_delete = new QToolButton(this);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
-    m_delete->setIcon(cachedIcon(QStringLiteral("delete"), kRood));
+    m_delete->setIcon(cachedScreenIcon(QStringLiteral("delete"), kRood));
     m_delete->setAutoRaise(true);
     m_delete->setAccessibleName(QStringLiteral("Verwijderen"));
     connect(m_delete, &QToolButton::clicked, this, &NoodverlichtingListCard::deleteRequested);
@@ -247,7 +237,7 @@ NoodverlichtingListCard::NoodverlichtingListCard(const NoodverlichtingInstallati
         m_chevron = new QLabel(this);
         m_chevron->setObjectName(QStringLiteral("chevron"));
         m_chevron->setPixmap(
-            cachedIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+            cachedScreenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
         row->addWidget(m_chevron);
     }
     if (reorderable) {
@@ -554,10 +544,7 @@ NoodverlichtingDetailView *NoodverlichtingListPage::detailView() const
 
 NoodverlichtingListCard *NoodverlichtingListPage::card(qint64 unitId) const
 {
-    for (NoodverlichtingListCard *c : cards())
-        if (c->unitId() == unitId)
-            return c;
-    return nullptr;
+    return cardWithId(cards(), unitId, &NoodverlichtingListCard::unitId);
 }
 
 bool NoodverlichtingListPage::eventFilter(QObject *watched, QEvent *event)

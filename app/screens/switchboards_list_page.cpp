@@ -270,10 +270,7 @@ SwitchboardsListPage::~SwitchboardsListPage()
 
 SwitchboardListCard *SwitchboardsListPage::card(qint64 switchboardId) const
 {
-    for (SwitchboardListCard *c : m_cards)
-        if (c->switchboardId() == switchboardId)
-            return c;
-    return nullptr;
+    return cardWithId(m_cards, switchboardId, &SwitchboardListCard::switchboardId);
 }
 
 bool SwitchboardsListPage::eventFilter(QObject *watched, QEvent *event)

@@ -599,10 +599,7 @@ QList<ThermogramCard *> ThermografieListPage::cards() const
 
 ThermogramCard *ThermografieListPage::card(qint64 thermogramId) const
 {
-    for (ThermogramCard *card : cards())
-        if (card->thermogramId() == thermogramId)
-            return card;
-    return nullptr;
+    return cardWithId(cards(), thermogramId, &ThermogramCard::thermogramId);
 }
 
 void ThermografieListPage::_buildList()

@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -129,6 +131,16 @@ bool updateListSplit(bool &split, const QWidget *content, int splitWidth, QWidge
     divider->setVisible(split);
     detailPane->setVisible(split);
     return changed;
+}
+
+const QIcon &cachedScreenIcon(const QString &name, const QColor &color)
+{
+    static QHash<QString, QIcon> cache;
+    const QString key = name + color.name();
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, screenIcon(name, color));
+    return *it;
 }
 
 FloatingActionButton *newRecordButton(const QString &text, const QString &objectName, QWidget *page)

@@ -77,6 +77,10 @@ ListDetailPane addListEditorPane(QWidget *body, QHBoxLayout *row, const QString 
 // The hint of a detail pane in the outline look: grey and centred, named "paneHint".
 QLabel *listPaneHint(const QString &text, QWidget *pane);
 
+// An icon of screenIcon, drawn once per name and colour: a list of hundreds of cards asks for
+// the same few.
+const QIcon &cachedScreenIcon(const QString &name, const QColor &color);
+
 // The floating button that makes a new record: the add icon and the text as label and tip.
 FloatingActionButton *newRecordButton(const QString &text, const QString &objectName, QWidget *page);
 
@@ -106,6 +110,15 @@ template <typename Card> QList<Card *> cardsIn(const ReorderableColumn *column)
         if (auto *card = qobject_cast<Card *>(row))
             out.append(card);
     return out;
+}
+
+// The card whose id (as idOf answers it) is the given one, or null.
+template <typename Card> Card *cardWithId(const QList<Card *> &cards, qint64 id, qint64 (Card::*idOf)() const)
+{
+    for (Card *card : cards)
+        if ((card->*idOf)() == id)
+            return card;
+    return nullptr;
 }
 
 // Moves the record at oldIndex to the drop position a ReorderableColumn reports (0 … count,
