@@ -840,6 +840,26 @@ void NoodverlichtingListPage::_reorderInstallations(int oldIndex, int newIndex)
     DatabaseService::instance().updateNoodverlichtingInstallationOrder(ids);
 }
 
+// Runs the work on a worker behind the progress indicator and answers its result; on a failure
+// the snack bar shows the phrase and the error. Nothing when the page went meanwhile.
+template <typename Work>
+std::optional<std::invoke_result_t<Work>>
+NoodverlichtingListPage::_runWithProgress(const QString &failurePhrase, Work work)
+{
+    const QPointer<NoodverlichtingListPage> self(this);
+    std::optional<std::invoke_result_t<Work>> result;
+    try {
+        result = ProgressIndicator::run(this, std::move(work));
+    } catch (const std::exception &e) {
+        if (self)
+            SnackBar::show(this, failurePhrase + errorText(e));
+        return std::nullopt;
+    }
+    if (!self)
+        return std::nullopt;
+    return result;
+}
+
 void NoodverlichtingListPage::_openImportLog()
 {
     Navigator *navigator = Navigator::of(this);
@@ -856,22 +876,15 @@ void NoodverlichtingListPage::_exportExcel()
 {
     if (m_installations.empty())
         return;
-    const QPointer<NoodverlichtingListPage> self(this);
     const qint64 inspectionId = m_inspectionId;
-    QString path;
-    try {
-        // The workbook is written on a worker; the share sheet opens here.
-        path = ProgressIndicator::run(this, [inspectionId] {
+    // The workbook is written on a worker; the share sheet opens here.
+    const std::optional<QString> path =
+        _runWithProgress(QStringLiteral("Exporteren mislukt: "), [inspectionId] {
             return NoodverlichtingExportService(DatabaseService::instance()).generateExcel(inspectionId);
         });
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(this, QStringLiteral("Exporteren mislukt: ") + errorText(e));
+    if (!path)
         return;
-    }
-    if (!self)
-        return;
-    Platform::shareSheet().share({.files = {path}});
+    Platform::shareSheet().share({.files = {*path}});
 }
 
 void NoodverlichtingListPage::_importExcel()
@@ -880,23 +893,16 @@ void NoodverlichtingListPage::_importExcel()
         QStringLiteral("Importeren uit Excel"), {{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
     if (!path)
         return;
-    const QPointer<NoodverlichtingListPage> self(this);
     const qint64 inspectionId = m_inspectionId;
-    int added = 0;
-    try {
-        added = ProgressIndicator::run(this, [file = *path, inspectionId] {
+    // On a failure the units added before it stay; the list is not read again.
+    const std::optional<int> added =
+        _runWithProgress(QStringLiteral("Importeren mislukt: "), [file = *path, inspectionId] {
             return NoodverlichtingExportService(DatabaseService::instance()).importExcel(file, inspectionId);
         });
-    } catch (const std::exception &e) {
-        // Units added before the failure stay; the list is not read again.
-        if (self)
-            SnackBar::show(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
-        return;
-    }
-    if (!self)
+    if (!added)
         return;
     _loadData();
-    SnackBar::show(this, QString::number(added) + QStringLiteral(" noodverlichting(en) geïmporteerd."));
+    SnackBar::show(this, QString::number(*added) + QStringLiteral(" noodverlichting(en) geïmporteerd."));
 }
 
 void NoodverlichtingListPage::_importPdf()
@@ -947,22 +953,17 @@ void NoodverlichtingListPage::_askPdfImport(const NoodverlichtingPdfReport &repo
         return;
     const bool replace = answer == NoodverlichtingPdfImportDialog::Answer::replace;
     const qint64 inspectionId = m_inspectionId;
-    NoodverlichtingPdfImportResult result;
-    try {
-        result = ProgressIndicator::run(this, [&report, inspectionId, replace] {
+    const std::optional<NoodverlichtingPdfImportResult> result =
+        _runWithProgress(QStringLiteral("Importeren mislukt: "), [&report, inspectionId, replace] {
             return NoodverlichtingPdfImportService(DatabaseService::instance(), PhotoService::instance())
                 .importReport(report, inspectionId, replace);
         });
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
-        return;
-    }
-    if (!self)
+    if (!result)
         return;
     if (replace)
         _select(std::nullopt);
     _loadData();
-    SnackBar::show(this, QString::number(result.componentCount) + QStringLiteral(" noodverlichting(en) en ") +
-                             QString::number(result.photoCount) + QStringLiteral(" foto's geïmporteerd."));
+    SnackBar::show(this, QString::number(result->componentCount) +
+                             QStringLiteral(" noodverlichting(en) en ") +
+                             QString::number(result->photoCount) + QStringLiteral(" foto's geïmporteerd."));
 }
