@@ -181,11 +181,8 @@ void ChecklistsListPage::_buildList(bool wide)
         card->addTrailing(remove);
         const qint64 id = checklist.id().value_or(-1);
         connect(remove, &QToolButton::clicked, this, [this, id] {
-            for (const Checklist &c : m_checklists)
-                if (c.id() == id) {
-                    _deleteChecklist(c);
-                    return;
-                }
+            if (const std::optional<Checklist> chosen = recordWithId(m_checklists, id))
+                _deleteChecklist(*chosen);
         });
         if (wide) {
             auto *chevron = new QLabel;
@@ -199,11 +196,8 @@ void ChecklistsListPage::_buildList(bool wide)
         auto *handle = new DragHandle;
         card->addTrailing(handle);
         connect(card, &ListRowCard::tapped, this, [this, id] {
-            for (const Checklist &c : m_checklists)
-                if (c.id() == id) {
-                    _tap(c);
-                    return;
-                }
+            if (const std::optional<Checklist> chosen = recordWithId(m_checklists, id))
+                _tap(*chosen);
         });
         m_column->addRow(card, handle);
     }

@@ -626,12 +626,8 @@ void NoodverlichtingListPage::_buildList()
         const auto act = [this,
                           id](void (NoodverlichtingListPage::*what)(const NoodverlichtingInstallation &),
                               const char *failure) {
-            for (const NoodverlichtingInstallation &u : m_installations)
-                if (u.id() == id) {
-                    const NoodverlichtingInstallation copy = u;
-                    guarded(failure, [&] { (this->*what)(copy); });
-                    return;
-                }
+            if (const std::optional<NoodverlichtingInstallation> unit = recordWithId(m_installations, id))
+                guarded(failure, [&] { (this->*what)(*unit); });
         };
         connect(c, &NoodverlichtingListCard::copyRequested, this,
                 [act] { act(&NoodverlichtingListPage::_copyInstallation, "copying a unit failed:"); });

@@ -309,12 +309,8 @@ void SwitchboardsListPage::_rebuildCards()
         auto *c = new SwitchboardListCard(switchboard, m_split, m_split && m_selectedId == id, m_cardArea);
         connect(c, &SwitchboardListCard::tapped, this, [this, id] { _tap(id); });
         connect(c, &SwitchboardListCard::deleteRequested, this, [this, id] {
-            for (const Switchboard &s : m_switchboards)
-                if (s.id() == id) {
-                    const Switchboard copy = s;
-                    guarded("deleting the switchboard failed:", [&] { _deleteSwitchboard(copy); });
-                    return;
-                }
+            if (const std::optional<Switchboard> chosen = recordWithId(m_switchboards, id))
+                guarded("deleting the switchboard failed:", [&] { _deleteSwitchboard(*chosen); });
         });
         connect(c, &SwitchboardListCard::dragStarted, this,
                 [this, c](QPoint) { m_dragFrom = int(m_cards.indexOf(c)); });

@@ -620,12 +620,8 @@ void ThermografieListPage::_buildList()
         const qint64 id = thermogram.id().value_or(-1);
         connect(card, &ThermogramCard::tapped, this, [this, id] { _tap(id); });
         connect(card, &ThermogramCard::deleteRequested, this, [this, id] {
-            for (const Thermogram &t : m_thermograms)
-                if (t.id() == id) {
-                    const Thermogram chosen = t;
-                    _delete(chosen);
-                    return;
-                }
+            if (const std::optional<Thermogram> chosen = recordWithId(m_thermograms, id))
+                _delete(*chosen);
         });
         m_column->addRow(card, card->dragHandle());
     }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class AppBar;
@@ -119,6 +120,15 @@ template <typename Card> Card *cardWithId(const QList<Card *> &cards, qint64 id,
         if ((card->*idOf)() == id)
             return card;
     return nullptr;
+}
+
+// A copy of the record with the given id, if the list holds one.
+template <typename Record> std::optional<Record> recordWithId(const std::vector<Record> &records, qint64 id)
+{
+    for (const Record &record : records)
+        if (record.id() == id)
+            return record;
+    return std::nullopt;
 }
 
 // Moves the record at oldIndex to the drop position a ReorderableColumn reports (0 … count,
