@@ -106,16 +106,14 @@ BijlagenListPage::BijlagenListPage(qint64 inspectionId, QWidget *parent)
 BijlagenListPage::BijlagenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {
-    const FileListFrame frame =
+    std::tie(m_appBar, m_body, m_fab) =
         buildFileListFrame(this, QStringLiteral("Bijlagen"), QStringLiteral("Bijlage toevoegen"),
                            menuIcon(QStringLiteral("attach_file"), QColor(0xBD, 0xBD, 0xBD)),
                            QStringLiteral("Nog geen bijlagen toegevoegd."),
                            QStringLiteral("Voeg PDF-documenten toe, zoals certificaten of meetrapporten.\n"
                                           "Ze worden als bijlage achteraan het rapport toegevoegd."),
-                           [this] { _pickAndAdd(); });
-    m_appBar = frame.appBar;
-    m_body = frame.body;
-    m_fab = frame.fab;
+                           [this] { _pickAndAdd(); })
+            .parts();
     _load();
 }
 

@@ -72,16 +72,10 @@ ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, DatabaseService &dat
     connect(m_column, &ReorderableColumn::reorderRequested, this,
             [this](int oldIndex, int newIndex) { _reorderChecklists(oldIndex, newIndex); });
     row->addWidget(m_listBody, 1);
-    const ListDetailPane pane = addListDetailPane(
-        m_body, row, QStringLiteral("paneDivider"), AppTheme::colors().outline.lighter(150).name(), 0,
-        [](QWidget *parent) {
-            return listPaneHint(QStringLiteral("Selecteer een checklijst om de details te bekijken."),
-                                parent);
-        });
-    m_divider = pane.divider;
-    m_pane = pane.pane;
-    m_paneLayout = pane.layout;
-    m_paneHint = pane.hint;
+    std::tie(m_divider, m_pane, m_paneLayout, m_paneHint) =
+        addListOutlinePane(m_body, row, QStringLiteral("Selecteer een checklijst om de details te bekijken."),
+                           0)
+            .parts();
     layout->addWidget(m_body, 1);
     m_body->installEventFilter(this);
     _applyLayout();

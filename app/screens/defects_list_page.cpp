@@ -584,12 +584,10 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     m_scroll->setWidget(cardArea);
     m_listStack->addWidget(m_scroll);
 
-    const ListDetailPane pane = addListEditorPane(
-        m_content, row, QString(), QStringLiteral("Selecteer een gebrek om de details te bekijken."));
-    m_divider = pane.divider;
-    m_detailPane = pane.pane;
-    m_detailLayout = pane.layout;
-    m_placeholder = pane.hint;
+    std::tie(m_divider, m_detailPane, m_detailLayout, m_placeholder) =
+        addListEditorPane(m_content, row, QString(),
+                          QStringLiteral("Selecteer een gebrek om de details te bekijken."))
+            .parts();
     layout->addWidget(m_content, 1);
     m_content->installEventFilter(this);
 

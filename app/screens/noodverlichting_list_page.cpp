@@ -457,13 +457,10 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
     listPageLayout->addWidget(m_resultStack, 1);
     m_listStack->addWidget(listPage);
 
-    const ListDetailPane pane =
+    std::tie(m_divider, m_detailPane, m_detailLayout, m_placeholder) =
         addListEditorPane(m_content, row, QStringLiteral("splitDivider"),
-                          QStringLiteral("Selecteer een noodverlichting om de details te bekijken."));
-    m_divider = pane.divider;
-    m_detailPane = pane.pane;
-    m_detailLayout = pane.layout;
-    m_placeholder = pane.hint;
+                          QStringLiteral("Selecteer een noodverlichting om de details te bekijken."))
+            .parts();
     m_placeholder->setWordWrap(true);
     layout->addWidget(m_content, 1);
     m_content->installEventFilter(this);

@@ -60,16 +60,14 @@ TekeningenListPage::TekeningenListPage(qint64 inspectionId, QWidget *parent)
 TekeningenListPage::TekeningenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {
-    const FileListFrame frame =
+    std::tie(m_appBar, m_body, m_fab) =
         buildFileListFrame(this, QStringLiteral("Tekening inspectie"), QStringLiteral("Tekening toevoegen"),
                            menuIcon(QStringLiteral("map"), QColor(0xBD, 0xBD, 0xBD)),
                            QStringLiteral("Nog geen tekeningen toegevoegd."),
                            QStringLiteral("Ondersteunde formaten: JPEG, PNG, PDF.\n"
                                           "AutoCad tekeningen: exporteer eerst naar PDF vanuit AutoCAD."),
-                           [this] { _pickAndAdd(); });
-    m_appBar = frame.appBar;
-    m_body = frame.body;
-    m_fab = frame.fab;
+                           [this] { _pickAndAdd(); })
+            .parts();
     _load();
 }
 

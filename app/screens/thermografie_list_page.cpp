@@ -494,16 +494,10 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService 
     scrollLayout->addStretch(1);
     m_scroll->setWidget(scrollContent);
     m_listStack->addWidget(m_scroll);
-    const ListDetailPane pane = addListDetailPane(
-        m_body, row, QStringLiteral("paneDivider"), AppTheme::colors().outline.lighter(150).name(), 16,
-        [](QWidget *parent) {
-            return listPaneHint(QStringLiteral("Selecteer een thermogram om de details te bekijken."),
-                                parent);
-        });
-    m_divider = pane.divider;
-    m_pane = pane.pane;
-    m_paneLayout = pane.layout;
-    m_paneHint = pane.hint;
+    std::tie(m_divider, m_pane, m_paneLayout, m_paneHint) =
+        addListOutlinePane(m_body, row, QStringLiteral("Selecteer een thermogram om de details te bekijken."),
+                           16)
+            .parts();
     layout->addWidget(m_body, 1);
     m_body->installEventFilter(this);
 

@@ -107,13 +107,16 @@ ListDetailPane addListEditorPane(QWidget *body, QHBoxLayout *row, const QString 
     });
 }
 
-QLabel *listPaneHint(const QString &text, QWidget *pane)
+ListDetailPane addListOutlinePane(QWidget *body, QHBoxLayout *row, const QString &hint, int margin)
 {
-    auto *hint = new QLabel(text, pane);
-    hint->setObjectName(QStringLiteral("paneHint"));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    return hint;
+    return addListDetailPane(body, row, QStringLiteral("paneDivider"),
+                             AppTheme::colors().outline.lighter(150).name(), margin, [&](QWidget *pane) {
+                                 auto *label = new QLabel(hint, pane);
+                                 label->setObjectName(QStringLiteral("paneHint"));
+                                 label->setAlignment(Qt::AlignCenter);
+                                 label->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+                                 return label;
+                             });
 }
 
 bool updateListSplit(bool &split, const QWidget *content, int splitWidth, QWidget *listColumn, int listWidth,

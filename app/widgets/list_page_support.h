@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 class AppBar;
@@ -62,6 +63,12 @@ struct ListDetailPane
     QWidget *pane = nullptr;
     QVBoxLayout *layout = nullptr;
     QLabel *hint = nullptr; // shown while no record is chosen
+
+    // For std::tie into the page's own members.
+    std::tuple<QFrame *, QWidget *, QVBoxLayout *, QLabel *> parts() const
+    {
+        return {divider, pane, layout, hint};
+    }
 };
 // Adds a divider one pixel wide in the given colour (named dividerName unless that is empty) and
 // the pane ("detailPane") with the given margins, which holds the hint that makeHint makes for
@@ -75,8 +82,9 @@ ListDetailPane addListDetailPane(QWidget *body, QHBoxLayout *row, const QString 
 ListDetailPane addListEditorPane(QWidget *body, QHBoxLayout *row, const QString &dividerName,
                                  const QString &placeholder);
 
-// The hint of a detail pane in the outline look: grey and centred, named "paneHint".
-QLabel *listPaneHint(const QString &text, QWidget *pane);
+// The same in the outline look: a divider in the theme's light outline ("paneDivider") and a grey
+// hint ("paneHint").
+ListDetailPane addListOutlinePane(QWidget *body, QHBoxLayout *row, const QString &hint, int margin);
 
 // An icon of screenIcon, drawn once per name and colour: a list of hundreds of cards asks for
 // the same few.
@@ -93,6 +101,9 @@ struct FileListFrame
     AppBar *appBar = nullptr;
     CardListBody *body = nullptr;
     FloatingActionButton *fab = nullptr;
+
+    // For std::tie into the page's own members.
+    std::tuple<AppBar *, CardListBody *, FloatingActionButton *> parts() const { return {appBar, body, fab}; }
 };
 FileListFrame buildFileListFrame(QWidget *page, const QString &title, const QString &addText,
                                  const QIcon &emptyIcon, const QString &emptyLine, const QString &emptyHint,
