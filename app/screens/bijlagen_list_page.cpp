@@ -7,19 +7,18 @@
 #include "utils/errors.h"
 #include "utils/file_names.h"
 #include "widgets/app_bar.h"
-#include "widgets/app_theme.h"
 #include "widgets/card_list_body.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/file_card.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/pdf_view_zoom.h"
 #include "widgets/screen_icons.h"
 #include "widgets/text_input_dialog.h"
 
-#include <QDateTime>
-#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QNativeGestureEvent>
@@ -72,12 +71,8 @@ int countPages(const QString &path)
 
 Bijlage addBijlage(DatabaseService &db, qint64 inspectionId, const QString &chosen)
 {
-    QDir folder(QDir(Platform::documentsDirectory().path()).filePath(QStringLiteral("bijlagen")));
-    if (!folder.mkpath(QStringLiteral(".")))
-        throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder.path());
     const QString target =
-        folder.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".pdf"));
-    copyFileOrThrow(chosen, target);
+        copyIntoDocumentsFolder(QStringLiteral("bijlagen"), chosen, QStringLiteral(".pdf"));
     const Bijlage bijlage(inspectionId, fileBaseName(QFileInfo(chosen).fileName()), target);
     db.insertBijlage(bijlage);
     return bijlage;
@@ -111,32 +106,14 @@ BijlagenListPage::BijlagenListPage(qint64 inspectionId, QWidget *parent)
 BijlagenListPage::BijlagenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_appBar = new AppBar(this);
-    m_appBar->setTitle(QStringLiteral("Bijlagen"));
-    QToolButton *add =
-        m_appBar->addIconAction(screenIcon(QStringLiteral("add")), QStringLiteral("Bijlage toevoegen"));
-    add->setObjectName(QStringLiteral("appBarAdd"));
-    connect(add, &QToolButton::clicked, this, [this] { _pickAndAdd(); });
-    layout->addWidget(m_appBar);
-
-    m_body = new CardListBody(this);
-    QPushButton *emptyAdd =
-        m_body->setEmptyState(menuIcon(QStringLiteral("attach_file"), QColor(0xBD, 0xBD, 0xBD)),
-                              QStringLiteral("Nog geen bijlagen toegevoegd."),
-                              QStringLiteral("Voeg PDF-documenten toe, zoals certificaten of meetrapporten.\n"
-                                             "Ze worden als bijlage achteraan het rapport toegevoegd."),
-                              QStringLiteral("Bijlage toevoegen"));
-    emptyAdd->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
-    connect(emptyAdd, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
-    layout->addWidget(m_body, 1);
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     QStringLiteral("Bijlage toevoegen"), this);
-    m_fab->setObjectName(QStringLiteral("addFab"));
-    m_fab->hide();
-    connect(m_fab, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
+    std::tie(m_appBar, m_body, m_fab) =
+        buildFileListFrame(this, QStringLiteral("Bijlagen"), QStringLiteral("Bijlage toevoegen"),
+                           menuIcon(QStringLiteral("attach_file"), QColor(0xBD, 0xBD, 0xBD)),
+                           QStringLiteral("Nog geen bijlagen toegevoegd."),
+                           QStringLiteral("Voeg PDF-documenten toe, zoals certificaten of meetrapporten.\n"
+                                          "Ze worden als bijlage achteraan het rapport toegevoegd."),
+                           [this] { _pickAndAdd(); })
+            .parts();
     _load();
 }
 

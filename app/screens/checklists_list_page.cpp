@@ -8,8 +8,8 @@
 #include "widgets/app_theme.h"
 #include "widgets/card_list_body.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/list_page_support.h"
 #include "widgets/list_row_card.h"
-#include "widgets/navigator.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
@@ -32,14 +32,6 @@ Q_LOGGING_CATEGORY(lcChecklists, "rovelin.checklists")
 namespace {
 
 const QColor kRed(0xF4, 0x43, 0x36);
-
-QColor selectionTint()
-{
-    QColor tint = AppTheme::colors().primaryContainer.isValid() ? AppTheme::colors().primaryContainer
-                                                                : AppTheme::colors().primary;
-    tint.setAlphaF(0.4f);
-    return tint;
-}
 
 } // namespace
 
@@ -80,23 +72,10 @@ ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, DatabaseService &dat
     connect(m_column, &ReorderableColumn::reorderRequested, this,
             [this](int oldIndex, int newIndex) { _reorderChecklists(oldIndex, newIndex); });
     row->addWidget(m_listBody, 1);
-    m_divider = new QFrame(m_body);
-    m_divider->setObjectName(QStringLiteral("paneDivider"));
-    m_divider->setFixedWidth(1);
-    m_divider->setAttribute(Qt::WA_StyledBackground);
-    m_divider->setStyleSheet(
-        QStringLiteral("background: %1;").arg(AppTheme::colors().outline.lighter(150).name()));
-    row->addWidget(m_divider);
-    m_pane = new QWidget(m_body);
-    m_pane->setObjectName(QStringLiteral("detailPane"));
-    m_paneLayout = new QVBoxLayout(m_pane);
-    m_paneLayout->setContentsMargins(0, 0, 0, 0);
-    m_paneHint = new QLabel(QStringLiteral("Selecteer een checklijst om de details te bekijken."), m_pane);
-    m_paneHint->setObjectName(QStringLiteral("paneHint"));
-    m_paneHint->setAlignment(Qt::AlignCenter);
-    m_paneHint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    m_paneLayout->addWidget(m_paneHint);
-    row->addWidget(m_pane, 1);
+    std::tie(m_divider, m_pane, m_paneLayout, m_paneHint) =
+        addListOutlinePane(m_body, row, QStringLiteral("Selecteer een checklijst om de details te bekijken."),
+                           0)
+            .parts();
     layout->addWidget(m_body, 1);
     m_body->installEventFilter(this);
     _applyLayout();
@@ -115,11 +94,7 @@ QWidget *ChecklistsListPage::emptyView() const
 
 QList<ListRowCard *> ChecklistsListPage::cards() const
 {
-    QList<ListRowCard *> out;
-    for (QWidget *row : m_column->rows())
-        if (auto *card = qobject_cast<ListRowCard *>(row))
-            out.append(card);
-    return out;
+    return cardsIn<ListRowCard>(m_column);
 }
 
 QString ChecklistsListPage::titleOf(const Checklist &checklist)
@@ -147,19 +122,8 @@ bool ChecklistsListPage::eventFilter(QObject *watched, QEvent *event)
 
 void ChecklistsListPage::_applyLayout()
 {
-    const bool wide = m_body->width() >= wideFrom;
-    const bool changed = wide != m_wide;
-    m_wide = wide;
-    if (wide) {
-        m_listBody->setFixedWidth(listWidth);
-    } else {
-        m_listBody->setMinimumWidth(0);
-        m_listBody->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    m_divider->setVisible(wide);
-    m_pane->setVisible(wide);
-    if (changed && !m_loading) {
-        _buildList(wide);
+    if (updateListSplit(m_wide, m_body, wideFrom, m_listBody, listWidth, m_divider, m_pane) && !m_loading) {
+        _buildList(m_wide);
         _buildDetailPane();
     }
 }
@@ -211,11 +175,8 @@ void ChecklistsListPage::_buildList(bool wide)
         card->addTrailing(remove);
         const qint64 id = checklist.id().value_or(-1);
         connect(remove, &QToolButton::clicked, this, [this, id] {
-            for (const Checklist &c : m_checklists)
-                if (c.id() == id) {
-                    _deleteChecklist(c);
-                    return;
-                }
+            if (const std::optional<Checklist> chosen = recordWithId(m_checklists, id))
+                _deleteChecklist(*chosen);
         });
         if (wide) {
             auto *chevron = new QLabel;
@@ -224,16 +185,13 @@ void ChecklistsListPage::_buildList(bool wide)
                 screenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
             card->addTrailing(chevron);
             if (checklist.id() && checklist.id() == m_selectedId)
-                card->setTint(selectionTint());
+                card->setTint(listSelectionTint());
         }
         auto *handle = new DragHandle;
         card->addTrailing(handle);
         connect(card, &ListRowCard::tapped, this, [this, id] {
-            for (const Checklist &c : m_checklists)
-                if (c.id() == id) {
-                    _tap(c);
-                    return;
-                }
+            if (const std::optional<Checklist> chosen = recordWithId(m_checklists, id))
+                _tap(*chosen);
         });
         m_column->addRow(card, handle);
     }
@@ -296,7 +254,7 @@ void ChecklistsListPage::_onEditorChanged(const Checklist &checklist)
 void ChecklistsListPage::_select(std::optional<qint64> id)
 {
     m_selectedId = id;
-    const QColor tint = selectionTint();
+    const QColor tint = listSelectionTint();
     for (ListRowCard *card : cards())
         card->setTint(m_wide && id && card->property("checklistId").toLongLong() == *id ? tint : QColor());
     _buildDetailPane();
@@ -314,14 +272,8 @@ void ChecklistsListPage::_tap(const Checklist &checklist)
 
 void ChecklistsListPage::_openPage(qint64 id)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    QPointer<ChecklistsListPage> self(this);
-    navigator->push(new ChecklistDetailPage(m_inspectionId, id, m_db), this, [self](const QVariant &) {
-        if (self)
-            self->_load();
-    });
+    pushListDetailPage(
+        this, [this, id] { return new ChecklistDetailPage(m_inspectionId, id, m_db); }, [this] { _load(); });
 }
 
 void ChecklistsListPage::_afterCreate(qint64 id, bool wide)
@@ -393,14 +345,8 @@ void ChecklistsListPage::_loadFromTemplate()
 
 void ChecklistsListPage::_reorderChecklists(int oldIndex, int newIndex)
 {
-    const int count = int(m_checklists.size());
-    if (oldIndex < 0 || oldIndex >= count || newIndex < 0 || newIndex > count)
+    if (!moveRecord(m_checklists, oldIndex, newIndex))
         return;
-    if (oldIndex < newIndex)
-        --newIndex;
-    const Checklist moved = m_checklists[size_t(oldIndex)];
-    m_checklists.erase(m_checklists.begin() + oldIndex);
-    m_checklists.insert(m_checklists.begin() + newIndex, moved);
     // The records shown carry their new positions, so that the editor in the pane stores the
     // order the list now has and never the one it loaded.
     std::vector<qint64> ids;

@@ -9,11 +9,10 @@
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/list_page_support.h"
 #include "widgets/navigation_bar.h"
-#include "widgets/navigator.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 
@@ -63,14 +62,6 @@ template <typename F> void guarded(const char *what, F &&action)
     }
 }
 
-QColor selectionTint()
-{
-    QColor tint = AppTheme::colors().primaryContainer.isValid() ? AppTheme::colors().primaryContainer
-                                                                : AppTheme::colors().primary;
-    tint.setAlphaF(0.4f);
-    return tint;
-}
-
 // The round badge of a classification: its code in white on its colour.
 QPixmap badgePixmap(const QString &code, qreal dpr)
 {
@@ -95,17 +86,6 @@ QPixmap badgePixmap(const QString &code, qreal dpr)
     painter.end();
     cache.insert(key, pixmap);
     return pixmap;
-}
-
-// Icons are drawn once per run: a list of hundreds of cards asks for the same few.
-const QIcon &cachedIcon(const QString &name, const QColor &color)
-{
-    static QHash<QString, QIcon> cache;
-    const QString key = name + color.name();
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, screenIcon(name, color));
-    return *it;
 }
 
 QString cardTitle(const Defect &defect, qint64 number)
@@ -214,14 +194,15 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
     if (!look.selectionMode) {
         m_duplicate = new QLabel(this);
         m_duplicate->setObjectName(QStringLiteral("duplicateIcon"));
-        m_duplicate->setPixmap(cachedIcon(QStringLiteral("copy"), QColor(0xFF, 0x98, 0x00)).pixmap(18, 18));
+        m_duplicate->setPixmap(
+            cachedScreenIcon(QStringLiteral("copy"), QColor(0xFF, 0x98, 0x00)).pixmap(18, 18));
         m_duplicate->setToolTip(QStringLiteral("Overgenomen als duplicaat"));
         m_duplicate->setVisible(defect.isGemarkeerd());
         row->addWidget(m_duplicate);
         if (defect.isGemarkeerd())
             row->addSpacing(4);
         if (look.repaired) {
-            m_hersteld = new QPushButton(cachedIcon(QStringLiteral("check"), QColor(0x2E, 0x7D, 0x32)),
+            m_hersteld = new QPushButton(cachedScreenIcon(QStringLiteral("check"), QColor(0x2E, 0x7D, 0x32)),
                                          QStringLiteral("Hersteld"), this);
             m_hersteld->setObjectName(QStringLiteral("hersteldChip"));
             m_hersteld->setToolTip(QStringLiteral("Hersteld"));
@@ -232,7 +213,7 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
         }
         m_delete = new QToolButton(this);
         m_delete->setObjectName(QStringLiteral("deleteButton"));
-        m_delete->setIcon(cachedIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)));
+        m_delete->setIcon(cachedScreenIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)));
         m_delete->setAutoRaise(true);
         m_delete->setToolTip(l10n().delete_());
         connect(m_delete, &QToolButton::clicked, this, &DefectListCard::deleteRequested);
@@ -242,7 +223,7 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
             m_chevron = new QLabel(this);
             m_chevron->setObjectName(QStringLiteral("chevron"));
             m_chevron->setPixmap(
-                cachedIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+                cachedScreenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
             row->addWidget(m_chevron);
         }
         row->addSpacing(4);
@@ -262,7 +243,7 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
 // The look of every card, set once on the column that holds them.
 QString DefectListCard::columnStyleSheet()
 {
-    const QColor tint = selectionTint();
+    const QColor tint = listSelectionTint();
     return QStringLiteral(
                "DefectListCard { background: %1; border: 1px solid #E0E0E0; border-radius: 12px; }"
                "DefectListCard[tinted=\"true\"] { background: rgba(%2, %3, %4, 40%); }"
@@ -578,29 +559,13 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("defectsContent"));
-    auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_listColumn = new QWidget(m_content);
-    auto *listLayout = new QVBoxLayout(m_listColumn);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listStack = new QStackedWidget(m_listColumn);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_listStack->addWidget(loadingPage);
-    m_empty = new QLabel(t.noDefects());
-    m_empty->setObjectName(QStringLiteral("emptyText"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
+    const ListColumn list = addListColumn(m_content);
+    QHBoxLayout *row = list.row;
+    m_listColumn = list.column;
+    m_listStack = list.stack;
+    m_empty = listHintLabel(t.noDefects(), QStringLiteral("emptyText"));
     m_listStack->addWidget(m_empty);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("defectsScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = listScrollArea(QStringLiteral("defectsScroll"));
     auto *cardArea = new QWidget;
     auto *cardLayout = new QVBoxLayout(cardArea);
     cardLayout->setContentsMargins(8, 8, 8, 80);
@@ -618,32 +583,15 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     cardLayout->addStretch(1);
     m_scroll->setWidget(cardArea);
     m_listStack->addWidget(m_scroll);
-    listLayout->addWidget(m_listStack);
-    row->addWidget(m_listColumn, 1);
 
-    m_divider = new QFrame(m_content);
-    m_divider->setFixedWidth(1);
-    m_divider->setAttribute(Qt::WA_StyledBackground);
-    m_divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-    row->addWidget(m_divider);
-    m_detailPane = new QWidget(m_content);
-    m_detailPane->setObjectName(QStringLiteral("detailPane"));
-    m_detailLayout = new QVBoxLayout(m_detailPane);
-    m_detailLayout->setContentsMargins(16, 16, 16, 16);
-    m_placeholder =
-        new QLabel(QStringLiteral("Selecteer een gebrek om de details te bekijken."), m_detailPane);
-    m_placeholder->setObjectName(QStringLiteral("placeholderText"));
-    m_placeholder->setAlignment(Qt::AlignCenter);
-    m_placeholder->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
-    m_detailLayout->addWidget(m_placeholder);
-    row->addWidget(m_detailPane, 1);
+    std::tie(m_divider, m_detailPane, m_detailLayout, m_placeholder) =
+        addListEditorPane(m_content, row, QString(),
+                          QStringLiteral("Selecteer een gebrek om de details te bekijken."))
+            .parts();
     layout->addWidget(m_content, 1);
     m_content->installEventFilter(this);
 
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     t.newDefect(), this);
-    m_fab->setObjectName(QStringLiteral("newDefectButton"));
-    m_fab->setText(t.newDefect());
+    m_fab = newRecordButton(t.newDefect(), QStringLiteral("newDefectButton"), this);
     connect(m_fab, &QPushButton::clicked, this,
             [this] { guarded("creating a defect failed:", [this] { _create(); }); });
 
@@ -671,19 +619,12 @@ qint64 DefectsListPage::numberOf(qint64 defectId) const
 
 QList<DefectListCard *> DefectsListPage::cards() const
 {
-    QList<DefectListCard *> out;
-    for (QWidget *row : m_column->rows())
-        if (auto *c = qobject_cast<DefectListCard *>(row))
-            out << c;
-    return out;
+    return cardsIn<DefectListCard>(m_column);
 }
 
 DefectListCard *DefectsListPage::card(qint64 defectId) const
 {
-    for (DefectListCard *c : cards())
-        if (c->defectId() == defectId)
-            return c;
-    return nullptr;
+    return cardWithId(cards(), defectId, &DefectListCard::defectId);
 }
 
 bool DefectsListPage::eventFilter(QObject *watched, QEvent *event)
@@ -832,18 +773,7 @@ void DefectsListPage::_updateBars()
 
 void DefectsListPage::_applyLayout()
 {
-    const bool split = m_content->width() >= splitWidth;
-    const bool changed = split != m_split;
-    m_split = split;
-    if (split) {
-        m_listColumn->setFixedWidth(listWidth);
-    } else {
-        m_listColumn->setMinimumWidth(0);
-        m_listColumn->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    m_divider->setVisible(split);
-    m_detailPane->setVisible(split);
-    if (changed) {
+    if (updateListSplit(m_split, m_content, splitWidth, m_listColumn, listWidth, m_divider, m_detailPane)) {
         _updateDetailPane();
         if (!m_loading)
             _rebuildList();
@@ -917,16 +847,11 @@ void DefectsListPage::_onSaved(const Defect &saved)
 
 void DefectsListPage::_pushAndReload(QWidget *page)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator) {
+    const bool pushed = pushListDetailPage(
+        this, [page] { return page; },
+        [this] { guarded("loading the defects failed:", [this] { _loadData(); }); });
+    if (!pushed)
         delete page;
-        return;
-    }
-    QPointer<DefectsListPage> self(this);
-    navigator->push(page, this, [self](const QVariant &) {
-        if (self)
-            guarded("loading the defects failed:", [&] { self->_loadData(); });
-    });
 }
 
 void DefectsListPage::_tap(qint64 defectId)
@@ -974,14 +899,8 @@ void DefectsListPage::_create()
 
 void DefectsListPage::_reorderDefects(int oldIndex, int dropIndex)
 {
-    const int count = int(m_defects.size());
-    if (!_canDrag() || oldIndex < 0 || oldIndex >= count || dropIndex < 0 || dropIndex > count)
+    if (!_canDrag() || !moveRecord(m_defects, oldIndex, dropIndex))
         return;
-    if (oldIndex < dropIndex)
-        dropIndex -= 1;
-    const Defect moved = m_defects[std::size_t(oldIndex)];
-    m_defects.erase(m_defects.begin() + oldIndex);
-    m_defects.insert(m_defects.begin() + dropIndex, moved);
     _rebuildList();
     std::vector<qint64> ids;
     for (const Defect &d : m_defects)

@@ -12,11 +12,11 @@
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/chip.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/flow_layout.h"
+#include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
@@ -94,16 +94,6 @@ const QPixmap &badgePixmap(const QColor &color)
     return *it;
 }
 
-const QIcon &cachedIcon(const QString &name, const QColor &color)
-{
-    static QHash<QString, QIcon> cache;
-    const QString key = name + color.name();
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, screenIcon(name, color));
-    return *it;
-}
-
 QPixmap dotPixmap(const QColor &color)
 {
     QPixmap pixmap(12, 12);
@@ -114,14 +104,6 @@ QPixmap dotPixmap(const QColor &color)
     painter.setBrush(color);
     painter.drawEllipse(QRectF(1, 1, 10, 10));
     return pixmap;
-}
-
-QColor selectionTint()
-{
-    const ColorScheme &colors = AppTheme::colors();
-    QColor tint = colors.primaryContainer.isValid() ? colors.primaryContainer : colors.primary;
-    tint.setAlphaF(0.4f);
-    return tint;
 }
 
 // A plain text on at most two lines, the rest cut off with an ellipsis.
@@ -178,7 +160,7 @@ private:
 QString cardStyleSheet()
 {
     const ColorScheme &colors = AppTheme::colors();
-    const QColor tint = selectionTint();
+    const QColor tint = listSelectionTint();
     return QStringLiteral(
                "NoodverlichtingListCard { background: %1; border: 1px solid #E0E0E0; border-radius: 12px; }"
                "NoodverlichtingListCard[selected=\"true\"] { background: rgba(%2, %3, %4, 40%); }"
@@ -226,7 +208,7 @@ NoodverlichtingListCard::NoodverlichtingListCard(const NoodverlichtingInstallati
     titleLine->addWidget(m_title);
     m_hersteld = new QLabel(this);
     m_hersteld->setObjectName(QStringLiteral("hersteldIcon"));
-    m_hersteld->setPixmap(cachedIcon(QStringLiteral("check_circle"), kGroen).pixmap(18, 18));
+    m_hersteld->setPixmap(cachedScreenIcon(QStringLiteral("check_circle"), kGroen).pixmap(18, 18));
     m_hersteld->setToolTip(QStringLiteral("Hersteld"));
     titleLine->addWidget(m_hersteld);
     titleLine->addStretch(1);
@@ -239,14 +221,14 @@ NoodverlichtingListCard::NoodverlichtingListCard(const NoodverlichtingInstallati
 
     m_copy = new QToolButton(this);
     m_copy->setObjectName(QStringLiteral("copyButton"));
-    m_copy->setIcon(cachedIcon(QStringLiteral("copy"), QColor(0x61, 0x61, 0x61)));
+    m_copy->setIcon(cachedScreenIcon(QStringLiteral("copy"), QColor(0x61, 0x61, 0x61)));
     m_copy->setAutoRaise(true);
     m_copy->setToolTip(QStringLiteral("Noodverlichting kopiëren"));
     connect(m_copy, &QToolButton::clicked, this, &NoodverlichtingListCard::copyRequested);
     row->addWidget(m_copy);
     m_delete = new QToolButton(this);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
-    m_delete->setIcon(cachedIcon(QStringLiteral("delete"), kRood));
+    m_delete->setIcon(cachedScreenIcon(QStringLiteral("delete"), kRood));
     m_delete->setAutoRaise(true);
     m_delete->setAccessibleName(QStringLiteral("Verwijderen"));
     connect(m_delete, &QToolButton::clicked, this, &NoodverlichtingListCard::deleteRequested);
@@ -255,7 +237,7 @@ NoodverlichtingListCard::NoodverlichtingListCard(const NoodverlichtingInstallati
         m_chevron = new QLabel(this);
         m_chevron->setObjectName(QStringLiteral("chevron"));
         m_chevron->setPixmap(
-            cachedIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+            cachedScreenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
         row->addWidget(m_chevron);
     }
     if (reorderable) {
@@ -422,27 +404,15 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("noodverlichtingContent"));
-    auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
     // The list column: spinner, empty text, or filter bar over the cards (or the no-match text).
-    m_listColumn = new QWidget(m_content);
+    const ListColumn list = addListColumn(m_content);
+    QHBoxLayout *row = list.row;
+    m_listColumn = list.column;
     m_listColumn->setObjectName(QStringLiteral("listColumn"));
-    auto *listLayout = new QVBoxLayout(m_listColumn);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listStack = new QStackedWidget(m_listColumn);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_listStack->addWidget(loadingPage);
-    m_empty = new QLabel(QStringLiteral("Nog geen noodverlichting toegevoegd."));
-    m_empty->setObjectName(QStringLiteral("emptyText"));
-    m_empty->setAlignment(Qt::AlignCenter);
+    m_listStack = list.stack;
+    m_empty =
+        listHintLabel(QStringLiteral("Nog geen noodverlichting toegevoegd."), QStringLiteral("emptyText"));
     m_empty->setWordWrap(true);
-    m_empty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
     m_listStack->addWidget(m_empty);
 
     auto *listPage = new QWidget;
@@ -464,17 +434,11 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
     }
     listPageLayout->addWidget(m_filterBar);
     m_resultStack = new QStackedWidget(listPage);
-    m_noMatch = new QLabel(QStringLiteral("Geen noodverlichting voor dit filter."));
-    m_noMatch->setObjectName(QStringLiteral("noMatchText"));
-    m_noMatch->setAlignment(Qt::AlignCenter);
+    m_noMatch =
+        listHintLabel(QStringLiteral("Geen noodverlichting voor dit filter."), QStringLiteral("noMatchText"));
     m_noMatch->setWordWrap(true);
-    m_noMatch->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
     m_resultStack->addWidget(m_noMatch);
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("noodverlichtingScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea *scroll = listScrollArea(QStringLiteral("noodverlichtingScroll"));
     auto *cardArea = new QWidget;
     auto *cardLayout = new QVBoxLayout(cardArea);
     // Room under the last card so that the floating button does not cover it.
@@ -492,34 +456,17 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
     m_resultStack->addWidget(scroll);
     listPageLayout->addWidget(m_resultStack, 1);
     m_listStack->addWidget(listPage);
-    listLayout->addWidget(m_listStack);
-    row->addWidget(m_listColumn, 1);
 
-    m_divider = new QFrame(m_content);
-    m_divider->setObjectName(QStringLiteral("splitDivider"));
-    m_divider->setFixedWidth(1);
-    m_divider->setAttribute(Qt::WA_StyledBackground);
-    m_divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-    row->addWidget(m_divider);
-    m_detailPane = new QWidget(m_content);
-    m_detailPane->setObjectName(QStringLiteral("detailPane"));
-    m_detailLayout = new QVBoxLayout(m_detailPane);
-    m_detailLayout->setContentsMargins(16, 16, 16, 16);
-    m_placeholder =
-        new QLabel(QStringLiteral("Selecteer een noodverlichting om de details te bekijken."), m_detailPane);
-    m_placeholder->setObjectName(QStringLiteral("placeholderText"));
-    m_placeholder->setAlignment(Qt::AlignCenter);
+    std::tie(m_divider, m_detailPane, m_detailLayout, m_placeholder) =
+        addListEditorPane(m_content, row, QStringLiteral("splitDivider"),
+                          QStringLiteral("Selecteer een noodverlichting om de details te bekijken."))
+            .parts();
     m_placeholder->setWordWrap(true);
-    m_placeholder->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
-    m_detailLayout->addWidget(m_placeholder);
-    row->addWidget(m_detailPane, 1);
     layout->addWidget(m_content, 1);
     m_content->installEventFilter(this);
 
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     QStringLiteral("Nieuwe noodverlichting"), this);
-    m_fab->setObjectName(QStringLiteral("newNoodverlichtingButton"));
-    m_fab->setText(QStringLiteral("Nieuwe noodverlichting"));
+    m_fab = newRecordButton(QStringLiteral("Nieuwe noodverlichting"),
+                            QStringLiteral("newNoodverlichtingButton"), this);
     connect(m_fab, &QPushButton::clicked, this,
             [this] { guarded("creating a unit failed:", [this] { _createInstallation(); }); });
 
@@ -584,11 +531,7 @@ FilterChip *NoodverlichtingListPage::filterChip(const QString &key) const
 
 QList<NoodverlichtingListCard *> NoodverlichtingListPage::cards() const
 {
-    QList<NoodverlichtingListCard *> out;
-    for (QWidget *row : m_column->rows())
-        if (auto *c = qobject_cast<NoodverlichtingListCard *>(row))
-            out.append(c);
-    return out;
+    return cardsIn<NoodverlichtingListCard>(m_column);
 }
 
 NoodverlichtingDetailView *NoodverlichtingListPage::detailView() const
@@ -598,10 +541,7 @@ NoodverlichtingDetailView *NoodverlichtingListPage::detailView() const
 
 NoodverlichtingListCard *NoodverlichtingListPage::card(qint64 unitId) const
 {
-    for (NoodverlichtingListCard *c : cards())
-        if (c->unitId() == unitId)
-            return c;
-    return nullptr;
+    return cardWithId(cards(), unitId, &NoodverlichtingListCard::unitId);
 }
 
 bool NoodverlichtingListPage::eventFilter(QObject *watched, QEvent *event)
@@ -683,12 +623,8 @@ void NoodverlichtingListPage::_buildList()
         const auto act = [this,
                           id](void (NoodverlichtingListPage::*what)(const NoodverlichtingInstallation &),
                               const char *failure) {
-            for (const NoodverlichtingInstallation &u : m_installations)
-                if (u.id() == id) {
-                    const NoodverlichtingInstallation copy = u;
-                    guarded(failure, [&] { (this->*what)(copy); });
-                    return;
-                }
+            if (const std::optional<NoodverlichtingInstallation> unit = recordWithId(m_installations, id))
+                guarded(failure, [&] { (this->*what)(*unit); });
         };
         connect(c, &NoodverlichtingListCard::copyRequested, this,
                 [act] { act(&NoodverlichtingListPage::_copyInstallation, "copying a unit failed:"); });
@@ -704,18 +640,7 @@ void NoodverlichtingListPage::_buildList()
 
 void NoodverlichtingListPage::_applyLayout()
 {
-    const bool split = m_content->width() >= splitWidth;
-    const bool changed = split != m_split;
-    m_split = split;
-    if (split) {
-        m_listColumn->setFixedWidth(listWidth);
-    } else {
-        m_listColumn->setMinimumWidth(0);
-        m_listColumn->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    m_divider->setVisible(split);
-    m_detailPane->setVisible(split);
-    if (changed) {
+    if (updateListSplit(m_split, m_content, splitWidth, m_listColumn, listWidth, m_divider, m_detailPane)) {
         _buildDetailPane();
         if (!m_loading)
             _buildList();
@@ -830,14 +755,9 @@ void NoodverlichtingListPage::_tap(qint64 unitId)
 
 void NoodverlichtingListPage::_openDetailPage(qint64 unitId)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    const QPointer<NoodverlichtingListPage> self(this);
-    navigator->push(new NoodverlichtingDetailPage(unitId, m_inspectionId), this, [self](const QVariant &) {
-        if (self)
-            self->_loadData();
-    });
+    pushListDetailPage(
+        this, [this, unitId] { return new NoodverlichtingDetailPage(unitId, m_inspectionId); },
+        [this] { _loadData(); });
 }
 
 void NoodverlichtingListPage::_createInstallation()
@@ -902,14 +822,8 @@ void NoodverlichtingListPage::_deleteAllInstallations()
 
 void NoodverlichtingListPage::_reorderInstallations(int oldIndex, int newIndex)
 {
-    const int count = int(m_installations.size());
-    if (!m_filters.empty() || oldIndex < 0 || oldIndex >= count || newIndex < 0 || newIndex > count)
+    if (!m_filters.empty() || !moveRecord(m_installations, oldIndex, newIndex))
         return;
-    if (oldIndex < newIndex)
-        --newIndex;
-    const NoodverlichtingInstallation moved = m_installations[size_t(oldIndex)];
-    m_installations.erase(m_installations.begin() + oldIndex);
-    m_installations.insert(m_installations.begin() + newIndex, moved);
     // The list shows the new order at once; then the order is stored.
     _buildList();
     std::vector<qint64> ids;
@@ -917,6 +831,26 @@ void NoodverlichtingListPage::_reorderInstallations(int oldIndex, int newIndex)
     for (const NoodverlichtingInstallation &unit : m_installations)
         ids.push_back(unit.id().value_or(0));
     DatabaseService::instance().updateNoodverlichtingInstallationOrder(ids);
+}
+
+// Runs the work on a worker behind the progress indicator and answers its result; on a failure
+// the snack bar shows the phrase and the error. Nothing when the page went meanwhile.
+template <typename Work>
+std::optional<std::invoke_result_t<Work>>
+NoodverlichtingListPage::_runWithProgress(const QString &failurePhrase, Work work)
+{
+    const QPointer<NoodverlichtingListPage> self(this);
+    std::optional<std::invoke_result_t<Work>> result;
+    try {
+        result = ProgressIndicator::run(this, std::move(work));
+    } catch (const std::exception &e) {
+        if (self)
+            SnackBar::show(this, failurePhrase + errorText(e));
+        return std::nullopt;
+    }
+    if (!self)
+        return std::nullopt;
+    return result;
 }
 
 void NoodverlichtingListPage::_openImportLog()
@@ -935,22 +869,15 @@ void NoodverlichtingListPage::_exportExcel()
 {
     if (m_installations.empty())
         return;
-    const QPointer<NoodverlichtingListPage> self(this);
     const qint64 inspectionId = m_inspectionId;
-    QString path;
-    try {
-        // The workbook is written on a worker; the share sheet opens here.
-        path = ProgressIndicator::run(this, [inspectionId] {
+    // The workbook is written on a worker; the share sheet opens here.
+    const std::optional<QString> path =
+        _runWithProgress(QStringLiteral("Exporteren mislukt: "), [inspectionId] {
             return NoodverlichtingExportService(DatabaseService::instance()).generateExcel(inspectionId);
         });
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(this, QStringLiteral("Exporteren mislukt: ") + errorText(e));
+    if (!path)
         return;
-    }
-    if (!self)
-        return;
-    Platform::shareSheet().share({.files = {path}});
+    Platform::shareSheet().share({.files = {*path}});
 }
 
 void NoodverlichtingListPage::_importExcel()
@@ -959,23 +886,16 @@ void NoodverlichtingListPage::_importExcel()
         QStringLiteral("Importeren uit Excel"), {{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
     if (!path)
         return;
-    const QPointer<NoodverlichtingListPage> self(this);
     const qint64 inspectionId = m_inspectionId;
-    int added = 0;
-    try {
-        added = ProgressIndicator::run(this, [file = *path, inspectionId] {
+    // On a failure the units added before it stay; the list is not read again.
+    const std::optional<int> added =
+        _runWithProgress(QStringLiteral("Importeren mislukt: "), [file = *path, inspectionId] {
             return NoodverlichtingExportService(DatabaseService::instance()).importExcel(file, inspectionId);
         });
-    } catch (const std::exception &e) {
-        // Units added before the failure stay; the list is not read again.
-        if (self)
-            SnackBar::show(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
-        return;
-    }
-    if (!self)
+    if (!added)
         return;
     _loadData();
-    SnackBar::show(this, QString::number(added) + QStringLiteral(" noodverlichting(en) geïmporteerd."));
+    SnackBar::show(this, QString::number(*added) + QStringLiteral(" noodverlichting(en) geïmporteerd."));
 }
 
 void NoodverlichtingListPage::_importPdf()
@@ -1026,22 +946,17 @@ void NoodverlichtingListPage::_askPdfImport(const NoodverlichtingPdfReport &repo
         return;
     const bool replace = answer == NoodverlichtingPdfImportDialog::Answer::replace;
     const qint64 inspectionId = m_inspectionId;
-    NoodverlichtingPdfImportResult result;
-    try {
-        result = ProgressIndicator::run(this, [&report, inspectionId, replace] {
+    const std::optional<NoodverlichtingPdfImportResult> result =
+        _runWithProgress(QStringLiteral("Importeren mislukt: "), [&report, inspectionId, replace] {
             return NoodverlichtingPdfImportService(DatabaseService::instance(), PhotoService::instance())
                 .importReport(report, inspectionId, replace);
         });
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
-        return;
-    }
-    if (!self)
+    if (!result)
         return;
     if (replace)
         _select(std::nullopt);
     _loadData();
-    SnackBar::show(this, QString::number(result.componentCount) + QStringLiteral(" noodverlichting(en) en ") +
-                             QString::number(result.photoCount) + QStringLiteral(" foto's geïmporteerd."));
+    SnackBar::show(this, QString::number(result->componentCount) +
+                             QStringLiteral(" noodverlichting(en) en ") +
+                             QString::number(result->photoCount) + QStringLiteral(" foto's geïmporteerd."));
 }

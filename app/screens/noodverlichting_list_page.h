@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 class AppBar;
@@ -184,6 +185,8 @@ private:
     void _onHersteldChanged(qint64 unitId, bool hersteld);
     void _openDetailPage(qint64 unitId);
     void _askPdfImport(const NoodverlichtingPdfReport &report);
+    template <typename Work>
+    std::optional<std::invoke_result_t<Work>> _runWithProgress(const QString &failurePhrase, Work work);
 
     qint64 m_inspectionId;
     bool m_loading = true;

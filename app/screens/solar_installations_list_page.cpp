@@ -14,6 +14,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
@@ -91,10 +92,7 @@ SolarInstallationsListPage::SolarInstallationsListPage(qint64 inspectionId, QWid
     m_body->installEventFilter(this);
     layout->addWidget(m_body, 1);
 
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     l10n.newInstallation(), this);
-    m_fab->setObjectName(QStringLiteral("newInstallationButton"));
-    m_fab->setText(l10n.newInstallation());
+    m_fab = newRecordButton(l10n.newInstallation(), QStringLiteral("newInstallationButton"), this);
     connect(m_fab, &QPushButton::clicked, this, &SolarInstallationsListPage::_create);
 
     // Whatever a page on top changed is read again when it closes.
@@ -138,40 +136,41 @@ SolarInverterDetailView *SolarInstallationsListPage::inverterEditor() const
     return m_inverterEditor;
 }
 
-QWidget *SolarInstallationsListPage::installationCard(qint64 id) const
+template <typename Part>
+Part *SolarInstallationsListPage::_cardPart(qint64 id, Part *InstallationWidgets::*part) const
 {
     const auto it = m_cards.find(id);
-    return it == m_cards.end() ? nullptr : it->second.card;
+    return it == m_cards.end() ? nullptr : it->second.*part;
+}
+
+QWidget *SolarInstallationsListPage::installationCard(qint64 id) const
+{
+    return _cardPart(id, &InstallationWidgets::card);
 }
 
 QLabel *SolarInstallationsListPage::installationTitleLabel(qint64 id) const
 {
-    const auto it = m_cards.find(id);
-    return it == m_cards.end() ? nullptr : it->second.title;
+    return _cardPart(id, &InstallationWidgets::title);
 }
 
 QLabel *SolarInstallationsListPage::installationSubtitleLabel(qint64 id) const
 {
-    const auto it = m_cards.find(id);
-    return it == m_cards.end() ? nullptr : it->second.subtitle;
+    return _cardPart(id, &InstallationWidgets::subtitle);
 }
 
 QWidget *SolarInstallationsListPage::duplicateMarker(qint64 id) const
 {
-    const auto it = m_cards.find(id);
-    return it == m_cards.end() ? nullptr : it->second.marker;
+    return _cardPart(id, &InstallationWidgets::marker);
 }
 
 QWidget *SolarInstallationsListPage::installationDeleteButton(qint64 id) const
 {
-    const auto it = m_cards.find(id);
-    return it == m_cards.end() ? nullptr : it->second.remove;
+    return _cardPart(id, &InstallationWidgets::remove);
 }
 
 QWidget *SolarInstallationsListPage::editButton(qint64 id) const
 {
-    const auto it = m_cards.find(id);
-    return it == m_cards.end() ? nullptr : it->second.edit;
+    return _cardPart(id, &InstallationWidgets::edit);
 }
 
 SolarInverterTile *SolarInstallationsListPage::inverterTile(qint64 id) const
@@ -192,32 +191,31 @@ bool SolarInstallationsListPage::eventFilter(QObject *watched, QEvent *event)
         // Enter or Space on a focused installation acts as a click.
         const int key = static_cast<QKeyEvent *>(event)->key();
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-            if (const QVariant id = widget->property(kTapSelect); id.isValid()) {
-                selectInstallation(id.toLongLong());
-                return true;
-            }
-            if (const QVariant id = widget->property(kTapToggle); id.isValid()) {
-                toggleExpanded(id.toLongLong());
-                return true;
-            }
-        }
+        if (widget && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+            _activate(widget))
+            return true;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         auto *widget = qobject_cast<QWidget *>(watched);
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (widget && mouse->button() == Qt::LeftButton &&
-            widget->rect().contains(mouse->position().toPoint())) {
-            if (const QVariant id = widget->property(kTapSelect); id.isValid()) {
-                selectInstallation(id.toLongLong());
-                return true;
-            }
-            if (const QVariant id = widget->property(kTapToggle); id.isValid()) {
-                toggleExpanded(id.toLongLong());
-                return true;
-            }
-        }
+            widget->rect().contains(mouse->position().toPoint()) && _activate(widget))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A tap on an installation's tile selects it; one on its header opens or closes it.
+bool SolarInstallationsListPage::_activate(QWidget *widget)
+{
+    if (const QVariant id = widget->property(kTapSelect); id.isValid()) {
+        selectInstallation(id.toLongLong());
+        return true;
+    }
+    if (const QVariant id = widget->property(kTapToggle); id.isValid()) {
+        toggleExpanded(id.toLongLong());
+        return true;
+    }
+    return false;
 }
 
 // The frame of the body for its width: the split view or the full list.
@@ -238,11 +236,7 @@ void SolarInstallationsListPage::_layoutBody()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto *scroll = new QScrollArea(m_content);
-    scroll->setObjectName(QStringLiteral("solarListScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea *scroll = listScrollArea(QStringLiteral("solarListScroll"), m_content);
     auto *listHolder = new QWidget;
     m_listLayout = new QVBoxLayout(listHolder);
     m_listLayout->setContentsMargins(0, 0, 0, 0);

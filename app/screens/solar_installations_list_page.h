@@ -86,6 +86,8 @@ private:
         QWidget *edit = nullptr;
     };
 
+    template <typename Part> Part *_cardPart(qint64 id, Part *InstallationWidgets::*part) const;
+    bool _activate(QWidget *widget);
     void _layoutBody();
     void _rebuildList();
     QWidget *_wideCard(const SolarInstallation &installation);

@@ -7,12 +7,11 @@
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
-#include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 
 #include <QHBoxLayout>
@@ -146,8 +145,7 @@ void SwitchboardListCard::setSelected(bool selected)
 {
     m_selected = selected;
     const ColorScheme &colors = AppTheme::colors();
-    QColor tint = colors.primaryContainer.isValid() ? colors.primaryContainer : colors.primary;
-    tint.setAlphaF(0.4);
+    const QColor tint = listSelectionTint();
     const QString background =
         selected ? QStringLiteral("rgba(%1, %2, %3, 40%)").arg(tint.red()).arg(tint.green()).arg(tint.blue())
                  : colors.surface.name();
@@ -224,30 +222,13 @@ SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, QWidget *parent)
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("switchboardsContent"));
-    auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
-    m_listColumn = new QWidget(m_content);
-    auto *listLayout = new QVBoxLayout(m_listColumn);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listStack = new QStackedWidget(m_listColumn);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_listStack->addWidget(loadingPage);
-    m_empty = new QLabel(t.noSwitchboards());
-    m_empty->setObjectName(QStringLiteral("emptyText"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
+    const ListColumn list = addListColumn(m_content);
+    QHBoxLayout *row = list.row;
+    m_listColumn = list.column;
+    m_listStack = list.stack;
+    m_empty = listHintLabel(t.noSwitchboards(), QStringLiteral("emptyText"));
     m_listStack->addWidget(m_empty);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("switchboardsScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = listScrollArea(QStringLiteral("switchboardsScroll"));
     m_cardArea = new QWidget;
     m_cardLayout = new QVBoxLayout(m_cardArea);
     m_cardLayout->setContentsMargins(8, 8, 8, 80);
@@ -259,31 +240,15 @@ SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, QWidget *parent)
     m_dropIndicator->hide();
     m_scroll->setWidget(m_cardArea);
     m_listStack->addWidget(m_scroll);
-    listLayout->addWidget(m_listStack);
-    row->addWidget(m_listColumn, 1);
 
-    m_divider = new QFrame(m_content);
-    m_divider->setFixedWidth(1);
-    m_divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-    row->addWidget(m_divider);
-    m_detailPane = new QWidget(m_content);
-    m_detailPane->setObjectName(QStringLiteral("detailPane"));
-    m_detailLayout = new QVBoxLayout(m_detailPane);
-    m_detailLayout->setContentsMargins(16, 16, 16, 16);
-    m_placeholder =
-        new QLabel(QStringLiteral("Selecteer een verdeler om de details te bekijken."), m_detailPane);
-    m_placeholder->setObjectName(QStringLiteral("placeholderText"));
-    m_placeholder->setAlignment(Qt::AlignCenter);
-    m_placeholder->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
-    m_detailLayout->addWidget(m_placeholder);
-    row->addWidget(m_detailPane, 1);
+    std::tie(m_divider, m_detailPane, m_detailLayout, m_placeholder) =
+        addListEditorPane(m_content, row, QString(),
+                          QStringLiteral("Selecteer een verdeler om de details te bekijken."))
+            .parts();
     layout->addWidget(m_content, 1);
     m_content->installEventFilter(this);
 
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     t.newSwitchboard(), this);
-    m_fab->setObjectName(QStringLiteral("newSwitchboardButton"));
-    m_fab->setText(t.newSwitchboard());
+    m_fab = newRecordButton(t.newSwitchboard(), QStringLiteral("newSwitchboardButton"), this);
     connect(m_fab, &QPushButton::clicked, this,
             [this] { guarded("creating a switchboard failed:", [this] { _createSwitchboard(); }); });
 
@@ -303,10 +268,7 @@ SwitchboardsListPage::~SwitchboardsListPage()
 
 SwitchboardListCard *SwitchboardsListPage::card(qint64 switchboardId) const
 {
-    for (SwitchboardListCard *c : m_cards)
-        if (c->switchboardId() == switchboardId)
-            return c;
-    return nullptr;
+    return cardWithId(m_cards, switchboardId, &SwitchboardListCard::switchboardId);
 }
 
 bool SwitchboardsListPage::eventFilter(QObject *watched, QEvent *event)
@@ -345,12 +307,8 @@ void SwitchboardsListPage::_rebuildCards()
         auto *c = new SwitchboardListCard(switchboard, m_split, m_split && m_selectedId == id, m_cardArea);
         connect(c, &SwitchboardListCard::tapped, this, [this, id] { _tap(id); });
         connect(c, &SwitchboardListCard::deleteRequested, this, [this, id] {
-            for (const Switchboard &s : m_switchboards)
-                if (s.id() == id) {
-                    const Switchboard copy = s;
-                    guarded("deleting the switchboard failed:", [&] { _deleteSwitchboard(copy); });
-                    return;
-                }
+            if (const std::optional<Switchboard> chosen = recordWithId(m_switchboards, id))
+                guarded("deleting the switchboard failed:", [&] { _deleteSwitchboard(*chosen); });
         });
         connect(c, &SwitchboardListCard::dragStarted, this,
                 [this, c](QPoint) { m_dragFrom = int(m_cards.indexOf(c)); });
@@ -380,18 +338,7 @@ void SwitchboardsListPage::_rebuildCards()
 
 void SwitchboardsListPage::_applyLayout()
 {
-    const bool split = m_content->width() >= splitWidth;
-    const bool changed = split != m_split;
-    m_split = split;
-    if (split) {
-        m_listColumn->setFixedWidth(listWidth);
-    } else {
-        m_listColumn->setMinimumWidth(0);
-        m_listColumn->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    m_divider->setVisible(split);
-    m_detailPane->setVisible(split);
-    if (changed) {
+    if (updateListSplit(m_split, m_content, splitWidth, m_listColumn, listWidth, m_divider, m_detailPane)) {
         _updateDetailPane();
         if (!m_loading)
             _rebuildCards();
@@ -451,14 +398,7 @@ void SwitchboardsListPage::_tap(qint64 switchboardId)
         _select(switchboardId);
         return;
     }
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    QPointer<SwitchboardsListPage> self(this);
-    navigator->push(new SwitchboardDetailPage(switchboardId, m_inspectionId), this, [self](const QVariant &) {
-        if (self)
-            guarded("loading the switchboards failed:", [&] { self->_loadData(); });
-    });
+    _openDetailPage(switchboardId);
 }
 
 void SwitchboardsListPage::_createSwitchboard()
@@ -475,11 +415,14 @@ void SwitchboardsListPage::_createSwitchboard()
         _select(id);
         return;
     }
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new SwitchboardDetailPage(id, m_inspectionId), this, [self](const QVariant &) {
-            if (self)
-                guarded("loading the switchboards failed:", [&] { self->_loadData(); });
-        });
+    _openDetailPage(id);
+}
+
+void SwitchboardsListPage::_openDetailPage(qint64 switchboardId)
+{
+    pushListDetailPage(
+        this, [this, switchboardId] { return new SwitchboardDetailPage(switchboardId, m_inspectionId); },
+        [this] { guarded("loading the switchboards failed:", [this] { _loadData(); }); });
 }
 
 void SwitchboardsListPage::_reorderSwitchboards(int oldIndex, int dropIndex)

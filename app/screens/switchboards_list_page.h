@@ -108,6 +108,7 @@ private:
     void _updateDetailPane();
     void _rebuildCards();
     void _onSaved(const Switchboard &switchboard);
+    void _openDetailPage(qint64 switchboardId);
     int _dropIndexAt(QPoint globalPos) const;
     void _showDropIndicator(int dropIndex);
 

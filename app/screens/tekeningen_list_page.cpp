@@ -8,18 +8,16 @@
 #include "utils/errors.h"
 #include "utils/file_names.h"
 #include "widgets/app_bar.h"
-#include "widgets/app_theme.h"
 #include "widgets/card_list_body.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/file_card.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
-#include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/text_input_dialog.h"
 
-#include <QDateTime>
-#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -46,12 +44,8 @@ qint64 addTekening(DatabaseService &db, qint64 inspectionId, const QString &chos
 {
     const QString ext = fileExtension(chosen).toLower().remove(QLatin1Char('.'));
     const QString type = ext == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("jpeg");
-    QDir folder(QDir(Platform::documentsDirectory().path()).filePath(QStringLiteral("tekeningen")));
-    if (!folder.mkpath(QStringLiteral(".")))
-        throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder.path());
     const QString target =
-        folder.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('.') + ext);
-    copyFileOrThrow(chosen, target);
+        copyIntoDocumentsFolder(QStringLiteral("tekeningen"), chosen, QLatin1Char('.') + ext);
     return db.insertTekening(
         Tekening(inspectionId, fileBaseName(QFileInfo(chosen).fileName()), target, type));
 }
@@ -66,32 +60,14 @@ TekeningenListPage::TekeningenListPage(qint64 inspectionId, QWidget *parent)
 TekeningenListPage::TekeningenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_appBar = new AppBar(this);
-    m_appBar->setTitle(QStringLiteral("Tekening inspectie"));
-    QToolButton *add =
-        m_appBar->addIconAction(screenIcon(QStringLiteral("add")), QStringLiteral("Tekening toevoegen"));
-    add->setObjectName(QStringLiteral("appBarAdd"));
-    connect(add, &QToolButton::clicked, this, [this] { _pickAndAdd(); });
-    layout->addWidget(m_appBar);
-
-    m_body = new CardListBody(this);
-    QPushButton *emptyAdd =
-        m_body->setEmptyState(menuIcon(QStringLiteral("map"), QColor(0xBD, 0xBD, 0xBD)),
-                              QStringLiteral("Nog geen tekeningen toegevoegd."),
-                              QStringLiteral("Ondersteunde formaten: JPEG, PNG, PDF.\n"
-                                             "AutoCad tekeningen: exporteer eerst naar PDF vanuit AutoCAD."),
-                              QStringLiteral("Tekening toevoegen"));
-    emptyAdd->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
-    connect(emptyAdd, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
-    layout->addWidget(m_body, 1);
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     QStringLiteral("Tekening toevoegen"), this);
-    m_fab->setObjectName(QStringLiteral("addFab"));
-    m_fab->hide();
-    connect(m_fab, &QPushButton::clicked, this, [this] { _pickAndAdd(); });
+    std::tie(m_appBar, m_body, m_fab) =
+        buildFileListFrame(this, QStringLiteral("Tekening inspectie"), QStringLiteral("Tekening toevoegen"),
+                           menuIcon(QStringLiteral("map"), QColor(0xBD, 0xBD, 0xBD)),
+                           QStringLiteral("Nog geen tekeningen toegevoegd."),
+                           QStringLiteral("Ondersteunde formaten: JPEG, PNG, PDF.\n"
+                                          "AutoCad tekeningen: exporteer eerst naar PDF vanuit AutoCAD."),
+                           [this] { _pickAndAdd(); })
+            .parts();
     _load();
 }
 
@@ -158,14 +134,10 @@ void TekeningenListPage::_pickAndAdd()
 
 void TekeningenListPage::_openTekening(const Tekening &tekening)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator || !tekening.id())
+    if (!tekening.id())
         return;
-    QPointer<TekeningenListPage> self(this);
-    navigator->push(new TekeningDetailPage(tekening, m_db), this, [self](const QVariant &) {
-        if (self)
-            self->_load();
-    });
+    pushListDetailPage(
+        this, [this, tekening] { return new TekeningDetailPage(tekening, m_db); }, [this] { _load(); });
 }
 
 void TekeningenListPage::_renameTekening(const Tekening &tekening)

@@ -12,12 +12,11 @@
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
-#include "widgets/navigator.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
@@ -59,14 +58,6 @@ namespace {
 
 const QColor kRed(0xF4, 0x43, 0x36);
 const QColor kGrey(0x9E, 0x9E, 0x9E);
-
-QColor selectionTint()
-{
-    QColor tint = AppTheme::colors().primaryContainer.isValid() ? AppTheme::colors().primaryContainer
-                                                                : AppTheme::colors().primary;
-    tint.setAlphaF(0.4f);
-    return tint;
-}
 
 QString exceptionText(const std::exception_ptr &error)
 {
@@ -242,7 +233,7 @@ void ThermogramCard::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(box, 12, 12);
     if (m_selected) {
-        painter.setBrush(selectionTint());
+        painter.setBrush(listSelectionTint());
         painter.drawRoundedRect(box, 12, 12);
     }
     painter.setBrush(Qt::NoBrush);
@@ -474,19 +465,10 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService 
     // 5. The list and, when wide, the detail pane.
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("thermografieBody"));
-    auto *row = new QHBoxLayout(m_body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_listColumn = new QWidget(m_body);
-    auto *listLayout = new QVBoxLayout(m_listColumn);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listStack = new QStackedWidget(m_listColumn);
-    auto *loading = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loading), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_listStack->addWidget(loading);
+    const ListColumn list = addListColumn(m_body);
+    QHBoxLayout *row = list.row;
+    m_listColumn = list.column;
+    m_listStack = list.stack;
     m_empty =
         new QLabel(QStringLiteral("Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een gewone "
                                   "foto toe via \"Nieuw thermogram\"."));
@@ -512,33 +494,15 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService 
     scrollLayout->addStretch(1);
     m_scroll->setWidget(scrollContent);
     m_listStack->addWidget(m_scroll);
-    listLayout->addWidget(m_listStack);
-    row->addWidget(m_listColumn, 1);
-    m_divider = new QFrame(m_body);
-    m_divider->setObjectName(QStringLiteral("paneDivider"));
-    m_divider->setFixedWidth(1);
-    m_divider->setAttribute(Qt::WA_StyledBackground);
-    m_divider->setStyleSheet(
-        QStringLiteral("background: %1;").arg(AppTheme::colors().outline.lighter(150).name()));
-    row->addWidget(m_divider);
-    m_pane = new QWidget(m_body);
-    m_pane->setObjectName(QStringLiteral("detailPane"));
-    m_paneLayout = new QVBoxLayout(m_pane);
-    m_paneLayout->setContentsMargins(16, 16, 16, 16);
-    m_paneHint = new QLabel(QStringLiteral("Selecteer een thermogram om de details te bekijken."), m_pane);
-    m_paneHint->setObjectName(QStringLiteral("paneHint"));
-    m_paneHint->setAlignment(Qt::AlignCenter);
-    m_paneHint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
-    m_paneLayout->addWidget(m_paneHint);
-    row->addWidget(m_pane, 1);
+    std::tie(m_divider, m_pane, m_paneLayout, m_paneHint) =
+        addListOutlinePane(m_body, row, QStringLiteral("Selecteer een thermogram om de details te bekijken."),
+                           16)
+            .parts();
     layout->addWidget(m_body, 1);
     m_body->installEventFilter(this);
 
     // 6. "Nieuw thermogram".
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     QStringLiteral("Nieuw thermogram"), this);
-    m_fab->setObjectName(QStringLiteral("newThermogramButton"));
-    m_fab->setText(QStringLiteral("Nieuw thermogram"));
+    m_fab = newRecordButton(QStringLiteral("Nieuw thermogram"), QStringLiteral("newThermogramButton"), this);
     connect(m_fab, &QPushButton::clicked, this, [this] { _create(); });
 
     _updateCameraButtons();
@@ -569,22 +533,13 @@ bool ThermografieListPage::_windowIsWide() const
 
 void ThermografieListPage::_applyLayout()
 {
-    const bool split = m_body->width() >= splitWidth;
     // The cards are made once the page has its width, not before and again after.
     const bool first = !m_laidOut && m_body->width() > 0 && m_body->isVisible();
     if (first)
         m_laidOut = true;
-    const bool changed = split != m_split || first;
-    m_split = split;
-    if (split) {
-        m_listColumn->setFixedWidth(listWidth);
-    } else {
-        m_listColumn->setMinimumWidth(0);
-        m_listColumn->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    m_divider->setVisible(split);
-    m_pane->setVisible(split);
-    if (changed && !m_loading) {
+    const bool changed =
+        updateListSplit(m_split, m_body, splitWidth, m_listColumn, listWidth, m_divider, m_pane);
+    if ((changed || first) && !m_loading) {
         _buildList();
         _buildDetailPane();
     }
@@ -633,19 +588,12 @@ void ThermografieListPage::_loadData()
 
 QList<ThermogramCard *> ThermografieListPage::cards() const
 {
-    QList<ThermogramCard *> out;
-    for (QWidget *row : m_column->rows())
-        if (auto *card = qobject_cast<ThermogramCard *>(row))
-            out.append(card);
-    return out;
+    return cardsIn<ThermogramCard>(m_column);
 }
 
 ThermogramCard *ThermografieListPage::card(qint64 thermogramId) const
 {
-    for (ThermogramCard *card : cards())
-        if (card->thermogramId() == thermogramId)
-            return card;
-    return nullptr;
+    return cardWithId(cards(), thermogramId, &ThermogramCard::thermogramId);
 }
 
 void ThermografieListPage::_buildList()
@@ -666,12 +614,8 @@ void ThermografieListPage::_buildList()
         const qint64 id = thermogram.id().value_or(-1);
         connect(card, &ThermogramCard::tapped, this, [this, id] { _tap(id); });
         connect(card, &ThermogramCard::deleteRequested, this, [this, id] {
-            for (const Thermogram &t : m_thermograms)
-                if (t.id() == id) {
-                    const Thermogram chosen = t;
-                    _delete(chosen);
-                    return;
-                }
+            if (const std::optional<Thermogram> chosen = recordWithId(m_thermograms, id))
+                _delete(*chosen);
         });
         m_column->addRow(card, card->dragHandle());
     }
@@ -781,14 +725,9 @@ void ThermografieListPage::_tap(qint64 thermogramId)
 
 void ThermografieListPage::_openPage(qint64 id)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    QPointer<ThermografieListPage> self(this);
-    navigator->push(new ThermogramDetailPage(id, m_inspectionId, m_db), this, [self](const QVariant &) {
-        if (self)
-            self->_loadData();
-    });
+    pushListDetailPage(
+        this, [this, id] { return new ThermogramDetailPage(id, m_inspectionId, m_db); },
+        [this] { _loadData(); });
 }
 
 void ThermografieListPage::_showFailure(const QString &phrase, const QString &message)
@@ -831,14 +770,8 @@ void ThermografieListPage::_create()
 
 void ThermografieListPage::_reorder(int oldIndex, int newIndex)
 {
-    const int count = int(m_thermograms.size());
-    if (oldIndex < 0 || oldIndex >= count || newIndex < 0 || newIndex > count)
+    if (!moveRecord(m_thermograms, oldIndex, newIndex))
         return;
-    if (oldIndex < newIndex)
-        --newIndex;
-    const Thermogram moved = m_thermograms[size_t(oldIndex)];
-    m_thermograms.erase(m_thermograms.begin() + oldIndex);
-    m_thermograms.insert(m_thermograms.begin() + newIndex, moved);
     std::vector<qint64> ids;
     for (const Thermogram &t : m_thermograms)
         if (t.id())

@@ -1,0 +1,208 @@
+#include "widgets/list_page_support.h"
+
+#include "services/photo_service.h"
+#include "services/platform/platform.h"
+#include "utils/errors.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/busy_spinner.h"
+#include "widgets/card_list_body.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/navigator.h"
+#include "widgets/screen_icons.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QColor listSelectionTint()
+{
+    const ColorScheme &colors = AppTheme::colors();
+    QColor tint = colors.primaryContainer.isValid() ? colors.primaryContainer : colors.primary;
+    tint.setAlphaF(0.4f);
+    return tint;
+}
+
+QWidget *listLoadingPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    layout->addWidget(new BusySpinner(page), 0, Qt::AlignCenter);
+    layout->addStretch(1);
+    return page;
+}
+
+ListColumn addListColumn(QWidget *body)
+{
+    ListColumn out;
+    out.row = new QHBoxLayout(body);
+    out.row->setContentsMargins(0, 0, 0, 0);
+    out.row->setSpacing(0);
+    out.column = new QWidget(body);
+    auto *listLayout = new QVBoxLayout(out.column);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    out.stack = new QStackedWidget(out.column);
+    out.stack->addWidget(listLoadingPage());
+    listLayout->addWidget(out.stack);
+    out.row->addWidget(out.column, 1);
+    return out;
+}
+
+QLabel *listHintLabel(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
+    return label;
+}
+
+QScrollArea *listScrollArea(const QString &objectName, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(objectName);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return scroll;
+}
+
+ListDetailPane addListDetailPane(QWidget *body, QHBoxLayout *row, const QString &dividerName,
+                                 const QString &dividerColor, int margin,
+                                 const std::function<QLabel *(QWidget *pane)> &makeHint)
+{
+    ListDetailPane out;
+    out.divider = new QFrame(body);
+    if (!dividerName.isEmpty())
+        out.divider->setObjectName(dividerName);
+    out.divider->setFixedWidth(1);
+    out.divider->setAttribute(Qt::WA_StyledBackground);
+    out.divider->setStyleSheet(QStringLiteral("background: %1;").arg(dividerColor));
+    row->addWidget(out.divider);
+    out.pane = new QWidget(body);
+    out.pane->setObjectName(QStringLiteral("detailPane"));
+    out.layout = new QVBoxLayout(out.pane);
+    out.layout->setContentsMargins(margin, margin, margin, margin);
+    out.hint = makeHint(out.pane);
+    out.layout->addWidget(out.hint);
+    row->addWidget(out.pane, 1);
+    return out;
+}
+
+ListDetailPane addListEditorPane(QWidget *body, QHBoxLayout *row, const QString &dividerName,
+                                 const QString &placeholder)
+{
+    return addListDetailPane(body, row, dividerName, QStringLiteral("#E0E0E0"), 16, [&](QWidget *pane) {
+        return listHintLabel(placeholder, QStringLiteral("placeholderText"), pane);
+    });
+}
+
+ListDetailPane addListOutlinePane(QWidget *body, QHBoxLayout *row, const QString &hint, int margin)
+{
+    return addListDetailPane(body, row, QStringLiteral("paneDivider"),
+                             AppTheme::colors().outline.lighter(150).name(), margin, [&](QWidget *pane) {
+                                 auto *label = new QLabel(hint, pane);
+                                 label->setObjectName(QStringLiteral("paneHint"));
+                                 label->setAlignment(Qt::AlignCenter);
+                                 label->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+                                 return label;
+                             });
+}
+
+bool updateListSplit(bool &split, const QWidget *content, int splitWidth, QWidget *listColumn, int listWidth,
+                     QWidget *divider, QWidget *detailPane)
+{
+    const bool wanted = content->width() >= splitWidth;
+    const bool changed = wanted != split;
+    split = wanted;
+    if (split) {
+        listColumn->setFixedWidth(listWidth);
+    } else {
+        listColumn->setMinimumWidth(0);
+        listColumn->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    divider->setVisible(split);
+    detailPane->setVisible(split);
+    return changed;
+}
+
+const QIcon &cachedScreenIcon(const QString &name, const QColor &color)
+{
+    static QHash<QString, QIcon> cache;
+    const QString key = name + color.name();
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, screenIcon(name, color));
+    return *it;
+}
+
+FloatingActionButton *newRecordButton(const QString &text, const QString &objectName, QWidget *page)
+{
+    auto *button = new FloatingActionButton(
+        screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer), text, page);
+    button->setObjectName(objectName);
+    button->setText(text);
+    return button;
+}
+
+FileListFrame buildFileListFrame(QWidget *page, const QString &title, const QString &addText,
+                                 const QIcon &emptyIcon, const QString &emptyLine, const QString &emptyHint,
+                                 const std::function<void()> &onAdd)
+{
+    FileListFrame out;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    out.appBar = new AppBar(page);
+    out.appBar->setTitle(title);
+    QToolButton *add = out.appBar->addIconAction(screenIcon(QStringLiteral("add")), addText);
+    add->setObjectName(QStringLiteral("appBarAdd"));
+    QObject::connect(add, &QToolButton::clicked, page, [onAdd] { onAdd(); });
+    layout->addWidget(out.appBar);
+
+    out.body = new CardListBody(page);
+    QPushButton *emptyAdd = out.body->setEmptyState(emptyIcon, emptyLine, emptyHint, addText);
+    emptyAdd->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
+    QObject::connect(emptyAdd, &QPushButton::clicked, page, [onAdd] { onAdd(); });
+    layout->addWidget(out.body, 1);
+    out.fab = new FloatingActionButton(
+        screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer), addText, page);
+    out.fab->setObjectName(QStringLiteral("addFab"));
+    out.fab->hide();
+    QObject::connect(out.fab, &QPushButton::clicked, page, [onAdd] { onAdd(); });
+    return out;
+}
+
+QString copyIntoDocumentsFolder(const QString &folderName, const QString &chosen, const QString &suffix)
+{
+    QDir folder(QDir(Platform::documentsDirectory().path()).filePath(folderName));
+    if (!folder.mkpath(QStringLiteral(".")))
+        throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder.path());
+    const QString target = folder.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()) + suffix);
+    copyFileOrThrow(chosen, target);
+    return target;
+}
+
+bool pushListDetailPage(QWidget *from, const std::function<QWidget *()> &makePage,
+                        std::function<void()> onReturn)
+{
+    Navigator *navigator = Navigator::of(from);
+    if (!navigator)
+        return false;
+    const QPointer<QWidget> self(from);
+    navigator->push(makePage(), from, [self, onReturn = std::move(onReturn)](const QVariant &) {
+        if (self)
+            onReturn();
+    });
+    return true;
+}
