@@ -679,7 +679,7 @@ void CompanyDetailsPage::_runImport(const QString &path)
         },
         [this, finish](std::exception_ptr error) {
             finish();
-            SnackBar::showError(this, l10n().exportFailed(exceptionText(error)));
+            SnackBar::showError(this, l10n().exportFailed(errorText(error)));
         });
 }
 

@@ -35,19 +35,6 @@ constexpr double kTileAspect = 0.9;
 constexpr int kTileTextHeight = 40;
 constexpr int kThumbnailWidth = 400;
 
-QString failureText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const AppException &exception) {
-        return exception.message();
-    } catch (const std::exception &exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
-
 QLabel *greyLabel(const QString &text, int pointSize, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -524,7 +511,7 @@ void FlirCameraImportDialog::_scan()
         [this](const std::exception_ptr &error) {
             // A failure that is no camera error (a tool that cannot be started) is shown the same
             // way, rather than leaving the dialog searching for ever.
-            _fail(QStringLiteral("Zoeken mislukt: ") + failureText(error));
+            _fail(QStringLiteral("Zoeken mislukt: ") + ::errorText(error));
         });
 }
 
@@ -576,7 +563,7 @@ void FlirCameraImportDialog::_open(const QString &ip, const QString &name, bool 
         [this, ip, fallBackToScan, answered](const std::exception_ptr &error) {
             if (!fallBackToScan)
                 _fail(QStringLiteral("Geen verbinding met de camera op ") + ip + QStringLiteral(": ") +
-                      failureText(error));
+                      ::errorText(error));
             if (answered)
                 answered(false);
         });

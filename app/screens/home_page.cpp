@@ -43,17 +43,6 @@ namespace {
 const QColor kRed(0xD3, 0x2F, 0x2F);
 const QColor kGreyText(0x75, 0x75, 0x75);
 
-QString textOf(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
-
 const AppLocalizations &l10n()
 {
     return AppLocalizations::current();
@@ -337,7 +326,7 @@ void HomePage::_loadInspections()
             _showState();
         },
         [this](std::exception_ptr error) {
-            m_error = QStringLiteral("Database openen mislukt: ") + textOf(error);
+            m_error = QStringLiteral("Database openen mislukt: ") + errorText(error);
             m_loading = false;
             _showState();
         });
@@ -390,7 +379,7 @@ void HomePage::_createInspection(const QString &type)
         this, [database, type] { return database->createInspection(type); },
         [this](qint64 id) { openInspection(id); },
         [this](std::exception_ptr error) {
-            SnackBar::showError(this, QStringLiteral("Aanmaken mislukt: ") + textOf(error));
+            SnackBar::showError(this, QStringLiteral("Aanmaken mislukt: ") + errorText(error));
         });
 }
 
@@ -427,7 +416,7 @@ void HomePage::_deleteInspection(const Inspection &inspection)
     runInBackground(
         this, [database, id] { database->deleteInspection(id); }, [this] { _loadInspections(); },
         [id](std::exception_ptr error) {
-            qCWarning(lcHome) << "deleting inspection" << id << "failed:" << textOf(error);
+            qCWarning(lcHome) << "deleting inspection" << id << "failed:" << errorText(error);
         });
 }
 

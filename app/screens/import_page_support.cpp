@@ -17,17 +17,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QString exceptionText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
-
 QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolTip, QToolButton *&button,
                     BusySpinner *&spinner)
 {
@@ -133,7 +122,7 @@ void exportAndShare(QWidget *page, std::function<QString()> write, std::function
         [page, setBusy, shareWhile, failureMessage](std::exception_ptr error) {
             if (shareWhile == ShareWhile::Idle)
                 setBusy(false);
-            SnackBar::showError(page, failureMessage(exceptionText(error)));
+            SnackBar::showError(page, failureMessage(errorText(error)));
             if (shareWhile == ShareWhile::Busy)
                 setBusy(false);
         });

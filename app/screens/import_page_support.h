@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/background_call.h"
+#include "utils/errors.h"
 #include "widgets/snack_bar.h"
 
 #include <QString>
@@ -22,10 +23,7 @@ class QWidget;
 // What the pages that exchange their data with a workbook share: the busy app-bar actions and the
 // buttons of their rows, the file dialog for a workbook, the start and the outcome of an import or
 // an export, the dialog after an import, the confirmation of a delete, the logging of a failed
-// write and the text of a failed background call.
-
-// The text of the failure a background call reported, for the snack bar after the action's phrase.
-QString exceptionText(std::exception_ptr error);
+// write (the text of a failed background call is errorText's).
 
 // An app-bar tool button "<kind>Action" with the spinner "<kind>Spinner" that takes its place
 // while its work runs; the spinner starts hidden. Answers the holder of the two for the app bar.
@@ -66,7 +64,7 @@ void runImport(QWidget *page, Work work, Done done, std::function<void(bool)> se
         },
         [page, setImporting, failureMessage](std::exception_ptr error) {
             setImporting(false);
-            SnackBar::showError(page, failureMessage(exceptionText(error)));
+            SnackBar::showError(page, failureMessage(errorText(error)));
         });
 }
 

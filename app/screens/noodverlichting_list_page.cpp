@@ -51,17 +51,6 @@ const QColor kGroen(0x43, 0xA0, 0x47);
 const QString kKeys[3] = {QStringLiteral("R"), QStringLiteral("O"), QStringLiteral("H")};
 const char *const kChipLabels[3] = {"Rood", "Oranje", "Hersteld"};
 
-QString failureText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
-
 template <typename F> void guarded(const char *what, F &&action)
 {
     try {
@@ -921,7 +910,7 @@ void NoodverlichtingListPage::_importPdf()
         },
         [this, finish](std::exception_ptr error) {
             finish();
-            SnackBar::show(this, QStringLiteral("Importeren mislukt: ") + failureText(error));
+            SnackBar::show(this, QStringLiteral("Importeren mislukt: ") + errorText(error));
         });
 }
 

@@ -49,17 +49,6 @@ constexpr int kOpmaakPauze = 400;
 const QString kOrange = QStringLiteral("#E65100");
 const QString kGrey = QStringLiteral("#757575");
 
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return ::errorText(e);
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
-
 bool meerregelig(const PdfTekstDef &def)
 {
     return def.standaard().size() > 60 || def.standaard().contains(QLatin1Char('\n'));

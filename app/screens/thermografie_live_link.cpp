@@ -28,19 +28,6 @@ ThermografieLiveLink::AddressDialog &addressDialog()
     return dialog;
 }
 
-QString failureText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const AppException &exception) {
-        return exception.message();
-    } catch (const std::exception &exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-        return QStringLiteral("onbekende fout");
-    }
-}
-
 QColor statusColor(ThermografieLiveLink::Status status)
 {
     switch (status) {
@@ -217,7 +204,7 @@ void ThermografieLiveLink::start()
             // Not a camera error (the tool cannot be started): shown, and the link is off.
             if (generation != m_generation)
                 return;
-            _showSnack(QStringLiteral("Live koppelen mislukt: ") + failureText(error), true);
+            _showSnack(QStringLiteral("Live koppelen mislukt: ") + errorText(error), true);
             _setStatus(Status::off);
         });
 }

@@ -47,6 +47,19 @@ inline QString errorText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+// The text of a failure carried out of a background call: errorText of an exception, else
+// "onbekende fout".
+inline QString errorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("onbekende fout");
+    }
+}
+
 // A failure of the Metrel tester link; the message is what the measure dialog shows.
 class MetrelBlackBoxException : public AppException
 {
