@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
+#include "widget_bench.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -54,31 +56,6 @@ void seed()
     }
 }
 
-void spinUntil(const std::function<bool()> &cond)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (!cond() && guard.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(50);
-    }
-}
-
-// Counts the paints of the last card of the list.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 void openList(benchmark::State &state, QSize windowSize)
 {
     QWidget window;
@@ -98,12 +75,12 @@ void openList(benchmark::State &state, QSize windowSize)
         auto *page = new DefectsListPage(g_inspection);
         navigator->push(page);
         PaintWatch watch;
-        spinUntil([&] { return !page->isLoading() && !page->cards().isEmpty(); });
+        spinUntil([&] { return !page->isLoading() && !page->cards().isEmpty(); }, 30000);
         page->cards().front()->installEventFilter(&watch);
-        spinUntil([&] { return watch.painted; });
+        spinUntil([&] { return watch.painted; }, 30000);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         // Not timed: the rest of the cards, which follow in batches after the first screenful.
-        spinUntil([&] { return !page->isBuildingCards(); });
+        spinUntil([&] { return !page->isBuildingCards(); }, 30000);
         complete += double(timer.nsecsElapsed()) / 1e6;
         ++runs;
         if (int(page->cards().size()) != kDefects || !watch.painted)
@@ -147,13 +124,5 @@ BENCHMARK(BM_ReadDefectsAndRepairs)->Unit(benchmark::kMillisecond)->Iterations(1
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppTheme::apply(app);
-    seed();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, seed);
 }

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
+#include "widget_bench.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -54,30 +56,6 @@ void seed()
     }
 }
 
-class PaintSpy : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void spinUntil(const std::function<bool()> &cond)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (!cond() && guard.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(50);
-    }
-}
-
 void BM_OpenListFirstPaint(benchmark::State &state)
 {
     QWidget window;
@@ -94,7 +72,7 @@ void BM_OpenListFirstPaint(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         auto *page = new NoodverlichtingListPage(g_inspection);
-        PaintSpy spy;
+        PaintWatch spy;
         page->findChild<ReorderableColumn *>()->installEventFilter(&spy);
         navigator->push(page);
         spinUntil([&] { return !page->isLoading() && spy.painted; });
@@ -130,13 +108,5 @@ BENCHMARK(BM_ReadRowsOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppTheme::apply(app);
-    seed();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, seed);
 }

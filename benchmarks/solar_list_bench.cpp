@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
+#include "widget_bench.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -57,16 +59,6 @@ void seed()
     }
 }
 
-void spinUntil(const std::function<bool()> &cond)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (!cond() && guard.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(100);
-    }
-}
-
 void BM_EmbeddedLocationKeystroke(benchmark::State &state)
 {
     QWidget window;
@@ -78,9 +70,9 @@ void BM_EmbeddedLocationKeystroke(benchmark::State &state)
     auto *page = new SolarInstallationsListPage(g_inspection);
     navigator->push(page);
     window.show();
-    spinUntil([&] { return !page->isLoading() && page->isSplit(); });
+    spinUntil([&] { return !page->isLoading() && page->isSplit(); }, 30000, 100);
     page->selectInstallation(g_first);
-    spinUntil([&] { return page->installationEditor() && !page->installationEditor()->isLoading(); });
+    spinUntil([&] { return page->installationEditor() && !page->installationEditor()->isLoading(); }, 30000, 100);
     if (!page->installationEditor() || page->installationEditor()->isLoading()) {
         state.SkipWithError("the editor did not open");
         return;
@@ -122,13 +114,5 @@ BENCHMARK(BM_BareUpdateSolarInstallation)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppTheme::apply(app);
-    seed();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, seed);
 }

@@ -29,6 +29,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include "widget_bench.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -79,16 +81,6 @@ void seed()
         fields.imageHeight = 480;
         fields.sortOrder = i;
         db.insertThermogram(Thermogram(g_inspection, fields));
-    }
-}
-
-void spinUntil(const std::function<bool()> &cond)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (!cond() && guard.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(50);
     }
 }
 
@@ -188,13 +180,5 @@ BENCHMARK(BM_DecodeThumbnails)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppTheme::apply(app);
-    seed();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, seed);
 }
