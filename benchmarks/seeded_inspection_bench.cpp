@@ -15,8 +15,8 @@
 //
 // scripts/bench-endtoend.sh seeds a temporary home and runs this. Every number is the median of
 // three runs; the inspections and files the run makes are removed again.
-#include "models/tekening.h"
 #include "models/company_details.h"
+#include "models/tekening.h"
 #include "screens/defects_list_page.h"
 #include "screens/module_pages.h"
 #include "screens/switchboards_list_page.h"

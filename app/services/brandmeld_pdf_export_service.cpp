@@ -284,10 +284,11 @@ BlockPtr BrandmeldPdfExportService::_tabelTitel(const QString &titel, const QStr
     std::vector<BlockPtr> regels{text(titel, stijl(10, true))};
     if (!subtitel.isEmpty())
         regels.push_back(text(subtitel, stijl(8)));
-    return heading(std::make_shared<Box>(column(std::move(regels)), Box::Look{.background = lichtblauw,
-                                                                              .border = lijnGrijs,
-                                                                              .borderWidth = lijnDikte,
-                                                                              .padding = QMarginsF(5, 5, 5, 5)}));
+    return heading(
+        std::make_shared<Box>(column(std::move(regels)), Box::Look{.background = lichtblauw,
+                                                                   .border = lijnGrijs,
+                                                                   .borderWidth = lijnDikte,
+                                                                   .padding = QMarginsF(5, 5, 5, 5)}));
 }
 
 BlockPtr BrandmeldPdfExportService::_verklaring(const QString &tekst) const

@@ -522,8 +522,8 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
             // A block that would shrink below a readable size moves to a page of its own; alone
             // and still too tall, it runs on over the pages it needs.
             for (size_t k = i; k < eind;) {
-                if (eind == i + 1 ||
-                    vasteDelen(*lijst[k], nummerVan(k))->measure(breedte) * pdf::kMinScale <= deelVoor(eind - i)) {
+                if (eind == i + 1 || vasteDelen(*lijst[k], nummerVan(k))->measure(breedte) * pdf::kMinScale <=
+                                         deelVoor(eind - i)) {
                     ++k;
                     continue;
                 }

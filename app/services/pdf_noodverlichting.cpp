@@ -200,8 +200,8 @@ static std::vector<pdf::BlockPtr> unitKop(const PdfExportService &s, const Noodv
     look.radius = 4;
     look.padding = QMarginsF(8, 3, 8, 3);
     auto badge = std::make_shared<pdf::Box>(pdf::text(label, badgeStijl), look);
-    return {pdf::heading(
-                std::make_shared<CentredRow>(badge, tekstBreedte + 16, 8, s._sectionTitle(unitTitel(s, unit)))),
+    return {pdf::heading(std::make_shared<CentredRow>(badge, tekstBreedte + 16, 8,
+                                                      s._sectionTitle(unitTitel(s, unit)))),
             pdf::spacer(10)};
 }
 

@@ -209,8 +209,8 @@ TEST_F(PdfConstateringRapportenTest, OverviewTablesRepeatTheirHeaderOnEveryPageA
         for (size_t k = 0; k < klasse.size(); ++k) {
             EXPECT_EQ(klasse[k], int(k) + 1) << "the header row heads the table on every page it is on";
             // Under the title on the first page, at the top of the others.
-            const auto first = std::find_if(lines.begin(), lines.end(),
-                                            [&](const auto &l) { return l.page == klasse[k]; });
+            const auto first =
+                std::find_if(lines.begin(), lines.end(), [&](const auto &l) { return l.page == klasse[k]; });
             ASSERT_NE(first, lines.end());
             const auto kop = k == 0 ? std::next(first) : first;
             EXPECT_TRUE(kop->text.contains(QLatin1String("Klasse"))) << kop->text.toStdString();

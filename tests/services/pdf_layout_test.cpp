@@ -100,9 +100,11 @@ TEST_F(PdfLayoutTest, LongTableSpansPagesWithRowsInOrderAndHeaderOnEveryPage)
     EXPECT_EQ(headers, pages) << "the header row heads the table on every page";
     const auto lines = pdfprobe::lines(words);
     for (int page = 2; page <= pages; ++page) {
-        const auto first = std::find_if(lines.begin(), lines.end(), [&](const auto &l) { return l.page == page; });
+        const auto first =
+            std::find_if(lines.begin(), lines.end(), [&](const auto &l) { return l.page == page; });
         ASSERT_NE(first, lines.end());
-        EXPECT_TRUE(first->text.startsWith(QLatin1String("Kolomkop"))) << page << ": " << first->text.toStdString();
+        EXPECT_TRUE(first->text.startsWith(QLatin1String("Kolomkop")))
+            << page << ": " << first->text.toStdString();
     }
 }
 
@@ -347,18 +349,20 @@ TEST_F(PdfLayoutTest, AHeadingIsNeverTheLastLineOfAPage)
     };
     std::vector<Case> cases;
     // A title with its gap fits in the last 40 pt, the first line of the text after it does not.
-    cases.push_back({"flow", {tallBlock("Vulling", content - 40), s._sectionTitle(QStringLiteral("Kopje")), pdf::spacer(10),
-                              s._textBlock(tekst)}});
+    cases.push_back({"flow",
+                     {tallBlock("Vulling", content - 40), s._sectionTitle(QStringLiteral("Kopje")),
+                      pdf::spacer(10), s._textBlock(tekst)}});
     // The same inside one block that splits between its children.
     cases.push_back({"column",
                      {pdf::column({pdf::spacer(content - 30), s._subTitle(QStringLiteral("Kopje")),
                                    s._labelValue(QStringLiteral("Voorbeeld"), QStringLiteral("waarde")),
                                    s._textBlock(tekst)})}});
     // A table under a title: only its header row would fit.
-    cases.push_back({"table",
-                     {tallBlock("Vulling", content - 60), s._sectionTitle(QStringLiteral("Kopje")), pdf::spacer(10),
-                      s._dataTable({1, 1}, {QStringLiteral("Kop"), QStringLiteral("Waarde")},
-                                   {{QStringLiteral("regel0"), QStringLiteral("a\nb\nc")}})}});
+    cases.push_back(
+        {"table",
+         {tallBlock("Vulling", content - 60), s._sectionTitle(QStringLiteral("Kopje")), pdf::spacer(10),
+          s._dataTable({1, 1}, {QStringLiteral("Kop"), QStringLiteral("Waarde")},
+                       {{QStringLiteral("regel0"), QStringLiteral("a\nb\nc")}})}});
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);
         pdf::PageSetup frame;
@@ -394,22 +398,27 @@ TEST_F(PdfLayoutTest, RowsTallerThanAPageRunOnInsteadOfShrinking)
     };
     const std::vector<Case> cases{
         {"table row",
-         s._dataTable({0.3, 1.2, 1.8}, {QStringLiteral("Nr"), QStringLiteral("Locatie"), QStringLiteral("Omschrijving")},
-                      {{QStringLiteral("1"), QStringLiteral("Kelder"), lang}, {QStringLiteral("2"), QStringLiteral("Zolder"),
-                                                                               QStringLiteral("kort")}}),
+         s._dataTable({0.3, 1.2, 1.8},
+                      {QStringLiteral("Nr"), QStringLiteral("Locatie"), QStringLiteral("Omschrijving")},
+                      {{QStringLiteral("1"), QStringLiteral("Kelder"), lang},
+                       {QStringLiteral("2"), QStringLiteral("Zolder"), QStringLiteral("kort")}}),
          true},
         {"kept together",
-         pdf::keepTogether({s._subTitle(QStringLiteral("Thermogram")), pdf::spacer(6), s._textBlock(lang)}), false},
+         pdf::keepTogether({s._subTitle(QStringLiteral("Thermogram")), pdf::spacer(6), s._textBlock(lang)}),
+         false},
         {"label row", s._labelValue(QStringLiteral("Toelichting"), lang), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         pdf::Document doc;
-        doc.addFlow(s._paginaFrame(std::nullopt), {s._sectionTitle(QStringLiteral("Titel")), pdf::spacer(10), c.block});
-        const QString path = write(doc, QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) +
-                                            QStringLiteral(".pdf"));
+        doc.addFlow(s._paginaFrame(std::nullopt),
+                    {s._sectionTitle(QStringLiteral("Titel")), pdf::spacer(10), c.block});
+        const QString path =
+            write(doc, QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                           QStringLiteral(".pdf"));
         const auto words = pdfprobe::words(path);
-        const auto title = std::find_if(words.begin(), words.end(), [](const auto &w) { return w.text == "Titel"; });
+        const auto title =
+            std::find_if(words.begin(), words.end(), [](const auto &w) { return w.text == "Titel"; });
         ASSERT_NE(title, words.end());
         int seen = 0;
         int lastPage = 0;
@@ -445,6 +454,7 @@ TEST_F(PdfLayoutTest, ABlockALittleTallerThanAPageIsStillShrunkWhole)
     frame.margins = QMarginsF(40, 40, 40, 40);
     pdf::Document doc;
     // 10 % too tall: shrunk to about 0.91, kept on one page.
-    doc.addFlow(frame, {pdf::keepTogether({tallBlock("Boven", content * 0.55), tallBlock("Onder", content * 0.55)})});
+    doc.addFlow(
+        frame, {pdf::keepTogether({tallBlock("Boven", content * 0.55), tallBlock("Onder", content * 0.55)})});
     EXPECT_EQ(doc.pageCount(), 1);
 }

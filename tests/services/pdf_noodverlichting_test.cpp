@@ -540,7 +540,8 @@ TEST_F(PdfNoodverlichtingTest, TheRemarksHeadingStaysWithItsText)
             if (lastOfPage && i + 1 < lines.size()) {
                 ++checked;
                 EXPECT_NE(lines[i].text, "Opmerking") << regels << " lines, page " << lines[i].page;
-                EXPECT_FALSE(lines[i].text.startsWith("Groen NV-")) << regels << " lines, page " << lines[i].page;
+                EXPECT_FALSE(lines[i].text.startsWith("Groen NV-"))
+                    << regels << " lines, page " << lines[i].page;
             }
         }
     }

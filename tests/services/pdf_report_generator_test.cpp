@@ -375,7 +375,8 @@ TEST_F(PdfReportGeneratorTest, AFullReportKeepsEveryWordOnItsPageInTheAppFonts)
             logoObjects.insert(cols[10]);
         }
     }
-    EXPECT_EQ(logoPages.size(), 6u) << "introduction (2), general data, details, declaration, attachment list";
+    EXPECT_EQ(logoPages.size(), 6u)
+        << "introduction (2), general data, details, declaration, attachment list";
     EXPECT_EQ(logoObjects.size(), 1u) << "one image object, drawn on every page";
 }
 

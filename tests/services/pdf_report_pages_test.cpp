@@ -39,7 +39,8 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ROVELIN_HOME"), s_env->path());
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(ROVELIN_TOOLS_DIR "/seed_inspection"), {QStringLiteral("--size"), QStringLiteral("small")});
+        process.start(QStringLiteral(ROVELIN_TOOLS_DIR "/seed_inspection"),
+                      {QStringLiteral("--size"), QStringLiteral("small")});
         process.waitForFinished(240000);
         s_id = QString::fromUtf8(process.readAllStandardOutput()).trimmed().toLongLong();
         s_error = QString::fromUtf8(process.readAllStandardError()).trimmed();
@@ -81,7 +82,8 @@ TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingAndNoTextIsShrunkUnreadably)
         {"herstel", [&](PdfExportService &s) { return s.generateHerstelPdf(s_id); }},
         {"schakelv", [&](PdfExportService &s) { return s.generateSwitchboardsConstateriungPdf(s_id); }},
         {"noodverlichting", [&](PdfExportService &s) { return s.generateNoodverlichtingPdf(s_id); }},
-        {"noodverlichting_intern", [&](PdfExportService &s) { return s.generateNoodverlichtingInternPdf(s_id); }},
+        {"noodverlichting_intern",
+         [&](PdfExportService &s) { return s.generateNoodverlichtingInternPdf(s_id); }},
     };
     // An attachment page's caption heads the rasterised page below it.
     static const QRegularExpression bijlageKop(QStringLiteral("\\(\\d+/\\d+\\)$"));

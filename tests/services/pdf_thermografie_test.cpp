@@ -456,9 +456,10 @@ TEST_F(PdfThermografieTest, ALongDescriptionRunsOnOverPagesAtItsOwnSize)
     EXPECT_GT(overzichtTot, titel->page);
     const auto lines = pdfprobe::lines(words);
     for (int page = titel->page + 1; page <= overzichtTot; ++page) {
-        const auto first = std::find_if(lines.begin(), lines.end(), [&](const auto &l) { return l.page == page; });
+        const auto first =
+            std::find_if(lines.begin(), lines.end(), [&](const auto &l) { return l.page == page; });
         ASSERT_NE(first, lines.end());
-        EXPECT_TRUE(first->text.startsWith(QLatin1String("# Locatie Klasse"))) << page << ": "
-                                                                                << first->text.toStdString();
+        EXPECT_TRUE(first->text.startsWith(QLatin1String("# Locatie Klasse")))
+            << page << ": " << first->text.toStdString();
     }
 }
