@@ -2,7 +2,9 @@
 // step beside a reference measured in the same run:
 //
 //   report      the full report, against decoding and downscaling the inspection's photos alone
-//               on one thread (time ≤ 1.5 ×; file size ≤ 1.2 × the downscaled photos as JPEG)
+//               on one thread (time ≤ 1.5 ×; file size ≤ 1.2 × the downscaled photos as JPEG, and
+//               ≤ 1.25 × those plus the attachment pages at 2 px/pt as JPEG); the number of
+//               image objects of the company logo in the file (1: stored once, drawn on every page)
 //   duplicate   duplicating the inspection, against "cp -r" of its photo folder (≤ 1.0 ×)
 //   package     the ZIP package, against "cp -r" of the same folder (speed ≥ 0.5 × cp's), and
 //               reading the package back as a new inspection
@@ -13,6 +15,8 @@
 //
 // scripts/bench-endtoend.sh seeds a temporary home and runs this. Every number is the median of
 // three runs; the inspections and files the run makes are removed again.
+#include "models/company_details.h"
+#include "models/tekening.h"
 #include "screens/defects_list_page.h"
 #include "screens/module_pages.h"
 #include "screens/switchboards_list_page.h"
@@ -35,8 +39,10 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
@@ -124,6 +130,39 @@ void removeInspection(DatabaseService &db, qint64 id)
 
 // ---- Report ----
 
+// The size of the image as JPEG at the quality QPdfWriter embeds pictures at.
+qint64 jpegSize(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(94);
+    writer.write(image);
+    return bytes.size();
+}
+
+// How many image objects of the company logo's pixel size the PDF holds (pdfimages -list lists
+// every placement; placements of one object share its object number).
+int logoObjects(DatabaseService &db, const QString &pdf)
+{
+    const std::optional<CompanyDetails> company = db.getCompanyDetails();
+    if (!company || !company->logoPath())
+        return 0;
+    const QSize logo = QImageReader(*company->logoPath()).size();
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    list.waitForFinished(120000);
+    QSet<QString> objects;
+    for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split('\n')) {
+        const QStringList cols = line.split(' ', Qt::SkipEmptyParts);
+        if (cols.size() > 10 && cols[2] == QLatin1String("image") && cols[3].toInt() == logo.width() &&
+            cols[4].toInt() == logo.height())
+            objects.insert(cols[10]);
+    }
+    return int(objects.size());
+}
+
 void benchReport(DatabaseService &db, qint64 id)
 {
     PdfFonts::laad();
@@ -134,6 +173,7 @@ void benchReport(DatabaseService &db, qint64 id)
     qint64 jpegBytes = 0;
     std::vector<double> decode, report;
     qint64 pdfBytes = 0;
+    QString lastReport;
     int pages = 0;
     for (int run = 0; run <= kRuns; ++run) {
         jpegBytes = 0;
@@ -141,17 +181,12 @@ void benchReport(DatabaseService &db, qint64 id)
         for (const QString &path : photos) {
             QImage image;
             ms += timed([&] { image = pdf::loadPhoto(path, printed); });
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter writer(&buffer, "jpeg");
-            writer.setQuality(94);
-            writer.write(image);
-            jpegBytes += bytes.size();
+            jpegBytes += jpegSize(image);
         }
         QString path;
         const double reportMs = timed([&] { path = PdfExportService(&db).generatePdf(id, false); });
         pdfBytes = QFileInfo(path).size();
+        lastReport = path;
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {path});
         info.waitForFinished();
@@ -164,12 +199,26 @@ void benchReport(DatabaseService &db, qint64 id)
         }
     }
     const double d = median(decode), r = median(report);
+    // The attachment pages, rasterised at the report's two pixels per point and stored as JPEG
+    // at the writer's quality: what the report must embed of them at the least.
+    qint64 attachmentBytes = 0;
+    int attachmentPages = 0;
+    for (const Bijlage &bijlage : db.getBijlagen(id))
+        for (const QImage &page : PdfExportService::rasteriseerPdf(bijlage.bestandPad())) {
+            attachmentBytes += jpegSize(page);
+            ++attachmentPages;
+        }
     std::printf("report: %d pages, %lld photos\n", pages, static_cast<long long>(photos.size()));
     std::printf("  full report            %9.0f ms   %7.1f MB\n", r, pdfBytes / 1e6);
     std::printf("  photos decode+downscale %8.0f ms   %7.1f MB as JPEG (one thread, %dx%d)\n", d,
                 jpegBytes / 1e6, printed.width(), printed.height());
+    std::printf("  attachment pages                   %7.1f MB as JPEG (%d pages at 2 px/pt)\n",
+                attachmentBytes / 1e6, attachmentPages);
     std::printf("  ratio time %.2f (target <= 1.50)   ratio size %.2f (target <= 1.20)\n", r / d,
                 double(pdfBytes) / double(jpegBytes));
+    std::printf("  ratio size to photos and attachment pages %.2f (target <= 1.25)\n",
+                double(pdfBytes) / double(jpegBytes + attachmentBytes));
+    std::printf("  logo image objects %d (target 1)\n", logoObjects(db, lastReport));
 }
 
 // ---- Duplication ----

@@ -276,7 +276,7 @@ void BrandmeldPdfExportService::_voegRapportToe(Document &doc, const BrandmeldIn
 
 BlockPtr BrandmeldPdfExportService::_sectieTitel(const QString &tekst) const
 {
-    return column({text(tekst, stijl(13, true, blauw)), spacer(6)});
+    return heading(column({text(tekst, stijl(13, true, blauw)), spacer(6)}));
 }
 
 BlockPtr BrandmeldPdfExportService::_tabelTitel(const QString &titel, const QString &subtitel) const
@@ -284,10 +284,11 @@ BlockPtr BrandmeldPdfExportService::_tabelTitel(const QString &titel, const QStr
     std::vector<BlockPtr> regels{text(titel, stijl(10, true))};
     if (!subtitel.isEmpty())
         regels.push_back(text(subtitel, stijl(8)));
-    return std::make_shared<Box>(column(std::move(regels)), Box::Look{.background = lichtblauw,
-                                                                      .border = lijnGrijs,
-                                                                      .borderWidth = lijnDikte,
-                                                                      .padding = QMarginsF(5, 5, 5, 5)});
+    return heading(
+        std::make_shared<Box>(column(std::move(regels)), Box::Look{.background = lichtblauw,
+                                                                   .border = lijnGrijs,
+                                                                   .borderWidth = lijnDikte,
+                                                                   .padding = QMarginsF(5, 5, 5, 5)}));
 }
 
 BlockPtr BrandmeldPdfExportService::_verklaring(const QString &tekst) const
@@ -733,7 +734,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
         voeg(text(b.naam(), stijl(11)));
     ruimte(12);
     for (int i = 0; i <= 4; ++i) {
-        voeg(text(teksten.t(QStringLiteral("blok.%1.titel").arg(i)), stijl(10, true)));
+        voeg(heading(text(teksten.t(QStringLiteral("blok.%1.titel").arg(i)), stijl(10, true))));
         ruimte(2);
         voeg(_alinea(teksten.t(QStringLiteral("blok.%1.tekst").arg(i))));
         ruimte(8);
@@ -794,7 +795,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
     voeg(_sectieTitel(t("tekst.bijlage_a_titel").toUpper()));
     voeg(_eisenTabel(b, teksten.bijlageA(), _risicoklassen(b)));
     ruimte(8);
-    voeg(text(label("opmerking_kop"), stijl(10, true)));
+    voeg(heading(text(label("opmerking_kop"), stijl(10, true))));
     voeg(_alinea(t("tekst.bijlage_a_opmerking")));
     voeg(pageBreak());
 
@@ -812,7 +813,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
     voeg(_sectieTitel(t("tekst.bijlage_c_titel").toUpper()));
     voeg(_sturingenTabel(b, teksten.bijlageC(), label("kolom_paragraaf_c")));
     ruimte(10);
-    voeg(text(t("tekst.bijlage_c_toelichting_titel"), stijl(10, true)));
+    voeg(heading(text(t("tekst.bijlage_c_toelichting_titel"), stijl(10, true))));
     ruimte(2);
     voeg(_alinea(t("tekst.bijlage_c_toelichting")));
     voeg(pageBreak());
@@ -822,7 +823,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
     ruimte(2);
     voeg(text(QStringLiteral("(**) ") + t("tekst.bijlage_d_voetnoot"), stijl(7.5)));
     ruimte(10);
-    voeg(text(t("tekst.bijlage_d_toelichting_titel"), stijl(10, true)));
+    voeg(heading(text(t("tekst.bijlage_d_toelichting_titel"), stijl(10, true))));
     ruimte(2);
     voeg(text(label("meldingsplicht"), stijl(9, false, Qt::black, true)));
     voeg(_alinea(t("tekst.bijlage_d_meldingsplicht")));

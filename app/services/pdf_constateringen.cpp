@@ -315,7 +315,7 @@ pdf::BlockPtr PdfExportService::_classificationSubTitle(const QString &code, con
         {pdf::spacer(0), 6},
         {_tekstMetSymbolen(locatie, groot), -1},
     });
-    return pdf::padding(rij, 0, 0, 0, 4);
+    return pdf::heading(pdf::padding(rij, 0, 0, 0, 4));
 }
 
 QString PdfExportService::_herstelLink(const QString &webDomein, const QString &token)
@@ -421,8 +421,8 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
         return _labelInline(_t(QStringLiteral("cs.toelichting")), d.toelichting());
     };
 
-    // One defect in the fixed arrangement, scaled down as a whole when taller than its share.
-    const auto vasteIndeling = [&](const Defect &d, qint64 nummer, double hoogte) {
+    // One defect in the fixed arrangement, at its natural height.
+    const auto vasteDelen = [&](const Defect &d, qint64 nummer) {
         const auto token = tokens.find(*d.id());
         std::vector<pdf::Row::Cell> kopRij{{pdf::column(_defectKop(d, nummer)), 0, 1}};
         if (token != tokens.end()) {
@@ -443,9 +443,12 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
             delen.push_back(pdf::spacer(4));
             delen.push_back(toelichting(d));
         }
-        return std::make_shared<pdf::FitBox>(pdf::column(std::move(delen)), breedte,
-                                             pdf::FitBox::Mode::scaleDown, Qt::AlignTop | Qt::AlignLeft,
-                                             hoogte);
+        return pdf::column(std::move(delen));
+    };
+    // The same, scaled down as a whole when taller than its share.
+    const auto vasteIndeling = [&](const Defect &d, qint64 nummer, double hoogte) {
+        return std::make_shared<pdf::FitBox>(vasteDelen(d, nummer), breedte, pdf::FitBox::Mode::scaleDown,
+                                             Qt::AlignTop | Qt::AlignLeft, hoogte);
     };
 
     // One defect in the company's free layout of the block.
@@ -505,19 +508,52 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
         while (eind < lijst.size() && eind - i < capaciteit && heeftFoto(*lijst[eind]) == metFoto)
             ++eind;
 
-        std::vector<pdf::BlockPtr> kolom{pdf::spacer(4)};
+        const auto nummerVan = [&](size_t k) { return lijst[k]->defectNumber().value_or(qint64(k) + 1); };
+        pdf::BlockPtr titel;
         double vrijeHoogte = inhoudHoogte - 4;
         if (i == 0) {
-            pdf::BlockPtr titel = _sectionTitle(_t(QStringLiteral("cs.titel")));
+            titel = _sectionTitle(_t(QStringLiteral("cs.titel")));
             vrijeHoogte -= titel->measure(breedte) + 8;
+        }
+        const auto deelVoor = [&](size_t aantal) {
+            return std::max(0.0, (vrijeHoogte - 16 * double(aantal - 1)) / double(aantal));
+        };
+        if (!vrij) {
+            // A block that would shrink below a readable size moves to a page of its own; alone
+            // and still too tall, it runs on over the pages it needs.
+            for (size_t k = i; k < eind;) {
+                if (eind == i + 1 || vasteDelen(*lijst[k], nummerVan(k))->measure(breedte) * pdf::kMinScale <=
+                                         deelVoor(eind - i)) {
+                    ++k;
+                    continue;
+                }
+                eind = k > i ? k : i + 1;
+                k = i; // the shares grew: look again
+            }
+            const pdf::BlockPtr alleen = eind == i + 1 ? vasteDelen(*lijst[i], nummerVan(i)) : nullptr;
+            if (alleen && alleen->measure(breedte) * pdf::kMinScale > deelVoor(1)) {
+                std::vector<pdf::BlockPtr> inhoud{pdf::spacer(4)};
+                if (titel) {
+                    inhoud.push_back(titel);
+                    inhoud.push_back(pdf::spacer(8));
+                }
+                inhoud.push_back(alleen);
+                doc.addFlow(frame, std::move(inhoud));
+                i = eind;
+                continue;
+            }
+        }
+
+        std::vector<pdf::BlockPtr> kolom{pdf::spacer(4)};
+        if (titel) {
             kolom.push_back(titel);
             kolom.push_back(pdf::spacer(8));
         }
         const size_t aantal = eind - i;
-        const double deel = std::max(0.0, (vrijeHoogte - 16 * double(aantal - 1)) / double(aantal));
+        const double deel = deelVoor(aantal);
         for (size_t k = i; k < eind; ++k) {
             const Defect &d = *lijst[k];
-            const qint64 nummer = d.defectNumber().value_or(qint64(k) + 1);
+            const qint64 nummer = nummerVan(k);
             if (k > i)
                 kolom.push_back(scheiding());
             pdf::BlockPtr blok = vrij ? vrijeIndeling(d, nummer, deel) : vasteIndeling(d, nummer, deel);

@@ -113,7 +113,7 @@ pdf::BlockPtr PdfExportService::_sectionTitle(const QString &tekst) const
     stijl.size = opmaak.sectieTitelGrootte();
     stijl.bold = true;
     stijl.color = _accentKleur();
-    return _tekstMetSymbolen(tekst, stijl);
+    return pdf::heading(_tekstMetSymbolen(tekst, stijl));
 }
 
 pdf::BlockPtr PdfExportService::_subTitle(const QString &tekst) const
@@ -121,7 +121,7 @@ pdf::BlockPtr PdfExportService::_subTitle(const QString &tekst) const
     pdf::Style stijl;
     stijl.size = opmaak.subTitelGrootte();
     stijl.bold = true;
-    return pdf::padding(_tekstMetSymbolen(tekst, stijl), 0, 0, 0, 4);
+    return pdf::heading(pdf::padding(_tekstMetSymbolen(tekst, stijl), 0, 0, 0, 4));
 }
 
 pdf::BlockPtr PdfExportService::_tableHeader(const QString &tekst) const

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numeric>
 
 Q_LOGGING_CATEGORY(lcPdfLayout, "rovelin.report.layout")
 
@@ -33,6 +34,31 @@ struct PhotoCollector
     std::vector<std::pair<Image *, QSizeF>> photos;
 };
 thread_local PhotoCollector *t_collector = nullptr;
+
+bool isSpacer(const BlockPtr &block)
+{
+    return dynamic_cast<const Spacer *>(block.get()) != nullptr;
+}
+
+// A head that ends in headings (each perhaps followed by spacers) hands them to the tail, so a
+// heading starts the next page together with its content. A forced head that would be left
+// empty keeps them: a split is better than a block shrunk to fit.
+void keepHeadingsWithNext(std::vector<BlockPtr> &head, std::vector<BlockPtr> &tail, bool force)
+{
+    size_t cut = head.size();
+    for (;;) {
+        size_t i = cut;
+        while (i > 0 && isSpacer(head[i - 1]))
+            --i;
+        if (i == 0 || !head[i - 1]->keepWithNext())
+            break;
+        cut = i - 1;
+    }
+    if (cut == head.size() || (cut == 0 && force))
+        return;
+    tail.insert(tail.begin(), head.begin() + long(cut), head.end());
+    head.erase(head.begin() + long(cut), head.end());
+}
 } // namespace
 
 QPaintDevice *measureDevice()
@@ -232,12 +258,13 @@ void Column::paint(QPainter &painter, const QRectF &rect)
 
 Split Column::split(double width, double available, bool force)
 {
-    if (m_keepTogether) {
-        if (force)
-            return {nullptr, nullptr};
-        return {nullptr, nullptr};
-    }
     measure(width);
+    if (m_keepTogether) {
+        // Kept together unless even a fresh page would have to shrink it too far.
+        const double total = std::accumulate(m_heights.begin(), m_heights.end(), 0.0);
+        if (!force || total <= 0 || available / total >= kMinScale)
+            return {nullptr, nullptr};
+    }
     double used = 0;
     for (size_t i = 0; i < m_children.size(); ++i) {
         const double h = m_heights[i];
@@ -259,6 +286,7 @@ Split Column::split(double width, double available, bool force)
             tail.push_back(m_children[i]);
         }
         tail.insert(tail.end(), m_children.begin() + long(i) + 1, m_children.end());
+        keepHeadingsWithNext(head, tail, force);
         if (head.empty())
             return {nullptr, nullptr};
         if (tail.empty())
@@ -313,6 +341,27 @@ void Row::paint(QPainter &painter, const QRectF &rect)
         m_cells[i].block->paint(painter, QRectF(x, rect.top(), w[i], std::max(h, 0.0)));
         x += w[i];
     }
+}
+
+Split Row::split(double width, double available, bool force)
+{
+    const std::vector<double> w = widths(width);
+    std::vector<Cell> head = m_cells, tail = m_cells;
+    bool split = false;
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        tail[i].block = spacer(0);
+        if (m_cells[i].block->measure(w[i]) <= available + kEpsilon)
+            continue;
+        Split cell = m_cells[i].block->split(w[i], available, force);
+        if (!cell.head || !cell.tail)
+            return {nullptr, nullptr};
+        head[i].block = cell.head;
+        tail[i].block = cell.tail;
+        split = true;
+    }
+    if (!split)
+        return {nullptr, nullptr};
+    return {std::make_shared<Row>(std::move(head)), std::make_shared<Row>(std::move(tail))};
 }
 
 void Row::collectImages(std::vector<Image *> &images)
@@ -468,6 +517,26 @@ void Table::paint(QPainter &painter, const QRectF &rect)
     }
 }
 
+bool Table::splitRow(const std::vector<BlockPtr> &row, double width, double available,
+                     std::vector<BlockPtr> &head, std::vector<BlockPtr> &tail)
+{
+    const std::vector<double> w = widths(width);
+    head = row;
+    tail.assign(row.size(), nullptr);
+    bool split = false;
+    for (size_t i = 0; i < row.size() && i < w.size(); ++i) {
+        if (!row[i] || row[i]->measure(w[i]) <= available + kEpsilon)
+            continue;
+        Split cell = row[i]->split(w[i], available, true);
+        if (!cell.head || !cell.tail)
+            return false;
+        head[i] = cell.head;
+        tail[i] = cell.tail;
+        split = true;
+    }
+    return split;
+}
+
 Split Table::split(double width, double available, bool force)
 {
     measure(width);
@@ -475,14 +544,24 @@ Split Table::split(double width, double available, bool force)
     size_t fit = 0;
     while (fit < m_rows.size() && used + m_rowHeights[fit] <= available + kEpsilon)
         used += m_rowHeights[fit++];
-    if (fit == 0 && force)
-        fit = 1; // the header with the first row, scaled by the flow when too tall
+    if (fit == 0 && force && !m_rows.empty()) {
+        // A first row taller than a fresh page runs on over the next one, under the header.
+        std::vector<BlockPtr> head, tail;
+        if (splitRow(m_rows.front(), width, available - m_headerHeight, head, tail)) {
+            std::vector<std::vector<BlockPtr>> rest{std::move(tail)};
+            rest.insert(rest.end(), m_rows.begin() + 1, m_rows.end());
+            return {std::make_shared<Table>(m_weights, m_header, std::vector<std::vector<BlockPtr>>{head},
+                                            m_look),
+                    std::make_shared<Table>(m_weights, m_header, std::move(rest), m_look)};
+        }
+        fit = 1; // the header with the first row, scaled by the flow
+    }
     if (fit == 0 || fit >= m_rows.size())
         return {nullptr, nullptr};
     std::vector<std::vector<BlockPtr>> head(m_rows.begin(), m_rows.begin() + long(fit));
     std::vector<std::vector<BlockPtr>> tail(m_rows.begin() + long(fit), m_rows.end());
     return {std::make_shared<Table>(m_weights, m_header, std::move(head), m_look),
-            std::make_shared<Table>(m_weights, std::vector<BlockPtr>{}, std::move(tail), m_look)};
+            std::make_shared<Table>(m_weights, m_header, std::move(tail), m_look)};
 }
 
 void Table::collectImages(std::vector<Image *> &images)
@@ -562,13 +641,43 @@ std::shared_ptr<Image> Image::fromImage(const QImage &source, Fit fit, Size size
     return image;
 }
 
+namespace {
+// The last few pictures decoded from bytes. The same bytes given again (a logo in every page
+// header, a mark on every notice) give the same QImage, which the PDF writer stores once and
+// draws wherever it is needed.
+QImage decodeOnce(const QByteArray &bytes, const char *format)
+{
+    static QMutex mutex;
+    static std::deque<std::pair<QByteArray, QImage>> recent;
+    constexpr size_t kRemembered = 8;
+    {
+        QMutexLocker lock(&mutex);
+        for (const auto &[known, image] : recent)
+            if (known == bytes)
+                return image;
+    }
+    QImage decoded;
+    decoded.loadFromData(bytes, format);
+    if (decoded.isNull())
+        return decoded;
+    QMutexLocker lock(&mutex);
+    for (const auto &[known, image] : recent)
+        if (known == bytes)
+            return image;
+    recent.emplace_front(bytes, decoded);
+    if (recent.size() > kRemembered)
+        recent.pop_back();
+    return decoded;
+}
+} // namespace
+
 std::shared_ptr<Image> Image::fromBytes(const QByteArray &bytes, Fit fit, Size size)
 {
     QImage decoded;
     const bool png = bytes.startsWith("\x89PNG");
     const bool jpeg = bytes.startsWith("\xFF\xD8");
     if (png || jpeg)
-        decoded.loadFromData(bytes, png ? "PNG" : "JPEG");
+        decoded = decodeOnce(bytes, png ? "PNG" : "JPEG");
     if (decoded.isNull())
         throw ReportException(imageError(QString()));
     return fromImage(decoded, fit, size);
@@ -804,6 +913,10 @@ BlockPtr keepTogether(std::vector<BlockPtr> children)
 {
     return std::make_shared<Column>(std::move(children), true);
 }
+BlockPtr heading(BlockPtr child)
+{
+    return std::make_shared<Heading>(std::move(child));
+}
 BlockPtr padding(BlockPtr child, double left, double top, double right, double bottom)
 {
     return std::make_shared<Padding>(std::move(child), QMarginsF(left, top, right, bottom));
@@ -926,19 +1039,36 @@ struct Document::Impl
                 continue;
             }
             const double h = block->measure(width);
+            // A page that holds no more than headings is as good as fresh: what follows them
+            // is split there rather than leave them alone.
+            const bool fresh = std::all_of(page->content.begin(), page->content.end(), [](const Placed &p) {
+                return p.block->keepWithNext() || isSpacer(p.block);
+            });
+            if (!fresh && block->keepWithNext() && !fitsWithNext(block, queue, width, remaining)) {
+                queue.push_front(block);
+                newPage();
+                continue;
+            }
             if (h <= remaining + kEpsilon) {
                 page->content.push_back({block, QRectF(m.left(), y, width, h)});
                 y += h;
                 stalled = 0;
                 continue;
             }
-            Split s = block->split(width, remaining, empty || stalled > 0);
+            Split s = block->split(width, remaining, fresh || stalled > 0);
             if (s.head && s.tail) {
                 const double hh = s.head->measure(width);
                 place(*page, s.head, m.left(), y, width, hh, bottom - y);
                 queue.push_front(s.tail);
                 newPage();
                 stalled = 0;
+                continue;
+            }
+            if (!empty && fresh && h * kMinScale <= remaining + kEpsilon) {
+                // Shrunk a little under its heading rather than leave the heading alone.
+                place(*page, block, m.left(), y, width, h, remaining);
+                stalled = 0;
+                newPage();
                 continue;
             }
             if (!empty) {
@@ -956,6 +1086,24 @@ struct Document::Impl
         // A break at the end, or a flow without content, leaves no empty page behind.
         while (!pages.empty() && pages.size() > firstPage && pages.back().content.empty())
             pages.pop_back();
+    }
+
+    // Whether a heading, the headings and spacers right after it and the start of what
+    // follows them (all of it, or the head of a split) fit in the height left on the page.
+    static bool fitsWithNext(const BlockPtr &heading, const std::deque<BlockPtr> &queue, double width,
+                             double remaining)
+    {
+        double run = heading->measure(width);
+        size_t next = 0;
+        while (next < queue.size() && (queue[next]->keepWithNext() || isSpacer(queue[next])))
+            run += queue[next++]->measure(width);
+        if (run > remaining + kEpsilon)
+            return false;
+        if (next == queue.size() || std::dynamic_pointer_cast<PageBreak>(queue[next]))
+            return true;
+        const BlockPtr &content = queue[next];
+        const double left = remaining - run;
+        return content->measure(width) <= left + kEpsilon || content->split(width, left, false).head;
     }
 
     // Photos are decoded (scaled while decoding) on all cores before their pages are

@@ -44,6 +44,10 @@ public:
     using AppException::AppException;
 };
 
+// The smallest scale at which a block is still drawn shrunk to fit a page; a block that would
+// need less is split over pages instead.
+constexpr double kMinScale = 0.8;
+
 // A4 in points.
 constexpr double kA4Width = 595.28;
 constexpr double kA4Height = 841.89;
@@ -119,6 +123,8 @@ public:
     virtual Split split(double width, double available, bool force);
     // Share of the extra height a fixed page or a taller column gives (0: none).
     virtual double flex() const { return 0; }
+    // A heading: never the last thing on a page, it goes along with the start of what follows.
+    virtual bool keepWithNext() const { return false; }
     // The images inside this block, so a document can decode them in parallel.
     virtual void collectImages(std::vector<Image *> &images) {}
 };
@@ -156,7 +162,9 @@ private:
     double m_flex;
 };
 
-// Children below each other; splits between (and inside) children unless kept together.
+// Children below each other; splits between (and inside) children unless kept together. A
+// heading (with the spacers after it) never ends the head of a split. Kept together, it still
+// splits when forced and it would have to shrink below kMinScale to fit.
 class Column : public Block
 {
 public:
@@ -173,8 +181,9 @@ private:
     std::vector<double> m_heights;
 };
 
-// Children beside each other, top-aligned; never splits. A cell has a fixed width, or a
-// share of the width that the fixed cells leave.
+// Children beside each other, top-aligned. A cell has a fixed width, or a share of the width
+// that the fixed cells leave. Splits when every cell that is too tall splits at that height
+// (a text between its lines; a picture never), so long texts run on over the next page.
 class Row : public Block
 {
 public:
@@ -187,6 +196,7 @@ public:
     explicit Row(std::vector<Cell> cells);
     double measure(double width) override;
     void paint(QPainter &painter, const QRectF &rect) override;
+    Split split(double width, double available, bool force) override;
     void collectImages(std::vector<Image *> &images) override;
 
 private:
@@ -203,11 +213,27 @@ public:
     void paint(QPainter &painter, const QRectF &rect) override;
     Split split(double width, double available, bool force) override;
     double flex() const override { return m_child->flex(); }
+    bool keepWithNext() const override { return m_child->keepWithNext(); }
     void collectImages(std::vector<Image *> &images) override { m_child->collectImages(images); }
 
 private:
     BlockPtr m_child;
     QMarginsF m_insets;
+};
+
+// A section title or sub-heading: painted as its child, never split, kept with the start of
+// what follows it.
+class Heading : public Block
+{
+public:
+    explicit Heading(BlockPtr child) : m_child(std::move(child)) {}
+    double measure(double width) override { return m_child->measure(width); }
+    void paint(QPainter &painter, const QRectF &rect) override { m_child->paint(painter, rect); }
+    bool keepWithNext() const override { return true; }
+    void collectImages(std::vector<Image *> &images) override { m_child->collectImages(images); }
+
+private:
+    BlockPtr m_child;
 };
 
 // A decorated box around a block: background, border, rounded corners, opacity, inner
@@ -246,7 +272,8 @@ struct TableLook
 };
 
 // A table: proportional column widths, lines around every cell, an optional header row
-// with a background. Splits between rows; the header row is printed once, at the top.
+// with a background. Splits between rows, and inside a row only when that row alone is
+// taller than a fresh page; every part on a following page starts with the header row again.
 class Table : public Block
 {
 public:
@@ -261,6 +288,9 @@ public:
 private:
     std::vector<double> widths(double width) const;
     double rowHeight(const std::vector<BlockPtr> &row, double width);
+    // Splits one row's cells at the same height; false when a cell cannot be split.
+    bool splitRow(const std::vector<BlockPtr> &row, double width, double available,
+                  std::vector<BlockPtr> &head, std::vector<BlockPtr> &tail);
     void paintRow(QPainter &painter, const std::vector<BlockPtr> &row, const QRectF &rect,
                   const std::vector<double> &widths, bool header);
     std::vector<double> m_weights;
@@ -302,7 +332,8 @@ public:
     static std::shared_ptr<Image> fromFile(const QString &path, Fit fit, Size size = {});
     // An image drawn as it is.
     static std::shared_ptr<Image> fromImage(const QImage &image, Fit fit, Size size = {});
-    // PNG or JPEG bytes; anything else throws ReportException.
+    // PNG or JPEG bytes; anything else throws ReportException. The same bytes given again
+    // give the same picture, stored once in the PDF however often it is drawn.
     static std::shared_ptr<Image> fromBytes(const QByteArray &bytes, Fit fit, Size size = {});
 
     double measure(double width) override;
@@ -457,6 +488,7 @@ BlockPtr rich(std::vector<Span> spans, Qt::Alignment alignment = Qt::AlignLeft);
 BlockPtr spacer(double height);
 BlockPtr column(std::vector<BlockPtr> children);
 BlockPtr keepTogether(std::vector<BlockPtr> children);
+BlockPtr heading(BlockPtr child);
 BlockPtr padding(BlockPtr child, double left, double top, double right, double bottom);
 BlockPtr pageBreak();
 BlockPtr pageBreakIfLess(double height);
@@ -483,8 +515,10 @@ public:
 
     // Blocks that run over as many pages as they need. Content starts right below the
     // header. A block that does not fit on the rest of a page moves to the next one (a
-    // splittable block first fills the page); one taller than a whole page starts on a
-    // fresh page and is scaled down to fit it.
+    // splittable block first fills the page); a heading moves along with the start of what
+    // follows it. One taller than a whole page starts on a fresh page and is split over
+    // pages, or, when it cannot be split or would shrink by no more than kMinScale, scaled
+    // down to fit the page.
     void addFlow(const PageSetup &setup, std::vector<BlockPtr> blocks);
     // One page whose content gets the area between header and footer (flexible children
     // share what is left); what does not fit is cut off.

@@ -145,7 +145,7 @@ pdf::BlockPtr PdfExportService::_noodverlichtingPhotoGrid(const NoodverlichtingI
             if (i < gekozen.size()) {
                 std::vector<pdf::BlockPtr> cel;
                 if (opties.showLabels) {
-                    cel.push_back(_tekstMetSymbolen(_t(gekozen[i]->sleutel), bijschrift));
+                    cel.push_back(pdf::heading(_tekstMetSymbolen(_t(gekozen[i]->sleutel), bijschrift)));
                     cel.push_back(pdf::spacer(2));
                 }
                 cel.push_back(pdf::Image::fromFile(
@@ -200,7 +200,8 @@ static std::vector<pdf::BlockPtr> unitKop(const PdfExportService &s, const Noodv
     look.radius = 4;
     look.padding = QMarginsF(8, 3, 8, 3);
     auto badge = std::make_shared<pdf::Box>(pdf::text(label, badgeStijl), look);
-    return {std::make_shared<CentredRow>(badge, tekstBreedte + 16, 8, s._sectionTitle(unitTitel(s, unit))),
+    return {pdf::heading(std::make_shared<CentredRow>(badge, tekstBreedte + 16, 8,
+                                                      s._sectionTitle(unitTitel(s, unit)))),
             pdf::spacer(10)};
 }
 
@@ -328,7 +329,8 @@ QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const No
 
     pdf::Document doc;
     // 2.–4. The opening sections of the full report.
-    if (opmaak.toont(QStringLiteral("titelpagina")))
+    const bool titelpagina = opmaak.toont(QStringLiteral("titelpagina"));
+    if (titelpagina)
         voegTitelpaginaToe(doc, data);
     if (opmaak.toont(QStringLiteral("inleiding")))
         voegInleidingToe(doc, data);
@@ -360,7 +362,12 @@ QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const No
                          data.companyDetails ? std::optional<QString>(data.companyDetails->herstelWebDomain())
                                              : std::nullopt);
 
-    // 8. The file; a report without pages is refused before anything is written.
+    // 8. The file; a report without pages is refused before anything is written, and so is
+    // one whose only page is a title page with nothing on it (no title-page data, no picture).
+    const bool legeTitelpagina =
+        !data.titlePage && !(data.companyDetails && fotoBestaat(data.companyDetails->logoTitelpaginaPath()));
+    if (titelpagina && legeTitelpagina && doc.pageCount() == 1)
+        throw pdf::ReportException(pdf::Document::nietsOmTeRapporteren());
     const QString pad = QDir(PhotoService::instance().getExportsDir())
                             .filePath(QStringLiteral("%1_%2_%3.pdf")
                                           .arg(inspectionId)

@@ -181,7 +181,7 @@ TEST_F(PdfConstateringRapportenTest, InternalReportListsOnlyClassIWithoutQrCodes
     EXPECT_EQ(pdfprobe::images(path).size(), 0u);
 }
 
-TEST_F(PdfConstateringRapportenTest, OverviewTablesPrintTheirHeaderOnceAndTheStoredNumbers)
+TEST_F(PdfConstateringRapportenTest, OverviewTablesRepeatTheirHeaderOnEveryPageAndTheStoredNumbers)
 {
     const qint64 id = db.createInspection();
     QString lang;
@@ -195,13 +195,26 @@ TEST_F(PdfConstateringRapportenTest, OverviewTablesPrintTheirHeaderOnceAndTheSto
         SCOPED_TRACE(soort);
         const QString path = make(id, QString::fromLatin1(soort));
         ASSERT_FALSE(path.isEmpty());
-        int klasse = 0, page2Rows = 0;
-        for (const auto &w : pdfprobe::words(path)) {
-            klasse += w.text == QLatin1String("Klasse");
+        int page2Rows = 0;
+        std::vector<int> klasse;
+        const auto words = pdfprobe::words(path);
+        for (const auto &w : words) {
+            if (w.text == QLatin1String("Klasse"))
+                klasse.push_back(w.page);
             page2Rows += w.page == 2 && w.text.startsWith(QLatin1String("Eind"));
         }
-        EXPECT_EQ(klasse, 1) << "the header row is printed once";
         EXPECT_GT(page2Rows, 0) << "the table runs onto a second page";
+        ASSERT_GE(klasse.size(), 2u);
+        const auto lines = pdfprobe::lines(words);
+        for (size_t k = 0; k < klasse.size(); ++k) {
+            EXPECT_EQ(klasse[k], int(k) + 1) << "the header row heads the table on every page it is on";
+            // Under the title on the first page, at the top of the others.
+            const auto first =
+                std::find_if(lines.begin(), lines.end(), [&](const auto &l) { return l.page == klasse[k]; });
+            ASSERT_NE(first, lines.end());
+            const auto kop = k == 0 ? std::next(first) : first;
+            EXPECT_TRUE(kop->text.contains(QLatin1String("Klasse"))) << kop->text.toStdString();
+        }
         const QString tekst = pdfprobe::text(path, 1);
         EXPECT_TRUE(
             QRegularExpression(QStringLiteral("\\n\\s*7\\s+Hal 1 Kast 2\\s+Ge")).match(tekst).hasMatch())

@@ -406,29 +406,70 @@ TEST_F(PdfConstateringenTest, FreeLayoutPlacesShowsHidesAndShrinksItsBlocks)
     }
 }
 
-TEST_F(PdfConstateringenTest, ADefectTallerThanItsShareIsScaledDownIntoIt)
+// Blocks are shrunk into their share of a page only down to a readable size: a block that
+// would need less gets a page of its own, and runs on over the next page when even that is too
+// small. Every word prints, in order, at no less than 80 % of its 10 pt.
+TEST_F(PdfConstateringenTest, ADefectTallerThanItsShareMovesOnInsteadOfShrinkingUnreadably)
 {
     const QString foto = flatPhoto(env.filePath("f.jpg"), QSize(400, 300), QColor(60, 180, 170));
-    QString lang;
-    for (int i = 1; i <= 40; ++i)
-        lang += QStringLiteral("Regel %1 van een lange omschrijving van het gebrek. ").arg(i);
-    for (int i = 1; i <= 4; ++i)
-        defect(lang + QStringLiteral("Slot%1").arg(i), foto, foto);
-    PdfOpmaakChanges c;
-    c.constateringenMetFoto = 4;
-    onlyDefects(c);
-    const QString pdf = generate();
-    ASSERT_EQ(pdfprobe::pageCount(pdf), 1);
-    std::map<QString, QRectF> at;
-    for (const auto &w : pdfprobe::words(pdf))
-        at[w.text] = w.box;
-    for (int i = 1; i <= 4; ++i) {
-        const QString slot = QStringLiteral("Slot%1").arg(i);
-        ASSERT_TRUE(at.count(slot)) << "the end of every description is printed";
-        if (i < 4)
-            EXPECT_LT(at[slot].bottom(), at[QStringLiteral("%1.").arg(i + 1)].top()) << slot.toStdString();
-        else
-            EXPECT_LE(at[slot].bottom(), pdf::kA4Height - 40 + 0.5);
+    const auto woorden = [](const QString &stam, int aantal) {
+        QStringList out;
+        for (int i = 0; i < aantal; ++i)
+            out << stam + QString::number(i);
+        return out.join(QLatin1Char(' '));
+    };
+    struct Case
+    {
+        const char *name;
+        int defects;
+        int woordenPerDefect; // about 7 characters each
+        bool fotos;
+        int pages;
+    };
+    const Case cases[] = {
+        {"four tall blocks on a page of four", 4, 330, true, 4},
+        {"a description that needs more than a page", 1, 1000, true, 2},
+        {"one of 3,700 characters among short ones", 3, 0, false, 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const Defect &d : db.getDefects(id))
+            db.deleteDefect(*d.id());
+        std::vector<int> aantallen;
+        for (int i = 0; i < k.defects; ++i) {
+            const int aantal = k.woordenPerDefect > 0 ? k.woordenPerDefect : (i == 1 ? 530 : 5);
+            aantallen.push_back(aantal);
+            defect(woorden(QStringLiteral("d%1w").arg(i), aantal),
+                   k.fotos ? std::optional<QString>(foto) : std::nullopt,
+                   k.fotos ? std::optional<QString>(foto) : std::nullopt);
+        }
+        PdfOpmaakChanges c;
+        c.constateringenMetFoto = 4;
+        onlyDefects(c);
+        const QString pdf = generate();
+        if (k.pages > 0) {
+            EXPECT_EQ(pdfprobe::pageCount(pdf), k.pages);
+        }
+        const auto words = pdfprobe::words(pdf);
+        const auto titel = std::find_if(words.begin(), words.end(), [](const auto &w) {
+            return w.text == QLatin1String("Constatering(en)");
+        });
+        ASSERT_NE(titel, words.end());
+        std::vector<int> gezien(size_t(k.defects), 0);
+        for (const auto &w : words) {
+            static const QRegularExpression woord(QStringLiteral("^d(\\d+)w(\\d+)$"));
+            const auto m = woord.match(w.text);
+            if (!m.hasMatch())
+                continue;
+            const size_t d = m.captured(1).toUInt();
+            ASSERT_LT(d, gezien.size());
+            EXPECT_EQ(m.captured(2).toInt(), gezien[d]++) << "every word once, in order";
+            // The title is 18 pt; body text 10 pt.
+            EXPECT_GE(w.box.height() / titel->box.height() * 18, 0.8 * 10) << w.text.toStdString();
+            EXPECT_LE(w.box.bottom(), pdf::kA4Height - 40 + 0.5);
+        }
+        for (size_t d = 0; d < gezien.size(); ++d)
+            EXPECT_EQ(gezien[d], aantallen[d]) << d;
     }
 }
 

@@ -67,7 +67,7 @@ QSizeF rounded(const QSizeF &s)
     return QSizeF(std::round(s.width()), std::round(s.height()));
 }
 
-TEST_F(PdfLayoutTest, LongTableSpansPagesWithRowsInOrderAndHeaderOnce)
+TEST_F(PdfLayoutTest, LongTableSpansPagesWithRowsInOrderAndHeaderOnEveryPage)
 {
     PdfExportService s = service(true);
     pdf::Document doc;
@@ -97,7 +97,15 @@ TEST_F(PdfLayoutTest, LongTableSpansPagesWithRowsInOrderAndHeaderOnce)
         }
     }
     EXPECT_EQ(expected, 151) << "every row printed once, in order";
-    EXPECT_EQ(headers, 1) << "the header row is printed once, at the top";
+    EXPECT_EQ(headers, pages) << "the header row heads the table on every page";
+    const auto lines = pdfprobe::lines(words);
+    for (int page = 2; page <= pages; ++page) {
+        const auto first =
+            std::find_if(lines.begin(), lines.end(), [&](const auto &l) { return l.page == page; });
+        ASSERT_NE(first, lines.end());
+        EXPECT_TRUE(first->text.startsWith(QLatin1String("Kolomkop")))
+            << page << ": " << first->text.toStdString();
+    }
 }
 
 TEST_F(PdfLayoutTest, FooterShowsPageOfTotalOnlyWhenPageNumbersAreOn)
@@ -313,3 +321,140 @@ TEST_F(PdfLayoutTest, QrCodesAreVectorModulesAndImagesFitCoverOrStretch)
 }
 
 } // namespace
+
+// The size in points that a word's box height stands for, against a word of known size in the
+// same file.
+double impliedSize(const pdfprobe::Word &word, const pdfprobe::Word &reference, double referenceSize)
+{
+    return word.box.height() / reference.box.height() * referenceSize;
+}
+
+QString numberedWords(const QString &stem, int count)
+{
+    QStringList words;
+    for (int i = 0; i < count; ++i)
+        words << stem + QString::number(i);
+    return words.join(QLatin1Char(' '));
+}
+
+TEST_F(PdfLayoutTest, AHeadingIsNeverTheLastLineOfAPage)
+{
+    PdfExportService s = service();
+    const double content = pdf::kA4Height - 80;
+    const QString tekst = numberedWords(QStringLiteral("regel"), 400);
+    struct Case
+    {
+        const char *name;
+        std::vector<pdf::BlockPtr> blocks;
+    };
+    std::vector<Case> cases;
+    // A title with its gap fits in the last 40 pt, the first line of the text after it does not.
+    cases.push_back({"flow",
+                     {tallBlock("Vulling", content - 40), s._sectionTitle(QStringLiteral("Kopje")),
+                      pdf::spacer(10), s._textBlock(tekst)}});
+    // The same inside one block that splits between its children.
+    cases.push_back({"column",
+                     {pdf::column({pdf::spacer(content - 30), s._subTitle(QStringLiteral("Kopje")),
+                                   s._labelValue(QStringLiteral("Voorbeeld"), QStringLiteral("waarde")),
+                                   s._textBlock(tekst)})}});
+    // A table under a title: only its header row would fit.
+    cases.push_back(
+        {"table",
+         {tallBlock("Vulling", content - 60), s._sectionTitle(QStringLiteral("Kopje")), pdf::spacer(10),
+          s._dataTable({1, 1}, {QStringLiteral("Kop"), QStringLiteral("Waarde")},
+                       {{QStringLiteral("regel0"), QStringLiteral("a\nb\nc")}})}});
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pdf::PageSetup frame;
+        frame.margins = QMarginsF(40, 40, 40, 40);
+        pdf::Document doc;
+        doc.addFlow(frame, c.blocks);
+        const QString path = write(doc, QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        std::map<QString, int> pageOf;
+        for (const auto &w : pdfprobe::words(path))
+            if (!pageOf.count(w.text))
+                pageOf[w.text] = w.page;
+        EXPECT_EQ(pageOf[QStringLiteral("Kopje")], 2) << "the heading moves on with what follows it";
+        EXPECT_EQ(pageOf[QStringLiteral("regel0")], 2);
+        const auto lines = pdfprobe::lines(pdfprobe::words(path));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const bool lastOfPage = i + 1 == lines.size() || lines[i + 1].page != lines[i].page;
+            if (lastOfPage) {
+                EXPECT_NE(lines[i].text, QStringLiteral("Kopje")) << "page " << lines[i].page;
+            }
+        }
+    }
+}
+
+TEST_F(PdfLayoutTest, RowsTallerThanAPageRunOnInsteadOfShrinking)
+{
+    PdfExportService s = service();
+    const QString lang = numberedWords(QStringLiteral("woord"), 1300); // about 7,400 characters
+    struct Case
+    {
+        const char *name;
+        pdf::BlockPtr block;
+        bool table;
+    };
+    const std::vector<Case> cases{
+        {"table row",
+         s._dataTable({0.3, 1.2, 1.8},
+                      {QStringLiteral("Nr"), QStringLiteral("Locatie"), QStringLiteral("Omschrijving")},
+                      {{QStringLiteral("1"), QStringLiteral("Kelder"), lang},
+                       {QStringLiteral("2"), QStringLiteral("Zolder"), QStringLiteral("kort")}}),
+         true},
+        {"kept together",
+         pdf::keepTogether({s._subTitle(QStringLiteral("Thermogram")), pdf::spacer(6), s._textBlock(lang)}),
+         false},
+        {"label row", s._labelValue(QStringLiteral("Toelichting"), lang), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pdf::Document doc;
+        doc.addFlow(s._paginaFrame(std::nullopt),
+                    {s._sectionTitle(QStringLiteral("Titel")), pdf::spacer(10), c.block});
+        const QString path =
+            write(doc, QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                           QStringLiteral(".pdf"));
+        const auto words = pdfprobe::words(path);
+        const auto title =
+            std::find_if(words.begin(), words.end(), [](const auto &w) { return w.text == "Titel"; });
+        ASSERT_NE(title, words.end());
+        int seen = 0;
+        int lastPage = 0;
+        for (const auto &w : words) {
+            if (!w.text.startsWith(QLatin1String("woord")))
+                continue;
+            EXPECT_EQ(w.text, QStringLiteral("woord%1").arg(seen)) << "every word once, in order";
+            ++seen;
+            lastPage = w.page;
+            // Body text is 9 or 10 pt; nothing may come out below 80 % of that.
+            EXPECT_GE(impliedSize(w, *title, 18), 0.8 * 9) << w.text.toStdString() << " on page " << w.page;
+        }
+        EXPECT_EQ(seen, 1300);
+        EXPECT_GE(lastPage, 2) << "the text runs on over the next page";
+        EXPECT_EQ(title->page, 1) << "the title stays with the start of the text";
+        if (c.table) {
+            const auto lines = pdfprobe::lines(words);
+            for (int page = 2; page <= pdfprobe::pageCount(path); ++page) {
+                const auto first =
+                    std::find_if(lines.begin(), lines.end(), [&](const auto &l) { return l.page == page; });
+                ASSERT_NE(first, lines.end());
+                EXPECT_TRUE(first->text.startsWith(QLatin1String("Nr Locatie Omschrijving")))
+                    << page << ": " << first->text.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(PdfLayoutTest, ABlockALittleTallerThanAPageIsStillShrunkWhole)
+{
+    const double content = pdf::kA4Height - 80;
+    pdf::PageSetup frame;
+    frame.margins = QMarginsF(40, 40, 40, 40);
+    pdf::Document doc;
+    // 10 % too tall: shrunk to about 0.91, kept on one page.
+    doc.addFlow(
+        frame, {pdf::keepTogether({tallBlock("Boven", content * 0.55), tallBlock("Onder", content * 0.55)})});
+    EXPECT_EQ(doc.pageCount(), 1);
+}

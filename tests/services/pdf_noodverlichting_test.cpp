@@ -9,6 +9,7 @@
 #include "models/inspection.h"
 #include "models/noodverlichting_installation.h"
 #include "models/pdf_opmaak.h"
+#include "models/title_page.h"
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "services/photo_service.h"
@@ -482,4 +483,67 @@ TEST_F(PdfNoodverlichtingTest, MakeReportWritesBothFilesByTheirNamesAndMarksTheI
         EXPECT_TRUE(pageText(path, 2).contains("NV-1"));
         EXPECT_EQ(status(id), "exported");
     }
+}
+
+// Without units and without title-page data the report would be one blank page: refused like
+// a report without pages. With title-page data the title page alone is a report.
+TEST_F(PdfNoodverlichtingTest, AReportOfOnlyABlankTitlePageIsRefusedAndLeavesTheStatus)
+{
+    for (Soort soort : {Soort::extern_, Soort::intern}) {
+        const qint64 leeg = db.createInspection();
+        PdfExportService service(&db);
+        try {
+            soort == Soort::extern_ ? service.generateNoodverlichtingPdf(leeg)
+                                    : service.generateNoodverlichtingInternPdf(leeg);
+            ADD_FAILURE() << "a blank page was written";
+        } catch (const pdf::ReportException &e) {
+            EXPECT_EQ(e.message(), "Er is niets om te rapporteren.");
+        }
+        EXPECT_EQ(status(leeg), "draft");
+
+        const qint64 metTitel = db.createInspection();
+        TitlePageChanges t;
+        t.title = "Noodverlichting Gebouw Oost";
+        db.updateTitlePage(db.getOrCreateTitlePage(metTitel).copyWith(t));
+        const QString path = generate(metTitel, soort);
+        EXPECT_EQ(pdfprobe::pageCount(path), 1);
+        EXPECT_TRUE(pageText(path, 1).contains("Gebouw Oost"));
+        EXPECT_EQ(status(metTitel), "exported");
+    }
+    EXPECT_EQ(QDir(PhotoService::instance().getExportsDir()).entryList(QDir::Files).size(), 2);
+}
+
+// Whatever the length of the unit before it, the remarks heading of a unit never ends a page:
+// it moves on with the first lines of its text.
+TEST_F(PdfNoodverlichtingTest, TheRemarksHeadingStaysWithItsText)
+{
+    PdfOpmaakChanges o;
+    o.noodverlichtingInternPerPagina = 2;
+    o.verborgen = QStringList{"titelpagina"};
+    opmaak(o);
+    int checked = 0;
+    for (int regels = 0; regels <= 75; regels += 3) {
+        const qint64 id = db.createInspection();
+        NoodverlichtingInstallationChanges a;
+        a.nameCode = "NV-1";
+        // The remarks run together as one paragraph of about `regels` lines.
+        a.opmerking = QStringLiteral("Eerste unit opmerking tekst ").repeated(regels * 4);
+        unit(id, a);
+        NoodverlichtingInstallationChanges b;
+        b.nameCode = "NV-2";
+        b.opmerking = "Lamp knippert\nPictogram ontbreekt\nAccu zwak\nBehuizing gescheurd";
+        unit(id, b);
+        const QString path = generate(id, Soort::intern);
+        const auto lines = pdfprobe::lines(pdfprobe::words(path));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const bool lastOfPage = i + 1 == lines.size() || lines[i + 1].page != lines[i].page;
+            if (lastOfPage && i + 1 < lines.size()) {
+                ++checked;
+                EXPECT_NE(lines[i].text, "Opmerking") << regels << " lines, page " << lines[i].page;
+                EXPECT_FALSE(lines[i].text.startsWith("Groen NV-"))
+                    << regels << " lines, page " << lines[i].page;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0) << "some reports run over two pages";
 }

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <set>
+
 namespace {
 
 void keep(const QString &path)
@@ -359,6 +361,23 @@ TEST_F(PdfReportGeneratorTest, AFullReportKeepsEveryWordOnItsPageInTheAppFonts)
          {"Kantoorpand De Linde", "Datum: 01-02-2026", "Identificatiecode: ID-2026-001",
           "Projectnummer: P-778", "R ≥ 1 MΩ en 2,5 mm², Groen of Rood ∅ 20", "Pagina 13 van 13"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
+
+    // The logo heads every flowing page, and the file holds it once.
+    std::set<int> logoPages;
+    std::set<QString> logoObjects;
+    const QStringList images =
+        pdfprobe::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split('\n');
+    for (const QString &line : images) {
+        const QStringList cols = line.split(' ', Qt::SkipEmptyParts);
+        if (cols.size() > 10 && cols[2] == QLatin1String("image") && cols[3] == QLatin1String("300") &&
+            cols[4] == QLatin1String("100")) {
+            logoPages.insert(cols[0].toInt());
+            logoObjects.insert(cols[10]);
+        }
+    }
+    EXPECT_EQ(logoPages.size(), 6u)
+        << "introduction (2), general data, details, declaration, attachment list";
+    EXPECT_EQ(logoObjects.size(), 1u) << "one image object, drawn on every page";
 }
 
 #ifdef ROVELIN_MAKE_REPORT

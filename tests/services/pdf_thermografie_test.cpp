@@ -412,6 +412,54 @@ TEST_F(PdfThermografieTest, FiveCloseSpotsAndATallBlockArePrinted)
         EXPECT_EQ(naam, 2) << i;
         EXPECT_EQ(graden, 2) << i;
     }
-    EXPECT_TRUE(flat(path).contains(QLatin1String("Slot"))) << "a block taller than a page is printed scaled";
-    EXPECT_EQ(pdfprobe::pageCount(path), 3);
+    EXPECT_TRUE(flat(path).contains(QLatin1String("Slot"))) << "a block taller than a page runs on";
+    EXPECT_EQ(pdfprobe::pageCount(path), 4) << "the long explanation takes two pages at its own size";
+}
+
+// A description of about 7,400 characters: its overview row and its block run on over the
+// following pages at their own size, the overview's header row heads every page it continues
+// on, and the section title stays with the start of the table.
+TEST_F(PdfThermografieTest, ALongDescriptionRunsOnOverPagesAtItsOwnSize)
+{
+    const qint64 id = db.createInspection();
+    ThermogramFields f = velden(QStringLiteral("Hal 1"));
+    QStringList woorden;
+    for (int i = 0; i < 1300; ++i)
+        woorden << QStringLiteral("omschr%1").arg(i);
+    f.description = woorden.join(QLatin1Char(' '));
+    thermogram(id, f);
+    thermogram(id, velden(QStringLiteral("Hal 2")));
+
+    const QString path = make(id, QStringLiteral("--herstel"));
+    ASSERT_FALSE(path.isEmpty());
+    const auto words = pdfprobe::words(path);
+    const auto titel = std::find_if(words.begin(), words.end(),
+                                    [](const auto &w) { return w.text == QLatin1String("Thermografie"); });
+    ASSERT_NE(titel, words.end());
+    int gezien = 0;
+    int overzichtTot = 0; // the last page of the overview's copy of the text
+    int eerste = 0;
+    for (const auto &w : words) {
+        if (!w.text.startsWith(QLatin1String("omschr")))
+            continue;
+        EXPECT_EQ(w.text, QStringLiteral("omschr%1").arg(gezien % 1300));
+        if (gezien == 0)
+            eerste = w.page;
+        if (gezien < 1300)
+            overzichtTot = w.page;
+        ++gezien;
+        // Table cells are 9 pt and text blocks 10 pt: nothing comes out below 80 % of that.
+        EXPECT_GE(w.box.height() / titel->box.height() * 18, 0.8 * 9) << w.text.toStdString();
+    }
+    EXPECT_EQ(gezien, 2600) << "the overview and the block each print the whole text";
+    EXPECT_EQ(eerste, titel->page) << "the title stays with the start of the overview";
+    EXPECT_GT(overzichtTot, titel->page);
+    const auto lines = pdfprobe::lines(words);
+    for (int page = titel->page + 1; page <= overzichtTot; ++page) {
+        const auto first =
+            std::find_if(lines.begin(), lines.end(), [&](const auto &l) { return l.page == page; });
+        ASSERT_NE(first, lines.end());
+        EXPECT_TRUE(first->text.startsWith(QLatin1String("# Locatie Klasse")))
+            << page << ": " << first->text.toStdString();
+    }
 }

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -259,3 +260,49 @@ TEST_F(PdfZonnestroomTest, AnInstallationPhotoThatIsNoImageEndsTheReportNamingIt
 }
 
 } // namespace
+
+// A string table that runs over pages starts every following page with its header row, and
+// the heading above it never ends a page, however much comes before it.
+TEST_F(PdfZonnestroomTest, AContinuedStringTableRepeatsItsHeaderRow)
+{
+    for (int vooraf : {0, 3, 6}) {
+        SCOPED_TRACE(vooraf);
+        const qint64 id = db.createInspection();
+        const qint64 ia = installatie(id, SolarInstallationChanges{});
+        for (int i = 0; i < vooraf; ++i) {
+            SolarInverterChanges c;
+            c.inverterName = QStringLiteral("V%1").arg(i);
+            streng(omvormer(ia, c), QStringLiteral("V%1S").arg(i));
+        }
+        SolarInverterChanges c;
+        c.inverterName = QStringLiteral("Groot");
+        const qint64 groot = omvormer(ia, c);
+        for (int s = 1; s <= 70; ++s)
+            streng(groot, QStringLiteral("R%1").arg(s, 2, 10, QLatin1Char('0')));
+        QString error;
+        const QString pdf = make(id, &error);
+        ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+        const auto lines = pdfprobe::lines(pdfprobe::words(pdf));
+        static const QRegularExpression rij(QStringLiteral("^R\\d\\d "));
+        std::set<int> paginas;
+        int rijen = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const bool lastOfPage = i + 1 == lines.size() || lines[i + 1].page != lines[i].page;
+            if (lastOfPage) {
+                EXPECT_NE(lines[i].text, QStringLiteral("Strengmetingen")) << "page " << lines[i].page;
+            }
+            if (!rij.match(lines[i].text).hasMatch())
+                continue;
+            ++rijen;
+            if (!paginas.insert(lines[i].page).second)
+                continue;
+            // The first row on this page: right below the header row (whose texts take two lines).
+            bool kop = false;
+            for (size_t k = i; k-- > 0 && i - k <= 2 && lines[k].page == lines[i].page;)
+                kop = kop || lines[k].text.startsWith(QStringLiteral("Streng Aantal"));
+            EXPECT_TRUE(kop) << "page " << lines[i].page << ": " << lines[i - 1].text.toStdString();
+        }
+        EXPECT_EQ(rijen, 70);
+        EXPECT_GE(paginas.size(), 2u);
+    }
+}

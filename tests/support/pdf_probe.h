@@ -9,6 +9,9 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace pdfprobe {
@@ -77,6 +80,52 @@ inline std::vector<Word> words(const QString &pdf)
         w.text = unescape(m.captured(5));
         out.push_back(w);
     }
+    return out;
+}
+
+// Words of one page that share a baseline, left to right, as one line of text.
+struct Line
+{
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+
+// The lines of every page, top to bottom (words whose vertical centres lie within half a
+// word's height of each other share a line).
+inline std::vector<Line> lines(const std::vector<Word> &all)
+{
+    std::vector<Word> sorted = all;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Word &a, const Word &b) {
+        return a.page != b.page ? a.page < b.page : a.box.center().y() < b.box.center().y();
+    });
+    std::vector<Line> out;
+    std::vector<Word> current;
+    const auto flush = [&] {
+        if (current.empty())
+            return;
+        std::stable_sort(current.begin(), current.end(),
+                         [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
+        Line line;
+        line.page = current.front().page;
+        line.box = current.front().box;
+        QStringList texts;
+        for (const Word &w : current) {
+            line.box = line.box.united(w.box);
+            texts << w.text;
+        }
+        line.text = texts.join(QLatin1Char(' '));
+        out.push_back(line);
+        current.clear();
+    };
+    for (const Word &w : sorted) {
+        if (!current.empty() && (w.page != current.front().page ||
+                                 std::abs(w.box.center().y() - current.front().box.center().y()) >
+                                     current.front().box.height() / 2))
+            flush();
+        current.push_back(w);
+    }
+    flush();
     return out;
 }
 
