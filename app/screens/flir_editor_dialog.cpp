@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "services/app_paths.h"
+#include "services/fluke_is2_service.h"
 #include "services/irbridge_service.h"
 #include "services/photo_service.h"
 #include "utils/background_call.h"
@@ -16,9 +17,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcFlirEditor, "rovelin.flir_editor")
 
@@ -35,6 +39,8 @@ struct FlirEditorDialog::Outcome
     qint64 x = 0;
     qint64 y = 0;
 };
+
+using Colouring = FlirEditorDialog::Colouring;
 
 namespace {
 
@@ -56,6 +62,16 @@ QString oneDecimal(const std::optional<Json> &answer)
     return QStringLiteral("?");
 }
 
+// The tool draws the picture of an edit in the colouring stored in the image, which is not the
+// one chosen on screen: after an edit that succeeded the picture is drawn again in the chosen
+// colouring. The own engine already draws an edit the way its last rendering was drawn.
+void redrawInChosenColouring(const QString &working, const QString &out, const Colouring &c)
+{
+    if (FlukeIs2Service::handles(working))
+        return;
+    IrbridgeService::render(working, out, c.dist, c.palette, c.low, c.high);
+}
+
 void removeQuietly(const QString &path)
 {
     if (!path.isEmpty() && QFileInfo::exists(path))
@@ -68,6 +84,45 @@ bool copyOver(const QString &from, const QString &to)
     if (QFileInfo::exists(to) && !QFile::remove(to))
         return false;
     return QFile::copy(from, to);
+}
+
+// Writes a file's bytes over another through a temporary file and a rename, so that a failure
+// leaves the target as it was; the target keeps its permission bits, and its owner and group
+// where the process may set them.
+bool writeOver(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    struct stat before;
+    const bool existed = ::stat(QFile::encodeName(to).constData(), &before) == 0;
+    QSaveFile out(to);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    for (;;) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty()) {
+            if (in.error() != QFileDevice::NoError) {
+                out.cancelWriting();
+                return false;
+            }
+            break;
+        }
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (existed) {
+        // Owner first, as a change of owner may clear set-id bits; the mode goes on last.
+        if (::fchown(out.handle(), before.st_uid, before.st_gid) != 0 &&
+            ::fchown(out.handle(), uid_t(-1), before.st_gid) != 0)
+            qCDebug(lcFlirEditor) << "owner of" << to << "not kept";
+        if (::fchmod(out.handle(), before.st_mode & 07777) != 0)
+            qCDebug(lcFlirEditor) << "mode of" << to << "not kept";
+    }
+    return out.commit();
 }
 
 bool insidePhotosFolder(const QString &path)
@@ -245,7 +300,7 @@ void FlirEditorDialog::_copyCompanions(const QString &from, const QString &to)
     const QStringList targets = IrbridgeService::companionFiles(to);
     for (qsizetype i = 0; i < sources.size() && i < targets.size(); ++i) {
         if (QFileInfo(sources[i]).isFile()) {
-            if (!copyOver(sources[i], targets[i]))
+            if (!writeOver(sources[i], targets[i]))
                 throw AppException(
                     QStringLiteral("kan %1 niet kopiëren").arg(QFileInfo(sources[i]).fileName()));
         } else if (QFileInfo::exists(targets[i]) && !QFile::remove(targets[i])) {
@@ -420,6 +475,12 @@ void FlirEditorDialog::_render()
         [this](Outcome &o) { m_renderPath = o.rendered; });
 }
 
+FlirEditorDialog::Colouring FlirEditorDialog::_colouring() const
+{
+    return Colouring{m_palette, m_colorDist, m_manualScale ? std::optional<double>(m_scaleMin) : std::nullopt,
+                     m_manualScale ? std::optional<double>(m_scaleMax) : std::nullopt};
+}
+
 void FlirEditorDialog::_onPaletteChanged(FlirPalette palette)
 {
     m_palette = palette;
@@ -522,6 +583,7 @@ void FlirEditorDialog::_onImageTap(const QPointF &pos, const QSizeF &shownSize)
     const bool searchMax = m_tool == _MeasurementTool::maxArea;
     const QRectF area = _maxAreaAround(x, y);
     const QString out = _nextRenderPath();
+    const Colouring colouring = _colouring();
     _enqueue(
         [=](const std::atomic<bool> &closed) {
             Outcome o;
@@ -541,6 +603,8 @@ void FlirEditorDialog::_onImageTap(const QPointF &pos, const QSizeF &shownSize)
             o.commandOk = answerOk(o.answer);
             if (closed.load())
                 return o;
+            if (o.commandOk)
+                redrawInChosenColouring(working, out, colouring);
             if (std::optional<IrbridgeResult> info = IrbridgeService::extract(working); info && info->ok)
                 o.info = std::move(info);
             return o;
@@ -576,6 +640,7 @@ void FlirEditorDialog::_onMoveSpot(qint64 id, qint64 x, qint64 y)
     const QRectF area = _maxAreaAround(x, y);
     const QString working = m_workingPath;
     const QString out = _nextRenderPath();
+    const Colouring colouring = _colouring();
     _enqueue(
         [=](const std::atomic<bool> &closed) {
             Outcome o;
@@ -595,6 +660,8 @@ void FlirEditorDialog::_onMoveSpot(qint64 id, qint64 x, qint64 y)
             o.commandOk = answerOk(o.answer);
             if (closed.load())
                 return o;
+            if (o.commandOk)
+                redrawInChosenColouring(working, out, colouring);
             if (std::optional<IrbridgeResult> info = IrbridgeService::extract(working); info && info->ok)
                 o.info = std::move(info);
             return o;
@@ -625,6 +692,7 @@ void FlirEditorDialog::_onRemoveSpot(qint64 id)
     const std::optional<QPoint> old = _spotPosition(id);
     const QString working = m_workingPath;
     const QString out = _nextRenderPath();
+    const Colouring colouring = _colouring();
     _enqueue(
         [=](const std::atomic<bool> &closed) {
             Outcome o;
@@ -632,6 +700,8 @@ void FlirEditorDialog::_onRemoveSpot(qint64 id)
             o.commandOk = answerOk(o.answer);
             if (closed.load())
                 return o;
+            if (o.commandOk)
+                redrawInChosenColouring(working, out, colouring);
             if (std::optional<IrbridgeResult> info = IrbridgeService::extract(working); info && info->ok)
                 o.info = std::move(info);
             return o;
@@ -654,6 +724,7 @@ void FlirEditorDialog::_onParamsApply()
 {
     const QString working = m_workingPath;
     const QString out = _nextRenderPath();
+    const Colouring colouring = _colouring();
     const FlirPalette palette = m_palette;
     const double distance = m_distance, emissivity = m_emissivity, humidity = m_humidity,
                  reflected = m_reflectedTemp;
@@ -665,6 +736,8 @@ void FlirEditorDialog::_onParamsApply()
             o.commandOk = answerOk(o.answer);
             if (closed.load())
                 return o;
+            if (o.commandOk)
+                redrawInChosenColouring(working, out, colouring);
             if (std::optional<IrbridgeResult> info = IrbridgeService::extract(working); info && info->ok)
                 o.info = std::move(info);
             return o;
@@ -685,11 +758,14 @@ void FlirEditorDialog::_onAddIsotherm(FlirIsothermType type, double first, std::
 {
     const QString working = m_workingPath;
     const QString out = _nextRenderPath();
+    const Colouring colouring = _colouring();
     const FlirPalette palette = m_palette;
     _enqueue(
-        [=](const std::atomic<bool> &) {
+        [=](const std::atomic<bool> &closed) {
             Outcome o;
             o.commandOk = IrbridgeService::addIsotherm(working, out, type, palette, first, second);
+            if (o.commandOk && !closed.load())
+                redrawInChosenColouring(working, out, colouring);
             return o;
         },
         [this, out](Outcome &o) {
@@ -711,7 +787,7 @@ void FlirEditorDialog::_closeEditor()
     if (!m_workingCopyFailed && insidePhotosFolder(m_source)) {
         try {
             _saveMaxAreas();
-            if (!copyOver(m_workingPath, m_source))
+            if (!writeOver(m_workingPath, m_source))
                 throw AppException(QStringLiteral("kan de werkkopie niet terugzetten"));
             _copyCompanions(m_workingPath, m_source);
         } catch (const std::exception &e) {

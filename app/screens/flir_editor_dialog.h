@@ -105,6 +105,16 @@ public:
     };
     const std::optional<Reading> &reading() const { return m_reading; }
     const QMap<QPair<qint64, qint64>, QRectF> &_maxAreas() const { return m_maxAreas; }
+    // The colouring chosen on screen: palette, distribution and, while the manual scale is on,
+    // its ends.
+    struct Colouring
+    {
+        FlirPalette palette;
+        FlirColorDist dist;
+        std::optional<double> low;
+        std::optional<double> high;
+    };
+    Colouring _colouring() const;
     const QStringList &_tempFiles() const { return m_tempFiles; }
     double _zoom() const { return m_zoom; }
 
@@ -273,6 +283,8 @@ public:
     // Marker widgets by spot id (tests).
     QWidget *marker(qint64 id) const;
     QList<qint64> markerIds() const;
+    // The marker under a point of the picture (image units), if any.
+    QWidget *markerAt(const QPointF &pos) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

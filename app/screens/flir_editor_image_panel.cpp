@@ -2,6 +2,7 @@
 #include "screens/flir_editor_dialog.h"
 #include "screens/flir_editor_support.h"
 
+#include "utils/label_placement.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/screen_icons.h"
@@ -62,7 +63,12 @@ public:
         m_label->setText(
             QStringLiteral("%1: %2°C").arg(spot.id()).arg(QString::number(spot.temperature(), 'f', 1)));
         m_label->adjustSize();
-        m_label->move(x() + width() / 2 - m_label->width() / 2, y() + 9);
+        // Beneath the box, or above it at the bottom edge, and whole on the picture.
+        const QSize size = m_label->size();
+        const QRectF below(x() + width() / 2 - size.width() / 2, y() + 9, size.width(), size.height());
+        const QRectF above(below.left(), y() + height() - 9 - size.height(), size.width(), size.height());
+        const QRectF picture = parentWidget() ? QRectF(parentWidget()->rect()) : below;
+        m_label->move(labelInsidePicture(below, above, picture).topLeft().toPoint());
         m_label->show();
         m_label->raise();
         update();
@@ -150,8 +156,14 @@ protected:
             return false;
         const QPointF at = m_view->toContent(mouse->position());
         const double w = double(m_editor->_result()->width), h = double(m_editor->_result()->height);
-        if (at.x() >= 0 && at.y() >= 0 && at.x() <= w && at.y() <= h)
-            m_editor->_onImageTap(at, QSizeF(w, h));
+        if (at.x() < 0 || at.y() < 0 || at.x() > w || at.y() > h)
+            return false;
+        // A press on a marker belongs to the marker: it may start a drag, and it places no
+        // spot of its own. Reading the temperature there adds nothing and still happens.
+        if (m_editor->_tool() != _MeasurementTool::none && m_editor->canvas() &&
+            m_editor->canvas()->markerAt(at))
+            return false;
+        m_editor->_onImageTap(at, QSizeF(w, h));
         return false;
     }
 
@@ -188,6 +200,14 @@ QWidget *FlirImageCanvas::marker(qint64 id) const
 {
     for (QWidget *w : m_markers)
         if (static_cast<SpotMarker *>(w)->id() == id)
+            return w;
+    return nullptr;
+}
+
+QWidget *FlirImageCanvas::markerAt(const QPointF &pos) const
+{
+    for (QWidget *w : m_markers)
+        if (w->isVisible() && QRectF(w->geometry()).contains(pos))
             return w;
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "screens/thermogram_radiometric_image.h"
 
+#include "utils/label_placement.h"
+
 #include "screens/flir_editor_dialog.h"
 #include "services/irbridge_service.h"
 #include "widgets/custom_text_field.h"
@@ -79,6 +81,24 @@ QList<QPointF> SpotPainter::markerCentres(const QList<FlirSpot> &spots, qint64 i
     return out;
 }
 
+QRectF SpotPainter::pictureRect(qint64 imageWidth, qint64 imageHeight, const QSizeF &box)
+{
+    if (imageWidth <= 0 || imageHeight <= 0)
+        return QRectF(QPointF(0, 0), box);
+    const double s = std::min(box.width() / double(imageWidth), box.height() / double(imageHeight));
+    const QSizeF fitted(double(imageWidth) * s, double(imageHeight) * s);
+    return QRectF(QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2), fitted);
+}
+
+QRectF SpotPainter::labelRect(const QPointF &centre, const QSizeF &size, const QRectF &picture)
+{
+    // Hung 7 units below the centre, or as far above it near the bottom edge; always whole on
+    // the picture, so no digit of a spot at an edge is cut off.
+    const QRectF below(centre.x() - size.width() / 2, centre.y() + 7, size.width(), size.height());
+    const QRectF above(below.left(), centre.y() - 7 - size.height(), size.width(), size.height());
+    return labelInsidePicture(below, above, picture);
+}
+
 QString SpotPainter::labelText(const FlirSpot &spot)
 {
     return oneDecimal(spot.temperature()) + QStringLiteral("°");
@@ -87,6 +107,7 @@ QString SpotPainter::labelText(const FlirSpot &spot)
 void SpotPainter::paint(QPainter &painter, const QSizeF &box) const
 {
     const QList<QPointF> centres = markerCentres(m_spots, m_width, m_height, box);
+    const QRectF picture = pictureRect(m_width, m_height, box);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QFont font = monospace(10);
@@ -106,7 +127,7 @@ void SpotPainter::paint(QPainter &painter, const QSizeF &box) const
         const QString text = labelText(m_spots[i]);
         const double tw = metrics.horizontalAdvance(text);
         const double th = metrics.height();
-        const QRectF back(c.x() - tw / 2 - 3, c.y() + 7, tw + 6, th + 2);
+        const QRectF back = labelRect(c, QSizeF(tw + 6, th + 2), picture);
         QColor dark(Qt::black);
         dark.setAlphaF(0.87f);
         painter.setPen(Qt::NoPen);

@@ -35,6 +35,11 @@ public:
                                         const QSizeF &box);
     // "45.3°": one decimal, no unit letter.
     static QString labelText(const FlirSpot &spot);
+    // The rectangle the image fills when fitted whole into the box, centred.
+    static QRectF pictureRect(qint64 imageWidth, qint64 imageHeight, const QSizeF &box);
+    // The dark box of a label of this size for the marker at centre: below it, above it near
+    // the bottom edge, and moved sideways as needed to lie whole on the picture.
+    static QRectF labelRect(const QPointF &centre, const QSizeF &size, const QRectF &picture);
 
     void paint(QPainter &painter, const QSizeF &box) const;
     // Whether painting again is needed for these inputs.

@@ -83,8 +83,21 @@ struct FlirCameraTimeLimits
     std::chrono::milliseconds watchStop{3000};
 };
 
+// Texts of the tool's camera answers keep the bytes the camera gave, also where a file name is
+// not valid UTF-8 (a camera that writes Latin-1 names, say): such a byte is held as the code
+// point U+10FF00 + byte, and so is each byte of a code point of that range itself, so that the
+// bytes come back unchanged when the text is handed to the tool again.
+QString flirToolText(const QByteArray &bytes);
+// The bytes a text of flirToolText stands for.
+QByteArray flirToolBytes(const QString &text);
+// The text to show for it: each held byte read as Latin-1 (U+FFFD for 0x80 to 0x9F).
+QString flirReadableText(const QString &text);
+bool flirHasHeldBytes(const QString &text);
+
 // The local path the tool gives a downloaded file: the folder, "/", and the ref's path after its
 // first ":" (the whole ref without one), one leading "/" removed and every other "/" made "_".
+// A name the tool wrote with bytes that are not UTF-8 is renamed to its readable form
+// (flirReadableText) once downloaded, which is the path given here.
 QString flirCameraLocalPath(const QString &outDir, const QString &ref);
 
 // The address of the last camera whose listing succeeded (preference "flir_camera_ip").

@@ -125,9 +125,9 @@ FlukeIs2Image FlukeIs2Image::parse(const QByteArray &bytes)
     const QByteArray &ir = *blocks.infrared;
     const qint64 height = u16(ir, 2);
     const qint64 width = u16(ir, 4);
-    if (width == 0 || height == 0 || qint64(ir.size()) < width * height * 2 + 12 ||
-        !displayFits(width, height))
+    if (width == 0 || height == 0 || qint64(ir.size()) < width * height * 2 + 12)
         throw ThermalFormatError(tr("Onverwachte IR-beeldgrootte"));
+    requireDisplayFits(width, height);
     image.m_width = int(width);
     image.m_height = int(height);
     image.m_counts.resize(size_t(width * height));

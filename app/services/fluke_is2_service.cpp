@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 #include <algorithm>
@@ -140,7 +141,11 @@ std::shared_ptr<const OwnThermalImage> FlukeIs2Service::_open(const QByteArray &
 
 std::shared_ptr<const OwnThermalImage> FlukeIs2Service::_load(const QString &path)
 {
-    return _open(readWhole(path));
+    try {
+        return _open(readWhole(path));
+    } catch (const ThermalImageTooLarge &e) {
+        throw ThermalFormatError(e.messageFor(QFileInfo(path).fileName()));
+    }
 }
 
 FlukeEdits FlukeIs2Service::_loadEdits(const QString &path, const OwnThermalImage &image)

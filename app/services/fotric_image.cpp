@@ -191,8 +191,9 @@ FotricImage FotricImage::parse(const QByteArray &bytes)
     cursor.skip(6);
     const qint64 width = cursor.u16();
     const qint64 height = cursor.u16();
-    if (width == 0 || height == 0 || width * height * 2 != f - s || !displayFits(width, height))
+    if (width == 0 || height == 0 || width * height * 2 != f - s)
         throw ThermalFormatError(fotricText("Onverwachte FOTRIC-beeldgrootte"));
+    requireDisplayFits(width, height);
     image.m_width = int(width);
     image.m_height = int(height);
     cursor.f32();

@@ -6,12 +6,17 @@
 #include "services/platform/platform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
-#include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -29,6 +34,63 @@ std::optional<QString> textOf(const Json &object, const char *key)
     return QString::fromStdString(it->get<std::string>());
 }
 
+// A text of the answer as it is shown: bytes that are not UTF-8 read as Latin-1.
+std::optional<QString> readableOf(const Json &object, const char *key)
+{
+    std::optional<QString> text = textOf(object, key);
+    if (text)
+        text = flirReadableText(*text);
+    return text;
+}
+
+constexpr char32_t kHeldByte = 0x10FF00;
+
+// The length of the valid UTF-8 sequence at i, or 0 when the bytes there are not one.
+int utf8SequenceAt(const QByteArray &bytes, qsizetype i, char32_t *codePoint)
+{
+    const auto at = [&](qsizetype k) { return uchar(bytes[k]); };
+    const uchar lead = at(i);
+    if (lead < 0x80) {
+        *codePoint = lead;
+        return 1;
+    }
+    int length = 0;
+    char32_t cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size())
+        return 0;
+    for (int k = 1; k < length; ++k) {
+        if ((at(i + k) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (at(i + k) & 0x3F);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < smallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    *codePoint = cp;
+    return length;
+}
+
+void appendHeldByte(QByteArray &out, uchar byte)
+{
+    const char32_t cp = kHeldByte + byte;
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+}
+
 bool isOkAnswer(const Json &answer)
 {
     const auto it = answer.find("ok");
@@ -37,22 +99,13 @@ bool isOkAnswer(const Json &answer)
 
 QString messageOf(const Json &answer)
 {
-    return textOf(answer, "message").value_or(QStringLiteral("onbekende fout"));
+    return readableOf(answer, "message").value_or(QStringLiteral("onbekende fout"));
 }
 
-// Bytes of one line as text; malformed UTF-8 is an error, as for any unreadable answer.
-QString decodeUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        throw FormatException(QStringLiteral("De FLIR-tool gaf onleesbare tekst."));
-    return text;
-}
-
+// One line of the tool as JSON; its texts keep every byte (flirToolText).
 Json decodeObject(const QByteArray &line)
 {
-    Json value = jsonDecode(decodeUtf8(line));
+    Json value = jsonDecode(flirToolText(line));
     if (!value.is_object())
         throw FormatException(QStringLiteral("Onverwacht antwoord van de FLIR-tool."));
     return value;
@@ -63,14 +116,48 @@ QString startFailure(const QProcess &process)
     return QStringLiteral("De FLIR-tool kon niet worden gestart: %1").arg(process.errorString());
 }
 
+// The words of a tool run. A word that holds bytes which are not UTF-8 (a camera file's ref)
+// cannot pass through QProcess, which encodes every argument as UTF-8: the child then starts
+// the tool itself with the exact bytes, prepared before the fork.
+void setToolArguments(QProcess *process, const QStringList &words)
+{
+    process->setArguments(words);
+    if (std::none_of(words.begin(), words.end(), flirHasHeldBytes))
+        return;
+    auto argv = std::make_shared<std::vector<QByteArray>>();
+    argv->push_back(QFile::encodeName(process->program()));
+    for (const QString &word : words)
+        argv->push_back(flirToolBytes(word));
+    auto pointers = std::make_shared<std::vector<char *>>();
+    for (QByteArray &arg : *argv)
+        pointers->push_back(arg.data());
+    pointers->push_back(nullptr);
+    process->setChildProcessModifier([argv, pointers] {
+        ::execv(pointers->front(), pointers->data());
+        ::_exit(127);
+    });
+}
+
 // A tool process whose standard error is dropped.
 QProcess *newToolProcess(const QStringList &words, QObject *parent)
 {
     auto *process = new QProcess(parent);
     process->setProgram(IrbridgeService::_toolPath());
-    process->setArguments(words);
+    setToolArguments(process, words);
     process->setStandardErrorFile(QProcess::nullDevice());
     return process;
+}
+
+// A downloaded file whose name holds bytes that are not UTF-8 gets its readable name, which
+// the rest of the application can open; the path to use.
+QString usableDownloadPath(const QString &toolPath)
+{
+    if (!flirHasHeldBytes(toolPath))
+        return toolPath;
+    const QString readable = flirReadableText(toolPath);
+    if (::rename(flirToolBytes(toolPath).constData(), QFile::encodeName(readable).constData()) != 0)
+        qWarning("rovelin.flir_camera: cannot rename a downloaded file: %s", std::strerror(errno));
+    return readable;
 }
 
 // Takes the complete lines out of the buffer, line ends removed.
@@ -119,11 +206,78 @@ const Json *listIn(const Json &answer, const char *key)
 
 } // namespace
 
+QString flirToolText(const QByteArray &bytes)
+{
+    QByteArray held;
+    held.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        char32_t cp = 0;
+        const int length = utf8SequenceAt(bytes, i, &cp);
+        if (length > 0 && !(cp >= kHeldByte && cp <= kHeldByte + 0xFF)) {
+            held.append(bytes.constData() + i, length);
+            i += length;
+        } else {
+            // Not UTF-8, or a code point of the range that holds bytes: byte by byte.
+            const int n = length > 0 ? length : 1;
+            for (int k = 0; k < n; ++k)
+                appendHeldByte(held, uchar(bytes[i + k]));
+            i += n;
+        }
+    }
+    return QString::fromUtf8(held);
+}
+
+QByteArray flirToolBytes(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (!flirHasHeldBytes(text))
+        return utf8;
+    QByteArray bytes;
+    bytes.reserve(utf8.size());
+    for (qsizetype i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const int length = utf8SequenceAt(utf8, i, &cp);
+        if (length == 4 && cp >= kHeldByte && cp <= kHeldByte + 0xFF) {
+            bytes += char(cp - kHeldByte);
+            i += 4;
+        } else {
+            const int n = length > 0 ? length : 1;
+            bytes.append(utf8.constData() + i, n);
+            i += n;
+        }
+    }
+    return bytes;
+}
+
+QString flirReadableText(const QString &text)
+{
+    if (!flirHasHeldBytes(text))
+        return text;
+    QString readable;
+    readable.reserve(text.size());
+    for (const char32_t cp : text.toUcs4()) {
+        if (cp >= kHeldByte && cp <= kHeldByte + 0xFF) {
+            const char32_t byte = cp - kHeldByte;
+            readable += byte >= 0xA0 ? QChar(char16_t(byte)) : QChar(QChar::ReplacementCharacter);
+        } else {
+            readable += QString::fromUcs4(&cp, 1);
+        }
+    }
+    return readable;
+}
+
+bool flirHasHeldBytes(const QString &text)
+{
+    // Code points above U+FFFF are surrogate pairs; those of the held range share the high half.
+    const QChar high = QChar::highSurrogate(kHeldByte);
+    return text.contains(high);
+}
+
 FlirNetworkCamera FlirNetworkCamera::fromJson(const Json &object)
 {
     if (!object.is_object())
         throw TypeError(QStringLiteral("Onverwacht antwoord van de FLIR-tool."));
-    return {textOf(object, "name").value_or(QString()), textOf(object, "ip").value_or(QString())};
+    return {readableOf(object, "name").value_or(QString()), textOf(object, "ip").value_or(QString())};
 }
 
 std::optional<QDateTime> FlirCameraFile::readTime(const QString &text)
@@ -152,7 +306,7 @@ FlirCameraFile FlirCameraFile::fromJson(const Json &object)
         throw TypeError(QStringLiteral("Onverwacht antwoord van de FLIR-tool."));
     FlirCameraFile file;
     file.ref = textOf(object, "ref").value_or(QString());
-    file.name = textOf(object, "name").value_or(QString());
+    file.name = readableOf(object, "name").value_or(QString());
     const auto size = object.find("size");
     if (size != object.end() && size->is_number_integer())
         file.size = size->get<qint64>();
@@ -185,8 +339,8 @@ std::optional<FlirWatchEvent> FlirWatchEvent::fromLine(const QByteArray &line)
         FlirWatchEvent event;
         event.type = type;
         event.path = textOf(object, "path");
-        event.name = textOf(object, "name");
-        event.message = textOf(object, "message");
+        event.name = readableOf(object, "name");
+        event.message = readableOf(object, "message");
         const auto ok = object.find("ok");
         event.ok = ok == object.end() || !ok->is_boolean() || ok->get<bool>();
         return event;
@@ -201,7 +355,7 @@ QString flirCameraLocalPath(const QString &outDir, const QString &ref)
     if (path.startsWith(u'/'))
         path.remove(0, 1);
     path.replace(u'/', u'_');
-    return outDir + u'/' + path;
+    return outDir + u'/' + flirReadableText(path);
 }
 
 std::optional<QString> lastFlirCameraIp()
@@ -244,7 +398,7 @@ std::optional<Json> IrbridgeService::_runCamera(const QStringList &words, std::c
         return std::nullopt;
     QProcess process;
     process.setProgram(_toolPath());
-    process.setArguments(words);
+    setToolArguments(&process, words);
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(30000))
@@ -431,7 +585,7 @@ void FlirCameraDownloadJob::_onLine(const QByteArray &line)
         emit downloaded({file, std::nullopt});
         return;
     }
-    emit downloaded({file, textOf(object, "path").value_or(QString())});
+    emit downloaded({file, usableDownloadPath(textOf(object, "path").value_or(QString()))});
 }
 
 void FlirCameraDownloadJob::_onExit(int exitCode, bool crashed)
@@ -536,7 +690,9 @@ void FlirCameraWatch::_onOutput()
 
 void FlirCameraWatch::_emitLine(const QByteArray &line)
 {
-    const std::optional<FlirWatchEvent> event = FlirWatchEvent::fromLine(line);
+    std::optional<FlirWatchEvent> event = FlirWatchEvent::fromLine(line);
+    if (event && event->type == FlirWatchEventType::image && event->ok && event->path)
+        event->path = usableDownloadPath(*event->path);
     // The end of the output is the one stopped event; a line claiming it is not.
     if (event && event->type != FlirWatchEventType::stopped)
         emit watchEvent(*event);

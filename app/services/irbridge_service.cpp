@@ -76,14 +76,15 @@ qint64 truncatedPosition(const Json &answer, const char *key)
 void IrbridgeService::initialize() {}
 
 QString IrbridgeService::_resolveToolPath(const std::optional<QString> &environmentValue,
-                                          const QString &executableDir, const QString &workingDir)
+                                          const QString &executableDir)
 {
+    // Only places the user or the installation chose: never the folder the application happened
+    // to be started from, where anyone may have put a program of that name.
     QStringList candidates;
     if (environmentValue)
         candidates << *environmentValue;
     candidates << QDir::cleanPath(executableDir + QStringLiteral("/..")) +
                       QStringLiteral("/Helpers/flir/irbridge/irbridge");
-    candidates << workingDir + QStringLiteral("/tools/irbridge/irbridge");
     for (const QString &candidate : candidates) {
         if (!candidate.isEmpty() && QFileInfo(candidate).isFile())
             return candidate;
@@ -96,7 +97,7 @@ QString IrbridgeService::_resolveToolPath()
     std::optional<QString> environmentValue;
     if (qEnvironmentVariableIsSet("IRBRIDGE_PATH"))
         environmentValue = qEnvironmentVariable("IRBRIDGE_PATH");
-    return _resolveToolPath(environmentValue, executableDir(), QDir::currentPath());
+    return _resolveToolPath(environmentValue, executableDir());
 }
 
 QString IrbridgeService::_toolPath()

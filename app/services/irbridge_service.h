@@ -95,11 +95,11 @@ public:
     // The tool path of this run, computed on first use.
     static QString _toolPath();
     // The candidates: IRBRIDGE_PATH when set (even empty), then the host bundle's helper
-    // (two folders above the executable + "/Helpers/flir/irbridge/irbridge"), then the working
-    // folder + "/tools/irbridge/irbridge"; the first that is a file, else the first candidate.
+    // (two folders above the executable + "/Helpers/flir/irbridge/irbridge"); the first that is
+    // a file, else the first candidate. The working folder is never looked in.
     static QString _resolveToolPath();
     static QString _resolveToolPath(const std::optional<QString> &environmentValue,
-                                    const QString &executableDir, const QString &workingDir);
+                                    const QString &executableDir);
     // Forgets the computed tool path, so the next use looks again (tests only).
     static void _forgetToolPath();
 

@@ -1,5 +1,6 @@
 #include "services/own_thermal_image.h"
 
+#include <QLocale>
 #include <algorithm>
 
 std::vector<double> OwnThermalImage::temperatures(double emissivity, double backgroundTemp) const
@@ -31,4 +32,36 @@ bool OwnThermalImage::displayFits(qint64 width, qint64 height)
         return false;
     const qint64 s = scaleFor(int(width));
     return width * s * height * s <= kMaxDisplayPixels;
+}
+
+void OwnThermalImage::requireDisplayFits(qint64 width, qint64 height)
+{
+    if (displayFits(width, height))
+        return;
+    const qint64 s = scaleFor(int(std::clamp<qint64>(width, 1, 65535)));
+    throw ThermalImageTooLarge(width * s, height * s);
+}
+
+namespace {
+
+QString count(qint64 value)
+{
+    return QLocale(QLocale::Dutch, QLocale::Netherlands).toString(value);
+}
+
+} // namespace
+
+ThermalImageTooLarge::ThermalImageTooLarge(qint64 displayWidth, qint64 displayHeight)
+    : ThermalFormatError(
+          QStringLiteral("Het beeld is te groot om te tonen: %1 × %2 beeldpunten, hooguit %3.")
+              .arg(count(displayWidth), count(displayHeight), count(OwnThermalImage::kMaxDisplayPixels))),
+      m_displayWidth(displayWidth), m_displayHeight(displayHeight)
+{
+}
+
+QString ThermalImageTooLarge::messageFor(const QString &fileName) const
+{
+    return QStringLiteral("\"%1\" is te groot om te tonen: %2 × %3 beeldpunten, hooguit %4 beeldpunten.")
+        .arg(fileName, count(m_displayWidth), count(m_displayHeight),
+             count(OwnThermalImage::kMaxDisplayPixels));
 }

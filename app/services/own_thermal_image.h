@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -35,8 +37,28 @@ public:
     double temperatureAt(qint64 x, qint64 y, double emissivity, double backgroundTemp) const;
 
     static int scaleFor(int width) { return width >= 640 ? 1 : (640 + width - 1) / width; }
-    // The readers refuse images whose display picture would exceed this many pixels.
-    static constexpr qint64 kMaxDisplayPixels = 64LL * 1000 * 1000;
+    // The readers refuse images whose display picture would exceed this many pixels: the most
+    // that Qt's image reader loads back (its allocation limit of 128 MiB by default, at 4 bytes a
+    // pixel), so that nothing is rendered that could not be shown.
+    static constexpr qint64 kMaxDisplayPixels = 128LL * 1024 * 1024 / 4;
     // True when a width × height image stays within kMaxDisplayPixels on screen.
     static bool displayFits(qint64 width, qint64 height);
+    // Throws ThermalImageTooLarge when a width × height image (both at least 1) does not fit.
+    static void requireDisplayFits(qint64 width, qint64 height);
+};
+
+// A well-formed image whose display picture would be too large to load; thrown by the readers
+// before anything is rendered, and turned into a message naming the file by the engine.
+class ThermalImageTooLarge : public ThermalFormatError
+{
+public:
+    ThermalImageTooLarge(qint64 displayWidth, qint64 displayHeight);
+    qint64 displayWidth() const { return m_displayWidth; }
+    qint64 displayHeight() const { return m_displayHeight; }
+    // "<file>" is te groot om te tonen: … beeldpunten; …
+    QString messageFor(const QString &fileName) const;
+
+private:
+    qint64 m_displayWidth;
+    qint64 m_displayHeight;
 };

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <utime.h>
 
 #ifdef IRBRIDGE_TOOL
@@ -142,6 +143,41 @@ TEST_F(FlirCameraImportDialogTest, ARememberedCameraOpensWithoutAScanAndThumbnai
     EXPECT_TRUE(dialog.paths()->at(1).endsWith("DCIM_FLIR0003.jpg"));
     EXPECT_TRUE(QFileInfo(dialog.paths()->at(0)).isFile());
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(FlirCameraImportDialogTest, AFileNamedInLatin1IsShownReadableAndImported)
+{
+    camera("cam1", {"ip=127.0.0.5", "name=E8", "discover=0"}, 1);
+    // A camera that writes its names in Latin-1: "Kelder_ü.jpg" with ü as the one byte 0xFC.
+    const QString utf8Name = m_cameras.filePath("cam1/storage/DCIM/latin1.jpg");
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(utf8Name, "JPEG"));
+    const QByteArray latin1 = QFile::encodeName(m_cameras.filePath("cam1/storage/DCIM/")) + "Kelder_\xfc.jpg";
+    ASSERT_EQ(::rename(QFile::encodeName(utf8Name).constData(), latin1.constData()), 0);
+    const time_t when = time_t(1800000000);
+    struct utimbuf times = {when, when};
+    utime(latin1.constData(), &times);
+
+    rememberFlirCameraIp("127.0.0.5");
+    FlirCameraImportDialog dialog(&m_window);
+    dialog.show();
+    ASSERT_TRUE(waitUntil([&] { return dialog.phase() == Phase::browsing; }, 20000));
+    ASSERT_EQ(dialog.tiles().size(), 2);
+    FlirCameraTile *tile = dialog.tiles().first();
+    EXPECT_EQ(tile->file().name, QString::fromUtf8("Kelder_\xc3\xbc.jpg"));
+    ASSERT_TRUE(waitUntil([&] { return allLoaded(dialog); }, 30000));
+    EXPECT_TRUE(tile->isDownloaded());
+    EXPECT_FALSE(tile->isFailed());
+    ASSERT_TRUE(waitUntil([&] { return tile->hasImage(); }));
+    QTest::mouseClick(tile, Qt::LeftButton);
+    pagetest::screenshot(&dialog, "flir_camera_latin1_name");
+    QTest::mouseClick(dialog.importButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog.paths());
+    ASSERT_EQ(dialog.paths()->size(), 1);
+    EXPECT_TRUE(dialog.paths()->at(0).endsWith(QString::fromUtf8("DCIM_Kelder_\xc3\xbc.jpg")))
+        << dialog.paths()->at(0).toStdString();
+    EXPECT_FALSE(QImage(dialog.paths()->at(0)).isNull());
 }
 
 TEST_F(FlirCameraImportDialogTest, ADeadRememberedAddressFallsBackToAScanThatConnectsToTheOneCamera)

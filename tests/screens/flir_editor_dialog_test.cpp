@@ -17,15 +17,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace fixtures;
 
@@ -583,13 +587,146 @@ TEST_F(EditorTest, FlirImageThroughTheRealTool)
     const FlirSpot *spot = spotAt(30, 40);
     ASSERT_TRUE(spot) << status().toStdString();
     EXPECT_EQ(status(), "Spot toegevoegd: " + QString::number(spot->temperature(), 'f', 1) + " °C");
+    // Next to the right edge, beside the markers (a press on a marker belongs to the marker).
     dialog->setTool(_MeasurementTool::maxArea);
-    press(158, 118);
+    press(158, 70);
     ASSERT_TRUE(idle());
     EXPECT_TRUE(status().startsWith("Max 8×8: ")) << status().toStdString();
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !dialog->isVisible(); }));
     EXPECT_TRUE(QFileInfo::exists(source + ".areas.json"));
+    qputenv("IRBRIDGE_PATH", previous);
+    IrbridgeService::_forgetToolPath();
+}
+
+// Drags with the mouse the marker of spot id to the pixel (x, y), in steps as a hand would.
+static void dragMarker(FlirEditorDialog *dialog, qint64 id, QPointF to)
+{
+    QWidget *marker = dialog->canvas()->marker(id);
+    ASSERT_TRUE(marker);
+    ZoomPanView *view = dialog->imageView();
+    const QPoint start = view->transformation().map(QPointF(marker->geometry().center())).toPoint();
+    const QPoint end = view->transformation().map(to).toPoint();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(view->viewport(), start + (end - start) * step / 10);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, end);
+}
+
+TEST_F(EditorTest, DraggingASpotMovesItAndAddsNoneWhateverTheTool)
+{
+    QTemporaryDir fixtures;
+    ASSERT_EQ(QProcess::execute(QStringLiteral(MAKE_IR_FIXTURES), {fixtures.path()}), 0);
+    const QByteArray previous = qgetenv("IRBRIDGE_PATH");
+    qputenv("IRBRIDGE_PATH", IRBRIDGE_TOOL);
+    IrbridgeService::_forgetToolPath();
+    const QString source = writeSource("FLIR0003.jpg", readBytes(fixtures.filePath("full.jpg")));
+    open(source);
+    ASSERT_TRUE(dialog->_result());
+    ASSERT_EQ(dialog->_result()->spots.size(), 3);
+
+    for (const _MeasurementTool tool : {_MeasurementTool::spot, _MeasurementTool::maxArea}) {
+        dialog->setTool(tool);
+        const FlirSpot *before = spotAt(10, 10);
+        ASSERT_TRUE(before);
+        const qint64 id = before->id();
+        dragMarker(dialog, id, QPointF(60.5, 80.5));
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(dialog->_result()->spots.size(), 3) << status().toStdString();
+        EXPECT_EQ(dialog->canvas()->markerIds().size(), 3);
+        EXPECT_FALSE(spotAt(10, 10));
+        EXPECT_TRUE(status().startsWith(QStringLiteral("Spot %1 verplaatst naar (").arg(id)))
+            << status().toStdString();
+        // Back to where it was for the next tool (a plain move: the spot has no area yet).
+        if (tool == _MeasurementTool::spot) {
+            dialog->_onMoveSpot(id, 10, 10);
+            ASSERT_TRUE(idle());
+        }
+    }
+
+    // Every label lies whole on the picture, also for the spot in the bottom-right corner.
+    ASSERT_TRUE(spotAt(159, 119));
+    const QRect picture = dialog->canvas()->rect();
+    int labels = 0;
+    for (QLabel *label : dialog->canvas()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (!label->isVisible())
+            continue;
+        ++labels;
+        EXPECT_TRUE(picture.contains(label->geometry())) << label->text().toStdString();
+    }
+    EXPECT_EQ(labels, 3);
+    const QString shots = qEnvironmentVariable("ROVELIN_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        dialog->_setZoom(3.0);
+        dialog->imageView()->centerOn(QPointF(120, 90));
+        QTest::qWait(50);
+        dialog->grab().save(QDir(shots).filePath("flir_editor_after_drag.png"));
+        dialog->_setZoom(1.0);
+    }
+
+    // Saving writes the image back and keeps its mode.
+    const QByteArray sourceName = QFile::encodeName(source);
+    ASSERT_EQ(::chmod(sourceName.constData(), 0640), 0);
+    const QByteArray original = readBytes(source);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !dialog->isVisible(); }));
+    EXPECT_NE(readBytes(source), original);
+    struct stat saved;
+    ASSERT_EQ(::stat(sourceName.constData(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, 0640u);
+    qputenv("IRBRIDGE_PATH", previous);
+    IrbridgeService::_forgetToolPath();
+}
+
+TEST_F(EditorTest, AnEditKeepsThePaletteChosenOnScreen)
+{
+    QTemporaryDir fixtures;
+    ASSERT_EQ(QProcess::execute(QStringLiteral(MAKE_IR_FIXTURES), {fixtures.path()}), 0);
+    const QByteArray previous = qgetenv("IRBRIDGE_PATH");
+    qputenv("IRBRIDGE_PATH", IRBRIDGE_TOOL);
+    IrbridgeService::_forgetToolPath();
+    // The image stores "hottest" with plateau equalisation; the thermogram shows rainbow.
+    const QString source = writeSource("FLIR0004.jpg", readBytes(fixtures.filePath("full.jpg")));
+    FlirEditorOptions options;
+    options.palette = FlirPalette::rainbow;
+    options.colorDist = FlirColorDist::histogram;
+    open(source, options);
+    ASSERT_TRUE(dialog->_result());
+    const QString work = fixtures.filePath("expected.png");
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"add a spot",
+         [&] {
+             dialog->setTool(_MeasurementTool::spot);
+             press(30, 40);
+         }},
+        {"move a spot", [&] { dialog->_onMoveSpot(1, 50, 50); }},
+        {"remove a spot", [&] { dialog->_onRemoveSpot(2); }},
+        {"parameters",
+         [&] {
+             dialog->setParams(0.9, 2, 21, 40);
+             dialog->_onParamsApply();
+         }},
+        {"isotherm", [&] { dialog->_onAddIsotherm(FlirIsothermType::above, 60, std::nullopt); }},
+    };
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const std::optional<QString> shownBefore = dialog->_renderPath();
+        edit.edit();
+        ASSERT_TRUE(idle());
+        ASSERT_TRUE(dialog->_renderPath());
+        EXPECT_NE(dialog->_renderPath(), shownBefore);
+        EXPECT_EQ(dialog->colouringLabel()->text(), "Palet: Rainbow  |  Histogram EQ");
+        // The picture shown is the one the chosen colouring gives for the edited copy.
+        ASSERT_TRUE(IrbridgeService::render(dialog->_workingPath(), work, FlirColorDist::histogram,
+                                            FlirPalette::rainbow));
+        EXPECT_EQ(QImage(*dialog->_renderPath()), QImage(work));
+    }
     qputenv("IRBRIDGE_PATH", previous);
     IrbridgeService::_forgetToolPath();
 }

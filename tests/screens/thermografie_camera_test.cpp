@@ -153,6 +153,30 @@ TEST_F(ThermografieCameraTest, VanCameraAndTheLiveLinkOnTheListAndTheImagesCamer
     ASSERT_TRUE(waitUntil([&] { return thermograms().size() == 3 && link->addedCount() == 1; }, 40000));
     ASSERT_TRUE(page->selectedId());
     EXPECT_EQ(*page->selectedId(), *thermograms().back().id());
+
+    // "Opname maken": the camera takes a radiometric picture, which becomes the fourth
+    // thermogram, rendered and with its temperatures.
+    ASSERT_TRUE(waitUntil([&] { return link->snapshotButton()->isEnabled(); }, 20000));
+    QTest::mouseClick(link->snapshotButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return thermograms().size() == 4 && link->addedCount() == 2; }, 40000));
+    const qint64 snapshotId = *thermograms().back().id();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::optional<Thermogram> t = m_db.getThermogram(snapshotId);
+            return t && t->tMax() && t->tRef() && t->renderPath() && !page->busyText();
+        },
+        40000));
+    const Thermogram snapshot = *m_db.getThermogram(snapshotId);
+    EXPECT_EQ(snapshot.imageWidth(), 160);
+    EXPECT_EQ(snapshot.spots().size(), 2);
+    EXPECT_GT(*snapshot.tMax(), *snapshot.tRef());
+    EXPECT_EQ(QImage(*snapshot.renderPath()).size(), QSize(160, 120));
+    if (const QString shots = qEnvironmentVariable("ROVELIN_SCREENSHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        m_navigator.grab().save(QDir(shots).filePath("thermografie_live_snapshot.png"));
+    }
     QTest::mouseClick(link->stopButton(), Qt::LeftButton);
     EXPECT_TRUE(page->liveButton()->isEnabled());
 

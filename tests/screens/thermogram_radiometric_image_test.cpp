@@ -190,6 +190,54 @@ TEST(RadiometricImageTest, MarkersSitWhereTheContainFitPutsThePixels)
     EXPECT_EQ(SpotPainter::labelText(FlirSpot(1, "", 0, 0, 45.26, 1)), "45.3°");
 }
 
+TEST(RadiometricImageTest, LabelsAtTheEdgesStayWholeOnThePicture)
+{
+    // A 160 × 120 image fitted into 400 × 300 fills it: the picture is the whole box.
+    const QRectF picture = SpotPainter::pictureRect(160, 120, {400, 300});
+    EXPECT_EQ(picture, QRectF(0, 0, 400, 300));
+    EXPECT_EQ(SpotPainter::pictureRect(100, 200, {400, 300}), QRectF(125, 0, 150, 300));
+    const QSizeF label(40, 16);
+    struct Case
+    {
+        const char *name;
+        QPointF centre;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {"middle: centred 7 below", {200, 150}, {180, 157, 40, 16}},
+        {"left edge: moved right", {0, 150}, {0, 157, 40, 16}},
+        {"right edge: moved left", {400, 150}, {360, 157, 40, 16}},
+        {"bottom edge: above the marker", {200, 300}, {180, 277, 40, 16}},
+        {"bottom-right corner", {399, 299}, {360, 276, 40, 16}},
+        {"top-left corner", {0, 0}, {0, 7, 40, 16}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SpotPainter::labelRect(c.centre, label, picture), c.expected) << c.name;
+
+    // The panel with spots in all four corners of the picture.
+    TestEnv env;
+    QImage grey(160, 120, QImage::Format_RGB32);
+    grey.fill(QColor(90, 90, 120));
+    const QString render = env.path() + "/edge_render_1.png";
+    ASSERT_TRUE(grey.save(render));
+    writeFile(env.path() + "/edge.jpg", smallJpeg());
+    ThermogramFields fields;
+    fields.radiometricPath = env.path() + "/edge.jpg";
+    fields.renderPath = render;
+    fields.imageWidth = 160;
+    fields.imageHeight = 120;
+    fields.spotsJson = Thermogram::encodeSpots(
+        {FlirSpot(1, "Sp1", 0, 0, 20.4, 1), FlirSpot(2, "Sp2", 159, 0, 21.5, 1),
+         FlirSpot(3, "Sp3", 0, 119, 22.6, 1), FlirSpot(4, "Sp4", 159, 119, 123.7, 1)});
+    RadiometricImage panel(Thermogram(1, fields), false, {});
+    panel.resize(460, 420);
+    panel.show();
+    ASSERT_TRUE(panel.spotsShown());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel.box()->grab().isNull());
+    pagetest::screenshot(&panel, "thermogram_edge_labels");
+}
+
 TEST(RadiometricImageTest, TheInformationLineAndThePaletteLabels)
 {
     ThermogramFields fields;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +119,40 @@ TEST(FlirCameraTypes, ReadingFilesCamerasAndWatchLines)
     const std::optional<FlirWatchEvent> image = FlirWatchEvent::fromLine(R"({"event": "image", "path": "/x/a.jpg", "name": "a.jpg"})");
     EXPECT_EQ(image->path.value_or(""), "/x/a.jpg");
     EXPECT_EQ(image->name.value_or(""), "a.jpg");
+}
+
+TEST(FlirCameraTypes, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QString readable;
+    };
+    const Case cases[] = {
+        {"2:/DCIM/a.jpg", "2:/DCIM/a.jpg"},
+        {"2:/DCIM/caf\xc3\xa9.jpg", QString::fromUtf8("2:/DCIM/caf\xc3\xa9.jpg")},     // UTF-8 é
+        {"2:/DCIM/Kelder_\xfc.jpg", QString::fromUtf8("2:/DCIM/Kelder_\xc3\xbc.jpg")}, // Latin-1 ü
+        {"\x80\x9f\xff", QString::fromUtf8("\xef\xbf\xbd\xef\xbf\xbd\xc3\xbf")},       // C1 bytes unreadable
+        {"cut\xc3", QString::fromUtf8("cut\xc3\x83")},                                 // a sequence cut off
+        {"\xed\xa0\x80", QString::fromUtf8("\xc3\xad\xc2\xa0\xef\xbf\xbd")},           // an encoded surrogate
+        {"\xc0\xaf", QString::fromUtf8("\xc3\x80\xc2\xaf")},                           // an overlong '/'
+        {"\xf4\x8f\xbc\x81",
+         QString::fromUtf8("\xc3\xb4\xef\xbf\xbd\xc2\xbc\xef\xbf\xbd")}, // U+10FF01 itself
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const QString text = flirToolText(c.bytes);
+        EXPECT_EQ(flirToolBytes(text), c.bytes);
+        EXPECT_EQ(flirReadableText(text), c.readable);
+        EXPECT_EQ(flirHasHeldBytes(text), c.bytes != c.readable.toUtf8());
+    }
+    // Through a listing line: the ref keeps the bytes, the name is readable.
+    const QByteArray line =
+        "{ \"ref\": \"2:/DCIM/Kelder_\xfc.jpg\", \"name\": \"Kelder_\xfc.jpg\", \"size\": 5 }";
+    const FlirCameraFile file = FlirCameraFile::fromJson(Json::parse(flirToolText(line).toStdString()));
+    EXPECT_EQ(flirToolBytes(file.ref), QByteArray("2:/DCIM/Kelder_\xfc.jpg"));
+    EXPECT_EQ(file.name, QString::fromUtf8("Kelder_\xc3\xbc.jpg"));
+    EXPECT_EQ(flirCameraLocalPath("/out", file.ref), QString::fromUtf8("/out/DCIM_Kelder_\xc3\xbc.jpg"));
 }
 
 TEST_F(FlirCameraTest, ScanAndListGiveThePartsMessages)
@@ -374,6 +409,36 @@ TEST_F(FlirCameraTest, TheRealToolWithASimulatedCamera)
         EXPECT_EQ(*download.path, flirCameraLocalPath(m_out.path(), download.file.ref));
     }
     EXPECT_EQ(cameraError([] { IrbridgeService::listCameraFiles("127.0.0.99"); }).isEmpty(), false);
+
+    // A camera that names its files in Latin-1: shown readable, downloaded byte for byte, and
+    // then at its readable name.
+    const QByteArray latin1 = QFile::encodeName(camera + "/storage/DCIM/") + "Kelder_\xfc.jpg";
+    {
+        FILE *raw = std::fopen(latin1.constData(), "wb");
+        ASSERT_TRUE(raw);
+        std::fwrite("thermal!", 1, 8, raw);
+        std::fclose(raw);
+    }
+    files = IrbridgeService::listCameraFiles("127.0.0.5");
+    const auto odd =
+        std::find_if(files.begin(), files.end(), [](const FlirCameraFile &f) { return f.size == 8; });
+    ASSERT_NE(odd, files.end());
+    EXPECT_EQ(odd->name, QString::fromUtf8("Kelder_\xc3\xbc.jpg"));
+    EXPECT_EQ(flirToolBytes(odd->ref), QByteArray("2:/DCIM/Kelder_\xfc.jpg"));
+    DownloadRecord oddRecord;
+    std::unique_ptr<FlirCameraDownloadJob> oddJob(
+        IrbridgeService::downloadCameraFiles("127.0.0.5", m_out.path(), {*odd}));
+    oddRecord.listen(oddJob.get());
+    oddJob->start();
+    ASSERT_TRUE(waitUntil([&] { return oddRecord.ended(); }, 20000));
+    EXPECT_TRUE(oddRecord.finished) << oddRecord.failure.value_or("").toStdString();
+    ASSERT_EQ(oddRecord.reports.size(), 1);
+    ASSERT_TRUE(oddRecord.reports[0].path);
+    EXPECT_EQ(*oddRecord.reports[0].path, m_out.path() + QString::fromUtf8("/DCIM_Kelder_\xc3\xbc.jpg"));
+    EXPECT_EQ(*oddRecord.reports[0].path, flirCameraLocalPath(m_out.path(), odd->ref));
+    QFile downloaded(*oddRecord.reports[0].path);
+    ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(downloaded.readAll(), QByteArray("thermal!"));
 
     qunsetenv("ACS_SIMULATED_CAMERAS");
     qputenv("IRBRIDGE_PATH", previousPath);

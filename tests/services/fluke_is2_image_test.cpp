@@ -109,7 +109,8 @@ TEST(FlukeIs2ImageTest, BrokenFilesGiveTheirMessage)
              d.height = 65535;
              d.counts.assign(65535, 1000);
          })),
-         size},
+         QString::fromUtf8("Het beeld is te groot om te tonen: 640 \u00d7 41.942.400 beeldpunten, hooguit "
+                           "33.554.432.")},
         {"no segment", is2Bytes(described([](auto &d) { d.segments.clear(); })), calibration},
         {"segments announced, none present", is2Bytes(described([](auto &d) {
              d.segments.clear();

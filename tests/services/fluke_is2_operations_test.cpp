@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,39 @@ TEST_F(FlukeIs2OperationsTest, OpeningGoesByBytes)
         EXPECT_FALSE(FlukeIs2Service::render(c.path, out, FlirColorDist::linear, FlirPalette::iron, {}, {}));
         EXPECT_FALSE(FlukeIs2Service::getTemperatureAt(c.path, 0, 0));
         EXPECT_FALSE(FlukeIs2Service::addIsotherm(c.path, out, FlirIsothermType::above, 30, {}));
+    }
+}
+
+TEST_F(FlukeIs2OperationsTest, AnImageTooLargeToShowIsRefusedBeforeRendering)
+{
+    // 20 pixels wide is enlarged 32 times: 20 × 3100 would be a picture of 640 × 99,200 that Qt
+    // would not load back; 20 × 1638 is the tallest that still fits.
+    struct Case
+    {
+        qint64 height;
+        bool refused;
+    };
+    for (const Case &c : {Case{3100, true}, Case{1639, true}, Case{1638, false}}) {
+        SCOPED_TRACE(c.height);
+        Is2Description d;
+        d.width = 20;
+        d.height = int(c.height);
+        d.counts.assign(size_t(20 * c.height), 1200);
+        const QString tall = dir.filePath(QStringLiteral("IR_hoog_%1.IS2").arg(c.height));
+        ASSERT_TRUE(writeFile(tall, is2Bytes(d)));
+        const IrbridgeResult result = FlukeIs2Service::extract(tall);
+        EXPECT_EQ(result.ok, !c.refused) << result.message.value_or("").toStdString();
+        if (!c.refused)
+            continue;
+        EXPECT_EQ(result.error, "not_thermal");
+        EXPECT_EQ(result.message.value_or(""),
+                  QStringLiteral("\"IR_hoog_%1.IS2\" is te groot om te tonen: 640 × %2 beeldpunten, hooguit "
+                                 "33.554.432 beeldpunten.")
+                      .arg(c.height)
+                      .arg(QLocale(QLocale::Dutch).toString(c.height * 32)));
+        EXPECT_FALSE(FlukeIs2Service::render(tall, out, FlirColorDist::linear, FlirPalette::iron, {}, {}));
+        EXPECT_EQ(FlukeIs2Service::addSpot(tall, out, 1, 1)["ok"], false);
+        EXPECT_FALSE(QFileInfo::exists(out));
     }
 }
 

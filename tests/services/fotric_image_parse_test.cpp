@@ -114,7 +114,8 @@ TEST(FotricImageParseTest, BrokenFilesGiveTheirMessage)
              d.width = 1;
              d.height = 65535;
          })),
-         size},
+         QString::fromUtf8("Het beeld is te groot om te tonen: 640 \u00d7 41.942.400 beeldpunten, hooguit "
+                           "33.554.432.")},
         {"cut right behind the size",
          withMetadata(plain,
                       [&](QByteArray &md) { md.truncate(tableSizeOffset(plain) + 4 + 6 * 3 + 10 + 19); }),

@@ -126,8 +126,10 @@ TEST(IrbridgeToolPathTest, CandidatesInOrder)
         {"variable without a file gives way to the bundle", env, false, true, true, bundle},
         {"empty variable gives way to the bundle", QString(), false, true, false, bundle},
         {"unset variable: bundle", std::nullopt, false, true, true, bundle},
-        {"only the working folder", std::nullopt, false, false, true, local},
-        {"variable naming nothing, only the working folder", env, false, false, true, local},
+        // A tool in the folder the application was started from is never run.
+        {"only the working folder: the bundle place", std::nullopt, false, false, true, bundle},
+        {"variable naming nothing, only the working folder: the variable", env, false, false, true, env},
+        {"empty variable, only the working folder: empty", QString(), false, false, true, QString()},
         {"nothing anywhere: the variable's value", env, false, false, false, env},
         {"nothing anywhere, variable empty: empty", QString(), false, false, false, QString()},
         {"nothing anywhere, no variable: the bundle place", std::nullopt, false, false, false, bundle},
@@ -144,7 +146,7 @@ TEST(IrbridgeToolPathTest, CandidatesInOrder)
         if (c.localFile) {
             ASSERT_TRUE(touch(local));
         }
-        EXPECT_EQ(IrbridgeService::_resolveToolPath(c.environment, exeDir, cwd), c.expected) << c.name;
+        EXPECT_EQ(IrbridgeService::_resolveToolPath(c.environment, exeDir), c.expected) << c.name;
     }
 }
 
@@ -165,6 +167,30 @@ TEST(IrbridgeToolPathTest, ComputedOnceAndFoundByTheRunningProgram)
     QFile::remove(first);
     EXPECT_FALSE(IrbridgeService::isAvailable());
     qputenv("IRBRIDGE_PATH", previous);
+    IrbridgeService::_forgetToolPath();
+}
+
+TEST(IrbridgeToolPathTest, ProgramInTheWorkingFolderIsNeverRun)
+{
+    QTemporaryDir dir;
+    const QString planted = dir.filePath("tools/irbridge/irbridge");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(planted).path()));
+    ASSERT_TRUE(touch(planted));
+    QFile::setPermissions(planted, QFile::permissions(planted) | QFileDevice::ExeOwner);
+    const QByteArray previous = qgetenv("IRBRIDGE_PATH");
+    const bool hadVariable = qEnvironmentVariableIsSet("IRBRIDGE_PATH");
+    const QString oldCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    qunsetenv("IRBRIDGE_PATH");
+    IrbridgeService::_forgetToolPath();
+
+    const QString chosen = IrbridgeService::_toolPath();
+    EXPECT_NE(QFileInfo(chosen).absoluteFilePath(), QFileInfo(planted).absoluteFilePath());
+    EXPECT_FALSE(chosen.startsWith(dir.path()));
+
+    QDir::setCurrent(oldCwd);
+    if (hadVariable)
+        qputenv("IRBRIDGE_PATH", previous);
     IrbridgeService::_forgetToolPath();
 }
 

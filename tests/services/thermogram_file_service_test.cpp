@@ -2,11 +2,13 @@
 
 #include "peers/fake_irbridge.h"
 #include "services/database_service.h"
+#include "services/flir_camera.h"
 #include "services/irbridge_service.h"
 #include "services/photo_service.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 #include "support/thermal_fixtures.h"
+#include "support/ui_wait.h"
 #include "utils/errors.h"
 
 #include <QDateTime>
@@ -14,8 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace fixtures;
@@ -397,5 +402,62 @@ TEST_F(ThermogramFileServiceTest, ImportsAFlirImageThroughTheRealTool)
     ASSERT_TRUE(t.photoPath());
     EXPECT_FALSE(QImage(*t.photoPath()).isNull());
     EXPECT_TRUE(QDir(photos).entryList({"*.ppm"}, QDir::Files).isEmpty());
+}
+
+// "Opname maken" on the live link, end to end: the simulated camera takes a picture, the watch
+// downloads it, and it becomes a thermogram with a rendering, spots and temperatures.
+TEST_F(ThermogramFileServiceTest, ALiveSnapshotBecomesAThermogramWithTemperatures)
+{
+    QTemporaryDir cameras;
+    QTemporaryDir out;
+    QDir().mkpath(cameras.filePath("cam1/storage/DCIM"));
+    {
+        QSaveFile conf(cameras.filePath("cam1/camera.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("ip=127.0.0.5\nname=E8 test\n");
+        ASSERT_TRUE(conf.commit());
+    }
+    qputenv("ACS_SIMULATED_CAMERAS", cameras.path().toLocal8Bit());
+    const QByteArray previous = qgetenv("IRBRIDGE_PATH");
+    qputenv("IRBRIDGE_PATH", IRBRIDGE_TOOL);
+    IrbridgeService::_forgetToolPath();
+
+    QList<FlirWatchEvent> events;
+    QPointer<FlirCameraWatch> watch = IrbridgeService::watchCamera("127.0.0.5", out.path());
+    QObject::connect(watch, &FlirCameraWatch::watchEvent, watch,
+                     [&events](const FlirWatchEvent &event) { events << event; });
+    const auto has = [&](FlirWatchEventType type) {
+        return std::any_of(events.cbegin(), events.cend(),
+                           [type](const FlirWatchEvent &e) { return e.type == type; });
+    };
+    ASSERT_TRUE(uitest::waitUntil([&] { return has(FlirWatchEventType::ready); }, 30000));
+    watch->snapshot();
+    ASSERT_TRUE(uitest::waitUntil([&] { return has(FlirWatchEventType::image); }, 30000));
+    const auto image = std::find_if(events.cbegin(), events.cend(), [](const FlirWatchEvent &e) {
+        return e.type == FlirWatchEventType::image;
+    });
+    const QString picture = image->path.value_or(QString());
+    EXPECT_TRUE(QFileInfo(picture).fileName().startsWith("SNAP_")) << picture.toStdString();
+    watch->stop();
+    ASSERT_TRUE(uitest::waitUntil([&] { return watch.isNull(); }, 10000));
+
+    const ThermogramFileResult result = ThermogramFileService::importRadiometric(stored(), picture);
+    qunsetenv("ACS_SIMULATED_CAMERAS");
+    qputenv("IRBRIDGE_PATH", previous);
+    IrbridgeService::_forgetToolPath();
+
+    EXPECT_FALSE(result.message) << result.message.value_or("").toStdString();
+    const Thermogram t = reread(result.thermogram);
+    EXPECT_EQ(t.imageWidth(), 160);
+    EXPECT_EQ(t.imageHeight(), 120);
+    EXPECT_EQ(t.spots().size(), 2);
+    ASSERT_TRUE(t.tMax());
+    ASSERT_TRUE(t.tRef());
+    EXPECT_GT(*t.tMax(), *t.tRef() + 10);
+    EXPECT_GT(*t.tRef(), 15);
+    ASSERT_TRUE(t.renderPath());
+    EXPECT_EQ(QImage(*t.renderPath()).size(), QSize(160, 120));
+    ASSERT_TRUE(t.photoPath());
+    EXPECT_FALSE(QImage(*t.photoPath()).isNull());
 }
 #endif

@@ -3,6 +3,9 @@
 
 #include "models/flir_types.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray spotsOf(const QByteArray &answer)
@@ -52,6 +55,33 @@ TEST(IrbridgeEdit, SpotEditsAnswerAndAreStoredInTheImage)
     EXPECT_FALSE(runTool({"info", image}).out.contains("\"label\": \"Sp2\""));
     // No temporary file is left beside the image.
     EXPECT_EQ(QDir(fx.dir()).entryList({"full.jpg*"}, QDir::Files), QStringList({"full.jpg"}));
+}
+
+TEST(IrbridgeEdit, EditsKeepTheFilesMode)
+{
+    IrFixtures fx;
+    ASSERT_TRUE(fx.ok());
+    const QString image = fx.path("full.jpg");
+    const struct
+    {
+        QStringList args;
+        mode_t mode;
+    } cases[] = {
+        {{"add-spot", image, fx.path("a.ppm"), "30", "40"}, 0644},
+        {{"move-spot", image, fx.path("m.ppm"), "1", "31", "41"}, 0664},
+        {{"set-params", image, fx.path("p.ppm"), "0.9", "2", "20", "50"}, 0640},
+        {{"add-isotherm", image, fx.path("i.ppm"), "above", "40"}, 0604},
+        {{"remove-spot", image, fx.path("r.ppm"), "1"}, 0444},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(::chmod(QFile::encodeName(image).constData(), c.mode), 0);
+        const ToolRun run = runTool(c.args);
+        ASSERT_EQ(run.exitCode, 0) << c.args.first().toStdString() << ": " << run.err.toStdString();
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(image).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.args.first().toStdString();
+        EXPECT_EQ(st.st_uid, ::getuid());
+    }
 }
 
 TEST(IrbridgeEdit, UnknownSpotIdLeavesTheImageAndWritesNothing)

@@ -91,3 +91,29 @@ TEST(IrbridgeImageFormat, ProbeRecognisesOnlyTheThermalSegments)
             << c.name;
     }
 }
+
+TEST(IrbridgeImageFormat, RepeatedRecordIsRefused)
+{
+    IrFixtures fx;
+    ASSERT_TRUE(fx.ok());
+    const QByteArray file = readAll(fx.path("full.fff"));
+    ASSERT_TRUE(decodes(reinterpret_cast<const uint8_t *>(file.constData()), file.size()));
+    // Walk the records after the magic and version; each known one, written twice in a row,
+    // makes the file corrupt (a second camera record used to allocate its texts again).
+    int repeated = 0;
+    for (qsizetype at = 12; at + 8 <= file.size();) {
+        const QByteArray tag = file.mid(at, 4);
+        quint32 length = 0;
+        std::memcpy(&length, file.constData() + at + 4, 4);
+        const QByteArray record = file.mid(at, 8 + qsizetype(length));
+        if (tag == "END.")
+            break;
+        QByteArray twice = file;
+        twice.insert(at + record.size(), record);
+        std::vector<uint8_t> exact(twice.begin(), twice.end());
+        EXPECT_FALSE(decodes(exact.data(), exact.size())) << tag.constData() << " twice";
+        ++repeated;
+        at += record.size();
+    }
+    EXPECT_GE(repeated, 10);
+}

@@ -6,12 +6,14 @@
  * described in README.md beside the tool. Settings are read again at each operation, so a running
  * test can change a camera's behaviour by rewriting its camera.conf. */
 #include "acs_internal.h"
+#include "rvir_format.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <math.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -1178,28 +1180,134 @@ ACS_Error ACS_Importer_importFileAs(ACS_Importer *importer, const ACS_FileRefere
 
 /* ---- remote snapshots ---- */
 
-/* A snapshot stores a new picture in the camera's storage: storage/SNAP_NNNN.jpg. */
+/* The picture a snapshot takes: a radiometric image of the stand-in's own format, as the files of
+ * a simulated storage are, so that a snapshot can be read, measured and rendered like any other.
+ * 160x120: a wall at 21 to 26 °C with a warm spot whose place and heat change with the number,
+ * two measuring spots (the hottest pixel and a reference), object parameters, a colour scale and
+ * a small visual photo. */
+static double snapshot_field(int n, double x, double y)
+{
+    double cx = 40.0 + (n * 37) % 80, cy = 30.0 + (n * 23) % 60, r = 9.0;
+    double dx = x - cx, dy = y - cy;
+    return 21.0 + 5.0 * y / 120.0 + (30.0 + n % 10) * exp(-(dx * dx + dy * dy) / (2 * r * r));
+}
+
+static int make_snapshot(int n, uint8_t **out, size_t *out_len)
+{
+    enum { W = 160, H = 120, PW = 32, PH = 24 };
+    rv_image im;
+    memset(&im, 0, sizeof im);
+    im.width = W;
+    im.height = H;
+    im.r1 = 15000.0;
+    im.r2 = 0.0125;
+    im.b = 1400.0;
+    im.f = 1.0;
+    im.o = -5000.0;
+    im.range_min = -20.0;
+    im.range_max = 150.0;
+    im.has_camera = 1;
+    im.model = rv_strdup("RV-E8 simulated");
+    im.serial = rv_strdup("00000000");
+    im.lens = rv_strdup("FOL 10 mm");
+    im.filter = rv_strdup("");
+    im.program = rv_strdup("1.0.0");
+    im.cam_range_min = -20.0;
+    im.cam_range_max = 120.0;
+    im.hfov = 45;
+    im.focal = 10.0f;
+    im.has_params = 1;
+    im.emissivity = 0.95;
+    im.distance = 1.0;
+    im.reflected = 20.0;
+    im.atmospheric = 20.0;
+    im.humidity = 50.0;
+    im.counts = malloc((size_t)W * H * sizeof *im.counts);
+    im.spots = calloc(2, sizeof *im.spots);
+    im.photo = malloc((size_t)PW * PH * 3);
+    if (!im.counts || !im.spots || !im.photo || !im.model || !im.serial || !im.lens || !im.filter ||
+        !im.program) {
+        rv_image_clear(&im);
+        return ACS_ERR_OUT_OF_MEMORY;
+    }
+    int hot_x = 0, hot_y = 0;
+    double hottest = -1e9, low = 1e9;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            double t = snapshot_field(n, x, y);
+            im.counts[(size_t)y * W + x] = rv_count_for(&im, t);
+            if (t > hottest) {
+                hottest = t;
+                hot_x = x;
+                hot_y = y;
+            }
+            if (t < low)
+                low = t;
+        }
+    im.has_scale = 1;
+    im.scale_min = floor(low);
+    im.scale_max = ceil(hottest);
+    im.spots[0].id = 1;
+    im.spots[0].x = hot_x;
+    im.spots[0].y = hot_y;
+    im.spots[0].label = rv_strdup("Sp1");
+    im.spots[1].id = 2;
+    im.spots[1].x = (hot_x + W / 2) % W;
+    im.spots[1].y = 5;
+    im.spots[1].label = rv_strdup("Sp2");
+    im.spot_count = 2;
+    im.next_id = 3;
+    im.has_fusion = 1;
+    im.has_photo = 1;
+    im.photo_width = PW;
+    im.photo_height = PH;
+    im.photo_stride = PW * 3;
+    im.photo_bpp = 3;
+    im.photo_colorspace = 3;
+    for (int y = 0; y < PH; ++y)
+        for (int x = 0; x < PW; ++x) {
+            uint8_t *p = im.photo + ((size_t)y * PW + x) * 3;
+            p[0] = (uint8_t)(120 + 4 * x);
+            p[1] = (uint8_t)(110 + 3 * y);
+            p[2] = 100;
+        }
+    int rc =
+        (im.spots[0].label && im.spots[1].label) ? rv_encode_jpeg(&im, out, out_len) : ACS_ERR_OUT_OF_MEMORY;
+    rv_image_clear(&im);
+    return rc;
+}
+
+/* A snapshot stores a new picture in the camera's storage: storage/SNAP_NNNN.jpg. The picture is
+ * written beside the storage first and linked into it under the first free number, so a listing
+ * never sees half a file and no picture is ever replaced. */
 static void run_snapshot(job *j)
 {
     ACS_StoredImage image;
     memset(&image, 0, sizeof image);
+    char temp[PATH_MAX + 64];
+    snprintf(temp, sizeof temp, "%s.snapshot-%ld-%lx.tmp", j->storage, (long)getpid(),
+             (unsigned long)pthread_self());
     for (int n = 1; n < 10000; ++n) {
         snprintf(image.path, sizeof image.path, "%s/SNAP_%04d.jpg", j->storage, n);
-        int fd = open(image.path, O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
+        if (access(image.path, F_OK) == 0)
+            continue;
+        uint8_t *data = NULL;
+        size_t len = 0;
+        if (make_snapshot(n, &data, &len) != 0 || rv_write_file(temp, data, len) != 0) {
+            free(data);
+            unlink(temp);
             break;
         }
-        char content[64];
-        int len = snprintf(content, sizeof content, "simulated snapshot %d\n", n);
-        ssize_t written = write(fd, content, (size_t)len);
-        close(fd);
-        if (written == len) {
+        free(data);
+        int linked = link(temp, image.path);
+        int taken = linked != 0 && errno == EEXIST;
+        unlink(temp);
+        if (linked == 0) {
             j->on_snapshot(&image, j->context);
             return;
         }
-        break;
+        if (!taken)
+            break;
     }
     j->on_error(error_of(ACS_ERR_FILE_WRITE, ACS_ERRCAT_SYSTEM), j->context);
 }

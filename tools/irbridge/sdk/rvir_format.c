@@ -54,7 +54,8 @@ typedef struct buf
 
 static void put(buf *b, const void *bytes, size_t n)
 {
-    if (b->failed)
+    /* Nothing to add (an empty segment payload, say): the buffer may not exist yet. */
+    if (b->failed || n == 0)
         return;
     if (b->len + n > b->cap) {
         size_t cap = b->cap ? b->cap : 4096;
@@ -345,6 +346,9 @@ static char *get_text(rd *r)
         return code;                                                                                         \
     } while (0)
 
+static const char *const known_tags[] = {"HEAD", "CALB", "RAWC", "STAT", "CAMI", "PARM", "GPSI", "CMPS",
+                                         "SCAL", "COLR", "MEAS", "ISOT", "FUSN", "VISL", NULL};
+
 int rv_decode_block(const uint8_t *data, size_t len, rv_image *im, char *err, size_t err_len)
 {
     memset(im, 0, sizeof *im);
@@ -355,6 +359,7 @@ int rv_decode_block(const uint8_t *data, size_t len, rv_image *im, char *err, si
     if (version != 1)
         FAIL(ACS_ERR_UNSUPPORTED_FORMAT, "record block version %u is not supported", version);
     int have_head = 0, have_calib = 0, have_counts = 0, ended = 0;
+    unsigned seen = 0; /* the known records met so far, one bit each */
     while (!ended) {
         char tag[5] = {0};
         if (!take(&all, tag, 4))
@@ -362,6 +367,16 @@ int rv_decode_block(const uint8_t *data, size_t len, rv_image *im, char *err, si
         uint32_t n = get_u32(&all);
         if (all.bad || n > all.left)
             FAIL(ACS_ERR_CORRUPT_DATA, "record %s is cut off", tag);
+        /* Each known record comes at most once: a second one would replace what the first
+         * allocated, or give the image a size its pixel data was not checked against. */
+        for (unsigned k = 0; known_tags[k]; ++k) {
+            if (strcmp(tag, known_tags[k]) != 0)
+                continue;
+            if (seen & (1u << k))
+                FAIL(ACS_ERR_CORRUPT_DATA, "record %s appears twice", tag);
+            seen |= 1u << k;
+            break;
+        }
         rd r = {all.p, n, 0};
         take(&all, NULL, n);
         if (!strcmp(tag, "END.")) {

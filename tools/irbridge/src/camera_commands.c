@@ -222,9 +222,9 @@ static void on_list(const ACS_ListFileInfo *files, void *context)
         char ref[REF_SIZE];
         write_ref(ref, ACS_FileInfo_getReference(entries[i].info));
         fputs(i ? ",\n  { \"ref\": " : "\n  { \"ref\": ", stdout);
-        json_string(ref);
+        json_bytes(ref);
         fputs(", \"name\": ", stdout);
-        json_string(ACS_FileInfo_getName(entries[i].info));
+        json_bytes(ACS_FileInfo_getName(entries[i].info));
         time_t seconds = (time_t)entries[i].seconds;
         struct tm local;
         char stamp[64] = "";
@@ -401,9 +401,9 @@ int cmd_camera_get(int argc, char **argv)
         char local_path[PATH_SIZE];
         int ok = import_ref(importer, argv[i], argv[3], local_path, GET_FILE_SECONDS);
         fputs("{ \"ref\": ", stdout);
-        json_string(argv[i]);
+        json_bytes(argv[i]);
         printf(", \"ok\": %s, \"path\": ", ok ? "true" : "false");
-        json_string(ok ? local_path : "");
+        json_bytes(ok ? local_path : "");
         fputs(" }\n", stdout);
         fflush(stdout);
     }
@@ -466,7 +466,7 @@ static void *stdin_reader(void *unused)
 static void watch_event_msg(const char *event, const char *key, const char *text)
 {
     printf("{ \"event\": \"%s\", \"%s\": ", event, key);
-    json_string(text);
+    json_bytes(text);
     fputs(" }\n", stdout);
     fflush(stdout);
 }
@@ -692,11 +692,11 @@ int cmd_camera_watch(int argc, char **argv)
                     char local_path[PATH_SIZE];
                     if (import_ref(importer, ref, folder, local_path, 20)) {
                         fputs("{ \"event\": \"image\", \"ref\": ", stdout);
-                        json_string(ref);
+                        json_bytes(ref);
                         fputs(", \"name\": ", stdout);
-                        json_string(listing->names[i]);
+                        json_bytes(listing->names[i]);
                         fputs(", \"path\": ", stdout);
-                        json_string(local_path);
+                        json_bytes(local_path);
                         fputs(" }\n", stdout);
                         fflush(stdout);
                         ref_add(&known, ref);

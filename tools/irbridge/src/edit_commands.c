@@ -6,10 +6,12 @@
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 /* Saves the image over its own file: written to a temporary file beside it (same extension) and
- * renamed over it only when complete. Failure: the SDK error line (or a write line), 1. */
+ * renamed over it only when complete. The file keeps its permission bits, and its owner and
+ * group where the process may set them. Failure: the SDK error line (or a write line), 1. */
 int save_in_place(ACS_ThermalImage *image, const char *path)
 {
     const char *slash = strrchr(path, '/');
@@ -28,6 +30,23 @@ int save_in_place(ACS_ThermalImage *image, const char *path)
         free(temp);
         return 1;
     }
+    /* mkstemps makes the file private (0600); the replacement takes the original's mode, or the
+     * mode a newly created file would get. */
+    struct stat st;
+    mode_t mode;
+    if (stat(path, &st) == 0) {
+        /* Owner first (it may clear set-id bits), then the mode; where changing the owner is
+         * not allowed the group alone may still be, and otherwise the process's own stay. */
+        if (fchown(fd, st.st_uid, st.st_gid) != 0 && fchown(fd, (uid_t)-1, st.st_gid) != 0)
+            errno = 0;
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (fchmod(fd, mode) != 0)
+        errno = 0;
     close(fd);
     ACS_NativeString *native = ACS_NativeString_createFrom(temp);
     ACS_ThermalImage_saveAs(image, ACS_NativeString_get(native), ACS_FileFormat_jpeg);

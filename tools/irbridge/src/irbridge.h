@@ -19,6 +19,7 @@ extern const word_entry colordist_modes[];
 
 /* JSON writing (standard output). */
 void json_string(const char *text);
+void json_bytes(const char *text);
 void json_error(const char *error, const char *message);
 void json_real(double value, int decimals);
 int format_real(char *out, size_t size, double value, int decimals);

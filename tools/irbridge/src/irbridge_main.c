@@ -71,7 +71,21 @@ static size_t utf8_char(const unsigned char *s, size_t n)
     return len;
 }
 
+static void write_json_text(const char *text, int keep_bytes);
+
 void json_string(const char *text)
+{
+    write_json_text(text, 0);
+}
+
+/* As json_string, but every byte from 0x80 up is written unchanged, UTF-8 or not: for the names,
+ * refs and paths of camera files, which must come back to the tool exactly as they were. */
+void json_bytes(const char *text)
+{
+    write_json_text(text, 1);
+}
+
+static void write_json_text(const char *text, int keep_bytes)
 {
     putchar('"');
     if (text) {
@@ -84,7 +98,7 @@ void json_string(const char *text)
                 putchar((int)c);
             } else if (c >= 0x01 && c <= 0x1F) {
                 printf("\\u%04x", c);
-            } else if (c >= 0x80) {
+            } else if (c >= 0x80 && !keep_bytes) {
                 size_t len = utf8_char(s, n);
                 if (len == 0) {
                     fputs("\xEF\xBF\xBD", stdout); /* U+FFFD for a byte that is no UTF-8 */
