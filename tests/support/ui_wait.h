@@ -12,8 +12,9 @@
 
 namespace uitest {
 
-// Processes events until cond() holds or the time is up; answers cond().
-inline bool waitUntil(const std::function<bool()> &cond, int timeoutMs = 5000)
+// Processes events until cond() holds or the time is up; answers cond(). The default time is
+// generous: a loaded machine (a parallel test run) must not turn a slow wait into a failure.
+inline bool waitUntil(const std::function<bool()> &cond, int timeoutMs = 15000)
 {
     QElapsedTimer timer;
     timer.start();
