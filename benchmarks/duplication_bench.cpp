@@ -1,23 +1,32 @@
-// Duplicating an inspection of 300 defects with 600 photo files of 3 MB, beside a plain
-// "cp -r" of the same photo folder in the same run. All data lives in a temporary folder
-// under /tmp that is removed at the end.
+// Duplicating an inspection of 300 defects with 600 photo files of 3.5 MB (2 GB), beside a plain
+// "cp -r" of the same photo folder in the same run. The duplication flushes its copies to the disk
+// before its commit; "cp -r" leaves them in the page cache, so a second reference copies and then
+// flushes ("cp -r" + "sync" of the copied files). BM_DuplicationBesideCopy runs the three in turn,
+// each round in the same order, and reports the medians and the duplication's time as a ratio of
+// each reference (1.0 = as fast). All data lives in a temporary folder under /tmp that is removed
+// at the end.
 #include "services/app_paths.h"
 #include "services/database_service.h"
 #include "services/photo_service.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int kDefects = 300;
-constexpr qsizetype kPhotoBytes = 3 * 1024 * 1024;
+constexpr qsizetype kPhotoBytes = 3500 * 1000;
 
 struct Fixture
 {
@@ -59,7 +68,51 @@ void setUp(Fixture &f)
         batch.insert("defects", row);
     }
     db.commitBatch(batch);
+    ::sync(); // the photos written here are not the measured copies' writeback
 }
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_DuplicationBesideCopy(benchmark::State &state)
+{
+    Fixture &f = *g_fixture;
+    const QString target = f.dir.filePath("cp-target");
+    std::vector<double> duplication, copy, copyAndSync;
+    const auto seconds = [](const std::function<void()> &work) {
+        ::sync();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        return timer.nsecsElapsed() / 1e9;
+    };
+    for (auto _ : state) {
+        qint64 made = 0;
+        duplication.push_back(
+            seconds([&] { made = f.service->duplicateInspection(f.sourceId, " (kopie)"); }));
+        QDir(PhotoService::instance().getPhotosDir(made)).removeRecursively();
+        copy.push_back(seconds([&] {
+            if (QProcess::execute("cp", {"-r", f.sourcePhotos, target}) != 0)
+                state.SkipWithError("cp -r failed");
+        }));
+        QDir(target).removeRecursively();
+        copyAndSync.push_back(seconds([&] {
+            if (QProcess::execute(
+                    "sh", {"-c", "cp -r \"$0\" \"$1\" && sync \"$1\" \"$1\"/*", f.sourcePhotos, target}) != 0)
+                state.SkipWithError("cp -r + sync failed");
+        }));
+        QDir(target).removeRecursively();
+    }
+    state.counters["duplication_s"] = median(duplication);
+    state.counters["cp_s"] = median(copy);
+    state.counters["cp_sync_s"] = median(copyAndSync);
+    state.counters["ratio_vs_cp"] = median(duplication) / median(copy);
+    state.counters["ratio_vs_cp_sync"] = median(duplication) / median(copyAndSync);
+}
+BENCHMARK(BM_DuplicationBesideCopy)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_DuplicateInspection(benchmark::State &state)
 {

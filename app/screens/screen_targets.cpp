@@ -298,12 +298,8 @@ void ScreenTargets::importZip(HomePage *home)
     const QString path = *chosen;
     qint64 id = 0;
     try {
-        id = ProgressIndicator::run(home, [database, path] {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw AppException(file.errorString());
-            return XmlImportService(*database).importFromZip(file.readAll());
-        });
+        id = ProgressIndicator::run(
+            home, [database, path] { return XmlImportService(*database).importFromZipFile(path); });
     } catch (const std::exception &e) {
         if (guard)
             SnackBar::showError(home, QStringLiteral("Importeren mislukt: ") + errorText(e));

@@ -2,29 +2,13 @@
 
 #include "services/irbridge_service.h"
 #include "services/photo_service.h"
+#include "utils/durable_files.h"
 #include "utils/errors.h"
 #include "utils/file_names.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-namespace {
-
-// The first of base + ext, base + "_2" + ext, … that names no file in any of the folders.
-QString freeNameInAll(const QStringList &dirs, const QString &base, const QString &ext)
-{
-    for (int n = 1;; ++n) {
-        const QString name = n == 1 ? base + ext : base + QLatin1Char('_') + QString::number(n) + ext;
-        bool taken = false;
-        for (const QString &dir : dirs)
-            taken = taken || QFileInfo::exists(QDir(dir).filePath(name));
-        if (!taken)
-            return name;
-    }
-}
-
-} // namespace
 
 InspectionFileCopier::InspectionFileCopier(qint64 targetInspectionId, std::optional<QString> stagingDir)
     : m_targetInspectionId(targetInspectionId), m_stagingDir(std::move(stagingDir))
@@ -33,9 +17,39 @@ InspectionFileCopier::InspectionFileCopier(qint64 targetInspectionId, std::optio
 
 QString InspectionFileCopier::targetDir()
 {
+    // Staged copies reach the target's folder only when they are placed: it is not made before.
     if (!m_targetDir)
-        m_targetDir = PhotoService::instance()._getPhotosDir(m_targetInspectionId);
+        m_targetDir = m_stagingDir ? PhotoService::photosDirPath(m_targetInspectionId)
+                                   : PhotoService::instance()._getPhotosDir(m_targetInspectionId);
     return *m_targetDir;
+}
+
+// The first of base + ext, base + "_2" + ext, … that is neither planned for the staging folder nor
+// taken in the target's folder (which is looked at only when it exists).
+QString InspectionFileCopier::freeStagedName(const QString &base, const QString &ext)
+{
+    if (!m_targetDirExists)
+        m_targetDirExists = QFileInfo(targetDir()).isDir();
+    const QDir target(targetDir());
+    const QDir staging(*m_stagingDir);
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? base + ext : base + QLatin1Char('_') + QString::number(n) + ext;
+        if (!m_planned.contains(staging.filePath(name)) &&
+            !(*m_targetDirExists && QFileInfo::exists(target.filePath(name))))
+            return name;
+    }
+}
+
+void InspectionFileCopier::planStaged(const QString &source, const QString &written, const QString &target)
+{
+    // A side file whose name another copy already planned takes its place, as it would on disk.
+    if (const auto it = m_planned.constFind(written); it != m_planned.constEnd()) {
+        m_pendingCopies[std::size_t(*it)].first = source;
+        return;
+    }
+    m_planned.insert(written, qsizetype(m_pendingCopies.size()));
+    m_pendingCopies.emplace_back(source, written);
+    m_staged.emplace_back(written, target);
 }
 
 QString InspectionFileCopier::copy(const QString &sourcePath)
@@ -50,11 +64,10 @@ QString InspectionFileCopier::copy(const QString &sourcePath)
     QString candidate;
     QString written;
     if (m_stagingDir) {
-        const QString name = freeNameInAll({targetDir(), *m_stagingDir}, base, ext);
+        const QString name = freeStagedName(base, ext);
         candidate = QDir(targetDir()).filePath(name);
         written = QDir(*m_stagingDir).filePath(name);
-        copyFileOrThrow(sourcePath, written);
-        m_staged.emplace_back(written, candidate);
+        planStaged(sourcePath, written, candidate);
     } else {
         candidate = copyFileToFreeName(sourcePath, targetDir(), base, ext);
         written = candidate;
@@ -66,13 +79,15 @@ QString InspectionFileCopier::copy(const QString &sourcePath)
     for (qsizetype i = 0; i < sourceSides.size() && i < writtenSides.size() && i < targetSides.size(); ++i) {
         if (!QFileInfo(sourceSides[i]).isFile())
             continue;
+        if (m_stagingDir) {
+            planStaged(sourceSides[i], writtenSides[i], targetSides[i]);
+            continue;
+        }
         // A side file left behind by an image that is gone would block the copy: it belongs to
         // nothing, so the copy takes its place.
         if (QFileInfo::exists(writtenSides[i]))
             QFile::remove(writtenSides[i]);
         copyFileOrThrow(sourceSides[i], writtenSides[i]);
-        if (m_stagingDir)
-            m_staged.emplace_back(writtenSides[i], targetSides[i]);
     }
 
     m_copies.insert(sourcePath, candidate);
@@ -89,8 +104,30 @@ void InspectionFileCopier::copyFilesOf(RowMap &row)
     }
 }
 
+void InspectionFileCopier::writeStaged() const
+{
+    copyToNewFilesFlushed(m_pendingCopies);
+}
+
 void InspectionFileCopier::placeStaged(QStringList &placed) const
 {
+    if (!m_stagingDir || m_staged.empty())
+        return;
+    const QString folder = *m_targetDir; // set by the first planned copy
+    const QString photos = QFileInfo(folder).absolutePath();
+    // The usual case: the target has no folder yet (or an empty one an earlier run left). The
+    // staging folder becomes it in one move.
+    QDir().rmdir(folder); // only when empty
+    if (!QFileInfo::exists(folder) && renameWithoutReplacing(*m_stagingDir, folder)) {
+        for (const auto &entry : m_staged)
+            placed << entry.second;
+        flushFolder(folder);
+        flushFolder(photos);
+        return;
+    }
+
+    if (!QDir().mkpath(folder))
+        throw AppException(QStringLiteral("Map kan niet worden aangemaakt: %1").arg(folder));
     for (const auto &[written, target] : m_staged) {
         QString reason;
         if (!renameWithoutReplacing(written, target, &reason)) {
@@ -104,4 +141,6 @@ void InspectionFileCopier::placeStaged(QStringList &placed) const
         }
         placed << target;
     }
+    flushFolder(folder);
+    flushFolder(photos);
 }

@@ -5,7 +5,9 @@
 #include "services/inspection_tables.h"
 #include "services/photo_service.h"
 #include "services/zip_archive_reader.h"
+#include "utils/durable_files.h"
 #include "utils/errors.h"
+#include "utils/staging_lock.h"
 #include "utils/timestamp.h"
 
 #include <QDateTime>
@@ -664,6 +666,7 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
 
     std::optional<qint64> newInspectionId;
     std::optional<QString> photosDir;
+    StagingLock marker;
     try {
         db.transaction([&](SqlDatabase &tx) {
             std::map<QString, std::set<QString>> columnCache;
@@ -765,14 +768,15 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
             idMaps[QStringLiteral("inspections")].insert(oldId, newId);
 
             // The marker outlives a killed process: the next start removes the folder of an
-            // inspection that never committed.
-            {
+            // inspection that never committed. It is on the disk before the folder, and its lock,
+            // held until the import ends, keeps every clean-up (of this or another process) off
+            // the folder while the import runs.
+            try {
                 QDir().mkpath(photosRoot());
-                // Created before the folder; a killed process leaves both in the page cache.
-                QFile marker(markerPath(newId));
-                if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-                    marker.write("import\n") < 0 || !marker.flush())
-                    throw AppException(QStringLiteral("Importmarkering kon niet worden geschreven"));
+                marker = StagingLock::createFile(markerPath(newId), "import\n");
+            } catch (const AppException &e) {
+                throw AppException(
+                    QStringLiteral("Importmarkering kon niet worden geschreven: %1").arg(e.message()));
             }
             photosDir = PhotoService::instance().getPhotosDir(newId);
 
@@ -849,6 +853,10 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
                     }
                 }
             }
+
+            // The rows name the extracted files: those reach the disk before the commit.
+            flushFilesAndFolders(extracted.values());
+            flushFolder(photosRoot());
         });
     } catch (...) {
         if (newInspectionId) {
@@ -864,6 +872,7 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
         }
     }
     QFile::remove(markerPath(*newInspectionId));
+    marker.release();
     return *newInspectionId;
 }
 
@@ -876,6 +885,11 @@ void InspectionPackageService::recoverInterruptedImports(DatabaseService &databa
         return;
     SqlDatabase &db = database.database();
     for (const QString &name : markers) {
+        // Held: an import under way, in this or another process. The lock stays taken while its
+        // folder goes.
+        const StagingLock lock = StagingLock::tryTake(root.filePath(name));
+        if (!lock.isHeld())
+            continue;
         bool ok = false;
         const qint64 id = name.mid(8).toLongLong(&ok);
         if (!ok || id <= 0) {

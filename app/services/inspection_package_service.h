@@ -57,7 +57,9 @@ public:
     std::optional<qint64> _lookupId(SqlDatabase &db, const QString &table, const Json &criteria);
 
     // Removes the photo folders of imports that were cut off before their transaction committed
-    // (a killed process), so a reused inspection id never finds foreign files. Run at start.
+    // (a killed process), so a reused inspection id never finds foreign files. Run at start. An
+    // import still under way (its marker's lock is held, in this or another process) is left
+    // alone.
     static void recoverInterruptedImports(DatabaseService &database);
 
     // A column that names a file.

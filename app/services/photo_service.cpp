@@ -2,6 +2,7 @@
 
 #include "services/database_service.h"
 #include "services/platform/platform.h"
+#include "utils/durable_files.h"
 #include "utils/errors.h"
 #include "utils/file_names.h"
 #include "utils/timestamp.h"
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -52,20 +52,16 @@ QString partFilePath(const QString &target)
                                    .arg(counter.fetch_add(1)));
 }
 
-// Copies the bytes into a fresh partial file next to the target and answers its path.
-// The kernel copies the bytes (copy_file_range / sendfile), which matters for folders of
-// large photos.
+// Copies the bytes into a fresh partial file next to the target, flushed to the disk, and answers
+// its path. The kernel copies the bytes (copy_file_range), which matters for large photos.
 QString copyToPartFile(const QString &source, const QString &target)
 {
     const QString part = partFilePath(target);
-    std::error_code error;
-    std::filesystem::copy_file(std::filesystem::path(source.toStdU16String()),
-                               std::filesystem::path(part.toStdU16String()),
-                               std::filesystem::copy_options::none, error);
-    if (error) {
-        QFile::remove(part);
+    try {
+        copyToNewFileFlushed(source, part);
+    } catch (const AppException &e) {
         throw AppException(QStringLiteral("Kopiëren van %1 naar %2 mislukt: %3")
-                               .arg(source, target, QString::fromLocal8Bit(error.message())));
+                               .arg(source, target, e.message().section(QStringLiteral(": "), -1)));
     }
     return part;
 }
@@ -96,7 +92,8 @@ bool renameWithoutReplacing(const QString &from, const QString &to, QString *err
 }
 
 // Copies through a temporary name in the target folder and renames it into place, so that a
-// crash never leaves half a file under the final name.
+// crash never leaves half a file under the final name; the copy and its name are on the disk
+// before a row can name it.
 void copyFileOrThrow(const QString &source, const QString &target)
 {
     const QString part = copyToPartFile(source, target);
@@ -105,6 +102,7 @@ void copyFileOrThrow(const QString &source, const QString &target)
         QFile::remove(part);
         throw AppException(QStringLiteral("Kopiëren van %1 naar %2 mislukt: %3").arg(source, target, reason));
     }
+    flushFolder(QFileInfo(target).absolutePath());
 }
 
 QString copyFileToFreeName(const QString &source, const QString &dir, const QString &base, const QString &ext)
@@ -115,8 +113,10 @@ QString copyFileToFreeName(const QString &source, const QString &dir, const QStr
     // replaces, and the next free name is tried.
     for (int attempt = 0;; ++attempt) {
         QString reason;
-        if (renameWithoutReplacing(part, target, &reason))
+        if (renameWithoutReplacing(part, target, &reason)) {
+            flushFolder(dir);
             return target;
+        }
         if (!QFileInfo::exists(target) || attempt >= 10000) {
             QFile::remove(part);
             throw AppException(
@@ -159,9 +159,13 @@ QString PhotoService::getPhotosDir(qint64 inspectionId)
 
 QString PhotoService::_getPhotosDir(std::optional<qint64> inspectionId)
 {
+    return ensureFolder(photosDirPath(inspectionId));
+}
+
+QString PhotoService::photosDirPath(std::optional<qint64> inspectionId)
+{
     const QDir documents(Platform::documentsDirectory().path());
-    return ensureFolder(
-        documents.filePath(QStringLiteral("photos/") + QString::number(inspectionId.value_or(0))));
+    return documents.filePath(QStringLiteral("photos/") + QString::number(inspectionId.value_or(0)));
 }
 
 bool PhotoService::deleteOwnedFile(const QString &path, DatabaseService &database)
@@ -248,6 +252,8 @@ QString PhotoService::saveBytesAsPhoto(const QByteArray &bytes, std::optional<qi
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw AppException(
             QStringLiteral("Foto kan niet worden opgeslagen in %1: %2").arg(target, file.errorString()));
+    // The file's data is flushed by the commit; its name in the folder is flushed here.
+    flushFolder(folder);
     return target;
 }
 

@@ -31,6 +31,8 @@ public:
     QString getPhotosDir(qint64 inspectionId);
     // No inspection gives the folder "0".
     QString _getPhotosDir(std::optional<qint64> inspectionId);
+    // The same path, without making the folder.
+    static QString photosDirPath(std::optional<qint64> inspectionId);
     QString getExportsDir();
 
     // The pickers bring their file into "photos/0" and answer its new path.
@@ -66,10 +68,12 @@ private:
     std::atomic<qint64> m_nameCounter{0};
 };
 
-// Copies a file without overwriting anything; throws AppException with the reason on failure.
+// Copies a file without overwriting anything, flushed to the disk with its folder entry; throws
+// AppException with the reason on failure.
 void copyFileOrThrow(const QString &source, const QString &target);
 // Copies a file into dir as base + ext, or base + "_2" + ext, "_3", … when that name is taken,
-// also when another copy takes it at the same moment; answers the path of the copy.
+// also when another copy takes it at the same moment; answers the path of the copy, flushed to
+// the disk with its folder entry.
 QString copyFileToFreeName(const QString &source, const QString &dir, const QString &base,
                            const QString &ext);
 // Renames atomically, failing when the target name is taken; the reason goes to errorText.

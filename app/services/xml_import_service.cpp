@@ -122,6 +122,12 @@ qint64 XmlImportService::importFromZip(const QByteArray &zipBytes)
     return _importArchive(archive);
 }
 
+qint64 XmlImportService::importFromZipFile(const QString &path)
+{
+    const std::unique_ptr<ZipArchiveReader> archive = ZipArchiveReader::openFile(path);
+    return _importArchive(*archive);
+}
+
 qint64 XmlImportService::_importArchive(const ZipArchiveReader &archive)
 {
     if (archive.containsExact(QStringLiteral("inspection.json")))

@@ -39,6 +39,9 @@ public:
     explicit XmlImportService(DatabaseService &database);
 
     qint64 importFromZip(const QByteArray &zipBytes);
+    // The same for the archive file at path, read where it lies: only what is extracted passes
+    // through memory, so a package of gigabytes of photos imports in a few megabytes.
+    qint64 importFromZipFile(const QString &path);
     qint64 _importArchive(const ZipArchiveReader &archive);
     qint64 _importXml(const QString &document);
 

@@ -59,16 +59,21 @@ bool ZipArchiveReader::contains(const QString &name) const
 
 std::unique_ptr<ZipArchiveReader> ZipArchiveReader::openFile(const QString &path)
 {
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw AppException(
+                QStringLiteral("Bestand %1 kan niet worden gelezen: %2").arg(path, file.errorString()));
+        // libzip takes an empty file for an empty archive; it is no archive at all.
+        if (file.size() == 0)
+            throw FormatException(QStringLiteral("Geen geldig ZIP-archief"));
+    }
     std::unique_ptr<ZipArchiveReader> reader(new ZipArchiveReader());
     int error = 0;
     reader->m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!reader->m_archive) {
-        zip_error_t detail;
-        zip_error_init_with_code(&detail, error);
-        const QString reason = QString::fromUtf8(zip_error_strerror(&detail));
-        zip_error_fini(&detail);
-        throw FormatException(QStringLiteral("Geen geldig ZIP-archief (%1)").arg(reason));
-    }
+    // libzip's reason is English and says nothing more to the user than this.
+    if (!reader->m_archive)
+        throw FormatException(QStringLiteral("Geen geldig ZIP-archief"));
     return reader;
 }
 

@@ -23,7 +23,7 @@ public:
     ZipArchiveReader &operator=(const ZipArchiveReader &) = delete;
 
     // Opens the archive file at path without loading it: entries are inflated only when read.
-    // Throws FormatException when the file is no readable ZIP archive.
+    // Throws AppException when the file cannot be read, FormatException when it is no ZIP archive.
     static std::unique_ptr<ZipArchiveReader> openFile(const QString &path);
 
     // The names of the entries in the archive's order.

@@ -2,9 +2,11 @@
 #include "services/database_service.h"
 #include "services/inspection_tables.h"
 #include "services/photo_service.h"
+#include "support/lock_holder.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include "utils/staging_lock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -368,4 +370,65 @@ TEST_F(DuplicationTest, TheNextOpenRemovesWhatAKilledDuplicationLeft)
     EXPECT_FALSE(QFileInfo::exists(orphan));
     EXPECT_TRUE(QFileInfo::exists(unlisted));
     EXPECT_TRUE(QFileInfo::exists("/etc/hostname"));
+}
+
+// A staging folder belongs to whoever holds its lock: a duplication under way in this process or
+// in another one keeps it through the clean-up of another open; once the owner is killed, the
+// next open removes it, also when a process happens to carry the pid in its name.
+TEST_F(DuplicationTest, OnlyAStagingFolderWhoseOwnerIsGoneIsRemoved)
+{
+    const QString photos = QDir(AppPaths::documentsDir()).filePath("photos");
+    const QString heldHere = QDir(photos).filePath(".kopie-hier");
+    const QString heldElsewhere = QDir(photos).filePath(".kopie-elders");
+    const QString killed =
+        QDir(photos).filePath(QStringLiteral(".kopie-%1-1a2b").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(photos);
+
+    StagingLock here = StagingLock::createFolder(heldHere);
+    ASSERT_TRUE(QDir().mkdir(heldElsewhere));
+    LockHolder elsewhere(heldElsewhere);
+    ASSERT_TRUE(QDir().mkdir(killed));
+    LockHolder killedOwner(killed);
+    ASSERT_TRUE(elsewhere.holds() && killedOwner.holds());
+    killedOwner.kill();
+    for (const QString &folder : {heldHere, heldElsewhere, killed})
+        writeFile(folder + "/bestanden/foto.jpg", "f");
+
+    DatabaseService second(env.databasePath());
+    second.database();
+    EXPECT_TRUE(QFileInfo::exists(heldHere + "/bestanden/foto.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(heldElsewhere + "/bestanden/foto.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(killed));
+
+    here.release();
+    elsewhere.kill();
+    DatabaseService third(env.databasePath());
+    third.database();
+    EXPECT_FALSE(QFileInfo::exists(heldHere));
+    EXPECT_FALSE(QFileInfo::exists(heldElsewhere));
+}
+
+// The copies are written into the staging folder and the folder moves into place as the copy's
+// photo folder; nothing of the staging stays.
+TEST_F(DuplicationTest, TheCopiesMoveIntoPlaceAsOneFolder)
+{
+    const qint64 source = addInspection();
+    for (int i = 0; i < 30; ++i)
+        add("defects", {{"inspection_id", source},
+                        {"photo1_path", writeFile(photosDir(source) + QStringLiteral("/d%1.jpg").arg(i),
+                                                  QByteArray(1000 + i, char('a' + i % 26)))},
+                        {"photo2_path", photosDir(source) + "/d0.jpg"}});
+    const qint64 copy = service.duplicateInspection(source, " (kopie)");
+    const QString folder = QDir(AppPaths::documentsDir()).filePath(QStringLiteral("photos/%1").arg(copy));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 30);
+    for (const RowMap &defect : rows("defects", "inspection_id = ?", {copy})) {
+        const QString photo = defect.text("photo1_path");
+        EXPECT_TRUE(photo.startsWith(folder + "/")) << photo.toStdString();
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.size(), 1000 + QFileInfo(photo).baseName().mid(1).toInt());
+        EXPECT_EQ(defect.text("photo2_path"), folder + "/d0.jpg");
+    }
+    for (const QString &entry : photoTree())
+        EXPECT_FALSE(entry.startsWith(".kopie-")) << entry.toStdString();
 }

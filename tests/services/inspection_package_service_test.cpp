@@ -5,10 +5,12 @@
 #include "services/inspection_tables.h"
 #include "services/photo_service.h"
 #include "services/zip_archive_reader.h"
+#include "support/lock_holder.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/json.h"
+#include "utils/staging_lock.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -586,6 +588,34 @@ TEST_F(PackageTest, AnInterruptedImportsFolderGoesAtTheNextStart)
     InspectionPackageService::recoverInterruptedImports(service);
     EXPECT_TRUE(QFile::exists(keptFolder + "/1_a.jpg"));
     EXPECT_FALSE(QFileInfo::exists(lost));
+    EXPECT_TRUE(QDir(photosRoot()).entryList({".import-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// An import under way holds the lock of its marker: the clean-up of another start (in this or
+// another process) leaves its folder alone, and removes it once the import's process is gone.
+TEST_F(PackageTest, AnImportUnderWayKeepsItsFolderThroughAnotherStartsCleanUp)
+{
+    const qint64 last = add("inspections", {{"created_at", "c"}, {"updated_at", "u"}});
+    const qint64 here = last + 1, elsewhere = last + 2;
+    for (const qint64 id : {here, elsewhere})
+        writeFile(PhotoService::instance().getPhotosDir(id) + "/1_a.jpg", "a");
+    StagingLock hereLock =
+        StagingLock::createFile(photosRoot() + QStringLiteral("/.import-%1").arg(here), "import\n");
+    writeFile(photosRoot() + QStringLiteral("/.import-%1").arg(elsewhere), "import\n");
+    LockHolder elsewhereLock(photosRoot() + QStringLiteral("/.import-%1").arg(elsewhere));
+    ASSERT_TRUE(elsewhereLock.holds());
+
+    InspectionPackageService::recoverInterruptedImports(service);
+    for (const qint64 id : {here, elsewhere}) {
+        EXPECT_TRUE(QFile::exists(photosRoot() + QStringLiteral("/%1/1_a.jpg").arg(id))) << id;
+        EXPECT_TRUE(QFile::exists(photosRoot() + QStringLiteral("/.import-%1").arg(id))) << id;
+    }
+
+    hereLock.release();
+    elsewhereLock.kill();
+    InspectionPackageService::recoverInterruptedImports(service);
+    for (const qint64 id : {here, elsewhere})
+        EXPECT_FALSE(QFileInfo::exists(photosRoot() + QStringLiteral("/%1").arg(id))) << id;
     EXPECT_TRUE(QDir(photosRoot()).entryList({".import-*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -55,11 +55,7 @@ int main(int argc, char **argv)
             return 0;
         }
         if (args.at(0) == QLatin1String("import-zip") && args.size() == 2) {
-            QFile file(args.at(1));
-            if (!file.open(QIODevice::ReadOnly))
-                return fail(QStringLiteral("Bestand %1 kan niet worden gelezen: %2")
-                                .arg(args.at(1), file.errorString()));
-            const qint64 id = XmlImportService(db).importFromZip(file.readAll());
+            const qint64 id = XmlImportService(db).importFromZipFile(args.at(1));
             std::printf("%lld\n", static_cast<long long>(id));
             return 0;
         }

@@ -3,6 +3,7 @@
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
 #include "services/photo_service.h"
+#include "support/qt_print.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ ToolRun runTool(const QString &home, const QStringList &args)
 constexpr int kDefects = 150;
 
 // An inspection with many rows and photos, written as a package.
-QString makePackage(const TestEnv &env)
+QString makePackage(const TestEnv &env, int defects = kDefects, int photoBytes = 64 * 1024)
 {
     DatabaseService service(env.databasePath());
     const qint64 id = service.database().insert("inspections", {{"created_at", "2024-01-01T00:00:00.000"},
@@ -56,11 +57,11 @@ QString makePackage(const TestEnv &env)
     const QString folder = PhotoService::instance().getPhotosDir(id);
     SqlDatabase &db = service.database();
     db.transaction([&](SqlDatabase &tx) {
-        for (int i = 0; i < kDefects; ++i) {
+        for (int i = 0; i < defects; ++i) {
             const QString photo = folder + QStringLiteral("/p%1.jpg").arg(i);
             QFile file(photo);
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(64 * 1024, char('a' + i % 26)));
+            file.write(QByteArray(photoBytes, char('a' + i % 26)));
             tx.insert("defects",
                       {{"inspection_id", id}, {"photo1_path", photo}, {"location", QString::number(i)}});
         }
@@ -144,4 +145,44 @@ TEST(ExchangeToolTest, KilledImportsLeaveWholeInspectionsOrNothing)
         }
     }
     EXPECT_TRUE(photos.entryList({".import-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A second run on the same home while an import runs cleans up at its start: it leaves the
+// import's folder alone, the import reports success, and every photo its rows name is there.
+TEST(ExchangeToolTest, ASecondRunDuringAnImportLeavesTheImportsPhotos)
+{
+    TestEnv env;
+    constexpr int kPhotos = 300;
+    const QString zip = makePackage(env, kPhotos, 512 * 1024);
+    QTemporaryDir home;
+    runTool(home.path(), {"write-zip", "1", home.filePath("leeg.zip")}); // makes the database
+    const QDir photos(QDir(home.path()).filePath("documents/photos"));
+    const auto markers = [&] { return photos.entryList({".import-*"}, QDir::Files | QDir::Hidden); };
+
+    int overlapped = 0;
+    for (int attempt = 0; attempt < 6 && overlapped < 2; ++attempt) {
+        QProcess import;
+        startTool(import, home.path(), {"import-zip", zip});
+        while (markers().isEmpty() && import.state() == QProcess::Running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The second run's clean-up met the import when its marker was there before and after it.
+        const bool before = !markers().isEmpty();
+        const ToolRun second = runTool(home.path(), {"write-zip", "1", home.filePath("x.zip")});
+        if (before && !markers().isEmpty())
+            ++overlapped;
+        ASSERT_TRUE(import.waitForFinished(120000));
+        ASSERT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
+        const qint64 id = QString::fromUtf8(import.readAllStandardOutput()).trimmed().toLongLong();
+
+        DatabaseService service(QDir(home.path()).filePath("databases/inspections.db"));
+        const auto defects = service.database().rawQuery(
+            QStringLiteral("SELECT photo1_path FROM defects WHERE inspection_id = %1").arg(id));
+        ASSERT_EQ(defects.size(), std::size_t(kPhotos));
+        for (const RowMap &defect : defects)
+            EXPECT_EQ(QFileInfo(defect.text("photo1_path")).size(), 512 * 1024)
+                << defect.text("photo1_path").toStdString();
+        EXPECT_TRUE(markers().isEmpty());
+    }
+    std::cout << "second runs during an import: " << overlapped << std::endl;
+    EXPECT_GE(overlapped, 1);
 }

@@ -6,9 +6,9 @@
 #include "services/inspection_file_copier.h"
 #include "services/platform/platform.h"
 #include "utils/errors.h"
+#include "utils/staging_lock.h"
 #include "utils/timestamp.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +17,6 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSet>
-#include <cerrno>
-#include <csignal>
 #include <functional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)
@@ -265,30 +263,57 @@ qint64 Duplication::run()
 
 // ---- Staging of the copied files ----
 //
-// A duplication copies its files into a private staging folder "photos/.kopie-<pid>-<n>" and
-// moves them into "photos/<newId>" just before the commit, after listing their final paths in
-// the staging folder. A failure removes what it wrote; a run that was killed leaves the staging
-// folder, and the next open removes it together with every listed file that no row names.
+// A duplication owns a private staging folder "photos/.kopie-<random>" through its lock (held
+// while the duplication runs) and writes its copies into the folder "bestanden" inside it, each
+// file once and several at once, flushed to the disk. Just before the commit it lists their final
+// paths in the staging folder and moves "bestanden" into place as "photos/<newId>" (file by file
+// only when that folder already holds files). A failure removes what it wrote; a run that was
+// killed leaves the staging folder with a free lock, and the next open removes it together with
+// every listed file that no row names. A staging folder whose lock is held belongs to a
+// duplication still under way (in this or another process) and is left alone.
 
 namespace {
 
 const QString kStagingPrefix = QStringLiteral(".kopie-");
 const QString kPlacedList = QStringLiteral("geplaatst.txt");
+const QString kStagedFiles = QStringLiteral("bestanden");
 
 QString photosRoot()
 {
     return QDir(Platform::documentsDirectory().path()).filePath(QStringLiteral("photos"));
 }
 
-QString makeStagingDir()
+struct Staging
 {
-    const QString name = kStagingPrefix + QStringLiteral("%1-%2")
-                                              .arg(QCoreApplication::applicationPid())
-                                              .arg(QRandomGenerator::system()->generate64(), 0, 16);
-    const QString path = QDir(photosRoot()).filePath(name);
-    if (!QDir().mkpath(path))
-        throw AppException(QStringLiteral("Map kan niet worden aangemaakt: %1").arg(path));
-    return path;
+    QString folder;
+    StagingLock lock;
+    QString files() const { return QDir(folder).filePath(kStagedFiles); }
+};
+
+Staging makeStaging()
+{
+    const QString root = photosRoot();
+    if (!QDir().mkpath(root))
+        throw AppException(QStringLiteral("Map kan niet worden aangemaakt: %1").arg(root));
+    Staging staging;
+    // A clean-up of another process can meet a new folder before its lock is taken; the next
+    // name then follows.
+    for (int attempt = 0;; ++attempt) {
+        staging.folder = QDir(root).filePath(kStagingPrefix +
+                                             QString::number(QRandomGenerator::system()->generate64(), 16));
+        try {
+            staging.lock = StagingLock::createFolder(staging.folder);
+            break;
+        } catch (const AppException &) {
+            if (attempt >= 3)
+                throw;
+        }
+    }
+    if (!QDir().mkdir(staging.files())) {
+        QDir(staging.folder).removeRecursively();
+        throw AppException(QStringLiteral("Map kan niet worden aangemaakt: %1").arg(staging.files()));
+    }
+    return staging;
 }
 
 void writePlacedList(const QString &stagingDir, const std::vector<std::pair<QString, QString>> &staged)
@@ -300,17 +325,6 @@ void writePlacedList(const QString &stagingDir, const std::vector<std::pair<QStr
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw AppException(
             QStringLiteral("Lijst van kopieën kan niet worden opgeslagen: %1").arg(file.errorString()));
-}
-
-// The staging folder belongs to a process that still runs (another instance of the program).
-bool ownedByAnotherLiveProcess(const QString &folderName)
-{
-    const QString pidText = folderName.mid(kStagingPrefix.size()).section(QLatin1Char('-'), 0, 0);
-    bool ok = false;
-    const qint64 pid = pidText.toLongLong(&ok);
-    if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 // Removes the files that a failed duplication placed, unless a row names them after all.
@@ -336,29 +350,30 @@ qint64 DatabaseService::duplicateInspection(qint64 sourceInspectionId, const QSt
     _ensureFinalAssessmentSchema();
     _ensureNoodverlichtingSchema();
     SqlDatabase &handle = database();
-    const QString stagingDir = makeStagingDir();
+    Staging staging = makeStaging();
     qint64 newId = 0;
     QStringList placed;
     try {
         handle.transaction([&](SqlDatabase &db) {
-            Duplication duplication(db, sourceInspectionId, titleSuffix, stagingDir);
+            Duplication duplication(db, sourceInspectionId, titleSuffix, staging.files());
             try {
                 newId = duplication.run();
+                duplication.copier().writeStaged();
             } catch (...) {
                 newId = duplication.newId();
                 throw;
             }
-            writePlacedList(stagingDir, duplication.copier().staged());
+            writePlacedList(staging.folder, duplication.copier().staged());
             duplication.copier().placeStaged(placed);
         });
     } catch (...) {
         removePlaced(handle, placed);
         if (newId > 0)
             QDir().rmdir(QDir(photosRoot()).filePath(QString::number(newId))); // only when empty
-        QDir(stagingDir).removeRecursively();
+        QDir(staging.folder).removeRecursively();
         throw;
     }
-    QDir(stagingDir).removeRecursively();
+    QDir(staging.folder).removeRecursively();
     return newId;
 }
 
@@ -370,9 +385,11 @@ void DatabaseService::_removeDuplicationLeftovers(SqlDatabase &db)
     const QStringList leftovers =
         root.entryList({kStagingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString &name : leftovers) {
-        if (ownedByAnotherLiveProcess(name))
-            continue;
         const QString folder = root.filePath(name);
+        // Held: a duplication under way. The lock stays taken while the folder goes.
+        const StagingLock lock = StagingLock::tryTake(folder);
+        if (!lock.isHeld())
+            continue;
         QFile list(QDir(folder).filePath(kPlacedList));
         if (list.open(QIODevice::ReadOnly)) {
             QStringList placed;
@@ -384,6 +401,12 @@ void DatabaseService::_removeDuplicationLeftovers(SqlDatabase &db)
             }
             list.close();
             removePlaced(db, placed);
+            // A folder that the move made and that holds nothing of a row now.
+            QSet<QString> folders;
+            for (const QString &path : placed)
+                folders.insert(QFileInfo(path).absolutePath());
+            for (const QString &made : folders)
+                QDir().rmdir(made); // only when empty
         }
         QDir(folder).removeRecursively();
     }
