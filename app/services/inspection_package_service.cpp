@@ -7,6 +7,7 @@
 #include "services/zip_archive_reader.h"
 #include "utils/errors.h"
 #include "utils/timestamp.h"
+#include "utils/library_errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -108,7 +109,7 @@ Json parseManifest(const QByteArray &bytes)
         return Json::parse(bytes.constData(), bytes.constData() + bytes.size(), limitDepth);
     } catch (const Json::exception &e) {
         throw FormatException(
-            QStringLiteral("inspection.json is onleesbaar: %1").arg(QString::fromUtf8(e.what())));
+            QStringLiteral("inspection.json is onleesbaar: %1").arg(jsonErrorText(e)));
     }
 }
 
@@ -316,10 +317,12 @@ struct ZipOutputFile
     std::vector<char> pending = std::vector<char>(size_t(kZipBufferBytes));
     qint64 used = 0;
     zip_error_t error;
+    QString failure; // why the file failed, in Dutch, while the file still knows
 
     bool write(const char *data, qint64 length)
     {
         if (file->write(data, length) != length) {
+            failure = fileErrorText(*file);
             zip_error_set(&error, ZIP_ER_WRITE, 0);
             return false;
         }
@@ -343,6 +346,7 @@ zip_int64_t zipOutputCallback(void *state, void *data, zip_uint64_t length, zip_
     case ZIP_SOURCE_BEGIN_WRITE:
         out->file = std::make_unique<QSaveFile>(out->path);
         if (!out->file->open(QIODevice::WriteOnly)) {
+            out->failure = fileErrorText(*out->file);
             out->file.reset();
             zip_error_set(&out->error, ZIP_ER_TMPOPEN, 0);
             return -1;
@@ -369,6 +373,7 @@ zip_int64_t zipOutputCallback(void *state, void *data, zip_uint64_t length, zip_
         if (offset < 0)
             return -1;
         if (!out->file->seek(offset)) {
+            out->failure = fileErrorText(*out->file);
             zip_error_set(&out->error, ZIP_ER_SEEK, 0);
             return -1;
         }
@@ -376,6 +381,8 @@ zip_int64_t zipOutputCallback(void *state, void *data, zip_uint64_t length, zip_
     }
     case ZIP_SOURCE_COMMIT_WRITE: {
         const bool written = out->flush() && out->file->commit();
+        if (!written && out->failure.isEmpty())
+            out->failure = fileErrorText(*out->file);
         out->file.reset();
         if (!written) {
             zip_error_set(&out->error, ZIP_ER_WRITE, 0);
@@ -415,6 +422,7 @@ public:
         zip_error_t error;
         zip_error_init(&error);
         auto *target = new ZipOutputFile;
+        m_out = target;
         target->path = path;
         zip_error_init(&target->error);
         zip_source_t *source = zip_source_function_create(zipOutputCallback, target, &error);
@@ -427,7 +435,8 @@ public:
             delete target;
         }
         if (!m_zip) {
-            const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+            const QString reason =
+                zipErrorText(zip_error_code_zip(&error), zip_error_code_system(&error), path);
             zip_error_fini(&error);
             throw AppException(
                 QStringLiteral("Het pakket %1 kon niet worden gemaakt (%2)").arg(path, reason));
@@ -457,7 +466,8 @@ public:
         if (!source) {
             zip_error_fini(&input->error);
             delete input;
-            const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+            const QString reason =
+                zipErrorText(zip_error_code_zip(&error), zip_error_code_system(&error), path);
             zip_error_fini(&error);
             throw AppException(QStringLiteral("Bestand %1 is onleesbaar (%2)").arg(path, reason));
         }
@@ -500,12 +510,17 @@ private:
     }
     [[noreturn]] void fail()
     {
-        throw AppException(QStringLiteral("Het pakket %1 kon niet worden geschreven (%2)")
-                               .arg(m_path, QString::fromUtf8(zip_strerror(m_zip))));
+        // The target's own failure says most; else what libzip knows (an input file, memory).
+        zip_error_t *error = zip_get_error(m_zip);
+        const QString reason = m_out && !m_out->failure.isEmpty()
+                                   ? m_out->failure
+                                   : zipErrorText(zip_error_code_zip(error), zip_error_code_system(error), m_path);
+        throw AppException(QStringLiteral("Het pakket %1 kon niet worden geschreven (%2)").arg(m_path, reason));
     }
 
     QString m_path;
     zip_t *m_zip = nullptr;
+    ZipOutputFile *m_out = nullptr; // owned by the archive's source
     std::list<QByteArray> m_buffers;
     std::vector<char> m_readBuffer = std::vector<char>(size_t(kZipBufferBytes));
 };
@@ -692,11 +707,11 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
                 QFile out(target);
                 if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                     throw AppException(QStringLiteral("Bestand %1 kon niet worden geschreven (%2)")
-                                           .arg(target, out.errorString()));
+                                           .arg(target, fileErrorText(out)));
                 archive.copyExactTo(archiveName, out, maxFileBytes);
                 if (!out.flush())
                     throw AppException(QStringLiteral("Bestand %1 kon niet worden geschreven (%2)")
-                                           .arg(target, out.errorString()));
+                                           .arg(target, fileErrorText(out)));
                 out.close();
                 extracted.insert(archiveName, target);
                 return target;
@@ -860,7 +875,7 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
             throw;
         } catch (const Json::exception &e) {
             throw FormatException(
-                QStringLiteral("inspection.json is onleesbaar: %1").arg(QString::fromUtf8(e.what())));
+                QStringLiteral("inspection.json is onleesbaar: %1").arg(jsonErrorText(e)));
         }
     }
     QFile::remove(markerPath(*newInspectionId));

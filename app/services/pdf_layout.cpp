@@ -1,8 +1,10 @@
 #include "services/pdf_layout.h"
 
 #include "services/pdf_fonts.h"
+#include "utils/library_errors.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -1119,7 +1121,7 @@ void Document::write(const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw ReportException(
-            QStringLiteral("Het PDF-bestand kan niet worden geschreven: %1").arg(file.errorString()));
+            QStringLiteral("Het PDF-bestand kan niet worden geschreven: %1").arg(fileErrorText(file)));
 }
 
 } // namespace pdf

@@ -5,6 +5,7 @@
 #include "utils/errors.h"
 #include "utils/file_names.h"
 #include "utils/timestamp.h"
+#include "utils/library_errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,7 +66,7 @@ QString copyToPartFile(const QString &source, const QString &target)
     if (error) {
         QFile::remove(part);
         throw AppException(QStringLiteral("Kopiëren van %1 naar %2 mislukt: %3")
-                               .arg(source, target, QString::fromLocal8Bit(error.message())));
+                               .arg(source, target, systemErrorText(error.value(), QFileInfo(target).absolutePath())));
     }
     return part;
 }
@@ -80,8 +81,9 @@ bool renameWithoutReplacing(const QString &from, const QString &to, QString *err
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) {
+        const int failure = errno;
         if (errorText)
-            *errorText = QString::fromLocal8Bit(std::strerror(errno));
+            *errorText = systemErrorText(failure, QFileInfo(to).absolutePath());
         return false;
     }
 #endif
@@ -90,8 +92,9 @@ bool renameWithoutReplacing(const QString &from, const QString &to, QString *err
         ::unlink(source.constData());
         return true;
     }
+    const int failure = errno;
     if (errorText)
-        *errorText = QString::fromLocal8Bit(std::strerror(errno));
+        *errorText = systemErrorText(failure, QFileInfo(to).absolutePath());
     return false;
 }
 
@@ -247,7 +250,7 @@ QString PhotoService::saveBytesAsPhoto(const QByteArray &bytes, std::optional<qi
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw AppException(
-            QStringLiteral("Foto kan niet worden opgeslagen in %1: %2").arg(target, file.errorString()));
+            QStringLiteral("Foto kan niet worden opgeslagen in %1: %2").arg(target, fileErrorText(file)));
     return target;
 }
 

@@ -1,11 +1,20 @@
 #include "services/zip_archive_reader.h"
 
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QIODevice>
 
 #include <zip.h>
+
+namespace {
+QString zipText(zip_error_t *error)
+{
+    return zipErrorText(zip_error_code_zip(error), zip_error_code_system(error));
+}
+} // namespace
 
 ZipArchiveReader::ZipArchiveReader(const QByteArray &bytes) : m_bytes(bytes)
 {
@@ -65,7 +74,7 @@ std::unique_ptr<ZipArchiveReader> ZipArchiveReader::openFile(const QString &path
     if (!reader->m_archive) {
         zip_error_t detail;
         zip_error_init_with_code(&detail, error);
-        const QString reason = QString::fromUtf8(zip_error_strerror(&detail));
+        const QString reason = zipErrorText(zip_error_code_zip(&detail), zip_error_code_system(&detail), path);
         zip_error_fini(&detail);
         throw FormatException(QStringLiteral("Geen geldig ZIP-archief (%1)").arg(reason));
     }
@@ -97,7 +106,10 @@ void ZipArchiveReader::copyExactTo(const QString &name, QIODevice &out, qint64 m
     streamIndex(locateExact(name), name, maxSize, [&](const char *data, qint64 n) {
         if (out.write(data, n) != n)
             throw AppException(
-                QStringLiteral("Bestand %1 kon niet worden geschreven (%2)").arg(name, out.errorString()));
+                QStringLiteral("Bestand %1 kon niet worden geschreven (%2)")
+                    .arg(name, qobject_cast<QFileDevice *>(&out)
+                                   ? fileErrorText(*qobject_cast<QFileDevice *>(&out))
+                                   : fileErrorText(QString(), out.errorString())));
     });
 }
 
@@ -120,7 +132,7 @@ void ZipArchiveReader::streamIndex(qint64 index, const QString &name, qint64 max
     zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
     if (!file)
         throw FormatException(QStringLiteral("Onderdeel %1 van het ZIP-archief is onleesbaar (%2)")
-                                  .arg(name, QString::fromUtf8(zip_strerror(m_archive))));
+                                  .arg(name, zipText(zip_get_error(m_archive))));
     // The size in the directory is only a hint: the data itself decides, up to the limit.
     struct Closer
     {
@@ -133,7 +145,7 @@ void ZipArchiveReader::streamIndex(qint64 index, const QString &name, qint64 max
         const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
         if (n < 0)
             throw FormatException(QStringLiteral("Onderdeel %1 van het ZIP-archief is onleesbaar (%2)")
-                                      .arg(name, QString::fromUtf8(zip_file_strerror(file))));
+                                      .arg(name, zipText(zip_file_get_error(file))));
         if (n == 0)
             break;
         if (total + n > maxSize)

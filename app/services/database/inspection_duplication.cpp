@@ -7,6 +7,7 @@
 #include "services/platform/platform.h"
 #include "utils/errors.h"
 #include "utils/timestamp.h"
+#include "utils/library_errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -299,7 +300,7 @@ void writePlacedList(const QString &stagingDir, const std::vector<std::pair<QStr
         text += entry.second.toUtf8() + '\n';
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw AppException(
-            QStringLiteral("Lijst van kopieën kan niet worden opgeslagen: %1").arg(file.errorString()));
+            QStringLiteral("Lijst van kopieën kan niet worden opgeslagen: %1").arg(fileErrorText(file)));
 }
 
 // The staging folder belongs to a process that still runs (another instance of the program).
