@@ -564,16 +564,37 @@ std::shared_ptr<Image> Image::fromImage(const QImage &source, Fit fit, Size size
     return image;
 }
 
-std::shared_ptr<Image> Image::fromBytes(const QByteArray &bytes, Fit fit, Size size)
+namespace {
+// PNG or JPEG bytes decoded; a null image for anything else.
+QImage decodeLogoBytes(const QByteArray &bytes)
 {
     QImage decoded;
     const bool png = bytes.startsWith("\x89PNG");
     const bool jpeg = bytes.startsWith("\xFF\xD8");
     if (png || jpeg)
         decoded.loadFromData(bytes, png ? "PNG" : "JPEG");
+    return decoded;
+}
+} // namespace
+
+std::shared_ptr<Image> Image::fromBytes(const QByteArray &bytes, Fit fit, Size size)
+{
+    const QImage decoded = decodeLogoBytes(bytes);
     if (decoded.isNull())
         throw ReportException(imageError(QString()));
     return fromImage(decoded, fit, size);
+}
+
+QByteArray readLogo(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportException(
+            QStringLiteral("Bestand kan niet worden gelezen: %1").arg(QFileInfo(path).fileName()));
+    const QByteArray bytes = file.readAll();
+    if (decodeLogoBytes(bytes).isNull())
+        throw ReportException(imageError(path));
+    return bytes;
 }
 
 double Image::measure(double width)
