@@ -4,6 +4,7 @@
 #include "services/database_service.h"
 #include "services/inspection_tables.h"
 #include "services/photo_service.h"
+#include "services/platform/platform.h"
 #include "services/zip_archive_reader.h"
 #include "utils/errors.h"
 #include "utils/timestamp.h"
@@ -50,6 +51,15 @@ bool isRegularFile(const QString &path)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether the file, with every link resolved, lies below the folder (given canonical).
+bool insideFolder(const QString &path, const QString &canonicalFolder)
+{
+    if (canonicalFolder.isEmpty())
+        return false;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && canonical.startsWith(canonicalFolder + QLatin1Char('/'));
 }
 
 Json toJson(const SqlValue &value)
@@ -131,6 +141,8 @@ InspectionPackageService::Collected InspectionPackageService::_collect(qint64 in
 
     std::map<QString, std::vector<qint64>> ids{{QStringLiteral("inspections"), {inspectionId}}};
     QHash<QString, QString> names; // local path to archive name
+    QSet<QString> outside;
+    const QString documentsRoot = QFileInfo(Platform::documentsDirectory().path()).canonicalFilePath();
     Collected collected;
 
     const auto fileEntry = [&](const QString &path) -> std::optional<QString> {
@@ -138,6 +150,16 @@ InspectionPackageService::Collected InspectionPackageService::_collect(qint64 in
             return *it;
         if (!isRegularFile(path))
             return std::nullopt;
+        // A row can name any file of the machine (a package from elsewhere, an edited database);
+        // only the application's own files travel.
+        if (!insideFolder(path, documentsRoot)) {
+            if (!outside.contains(path)) {
+                outside.insert(path);
+                collected.skipped.append(
+                    QStringLiteral("Niet meegenomen, want buiten de documentenmap: %1").arg(path));
+            }
+            return std::nullopt;
+        }
         const QString name =
             QStringLiteral("files/%1_%2").arg(names.size() + 1).arg(QFileInfo(path).fileName());
         names.insert(path, name);
@@ -527,8 +549,8 @@ private:
 
 } // namespace
 
-void InspectionPackageService::writeZip(const QString &outputPath, qint64 inspectionId,
-                                        const QStringList &extraFiles)
+QStringList InspectionPackageService::writeZip(const QString &outputPath, qint64 inspectionId,
+                                               const QStringList &extraFiles)
 {
     const Collected collected = _collect(inspectionId);
     ZipWriter writer(outputPath);
@@ -538,6 +560,7 @@ void InspectionPackageService::writeZip(const QString &outputPath, qint64 inspec
         writer.addFile(name, path, false);
     writer.addBytes(QStringLiteral("inspection.json"), collected.manifest);
     writer.close();
+    return collected.skipped;
 }
 
 // ---- Reading ----
