@@ -85,8 +85,14 @@ void SheetRowsBuilder::set(int row, int column, SheetCell cell)
     if (row >= m_rows.size())
         m_rows.resize(row + 1);
     SheetRow &cells = m_rows[row];
-    if (column >= cells.size()) {
-        // A new row takes the sheet's width at once: most rows are as wide as the rows before.
+    if (column == cells.size()) {
+        // Cells mostly come in column order: appended, without an empty cell first.
+        if (cells.isEmpty())
+            cells.reserve(m_columns); // most rows are as wide as the rows before
+        cells.append(std::move(cell));
+        return;
+    }
+    if (column > cells.size()) {
         if (cells.isEmpty())
             cells.reserve(m_columns);
         cells.resize(column + 1);
