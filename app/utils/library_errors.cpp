@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QXmlStreamReader>
@@ -322,16 +321,4 @@ QString zipErrorText(int zipError, int systemError, const QString &path)
     if (systemError > 0)
         text += QStringLiteral(": ") + systemErrorText(systemError);
     return text;
-}
-
-QString imageReaderErrorText(const QImageReader &reader)
-{
-    switch (reader.error()) {
-    case QImageReader::FileNotFoundError: return QStringLiteral("het bestand bestaat niet");
-    case QImageReader::DeviceError: return QStringLiteral("het bestand kan niet worden geopend");
-    case QImageReader::UnsupportedFormatError: return QStringLiteral("het bestandsformaat wordt niet ondersteund");
-    case QImageReader::InvalidDataError: return QStringLiteral("de afbeelding is beschadigd");
-    case QImageReader::UnknownError: break;
-    }
-    return QStringLiteral("de afbeelding kan niet worden gelezen");
 }
