@@ -29,6 +29,7 @@
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/snack_bar.h"
+#include "utils/library_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,7 +304,7 @@ void ScreenTargets::importZip(HomePage *home)
         id = ProgressIndicator::run(home, [database, path] {
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
-                throw AppException(file.errorString());
+                throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1").arg(fileErrorText(file)));
             return XmlImportService(*database).importFromZip(file.readAll());
         });
     } catch (const std::exception &e) {
