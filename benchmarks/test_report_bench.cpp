@@ -100,6 +100,49 @@ BENCHMARK(pdftotextRaw)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+// The reader as a program, start-up included, beside pdftotext as a program: like with like.
+// First the words of our text pass must equal pdftotext's on the same report.
+QByteArray readerProcess(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral(ROVELIN_READ_TEST_REPORT), {path});
+    process.waitForFinished(-1);
+    return process.readAllStandardOutput();
+}
+
+void readTestReportProcess(benchmark::State &state)
+{
+    const QString path = report(int(state.range(0)));
+    const QStringList theirs =
+        QString::fromUtf8(pdftotext(path)).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    if (ourWords(bytesOf(path)) != theirs) {
+        state.SkipWithError("our words differ from pdftotext's");
+        return;
+    }
+    if (readerProcess(path).isEmpty()) {
+        state.SkipWithError("read_test_report printed nothing");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readerProcess(path));
+}
+BENCHMARK(readTestReportProcess)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(13)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(pdftotextRaw)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(13)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
 void fullParse(benchmark::State &state)
 {
     const QByteArray bytes = bytesOf(report(int(state.range(0))));

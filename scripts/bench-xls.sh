@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Reading a 50,000-row .xls: the application's reader beside python3-xlrd on the same file in the
-# same run. Prints both times (best of several runs) and their ratio.
+# Reading a 50,000-row .xls: the application's reader beside python3-xlrd and beside FreeXL on the
+# same file in the same run. Prints the times and the ratios.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${ROVELIN_BUILD_DIR:-build}"
@@ -44,3 +44,24 @@ echo "file: 50,000 rows x 8 columns, $(stat -c %s "$WORK/metingen.xls") bytes"
 echo "XlsBiffDecoder: ${OURS_MS} ms"
 echo "python3-xlrd:   ${XLRD_MS} ms"
 /usr/bin/python3 -c "print('ratio xlrd / ours: %.1f' % ($XLRD_MS / $OURS_MS))"
+
+# FreeXL (Debian's C reader, libfreexl-dev; a reference for this benchmark only): both read the
+# file and every cell, in the same process, interleaved; the benchmark first checks that both give
+# the same cells. Medians of 9 runs.
+ROVELIN_BENCH_XLS="$WORK/metingen.xls" "$BUILD_DIR/benchmarks/sheet_read_bench" \
+    --benchmark_filter='BM_ReadXlsFile|BM_FreeXlFile' --benchmark_repetitions=9 \
+    --benchmark_enable_random_interleaving=true --benchmark_format=json 2>/dev/null |
+    /usr/bin/python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+errors = [b for b in d["benchmarks"] if b.get("error_occurred")]
+for b in errors:
+    print("%s: %s" % (b["run_name"], b["error_message"]))
+med = {b["run_name"].split("/")[0]: b["real_time"] for b in d["benchmarks"] if b.get("aggregate_name") == "median"}
+ours, theirs = med.get("BM_ReadXlsFile"), med.get("BM_FreeXlFile")
+if ours is None or theirs is None:
+    print("FreeXL: no comparison (not installed, or the cells differ)")
+    sys.exit(0 if not errors else 1)
+print("read file + all cells, median of 9: XlsBiffDecoder %.2f ms, FreeXL %.2f ms (identical cells)" % (ours, theirs))
+print("speed ratio ours / FreeXL: %.2f (>= 1.0: at least as fast)" % (theirs / ours))
+'

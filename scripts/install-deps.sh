@@ -7,12 +7,13 @@ PACKAGES=(
     qt6-base-dev qt6-pdf-dev qt6-svg-dev qt6-httpserver-dev
     qtkeychain-qt6-dev libsecret-1-0 qcoro-qt6-dev
     libsqlite3-dev libzip-dev libxlsxwriter-dev libqrencode-dev libserialport-dev
-    zlib1g-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev zbar-tools
+    zlib1g-dev libjpeg62-turbo-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev zbar-tools
     gnome-keyring dbus-daemon
     fonts-noto-core fonts-noto-mono fonts-liberation2 fonts-noto-color-emoji qt6-translations-l10n
     poppler-utils qpdf openssl pkg-config cmake ninja-build g++ xvfb xauth
     python3-xlrd python3-xlwt python3-openpyxl python3-pil libreoffice-calc-nogui zip unzip time
     clang-14 libclang-rt-14-dev
+    libfreexl-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "services/database_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
+#include "utils/web_domain.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
@@ -246,7 +247,27 @@ void CompanyDetailsPage::_fillFields()
         if (CustomTextField *widget = field(QString::fromLatin1(f.name)))
             widget->setText(((*m_record).*(f.get))());
     }
+    _updateWebDomainMessage();
     _fillLogos();
+}
+
+void CompanyDetailsPage::_updateWebDomainMessage()
+{
+    CustomTextField *domain = field(QStringLiteral("herstelWebDomain"));
+    if (!domain || !m_webDomainMessage)
+        return;
+    m_webDomainMessage->setVisible(!normaliseWebDomain(domain->text()).has_value());
+}
+
+// Once the user leaves the field, it shows the host as it was stored.
+void CompanyDetailsPage::_tidyWebDomain()
+{
+    CustomTextField *domain = field(QStringLiteral("herstelWebDomain"));
+    if (!domain)
+        return;
+    const std::optional<QString> host = normaliseWebDomain(domain->text());
+    if (host && *host != domain->text())
+        domain->setText(*host);
 }
 
 void CompanyDetailsPage::_fillLogos()
@@ -272,6 +293,13 @@ void CompanyDetailsPage::_autoSave()
         if (CustomTextField *widget = field(QString::fromLatin1(f.name)))
             c.*(f.set) = widget->text();
     }
+    // The web-form host is stored as the links need it (no scheme, slashes or blanks); a text
+    // that is no host name is kept as typed and the message under the field says so.
+    if (c.herstelWebDomain) {
+        if (const std::optional<QString> host = normaliseWebDomain(*c.herstelWebDomain))
+            c.herstelWebDomain = *host;
+    }
+    _updateWebDomainMessage();
     const CompanyDetails updated = m_record->copyWith(c);
     if (succeeded(lcCompanyDetails,
                   "saving the company details failed:", [&] { m_db.saveCompanyDetails(updated); }))
@@ -371,6 +399,20 @@ void CompanyDetailsPage::_build()
     text("herstelFirebaseProjectId", t.herstelFirebaseProjectId(), KT::Text, false);
     text("herstelFirebaseStorageBucket", t.herstelFirebaseStorageBucket(), KT::Text, false);
     text("herstelWebDomain", t.herstelWebDomain(), KT::Text, false, QStringLiteral("herstel.mijnbedrijf.nl"));
+    m_webDomainMessage = new QLabel(
+        QStringLiteral("Dit is geen geldige hostnaam. Vul alleen de hostnaam in, eventueel met poort, "
+                       "bijvoorbeeld herstel.mijnbedrijf.nl of herstel.mijnbedrijf.nl:8443. "
+                       "Zolang dit niet klopt, komt er geen QR-code in het rapport."),
+        content);
+    m_webDomainMessage->setObjectName(QStringLiteral("herstelWebDomainMessage"));
+    m_webDomainMessage->setTextFormat(Qt::PlainText);
+    m_webDomainMessage->setWordWrap(true);
+    m_webDomainMessage->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().error.name()));
+    m_webDomainMessage->hide();
+    column->addWidget(m_webDomainMessage);
+    if (QLineEdit *edit = field(QStringLiteral("herstelWebDomain"))->lineEdit())
+        connect(edit, &QLineEdit::editingFinished, this, [this] { _tidyWebDomain(); });
     column->addWidget(greyNote(t.herstelFirebaseNote(), content, QStringLiteral("herstelFirebaseNote")));
 
     // Inspectors.

@@ -55,6 +55,8 @@ public:
     QPushButton *addInstrumentButton() const { return m_addInstrument; }
     QLabel *noInspectorsLabel() const { return m_noInspectors; }
     QLabel *noInstrumentsLabel() const { return m_noInstruments; }
+    // The message under the web-form host, shown while its text is no host name.
+    QLabel *webDomainMessage() const { return m_webDomainMessage; }
     // The cards as shown, in list order.
     QList<QWidget *> inspectorCards() const;
     QList<QWidget *> instrumentCards() const;
@@ -92,6 +94,8 @@ private:
     void _setFieldsReadOnly(bool readOnly);
     void _showImportResult(const CompanyDetailsImportResult &result);
     void _onFilesDropped(const QStringList &paths);
+    void _updateWebDomainMessage();
+    void _tidyWebDomain();
 
     DatabaseService &m_db;
     bool m_loading = true;
@@ -118,6 +122,7 @@ private:
     QVBoxLayout *m_inspectorList = nullptr;
     QPushButton *m_addInstrument = nullptr;
     QLabel *m_noInstruments = nullptr;
+    QLabel *m_webDomainMessage = nullptr;
     QVBoxLayout *m_instrumentList = nullptr;
     FileDropLayer *m_dropLayer = nullptr;
 };

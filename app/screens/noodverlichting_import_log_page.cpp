@@ -15,6 +15,7 @@
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
+#include "utils/library_errors.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -92,7 +93,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: ") + path + QStringLiteral(" (") +
-                           file.errorString() + u')');
+                           fileErrorText(file) + u')');
 }
 
 } // namespace

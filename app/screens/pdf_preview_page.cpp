@@ -11,6 +11,7 @@
 #include "widgets/pdf_view_zoom.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
+#include "utils/library_errors.h"
 
 #include <QAbstractListModel>
 #include <QBuffer>
@@ -436,7 +437,7 @@ void PdfPreviewPage::_saveToFile()
     try {
         QFile source(m_filePath);
         if (!source.open(QIODevice::ReadOnly))
-            throw AppException(source.errorString());
+            throw AppException(fileErrorText(source));
         const QByteArray bytes = source.readAll();
         source.close();
         const std::optional<QString> target =
@@ -446,7 +447,7 @@ void PdfPreviewPage::_saveToFile()
             return;
         QSaveFile out(*target);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-            throw AppException(out.errorString());
+            throw AppException(fileErrorText(out));
         SnackBar::show(this, t.pdfSaved());
     } catch (const std::exception &e) {
         if (self)

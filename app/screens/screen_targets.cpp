@@ -29,6 +29,7 @@
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/snack_bar.h"
+#include "utils/library_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,7 @@ void ScreenTargets::exportZip(HomePage *home, const Inspection &inspection, bool
             return;
     }
     QString zipPath;
+    QStringList skipped; // files of the inspection that stayed out of the package
     bool wrote = false;
     try {
         const QString base = packageBaseName(database->getTitlePage(*id), *id);
@@ -152,13 +154,12 @@ void ScreenTargets::exportZip(HomePage *home, const Inspection &inspection, bool
             for (int n = 2; QFileInfo::exists(zipPath); ++n)
                 zipPath = dir.filePath(QStringLiteral("%1 (%2).zip").arg(base).arg(n));
         const QString target = zipPath;
-        ProgressIndicator::run(home, [database, id, target] {
+        skipped = ProgressIndicator::run(home, [database, id, target] {
             const QString report = PdfExportService(database).generatePdf(*id);
             const QString xml = XmlExportService(*database).exportInspection(*id);
             // Built beside the target and renamed over it when complete: a failure leaves an
             // earlier package of that name as it was.
-            InspectionPackageService(*database).writeZip(target, *id, {report, xml});
-            return true;
+            return InspectionPackageService(*database).writeZip(target, *id, {report, xml});
         });
         wrote = true;
     } catch (const std::exception &e) {
@@ -169,9 +170,11 @@ void ScreenTargets::exportZip(HomePage *home, const Inspection &inspection, bool
     if (!guard || !wrote)
         return;
     if (folder) {
-        SnackBar::show(home, QStringLiteral("ZIP opgeslagen: ") + zipPath);
+        SnackBar::show(home, (QStringList{QStringLiteral("ZIP opgeslagen: ") + zipPath} + skipped).join(u'\n'));
         return;
     }
+    if (!skipped.isEmpty())
+        SnackBar::show(home, skipped.join(u'\n'));
     try {
         Platform::shareSheet().share({.files = {zipPath}, .text = t.shareText(), .subject = {}});
     } catch (const std::exception &e) {

@@ -11,6 +11,7 @@
 #include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
 #include "widgets/zoom_pan_view.h"
+#include "utils/library_errors.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -79,7 +80,7 @@ TekeningBeeld laadTekeningBeeld(const Tekening &tekening)
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (!stored.isValid())
-        throw AppException(reader.errorString());
+        throw AppException(imageReaderErrorText(reader));
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSize upright = turned ? stored.transposed() : stored;
     // A drawing too large to decode whole is decoded smaller; pins are fractions, none moves.
@@ -91,7 +92,7 @@ TekeningBeeld laadTekeningBeeld(const Tekening &tekening)
     }
     QImage image = reader.read();
     if (image.isNull())
-        throw AppException(reader.errorString());
+        throw AppException(imageReaderErrorText(reader));
     return {image, upright};
 }
 

@@ -6,6 +6,7 @@
 #include "services/workbook_import_sheet.h"
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,7 +50,7 @@ QString ChecklistTemplateExportService::generateExcel(const QString &folder)
         QStringLiteral("standaard_checklijsten_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + file.errorString());
+        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + fileErrorText(file));
     return path;
 }
 

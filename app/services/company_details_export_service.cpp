@@ -8,6 +8,7 @@
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
 #include "utils/postcode_plaats.h"
+#include "utils/library_errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -92,7 +93,7 @@ QString CompanyDetailsExportService::generateExcel(const CompanyDetails &details
         QStringLiteral("bedrijfsgegevens_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + file.errorString());
+        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + fileErrorText(file));
     return path;
 }
 

@@ -10,10 +10,12 @@
 #include "models/title_page.h"
 #include "services/database_service.h"
 #include "services/sql/sql_database.h"
+#include "utils/library_errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cmath>
@@ -87,7 +89,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Kan %1 niet schrijven: %2").arg(path, file.errorString()));
+        throw AppException(QStringLiteral("Kan %1 niet schrijven: %2").arg(path, fileErrorText(file)));
 }
 
 } // namespace
@@ -123,7 +125,7 @@ public:
             std::filesystem::rename(temporary.toStdString(), final.toStdString(), error); // replaces
             if (error)
                 throw AppException(QStringLiteral("Kan %1 niet schrijven: %2")
-                                       .arg(final, QString::fromStdString(error.message())));
+                                       .arg(final, systemErrorText(error.value(), QFileInfo(final).absolutePath())));
         }
     }
 

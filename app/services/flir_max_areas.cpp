@@ -2,6 +2,7 @@
 
 #include "utils/errors.h"
 #include "utils/json.h"
+#include "utils/library_errors.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -101,5 +102,5 @@ void writeMaxAreasFile(const QString &path, const QList<FlirMaxArea> &areas)
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(encodeMaxAreas(areas)) < 0 || !file.commit())
-        throw AppException(QStringLiteral("Kan %1 niet schrijven: %2").arg(path, file.errorString()));
+        throw AppException(QStringLiteral("Kan %1 niet schrijven: %2").arg(path, fileErrorText(file)));
 }

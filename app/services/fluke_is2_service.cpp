@@ -4,6 +4,7 @@
 #include "services/fotric_image.h"
 #include "utils/errors.h"
 #include "utils/file_names.h"
+#include "utils/library_errors.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -82,10 +83,10 @@ QByteArray readWhole(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppException(file.errorString());
+        throw AppException(fileErrorText(file));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw AppException(file.errorString());
+        throw AppException(fileErrorText(file));
     return bytes;
 }
 
@@ -93,7 +94,7 @@ void writeWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(file.errorString());
+        throw AppException(fileErrorText(file));
 }
 
 Json okAnswer()

@@ -89,7 +89,9 @@ HerstelSyncService::HerstelSyncService(DatabaseService &database, HerstelSyncEnd
 
 bool HerstelSyncService::isValidToken(const QString &token)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{22}$"));
+    // Anchored on the whole value: "$" alone would also accept a token followed by a newline.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{22}")));
     return pattern.match(token).hasMatch();
 }
 

@@ -4,11 +4,13 @@
 #include "services/database_service.h"
 #include "services/inspection_tables.h"
 #include "services/photo_service.h"
+#include "services/platform/platform.h"
 #include "services/zip_archive_reader.h"
 #include "utils/durable_files.h"
 #include "utils/errors.h"
 #include "utils/staging_lock.h"
 #include "utils/timestamp.h"
+#include "utils/library_errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,6 +53,15 @@ bool isRegularFile(const QString &path)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether the file, with every link resolved, lies below the folder (given canonical).
+bool insideFolder(const QString &path, const QString &canonicalFolder)
+{
+    if (canonicalFolder.isEmpty())
+        return false;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && canonical.startsWith(canonicalFolder + QLatin1Char('/'));
 }
 
 Json toJson(const SqlValue &value)
@@ -110,7 +121,7 @@ Json parseManifest(const QByteArray &bytes)
         return Json::parse(bytes.constData(), bytes.constData() + bytes.size(), limitDepth);
     } catch (const Json::exception &e) {
         throw FormatException(
-            QStringLiteral("inspection.json is onleesbaar: %1").arg(QString::fromUtf8(e.what())));
+            QStringLiteral("inspection.json is onleesbaar: %1").arg(jsonErrorText(e)));
     }
 }
 
@@ -132,6 +143,8 @@ InspectionPackageService::Collected InspectionPackageService::_collect(qint64 in
 
     std::map<QString, std::vector<qint64>> ids{{QStringLiteral("inspections"), {inspectionId}}};
     QHash<QString, QString> names; // local path to archive name
+    QSet<QString> outside;
+    const QString documentsRoot = QFileInfo(Platform::documentsDirectory().path()).canonicalFilePath();
     Collected collected;
 
     const auto fileEntry = [&](const QString &path) -> std::optional<QString> {
@@ -139,6 +152,16 @@ InspectionPackageService::Collected InspectionPackageService::_collect(qint64 in
             return *it;
         if (!isRegularFile(path))
             return std::nullopt;
+        // A row can name any file of the machine (a package from elsewhere, an edited database);
+        // only the application's own files travel.
+        if (!insideFolder(path, documentsRoot)) {
+            if (!outside.contains(path)) {
+                outside.insert(path);
+                collected.skipped.append(
+                    QStringLiteral("Niet meegenomen, want buiten de documentenmap: %1").arg(path));
+            }
+            return std::nullopt;
+        }
         const QString name =
             QStringLiteral("files/%1_%2").arg(names.size() + 1).arg(QFileInfo(path).fileName());
         names.insert(path, name);
@@ -318,10 +341,12 @@ struct ZipOutputFile
     std::vector<char> pending = std::vector<char>(size_t(kZipBufferBytes));
     qint64 used = 0;
     zip_error_t error;
+    QString failure; // why the file failed, in Dutch, while the file still knows
 
     bool write(const char *data, qint64 length)
     {
         if (file->write(data, length) != length) {
+            failure = fileErrorText(*file);
             zip_error_set(&error, ZIP_ER_WRITE, 0);
             return false;
         }
@@ -345,6 +370,7 @@ zip_int64_t zipOutputCallback(void *state, void *data, zip_uint64_t length, zip_
     case ZIP_SOURCE_BEGIN_WRITE:
         out->file = std::make_unique<QSaveFile>(out->path);
         if (!out->file->open(QIODevice::WriteOnly)) {
+            out->failure = fileErrorText(*out->file);
             out->file.reset();
             zip_error_set(&out->error, ZIP_ER_TMPOPEN, 0);
             return -1;
@@ -371,6 +397,7 @@ zip_int64_t zipOutputCallback(void *state, void *data, zip_uint64_t length, zip_
         if (offset < 0)
             return -1;
         if (!out->file->seek(offset)) {
+            out->failure = fileErrorText(*out->file);
             zip_error_set(&out->error, ZIP_ER_SEEK, 0);
             return -1;
         }
@@ -378,6 +405,8 @@ zip_int64_t zipOutputCallback(void *state, void *data, zip_uint64_t length, zip_
     }
     case ZIP_SOURCE_COMMIT_WRITE: {
         const bool written = out->flush() && out->file->commit();
+        if (!written && out->failure.isEmpty())
+            out->failure = fileErrorText(*out->file);
         out->file.reset();
         if (!written) {
             zip_error_set(&out->error, ZIP_ER_WRITE, 0);
@@ -417,6 +446,7 @@ public:
         zip_error_t error;
         zip_error_init(&error);
         auto *target = new ZipOutputFile;
+        m_out = target;
         target->path = path;
         zip_error_init(&target->error);
         zip_source_t *source = zip_source_function_create(zipOutputCallback, target, &error);
@@ -429,7 +459,8 @@ public:
             delete target;
         }
         if (!m_zip) {
-            const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+            const QString reason =
+                zipErrorText(zip_error_code_zip(&error), zip_error_code_system(&error), path);
             zip_error_fini(&error);
             throw AppException(
                 QStringLiteral("Het pakket %1 kon niet worden gemaakt (%2)").arg(path, reason));
@@ -459,7 +490,8 @@ public:
         if (!source) {
             zip_error_fini(&input->error);
             delete input;
-            const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+            const QString reason =
+                zipErrorText(zip_error_code_zip(&error), zip_error_code_system(&error), path);
             zip_error_fini(&error);
             throw AppException(QStringLiteral("Bestand %1 is onleesbaar (%2)").arg(path, reason));
         }
@@ -502,20 +534,25 @@ private:
     }
     [[noreturn]] void fail()
     {
-        throw AppException(QStringLiteral("Het pakket %1 kon niet worden geschreven (%2)")
-                               .arg(m_path, QString::fromUtf8(zip_strerror(m_zip))));
+        // The target's own failure says most; else what libzip knows (an input file, memory).
+        zip_error_t *error = zip_get_error(m_zip);
+        const QString reason = m_out && !m_out->failure.isEmpty()
+                                   ? m_out->failure
+                                   : zipErrorText(zip_error_code_zip(error), zip_error_code_system(error), m_path);
+        throw AppException(QStringLiteral("Het pakket %1 kon niet worden geschreven (%2)").arg(m_path, reason));
     }
 
     QString m_path;
     zip_t *m_zip = nullptr;
+    ZipOutputFile *m_out = nullptr; // owned by the archive's source
     std::list<QByteArray> m_buffers;
     std::vector<char> m_readBuffer = std::vector<char>(size_t(kZipBufferBytes));
 };
 
 } // namespace
 
-void InspectionPackageService::writeZip(const QString &outputPath, qint64 inspectionId,
-                                        const QStringList &extraFiles)
+QStringList InspectionPackageService::writeZip(const QString &outputPath, qint64 inspectionId,
+                                               const QStringList &extraFiles)
 {
     const Collected collected = _collect(inspectionId);
     ZipWriter writer(outputPath);
@@ -525,6 +562,7 @@ void InspectionPackageService::writeZip(const QString &outputPath, qint64 inspec
         writer.addFile(name, path, false);
     writer.addBytes(QStringLiteral("inspection.json"), collected.manifest);
     writer.close();
+    return collected.skipped;
 }
 
 // ---- Reading ----
@@ -695,11 +733,11 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
                 QFile out(target);
                 if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                     throw AppException(QStringLiteral("Bestand %1 kon niet worden geschreven (%2)")
-                                           .arg(target, out.errorString()));
+                                           .arg(target, fileErrorText(out)));
                 archive.copyExactTo(archiveName, out, maxFileBytes);
                 if (!out.flush())
                     throw AppException(QStringLiteral("Bestand %1 kon niet worden geschreven (%2)")
-                                           .arg(target, out.errorString()));
+                                           .arg(target, fileErrorText(out)));
                 out.close();
                 extracted.insert(archiveName, target);
                 return target;
@@ -868,7 +906,7 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
             throw;
         } catch (const Json::exception &e) {
             throw FormatException(
-                QStringLiteral("inspection.json is onleesbaar: %1").arg(QString::fromUtf8(e.what())));
+                QStringLiteral("inspection.json is onleesbaar: %1").arg(jsonErrorText(e)));
         }
     }
     QFile::remove(markerPath(*newInspectionId));

@@ -22,7 +22,7 @@ class ZipArchiveReader;
 // makes a new inspection with new ids and its own copies of the files, or nothing at all.
 //
 // Only file columns (names ending in "_path" or "_pad") carry files, and only regular files
-// travel; the photo list of a fire-alarm installation, kept inside its data document, travels
+// inside the documents folder travel; the photo list of a fire-alarm installation, kept inside its data document, travels
 // in the extra row member "__foto_paden". Failures throw AppException (FormatException for a
 // package that cannot be read) with the Dutch message.
 class InspectionPackageService
@@ -37,6 +37,7 @@ public:
     {
         std::vector<std::pair<QString, QString>> files; // archive name to local path, in order
         QByteArray manifest;                            // the bytes of "inspection.json"
+        QStringList skipped; // one line per file left out because it lies outside the documents folder
     };
     using IdMaps = std::map<QString, QHash<qint64, qint64>>;
 
@@ -44,7 +45,9 @@ public:
 
     // Writes the package of the inspection to outputPath. The archive is built beside the target
     // and renamed over it only when complete: on any failure an earlier file at outputPath stays.
-    void writeZip(const QString &outputPath, qint64 inspectionId, const QStringList &extraFiles = {});
+    // Only files inside the documents folder travel; a row naming a file elsewhere keeps its path
+    // as text, and the answer holds one line for each such file.
+    QStringList writeZip(const QString &outputPath, qint64 inspectionId, const QStringList &extraFiles = {});
     Collected _collect(qint64 inspectionId);
     void _addNenReferences(SqlDatabase &db, Json &rows);
 

@@ -4,6 +4,7 @@
 #include "services/xls_biff_decoder.h"
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,7 +158,7 @@ int MeasurementImportService::importFile(const QString &path, qint64 inspectionI
     const QFileInfo info(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1").arg(file.errorString()));
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: %1").arg(fileErrorText(file)));
     const QByteArray bytes = file.readAll();
     file.close();
     const QString suffix = info.suffix();

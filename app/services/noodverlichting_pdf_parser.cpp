@@ -2,6 +2,7 @@
 
 #include "services/pdf_content_interpreter.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -305,7 +306,7 @@ NoodverlichtingPdfReport NoodverlichtingPdfParser::parseFile(const QString &path
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FormatException(
-            QStringLiteral("Het bestand kan niet worden gelezen: %1").arg(file.errorString()));
+            QStringLiteral("Het bestand kan niet worden gelezen: %1").arg(fileErrorText(file)));
     if (file.size() > maxFileBytes)
         throw FormatException(QStringLiteral("Het bestand is te groot voor een testrapport."));
     return parse(file.readAll());

@@ -3,6 +3,7 @@
 #include "services/pdf_export_service.h"
 
 #include "models/pdf_layout_def.h"
+#include "utils/web_domain.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -320,16 +321,21 @@ pdf::BlockPtr PdfExportService::_classificationSubTitle(const QString &code, con
 
 QString PdfExportService::_herstelLink(const QString &webDomein, const QString &token)
 {
-    return QStringLiteral("https://") + webDomein + QStringLiteral("/herstel?token=") +
-           QString::fromLatin1(QUrl::toPercentEncoding(token));
+    // The domain as stored may still carry a pasted scheme, blanks or slashes.
+    return QStringLiteral("https://") + normaliseWebDomain(webDomein).value_or(QString()) +
+           QStringLiteral("/herstel?token=") + QString::fromLatin1(QUrl::toPercentEncoding(token));
 }
 
 pdf::BlockPtr PdfExportService::_herstelQrCode(const std::optional<QString> &webDomein,
                                                const std::optional<QString> &token) const
 {
-    if (!webDomein || webDomein->isEmpty() || !token || token->isEmpty())
+    if (!webDomein || !token || token->isEmpty())
         return pdf::spacer(0);
-    return std::make_shared<pdf::Qr>(_herstelLink(*webDomein, *token), kQrMaat, pdf::QrLevel::low);
+    // A value that is no host name would print a dead link: no code at all.
+    const std::optional<QString> host = normaliseWebDomain(*webDomein);
+    if (!host || host->isEmpty())
+        return pdf::spacer(0);
+    return std::make_shared<pdf::Qr>(_herstelLink(*host, *token), kQrMaat, pdf::QrLevel::low);
 }
 
 QString PdfExportService::_defectLocationDashed(const Defect &defect)
@@ -411,7 +417,8 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
     const double inhoudHoogte =
         pdf::kA4Height - frame.margins.top() - frame.margins.bottom() - kopHoogte - voetHoogte;
     const bool vrij = opmaak.isVrij(QStringLiteral("constatering"));
-    const bool qrMogelijk = webDomein && !webDomein->isEmpty();
+    const std::optional<QString> host = webDomein ? normaliseWebDomain(*webDomein) : std::nullopt;
+    const bool qrMogelijk = host && !host->isEmpty();
 
     const auto alle = [&](const Defect &d) {
         const auto it = annotaties.find(*d.id());

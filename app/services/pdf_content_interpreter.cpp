@@ -1,9 +1,8 @@
 #include "services/pdf_content_interpreter.h"
 
+#include "services/jpeg_encoder.h"
 #include "utils/errors.h"
 
-#include <QBuffer>
-#include <QImage>
 
 #include <cmath>
 #include <deque>
@@ -110,14 +109,7 @@ std::optional<QByteArray> _PdfImage::convert()
     const qint64 rowBytes = w * channels;
     if (qint64(data.size()) < rowBytes * h)
         return std::nullopt;
-    const QImage view(reinterpret_cast<const uchar *>(data.constData()), int(w), int(h), qsizetype(rowBytes),
-                      channels == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (view.isNull() || !view.save(&buffer, "JPEG", 90))
-        return std::nullopt;
-    return jpeg;
+    return encodeJpeg(reinterpret_cast<const uchar *>(data.constData()), int(w), int(h), channels, 90);
 }
 
 std::vector<_Event> _ContentInterpreter::runPage(const _PdfDict &page)

@@ -1,8 +1,10 @@
 #include "services/pdf_layout.h"
 
 #include "services/pdf_fonts.h"
+#include "utils/library_errors.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -669,18 +671,37 @@ QImage decodeOnce(const QByteArray &bytes, const char *format)
         recent.pop_back();
     return decoded;
 }
-} // namespace
 
-std::shared_ptr<Image> Image::fromBytes(const QByteArray &bytes, Fit fit, Size size)
+// PNG or JPEG bytes decoded; a null image for anything else.
+QImage decodeLogoBytes(const QByteArray &bytes)
 {
     QImage decoded;
     const bool png = bytes.startsWith("\x89PNG");
     const bool jpeg = bytes.startsWith("\xFF\xD8");
     if (png || jpeg)
         decoded = decodeOnce(bytes, png ? "PNG" : "JPEG");
+    return decoded;
+}
+} // namespace
+
+std::shared_ptr<Image> Image::fromBytes(const QByteArray &bytes, Fit fit, Size size)
+{
+    const QImage decoded = decodeLogoBytes(bytes);
     if (decoded.isNull())
         throw ReportException(imageError(QString()));
     return fromImage(decoded, fit, size);
+}
+
+QByteArray readLogo(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportException(
+            QStringLiteral("Bestand kan niet worden gelezen: %1").arg(QFileInfo(path).fileName()));
+    const QByteArray bytes = file.readAll();
+    if (decodeLogoBytes(bytes).isNull())
+        throw ReportException(imageError(path));
+    return bytes;
 }
 
 double Image::measure(double width)
@@ -1267,7 +1288,7 @@ void Document::write(const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw ReportException(
-            QStringLiteral("Het PDF-bestand kan niet worden geschreven: %1").arg(file.errorString()));
+            QStringLiteral("Het PDF-bestand kan niet worden geschreven: %1").arg(fileErrorText(file)));
 }
 
 } // namespace pdf

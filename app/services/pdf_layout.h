@@ -365,6 +365,10 @@ private:
 // scaled while decoding. A null image when the file is no readable image.
 QImage loadPhoto(const QString &path, const QSize &maxPixels);
 
+// The bytes of a logo file, checked to be a picture that Image::fromBytes takes. A file that
+// cannot be opened, or holds no PNG or JPEG picture, throws ReportException naming the file.
+QByteArray readLogo(const QString &path);
+
 // QR error-correction levels.
 enum class QrLevel { low, medium, quartile, high };
 

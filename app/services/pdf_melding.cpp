@@ -40,15 +40,6 @@ bool bestaat(const std::optional<QString> &pad)
     return pad && !pad->isEmpty() && QFileInfo::exists(*pad);
 }
 
-QByteArray leesBestand(const QString &pad)
-{
-    QFile bestand(pad);
-    if (!bestand.open(QIODevice::ReadOnly))
-        throw pdf::ReportException(
-            QStringLiteral("Bestand kan niet worden gelezen: %1").arg(QFileInfo(pad).fileName()));
-    return bestand.readAll();
-}
-
 // A box with a 1 pt grey border and the given inner space.
 pdf::BlockPtr kader(pdf::BlockPtr inhoud, QMarginsF binnen, std::optional<double> hoogte,
                     QColor achtergrond = Qt::transparent)
@@ -361,7 +352,7 @@ std::vector<pdf::BlockPtr> PdfExportService::_buildMeldingGevaarlijkeSituatiePag
               installatieverantwoordelijkeTelefoon,
               opmerkingen};
     if (companyDetails && bestaat(companyDetails->logoPath()))
-        m.logo = leesBestand(*companyDetails->logoPath());
+        m.logo = pdf::readLogo(*companyDetails->logoPath());
 
     const QColor kleur = QColor::fromRgba(opmaak.meldingKleur());
     const auto pagina = [&](pdf::BlockPtr inhoud, bool vrij) {

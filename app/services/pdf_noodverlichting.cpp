@@ -65,15 +65,6 @@ bool fotoBestaat(const std::optional<QString> &pad)
     return pad && !pad->isEmpty() && QFileInfo::exists(*pad);
 }
 
-QByteArray leesLogo(const QString &pad)
-{
-    QFile file(pad);
-    if (!file.open(QIODevice::ReadOnly))
-        throw pdf::ReportException(
-            QStringLiteral("Bestand kan niet worden gelezen: %1").arg(QFileInfo(pad).fileName()));
-    return file.readAll();
-}
-
 constexpr double kLabelBreedte = 140;
 
 } // namespace
@@ -325,7 +316,7 @@ QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const No
     }
     if (data.companyDetails && data.companyDetails->logoPath() &&
         !data.companyDetails->logoPath()->isEmpty() && QFileInfo::exists(*data.companyDetails->logoPath()))
-        data.logo = leesLogo(*data.companyDetails->logoPath());
+        data.logo = pdf::readLogo(*data.companyDetails->logoPath());
 
     pdf::Document doc;
     // 2.–4. The opening sections of the full report.

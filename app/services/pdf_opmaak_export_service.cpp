@@ -9,6 +9,7 @@
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
 #include "utils/hex_kleur.h"
+#include "utils/library_errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -354,7 +355,7 @@ QString PdfOpmaakExportService::generateExcel()
             .filePath(QStringLiteral("pdf_opmaak_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + file.errorString());
+        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + fileErrorText(file));
     return path;
 }
 

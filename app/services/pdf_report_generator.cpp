@@ -152,7 +152,7 @@ QString PdfExportService::generatePdf(qint64 inspectionId, bool markeerGeexporte
     pdf::Document doc;
     if (data.companyDetails && data.companyDetails->logoPath() &&
         !data.companyDetails->logoPath()->isEmpty() && QFileInfo::exists(*data.companyDetails->logoPath()))
-        data.logo = readFile(*data.companyDetails->logoPath());
+        data.logo = pdf::readLogo(*data.companyDetails->logoPath());
 
     for (const QString &sectie : opmaak.volgorde()) {
         if (!opmaak.toont(sectie))

@@ -4,6 +4,7 @@
 
 #include "services/pdf_rapport_data.h"
 #include "utils/schets_geometrie.h"
+#include "utils/library_errors.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -69,7 +70,7 @@ QImage tekeningBeeld(const QByteArray &bytes, const QString &naam)
     const QImage image = reader.read();
     if (image.isNull())
         throw pdf::ReportException(
-            QStringLiteral("Tekening \"%1\" kan niet worden gelezen: %2").arg(naam, reader.errorString()));
+            QStringLiteral("Tekening \"%1\" kan niet worden gelezen: %2").arg(naam, imageReaderErrorText(reader)));
     return image;
 }
 

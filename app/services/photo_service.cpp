@@ -6,6 +6,7 @@
 #include "utils/errors.h"
 #include "utils/file_names.h"
 #include "utils/timestamp.h"
+#include "utils/library_errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,6 +55,13 @@ QString partFilePath(const QString &target)
 
 // Copies the bytes into a fresh partial file next to the target, flushed to the disk, and answers
 // its path. The kernel copies the bytes (copy_file_range), which matters for large photos.
+// The reason of a failed copy to the part file, without its "Kopiëren van … mislukt: " lead.
+QString reasonAfter(const QString &message, const QString &source, const QString &part)
+{
+    const QString lead = QStringLiteral("Kopiëren van %1 naar %2 mislukt: ").arg(source, part);
+    return message.startsWith(lead) ? message.mid(lead.size()) : message;
+}
+
 QString copyToPartFile(const QString &source, const QString &target)
 {
     const QString part = partFilePath(target);
@@ -61,7 +69,7 @@ QString copyToPartFile(const QString &source, const QString &target)
         copyToNewFileFlushed(source, part);
     } catch (const AppException &e) {
         throw AppException(QStringLiteral("Kopiëren van %1 naar %2 mislukt: %3")
-                               .arg(source, target, e.message().section(QStringLiteral(": "), -1)));
+                               .arg(source, target, reasonAfter(e.message(), source, part)));
     }
     return part;
 }
@@ -76,8 +84,9 @@ bool renameWithoutReplacing(const QString &from, const QString &to, QString *err
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) {
+        const int failure = errno;
         if (errorText)
-            *errorText = QString::fromLocal8Bit(std::strerror(errno));
+            *errorText = systemErrorText(failure, QFileInfo(to).absolutePath());
         return false;
     }
 #endif
@@ -86,8 +95,9 @@ bool renameWithoutReplacing(const QString &from, const QString &to, QString *err
         ::unlink(source.constData());
         return true;
     }
+    const int failure = errno;
     if (errorText)
-        *errorText = QString::fromLocal8Bit(std::strerror(errno));
+        *errorText = systemErrorText(failure, QFileInfo(to).absolutePath());
     return false;
 }
 
@@ -251,7 +261,7 @@ QString PhotoService::saveBytesAsPhoto(const QByteArray &bytes, std::optional<qi
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw AppException(
-            QStringLiteral("Foto kan niet worden opgeslagen in %1: %2").arg(target, file.errorString()));
+            QStringLiteral("Foto kan niet worden opgeslagen in %1: %2").arg(target, fileErrorText(file)));
     // The file's data is flushed by the commit; its name in the folder is flushed here.
     flushFolder(folder);
     return target;

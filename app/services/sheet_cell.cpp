@@ -3,6 +3,7 @@
 #include "utils/errors.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 QString SheetCell::textValue() const
@@ -65,26 +66,46 @@ QString SheetCell::toText() const
     return QString();
 }
 
-void SheetRowsBuilder::spend(qint64 count)
-{
-    m_budget += count;
-    if (m_budget > maxCells)
-        throw FormatException(QStringLiteral("Werkmap te groot: meer dan %1 cellen")
-                                  .arg(QLocale(QLocale::Dutch).toString(maxCells)));
-}
-
 void SheetRowsBuilder::set(int row, int column, SheetCell cell)
 {
     if (row < 0 || column < 0)
         return;
-    if (row >= m_rows.size()) {
-        spend(row + 1 - m_rows.size());
-        m_rows.resize(row + 1);
+    const qint64 rows = std::max<qint64>(m_rows.size(), qint64(row) + 1);
+    const qint64 columns = std::max<qint64>(m_columns, qint64(column) + 1);
+    if (rows * columns != m_spent) {
+        // The grid only grows: what it adds is charged before anything is allocated.
+        const qint64 grid = rows * columns;
+        if (m_budget + (grid - m_spent) > maxCells)
+            throw FormatException(QStringLiteral("Werkmap te groot: meer dan %1 cellen")
+                                      .arg(QLocale(QLocale::Dutch).toString(maxCells)));
+        m_budget += grid - m_spent;
+        m_spent = grid;
+        m_columns = int(columns);
     }
+    if (row >= m_rows.size())
+        m_rows.resize(row + 1);
     SheetRow &cells = m_rows[row];
-    if (column >= cells.size()) {
-        spend(column + 1 - cells.size());
+    if (column == cells.size()) {
+        // Cells mostly come in column order: appended, without an empty cell first.
+        if (cells.isEmpty())
+            cells.reserve(m_columns); // most rows are as wide as the rows before
+        cells.append(std::move(cell));
+        return;
+    }
+    if (column > cells.size()) {
+        if (cells.isEmpty())
+            cells.reserve(m_columns);
         cells.resize(column + 1);
     }
     cells[column] = std::move(cell);
+}
+
+QList<SheetRow> SheetRowsBuilder::take()
+{
+    for (SheetRow &cells : m_rows)
+        if (cells.size() < m_columns)
+            cells.resize(m_columns);
+    m_spent = 0;
+    m_columns = 0;
+    return std::move(m_rows);
 }

@@ -46,26 +46,29 @@ private:
     Value m_value;
 };
 
-// A row holds its cells from column 0 up to its last cell; a cell beyond the row's end is empty.
+// A row holds its cells from column 0 on. The rows of one sheet all have the same number of
+// cells, up to the highest used column of the sheet; a cell without a value is empty.
 using SheetRow = QList<SheetCell>;
 
 // Fills the rows of a sheet cell by cell while reading a file, and bounds what a file can make
-// the reader allocate: every row and every cell up to the last of its row counts against one
-// budget shared by all sheets of the workbook.
+// the reader allocate: the sheet's whole grid (highest used row by highest used column) counts
+// against one budget shared by all sheets of the workbook.
 class SheetRowsBuilder
 {
 public:
-    // Cells (and rows) one workbook may occupy.
+    // Cells one workbook may occupy, the empty cells of its padded rows included.
     static constexpr qint64 maxCells = 5'000'000;
 
     explicit SheetRowsBuilder(qint64 &budget) : m_budget(budget) {}
     // Puts a cell at a 0-based position, replacing what was there. Throws FormatException when
-    // the workbook goes over its budget.
+    // the workbook's grids go over the budget.
     void set(int row, int column, SheetCell cell);
-    QList<SheetRow> take() { return std::move(m_rows); }
+    // The rows of the sheet, each padded with empty cells to the width of the sheet.
+    QList<SheetRow> take();
 
 private:
-    void spend(qint64 count);
     qint64 &m_budget;
+    qint64 m_spent = 0; // rows * columns of this sheet, already counted in the budget
+    int m_columns = 0;
     QList<SheetRow> m_rows;
 };

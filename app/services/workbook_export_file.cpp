@@ -1,6 +1,7 @@
 #include "services/workbook_export_file.h"
 
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +15,6 @@ QString writeWorkbookExport(const QByteArray &bytes, const QString &folder, cons
         QStringLiteral("%1_%2.xlsx").arg(stem).arg(QDateTime::currentMSecsSinceEpoch()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + file.errorString());
+        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + fileErrorText(file));
     return path;
 }

@@ -1,6 +1,7 @@
 #include "services/workbook_import_sheet.h"
 
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QFile>
 
@@ -23,7 +24,7 @@ XlsxWorkbook WorkbookImportSheet::readWorkbook(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: ") + file.errorString());
+        throw AppException(QStringLiteral("Bestand kan niet worden gelezen: ") + fileErrorText(file));
     if (file.size() > kMaxFileBytes)
         throw FormatException(QStringLiteral("Bestand is te groot"));
     const QByteArray bytes = file.read(kMaxFileBytes + 1);

@@ -42,7 +42,7 @@ struct DirEntry
 
 // The compound file: sectors, the FAT, the mini FAT, the directory and the mini stream. Every chain
 // ends at the first sector it has already visited, and no chain, FAT or mini FAT grows beyond the
-// sectors the file really holds.
+// sectors the file really holds. The file's bytes must outlive it and the streams read from it.
 class CfbFile
 {
 public:
@@ -174,20 +174,39 @@ CfbFile::CfbFile(const QByteArray &bytes)
 
 QByteArray CfbFile::readChain(quint32 start, std::optional<qint64> knownSize) const
 {
-    QByteArray out;
     const bool cut = knownSize && *knownSize >= 0;
     std::vector<bool> visited(m_sectorCount, false);
+    // Writers usually store a stream in consecutive sectors: then it is one slice of the file's
+    // bytes, and nothing is copied until it has to be.
+    std::vector<std::pair<quint32, quint32>> runs; // first sector, number of sectors
+    quint64 length = 0;
     quint32 sector = start;
     while (sector != endOfChain && sector != freeSector && inFile(sector) && sector < m_fat.size() &&
            !visited[sector]) {
-        if (cut && out.size() >= *knownSize)
+        if (cut && qint64(length) >= *knownSize)
             break; // the rest would be cut off anyway
         visited[sector] = true;
-        out.append(reinterpret_cast<const char *>(sectorData(sector)), m_sectorSize);
+        if (!runs.empty() && runs.back().first + runs.back().second == sector)
+            ++runs.back().second;
+        else
+            runs.emplace_back(sector, 1);
+        length += m_sectorSize;
         sector = m_fat[sector];
     }
-    if (cut && *knownSize < out.size())
-        out.truncate(qsizetype(*knownSize));
+    if (cut && quint64(*knownSize) < length)
+        length = quint64(*knownSize);
+    // One run: a view of the file's bytes, which outlive every stream read from them.
+    if (runs.size() == 1)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(sectorData(runs.front().first)),
+                                       qsizetype(length));
+    QByteArray out;
+    out.reserve(qsizetype(length));
+    for (const auto &[first, count] : runs) {
+        const quint64 bytes = std::min<quint64>(quint64(count) * m_sectorSize, length - quint64(out.size()));
+        out.append(reinterpret_cast<const char *>(sectorData(first)), qsizetype(bytes));
+        if (quint64(out.size()) >= length)
+            break;
+    }
     return out;
 }
 
@@ -232,12 +251,13 @@ constexpr quint16 recNumber = 0x0203;
 constexpr quint16 recRk = 0x027E;
 constexpr quint16 recMulRk = 0x00BD;
 
+// 16 bytes: a workbook holds a record per cell.
 struct BiffRecord
 {
-    quint16 type;
-    qsizetype offset;
     const uchar *data;
-    qsizetype size;
+    quint32 offset;
+    quint16 type;
+    quint16 size;
 
     void need(qsizetype bytes) const
     {
@@ -381,13 +401,14 @@ public:
     {
         const auto *data = reinterpret_cast<const uchar *>(m_stream.constData());
         const qsizetype size = m_stream.size();
+        m_records.reserve(size_t(size / 12)); // cell records are 10 to 18 bytes long
         qsizetype offset = 0;
         while (offset + 4 <= size) {
             const quint16 type = u16(data + offset);
             const quint16 length = u16(data + offset + 2);
-            if (offset + 4 + length > size)
+            if (offset + 4 + length > size || offset > qsizetype(0xFFFFFFFFu))
                 break;
-            m_records.push_back({type, offset, data + offset + 4, length});
+            m_records.push_back({data + offset + 4, quint32(offset), type, length});
             offset += 4 + length;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "services/zip_archive_reader.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QDir>
 #include <QHash>
@@ -55,7 +56,7 @@ public:
         if (token == QXmlStreamReader::DTD)
             fail(QStringLiteral("%1 bevat een DTD").arg(m_part));
         if (token == QXmlStreamReader::Invalid)
-            fail(QStringLiteral("onleesbare XML in %1 (%2)").arg(m_part, m_xml.errorString()));
+            fail(QStringLiteral("onleesbare XML in %1: %2").arg(m_part, xmlErrorText(m_xml)));
         return token != QXmlStreamReader::EndDocument;
     }
     bool isStart(QStringView name) const { return m_xml.isStartElement() && m_xml.name() == name; }

@@ -1,6 +1,7 @@
 #include "services/xlsx_workbook.h"
 
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -117,10 +118,38 @@ constexpr int maxTextLength = 32767;
 constexpr qint64 maxRows = 1'048'576;
 constexpr qint64 maxColumns = 16'384;
 
+// The writer library's error in Dutch (its own texts are English).
+QString writerErrorText(lxw_error error)
+{
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("onvoldoende geheugen");
+    case LXW_ERROR_CREATING_XLSX_FILE: return QStringLiteral("het bestand kan niet worden gemaakt");
+    case LXW_ERROR_CREATING_TMPFILE: return QStringLiteral("een tijdelijk bestand kan niet worden gemaakt");
+    case LXW_ERROR_READING_TMPFILE: return QStringLiteral("een tijdelijk bestand kan niet worden gelezen");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: return QStringLiteral("het ZIP-deel van de werkmap kan niet worden geschreven");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED: return QStringLiteral("een bladnaam mag hoogstens 31 tekens hebben");
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+        return QStringLiteral("een bladnaam mag geen van de tekens [ ] : * ? / \\ bevatten");
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+        return QStringLiteral("een bladnaam mag niet met een apostrof beginnen of eindigen");
+    case LXW_ERROR_SHEETNAME_ALREADY_USED: return QStringLiteral("de bladnaam komt al voor");
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return QStringLiteral("een tekst is te lang");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: return QStringLiteral("een cel ligt buiten het blad");
+    default: return QStringLiteral("fout %1 van de werkmapschrijver").arg(int(error));
+    }
+}
+
 [[noreturn]] void writeFailure(const QString &what, lxw_error error)
 {
-    throw FormatException(QStringLiteral("Werkmap kon niet worden geschreven: %1 (%2)")
-                              .arg(what, QString::fromUtf8(lxw_strerror(error))));
+    throw FormatException(QStringLiteral("Werkmap kon niet worden geschreven: %1 (%2)").arg(what, writerErrorText(error)));
 }
 
 // Readers turn _xHHHH_ into the character HHHH; a text that holds such a sequence itself gets its
@@ -198,7 +227,7 @@ QByteArray XlsxWorkbook::encode() const
         const lxw_error nameError = workbook_validate_sheet_name(writer.workbook, name.constData());
         if (nameError != LXW_NO_ERROR)
             throw FormatException(QStringLiteral("Ongeldige bladnaam \"%1\" (%2)")
-                                      .arg(sheet.name(), QString::fromUtf8(lxw_strerror(nameError))));
+                                      .arg(sheet.name(), writerErrorText(nameError)));
         lxw_worksheet *worksheet = workbook_add_worksheet(writer.workbook, name.constData());
         if (!worksheet)
             throw FormatException(QStringLiteral("Ongeldige bladnaam \"%1\"").arg(sheet.name()));
@@ -218,7 +247,7 @@ QByteArray XlsxWorkbook::encode() const
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FormatException(
-            QStringLiteral("Werkmap kon niet worden geschreven: %1").arg(file.errorString()));
+            QStringLiteral("Werkmap kon niet worden geschreven: %1").arg(fileErrorText(file)));
     QByteArray bytes = file.readAll();
     if (bytes.isEmpty())
         throw FormatException(QStringLiteral("Werkmap kon niet worden geschreven: leeg bestand"));

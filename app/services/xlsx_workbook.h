@@ -8,8 +8,9 @@
 
 #include <deque>
 
-// One sheet of an .xlsx workbook: a name and its rows. Row 0 is the sheet's first row; each row
-// runs from column 0 to its last cell, and every cell beyond a row's end reads as empty.
+// One sheet of an .xlsx workbook: a name and its rows. Row 0 is the sheet's first row. A decoded
+// sheet gives every row the same number of cells, column 0 to the highest used column; a sheet
+// built for writing may have rows of any length. Every cell beyond a row's end reads as empty.
 class XlsxSheet
 {
 public:

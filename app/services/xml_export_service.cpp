@@ -10,6 +10,7 @@
 #include "services/database_service.h"
 #include "services/photo_service.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -212,7 +213,7 @@ QString XmlExportService::exportInspection(qint64 inspectionId)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit())
         throw AppException(
-            QStringLiteral("XML-export kon niet worden geschreven: %1").arg(file.errorString()));
+            QStringLiteral("XML-export kon niet worden geschreven: %1").arg(fileErrorText(file)));
     m_database.updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return path;
 }

@@ -10,6 +10,7 @@
 #include "services/inspection_package_service.h"
 #include "services/zip_archive_reader.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -79,9 +80,7 @@ std::unique_ptr<XmlElement> XmlImportService::_parse(const QString &document)
         }
     }
     if (reader.hasError())
-        throw FormatException(QStringLiteral("XML-bestand is ongeldig: %1 (regel %2)")
-                                  .arg(reader.errorString())
-                                  .arg(reader.lineNumber()));
+        throw FormatException(QStringLiteral("XML-bestand is ongeldig: %1").arg(xmlErrorText(reader)));
     if (!root)
         throw FormatException(QStringLiteral("XML-bestand is ongeldig: geen element"));
     return root;

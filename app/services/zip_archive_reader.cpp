@@ -1,11 +1,20 @@
 #include "services/zip_archive_reader.h"
 
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QIODevice>
 
 #include <zip.h>
+
+namespace {
+QString zipText(zip_error_t *error)
+{
+    return zipErrorText(zip_error_code_zip(error), zip_error_code_system(error));
+}
+} // namespace
 
 ZipArchiveReader::ZipArchiveReader(const QByteArray &bytes) : m_bytes(bytes)
 {
@@ -63,7 +72,7 @@ std::unique_ptr<ZipArchiveReader> ZipArchiveReader::openFile(const QString &path
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw AppException(
-                QStringLiteral("Bestand %1 kan niet worden gelezen: %2").arg(path, file.errorString()));
+                QStringLiteral("Bestand %1 kan niet worden gelezen: %2").arg(path, fileErrorText(file)));
         // libzip takes an empty file for an empty archive; it is no archive at all.
         if (file.size() == 0)
             throw FormatException(QStringLiteral("Geen geldig ZIP-archief"));
@@ -71,9 +80,13 @@ std::unique_ptr<ZipArchiveReader> ZipArchiveReader::openFile(const QString &path
     std::unique_ptr<ZipArchiveReader> reader(new ZipArchiveReader());
     int error = 0;
     reader->m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    // libzip's reason is English and says nothing more to the user than this.
-    if (!reader->m_archive)
-        throw FormatException(QStringLiteral("Geen geldig ZIP-archief"));
+    if (!reader->m_archive) {
+        zip_error_t detail;
+        zip_error_init_with_code(&detail, error);
+        const QString reason = zipErrorText(zip_error_code_zip(&detail), zip_error_code_system(&detail), path);
+        zip_error_fini(&detail);
+        throw FormatException(QStringLiteral("Geen geldig ZIP-archief (%1)").arg(reason));
+    }
     return reader;
 }
 
@@ -102,7 +115,10 @@ void ZipArchiveReader::copyExactTo(const QString &name, QIODevice &out, qint64 m
     streamIndex(locateExact(name), name, maxSize, [&](const char *data, qint64 n) {
         if (out.write(data, n) != n)
             throw AppException(
-                QStringLiteral("Bestand %1 kon niet worden geschreven (%2)").arg(name, out.errorString()));
+                QStringLiteral("Bestand %1 kon niet worden geschreven (%2)")
+                    .arg(name, qobject_cast<QFileDevice *>(&out)
+                                   ? fileErrorText(*qobject_cast<QFileDevice *>(&out))
+                                   : fileErrorText(QString(), out.errorString())));
     });
 }
 
@@ -125,7 +141,7 @@ void ZipArchiveReader::streamIndex(qint64 index, const QString &name, qint64 max
     zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
     if (!file)
         throw FormatException(QStringLiteral("Onderdeel %1 van het ZIP-archief is onleesbaar (%2)")
-                                  .arg(name, QString::fromUtf8(zip_strerror(m_archive))));
+                                  .arg(name, zipText(zip_get_error(m_archive))));
     // The size in the directory is only a hint: the data itself decides, up to the limit.
     struct Closer
     {
@@ -138,7 +154,7 @@ void ZipArchiveReader::streamIndex(qint64 index, const QString &name, qint64 max
         const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
         if (n < 0)
             throw FormatException(QStringLiteral("Onderdeel %1 van het ZIP-archief is onleesbaar (%2)")
-                                      .arg(name, QString::fromUtf8(zip_file_strerror(file))));
+                                      .arg(name, zipText(zip_file_get_error(file))));
         if (n == 0)
             break;
         if (total + n > maxSize)

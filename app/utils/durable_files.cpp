@@ -1,6 +1,7 @@
 #include "utils/durable_files.h"
 
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,9 +21,10 @@
 
 namespace {
 
-QString systemError(int error)
+// The system's error in Dutch; a full disk names the folder of the file written.
+QString systemError(int error, const QString &written = QString())
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return systemErrorText(error, written.isEmpty() ? QString() : QFileInfo(written).absolutePath());
 }
 
 // A descriptor closed when it goes out of scope.
@@ -43,7 +45,7 @@ int openOrThrow(const QString &path, int flags, mode_t mode, const QString &what
         fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, mode);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        throw AppException(what.arg(path, systemError(errno)));
+        throw AppException(what.arg(path, systemError(errno, path)));
     return fd;
 }
 
@@ -53,7 +55,7 @@ void syncOrThrow(int fd, const QString &path, bool dataOnly)
     // A folder on a file system that cannot flush one (some network mounts) has nothing to lose.
     if (result != 0 && !(errno == EINVAL && !dataOnly))
         throw AppException(QStringLiteral("Bestand %1 kon niet naar de schijf worden geschreven: %2")
-                               .arg(path, systemError(errno)));
+                               .arg(path, systemError(errno, path)));
 }
 
 // Copies everything from in to out; answers false with errno set on failure.
@@ -174,21 +176,21 @@ void copyToNewFileFlushed(const QString &source, const QString &target)
         Descriptor in;
         in.fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
         if (in.fd < 0)
-            throw AppException(failed.arg(source, target, systemError(errno)));
+            throw AppException(failed.arg(source, target, systemError(errno, target)));
         struct stat st;
         if (::fstat(in.fd, &st) != 0)
-            throw AppException(failed.arg(source, target, systemError(errno)));
+            throw AppException(failed.arg(source, target, systemError(errno, target)));
         Descriptor out;
         out.fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                         st.st_mode & 0666);
         if (out.fd < 0)
-            throw AppException(failed.arg(source, target, systemError(errno)));
+            throw AppException(failed.arg(source, target, systemError(errno, target)));
         if (!copyContents(in.fd, out.fd, st.st_size) || ::fdatasync(out.fd) != 0)
             error = errno;
     }
     if (error != 0) {
         QFile::remove(target);
-        throw AppException(failed.arg(source, target, systemError(error)));
+        throw AppException(failed.arg(source, target, systemError(error, target)));
     }
 }
 

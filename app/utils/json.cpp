@@ -1,6 +1,7 @@
 #include "utils/json.h"
 
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ Json jsonDecode(const QString &text)
         throw FormatException(
             QStringLiteral("Ongeldige JSON: meer dan %1 niveaus genest").arg(kJsonMaxDepth));
     } catch (const Json::exception &e) {
-        throw FormatException(QStringLiteral("Ongeldige JSON: %1").arg(QString::fromUtf8(e.what())));
+        throw FormatException(QStringLiteral("Ongeldige JSON: %1").arg(jsonErrorText(e)));
     }
 }
 

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -201,6 +202,55 @@ TEST(CompanyDetailsPageTest, FirstOpeningCreatesTheRowAndEveryKeystrokeSaves)
     EXPECT_EQ(f.page->field("postalCode")->text(), "1234 AB");
     EXPECT_EQ(f.page->field("herstelFirebaseProjectId")->text(), "  volt-herstel  ");
     pagetest::screenshot(&f.navigator, "company_details_page");
+}
+
+// The web-form host as users paste it: stored as the report's links need it, shown so once the
+// field is left; a text that is no host name stays as typed and gets a message.
+TEST(CompanyDetailsPageTest, APastedWebDomainIsStoredAsTheLinksNeedIt)
+{
+    Fixture f;
+    f.open();
+    CustomTextField *domain = f.page->field("herstelWebDomain");
+    QLabel *message = f.page->webDomainMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->isVisibleTo(f.page));
+    struct Case
+    {
+        QString pasted;
+        QString stored;
+        bool message;
+    };
+    const Case cases[] = {
+        {"https://herstel.example.nl/", "herstel.example.nl", false},
+        {"  Herstel.Example.nl:8443 ", "herstel.example.nl:8443", false},
+        {"herstel.example.nl/formulier", "herstel.example.nl/formulier", true},
+        {"geen hostnaam!", "geen hostnaam!", true},
+        {"", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        domain->lineEdit()->setFocus();
+        domain->lineEdit()->selectAll();
+        if (c.pasted.isEmpty()) {
+            QTest::keyClick(domain->lineEdit(), Qt::Key_Delete);
+        } else {
+            QApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(domain->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(f.db().getCompanyDetails()->herstelWebDomain(), c.stored);
+        EXPECT_EQ(message->isVisibleTo(f.page), c.message);
+        if (c.message) {
+            EXPECT_EQ(message->text(),
+                      "Dit is geen geldige hostnaam. Vul alleen de hostnaam in, eventueel met poort, "
+                      "bijvoorbeeld herstel.mijnbedrijf.nl of herstel.mijnbedrijf.nl:8443. "
+                      "Zolang dit niet klopt, komt er geen QR-code in het rapport.");
+            pagetest::screenshot(&f.navigator, "company_details_web_domain_message");
+        }
+        QTest::keyClick(domain->lineEdit(), Qt::Key_Return); // leaves the field as Enter does
+        EXPECT_EQ(domain->text(), c.message ? c.pasted : c.stored);
+    }
+    f.close();
+    EXPECT_EQ(f.db().getCompanyDetails()->herstelWebDomain(), "");
 }
 
 TEST(CompanyDetailsPageTest, ALogoSlotOffersReplacingNeverRemoving)

@@ -273,6 +273,11 @@ TEST(HerstelSyncService, FailureTable)
          "Ongeldige herstel-token.", [](Fixture &) { return QStringList(); }},
         {"push with a token that is no token", Op::push, p, b, "AbCdEfGhIjKlMnOpQr_-1/", none, "failed",
          "Ongeldige herstel-token.", [](Fixture &) { return QStringList(); }},
+        // 22 valid characters and a newline: the whole value must be a token, nothing is sent.
+        {"fetch with a token and a trailing newline", Op::fetch, p, b, kToken + u'\n', none, "sync",
+         "Ongeldige herstel-token.", [](Fixture &) { return QStringList(); }},
+        {"push with a token and a trailing newline", Op::push, p, b, kToken + u'\n', none, "failed",
+         "Ongeldige herstel-token.", [](Fixture &) { return QStringList(); }},
         {"push already submitted", Op::push, p, b, kToken,
          [](Fixture &f) { f.peer.documents.insert(kToken, "{}"); }, "alreadySubmitted", "",
          [create](Fixture &) { return QStringList{create}; }},

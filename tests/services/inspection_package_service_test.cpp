@@ -155,10 +155,10 @@ TEST_F(PackageTest, WriterLaysOutEntriesAndManifestInOrder)
     const qint64 insp = add("inspections", {{"created_at", "2024-01-01T00:00:00.000"},
                                             {"updated_at", "2024-01-02T00:00:00.000"},
                                             {"status", "draft"}});
-    const QString fotoA = writeFile(env.filePath("a/foto.jpg"), QByteArray(5000, 'a'));
-    const QString fotoB = writeFile(env.filePath("b/foto.jpg"), "b-bytes");
+    const QString fotoA = writeFile(env.filePath("documents/a/foto.jpg"), QByteArray(5000, 'a'));
+    const QString fotoB = writeFile(env.filePath("documents/b/foto.jpg"), "b-bytes");
     const QString planted = writeFile(env.filePath("secret.txt"), "secret");
-    const QString link = env.filePath("link.jpg");
+    const QString link = env.filePath("documents/link.jpg");
     ASSERT_TRUE(QFile::link(fotoB, link));
     // The shared photo twice, the other foto.jpg, a relative and a missing path, a link, and an
     // absolute path planted in a text column.
@@ -266,12 +266,46 @@ TEST_F(PackageTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile)
     EXPECT_THROW(packages.writeZip(zipPath, insp, {env.filePath("nope.pdf")}), AppException);
     EXPECT_EQ(readFile(zipPath), "earlier package");
     // A referenced file that vanishes while the archive is written fails at closing.
-    const QString foto = writeFile(env.filePath("f/foto.jpg"), "x");
+    const QString foto = writeFile(env.filePath("documents/f/foto.jpg"), "x");
     add("defects", {{"inspection_id", insp}, {"photo1_path", foto}});
     const QString report = writeFile(env.filePath("r.pdf"), "r");
     EXPECT_NO_THROW(packages.writeZip(zipPath, insp, {report}));
     EXPECT_EQ(entriesOf(zipPath).size(), 3u);
     EXPECT_EQ(QDir(env.filePath("exports")).entryList(QDir::Files), QStringList{"pakket.zip"});
+}
+
+// A row can name any file of the machine; only the documents folder's own files travel, and
+// each one left out gets a line in the answer.
+TEST_F(PackageTest, OnlyFilesInsideTheDocumentsFolderArePacked)
+{
+    const qint64 insp = add("inspections", {{"created_at", "x"}, {"updated_at", "x"}});
+    const QString inside = writeFile(env.filePath("documents/photos/foto.jpg"), "binnen");
+    const QString outside = writeFile(env.filePath("buiten/geheim.txt"), "geheim");
+    const QString escape = env.filePath("documents/photos/../../buiten/geheim.txt");
+    const QString system = QStringLiteral("/etc/hostname");
+    add("defects", {{"inspection_id", insp}, {"photo1_path", inside}, {"photo2_path", outside}});
+    add("defects", {{"inspection_id", insp}, {"photo1_path", escape}, {"photo2_path", outside}});
+    add("defects", {{"inspection_id", insp}, {"photo1_path", system}});
+
+    const QString zipPath = env.filePath("documents/exports/pakket.zip");
+    QDir().mkpath(QFileInfo(zipPath).absolutePath());
+    const QStringList skipped = packages.writeZip(zipPath, insp, {});
+    QStringList expected{"Niet meegenomen, want buiten de documentenmap: " + outside,
+                         "Niet meegenomen, want buiten de documentenmap: " + escape};
+    if (QFileInfo(system).isFile())
+        expected << "Niet meegenomen, want buiten de documentenmap: " + system;
+    EXPECT_EQ(skipped, expected);
+
+    QStringList names;
+    for (const EntryInfo &entry : entriesOf(zipPath))
+        names << entry.name;
+    EXPECT_EQ(names, QStringList({"files/1_foto.jpg", "inspection.json"}));
+    const Json manifest = manifestOf(zipPath);
+    const Json &defects = manifest["tables"]["defects"];
+    EXPECT_EQ(defects[0]["photo1_path"], "@file:files/1_foto.jpg");
+    EXPECT_EQ(defects[0]["photo2_path"], outside.toStdString()); // the path stays, as text
+    EXPECT_EQ(defects[1]["photo1_path"], escape.toStdString());
+    EXPECT_EQ(defects[2]["photo1_path"], system.toStdString());
 }
 
 // ---- Round trip ----
@@ -283,8 +317,8 @@ TEST_F(PackageTest, RoundTripOfEveryTableRemapsIdsAndCopiesFiles)
                                             {"status", "completed"},
                                             {"sync_status", "synced"},
                                             {"type", "nen3140"}});
-    const QString foto = writeFile(env.filePath("src/foto.jpg"), QByteArray(3000, 'f'));
-    const QString foto2 = writeFile(env.filePath("src2/foto.jpg"), "second");
+    const QString foto = writeFile(env.filePath("documents/src/foto.jpg"), QByteArray(3000, 'f'));
+    const QString foto2 = writeFile(env.filePath("documents/src2/foto.jpg"), "second");
     std::map<QString, qint64> ids{{"inspections", insp}};
     std::map<QString, QStringList> fileColumns;
     for (const InspectionTable &entry : inspectionTables()) {

@@ -251,6 +251,33 @@ TEST_F(PdfConstateringenTest, TheQrCodeOpensTheRepairFormOfItsDefect)
               QStringLiteral("https://h.nl/herstel?token=a%2Bb%2Fc%20d"));
 }
 
+// The domain as users paste it still gives a working link; a value that is no host name gives
+// no code at all rather than a dead one.
+TEST_F(PdfConstateringenTest, APastedDomainGivesAWorkingLinkAndNoHostNameGivesNoCode)
+{
+    const qint64 een = defect(QStringLiteral("Een"));
+    PdfOpmaakChanges c;
+    c.constateringenZonderFoto = 1;
+    onlyDefects(c);
+    company(QString());
+    generate(); // gives the defect its token
+    const QString token = *db.getHerstel(een)->token();
+    const QString link = QStringLiteral("https://herstel.example.nl/herstel?token=") + token;
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {QStringLiteral("https://herstel.example.nl/"), {link}},
+        {QStringLiteral("  herstel.example.nl  "), {link}},
+        {QStringLiteral("http://Herstel.Example.nl:8443//"),
+         {QStringLiteral("https://herstel.example.nl:8443/herstel?token=") + token}},
+        {QStringLiteral("herstel.example.nl/formulier"), {}},
+        {QStringLiteral("geen_host"), {}},
+    };
+    for (const auto &[domein, codes] : cases) {
+        SCOPED_TRACE(domein.toStdString());
+        company(domein);
+        EXPECT_EQ(qrCodes(render(generate(), 1, 300)), codes);
+    }
+}
+
 // Rectangles, arrows and double arrows on 4:3 and 3:4 photos and on two photos side by
 // side: sampled where the marks belong on the photo as printed.
 TEST_F(PdfConstateringenTest, AnnotationsLandOnThePhotoInTheReportColours)

@@ -7,6 +7,7 @@
 #include "services/photo_service.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
+#include "utils/errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,7 +185,13 @@ TEST_F(PdfReportGeneratorTest, AFailedReportWritesNoFileAndLeavesTheStatus)
     const QString before = status(id);
 
     PdfExportService service(&db);
-    EXPECT_THROW(service.generatePdf(id), pdf::ReportException);
+    try {
+        service.generatePdf(id);
+        ADD_FAILURE() << "no error";
+    } catch (const pdf::ReportException &e) {
+        // Like a photo or a signature, the logo that cannot be read is named.
+        EXPECT_EQ(errorText(e), QStringLiteral("Afbeelding kan niet worden gelezen (logo.png)."));
+    }
     EXPECT_EQ(status(id), before);
     EXPECT_TRUE(QDir(PhotoService::instance().getExportsDir()).entryList(QDir::Files).isEmpty());
 }

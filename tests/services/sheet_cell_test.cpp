@@ -41,22 +41,32 @@ TEST(SheetCellTest, NumbersOfBothKindsAndEmptyValuesOfOtherKinds)
     EXPECT_TRUE(SheetCell().isEmpty());
 }
 
-TEST(SheetCellTest, RowsAreRaggedAndTheBudgetIsShared)
+TEST(SheetCellTest, RowsArePaddedToTheSheetWidthAndTheGridCountsAgainstTheSharedBudget)
 {
     qint64 budget = 0;
     SheetRowsBuilder first(budget);
     first.set(0, 0, SheetCell::integer(1));
+    first.set(1, 1, SheetCell::integer(2));
     first.set(4, 2, SheetCell::integer(2));
     first.set(4, 2, SheetCell::integer(3)); // a later value replaces an earlier one
     const QList<SheetRow> rows = first.take();
     ASSERT_EQ(rows.size(), 5);
-    EXPECT_EQ(rows[0].size(), 1);
-    EXPECT_TRUE(rows[1].isEmpty());
+    for (const SheetRow &row : rows)
+        EXPECT_EQ(row.size(), 3);
+    EXPECT_EQ(rows[0], (SheetRow{SheetCell::integer(1), SheetCell(), SheetCell()}));
+    EXPECT_EQ(rows[1], (SheetRow{SheetCell(), SheetCell::integer(2), SheetCell()}));
+    EXPECT_EQ(rows[2], (SheetRow{SheetCell(), SheetCell(), SheetCell()}));
     EXPECT_EQ(rows[4], (SheetRow{SheetCell(), SheetCell(), SheetCell::integer(3)}));
-    EXPECT_EQ(budget, 5 + 1 + 3);
+    EXPECT_EQ(budget, 5 * 3);
 
+    // Two cells far apart make a grid far larger than the cells themselves.
     SheetRowsBuilder second(budget);
-    EXPECT_THROW(second.set(0, int(SheetRowsBuilder::maxCells), SheetCell::integer(1)), FormatException);
+    second.set(0, 0, SheetCell::integer(1));
+    EXPECT_THROW(second.set(1'249'997, 3, SheetCell::integer(1)), FormatException);
+    EXPECT_EQ(budget, 5 * 3 + 1);
+    second.set(1'249'995, 3, SheetCell::integer(1)); // 1,249,996 rows of 4 cells still fit
+    EXPECT_EQ(budget, 5 * 3 + 1'249'996 * 4);
+    EXPECT_THROW(second.set(0, 4, SheetCell::integer(1)), FormatException);
 }
 
 } // namespace

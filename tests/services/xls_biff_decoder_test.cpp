@@ -20,11 +20,11 @@ Json decodeJson(const QByteArray &bytes)
 // embedded chart, a BOUNDSHEET that matches no record ("Verloren" is left out), a chart sheet
 // listed without cells.
 const char *rawWorkbook = R"({
-  "Gegevens": [["Hallo", "Split tekst Ω", ""],
-               ["Inline tekst", "Inline ß ŵ"],
-               [3.25, 5.0],
+  "Gegevens": [["Hallo", "Split tekst Ω", "", null],
+               ["Inline tekst", "Inline ß ŵ", null, null],
+               [3.25, 5.0, null, null],
                [5.0, 0.05, -1.0, 1.0],
-               [null, 7.5]],
+               [null, 7.5, null, null]],
   "Tweede": [[42.0, "Tweede"]],
   "Grafiek": []
 })";
@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"raw_book_4096.xls", rawWorkbook},
                       // A workbook stream below the cut-off lives in the mini stream.
                       ReadCase{"raw_ministream.xls", R"({"Klein": [["mini", 2.5]]})"},
+                      // Cells at A1, B2 and C5 only: five rows of three cells.
+                      ReadCase{"raw_a1_b2_c5.xls", R"({"Rand": [["A1", null, null], [null, "B2", null],
+                               [null, null, null], [null, null, null], [null, null, "C5"]]})"},
                       // Chains that loop and a stream size far beyond the file: every sector is read once.
                       ReadCase{"damaged_sector_loop.xls", rawWorkbook},
                       // A DIFAT sector naming itself as the next one, with header counts of 2^32-1.
@@ -73,28 +76,29 @@ TEST(XlsBiffDecoderTest, ReadsAWorkbookOfTheUsualWriterWithoutBooleansFormulasOr
     const Json sheets = decodeJson(sheetFixture(QStringLiteral("xlwt_workbook.xls")));
     ASSERT_EQ(sheets.size(), 4u);
     EXPECT_EQ(sheets["Metingen"], Json::parse(R"([
-        ["L", "P", "Omschrijving"],
-        [1.0, 2.0, "Groep één Ω"],
+        ["L", "P", "Omschrijving", null, null],
+        [1.0, 2.0, "Groep één Ω", null, null],
         [null, 18.0, 0.35, null, -1234.5],
-        [45351.0, null, null, "L"]])"));
+        [45351.0, null, null, "L", null]])"));
     EXPECT_EQ(sheets["Leeg"], Json::array());
-    // Cells at A1 and C5: five rows, the last of three cells.
-    EXPECT_EQ(sheets["Rand"], Json::parse(R"([["A1"], [], [], [], [null, null, "C5"]])"));
+    // Cells at A1 and C5: five rows of three cells each.
+    EXPECT_EQ(sheets["Rand"], Json::parse(R"([["A1", null, null], [null, null, null], [null, null, null],
+                                              [null, null, null], [null, null, "C5"]])"));
     EXPECT_EQ(sheets.begin().key(), "Metingen");
 }
 
-TEST(XlsBiffDecoderTest, AFarAwayCellMakesOnlyTheRowsItNeeds)
+TEST(XlsBiffDecoderTest, EveryRowOfASheetReachesItsHighestUsedColumn)
 {
     const QList<XlsSheet> sheets =
         XlsBiffDecoder::decodeBytes(sheetFixture(QStringLiteral("xlwt_workbook.xls")));
     const XlsSheet &far = sheets.at(3);
     EXPECT_EQ(far.name, QStringLiteral("Ver weg"));
     ASSERT_EQ(far.rows.size(), 65536);
-    EXPECT_EQ(far.rows.first().size(), 1);
-    EXPECT_TRUE(far.rows.at(1).isEmpty());
-    ASSERT_EQ(far.rows.last().size(), 256);
+    for (const SheetRow &row : far.rows)
+        ASSERT_EQ(row.size(), 4);
+    EXPECT_EQ(far.rows.first().first(), SheetCell::real(1));
     EXPECT_EQ(far.rows.last().last(), SheetCell::text(QStringLiteral("laatste")));
-    EXPECT_TRUE(far.rows.last().first().isEmpty());
+    EXPECT_TRUE(far.rows.at(1).first().isEmpty());
 }
 
 struct FailureCase
@@ -131,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"damaged_difat_outside.xls", "Beschadigd .xls-bestand: DIFAT-sector 100000"},
         FailureCase{"damaged_short_record.xls", "Beschadigd .xls-bestand: record 0x0204"},
         FailureCase{"damaged_too_many_cells.xls", "Werkmap te groot: meer dan 5.000.000 cellen"},
+        // Two cells, but a grid of 65,536 rows by 256 columns.
+        FailureCase{"damaged_far_cell.xls", "Werkmap te groot: meer dan 5.000.000 cellen"},
         FailureCase{"damaged_nested_sheets.xls", "Beschadigd .xls-bestand: bladen overlappen elkaar"}),
     [](const auto &info) {
         std::string name = info.param.file;

@@ -47,9 +47,9 @@ TEST(XlsxWorkbookTest, ReadsAWorkbookOfTheUsualWriter)
         "Gegevens": [["Naam", "Aantal", "Waarde", "Datum", "Goed"],
                      ["Groep één Ω", 18, 0.35, 45351, true],
                      ["Tweede", -7, 1.5e-7, null, false],
-                     [],
-                     [null, "na een lege rij"]],
-        "Tweede": [[], [null, null, "alleen C2"]],
+                     [null, null, null, null, null],
+                     [null, "na een lege rij", null, null, null]],
+        "Tweede": [[null, null, null], [null, null, "alleen C2"]],
         "Leeg": []})"));
 }
 
@@ -59,12 +59,13 @@ TEST(XlsxWorkbookTest, ReadsRichInlineAndFormulaTextsAndTheNumberRule)
     // Sheets in the workbook's order, not in the order of their parts; a shared-string index beyond
     // the table gives the empty text; the phonetic run is no part of the text.
     EXPECT_EQ(workbookJson(workbook), Json::parse(R"({
-        "Eerste": [["Gewoon", "Vet en gewoon", "Regel 1\r\nRegel 2", ""],
-                   ["Inline", "Inline rijk", "Inline!", 2, "#DIV/0!"],
+        "Eerste": [["Gewoon", "Vet en gewoon", "Regel 1\r\nRegel 2", "", null, null, null, null],
+                   ["Inline", "Inline rijk", "Inline!", 2, "#DIV/0!", null, null, null],
                    [18, 18.0, 1000.0, -0.25, true, false, null, "2024-02-29"],
-                   [1, 2, null, null, 5, 6],
-                   [], [],
-                   [null, 1e20]],
+                   [1, 2, null, null, 5, 6, null, null],
+                   [null, null, null, null, null, null, null, null],
+                   [null, null, null, null, null, null, null, null],
+                   [null, 1e20, null, null, null, null, null, null]],
         "Tweede": [[1]]})"));
     const XlsxSheet *sheet = workbook.findSheet(QStringLiteral("Eerste"));
     ASSERT_NE(sheet, nullptr);
@@ -78,15 +79,20 @@ TEST(XlsxWorkbookTest, ReadsRichInlineAndFormulaTextsAndTheNumberRule)
     EXPECT_EQ(workbook.findSheet(QStringLiteral("eerste")), nullptr);
 }
 
-TEST(XlsxWorkbookTest, AFarAwayCellMakesOnlyTheRowsItNeeds)
+TEST(XlsxWorkbookTest, EveryRowOfASheetReachesItsHighestUsedColumn)
 {
-    const XlsxWorkbook workbook = XlsxWorkbook::decode(sheetFixture(QStringLiteral("raw_far_cell.xlsx")));
-    const XlsxSheet &sheet = workbook.sheets().front();
-    ASSERT_EQ(sheet.rowCount(), 1048576);
-    EXPECT_EQ(sheet.rows().first().size(), 1);
-    EXPECT_TRUE(sheet.rows().at(1).isEmpty());
-    EXPECT_EQ(sheet.rows().last().size(), 16384);
-    EXPECT_EQ(sheet.cell(1048575, 16383), SheetCell::text(QStringLiteral("laatste")));
+    XlsxWorkbook written;
+    XlsxSheet &sheet = written.sheet(QStringLiteral("Rand"));
+    sheet.appendRow({SheetCell::text(QStringLiteral("A1"))});
+    sheet.appendRow({SheetCell(), SheetCell::text(QStringLiteral("B2"))});
+    sheet.appendRow({});
+    sheet.appendRow({});
+    sheet.appendRow({SheetCell(), SheetCell(), SheetCell::text(QStringLiteral("C5"))});
+    const XlsxWorkbook read = XlsxWorkbook::decode(written.encode());
+    const XlsxSheet *rand = read.findSheet(QStringLiteral("Rand"));
+    ASSERT_NE(rand, nullptr);
+    EXPECT_EQ(sheetRowsJson(rand->rows()), Json::parse(R"([["A1", null, null], [null, "B2", null],
+        [null, null, null], [null, null, null], [null, null, "C5"]])"));
 }
 
 struct FailureCase
@@ -124,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"damaged_external_entity.xlsx",
                     "Geen geldig .xlsx-bestand: xl/sharedStrings.xml bevat een DTD"},
         FailureCase{"damaged_too_many_cells.xlsx", "Werkmap te groot: meer dan 5.000.000 cellen"},
+        // A1 and XFD1048576: two cells, but a grid of 1,048,576 rows by 16,384 columns.
+        FailureCase{"raw_far_cell.xlsx", "Werkmap te groot: meer dan 5.000.000 cellen"},
         FailureCase{"damaged_too_many_strings.xlsx",
                     "Geen geldig .xlsx-bestand: meer dan 1000000 gedeelde teksten"},
         FailureCase{"damaged_bad_reference.xlsx",
@@ -246,7 +254,7 @@ XlsxWorkbook exportLikeWorkbook()
 const char *exportLikeJson = R"({
     "Teksten": [["Sleutel", "Tekst"],
                 ["algemeen.paginanummer", "Pagina {pagina} van {totaal} – één Ω"],
-                ["leeg"],
+                ["leeg", null],
                 ["regels", "a\r\nb\tc"],
                 ["code", "_x0041_ & <b>"]],
     "Opmaak": [["Instelling", "Waarde"],
@@ -255,7 +263,7 @@ const char *exportLikeJson = R"({
                ["constateringenMetFoto", 2],
                ["klein", -0.000123],
                ["groot", 123456789012345],
-               [],
+               [null, null],
                [null, "na een gat"]]})";
 
 TEST(XlsxWorkbookTest, ANewWorkbookHoldsTheDefaultSheetAndAddsSheetsAtTheEnd)
@@ -287,7 +295,8 @@ TEST(XlsxWorkbookTest, AWrittenWorkbookReadsBackWithTheSameValuesAndNoDefaultShe
     ASSERT_TRUE(bytes.startsWith("PK"));
     const XlsxWorkbook back = XlsxWorkbook::decode(bytes);
     EXPECT_EQ(back.sheetNames(), (QStringList{QStringLiteral("Teksten"), QStringLiteral("Opmaak")}));
-    // An empty text cell is written as no cell; 18.0 comes back as the integer 18.
+    // An empty text cell is written as no cell and read back as an empty cell of its padded row;
+    // 18.0 comes back as the integer 18.
     EXPECT_EQ(workbookJson(back), Json::parse(exportLikeJson));
     EXPECT_EQ(back.findSheet(QStringLiteral("Opmaak"))->cell(1, 1).kind(), SheetCell::Kind::Integer);
 }

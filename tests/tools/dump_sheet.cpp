@@ -6,6 +6,7 @@
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
 #include "utils/json.h"
+#include "utils/library_errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,7 +57,7 @@ int main(int argc, char **argv)
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw AppException(QStringLiteral("Bestand niet leesbaar: %1").arg(file.errorString()));
+            throw AppException(QStringLiteral("Bestand niet leesbaar: %1").arg(fileErrorText(file)));
         const QByteArray bytes = file.readAll();
         const QString suffix = QFileInfo(path).suffix().toLower();
         Json out = Json::object();

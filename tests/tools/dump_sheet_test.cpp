@@ -30,8 +30,12 @@ TEST(DumpSheetTest, PrintsOneJsonObjectOfSheetsInWorkbookOrder)
         {QStringLiteral("openpyxl_workbook.xlsx"),
          QStringLiteral(
              "{\"Gegevens\":[[\"Naam\",\"Aantal\",\"Waarde\",\"Datum\",\"Goed\"],"
-             "[\"Groep één Ω\",18,0.35,45351,true],[\"Tweede\",-7,1.5e-07,null,false],[],"
-             "[null,\"na een lege rij\"]],\"Tweede\":[[],[null,null,\"alleen C2\"]],\"Leeg\":[]}\n")},
+             "[\"Groep één Ω\",18,0.35,45351,true],[\"Tweede\",-7,1.5e-07,null,false],"
+             "[null,null,null,null,null],[null,\"na een lege rij\",null,null,null]],"
+             "\"Tweede\":[[null,null,null],[null,null,\"alleen C2\"]],\"Leeg\":[]}\n")},
+        {QStringLiteral("raw_a1_b2_c5.xls"),
+         QStringLiteral("{\"Rand\":[[\"A1\",null,null],[null,\"B2\",null],[null,null,null],"
+                        "[null,null,null],[null,null,\"C5\"]]}\n")},
     };
     for (const auto &[file, json] : cases) {
         const DumpRun run = dumpSheet(file);

@@ -51,7 +51,9 @@ int main(int argc, char **argv)
             const qint64 id = args.at(1).toLongLong(&ok);
             if (!ok)
                 return usage();
-            service.writeZip(args.at(2), id, args.mid(3));
+            // One line per file left out of the package.
+            for (const QString &line : service.writeZip(args.at(2), id, args.mid(3)))
+                std::printf("%s\n", line.toUtf8().constData());
             return 0;
         }
         if (args.at(0) == QLatin1String("import-zip") && args.size() == 2) {

@@ -5,8 +5,6 @@
 #include "utils/errors.h"
 #include "utils/json.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
 #include <iostream>
 
@@ -57,7 +55,6 @@ Json reportJson(const NoodverlichtingPdfReport &report)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv); // image plugins for the JPEG encoder
     if (argc != 2) {
         std::fprintf(stderr, "gebruik: read_test_report BESTAND\n");
         return 2;

@@ -8,6 +8,7 @@
 #include "utils/errors.h"
 #include "utils/staging_lock.h"
 #include "utils/timestamp.h"
+#include "utils/library_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -324,7 +325,7 @@ void writePlacedList(const QString &stagingDir, const std::vector<std::pair<QStr
         text += entry.second.toUtf8() + '\n';
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw AppException(
-            QStringLiteral("Lijst van kopieën kan niet worden opgeslagen: %1").arg(file.errorString()));
+            QStringLiteral("Lijst van kopieën kan niet worden opgeslagen: %1").arg(fileErrorText(file)));
 }
 
 // Removes the files that a failed duplication placed, unless a row names them after all.

@@ -10,6 +10,7 @@
 #include "services/inspection_tables.h"
 #include "services/photo_service.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -138,7 +139,7 @@ void DatabaseService::_deletePhotoFileIfExists(const std::optional<QString> &pat
     QFile file(*path);
     if (!file.remove())
         throw AppException(
-            QStringLiteral("Bestand kan niet worden verwijderd: %1 (%2)").arg(*path, file.errorString()));
+            QStringLiteral("Bestand kan niet worden verwijderd: %1 (%2)").arg(*path, fileErrorText(file)));
 }
 
 void DatabaseService::copySwitchboardsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
