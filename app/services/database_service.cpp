@@ -2,8 +2,10 @@
 
 #include "services/app_paths.h"
 #include "services/database/store_support.h"
+#include "services/home_lock.h"
 #include "utils/timestamp.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcDatabase, "rovelin.database")
@@ -36,8 +38,9 @@ void DatabaseService::_initDatabase()
         qCWarning(lcDatabase) << "opening" << m_path << "failed:" << e.what();
         throw;
     }
+    // Only when no other process (the app, while this is a tool) works on the same home.
     try {
-        _removeDuplicationLeftovers(*m_db);
+        HomeLock::runCleanUp(QFileInfo(m_path).absolutePath(), [this] { _removeDuplicationLeftovers(*m_db); });
     } catch (const std::exception &e) {
         qCWarning(lcDatabase) << "removing what an interrupted copy left failed:" << e.what();
     }
