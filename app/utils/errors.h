@@ -39,19 +39,6 @@ public:
     using AppException::AppException;
 };
 
-// The database file is held by another process (SQLite's "busy" or "locked"): nothing is wrong
-// with the file, and a later try may succeed.
-class DatabaseBusyException : public DatabaseException
-{
-public:
-    DatabaseBusyException()
-        : DatabaseException(QStringLiteral("De database is in gebruik door een ander programma. Sluit dat "
-                                           "programma (of het andere venster van Rovelin) en probeer het "
-                                           "opnieuw."))
-    {
-    }
-};
-
 // The text of any exception, for the snack bar after the action's failure phrase.
 inline QString errorText(const std::exception &e)
 {

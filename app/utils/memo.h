@@ -1,15 +1,12 @@
 #pragma once
 
-#include "utils/errors.h"
-
 #include <atomic>
 #include <exception>
 #include <mutex>
 
 // Runs a step once per run. A failure is kept: every later call rethrows the same error
 // without running the step again (unlike std::call_once, which retries after a throw).
-// Concurrent first calls wait for the one run. A database held by another process is not kept:
-// the next call tries again.
+// Concurrent first calls wait for the one run.
 class Memo
 {
 public:
@@ -27,8 +24,6 @@ public:
         try {
             step();
             m_done.store(true, std::memory_order_release);
-        } catch (const DatabaseBusyException &) {
-            throw;
         } catch (...) {
             m_error = std::current_exception();
             throw;

@@ -3,6 +3,7 @@
 // failure, and the next try after the other program let go works. Also for a tool.
 #include "services/app_paths.h"
 #include "services/database_service.h"
+#include "services/sql/database_busy.h"
 #include "services/sql/sql_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"

@@ -1,5 +1,6 @@
 #include "services/sql/sql_database.h"
 
+#include "services/sql/database_busy.h"
 #include "utils/errors.h"
 
 #include <QDir>
@@ -11,6 +12,10 @@
 Q_LOGGING_CATEGORY(lcSql, "rovelin.sql")
 
 namespace {
+
+// How long a statement waits for a file held by another program before it fails with
+// DatabaseBusyException (SQLITE_BUSY and SQLITE_LOCKED become that exception).
+constexpr int kBusyTimeoutMs = 250;
 
 const char *conflictClause(ConflictAlgorithm c)
 {
@@ -161,7 +166,7 @@ std::unique_ptr<SqlDatabase> SqlDatabase::openPlain(const QString &path)
     }
     // Another program holding the file is waited for only briefly: the caller may be the UI
     // thread, and the user is told the database is in use rather than left with a frozen window.
-    sqlite3_busy_timeout(handle, busyTimeoutMs);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     return std::unique_ptr<SqlDatabase>(new SqlDatabase(handle, path));
 }
 

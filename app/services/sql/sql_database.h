@@ -61,10 +61,6 @@ public:
         std::function<void(SqlDatabase &)> onOpen;
     };
 
-    // How long a statement waits for a file held by another process before it fails with
-    // DatabaseBusyException (SQLITE_BUSY and SQLITE_LOCKED become that exception).
-    static constexpr int busyTimeoutMs = 250;
-
     // Opens (creating when missing) the file at path. When its user_version differs from
     // version, one exclusive transaction runs onCreate (version 0) or onUpgrade (older) or
     // nothing (newer) and sets the version; then onOpen runs outside a transaction.
