@@ -65,3 +65,15 @@ TEST(ThreadSanitizerTest, AResultHandedOverThroughTheFutureIsNoRace)
     EXPECT_EQ(run.output, QStringLiteral("499500"));
 #endif
 }
+
+TEST(ThreadSanitizerTest, AValueHandedBackByRunInBackgroundIsNoRace)
+{
+#ifndef ROVELIN_TSAN
+    GTEST_SKIP() << "only in a build with ThreadSanitizer";
+#else
+    const ProbeRun run = runProbe(QStringLiteral("background"));
+    EXPECT_FALSE(run.errors.contains(QLatin1String("ThreadSanitizer"))) << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, QStringLiteral("100"));
+#endif
+}

@@ -2,6 +2,9 @@
 // QtConcurrent::run, for the test that the ThreadSanitizer run sees races in background work.
 //   race_probe race      the main thread writes a counter the worker writes too, unsynchronised
 //   race_probe handover  the worker's value reaches the main thread through its future only
+//   race_probe background  the worker's value reaches the main thread through runInBackground
+#include "utils/background_call.h"
+
 #include <QCoreApplication>
 #include <QFuture>
 #include <QSemaphore>
@@ -44,6 +47,26 @@ int main(int argc, char **argv)
         std::printf("%d\n", worker.result());
         return 0;
     }
-    std::fprintf(stderr, "gebruik: race_probe race | handover\n");
+    if (argc == 2 && std::strcmp(argv[1], "background") == 0) {
+        QString text;
+        auto *receiver = new QObject(&app);
+        runInBackground(
+            receiver,
+            [] {
+                QString built;
+                for (int i = 0; i < 100; ++i)
+                    built += QString::number(i % 10);
+                return built;
+            },
+            [&](QString value) {
+                text = std::move(value);
+                QCoreApplication::quit();
+            },
+            [](std::exception_ptr) { QCoreApplication::exit(1); });
+        const int code = QCoreApplication::exec();
+        std::printf("%lld\n", static_cast<long long>(text.size()));
+        return code;
+    }
+    std::fprintf(stderr, "gebruik: race_probe race | handover | background\n");
     return 2;
 }
