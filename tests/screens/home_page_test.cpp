@@ -20,6 +20,7 @@
 #include "services/inspection_package_service.h"
 #include "services/photo_service.h"
 #include "services/zip_archive_reader.h"
+#include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -471,6 +472,7 @@ TEST_F(HomePageTest, ADatabaseHeldByAnotherProgramSaysSoAndTryingAgainLoadsIt)
         << home->loadError()->toStdString();
     EXPECT_FALSE(home->loadError()->contains("geen bruikbare")) << home->loadError()->toStdString();
     EXPECT_TRUE(home->findChild<QLabel *>("homeError")->isVisible());
+    pagetest::screenshot(m_window, QStringLiteral("home_database_in_use"));
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
