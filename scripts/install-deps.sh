@@ -12,7 +12,7 @@ PACKAGES=(
     fonts-noto-core fonts-noto-mono fonts-liberation2 fonts-noto-color-emoji qt6-translations-l10n
     poppler-utils qpdf openssl pkg-config cmake ninja-build g++ xvfb xauth
     python3-xlrd python3-xlwt python3-openpyxl python3-pil libreoffice-calc-nogui zip unzip time
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev ccache
     libfreexl-dev
 )
 

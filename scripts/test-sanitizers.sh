@@ -3,7 +3,8 @@
 #   build-asan  AddressSanitizer with leak checking and UndefinedBehaviorSanitizer
 #               (plus the real-to-integer overflow check that GCC's "undefined" leaves out):
 #               the whole suite.
-#   build-tsan  ThreadSanitizer: the database and service tests (label "services").
+#   build-tsan  ThreadSanitizer: the database and service tests (label "services") and the tests of
+#               the screens and widgets that run background work (label "background").
 # Any report fails the test that caused it, and so this script. The compiler cache of the
 # normal build is shared, so a second run rebuilds only what changed.
 # Usage: scripts/test-sanitizers.sh [asan|tsan]...   (default: both)
@@ -53,17 +54,15 @@ run_asan() {
 
 run_tsan() {
     configure build-tsan "-fsanitize=thread"
-    # Only the targets the run needs: the library and the service tests.
-    local targets=()
-    for src in tests/services/*_test.cpp; do
-        targets+=("services_$(basename "$src" .cpp)")
-    done
-    cmake --build build-tsan --parallel "$JOBS" --target "${targets[@]}"
+    # Only what the run needs: the service tests and the tests of the screens and widgets that
+    # hand work to background threads (label "background", see tests/CMakeLists.txt).
+    cmake --build build-tsan --parallel "$JOBS" --target tsan_tests
     # Qt and GLib are not built with ThreadSanitizer: their own synchronisation is invisible to it,
     # so what they do inside is not checked (ignore_noninstrumented_modules), nor the result
-    # hand-over of Qt's future templates (scripts/sanitizers/tsan.supp); our code is.
+    # hand-over of Qt's future templates (scripts/sanitizers/tsan.supp); our code is, including
+    # every worker lambda.
     TSAN_OPTIONS="halt_on_error=1:die_after_fork=0:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$ROOT/scripts/sanitizers/tsan.supp" \
-        ctest --test-dir build-tsan -L '^services$' --output-on-failure --timeout 600 -j "${ROVELIN_TEST_JOBS:-$(nproc)}"
+        ctest --test-dir build-tsan -L '^(services|background)$' --output-on-failure --timeout 600 -j "${ROVELIN_TEST_JOBS:-$(nproc)}"
 }
 
 for kind in "${KINDS[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "screens/vidurir_app.h"
 #include "services/database_service.h"
+#include "services/home_lock.h"
 #include "services/inspection_package_service.h"
 #include "services/irbridge_service.h"
 #include "services/pdf_fonts.h"
@@ -40,8 +41,9 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
     Preferences &preferences = services.preferences ? *services.preferences : Platform::preferences();
     // An import cut off before it committed left a photo folder without its inspection; it goes
     // before anything can make a new inspection under that id. Cheap when there is none.
+    // The host holds the home, so nobody else is importing into it.
     try {
-        InspectionPackageService::recoverInterruptedImports(database);
+        HomeLock::runCleanUp([&database] { InspectionPackageService::recoverInterruptedImports(database); });
     } catch (const std::exception &e) {
         qCWarning(lcStartup) << "cleaning up an interrupted import failed:" << errorText(e);
     }

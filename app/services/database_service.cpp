@@ -2,11 +2,30 @@
 
 #include "services/app_paths.h"
 #include "services/database/store_support.h"
+#include "services/home_lock.h"
+#include "services/sql/database_busy.h"
 #include "utils/timestamp.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcDatabase, "rovelin.database")
+
+namespace {
+
+// Runs the step once per run, as Memo does, except that a database held by another program is no
+// lasting failure: it is forgotten, so the next call (the user's "Opnieuw proberen") tries again.
+template <typename F> void runOnce(Memo &memo, F &&step)
+{
+    try {
+        memo.run(std::forward<F>(step));
+    } catch (const DatabaseBusyException &) {
+        memo.reset();
+        throw;
+    }
+}
+
+} // namespace
 
 DatabaseService &DatabaseService::instance()
 {
@@ -20,7 +39,7 @@ DatabaseService::~DatabaseService() = default;
 
 SqlDatabase &DatabaseService::database()
 {
-    m_openMemo.run([this] { _initDatabase(); });
+    runOnce(m_openMemo, [this] { _initDatabase(); });
     return *m_db;
 }
 
@@ -36,8 +55,9 @@ void DatabaseService::_initDatabase()
         qCWarning(lcDatabase) << "opening" << m_path << "failed:" << e.what();
         throw;
     }
+    // Only when no other process (the app, while this is a tool) works on the same home.
     try {
-        _removeDuplicationLeftovers(*m_db);
+        HomeLock::runCleanUp(QFileInfo(m_path).absolutePath(), [this] { _removeDuplicationLeftovers(*m_db); });
     } catch (const std::exception &e) {
         qCWarning(lcDatabase) << "removing what an interrupted copy left failed:" << e.what();
     }
@@ -61,60 +81,60 @@ void DatabaseService::_updateInspectionTimestamp(qint64 inspectionId)
     store::stampInspection(database(), inspectionId);
 }
 
-// Each guard runs its body once per run; a failure stays memoised.
+// Each guard runs its body once per run; a failure stays memoised (but for a busy database).
 void DatabaseService::_ensureAnnotationSchema()
 {
-    m_annotationGuard.run([this] { _doEnsureAnnotationSchema(); });
+    runOnce(m_annotationGuard, [this] { _doEnsureAnnotationSchema(); });
 }
 void DatabaseService::_ensureCompanySchema()
 {
-    m_companyGuard.run([this] { _doEnsureCompanySchema(); });
+    runOnce(m_companyGuard, [this] { _doEnsureCompanySchema(); });
 }
 void DatabaseService::_ensureGeneralDataSchema()
 {
-    m_generalDataGuard.run([this] { _doEnsureGeneralDataSchema(); });
+    runOnce(m_generalDataGuard, [this] { _doEnsureGeneralDataSchema(); });
 }
 void DatabaseService::_ensureCompanyInspectorsSchema()
 {
-    m_companyInspectorsGuard.run([this] { _doEnsureCompanyInspectorsSchema(); });
+    runOnce(m_companyInspectorsGuard, [this] { _doEnsureCompanyInspectorsSchema(); });
 }
 void DatabaseService::_ensureMeasurementInstrumentsSchema()
 {
-    m_measurementInstrumentsGuard.run([this] { _doEnsureMeasurementInstrumentsSchema(); });
+    runOnce(m_measurementInstrumentsGuard, [this] { _doEnsureMeasurementInstrumentsSchema(); });
 }
 void DatabaseService::_ensureReportTemplatesSchema()
 {
-    m_reportTemplatesGuard.run([this] { _doEnsureReportTemplatesSchema(); });
+    runOnce(m_reportTemplatesGuard, [this] { _doEnsureReportTemplatesSchema(); });
 }
 void DatabaseService::_ensureInspectionDetailMethodeSchema()
 {
-    m_inspectionDetailMethodeGuard.run([this] { _doEnsureInspectionDetailMethodeSchema(); });
+    runOnce(m_inspectionDetailMethodeGuard, [this] { _doEnsureInspectionDetailMethodeSchema(); });
 }
 void DatabaseService::_ensureFinalAssessmentSchema()
 {
-    m_finalAssessmentGuard.run([this] { _doEnsureFinalAssessmentSchema(); });
+    runOnce(m_finalAssessmentGuard, [this] { _doEnsureFinalAssessmentSchema(); });
 }
 void DatabaseService::_ensureRapportConstateringenSchema()
 {
-    m_rapportConstateringenGuard.run([this] { _doEnsureRapportConstateringenSchema(); });
+    runOnce(m_rapportConstateringenGuard, [this] { _doEnsureRapportConstateringenSchema(); });
 }
 void DatabaseService::_ensureSolarInstallationSchema()
 {
-    m_solarInstallationGuard.run([this] { _doEnsureSolarInstallationSchema(); });
+    runOnce(m_solarInstallationGuard, [this] { _doEnsureSolarInstallationSchema(); });
 }
 void DatabaseService::_ensureSolarInverterSchema()
 {
-    m_solarInverterGuard.run([this] { _doEnsureSolarInverterSchema(); });
+    runOnce(m_solarInverterGuard, [this] { _doEnsureSolarInverterSchema(); });
 }
 void DatabaseService::_ensureSolarStringMeasurementSchema()
 {
-    m_solarStringMeasurementGuard.run([this] { _doEnsureSolarStringMeasurementSchema(); });
+    runOnce(m_solarStringMeasurementGuard, [this] { _doEnsureSolarStringMeasurementSchema(); });
 }
 void DatabaseService::_ensureSolarVereffeningSchema()
 {
-    m_solarVereffeningGuard.run([this] { _doEnsureSolarVereffeningSchema(); });
+    runOnce(m_solarVereffeningGuard, [this] { _doEnsureSolarVereffeningSchema(); });
 }
 void DatabaseService::_ensureNoodverlichtingSchema()
 {
-    m_noodverlichtingGuard.run([this] { _doEnsureNoodverlichtingSchema(); });
+    runOnce(m_noodverlichtingGuard, [this] { _doEnsureNoodverlichtingSchema(); });
 }

@@ -7,6 +7,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <mutex>
 
 namespace {
 
@@ -100,14 +101,20 @@ FileMakerImportResult FileMakerService::fetchImportData(const QString &token, co
         QThreadPool pool;
         pool.setMaxThreadCount(5);
         std::exception_ptr errors[5];
+        // Taken by each search after its work and by this thread after the wait: Qt orders them
+        // already, but inside QtCore where ThreadSanitizer cannot see it.
+        std::mutex handOver;
         QList<QFuture<void>> futures;
         auto start = [&](int slot, auto work) {
-            futures << QtConcurrent::run(&pool, [&errors, slot, work] {
+            futures << QtConcurrent::run(&pool, [&errors, &handOver, slot, work] {
+                std::exception_ptr error;
                 try {
                     work();
                 } catch (...) {
-                    errors[slot] = std::current_exception();
+                    error = std::current_exception();
                 }
+                std::lock_guard lock(handOver);
+                errors[slot] = error;
             });
         };
         start(0, [&] {
@@ -148,6 +155,7 @@ FileMakerImportResult FileMakerService::fetchImportData(const QString &token, co
         }
         if (pending > 0)
             loop.exec();
+        std::lock_guard lock(handOver);
         for (const std::exception_ptr &error : errors) {
             if (error)
                 std::rethrow_exception(error);

@@ -9,29 +9,6 @@
 
 #include <memory>
 
-QByteArray HttpResponse::header(const QByteArray &name) const
-{
-    for (const auto &[key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
-}
-
-QList<QByteArray> HttpResponse::headerValues(const QByteArray &name) const
-{
-    QList<QByteArray> values;
-    for (const auto &[key, value] : headers) {
-        if (key.compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        for (const QByteArray &line : value.split('\n')) {
-            if (!line.isEmpty())
-                values.append(line);
-        }
-    }
-    return values;
-}
-
 HttpClient::HttpClient(std::chrono::milliseconds timeout, qint64 maxBodyBytes)
     : m_timeout(timeout), m_maxBodyBytes(maxBodyBytes)
 {
@@ -131,34 +108,4 @@ HttpResponse HttpClient::send(const QByteArray &method, const QUrl &url, const H
     for (const auto &pair : owned->rawHeaderPairs())
         response.headers.append(pair);
     return response;
-}
-
-bool HttpClient::isAllowedBaseUrl(const QUrl &url)
-{
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() ||
-        url.hasFragment())
-        return false;
-    if (!url.path().isEmpty() && url.path() != QLatin1String("/"))
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    return scheme == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1");
-}
-
-QUrl HttpClient::endpoint(const QUrl &base, const QString &encodedPath,
-                          const QList<QPair<QString, QString>> &query)
-{
-    QUrl url = base;
-    url.setPath(encodedPath, QUrl::TolerantMode);
-    if (!query.isEmpty()) {
-        QByteArray text;
-        for (const auto &[key, value] : query) {
-            if (!text.isEmpty())
-                text += '&';
-            text += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
-        }
-        url.setQuery(QString::fromLatin1(text), QUrl::TolerantMode);
-    }
-    return url;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
@@ -310,8 +311,13 @@ FlirCameraFile FlirCameraFile::fromJson(const Json &object)
     const auto size = object.find("size");
     if (size != object.end() && size->is_number_integer())
         file.size = size->get<qint64>();
-    else if (size != object.end() && size->is_number())
-        file.size = qint64(size->get<double>());
+    else if (size != object.end() && size->is_number()) {
+        // A fraction is cut to whole bytes; a size no file can have (out of range, not finite)
+        // stays unknown (0) rather than becoming an undefined conversion.
+        const double bytes = size->get<double>();
+        if (std::isfinite(bytes) && bytes >= -9.2e18 && bytes <= 9.2e18)
+            file.size = qint64(bytes);
+    }
     if (const auto time = textOf(object, "time"))
         file.time = readTime(*time);
     return file;

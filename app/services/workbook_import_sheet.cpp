@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // A workbook larger than this is refused before it is read into memory.
@@ -27,7 +29,9 @@ XlsxWorkbook WorkbookImportSheet::readWorkbook(const QString &path)
         throw AppException(QStringLiteral("Bestand kan niet worden gelezen: ") + fileErrorText(file));
     if (file.size() > kMaxFileBytes)
         throw FormatException(QStringLiteral("Bestand is te groot"));
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    // QIODevice::read sets aside the whole size it is given: ask only for what the file holds
+    // (one byte more tells that it grew past the limit meanwhile).
+    const QByteArray bytes = file.read(std::min(file.size(), kMaxFileBytes) + 1);
     if (bytes.size() > kMaxFileBytes)
         throw FormatException(QStringLiteral("Bestand is te groot"));
     return XlsxWorkbook::decode(bytes);

@@ -5,6 +5,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 
@@ -16,8 +17,12 @@ template <typename Work, typename Done, typename Failed>
 void runInBackground(QObject *receiver, Work work, Done done, Failed failed)
 {
     using R = std::invoke_result_t<Work>;
+    // Written by the worker, read on the receiver's thread once the future has finished. Qt's own
+    // hand-over orders the two, but inside QtCore where ThreadSanitizer cannot see it: the mutex
+    // (taken after the work, and before done or failed) says the same in a way it can.
     struct Outcome
     {
+        std::mutex mutex;
         std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value{};
         std::exception_ptr error;
     };
@@ -26,22 +31,34 @@ void runInBackground(QObject *receiver, Work work, Done done, Failed failed)
     QObject::connect(watcher, &QFutureWatcher<void>::finished, receiver,
                      [watcher, outcome, done = std::move(done), failed = std::move(failed)]() mutable {
                          watcher->deleteLater();
-                         if (outcome->error) {
-                             failed(outcome->error);
+                         std::unique_lock lock(outcome->mutex);
+                         if (std::exception_ptr error = outcome->error) {
+                             lock.unlock();
+                             failed(error);
                              return;
                          }
-                         if constexpr (std::is_void_v<R>)
+                         if constexpr (std::is_void_v<R>) {
+                             lock.unlock();
                              done();
-                         else
-                             done(std::move(*outcome->value));
+                         } else {
+                             R value = std::move(*outcome->value);
+                             lock.unlock();
+                             done(std::move(value));
+                         }
                      });
     watcher->setFuture(QtConcurrent::run([outcome, work = std::move(work)]() mutable {
         try {
-            if constexpr (std::is_void_v<R>)
+            if constexpr (std::is_void_v<R>) {
                 work();
-            else
-                outcome->value.emplace(work());
+                std::lock_guard lock(outcome->mutex);
+                outcome->value = true;
+            } else {
+                R value = work();
+                std::lock_guard lock(outcome->mutex);
+                outcome->value.emplace(std::move(value));
+            }
         } catch (...) {
+            std::lock_guard lock(outcome->mutex);
             outcome->error = std::current_exception();
         }
     }));

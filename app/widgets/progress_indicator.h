@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 
@@ -73,6 +74,9 @@ std::invoke_result_t<F> ProgressIndicator::run(QWidget *context, F work, const Q
     std::exception_ptr error;
     using Stored = std::conditional_t<std::is_void_v<R>, bool, std::optional<R>>;
     Stored result{};
+    // Taken by the worker after the work and here after the wait: Qt orders the two already, but
+    // inside QtCore where ThreadSanitizer cannot see it.
+    std::mutex handOver;
     {
         Scope scope(context, message);
         QFutureWatcher<void> watcher;
@@ -80,11 +84,16 @@ std::invoke_result_t<F> ProgressIndicator::run(QWidget *context, F work, const Q
         QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
         watcher.setFuture(QtConcurrent::run([&] {
             try {
-                if constexpr (std::is_void_v<R>)
+                if constexpr (std::is_void_v<R>) {
                     work();
-                else
-                    result.emplace(work());
+                    std::lock_guard lock(handOver);
+                } else {
+                    R value = work();
+                    std::lock_guard lock(handOver);
+                    result.emplace(std::move(value));
+                }
             } catch (...) {
+                std::lock_guard lock(handOver);
                 error = std::current_exception();
             }
         }));
@@ -92,6 +101,7 @@ std::invoke_result_t<F> ProgressIndicator::run(QWidget *context, F work, const Q
             loop.exec();
         watcher.waitForFinished();
     }
+    std::lock_guard lock(handOver);
     if (error)
         std::rethrow_exception(error);
     if constexpr (!std::is_void_v<R>)

@@ -3,9 +3,12 @@
 // main loop until the last window closes.
 #include "screens/app_startup.h"
 #include "screens/main_window.h"
+#include "services/home_lock.h"
 #include "widgets/platform/qt_platform.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -16,7 +19,28 @@ int main(int argc, char *argv[])
 
     registerQtPlatformServices();
 
+    // One app per home: a second start brings the first window to the front and ends.
+    MainWindow *shown = nullptr;
+    HomeLock home;
+    const HomeLock::Claim claim = home.claimForApp([&shown] {
+        if (!shown)
+            return;
+        shown->setWindowState((shown->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        shown->show();
+        shown->raise();
+        shown->activateWindow();
+    });
+    if (claim != HomeLock::Claim::Owned) {
+        const QString message =
+            claim == HomeLock::Claim::HandedOver ? HomeLock::handedOverMessage() : HomeLock::busyMessage();
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+        if (claim == HomeLock::Claim::Busy)
+            QMessageBox::warning(nullptr, QStringLiteral("Rovelin"), message);
+        return claim == HomeLock::Claim::HandedOver ? 0 : 1;
+    }
+
     MainWindow window;
+    shown = &window;
     const AppStartup::Started started = AppStartup::run(window);
     const int result = app.exec();
 

@@ -20,6 +20,7 @@
 #include "services/inspection_package_service.h"
 #include "services/photo_service.h"
 #include "services/zip_archive_reader.h"
+#include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -37,6 +38,7 @@
 #include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <sqlite3.h>
 
 using uitest::waitUntil;
 
@@ -451,6 +453,33 @@ TEST_F(HomePageTest, CopySectionsNeedsAnotherInspection)
     home->_onMenuValue("copy_sections", *m_db.getInspection(first));
     EXPECT_TRUE(opened);
     EXPECT_TRUE(snackText().isEmpty());
+}
+
+TEST_F(HomePageTest, ADatabaseHeldByAnotherProgramSaysSoAndTryingAgainLoadsIt)
+{
+    {
+        DatabaseService first(m_env.databasePath());
+        first.createInspection();
+    }
+    // Another program's connection holds the file in an exclusive transaction.
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_env.databasePath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    HomePage *home = showHome();
+    ASSERT_TRUE(home->loadError().has_value());
+    EXPECT_TRUE(home->loadError()->contains("De database is in gebruik door een ander programma."))
+        << home->loadError()->toStdString();
+    EXPECT_FALSE(home->loadError()->contains("geen bruikbare")) << home->loadError()->toStdString();
+    EXPECT_TRUE(home->findChild<QLabel *>("homeError")->isVisible());
+    pagetest::screenshot(m_window, QStringLiteral("home_database_in_use"));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QTest::mouseClick(home->findChild<QPushButton *>("retryButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_FALSE(home->loadError().has_value());
+    EXPECT_EQ(home->listModel()->rowCount(), 1);
 }
 
 TEST_F(HomePageTest, UnreadableDatabaseShowsTheOpenFailureAndCopiesTheError)

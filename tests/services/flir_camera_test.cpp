@@ -155,6 +155,20 @@ TEST(FlirCameraTypes, NamesThatAreNotUtf8KeepTheirBytes)
     EXPECT_EQ(flirCameraLocalPath("/out", file.ref), QString::fromUtf8("/out/DCIM_Kelder_\xc3\xbc.jpg"));
 }
 
+TEST(FlirCameraTypes, AFileSizeIsReadAsWholeBytesAndOneNoFileCanHaveStaysUnknown)
+{
+    const struct
+    {
+        const char *json;
+        qint64 size;
+    } cases[] = {
+        {R"({"size": 2048})", 2048},   {R"({"size": 12.7})", 12},  {R"({"size": 1e300})", 0},
+        {R"({"size": -1e300})", 0},    {R"({"size": "12"})", 0},   {R"({"size": 9.3e18})", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FlirCameraFile::fromJson(Json::parse(c.json)).size, c.size) << c.json;
+}
+
 TEST_F(FlirCameraTest, ScanAndListGiveThePartsMessages)
 {
     {

@@ -6,6 +6,7 @@
 // export) into a new inspection and prints its id; writes the XML export and prints its path. Errors go to
 // stderr in Dutch with exit status 1; wrong use exits with 2.
 #include "services/database_service.h"
+#include "services/home_lock.h"
 #include "services/inspection_package_service.h"
 #include "services/xml_export_service.h"
 #include "services/xml_import_service.h"
@@ -44,7 +45,8 @@ int main(int argc, char **argv)
         return usage();
     DatabaseService &db = DatabaseService::instance();
     try {
-        InspectionPackageService::recoverInterruptedImports(db);
+        // While the app has the home open its imports are running, not cut off.
+        HomeLock::runCleanUp([&db] { InspectionPackageService::recoverInterruptedImports(db); });
         InspectionPackageService service(db);
         if (args.at(0) == QLatin1String("write-zip") && args.size() >= 3) {
             bool ok = false;

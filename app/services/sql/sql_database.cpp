@@ -1,5 +1,6 @@
 #include "services/sql/sql_database.h"
 
+#include "services/sql/database_busy.h"
 #include "utils/errors.h"
 
 #include <QDir>
@@ -11,6 +12,10 @@
 Q_LOGGING_CATEGORY(lcSql, "rovelin.sql")
 
 namespace {
+
+// How long a statement waits for a file held by another program before it fails with
+// DatabaseBusyException (SQLITE_BUSY and SQLITE_LOCKED become that exception).
+constexpr int kBusyTimeoutMs = 250;
 
 const char *conflictClause(ConflictAlgorithm c)
 {
@@ -98,6 +103,8 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, int version,
     int current = 0;
     try {
         current = db->userVersion();
+    } catch (const DatabaseBusyException &) {
+        throw; // another program holds the file: it may be fine
     } catch (const DatabaseException &e) {
         // Not a database (or unreadable): close and leave the file untouched.
         throw DatabaseException(
@@ -157,7 +164,9 @@ std::unique_ptr<SqlDatabase> SqlDatabase::openPlain(const QString &path)
                            "Zorg dat het bestand en de map beschreven kunnen worden.")
                 .arg(path));
     }
-    sqlite3_busy_timeout(handle, 5000);
+    // Another program holding the file is waited for only briefly: the caller may be the UI
+    // thread, and the user is told the database is in use rather than left with a frozen window.
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     return std::unique_ptr<SqlDatabase>(new SqlDatabase(handle, path));
 }
 
@@ -165,6 +174,12 @@ std::unique_ptr<SqlDatabase> SqlDatabase::openPlain(const QString &path)
 // columns, and may be long).
 void SqlDatabase::fail(int rc, const QString &sql)
 {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        qCWarning(lcSql).noquote() << "database held by another connection:" << sqlite3_errmsg(m_db)
+                                   << "sql:" << sql.simplified().left(200);
+        throw DatabaseBusyException();
+    }
     QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (message.isEmpty())
         message = QString::fromUtf8(sqlite3_errstr(rc));

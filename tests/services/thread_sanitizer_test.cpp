@@ -1,0 +1,79 @@
+// The ThreadSanitizer run sees races in background work: a worker lambda started with
+// QtConcurrent::run racing with the main thread is reported under the run's own suppressions,
+// while a result handed over through the worker's future is not. Runs only in a build with
+// ThreadSanitizer (scripts/test-sanitizers.sh tsan); elsewhere it is skipped.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_THREAD__)
+#define ROVELIN_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ROVELIN_TSAN 1
+#endif
+#endif
+
+#ifdef ROVELIN_TSAN
+namespace {
+
+struct ProbeRun
+{
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+ProbeRun runProbe(const QString &mode)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The run's own options and suppressions; a report does not stop the probe.
+    environment.insert(QStringLiteral("TSAN_OPTIONS"),
+                       QStringLiteral("halt_on_error=0:exitcode=66:ignore_noninstrumented_modules=1:"
+                                      "suppressions=" ROVELIN_TSAN_SUPPRESSIONS));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ROVELIN_RACE_PROBE), {mode});
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+#endif
+
+TEST(ThreadSanitizerTest, ReportsARaceInAWorkerLambda)
+{
+#ifndef ROVELIN_TSAN
+    GTEST_SKIP() << "only in a build with ThreadSanitizer";
+#else
+    const ProbeRun run = runProbe(QStringLiteral("race"));
+    EXPECT_TRUE(run.errors.contains(QLatin1String("WARNING: ThreadSanitizer: data race"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QLatin1String("g_counter"))) << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 66);
+#endif
+}
+
+TEST(ThreadSanitizerTest, AResultHandedOverThroughTheFutureIsNoRace)
+{
+#ifndef ROVELIN_TSAN
+    GTEST_SKIP() << "only in a build with ThreadSanitizer";
+#else
+    const ProbeRun run = runProbe(QStringLiteral("handover"));
+    EXPECT_FALSE(run.errors.contains(QLatin1String("ThreadSanitizer"))) << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, QStringLiteral("499500"));
+#endif
+}
+
+TEST(ThreadSanitizerTest, AValueHandedBackByRunInBackgroundIsNoRace)
+{
+#ifndef ROVELIN_TSAN
+    GTEST_SKIP() << "only in a build with ThreadSanitizer";
+#else
+    const ProbeRun run = runProbe(QStringLiteral("background"));
+    EXPECT_FALSE(run.errors.contains(QLatin1String("ThreadSanitizer"))) << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, QStringLiteral("100"));
+#endif
+}
