@@ -44,15 +44,39 @@ void MeasurementGroupList::load()
     const bool ok = guarded("Meetgegevens niet gelezen:", [&] {
         groups = m_config.switchboardId ? m_db.getMeasurementGroupsForSwitchboard(*m_config.switchboardId)
                                         : m_db.getMeasurementGroups(m_config.inspectionId);
+        std::vector<qint64> ids;
+        ids.reserve(groups.size());
         for (const MeasurementGroup &g : groups)
             if (g.id())
-                readings.insert(*g.id(), m_db.getMeasurementReadings(*g.id()));
+                ids.push_back(*g.id());
+        readings = m_db.getMeasurementReadingsForGroups(ids);
     });
     if (!ok)
         return;
     m_groups = std::move(groups);
     m_readings = std::move(readings);
     _rebuild();
+    const std::optional<qint64> reveal = m_reveal;
+    m_reveal.reset();
+    emit loaded(reveal);
+}
+
+void MeasurementGroupList::reloadGroup(qint64 groupId)
+{
+    MeasurementGroupCard *groupCard = card(groupId);
+    if (!groupCard) {
+        load();
+        return;
+    }
+    std::vector<MeasurementReading> readings;
+    if (!guarded("Meetgegevens niet gelezen:", [&] { readings = m_db.getMeasurementReadings(groupId); }))
+        return;
+    if (readings.empty())
+        m_readings.remove(groupId);
+    else
+        m_readings.insert(groupId, readings);
+    groupCard->setReadings(std::move(readings));
+    groupCard->setExpanded(m_expanded.contains(groupId));
     const std::optional<qint64> reveal = m_reveal;
     m_reveal.reset();
     emit loaded(reveal);
@@ -200,7 +224,7 @@ void MeasurementGroupList::addReading(const MeasurementGroup &group)
     if (!guarded("Meting niet opgeslagen:",
                  [&] { storeReading(*group.id(), answer->puntNummer, answer->metingType, answer->waarden); }))
         return;
-    load();
+    reloadGroup(*group.id());
 }
 
 void MeasurementGroupList::editReading(const MeasurementReading &reading)
@@ -214,7 +238,7 @@ void MeasurementGroupList::editReading(const MeasurementReading &reading)
                 reading.copyWith(answer->metingType, answer->puntNummer, answer->waarden));
         }))
         return;
-    load();
+    reloadGroup(reading.groupId());
 }
 
 void MeasurementGroupList::duplicateReading(const MeasurementReading &reading)
@@ -223,7 +247,7 @@ void MeasurementGroupList::duplicateReading(const MeasurementReading &reading)
             storeReading(reading.groupId(), reading.puntNummer(), reading.metingType(), reading.waarden());
         }))
         return;
-    load();
+    reloadGroup(reading.groupId());
 }
 
 void MeasurementGroupList::deleteReading(const MeasurementReading &reading)
@@ -231,5 +255,5 @@ void MeasurementGroupList::deleteReading(const MeasurementReading &reading)
     if (reading.id() &&
         !guarded("Meting niet verwijderd:", [&] { m_db.deleteMeasurementReading(*reading.id()); }))
         return;
-    load();
+    reloadGroup(reading.groupId());
 }

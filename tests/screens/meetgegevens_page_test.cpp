@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -351,6 +352,46 @@ TEST(MeetgegevensPageTest, AddingAndDuplicatingFollowTheOrderRule)
         return page->scrollArea()->viewport()->rect().contains(shown);
     }));
     pagetest::screenshot(page->window(), "meetgegevens_revealed");
+}
+
+TEST(MeetgegevensPageTest, AReadingActionShowsItsGroupAgainAndLeavesTheOtherCards)
+{
+    PageFixture f;
+    const qint64 first = addGroup(f.db, f.inspectionId, std::nullopt, "Eerste");
+    const qint64 second = addGroup(f.db, f.inspectionId, std::nullopt, "Tweede", 1);
+    addReading(f.db, first, "1", 0);
+    addReading(f.db, first, "2", 1);
+    addReading(f.db, second, "9", 0);
+    auto *page = f.openPage();
+    QPointer<MeasurementGroupCard> firstCard = page->groupList()->card(first);
+    QPointer<MeasurementGroupCard> secondCard = page->groupList()->card(second);
+    ASSERT_TRUE(firstCard && secondCard);
+    clickHeader(secondCard);
+    QPointer<MeasurementReadingRow> untouchedRow = secondCard->readingRows().value(0);
+    ASSERT_TRUE(untouchedRow);
+
+    // Add, duplicate and delete in the first card.
+    clickHeader(firstCard);
+    {
+        auto answer = answerReading(std::array<QString, 5>{"3", "Zs", "L1-N", "0,4", "Ohm"});
+        QTest::mouseClick(firstCard->addReadingButton(), Qt::LeftButton);
+    }
+    QTest::mouseClick(firstCard->readingRows()[0]->duplicateButton(), Qt::LeftButton);
+    QTest::mouseClick(firstCard->readingRows()[1]->deleteButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The same card objects; the first one shows what is stored, the second one was not rebuilt.
+    EXPECT_EQ(page->groupList()->card(first), firstCard.data());
+    EXPECT_EQ(page->groupList()->card(second), secondCard.data());
+    EXPECT_TRUE(untouchedRow);
+    EXPECT_EQ(firstCard->subtitleLabel()->text(), "Werkmap · L P · 3 meting(en)");
+    QStringList shown;
+    for (MeasurementReadingRow *row : firstCard->readingRows())
+        shown << row->pointLabel()->text() + " " + row->typeLabel()->text();
+    EXPECT_EQ(shown, QStringList({"#1 Riso 500 V", "#3 Zs", "#1 Riso 500 V"}));
+    EXPECT_EQ(readingsOf(f.db, first).size(), 3);
+    EXPECT_EQ(page->groupList()->readingsOf(first).size(), 3u);
+    EXPECT_EQ(page->groupList()->readingsOf(second).size(), 1u);
 }
 
 TEST(MeetgegevensPageTest, ClearAllKeepsTheSwitchboardsGroups)
