@@ -180,34 +180,14 @@ void MeasurementGroupCard::setExpanded(bool expanded)
         return;
     m_expanded = expanded;
     m_arrow->setText(m_expanded ? QStringLiteral("▴") : QStringLiteral("▾"));
-    if (m_expanded)
-        _buildBody();
-    else
-        _dropBody();
-}
-
-void MeasurementGroupCard::setReadings(std::vector<MeasurementReading> readings)
-{
-    m_readings = std::move(readings);
-    m_subtitle->setText(subtitleOf(m_group, int(m_readings.size())));
     if (m_expanded) {
-        _dropBody();
         _buildBody();
+    } else if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+        m_body = nullptr;
+        m_addReading = nullptr;
     }
-}
-
-// Deleted later, not now: the body may hold the button whose click is being handled. Taken out
-// of the card at once, so that its rows are not found by their names any more.
-void MeasurementGroupCard::_dropBody()
-{
-    if (!m_body)
-        return;
-    m_body->hide();
-    m_body->setParent(nullptr);
-    m_body->deleteLater();
-    m_body = nullptr;
-    m_bodyLayout = nullptr;
-    m_addReading = nullptr;
 }
 
 void MeasurementGroupCard::_buildBody()

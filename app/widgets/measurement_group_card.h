@@ -78,10 +78,6 @@ public:
     bool isExpanded() const { return m_expanded; }
     // Opens or closes the card as a click on its header does.
     void setExpanded(bool expanded);
-    // Shows these readings in place of the held ones: the count in the subtitle and, while the
-    // card is open, its rows.
-    void setReadings(std::vector<MeasurementReading> readings);
-    const std::vector<MeasurementReading> &readings() const { return m_readings; }
 
     QWidget *header() const { return m_header; }
     QLabel *titleLabel() const { return m_title; }
@@ -99,7 +95,6 @@ protected:
 
 private:
     void _buildBody();
-    void _dropBody();
 
     MeasurementGroup m_group;
     std::vector<MeasurementReading> m_readings;

@@ -74,12 +74,43 @@ void MeasurementGroupList::reloadGroup(qint64 groupId)
     if (readings.empty())
         m_readings.remove(groupId);
     else
-        m_readings.insert(groupId, readings);
-    groupCard->setReadings(std::move(readings));
-    groupCard->setExpanded(m_expanded.contains(groupId));
+        m_readings.insert(groupId, std::move(readings));
+    // That group's card is made again in its place; the other cards stay as they are. The old one
+    // goes later: the click being handled may have come from one of its buttons.
+    const int index = m_layout->indexOf(groupCard);
+    m_layout->insertWidget(index, _makeCard(groupCard->group()));
+    m_layout->removeWidget(groupCard);
+    groupCard->hide();
+    groupCard->setParent(nullptr);
+    groupCard->deleteLater();
     const std::optional<qint64> reveal = m_reveal;
     m_reveal.reset();
     emit loaded(reveal);
+}
+
+MeasurementGroupCard *MeasurementGroupList::_makeCard(const MeasurementGroup &group)
+{
+    MeasurementGroupCard::Config c;
+    c.keyPrefix = m_config.keyPrefix;
+    c.keyedReadings = m_config.keyedReadings;
+    const std::optional<qint64> id = group.id();
+    c.expanded = id && m_expanded.contains(*id);
+    c.onExpandedChanged = [this, id](bool open) {
+        if (!id)
+            return;
+        if (open)
+            m_expanded.insert(*id);
+        else
+            m_expanded.remove(*id);
+    };
+    c.onEdit = [this, group] { editGroup(group); };
+    c.onDelete = [this, group] { deleteGroup(group); };
+    c.onAddReading = [this, group] { addReading(group); };
+    c.onEditReading = [this](const MeasurementReading &r) { editReading(r); };
+    c.onDuplicateReading = [this](const MeasurementReading &r) { duplicateReading(r); };
+    c.onDeleteReading = [this](const MeasurementReading &r) { deleteReading(r); };
+    return new MeasurementGroupCard(group, id ? m_readings.value(*id) : std::vector<MeasurementReading>(),
+                                    std::move(c), this);
 }
 
 void MeasurementGroupList::_rebuild()
@@ -92,29 +123,8 @@ void MeasurementGroupList::_rebuild()
         }
         delete item;
     }
-    for (const MeasurementGroup &group : m_groups) {
-        MeasurementGroupCard::Config c;
-        c.keyPrefix = m_config.keyPrefix;
-        c.keyedReadings = m_config.keyedReadings;
-        const std::optional<qint64> id = group.id();
-        c.expanded = id && m_expanded.contains(*id);
-        c.onExpandedChanged = [this, id](bool open) {
-            if (!id)
-                return;
-            if (open)
-                m_expanded.insert(*id);
-            else
-                m_expanded.remove(*id);
-        };
-        c.onEdit = [this, group] { editGroup(group); };
-        c.onDelete = [this, group] { deleteGroup(group); };
-        c.onAddReading = [this, group] { addReading(group); };
-        c.onEditReading = [this](const MeasurementReading &r) { editReading(r); };
-        c.onDuplicateReading = [this](const MeasurementReading &r) { duplicateReading(r); };
-        c.onDeleteReading = [this](const MeasurementReading &r) { deleteReading(r); };
-        m_layout->addWidget(new MeasurementGroupCard(
-            group, id ? m_readings.value(*id) : std::vector<MeasurementReading>(), std::move(c), this));
-    }
+    for (const MeasurementGroup &group : m_groups)
+        m_layout->addWidget(_makeCard(group));
     setUpdatesEnabled(true);
 }
 

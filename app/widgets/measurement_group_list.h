@@ -37,8 +37,9 @@ public:
 
     // Reads the groups and their readings and shows them; nothing happens after a database failure.
     void load();
-    // Reads the readings of one listed group again and shows them in its card, opened when the
-    // group is among the expanded ones; a group not listed loads the whole list.
+    // Reads the readings of one listed group again and shows them in a new card in the place of
+    // its card, opened when the group is among the expanded ones; the other cards stay. A group
+    // not listed loads the whole list.
     void reloadGroup(qint64 groupId);
 
     const std::vector<MeasurementGroup> &groups() const { return m_groups; }
@@ -71,6 +72,7 @@ signals:
 
 private:
     void _rebuild();
+    MeasurementGroupCard *_makeCard(const MeasurementGroup &group);
 
     Config m_config;
     DatabaseService &m_db;
