@@ -1,9 +1,27 @@
 // Loading a large inspection through the service's read operations: 50 switchboards with 30
-// measurement groups each (3 readings per group) and 300 defects with two annotations each.
+// measurement groups each (3 readings per group, 4,500 readings) and 300 defects with two
+// annotations each.
+//
+// Two parts:
+// - Google Benchmark: the load repeated in one process over a database that holds the inspection
+//   alone (warm: statements prepared, pages cached).
+// - Fresh processes: this binary started again with --probe, which opens the database and loads
+//   the inspection once, timing from its first database call (the open and the upkeep included)
+//   to the end of the load. Four databases, their runs interleaved, medians of 5:
+//     alone       the inspection alone                      (target <= 50 ms)
+//     among 10    the same inspection among 10 like it      (target <= 1.2x alone)
+//     4x readings 12 readings per group                     (target <= 4.5x alone)
+//     4x groups   120 groups per switchboard                (target <= 4.5x alone)
 #include "services/database_service.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -11,8 +29,15 @@ constexpr int kSwitchboards = 50;
 constexpr int kGroupsPerSwitchboard = 30;
 constexpr int kReadingsPerGroup = 3;
 constexpr int kDefects = 300;
+constexpr int kFreshRuns = 5;
 
-qint64 buildInspection(DatabaseService &service)
+struct Shape
+{
+    int groupsPerSwitchboard = kGroupsPerSwitchboard;
+    int readingsPerGroup = kReadingsPerGroup;
+};
+
+qint64 buildInspection(DatabaseService &service, const Shape &shape = {})
 {
     const qint64 id = service.createInspection();
     service.getOrCreateTitlePage(id);
@@ -26,13 +51,13 @@ qint64 buildInspection(DatabaseService &service)
             sf.name = QStringLiteral("OV%1").arg(s + 1);
             sf.sortOrder = s;
             const qint64 switchboardId = service.insertSwitchboard(Switchboard(id, sf));
-            for (int g = 0; g < kGroupsPerSwitchboard; ++g) {
+            for (int g = 0; g < shape.groupsPerSwitchboard; ++g) {
                 MeasurementGroup::Fields gf;
                 gf.switchboardId = switchboardId;
                 gf.groepNummer = QString::number(g + 1);
                 gf.volgorde = g;
                 const qint64 groupId = service.insertMeasurementGroup(MeasurementGroup(id, gf));
-                for (int r = 0; r < kReadingsPerGroup; ++r) {
+                for (int r = 0; r < shape.readingsPerGroup; ++r) {
                     MeasurementReading::Fields rf;
                     rf.metingType = QStringLiteral("Zs");
                     rf.volgorde = r;
@@ -59,6 +84,137 @@ qint64 buildInspection(DatabaseService &service)
     return id;
 }
 
+struct Loaded
+{
+    std::size_t readings = 0;
+    std::size_t annotations = 0;
+};
+
+// What opening the inspection's pages reads: its general sections, every switchboard with its
+// groups and their readings (one query per switchboard, as its measurement section reads them),
+// and the defects with their annotations and repair records.
+Loaded loadInspection(DatabaseService &service, qint64 id)
+{
+    Loaded loaded;
+    benchmark::DoNotOptimize(service.getInspection(id));
+    benchmark::DoNotOptimize(service.getTitlePage(id));
+    benchmark::DoNotOptimize(service.getGeneralData(id));
+    benchmark::DoNotOptimize(service.getInspectionDetail(id));
+    benchmark::DoNotOptimize(service.getFinalAssessment(id));
+    for (const Switchboard &switchboard : service.getSwitchboards(id)) {
+        std::vector<qint64> groupIds;
+        for (const MeasurementGroup &group : service.getMeasurementGroupsForSwitchboard(*switchboard.id()))
+            groupIds.push_back(*group.id());
+        for (const auto &readings : service.getMeasurementReadingsForGroups(groupIds))
+            loaded.readings += readings.size();
+    }
+    for (const Defect &defect : service.getDefects(id)) {
+        if (!defect.hasAnnotations())
+            continue;
+        loaded.annotations += service.getAllAnnotationsForDefect(*defect.id()).size();
+        benchmark::DoNotOptimize(service.getHerstel(*defect.id()));
+    }
+    return loaded;
+}
+
+bool complete(const Loaded &loaded, const Shape &shape = {})
+{
+    return loaded.readings ==
+               std::size_t(kSwitchboards * shape.groupsPerSwitchboard * shape.readingsPerGroup) &&
+           loaded.annotations == std::size_t(kDefects * 2);
+}
+
+// --probe <database> <inspection id> <groups per switchboard> <readings per group>: one load in
+// this fresh process; prints the milliseconds.
+int runProbe(char **argv)
+{
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    const qint64 id = QByteArray(argv[3]).toLongLong();
+    const Shape shape{QByteArray(argv[4]).toInt(), QByteArray(argv[5]).toInt()};
+    QElapsedTimer timer;
+    timer.start();
+    DatabaseService service(path);
+    const Loaded loaded = loadInspection(service, id);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (!complete(loaded, shape)) {
+        std::fprintf(stderr, "the inspection did not load whole\n");
+        return 1;
+    }
+    std::printf("%.3f\n", ms);
+    return 0;
+}
+
+struct FreshCase
+{
+    const char *name;
+    QString path;
+    qint64 id = 0;
+    Shape shape;
+    std::vector<double> times;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double probeOnce(const QString &self, const FreshCase &c)
+{
+    QProcess process;
+    process.start(self, {QStringLiteral("--probe"), c.path, QString::number(c.id),
+                         QString::number(c.shape.groupsPerSwitchboard), QString::number(c.shape.readingsPerGroup)});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return -1;
+    return process.readAllStandardOutput().trimmed().toDouble();
+}
+
+// Builds the four databases, runs the probes interleaved and prints the medians and ratios.
+void runFreshProcesses(const QString &self)
+{
+    QTemporaryDir dir;
+    std::vector<FreshCase> cases(4);
+    cases[0].name = "alone";
+    cases[1].name = "among 10";
+    cases[2].name = "4x readings per group";
+    cases[2].shape.readingsPerGroup = 4 * kReadingsPerGroup;
+    cases[3].name = "4x groups";
+    cases[3].shape.groupsPerSwitchboard = 4 * kGroupsPerSwitchboard;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        FreshCase &c = cases[i];
+        c.path = dir.filePath(QStringLiteral("case%1.db").arg(i));
+        DatabaseService service(c.path);
+        service.ensureInspectionSchemas();
+        if (i == 1) {
+            for (int n = 0; n < 10; ++n) {
+                const qint64 id = buildInspection(service, c.shape);
+                if (n == 4)
+                    c.id = id;
+            }
+        } else {
+            c.id = buildInspection(service, c.shape);
+        }
+    }
+    for (int run = 0; run < kFreshRuns; ++run)
+        for (FreshCase &c : cases) {
+            const double ms = probeOnce(self, c);
+            if (ms < 0) {
+                std::printf("fresh-process load of %s failed\n", c.name);
+                return;
+            }
+            c.times.push_back(ms);
+        }
+    const double alone = median(cases[0].times);
+    std::printf("\nLoad of one inspection in a fresh process (open included), medians of %d:\n", kFreshRuns);
+    std::printf("  %-24s %8.1f ms   (target <= 50 ms)\n", cases[0].name, alone);
+    const double targets[] = {0, 1.2, 4.5, 4.5};
+    for (std::size_t i = 1; i < cases.size(); ++i) {
+        const double m = median(cases[i].times);
+        std::printf("  %-24s %8.1f ms   %.2fx alone (target <= %.1fx)\n", cases[i].name, m, m / alone,
+                    targets[i]);
+    }
+}
+
 } // namespace
 
 static void BM_LoadLargeInspection(benchmark::State &state)
@@ -67,33 +223,24 @@ static void BM_LoadLargeInspection(benchmark::State &state)
     DatabaseService service(dir.filePath("inspections.db"));
     service.ensureInspectionSchemas();
     const qint64 id = buildInspection(service);
-    std::size_t readings = 0;
-    std::size_t annotations = 0;
-    for (auto _ : state) {
-        readings = 0;
-        annotations = 0;
-        benchmark::DoNotOptimize(service.getInspection(id));
-        benchmark::DoNotOptimize(service.getTitlePage(id));
-        benchmark::DoNotOptimize(service.getGeneralData(id));
-        benchmark::DoNotOptimize(service.getInspectionDetail(id));
-        benchmark::DoNotOptimize(service.getFinalAssessment(id));
-        for (const Switchboard &switchboard : service.getSwitchboards(id))
-            for (const MeasurementGroup &group :
-                 service.getMeasurementGroupsForSwitchboard(*switchboard.id()))
-                readings += service.getMeasurementReadings(*group.id()).size();
-        for (const Defect &defect : service.getDefects(id)) {
-            if (!defect.hasAnnotations())
-                continue;
-            annotations += service.getAllAnnotationsForDefect(*defect.id()).size();
-            benchmark::DoNotOptimize(service.getHerstel(*defect.id()));
-        }
-    }
-    if (readings != std::size_t(kSwitchboards * kGroupsPerSwitchboard * kReadingsPerGroup) ||
-        annotations != std::size_t(kDefects * 2))
+    Loaded loaded;
+    for (auto _ : state)
+        loaded = loadInspection(service, id);
+    if (!complete(loaded))
         state.SkipWithError("the inspection did not load whole");
-    state.counters["readings"] = double(readings);
-    state.counters["annotations"] = double(annotations);
+    state.counters["readings"] = double(loaded.readings);
+    state.counters["annotations"] = double(loaded.annotations);
 }
 BENCHMARK(BM_LoadLargeInspection)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (argc == 6 && std::strcmp(argv[1], "--probe") == 0)
+        return runProbe(argv);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    runFreshProcesses(QCoreApplication::applicationFilePath());
+    return 0;
+}

@@ -1,8 +1,8 @@
 // Importing a 5,000-row measurement workbook (.xlsx and .xls) into a fresh database: decoding,
 // parsing and storing timed apart, and the same inserts in one transaction as the floor. Then
-// the measurement data page over the imported groups: opening it, and reloading after a reading
-// is added. The workbooks come from scripts/bench-measurements.sh, which names their folder in
-// ROVELIN_BENCH_MEASUREMENTS.
+// the measurement data page over the imported groups (500): opening it (target <= 200 ms), and
+// showing a reading just added (target <= 50 ms). The workbooks come from
+// scripts/bench-measurements.sh, which names their folder in ROVELIN_BENCH_MEASUREMENTS.
 
 #include "screens/meetgegevens_page.h"
 #include "services/app_paths.h"
@@ -182,7 +182,9 @@ void BM_PageOpen(benchmark::State &state)
     state.counters["groups"] = double(home.db->getMeasurementGroups(home.inspection).size());
 }
 
-void BM_PageReloadAfterAddingAReading(benchmark::State &state)
+// Adding a reading as the page's actions do: the insert, then its group's card alone is read
+// and shown again (the card opens, the new row is built).
+void BM_PageAfterAddingAReading(benchmark::State &state)
 {
     if (!QFile::exists(workbook(QStringLiteral(".xlsx")))) {
         state.SkipWithError("run scripts/bench-measurements.sh");
@@ -198,7 +200,7 @@ void BM_PageReloadAfterAddingAReading(benchmark::State &state)
         page->groupList()->storeReading(
             groupId, QStringLiteral("1"), QStringLiteral("Riso 500 V"),
             {MeasurementValue(QStringLiteral("L1-N"), QStringLiteral("550"), QStringLiteral("MΩ"))});
-        page->groupList()->load();
+        page->groupList()->reloadGroup(groupId);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -216,7 +218,7 @@ BENCHMARK_CAPTURE(BM_ImportFile, xls, QStringLiteral(".xls"))->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_Store, row_by_row, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Store, one_transaction, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PageOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PageReloadAfterAddingAReading)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PageAfterAddingAReading)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {

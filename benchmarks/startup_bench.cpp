@@ -1,6 +1,7 @@
 // Start-up to the first painted window, with 1,000 inspections in the database, beside the start
-// of a bare Qt window (an empty QWidget) measured the same way in the same run; prints the ratio
-// of the medians (target: at most 1.3).
+// of a bare Qt main window (QMainWindow + show(), in startup_bare_probe, a program that links Qt
+// Widgets alone) measured the same way in the same run; prints the ratio of the medians (target:
+// at most 1.3).
 //
 // Each repetition starts a fresh process (this binary with --probe) that does what the host
 // does: application object, platform services, main window, start-up. The probe reports
@@ -75,18 +76,6 @@ int runProbe(int argc, char **argv)
     return result;
 }
 
-// The reference: an application object and an empty window, nothing else.
-int runBareProbe(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(1280, 720);
-    FirstPaintProbe probe(&window);
-    app.installEventFilter(&probe);
-    window.show();
-    return app.exec();
-}
-
 std::vector<double> g_appTimes;
 std::vector<double> g_bareTimes;
 
@@ -96,7 +85,10 @@ double timeOneStart(const QString &mode = QStringLiteral("--probe"))
     QProcess process;
     QElapsedTimer timer;
     timer.start();
-    process.start(g_self, {mode});
+    if (mode == QLatin1String("--bare-probe"))
+        process.start(QStringLiteral(STARTUP_BARE_PROBE), {});
+    else
+        process.start(g_self, {mode});
     if (!process.waitForStarted(10000))
         return -1;
     while (!process.canReadLine()) {
@@ -176,8 +168,6 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--probe") == 0)
             return runProbe(argc, argv);
-        if (std::strcmp(argv[i], "--bare-probe") == 0)
-            return runBareProbe(argc, argv);
     }
     QCoreApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath();
@@ -197,7 +187,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     if (!g_appTimes.empty() && !g_bareTimes.empty())
         std::printf(
-            "start-up with %d inspections: median %.1f ms; bare Qt window: median %.1f ms; ratio %.2f "
+            "start-up with %d inspections: median %.1f ms; bare QMainWindow: median %.1f ms; ratio %.2f "
             "(target <= 1.30)\n",
             kInspections, median(g_appTimes), median(g_bareTimes), median(g_appTimes) / median(g_bareTimes));
     return 0;

@@ -63,6 +63,76 @@ Json MeasurementValue::toJson() const
     return object;
 }
 
+namespace {
+
+// Reads the expected character at pos and steps past it.
+bool take(QStringView text, qsizetype &pos, char16_t expected)
+{
+    if (pos >= text.size() || text[pos] != expected)
+        return false;
+    ++pos;
+    return true;
+}
+
+// Reads "\"key\":" followed by a plain string; the string's text goes to out.
+bool takeMember(QStringView text, qsizetype &pos, char16_t key, QString &out)
+{
+    if (!take(text, pos, u'"') || !take(text, pos, key) || !take(text, pos, u'"') || !take(text, pos, u':') ||
+        !take(text, pos, u'"'))
+        return false;
+    const qsizetype start = pos;
+    while (pos < text.size()) {
+        const QChar c = text[pos];
+        if (c == u'"') {
+            out = text.mid(start, pos - start).toString();
+            ++pos;
+            return true;
+        }
+        // Escapes, control characters and surrogates are left to the JSON library.
+        if (c == u'\\' || c.unicode() < 0x20 || c.isSurrogate())
+            return false;
+        ++pos;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<QList<MeasurementValue>> MeasurementValue::plainListFromJson(QStringView text)
+{
+    QList<MeasurementValue> values;
+    qsizetype pos = 0;
+    if (!take(text, pos, u'['))
+        return std::nullopt;
+    if (take(text, pos, u']'))
+        return pos == text.size() ? std::optional(values) : std::nullopt;
+    while (true) {
+        QString l, v, u;
+        if (!take(text, pos, u'{') || !takeMember(text, pos, u'l', l) || !take(text, pos, u',') ||
+            !takeMember(text, pos, u'v', v) || !take(text, pos, u',') || !takeMember(text, pos, u'u', u) ||
+            !take(text, pos, u'}'))
+            return std::nullopt;
+        values.append(MeasurementValue(std::move(l), std::move(v), std::move(u)));
+        if (take(text, pos, u']'))
+            return pos == text.size() ? std::optional(values) : std::nullopt;
+        if (!take(text, pos, u','))
+            return std::nullopt;
+    }
+}
+
+QList<MeasurementValue> MeasurementValue::listFromJson(const QString &text)
+{
+    // Most stored texts are exactly what toMap wrote; those need no JSON document.
+    if (std::optional<QList<MeasurementValue>> plain = plainListFromJson(text))
+        return std::move(*plain);
+    QList<MeasurementValue> values;
+    const Json doc = jsonDecode(text);
+    RecordJson::requireArray(doc, QStringLiteral("waarden_json"));
+    for (const Json &element : doc)
+        values << MeasurementValue::fromJson(element);
+    return values;
+}
+
 QString MeasurementValue::toString() const
 {
     return (m_l + QLatin1Char(' ') + m_v + m_u).trimmed();
@@ -78,12 +148,8 @@ MeasurementReading MeasurementReading::fromMap(const RowMap &row)
     f.puntNummer = row.text(QStringLiteral("punt_nummer"));
     f.metingType = row.text(QStringLiteral("meting_type"));
     const QString waarden = row.text(QStringLiteral("waarden_json"));
-    if (!waarden.isEmpty()) {
-        const Json doc = jsonDecode(waarden);
-        RecordJson::requireArray(doc, QStringLiteral("waarden_json"));
-        for (const Json &element : doc)
-            f.waarden << MeasurementValue::fromJson(element);
-    }
+    if (!waarden.isEmpty())
+        f.waarden = MeasurementValue::listFromJson(waarden);
     f.volgorde = row.integer(QStringLiteral("volgorde"));
     return MeasurementReading(groupId, std::move(f));
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 // One circuit or measuring point of an inspection or of one switchboard; a row of measurement_groups.
@@ -58,6 +59,13 @@ public:
 
     static MeasurementValue fromJson(const Json &object);
     Json toJson() const;
+    // The values of a reading's waarden_json text (a JSON list of objects); throws as the JSON
+    // reader and fromJson do.
+    static QList<MeasurementValue> listFromJson(const QString &text);
+    // The same list read without the JSON library, for the text exactly as toMap writes it:
+    // [{"l":"…","v":"…","u":"…"},…] with plain texts (no backslash). Any other text gives
+    // nothing, and listFromJson reads it with the JSON library instead.
+    static std::optional<QList<MeasurementValue>> plainListFromJson(QStringView text);
     // "L1-N 0,5MΩ": label, one space, the value with the unit right behind it, trimmed.
     QString toString() const;
 

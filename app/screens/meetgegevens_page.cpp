@@ -230,8 +230,8 @@ void MeetgegevensPage::_measureWithMetrel()
     delete dialog;
     if (!self || !answer)
         return;
+    qint64 target = 0;
     try {
-        qint64 target = 0;
         if (answer->groupId) {
             target = *answer->groupId;
         } else {
@@ -245,7 +245,11 @@ void MeetgegevensPage::_measureWithMetrel()
         qCWarning(lcMeetgegevens) << "Meting niet opgeslagen:" << errorText(e);
         return;
     }
-    _load();
+    // A reading in a listed group changes that group's card alone; a new group needs the list.
+    if (answer->groupId)
+        m_list->reloadGroup(target);
+    else
+        _load();
     SnackBar::show(this, QStringLiteral("Meting \"") + answer->name + QStringLiteral("\" opgeslagen"));
 }
 

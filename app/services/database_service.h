@@ -160,6 +160,9 @@ public:
     // Removes the inspection's own groups and their readings; switchboard groups stay.
     void deleteMeasurementGroupsForInspection(qint64 inspectionId);
     std::vector<MeasurementReading> getMeasurementReadings(qint64 groupId);
+    // The readings of the given groups in one query, by group id, each group's list in the order
+    // of getMeasurementReadings; a group without readings has no entry.
+    QHash<qint64, std::vector<MeasurementReading>> getMeasurementReadingsForGroups(const std::vector<qint64> &groupIds);
     qint64 insertMeasurementReading(const MeasurementReading &reading);
     void updateMeasurementReading(const MeasurementReading &reading);
     void deleteMeasurementReading(qint64 id);

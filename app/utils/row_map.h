@@ -72,6 +72,9 @@ public:
 
     // Sets a value; an existing key keeps its position.
     void insert(const QString &key, SqlValue value);
+    // Adds a key that the row does not hold yet (the caller knows it), without looking.
+    void appendNew(const QString &key, SqlValue value) { m_entries.emplace_back(key, std::move(value)); }
+    void reserve(int size) { m_entries.reserve(std::size_t(size)); }
     void remove(const QString &key);
     bool contains(const QString &key) const;
     // The value of a key; a missing key reads as null.

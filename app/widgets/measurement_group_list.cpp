@@ -44,9 +44,12 @@ void MeasurementGroupList::load()
     const bool ok = guarded("Meetgegevens niet gelezen:", [&] {
         groups = m_config.switchboardId ? m_db.getMeasurementGroupsForSwitchboard(*m_config.switchboardId)
                                         : m_db.getMeasurementGroups(m_config.inspectionId);
+        std::vector<qint64> ids;
+        ids.reserve(groups.size());
         for (const MeasurementGroup &g : groups)
             if (g.id())
-                readings.insert(*g.id(), m_db.getMeasurementReadings(*g.id()));
+                ids.push_back(*g.id());
+        readings = m_db.getMeasurementReadingsForGroups(ids);
     });
     if (!ok)
         return;
@@ -56,6 +59,58 @@ void MeasurementGroupList::load()
     const std::optional<qint64> reveal = m_reveal;
     m_reveal.reset();
     emit loaded(reveal);
+}
+
+void MeasurementGroupList::reloadGroup(qint64 groupId)
+{
+    MeasurementGroupCard *groupCard = card(groupId);
+    if (!groupCard) {
+        load();
+        return;
+    }
+    std::vector<MeasurementReading> readings;
+    if (!guarded("Meetgegevens niet gelezen:", [&] { readings = m_db.getMeasurementReadings(groupId); }))
+        return;
+    if (readings.empty())
+        m_readings.remove(groupId);
+    else
+        m_readings.insert(groupId, std::move(readings));
+    // That group's card is made again in its place; the other cards stay as they are. The old one
+    // goes later: the click being handled may have come from one of its buttons.
+    const int index = m_layout->indexOf(groupCard);
+    m_layout->insertWidget(index, _makeCard(groupCard->group()));
+    m_layout->removeWidget(groupCard);
+    groupCard->hide();
+    groupCard->setParent(nullptr);
+    groupCard->deleteLater();
+    const std::optional<qint64> reveal = m_reveal;
+    m_reveal.reset();
+    emit loaded(reveal);
+}
+
+MeasurementGroupCard *MeasurementGroupList::_makeCard(const MeasurementGroup &group)
+{
+    MeasurementGroupCard::Config c;
+    c.keyPrefix = m_config.keyPrefix;
+    c.keyedReadings = m_config.keyedReadings;
+    const std::optional<qint64> id = group.id();
+    c.expanded = id && m_expanded.contains(*id);
+    c.onExpandedChanged = [this, id](bool open) {
+        if (!id)
+            return;
+        if (open)
+            m_expanded.insert(*id);
+        else
+            m_expanded.remove(*id);
+    };
+    c.onEdit = [this, group] { editGroup(group); };
+    c.onDelete = [this, group] { deleteGroup(group); };
+    c.onAddReading = [this, group] { addReading(group); };
+    c.onEditReading = [this](const MeasurementReading &r) { editReading(r); };
+    c.onDuplicateReading = [this](const MeasurementReading &r) { duplicateReading(r); };
+    c.onDeleteReading = [this](const MeasurementReading &r) { deleteReading(r); };
+    return new MeasurementGroupCard(group, id ? m_readings.value(*id) : std::vector<MeasurementReading>(),
+                                    std::move(c), this);
 }
 
 void MeasurementGroupList::_rebuild()
@@ -68,29 +123,8 @@ void MeasurementGroupList::_rebuild()
         }
         delete item;
     }
-    for (const MeasurementGroup &group : m_groups) {
-        MeasurementGroupCard::Config c;
-        c.keyPrefix = m_config.keyPrefix;
-        c.keyedReadings = m_config.keyedReadings;
-        const std::optional<qint64> id = group.id();
-        c.expanded = id && m_expanded.contains(*id);
-        c.onExpandedChanged = [this, id](bool open) {
-            if (!id)
-                return;
-            if (open)
-                m_expanded.insert(*id);
-            else
-                m_expanded.remove(*id);
-        };
-        c.onEdit = [this, group] { editGroup(group); };
-        c.onDelete = [this, group] { deleteGroup(group); };
-        c.onAddReading = [this, group] { addReading(group); };
-        c.onEditReading = [this](const MeasurementReading &r) { editReading(r); };
-        c.onDuplicateReading = [this](const MeasurementReading &r) { duplicateReading(r); };
-        c.onDeleteReading = [this](const MeasurementReading &r) { deleteReading(r); };
-        m_layout->addWidget(new MeasurementGroupCard(
-            group, id ? m_readings.value(*id) : std::vector<MeasurementReading>(), std::move(c), this));
-    }
+    for (const MeasurementGroup &group : m_groups)
+        m_layout->addWidget(_makeCard(group));
     setUpdatesEnabled(true);
 }
 
@@ -200,7 +234,7 @@ void MeasurementGroupList::addReading(const MeasurementGroup &group)
     if (!guarded("Meting niet opgeslagen:",
                  [&] { storeReading(*group.id(), answer->puntNummer, answer->metingType, answer->waarden); }))
         return;
-    load();
+    reloadGroup(*group.id());
 }
 
 void MeasurementGroupList::editReading(const MeasurementReading &reading)
@@ -214,7 +248,7 @@ void MeasurementGroupList::editReading(const MeasurementReading &reading)
                 reading.copyWith(answer->metingType, answer->puntNummer, answer->waarden));
         }))
         return;
-    load();
+    reloadGroup(reading.groupId());
 }
 
 void MeasurementGroupList::duplicateReading(const MeasurementReading &reading)
@@ -223,7 +257,7 @@ void MeasurementGroupList::duplicateReading(const MeasurementReading &reading)
             storeReading(reading.groupId(), reading.puntNummer(), reading.metingType(), reading.waarden());
         }))
         return;
-    load();
+    reloadGroup(reading.groupId());
 }
 
 void MeasurementGroupList::deleteReading(const MeasurementReading &reading)
@@ -231,5 +265,5 @@ void MeasurementGroupList::deleteReading(const MeasurementReading &reading)
     if (reading.id() &&
         !guarded("Meting niet verwijderd:", [&] { m_db.deleteMeasurementReading(*reading.id()); }))
         return;
-    load();
+    reloadGroup(reading.groupId());
 }

@@ -15,7 +15,8 @@ class QVBoxLayout;
 // The group cards of the inspection's own measurement groups or of one switchboard's, with the
 // actions on groups and readings that both places share: add, edit and delete groups (deleting
 // asks first), add, edit, duplicate and delete readings (deleting a reading asks nothing). Every
-// action stores at once and ends with a load.
+// action stores at once; a group action ends with a load of the list, a reading action with a
+// load of its group's readings into that group's card alone.
 class MeasurementGroupList : public QWidget
 {
     Q_OBJECT
@@ -36,6 +37,10 @@ public:
 
     // Reads the groups and their readings and shows them; nothing happens after a database failure.
     void load();
+    // Reads the readings of one listed group again and shows them in a new card in the place of
+    // its card, opened when the group is among the expanded ones; the other cards stay. A group
+    // not listed loads the whole list.
+    void reloadGroup(qint64 groupId);
 
     const std::vector<MeasurementGroup> &groups() const { return m_groups; }
     // The readings held for a group (empty when none are held).
@@ -67,6 +72,7 @@ signals:
 
 private:
     void _rebuild();
+    MeasurementGroupCard *_makeCard(const MeasurementGroup &group);
 
     Config m_config;
     DatabaseService &m_db;

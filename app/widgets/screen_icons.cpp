@@ -30,6 +30,12 @@ QIcon screenIcon(const QString &name, const QColor &color)
     if (svg.isEmpty())
         return QIcon();
     const QColor ink = color.isValid() ? color : QApplication::palette().color(QPalette::WindowText);
+    // Rendered once per name and colour: lists build hundreds of rows with the same icons. Icons
+    // are made on the UI thread only, like every pixmap.
+    static QHash<QString, QIcon> cache;
+    const QString key = name + QLatin1Char('|') + ink.name(QColor::HexRgb);
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
     svg.replace("currentColor", ink.name(QColor::HexRgb).toLatin1());
     QSvgRenderer renderer(svg);
     QIcon icon;
@@ -42,5 +48,6 @@ QIcon screenIcon(const QString &name, const QColor &color)
         painter.end();
         icon.addPixmap(pixmap);
     }
+    cache.insert(key, icon);
     return icon;
 }

@@ -89,6 +89,41 @@ TEST(MeasurementReadingTest, WaardenColumn)
     EXPECT_THROW(MeasurementReading::fromMap({{"waarden_json", "[]"}}), TypeError);
 }
 
+TEST(MeasurementReadingTest, WaardenAsWrittenAndAsAnyOtherJsonReadTheSame)
+{
+    struct Case
+    {
+        const char *text;
+        bool plain; // read without the JSON library
+        QStringList values; // l|v|u per value
+    };
+    const std::vector<Case> cases = {
+        {R"([])", true, {}},
+        {R"([{"l":"L1-N","v":"0,42","u":"Ω"},{"l":"Ik","v":"548","u":"A"}])", true, {"L1-N|0,42|Ω", "Ik|548|A"}},
+        {R"([{"l":"","v":"","u":""}])", true, {"||"}},
+        {R"([ {"l":"a","v":"1","u":"V"} ])", false, {"a|1|V"}},
+        {R"([{"u":"V","l":"a","v":"1"}])", false, {"a|1|V"}},
+        {R"([{"l":"a\"b","v":"\u00e9","u":"x\/y"}])", false, {"a\"b|é|x/y"}},
+        {R"([{"l":"a","v":"1","u":"V","extra":true}])", false, {"a|1|V"}},
+        {R"([{"l":"a","v":"1","u":"V"}]x)", false, {}}, // refused by both
+        {R"([{"l":"a","v":1,"u":"V"}])", false, {}},    // a number: refused
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(MeasurementValue::plainListFromJson(text).has_value(), c.plain);
+        const bool refused = c.values.isEmpty() && QByteArray(c.text) != "[]";
+        if (refused) {
+            EXPECT_THROW(MeasurementValue::listFromJson(text), AppException);
+            continue;
+        }
+        QStringList read;
+        for (const MeasurementValue &v : MeasurementValue::listFromJson(text))
+            read << v.l() + "|" + v.v() + "|" + v.u();
+        EXPECT_EQ(read, c.values);
+    }
+}
+
 TEST(MeasurementReadingTest, DisplayTextSkipsBlankValues)
 {
     const MeasurementReading reading(

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -351,6 +352,51 @@ TEST(MeetgegevensPageTest, AddingAndDuplicatingFollowTheOrderRule)
         return page->scrollArea()->viewport()->rect().contains(shown);
     }));
     pagetest::screenshot(page->window(), "meetgegevens_revealed");
+}
+
+TEST(MeetgegevensPageTest, AReadingActionShowsItsGroupAgainAndLeavesTheOtherCards)
+{
+    PageFixture f;
+    const qint64 first = addGroup(f.db, f.inspectionId, std::nullopt, "Eerste");
+    const qint64 second = addGroup(f.db, f.inspectionId, std::nullopt, "Tweede", 1);
+    addReading(f.db, first, "1", 0);
+    addReading(f.db, first, "2", 1);
+    addReading(f.db, second, "9", 0);
+    auto *page = f.openPage();
+    QPointer<MeasurementGroupCard> firstCard = page->groupList()->card(first);
+    QPointer<MeasurementGroupCard> secondCard = page->groupList()->card(second);
+    ASSERT_TRUE(firstCard && secondCard);
+    clickHeader(secondCard);
+    QPointer<MeasurementReadingRow> untouchedRow = secondCard->readingRows().value(0);
+    ASSERT_TRUE(untouchedRow);
+
+    // Add, duplicate and delete in the first card; each action shows that group's card anew.
+    clickHeader(firstCard);
+    {
+        auto answer = answerReading(std::array<QString, 5>{"3", "Zs", "L1-N", "0,4", "Ohm"});
+        QTest::mouseClick(page->groupList()->card(first)->addReadingButton(), Qt::LeftButton);
+    }
+    QTest::mouseClick(page->groupList()->card(first)->readingRows()[0]->duplicateButton(), Qt::LeftButton);
+    QTest::mouseClick(page->groupList()->card(first)->readingRows()[1]->deleteButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The second card was not made again; the first one shows what is stored, opened, in its place.
+    EXPECT_FALSE(firstCard);
+    EXPECT_EQ(page->groupList()->card(second), secondCard.data());
+    EXPECT_TRUE(untouchedRow);
+    MeasurementGroupCard *shownFirst = page->groupList()->card(first);
+    ASSERT_NE(shownFirst, nullptr);
+    EXPECT_EQ(page->groupList()->cards().indexOf(shownFirst), 0);
+    EXPECT_TRUE(shownFirst->isExpanded());
+    EXPECT_EQ(shownFirst->subtitleLabel()->text(), "Werkmap · L P · 3 meting(en)");
+    QStringList shown;
+    for (MeasurementReadingRow *row : shownFirst->readingRows())
+        shown << row->pointLabel()->text() + " " + row->typeLabel()->text();
+    EXPECT_EQ(shown, QStringList({"#1 Riso 500 V", "#3 Zs", "#1 Riso 500 V"}));
+    pagetest::screenshot(page->window(), "meetgegevens_group_shown_again");
+    EXPECT_EQ(readingsOf(f.db, first).size(), 3);
+    EXPECT_EQ(page->groupList()->readingsOf(first).size(), 3u);
+    EXPECT_EQ(page->groupList()->readingsOf(second).size(), 1u);
 }
 
 TEST(MeetgegevensPageTest, ClearAllKeepsTheSwitchboardsGroups)

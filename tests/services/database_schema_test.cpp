@@ -1,6 +1,7 @@
 // The schema of a database file: creation, the upkeep at every open and the lazy guards.
 #include "utils/errors.h"
 #include "services/database_service.h"
+#include "services/inspection_tables.h"
 #include "support/test_env.h"
 
 #include <QStringList>
@@ -604,4 +605,85 @@ TEST(DatabaseSchemaTest, InspectorsGuardWithoutCompanyTableMovesNothing)
     SqlDatabase &db = service.database();
     EXPECT_FALSE(db.tableExists("company_details"));
     EXPECT_EQ(db.scalarInt("SELECT COUNT(*) FROM company_inspectors"), 0);
+}
+
+namespace {
+
+// Whether an index of the table starts with the column.
+bool hasIndexOn(SqlDatabase &db, const QString &table, const QString &column)
+{
+    return db.scalarInt("SELECT COUNT(*) FROM pragma_index_list(?) AS il "
+                        "JOIN pragma_index_info(il.name) AS ii WHERE ii.seqno = 0 AND ii.name = ?",
+                        {table, column}) > 0;
+}
+
+} // namespace
+
+TEST(DatabaseSchemaTest, EveryParentColumnOfTheInspectionTablesIsIndexed)
+{
+    TestEnv env;
+    DatabaseService service(env.databasePath());
+    runEveryGuard(service);
+    SqlDatabase &db = service.database();
+    int checked = 0;
+    for (const InspectionTable &entry : inspectionTables()) {
+        QStringList columns{entry.parentColumn()};
+        for (const auto &[column, table] : entry.idColumns())
+            columns << column;
+        for (const QString &column : columns) {
+            EXPECT_TRUE(hasIndexOn(db, entry.table(), column))
+                << entry.table().toStdString() << "." << column.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 30);
+    // On a new file the guarded tables are made after the open, by their guards, with their indexes.
+    EXPECT_TRUE(hasIndexOn(db, "solar_string_measurements", "solar_inverter_id"));
+
+    // Reading one group's readings looks them up instead of scanning the table.
+    QStringList plan;
+    for (const RowMap &row : db.rawQuery("EXPLAIN QUERY PLAN SELECT * FROM measurement_readings "
+                                         "WHERE group_id = ? ORDER BY volgorde ASC, id ASC",
+                                         {1}))
+        plan << row.text("detail");
+    EXPECT_TRUE(plan.join(' ').contains("USING INDEX idx_measurement_readings_group_id"))
+        << plan.join(" / ").toStdString();
+}
+
+TEST(DatabaseSchemaTest, AnOpenAddsMissingIndexesAndLeavesTheTablesAsTheyAre)
+{
+    TestEnv env;
+    QStringList tablesBefore;
+    {
+        DatabaseService service(env.databasePath());
+        runEveryGuard(service);
+    }
+    {
+        // A file of an earlier build: no index of ours, and one table without a parent column.
+        auto db = SqlDatabase::openPlain(env.databasePath());
+        for (const RowMap &row :
+             db->rawQuery("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'idx_%'"))
+            db->execute("DROP INDEX " + SqlDatabase::checkIdentifier(row.text("name")));
+        db->execute("DROP TABLE tekening_pins");
+        db->execute("CREATE TABLE tekening_pins (id INTEGER PRIMARY KEY AUTOINCREMENT, tekening_id INTEGER)");
+        for (const RowMap &row :
+             db->rawQuery("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+            tablesBefore << row.text("name") + ": " + row.text("sql");
+        EXPECT_EQ(db->scalarInt("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'idx_%'"), 0);
+    }
+    DatabaseService service(env.databasePath());
+    service.getStandardsCount();
+    SqlDatabase &db = service.database();
+    EXPECT_TRUE(hasIndexOn(db, "measurement_readings", "group_id"));
+    EXPECT_TRUE(hasIndexOn(db, "defects", "inspection_id"));
+    EXPECT_TRUE(hasIndexOn(db, "tekening_pins", "tekening_id"));
+    EXPECT_FALSE(hasIndexOn(db, "tekening_pins", "defect_id")); // no such column: passed over
+    // Tables that a guard made in an earlier run get theirs at the open too.
+    EXPECT_TRUE(hasIndexOn(db, "noodverlichting_defecten", "noodverlichting_installation_id"));
+
+    QStringList tablesAfter;
+    for (const RowMap &row : db.rawQuery("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+        tablesAfter << row.text("name") + ": " + row.text("sql");
+    EXPECT_EQ(tablesAfter, tablesBefore);
+    EXPECT_EQ(db.userVersion(), DatabaseService::schemaVersion);
 }

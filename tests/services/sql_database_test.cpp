@@ -88,3 +88,64 @@ TEST(SqlDatabaseTest, OpenRunsCreateOrUpgradeOnlyWhenTheVersionDiffers)
     EXPECT_EQ(reopened->userVersion(), 0);
     EXPECT_FALSE(reopened->tableExists("a"));
 }
+
+TEST(SqlDatabaseTest, RowStatementsArePreparedOnceAndStayCorrectAcrossSchemaChanges)
+{
+    TestEnv env;
+    auto db = SqlDatabase::open(env.filePath("t.db"), 1, {});
+    db->execute("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v INTEGER)");
+    EXPECT_EQ(db->cachedStatementCount(), 0); // schema statements are not kept
+
+    for (int i = 0; i < 20; ++i)
+        db->insert("t", {{"v", i}});
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(db->query("t", {.where = "v = ?", .whereArgs = {i}}).size(), 1u);
+    EXPECT_EQ(db->cachedStatementCount(), 2); // one insert, one select
+
+    // A kept "SELECT *" sees a column added after it was prepared, and stale arguments are gone.
+    db->execute("ALTER TABLE t ADD COLUMN w TEXT DEFAULT 'x'");
+    const auto rows = db->query("t", {.where = "v = ?", .whereArgs = {3}});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].keys(), QStringList({"id", "v", "w"}));
+    EXPECT_EQ(rows[0].text("w"), "x");
+    EXPECT_EQ(db->cachedStatementCount(), 2);
+
+    // A failed step leaves the statement usable; a failed prepare keeps nothing.
+    db->execute("CREATE UNIQUE INDEX t_v ON t (v)");
+    EXPECT_THROW(db->insert("t", {{"v", 1}}), DatabaseException);
+    EXPECT_GT(db->insert("t", {{"v", 100}}), 0);
+    EXPECT_THROW(db->rawQuery("SELECT nope FROM t"), DatabaseException);
+    EXPECT_EQ(db->cachedStatementCount(), 2);
+}
+
+TEST(SqlDatabaseTest, KeptStatementsHoldNoLockAndTheirNumberIsBounded)
+{
+    TestEnv env;
+    auto db = SqlDatabase::open(env.filePath("t.db"), 1, {});
+    db->execute("CREATE TABLE t (v INTEGER)");
+    db->insert("t", {{"v", 1}});
+    db->insert("t", {{"v", 2}});
+    // A query stopped at its first row would keep a read lock if its statement were not reset.
+    EXPECT_EQ(db->scalarInt("SELECT v FROM t ORDER BY v"), 1);
+    {
+        auto other = SqlDatabase::openPlain(env.filePath("t.db"));
+        other->execute("PRAGMA busy_timeout = 0");
+        other->transaction([](SqlDatabase &tx) { tx.insert("t", {{"v", 3}}); });
+        EXPECT_EQ(other->scalarInt("SELECT COUNT(*) FROM t"), 3);
+    }
+    EXPECT_EQ(db->scalarInt("SELECT COUNT(*) FROM t"), 3);
+
+    // Statement texts that differ each time (IN lists of any length) do not grow the cache without end.
+    for (int n = 1; n <= SqlDatabase::kMaxCachedStatements + 50; ++n) {
+        QStringList marks;
+        SqlArgs args;
+        for (int i = 0; i < n; ++i) {
+            marks << "?";
+            args.push_back(i);
+        }
+        EXPECT_EQ(db->scalarInt("SELECT COUNT(*) FROM t WHERE v IN (" + marks.join(',') + ")", args),
+                  std::min(n - 1, 3));
+    }
+    EXPECT_LE(db->cachedStatementCount(), SqlDatabase::kMaxCachedStatements);
+    EXPECT_EQ(db->scalarInt("SELECT COUNT(*) FROM t"), 3);
+}

@@ -200,3 +200,56 @@ TEST(SwitchboardsStoreTest, DetailWritesKeepTheOrderOfTheList)
     service.updateSwitchboard(loaded);
     EXPECT_EQ(service.getSwitchboard(first)->sortOrder(), 0);
 }
+
+TEST(SwitchboardsStoreTest, ReadingsOfSeveralGroupsInOneQueryMatchThePerGroupReads)
+{
+    TestEnv env;
+    DatabaseService service(env.filePath("inspections.db"));
+    const qint64 inspection = service.createInspection();
+    const qint64 other = service.createInspection();
+    const qint64 a = addGroup(service, inspection, std::nullopt);
+    const qint64 b = addGroup(service, inspection, std::nullopt, 1);
+    const qint64 empty = addGroup(service, inspection, std::nullopt, 2);
+    const qint64 foreign = addGroup(service, other, std::nullopt);
+    // Readings of a and b interleaved; equal positions fall back to creation order.
+    addReading(service, a, "a2", 2);
+    addReading(service, b, "b0", 0);
+    addReading(service, a, "a0", 0);
+    addReading(service, a, "a1", 1);
+    addReading(service, b, "b1", 1);
+    addReading(service, a, "a1bis", 1);
+    addReading(service, foreign, "f0", 0);
+
+    struct Case
+    {
+        const char *name;
+        std::vector<qint64> groups;
+        std::vector<qint64> withReadings;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, {}},
+        {"one", {a}, {a}},
+        {"several", {b, empty, a}, {a, b}},
+        {"unknown id", {999, b}, {b}},
+        {"twice", {a, a}, {a}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto byGroup = service.getMeasurementReadingsForGroups(c.groups);
+        EXPECT_EQ(byGroup.size(), qsizetype(c.withReadings.size()));
+        for (const qint64 group : c.withReadings) {
+            ASSERT_TRUE(byGroup.contains(group));
+            const auto &together = byGroup.value(group);
+            const auto alone = service.getMeasurementReadings(group);
+            ASSERT_EQ(together.size(), alone.size());
+            for (std::size_t i = 0; i < alone.size(); ++i) {
+                EXPECT_EQ(together[i].toMap(), alone[i].toMap());
+                EXPECT_EQ(together[i].waarden().size(), 1);
+            }
+        }
+    }
+    QStringList order;
+    for (const MeasurementReading &r : service.getMeasurementReadingsForGroups({a}).value(a))
+        order << r.metingType();
+    EXPECT_EQ(order, QStringList({"a0", "a1", "a1bis", "a2"}));
+}

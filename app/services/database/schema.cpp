@@ -4,7 +4,11 @@
 #include "services/database_service.h"
 
 #include <QLatin1String>
+#include <QLoggingCategory>
+#include <QSet>
 #include <vector>
+
+Q_LOGGING_CATEGORY(lcSchema, "rovelin.schema")
 
 namespace schema {
 
@@ -37,6 +41,37 @@ void addMissingColumns(SqlDatabase &db, const char *table, const std::set<QStrin
         db.execute(QStringLiteral("ALTER TABLE ") + tableName + QStringLiteral(" ADD COLUMN ") +
                    SqlDatabase::checkIdentifier(name) + QLatin1Char(' ') +
                    QString::fromUtf8(column.definition));
+    }
+}
+
+QString parentIndexName(const ParentIndex &index)
+{
+    return QStringLiteral("idx_") + QLatin1String(index.table) + QLatin1Char('_') + QLatin1String(index.column);
+}
+
+void createMissingParentIndexes(SqlDatabase &db, const char *onlyTable)
+{
+    QSet<QString> tables, indexes;
+    for (const RowMap &row : db.rawQuery(QStringLiteral("SELECT type, name FROM sqlite_master "
+                                                        "WHERE type IN ('table', 'index')")))
+        (row.text(QStringLiteral("type")) == QLatin1String("table") ? tables : indexes)
+            .insert(row.text(QStringLiteral("name")));
+    for (const ParentIndex &index : parentIndexes) {
+        if (onlyTable && qstrcmp(onlyTable, index.table) != 0)
+            continue;
+        const QString name = parentIndexName(index);
+        const QString table = QLatin1String(index.table);
+        if (indexes.contains(name) || !tables.contains(table))
+            continue;
+        try {
+            if (!db.tableColumns(table).count(QLatin1String(index.column)))
+                continue;
+            db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + SqlDatabase::checkIdentifier(name) +
+                       QStringLiteral(" ON ") + SqlDatabase::checkIdentifier(table) + QStringLiteral(" (") +
+                       SqlDatabase::checkIdentifier(QLatin1String(index.column)) + QLatin1Char(')'));
+        } catch (const std::exception &e) {
+            qCWarning(lcSchema) << "index" << name << "not created:" << e.what();
+        }
     }
 }
 
@@ -355,4 +390,8 @@ void DatabaseService::_onOpen(SqlDatabase &db)
                            {"include_checklist_in_pdf", "INTEGER NOT NULL DEFAULT 1"},
                            {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
                            {"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0"}});
+
+    // Last: an index on every parent column of the tables that exist now; the lazy guards add
+    // those of the tables that they create.
+    createMissingParentIndexes(db);
 }

@@ -151,6 +151,7 @@ void DatabaseService::_doEnsureInspectionDetailMethodeSchema()
 void DatabaseService::_doEnsureFinalAssessmentSchema()
 {
     createTableIfMissing(database(), finalAssessment);
+    createMissingParentIndexes(database(), finalAssessment.name);
 }
 
 void DatabaseService::_doEnsureRapportConstateringenSchema()
@@ -196,11 +197,13 @@ void DatabaseService::_doEnsureSolarInverterSchema()
                        {"type_plaatje_path", "TEXT"},
                        {"show_inverter_fields", "INTEGER NOT NULL DEFAULT 1"},
                        {"show_panel_fields", "INTEGER NOT NULL DEFAULT 1"}});
+    createMissingParentIndexes(db, solarInverters.name);
 }
 
 void DatabaseService::_doEnsureSolarStringMeasurementSchema()
 {
     createTableIfMissing(database(), solarStringMeasurements);
+    createMissingParentIndexes(database(), solarStringMeasurements.name);
 }
 
 void DatabaseService::_doEnsureSolarVereffeningSchema()
@@ -226,4 +229,6 @@ void DatabaseService::_doEnsureNoodverlichtingSchema()
                        {"opmerking_optie", "TEXT DEFAULT ''"}});
     createTableIfMissing(db, noodverlichtingDefecten);
     createTableIfMissing(db, noodverlichtingHerstel);
+    for (const Table &table : {noodverlichtingInstallations, noodverlichtingDefecten, noodverlichtingHerstel})
+        createMissingParentIndexes(db, table.name);
 }

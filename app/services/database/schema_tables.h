@@ -37,6 +37,19 @@ std::set<QString> columnsOf(SqlDatabase &db, const char *table);
 void addMissingColumns(SqlDatabase &db, const char *table, const std::set<QString> &present,
                        std::initializer_list<Column> columns);
 
+// An index on a column that points to a parent row.
+struct ParentIndex
+{
+    const char *table;
+    const char *column;
+};
+
+// Creates the index "idx_<table>_<column>" of every parent column in parentIndexes whose table
+// and column exist and that has no index of that name yet; with a table name, only that
+// table's. The tables themselves stay as they are. A failure is logged: without an index every
+// read still works, only slower.
+void createMissingParentIndexes(SqlDatabase &db, const char *onlyTable = nullptr);
+
 // ---- Tables of the create callback, in creation order ----
 
 inline constexpr Table inspections{
@@ -430,6 +443,45 @@ inline constexpr Table solarStringMeasurements{
     "panel_count TEXT DEFAULT '', irradiation TEXT DEFAULT '', cell_temp TEXT DEFAULT '', uoc TEXT DEFAULT '', "
     "isc TEXT DEFAULT '', riso TEXT DEFAULT '', "
     "FOREIGN KEY (solar_inverter_id) REFERENCES solar_inverters (id) ON DELETE CASCADE"};
+
+// Every column through which rows are read by their parent, so that reading the rows of one
+// inspection, switchboard, group or defect looks them up instead of scanning the table.
+// (digitale_schetsen.inspection_id is UNIQUE and has SQLite's own index.)
+inline constexpr ParentIndex parentIndexes[] = {
+    {"title_pages", "inspection_id"},
+    {"general_data", "inspection_id"},
+    {"inspection_details", "inspection_id"},
+    {"final_assessment", "inspection_id"},
+    {"steekproef_items", "inspection_id"},
+    {"switchboards", "inspection_id"},
+    {"solar_installations", "inspection_id"},
+    {"solar_inverters", "solar_installation_id"},
+    {"solar_string_measurements", "solar_inverter_id"},
+    {"solar_vereffeningsrijen", "solar_installation_id"},
+    {"defects", "inspection_id"},
+    {"defect_annotations", "defect_id"},
+    {"herstel", "defect_id"},
+    {"tekeningen", "inspection_id"},
+    {"tekening_pins", "tekening_id"},
+    {"tekening_pins", "defect_id"},
+    {"bijlagen", "inspection_id"},
+    {"thermogrammen", "inspection_id"},
+    {"checklists", "inspection_id"},
+    {"brandmeld_installaties", "inspection_id"},
+    {"measurement_groups", "inspection_id"},
+    {"measurement_groups", "switchboard_id"},
+    {"measurement_readings", "group_id"},
+    {"noodverlichting_installations", "inspection_id"},
+    {"noodverlichting_defecten", "noodverlichting_installation_id"},
+    {"noodverlichting_herstel", "noodverlichting_installation_id"},
+    {"nen_objectgegevens", "inspection_id"},
+    {"nen_bouwdelen", "inspection_id"},
+    {"nen_bouwdelen", "parent_id"},
+    {"nen_gebreken", "inspection_id"},
+    {"nen_gebreken", "bouwdeel_id"},
+    {"nen_gebrek_fotos", "gebrek_id"},
+    {"measurement_instruments", "inspector_id"},
+};
 
 // clang-format on
 

@@ -145,6 +145,31 @@ std::vector<MeasurementReading> DatabaseService::getMeasurementReadings(qint64 g
     return readAll<MeasurementReading>(database(), kReadings, kByGroup, {groupId}, kOrderByVolgorde);
 }
 
+QHash<qint64, std::vector<MeasurementReading>>
+DatabaseService::getMeasurementReadingsForGroups(const std::vector<qint64> &groupIds)
+{
+    QHash<qint64, std::vector<MeasurementReading>> byGroup;
+    if (groupIds.empty())
+        return byGroup;
+    // The ids go in as one JSON list, so that the statement text stays the same for any number.
+    QByteArray list = "[";
+    for (std::size_t i = 0; i < groupIds.size(); ++i) {
+        if (i)
+            list += ',';
+        list += QByteArray::number(groupIds[i]);
+    }
+    list += ']';
+    const std::vector<RowMap> rows = database().rawQuery(
+        QStringLiteral("SELECT * FROM measurement_readings WHERE group_id IN (SELECT value FROM json_each(?)) "
+                       "ORDER BY group_id, volgorde ASC, id ASC"),
+        {QString::fromLatin1(list)});
+    for (const RowMap &row : rows) {
+        MeasurementReading reading = MeasurementReading::fromMap(row);
+        byGroup[reading.groupId()].push_back(std::move(reading));
+    }
+    return byGroup;
+}
+
 qint64 DatabaseService::insertMeasurementReading(const MeasurementReading &reading)
 {
     return database().insert(kReadings, reading.toMap());

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QRegularExpression>
+#include <QSet>
 #include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcSql, "rovelin.sql")
@@ -83,8 +83,14 @@ QString deleteSql(const QString &table, const QString &where)
 
 const QString &SqlDatabase::checkIdentifier(const QString &name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(name).hasMatch())
+    // [A-Za-z_][A-Za-z0-9_]*, checked by hand: it runs for every name of every statement.
+    bool plain = !name.isEmpty();
+    for (qsizetype i = 0; plain && i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        plain = letter || (i > 0 && c >= u'0' && c <= u'9');
+    }
+    if (!plain)
         throw DatabaseException(QStringLiteral("Ongeldige naam in SQL: '%1'").arg(name));
     return name;
 }
@@ -93,6 +99,7 @@ SqlDatabase::SqlDatabase(sqlite3 *db, QString path) : m_db(db), m_path(std::move
 
 SqlDatabase::~SqlDatabase()
 {
+    clearStatementCache();
     if (m_db)
         sqlite3_close_v2(m_db);
 }
@@ -188,13 +195,75 @@ void SqlDatabase::fail(int rc, const QString &sql)
     throw DatabaseException(message);
 }
 
-sqlite3_stmt *SqlDatabase::prepare(const QString &sql, const SqlArgs &args)
+namespace {
+
+// Statements worth keeping: row reads and writes. Schema statements run once or twice per run,
+// and a pragma may compute its answer when it is prepared.
+bool isKeptStatement(const QString &sql)
 {
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK)
-        fail(rc, sql);
+    int i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    const QStringView head = QStringView(sql).mid(i, 7);
+    for (const char *word : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "REPLACE"}) {
+        const QLatin1String w(word);
+        if (head.startsWith(w, Qt::CaseInsensitive) &&
+            (head.size() == w.size() || !head.at(w.size()).isLetterOrNumber()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A statement for one call: stepped by the caller, then reset (kept) or finalised (not kept)
+// on every way out, also by an exception.
+class StatementUse
+{
+public:
+    StatementUse(SqlDatabase &db, const QString &sql, const SqlArgs &args)
+        : m_stmt(db.prepare(sql, args, &m_kept))
+    {
+    }
+    ~StatementUse()
+    {
+        if (m_kept) {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        } else {
+            sqlite3_finalize(m_stmt);
+        }
+    }
+    StatementUse(const StatementUse &) = delete;
+    StatementUse &operator=(const StatementUse &) = delete;
+    sqlite3_stmt *get() const { return m_stmt; }
+
+private:
+    bool m_kept = false;
+    sqlite3_stmt *m_stmt;
+};
+
+sqlite3_stmt *SqlDatabase::prepare(const QString &sql, const SqlArgs &args, bool *kept)
+{
+    sqlite3_stmt *stmt = m_statements.value(sql, nullptr);
+    *kept = stmt != nullptr;
+    int rc = SQLITE_OK;
+    if (!stmt) {
+        const bool keep = isKeptStatement(sql);
+        const QByteArray utf8 = sql.toUtf8();
+        rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0,
+                                &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc, sql);
+        if (!stmt) // only blanks or a comment
+            throw DatabaseException(QStringLiteral("Lege SQL-opdracht"));
+        if (keep) {
+            if (m_statements.size() >= kMaxCachedStatements)
+                clearStatementCache();
+            m_statements.insert(sql, stmt);
+            *kept = true;
+        }
+    }
     for (size_t i = 0; i < args.size(); ++i) {
         const int index = int(i) + 1;
         const SqlValue &value = args[i];
@@ -212,69 +281,94 @@ sqlite3_stmt *SqlDatabase::prepare(const QString &sql, const SqlArgs &args)
             rc = sqlite3_bind_blob(stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            fail(rc, sql);
+            const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+            if (*kept)
+                sqlite3_clear_bindings(stmt);
+            else
+                sqlite3_finalize(stmt);
+            qCWarning(lcSql).noquote() << "binding failed:" << message << "sql:" << sql.simplified();
+            throw DatabaseException(message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : message);
         }
     }
     return stmt;
 }
 
+void SqlDatabase::clearStatementCache()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+}
+
+int SqlDatabase::cachedStatementCount()
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_statements.size());
+}
+
 std::vector<RowMap> SqlDatabase::runQuery(const QString &sql, const SqlArgs &args)
 {
     std::lock_guard lock(m_mutex);
-    sqlite3_stmt *stmt = prepare(sql, args);
+    StatementUse use(*this, sql, args);
+    sqlite3_stmt *stmt = use.get();
     std::vector<RowMap> rows;
-    const int columns = sqlite3_column_count(stmt);
+    // The names are read at the first row: a kept statement that SQLite prepared again after a
+    // schema change may have more columns than before its first step.
+    int columns = -1;
     QStringList names;
-    for (int c = 0; c < columns; ++c)
-        names << QString::fromUtf8(sqlite3_column_name(stmt, c));
+    bool uniqueNames = true;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (columns < 0) {
+            columns = sqlite3_column_count(stmt);
+            for (int c = 0; c < columns; ++c)
+                names << QString::fromUtf8(sqlite3_column_name(stmt, c));
+            uniqueNames = QSet<QString>(names.begin(), names.end()).size() == names.size();
+        }
         RowMap row;
+        row.reserve(columns);
         for (int c = 0; c < columns; ++c) {
+            SqlValue value;
             switch (sqlite3_column_type(stmt, c)) {
             case SQLITE_INTEGER:
-                row.insert(names[c], qint64(sqlite3_column_int64(stmt, c)));
+                value = SqlValue(qint64(sqlite3_column_int64(stmt, c)));
                 break;
             case SQLITE_FLOAT:
-                row.insert(names[c], sqlite3_column_double(stmt, c));
+                value = SqlValue(sqlite3_column_double(stmt, c));
                 break;
             case SQLITE_TEXT:
-                row.insert(names[c],
-                           QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                             sqlite3_column_bytes(stmt, c)));
+                value = SqlValue(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                                   sqlite3_column_bytes(stmt, c)));
                 break;
             case SQLITE_BLOB:
-                row.insert(names[c], QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
-                                                sqlite3_column_bytes(stmt, c)));
+                value = SqlValue(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                            sqlite3_column_bytes(stmt, c)));
                 break;
             default:
-                row.insert(names[c], SqlValue());
                 break;
             }
+            // Equal names (a join) keep the first position and the last value, as insert does.
+            if (uniqueNames)
+                row.appendNew(names[c], std::move(value));
+            else
+                row.insert(names[c], std::move(value));
         }
         rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) {
-        sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
         fail(rc, sql);
-    }
-    sqlite3_finalize(stmt);
     return rows;
 }
 
 void SqlDatabase::runStatement(const QString &sql, const SqlArgs &args)
 {
     std::lock_guard lock(m_mutex);
-    sqlite3_stmt *stmt = prepare(sql, args);
+    StatementUse use(*this, sql, args);
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) {
-        sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
         fail(rc, sql);
-    }
-    sqlite3_finalize(stmt);
 }
 
 void SqlDatabase::execute(const QString &sql, const SqlArgs &args)

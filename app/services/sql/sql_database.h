@@ -2,6 +2,7 @@
 
 #include "utils/row_map.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -51,6 +52,10 @@ private:
 // used from any thread. Every value is a bound parameter; table and column names must be
 // plain identifiers (they come from fixed lists in the code) and are checked.
 // Failures throw DatabaseException carrying SQLite's own message.
+//
+// Reads and writes of rows (SELECT, INSERT, UPDATE, DELETE) are prepared once per handle and
+// kept for the next call with the same text; a kept statement is reset after every use, so it
+// holds no lock between calls. Schema statements and pragmas are prepared for each call.
 class SqlDatabase
 {
 public:
@@ -103,9 +108,18 @@ public:
     // Checks that a name is a plain SQL identifier; throws otherwise.
     static const QString &checkIdentifier(const QString &name);
 
+    // Statements kept for reuse at most; past this the kept ones are finalised and the cache
+    // starts again (statements built with varying IN lists must not grow it without end).
+    static constexpr int kMaxCachedStatements = 200;
+    int cachedStatementCount();
+
 private:
+    friend class StatementUse;
     explicit SqlDatabase(sqlite3 *db, QString path);
-    sqlite3_stmt *prepare(const QString &sql, const SqlArgs &args);
+    // A statement with the arguments bound: a kept one (reset) or, for statements that are
+    // not kept, one prepared for this call. *kept tells which.
+    sqlite3_stmt *prepare(const QString &sql, const SqlArgs &args, bool *kept);
+    void clearStatementCache();
     [[noreturn]] void fail(int rc, const QString &sql = {});
     std::vector<RowMap> runQuery(const QString &sql, const SqlArgs &args);
     void runStatement(const QString &sql, const SqlArgs &args);
@@ -114,4 +128,5 @@ private:
     QString m_path;
     std::recursive_mutex m_mutex;
     int m_transactionDepth = 0;
+    QHash<QString, sqlite3_stmt *> m_statements;
 };
