@@ -7,9 +7,9 @@
 #include "screens/menu_card.h"
 #include "screens/module_visibility_dialog.h"
 #include "screens/type_rapport_card.h"
-#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/maak_brandmeld_installatie.h"
+#include "utils/errors.h"
 #include "utils/inleiding_placeholders.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -320,7 +320,8 @@ void InspectionMenuPage::_rebuild()
         after->addWidget(divider());
     if (!_hidden(QStringLiteral("switchboards")))
         add(QStringLiteral("switchboards"), QStringLiteral("lan"), l10n.switchboardsMenu(),
-            l10n.switchboardsMenuSubtitle(), ModulePage::switchboardsList, m_switchboardCount == 0, false, true);
+            l10n.switchboardsMenuSubtitle(), ModulePage::switchboardsList, m_switchboardCount == 0, false,
+            true);
     if (!_hidden(QStringLiteral("solar")))
         add(QStringLiteral("solar"), QStringLiteral("solar_power"), l10n.solarInstallations(),
             l10n.solarInstallationsSubtitle(), ModulePage::solarInstallationsList, m_solarCount == 0, false,

@@ -359,8 +359,8 @@ void PhotoContainer::_handOver(const std::optional<QString> &path)
         QString name = PhotoService::instance().lastTakenInName();
         if (name.isEmpty())
             name = QFileInfo(*path).fileName();
-        SnackBar::showError(this, QStringLiteral("%1 is geen afbeelding en kan niet als foto worden gebruikt.")
-                                      .arg(name));
+        SnackBar::showError(
+            this, QStringLiteral("%1 is geen afbeelding en kan niet als foto worden gebruikt.").arg(name));
         return;
     }
     if (m_config.onPhotoChanged)

@@ -144,12 +144,14 @@ TEST(InspectorDetailPageTest, AStoredSignatureFillsItsBoxAfterReopening)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    db().insertCompanyInspector(CompanyInspector(std::nullopt, "Bo", "Inspecteur", QString::fromLatin1(png.toBase64())));
+    db().insertCompanyInspector(
+        CompanyInspector(std::nullopt, "Bo", "Inspecteur", QString::fromLatin1(png.toBase64())));
     Opened opened(db().getCompanyInspectors().front());
     QCoreApplication::processEvents();
     ASSERT_TRUE(opened.page->showsSavedSignature());
     QLabel *box = opened.page->savedImage();
-    const QSize fitted = QSize(600, 100).scaled(QSize(box->width() - 8, box->height() - 8), Qt::KeepAspectRatio);
+    const QSize fitted =
+        QSize(600, 100).scaled(QSize(box->width() - 8, box->height() - 8), Qt::KeepAspectRatio);
     EXPECT_GT(box->width(), 400) << "the box takes the page's width";
     EXPECT_EQ(box->pixmap().size(), fitted) << "fitted to the laid-out box, not to its size before";
 

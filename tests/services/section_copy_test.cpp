@@ -5,11 +5,11 @@
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
 #include "models/switchboard.h"
-#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/duplicate_matching.h"
 #include "services/photo_service.h"
 #include "support/test_env.h"
+#include "utils/errors.h"
 
 #include <QDir>
 #include <QFile>
