@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -253,12 +254,41 @@ void ThermogramCard::focusOutEvent(QFocusEvent *event)
     update();
 }
 
+// The subtitle on one line, cut with an ellipsis. Beside the detail pane the list is too narrow
+// for temperatures and description together, and cutting the end would hide ΔT on every card:
+// then the line breaks at its separators onto a second line, and only that one is cut.
 void ThermogramCard::_elideSubtitle()
 {
     const int width = std::max(0, m_subtitle->width());
-    m_subtitle->setText(width > 0
-                            ? m_subtitle->fontMetrics().elidedText(m_subtitleText, Qt::ElideRight, width)
-                            : m_subtitleText);
+    const QFontMetrics metrics = m_subtitle->fontMetrics();
+    QString shown = m_subtitleText;
+    if (width > 0 && metrics.horizontalAdvance(m_subtitleText) > width) {
+        static const QRegularExpression separator(QStringLiteral("  [·—]  "));
+        QStringList pieces;
+        QStringList separators;
+        qsizetype from = 0;
+        for (const QRegularExpressionMatch &match : separator.globalMatch(m_subtitleText)) {
+            pieces << m_subtitleText.mid(from, match.capturedStart() - from);
+            separators << match.captured();
+            from = match.capturedEnd();
+        }
+        pieces << m_subtitleText.mid(from);
+        QString first = pieces.front();
+        qsizetype next = 1;
+        while (next < pieces.size() &&
+               metrics.horizontalAdvance(first + separators[next - 1] + pieces[next]) <= width) {
+            first += separators[next - 1] + pieces[next];
+            ++next;
+        }
+        QString second;
+        for (qsizetype k = next; k < pieces.size(); ++k)
+            second += (k > next ? separators[k - 1] : QString()) + pieces[k];
+        shown = metrics.elidedText(first, Qt::ElideRight, width);
+        if (!second.isEmpty())
+            shown += QLatin1Char('\n') + metrics.elidedText(second, Qt::ElideRight, width);
+    }
+    if (shown != m_subtitle->text())
+        m_subtitle->setText(shown);
     m_subtitle->setToolTip(m_subtitleText);
 }
 
@@ -549,7 +579,8 @@ void ThermografieListPage::_updateCameraButtons()
 {
     const bool offered = ThermogramDetailView::cameraImportAvailable();
     // Both entries wait while the link is on or an import runs.
-    const bool free = !m_busyText && (!m_liveLink || m_liveLink->status() == ThermografieLiveLink::Status::off);
+    const bool free =
+        !m_busyText && (!m_liveLink || m_liveLink->status() == ThermografieLiveLink::Status::off);
     m_liveButton->setVisible(offered);
     m_liveButton->setEnabled(free);
     m_cameraButton->setVisible(offered);
