@@ -33,6 +33,14 @@ QLabel *sizedLabel(const QString &text, int pixelSize, QWidget *parent, const QS
     return label;
 }
 
+// A long text breaks over lines within the width the card has, instead of widening the card
+// and pushing its buttons and menu off the window.
+void wrapWithinCard(QLabel *label)
+{
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
 } // namespace
 
 MeasurementReadingRow::MeasurementReadingRow(const MeasurementReading &reading, QWidget *parent)
@@ -48,7 +56,8 @@ MeasurementReadingRow::MeasurementReadingRow(const MeasurementReading &reading, 
     texts->setSpacing(0);
     m_type = sizedLabel(reading.metingType(), 13, this);
     m_values = sizedLabel(reading.displayText(), 12, this, QStringLiteral("#616161"));
-    m_values->setWordWrap(true);
+    wrapWithinCard(m_type);
+    wrapWithinCard(m_values);
     texts->addWidget(m_type);
     texts->addWidget(m_values);
     layout->addLayout(texts, 1);
@@ -113,6 +122,8 @@ MeasurementGroupCard::MeasurementGroupCard(const MeasurementGroup &group,
     m_title->setFont(titleFont);
     m_subtitle =
         sizedLabel(subtitleOf(group, int(m_readings.size())), 12, m_header, QStringLiteral("#616161"));
+    wrapWithinCard(m_title);
+    wrapWithinCard(m_subtitle);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     headerLayout->addLayout(texts, 1);
