@@ -185,7 +185,7 @@ void ThermogramCard::setThermogram(const Thermogram &thermogram, int position, b
     m_badgeCode = code;
     m_badge->setPixmap(badgePixmap(code, devicePixelRatioF()));
     m_badge->setAccessibleName(code);
-    m_title->setText(ThermografieListPage::title(thermogram, position));
+    m_titleText = ThermografieListPage::title(thermogram, position);
     m_subtitleText = ThermografieListPage::_subtitle(thermogram);
     m_subtitle->setVisible(!m_subtitleText.isEmpty());
     _elideSubtitle();
@@ -259,6 +259,14 @@ void ThermogramCard::focusOutEvent(QFocusEvent *event)
 // then the line breaks at its separators onto a second line, and only that one is cut.
 void ThermogramCard::_elideSubtitle()
 {
+    // The title keeps to its line as well, cut with an ellipsis rather than mid-letter.
+    const int titleWidth = m_title->width();
+    const QString title = titleWidth > 0
+                              ? m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, titleWidth)
+                              : m_titleText;
+    if (title != m_title->text())
+        m_title->setText(title);
+
     const int width = std::max(0, m_subtitle->width());
     const QFontMetrics metrics = m_subtitle->fontMetrics();
     QString shown = m_subtitleText;

@@ -349,6 +349,10 @@ TEST(ThermografieListPageTest, AtTheLaptopWidthALongDescriptionIsCutBeforeTheTem
     for (const QString &line : shown.split('\n'))
         EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width());
     EXPECT_EQ(label->toolTip(), ThermografieListPage::_subtitle(*f.db.getThermogram(id)));
+    QLabel *title = page->card(id)->titleLabel();
+    EXPECT_TRUE(title->text().startsWith("1. Hoofdverdeler")) << title->text().toStdString();
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << "cut with an ellipsis, not mid-letter";
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width());
 
     // Without temperatures the description is cut.
     QLabel *otherLabel = page->card(other)->subtitleLabel();
