@@ -251,7 +251,7 @@ TEST(MeetgegevensPageTest, HandMadeGroupWithReadingsAndDeletingIt)
     EXPECT_TRUE(f.db.getMeasurementReadings(*groups[0].id()).empty());
 }
 
-TEST(MeetgegevensPageTest, LongTextsWrapAndTheMenuStaysInTheWindow)
+TEST(MeetgegevensPageTest, LongTextsAreCutAndTheMenuStaysInTheWindow)
 {
     PageFixture f;
     f.navigator.resize(1366, 768);
@@ -276,11 +276,12 @@ TEST(MeetgegevensPageTest, LongTextsWrapAndTheMenuStaysInTheWindow)
     };
     EXPECT_TRUE(inWindow(card->menuButton()));
     EXPECT_TRUE(inWindow(card->titleLabel()));
-    EXPECT_GT(card->titleLabel()->height(), 2 * card->titleLabel()->fontMetrics().height() - 2)
-        << "the long title breaks over lines";
+    EXPECT_TRUE(card->titleLabel()->text().endsWith(QChar(0x2026))) << "the long title is cut on its line";
     ASSERT_EQ(card->readingRows().size(), 1);
     MeasurementReadingRow *row = card->readingRows()[0];
     EXPECT_TRUE(inWindow(row->typeLabel()));
+    EXPECT_TRUE(row->typeLabel()->text().endsWith(QChar(0x2026)));
+    EXPECT_FALSE(row->typeLabel()->geometry().intersects(row->valuesLabel()->geometry()));
     EXPECT_TRUE(inWindow(row->valuesLabel()));
     for (QToolButton *button : row->findChildren<QToolButton *>())
         EXPECT_TRUE(inWindow(button));
