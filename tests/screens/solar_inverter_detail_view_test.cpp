@@ -449,7 +449,7 @@ TEST(SolarInverterDetailViewTest, StringRowsAreAddedCopiedUnderTheirSourceAndDel
     const std::vector<qint64> withCopy = ids();
     ASSERT_EQ(withCopy.size(), 4u);
     EXPECT_EQ(rowsSeen(), 4u);
-    pagetest::screenshot(f.root.get(), "solar_strings_rows_added");
+    pagetest::screenshotOfEnd(f.root.get(), f.root.get(), "solar_strings_rows_added");
     EXPECT_EQ(withCopy[0], made[0]);
     EXPECT_EQ(withCopy[2], made[1]);
     EXPECT_EQ(table->rowFields(withCopy[1])->fields[0]->text(), "  Streng 1 ");
