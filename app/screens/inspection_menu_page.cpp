@@ -7,9 +7,9 @@
 #include "screens/menu_card.h"
 #include "screens/module_visibility_dialog.h"
 #include "screens/type_rapport_card.h"
-#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/maak_brandmeld_installatie.h"
+#include "utils/errors.h"
 #include "utils/inleiding_placeholders.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -293,6 +293,8 @@ void InspectionMenuPage::_rebuild()
     auto *after = new QVBoxLayout(m_after);
     after->setContentsMargins(0, installation ? 8 : 0, 0, 0);
     after->setSpacing(8);
+    // Cards whose markers follow what their page holds read the counts again when it closes,
+    // so a list just filled no longer shows "Leeg".
     const auto add = [&](const QString &key, const QString &icon, const QString &title,
                          const QString &subtitle, ModulePage page, bool empty = false, bool report = false,
                          bool reload = false) {
@@ -318,14 +320,16 @@ void InspectionMenuPage::_rebuild()
         after->addWidget(divider());
     if (!_hidden(QStringLiteral("switchboards")))
         add(QStringLiteral("switchboards"), QStringLiteral("lan"), l10n.switchboardsMenu(),
-            l10n.switchboardsMenuSubtitle(), ModulePage::switchboardsList, m_switchboardCount == 0);
+            l10n.switchboardsMenuSubtitle(), ModulePage::switchboardsList, m_switchboardCount == 0, false,
+            true);
     if (!_hidden(QStringLiteral("solar")))
         add(QStringLiteral("solar"), QStringLiteral("solar_power"), l10n.solarInstallations(),
-            l10n.solarInstallationsSubtitle(), ModulePage::solarInstallationsList, m_solarCount == 0);
+            l10n.solarInstallationsSubtitle(), ModulePage::solarInstallationsList, m_solarCount == 0, false,
+            true);
     if (!_hidden(QStringLiteral("noodverlichting")))
         add(QStringLiteral("noodverlichting"), QStringLiteral("emergency"), QStringLiteral("Noodverlichting"),
             QStringLiteral("Inspecteer noodverlichtingsarmaturen"), ModulePage::noodverlichtingList,
-            m_noodverlichtingCount == 0);
+            m_noodverlichtingCount == 0, false, true);
     if (!_hidden(QStringLiteral("brandmeld")))
         add(QStringLiteral("brandmeld"), QStringLiteral("local_fire_department"),
             QStringLiteral("Brandmeldinstallaties"),
@@ -337,11 +341,11 @@ void InspectionMenuPage::_rebuild()
             l10n.batteryInstallations(), l10n.comingSoon(),
             [this] { SnackBar::show(this, AppLocalizations::current().batteryComingSoon()); }, true);
     add(QStringLiteral("defects"), QStringLiteral("warning_amber"), l10n.defects(), l10n.defectsSubtitle(),
-        ModulePage::defectsList, m_defectCount == 0, m_hasRd);
+        ModulePage::defectsList, m_defectCount == 0, m_hasRd, true);
     if (installation)
         add(QStringLiteral("herstel"), QStringLiteral("build"), QStringLiteral("Herstel"),
             QStringLiteral("Overzicht van gebreken en herstelstatus"), ModulePage::herstelOverview,
-            m_defectCount == 0);
+            m_defectCount == 0, false, true);
     if (!_hidden(QStringLiteral("thermografie")))
         add(QStringLiteral("thermografie"), QStringLiteral("thermostat"), QStringLiteral("Thermografie"),
             QStringLiteral("Radiometrische FLIR-beelden met gewone foto"), ModulePage::thermografieList);

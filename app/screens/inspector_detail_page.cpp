@@ -95,7 +95,7 @@ InspectorDetailPage::InspectorDetailPage(std::optional<CompanyInspector> inspect
     auto *savedPage = new QWidget;
     auto *savedColumn = new QVBoxLayout(savedPage);
     savedColumn->setContentsMargins(0, 0, 0, 0);
-    m_savedImage = new QLabel(savedPage);
+    m_savedImage = new FittedImageLabel(savedPage);
     m_savedImage->setObjectName(QStringLiteral("savedSignature"));
     m_savedImage->setAlignment(Qt::AlignCenter);
     m_savedImage->setFixedHeight(kAreaHeight);
@@ -139,15 +139,14 @@ bool InspectorDetailPage::showsSavedSignature() const
 void InspectorDetailPage::_showSignature()
 {
     if (m_signature.isEmpty()) {
-        m_savedImage->clear();
+        m_savedImage->clearImage();
         m_signatureArea->setCurrentIndex(0);
         return;
     }
     QPixmap pixmap;
     pixmap.loadFromData(QByteArray::fromBase64(m_signature.toLatin1()), "PNG");
-    if (!pixmap.isNull())
-        m_savedImage->setPixmap(pixmap.scaled(QSize(std::max(40, m_savedImage->width() - 8), kAreaHeight - 8),
-                                              Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Fitted again once the page is laid out: before, the box has no width of its own yet.
+    m_savedImage->setImage(pixmap);
     m_signatureArea->setCurrentIndex(1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/company_details.h"
+#include "widgets/fitted_image_label.h"
 
 #include <QWidget>
 
@@ -58,6 +59,6 @@ private:
     SignaturePad *m_pad = nullptr;
     QPushButton *m_padClear = nullptr;
     QPushButton *m_padSave = nullptr;
-    QLabel *m_savedImage = nullptr;
+    FittedImageLabel *m_savedImage = nullptr;
     QPushButton *m_clearSignature = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/fitted_image_label.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
@@ -76,7 +77,7 @@ void MeldingSigArea::showSignature(const QString &base64Png)
     QPixmap pixmap;
     pixmap.loadFromData(QByteArray::fromBase64(base64Png.toLatin1()), "PNG");
     if (pixmap.isNull())
-        savedImage->clear();
+        savedImage->clearImage();
     showSaved(pixmap);
 }
 

@@ -146,6 +146,93 @@ private:
     QString m_full;
 };
 
+// The card's title on one line: the name code in semi-bold, two blanks, the name; what does not
+// fit is cut with an ellipsis, the name before the code.
+class TitleLabel : public QLabel
+{
+public:
+    explicit TitleLabel(QWidget *parent) : QLabel(parent) {}
+    void setRuns(const QString &code, const QString &name, const QString &plain)
+    {
+        m_code = code;
+        m_name = name;
+        m_plain = plain;
+        _fit();
+    }
+
+    // As wide as the whole title, so that a card made wider shows it whole again.
+    QSize sizeHint() const override
+    {
+        QFont bold = font();
+        bold.setWeight(QFont::DemiBold);
+        const QFontMetrics metrics(font());
+        const int width =
+            m_code.isEmpty()
+                ? metrics.horizontalAdvance(m_plain)
+                : QFontMetrics(bold).horizontalAdvance(m_code) +
+                      (m_name.isEmpty() ? 0 : metrics.horizontalAdvance(QStringLiteral("  ") + m_name));
+        const QMargins margins = contentsMargins();
+        return {width + margins.left() + margins.right() + 2 * margin() + 2, QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return {1, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        _fit();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            _fit();
+    }
+
+private:
+    void _fit()
+    {
+        // The widest the title may take, also before the first layout.
+        const int width = contentsRect().width() > 1 ? contentsRect().width() : QWIDGETSIZE_MAX;
+        const QFontMetrics metrics(font());
+        if (m_code.isEmpty()) {
+            setTextFormat(Qt::PlainText);
+            const QString shown =
+                width == QWIDGETSIZE_MAX ? m_plain : metrics.elidedText(m_plain, Qt::ElideRight, width);
+            if (shown != text())
+                setText(shown);
+            return;
+        }
+        QFont bold = font();
+        bold.setWeight(QFont::DemiBold);
+        const QFontMetrics boldMetrics(bold);
+        const QString gap = QStringLiteral("  ");
+        QString code = m_code;
+        QString name = m_name;
+        const int codeWidth = boldMetrics.horizontalAdvance(m_code);
+        const int full = codeWidth + (m_name.isEmpty() ? 0 : metrics.horizontalAdvance(gap + m_name));
+        if (width != QWIDGETSIZE_MAX && full > width) {
+            const int room = width - codeWidth - metrics.horizontalAdvance(gap);
+            if (!m_name.isEmpty() && room >= metrics.horizontalAdvance(QString(QChar(0x2026)))) {
+                name = metrics.elidedText(m_name, Qt::ElideRight, room);
+            } else {
+                code = boldMetrics.elidedText(m_code, Qt::ElideRight, width);
+                name.clear();
+            }
+        }
+        QString html = QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(code.toHtmlEscaped());
+        if (!name.isEmpty())
+            html += QStringLiteral("&nbsp;&nbsp;") + name.toHtmlEscaped();
+        setTextFormat(Qt::RichText);
+        if (html != text())
+            setText(html);
+    }
+
+    QString m_code;
+    QString m_name;
+    QString m_plain;
+};
+
 QString cardStyleSheet()
 {
     const ColorScheme &colors = AppTheme::colors();
@@ -186,7 +273,7 @@ NoodverlichtingListCard::NoodverlichtingListCard(const NoodverlichtingInstallati
     texts->setSpacing(2);
     auto *titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    m_title = new QLabel(this);
+    m_title = new TitleLabel(this);
     m_title->setObjectName(QStringLiteral("cardTitle"));
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(15);
@@ -242,17 +329,7 @@ void NoodverlichtingListCard::setUnit(const NoodverlichtingInstallation &unit, b
     m_badgeColor = noodverlichtingStatusColor(unit.status());
     m_badge->setPixmap(badgePixmap(m_badgeColor));
     m_titleText = NoodverlichtingListPage::titleText(unit);
-    if (unit.nameCode().isEmpty()) {
-        m_title->setTextFormat(Qt::PlainText);
-        m_title->setText(m_titleText);
-    } else {
-        m_title->setTextFormat(Qt::RichText);
-        QString html =
-            QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(unit.nameCode().toHtmlEscaped());
-        if (!unit.name().isEmpty())
-            html += QStringLiteral("&nbsp;&nbsp;") + unit.name().toHtmlEscaped();
-        m_title->setText(html);
-    }
+    static_cast<TitleLabel *>(m_title)->setRuns(unit.nameCode(), unit.name(), m_titleText);
     m_hersteld->setVisible(repaired);
     m_subtitleText = unit.locationFull();
     static_cast<TwoLineLabel *>(m_subtitle)->setFullText(m_subtitleText);

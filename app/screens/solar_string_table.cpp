@@ -6,6 +6,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/screen_icons.h"
+#include "widgets/sideways_scroll_area.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -93,11 +94,7 @@ SolarStringTable::SolarStringTable(qint64 inverterId, std::vector<SolarStringMea
     column->addWidget(m_empty);
 
     // The lines scroll sideways when they are wider than the editor.
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll = new SidewaysScrollArea(this);
     auto *inner = new QWidget;
     auto *innerColumn = new QVBoxLayout(inner);
     innerColumn->setContentsMargins(0, 0, 0, 0);
@@ -124,7 +121,7 @@ SolarStringTable::SolarStringTable(qint64 inverterId, std::vector<SolarStringMea
     m_linesLayout = new QVBoxLayout;
     m_linesLayout->setSpacing(4);
     innerColumn->addLayout(m_linesLayout);
-    m_scroll->setWidget(inner);
+    m_scroll->setContent(inner);
     column->addWidget(m_scroll);
 
     m_add = new QPushButton(screenIcon(QStringLiteral("add")), QStringLiteral("Streng toevoegen"), this);
@@ -195,16 +192,6 @@ void SolarStringTable::_updateEmpty()
     const bool empty = m_rows.empty();
     m_empty->setVisible(empty);
     m_scroll->setVisible(!empty);
-    _fitHeight();
-}
-
-void SolarStringTable::_fitHeight()
-{
-    // The area is as tall as its lines (and the sideways scroll bar when it shows).
-    QWidget *inner = m_scroll->widget();
-    inner->adjustSize();
-    const int bar = m_scroll->horizontalScrollBar()->sizeHint().height();
-    m_scroll->setFixedHeight(inner->sizeHint().height() + bar);
 }
 
 bool SolarStringTable::_saveRow(qint64 id)

@@ -13,7 +13,7 @@ class CustomTextField;
 class DatabaseService;
 class QLabel;
 class QPushButton;
-class QScrollArea;
+class SidewaysScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -74,14 +74,13 @@ private:
 
     void _makeLine(const SolarStringMeasurement &measurement, int position);
     void _updateEmpty();
-    void _fitHeight();
 
     qint64 m_inverterId;
     DatabaseService &m_db;
     std::vector<SolarStringMeasurement> m_rows;
     std::map<qint64, Line> m_lines;
     QLabel *m_empty = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    SidewaysScrollArea *m_scroll = nullptr;
     QWidget *m_header = nullptr;
     QVBoxLayout *m_linesLayout = nullptr;
     QPushButton *m_add = nullptr;

@@ -6,6 +6,7 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/dialog_room.h"
 #include "widgets/screen_icons.h"
+#include "widgets/sideways_scroll_area.h"
 #include "widgets/widget_icons.h"
 
 #include <QDialog>
@@ -121,10 +122,7 @@ SolarVereffeningTable::SolarVereffeningTable(qint64 installationId, std::vector<
     column->setContentsMargins(0, 0, 0, 0);
 
     // The table scrolls sideways when it is wider than the editor.
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = new SidewaysScrollArea(this);
     auto *inner = new QWidget;
     auto *innerColumn = new QVBoxLayout(inner);
     innerColumn->setContentsMargins(0, 0, 0, 0);
@@ -165,7 +163,7 @@ SolarVereffeningTable::SolarVereffeningTable(qint64 installationId, std::vector<
     m_linesLayout = new QVBoxLayout;
     m_linesLayout->setSpacing(4);
     innerColumn->addLayout(m_linesLayout);
-    m_scroll->setWidget(inner);
+    m_scroll->setContent(inner);
     column->addWidget(m_scroll);
     _rebuild();
 }
@@ -274,10 +272,6 @@ void SolarVereffeningTable::_rebuild()
         m_lines[id] = line;
     }
     m_empty->setVisible(m_rows.empty());
-    QWidget *inner = m_scroll->widget();
-    inner->adjustSize();
-    m_scroll->setFixedHeight(inner->sizeHint().height() +
-                             m_scroll->horizontalScrollBar()->sizeHint().height());
 }
 
 bool SolarVereffeningTable::_write(qint64 id, const SolarVereffeningChanges &changes)

@@ -12,7 +12,7 @@ class CustomDropdown;
 class CustomTextField;
 class DatabaseService;
 class QLabel;
-class QScrollArea;
+class SidewaysScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -67,6 +67,6 @@ private:
     std::map<qint64, Line> m_lines;
     QLabel *m_empty = nullptr;
     QToolButton *m_add = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    SidewaysScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_linesLayout = nullptr;
 };

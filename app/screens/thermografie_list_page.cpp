@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -184,7 +185,7 @@ void ThermogramCard::setThermogram(const Thermogram &thermogram, int position, b
     m_badgeCode = code;
     m_badge->setPixmap(badgePixmap(code, devicePixelRatioF()));
     m_badge->setAccessibleName(code);
-    m_title->setText(ThermografieListPage::title(thermogram, position));
+    m_titleText = ThermografieListPage::title(thermogram, position);
     m_subtitleText = ThermografieListPage::_subtitle(thermogram);
     m_subtitle->setVisible(!m_subtitleText.isEmpty());
     _elideSubtitle();
@@ -253,12 +254,49 @@ void ThermogramCard::focusOutEvent(QFocusEvent *event)
     update();
 }
 
+// The subtitle on one line, cut with an ellipsis. Beside the detail pane the list is too narrow
+// for temperatures and description together, and cutting the end would hide ΔT on every card:
+// then the line breaks at its separators onto a second line, and only that one is cut.
 void ThermogramCard::_elideSubtitle()
 {
+    // The title keeps to its line as well, cut with an ellipsis rather than mid-letter.
+    const int titleWidth = m_title->width();
+    const QString title = titleWidth > 0
+                              ? m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, titleWidth)
+                              : m_titleText;
+    if (title != m_title->text())
+        m_title->setText(title);
+
     const int width = std::max(0, m_subtitle->width());
-    m_subtitle->setText(width > 0
-                            ? m_subtitle->fontMetrics().elidedText(m_subtitleText, Qt::ElideRight, width)
-                            : m_subtitleText);
+    const QFontMetrics metrics = m_subtitle->fontMetrics();
+    QString shown = m_subtitleText;
+    if (width > 0 && metrics.horizontalAdvance(m_subtitleText) > width) {
+        static const QRegularExpression separator(QStringLiteral("  [·—]  "));
+        QStringList pieces;
+        QStringList separators;
+        qsizetype from = 0;
+        for (const QRegularExpressionMatch &match : separator.globalMatch(m_subtitleText)) {
+            pieces << m_subtitleText.mid(from, match.capturedStart() - from);
+            separators << match.captured();
+            from = match.capturedEnd();
+        }
+        pieces << m_subtitleText.mid(from);
+        QString first = pieces.front();
+        qsizetype next = 1;
+        while (next < pieces.size() &&
+               metrics.horizontalAdvance(first + separators[next - 1] + pieces[next]) <= width) {
+            first += separators[next - 1] + pieces[next];
+            ++next;
+        }
+        QString second;
+        for (qsizetype k = next; k < pieces.size(); ++k)
+            second += (k > next ? separators[k - 1] : QString()) + pieces[k];
+        shown = metrics.elidedText(first, Qt::ElideRight, width);
+        if (!second.isEmpty())
+            shown += QLatin1Char('\n') + metrics.elidedText(second, Qt::ElideRight, width);
+    }
+    if (shown != m_subtitle->text())
+        m_subtitle->setText(shown);
     m_subtitle->setToolTip(m_subtitleText);
 }
 
@@ -549,7 +587,8 @@ void ThermografieListPage::_updateCameraButtons()
 {
     const bool offered = ThermogramDetailView::cameraImportAvailable();
     // Both entries wait while the link is on or an import runs.
-    const bool free = !m_busyText && (!m_liveLink || m_liveLink->status() == ThermografieLiveLink::Status::off);
+    const bool free =
+        !m_busyText && (!m_liveLink || m_liveLink->status() == ThermografieLiveLink::Status::off);
     m_liveButton->setVisible(offered);
     m_liveButton->setEnabled(free);
     m_cameraButton->setVisible(offered);

@@ -80,6 +80,7 @@ private:
     QString m_pendingThumbnail;
     QString m_badgeCode;
     QString m_subtitleText;
+    QString m_titleText;
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
     QToolButton *m_delete = nullptr;

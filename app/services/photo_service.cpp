@@ -212,6 +212,7 @@ std::optional<QString> PhotoService::pickFromFiles()
     const std::optional<PickedFile> file = picker().pickFile();
     if (!file)
         return std::nullopt;
+    m_lastTakenInName = file->hasPath() ? QFileInfo(file->path).fileName() : file->name;
     if (file->hasPath())
         return _copyIntoPhotosDir(file->path, std::nullopt);
     const QString ext = fileExtension(file->name);
@@ -236,11 +237,13 @@ std::optional<QString> PhotoService::takePhoto()
 
 QString PhotoService::_saveImage(const QString &pickedPath)
 {
+    m_lastTakenInName = QFileInfo(pickedPath).fileName();
     return _copyIntoPhotosDir(pickedPath, std::nullopt);
 }
 
 QString PhotoService::importDroppedFile(const QString &path, std::optional<qint64> inspectionId)
 {
+    m_lastTakenInName = QFileInfo(path).fileName();
     return _copyIntoPhotosDir(path, inspectionId);
 }
 

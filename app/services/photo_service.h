@@ -59,6 +59,10 @@ public:
     // any file of the user; such a file is left where it is. Answers whether it was deleted.
     bool deleteOwnedFile(const QString &path, DatabaseService &database);
 
+    // The name of the file that the last pick or drop took in, as the user knows it (the copy
+    // has a name of its own); empty before the first.
+    QString lastTakenInName() const { return m_lastTakenInName; }
+
 private:
     PhotoService();
     qint64 takeCounter() { return m_nameCounter.fetch_add(1); }
@@ -66,6 +70,7 @@ private:
 
     std::unique_ptr<ImagePicker> m_imagePicker;
     std::atomic<qint64> m_nameCounter{0};
+    QString m_lastTakenInName;
 };
 
 // Copies a file without overwriting anything, flushed to the disk with its folder entry; throws

@@ -33,6 +33,34 @@ QLabel *sizedLabel(const QString &text, int pixelSize, QWidget *parent, const QS
     return label;
 }
 
+// Cuts its label's text with an ellipsis at the label's width on every resize.
+class ElideOnResize : public QObject
+{
+public:
+    ElideOnResize(QLabel *label, const QString &full) : QObject(label), m_full(full) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *label = static_cast<QLabel *>(watched);
+            const QString shown = label->fontMetrics().elidedText(m_full, Qt::ElideRight, label->width());
+            if (shown != label->text())
+                label->setText(shown);
+        }
+        return false;
+    }
+
+private:
+    QString m_full;
+};
+
+// A long text keeps to its line within the width the card has, cut with an ellipsis, instead of
+// widening the card and pushing its buttons and menu off the window.
+void keepToOneLine(QLabel *label)
+{
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->installEventFilter(new ElideOnResize(label, label->text()));
+}
+
 } // namespace
 
 MeasurementReadingRow::MeasurementReadingRow(const MeasurementReading &reading, QWidget *parent)
@@ -49,6 +77,7 @@ MeasurementReadingRow::MeasurementReadingRow(const MeasurementReading &reading, 
     m_type = sizedLabel(reading.metingType(), 13, this);
     m_values = sizedLabel(reading.displayText(), 12, this, QStringLiteral("#616161"));
     m_values->setWordWrap(true);
+    keepToOneLine(m_type);
     texts->addWidget(m_type);
     texts->addWidget(m_values);
     layout->addLayout(texts, 1);
@@ -113,6 +142,8 @@ MeasurementGroupCard::MeasurementGroupCard(const MeasurementGroup &group,
     m_title->setFont(titleFont);
     m_subtitle =
         sizedLabel(subtitleOf(group, int(m_readings.size())), 12, m_header, QStringLiteral("#616161"));
+    keepToOneLine(m_title);
+    keepToOneLine(m_subtitle);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     headerLayout->addLayout(texts, 1);

@@ -5,8 +5,10 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/platform/file_drop_target.h"
 #include "widgets/screen_icons.h"
+#include "widgets/snack_bar.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -348,6 +350,19 @@ void PhotoContainer::_handOver(const std::optional<QString> &path)
 {
     if (!path || path->isEmpty())
         return;
+    // A file that only looks like a photo (a text file named .jpg) is refused here, while the
+    // user still knows which file it was; stored, it would show nothing and hang the annotator.
+    QImageReader reader(*path);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) {
+        QFile::remove(*path);
+        QString name = PhotoService::instance().lastTakenInName();
+        if (name.isEmpty())
+            name = QFileInfo(*path).fileName();
+        SnackBar::showError(
+            this, QStringLiteral("%1 is geen afbeelding en kan niet als foto worden gebruikt.").arg(name));
+        return;
+    }
     if (m_config.onPhotoChanged)
         m_config.onPhotoChanged(*path);
 }

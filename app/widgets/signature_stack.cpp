@@ -1,6 +1,7 @@
 #include "widgets/signature_stack.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/fitted_image_label.h"
 #include "widgets/screen_icons.h"
 #include "widgets/signature_pad.h"
 
@@ -54,7 +55,7 @@ void SignatureStack::buildSignatureStack(const Texts &texts, QWidget *parent)
     auto *savedPage = new QWidget;
     auto *savedColumn = new QVBoxLayout(savedPage);
     savedColumn->setContentsMargins(0, 4, 0, 0);
-    savedImage = new QLabel(savedPage);
+    savedImage = new FittedImageLabel(savedPage);
     savedImage->setObjectName(QStringLiteral("savedSignature"));
     savedImage->setAlignment(Qt::AlignCenter);
     savedImage->setFixedHeight(kSignatureHeight);
@@ -73,16 +74,15 @@ void SignatureStack::buildSignatureStack(const Texts &texts, QWidget *parent)
 
 void SignatureStack::showPad() const
 {
-    savedImage->clear();
+    savedImage->clearImage();
     signatureStack->setCurrentIndex(0);
 }
 
 void SignatureStack::showSaved(const QPixmap &pixmap) const
 {
+    // Fitted again once the page is laid out: before, the box has no width of its own yet.
     if (!pixmap.isNull())
-        savedImage->setPixmap(
-            pixmap.scaled(QSize(std::max(40, savedImage->width() - 8), kSignatureHeight - 8),
-                          Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        savedImage->setImage(pixmap);
     signatureStack->setCurrentIndex(1);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class QLabel;
+class FittedImageLabel;
 class QPixmap;
 class QPushButton;
 class QStackedWidget;
@@ -27,7 +27,7 @@ public:
     SignaturePad *pad = nullptr;
     QPushButton *padClearButton = nullptr;
     QPushButton *padSaveButton = nullptr;
-    QLabel *savedImage = nullptr;
+    FittedImageLabel *savedImage = nullptr;
     QPushButton *clearSignatureButton = nullptr;
 
     // Makes the stack, a child of `parent`, with its two pages; the caller places signatureStack.

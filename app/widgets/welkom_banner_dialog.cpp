@@ -98,7 +98,11 @@ void WelkomBannerDialog::toonIndienNodig(QWidget *context)
             qCWarning(lcWelkom) << "storing the welcome banner choice failed:" << errorText(e);
         }
     });
-    dialog->open();
+    // A popup takes every click and key of the application while it shows, and a click beside
+    // it dismisses it. It is not made modal to the window: the system refuses a close request
+    // to a window that a modal dialog blocks, and the window's close button must still work.
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
 }
 
 WelkomBannerDialog::WelkomBannerDialog(QWidget *context)

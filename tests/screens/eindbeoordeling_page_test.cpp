@@ -5,6 +5,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
+#include "widgets/fitted_image_label.h"
 #include "widgets/signature_pad.h"
 #include "widgets/snack_bar.h"
 
@@ -322,4 +323,26 @@ TEST(EindbeoordelingPageTest, DrawnSignaturesAreSavedAndCleared)
     QTest::mouseClick(two->clearSignatureButton, Qt::LeftButton);
     EXPECT_EQ(stored(id).handtekening2(), "");
     EXPECT_FALSE(two->showsSavedSignature());
+}
+
+TEST(EindbeoordelingPageTest, AStoredSignatureFillsItsBoxAfterReopening)
+{
+    QImage image(600, 100, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const qint64 id = db().createInspection();
+    db().insertFinalAssessment(FinalAssessment(id).copyWith(
+        std::nullopt, std::nullopt, {.handtekening1 = QString::fromLatin1(bytes.toBase64())}));
+    Screen screen(new EindbeoordelingPage(id));
+    QCoreApplication::processEvents();
+    SignatorySection *one = screen.page->section(1);
+    ASSERT_TRUE(one->showsSavedSignature());
+    FittedImageLabel *box = one->savedImage;
+    EXPECT_GT(box->width(), 400) << "the box takes the page's width";
+    EXPECT_EQ(box->pixmap().size(),
+              QSize(600, 100).scaled(QSize(box->width() - 8, box->height() - 8), Qt::KeepAspectRatio))
+        << "fitted to the laid-out box, not to its size before";
 }

@@ -14,10 +14,13 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -164,6 +167,41 @@ TEST(HerstelOverviewPageTest, SyncAllMergesAndThePanelKeepsTheFetchedValues)
     QTest::mouseClick(second.page->syncButton(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !second.page->isSyncing(); }));
     EXPECT_EQ(snackText(second.root.get()), "0 bijgewerkt, 1 mislukt");
+}
+
+TEST(HerstelOverviewPageTest, LongTextsWrapInThePanelAndItScrollsToTheEnd)
+{
+    const qint64 inspection = db().createInspection();
+    DefectFields d;
+    d.classification = "Rd";
+    d.location = "Technische ruimte " + QString("achter de liftschacht ").repeated(6);
+    d.installationComponent = "Hoofdverdeelinrichting_met_een_zeer_lange_aanduiding_zonder_spaties_"
+                              "die_niet_op_een_regel_past_HVI-01-02-03-04-05";
+    d.description =
+        QString("De beschermingsleiding van de eindgroep ontbreekt of is onderbroken. ").repeated(12);
+    d.toelichting = QString("Toelichting bij het gebrek, ter plaatse vastgesteld. ").repeated(10);
+    const qint64 id = db().insertDefect(Defect(inspection, d));
+    Screen screen(new HerstelOverviewPage(inspection));
+    HerstelOverviewPage *page = screen.page;
+    ASSERT_NE(page->panelEditor(), nullptr);
+    auto *panel = page->findChild<QScrollArea *>(QStringLiteral("detailPanel_%1").arg(id));
+    ASSERT_NE(panel, nullptr);
+    QCoreApplication::processEvents();
+    QWidget *content = panel->widget();
+    EXPECT_LE(content->width(), panel->viewport()->width()) << "nothing cut off at the right";
+    for (QLabel *label : content->findChildren<QLabel *>())
+        if (label->isVisible() && label->wordWrap())
+            EXPECT_LE(label->mapTo(content, QPoint(label->width(), 0)).x(), panel->viewport()->width())
+                << label->text().left(40).toStdString();
+    // The whole panel can be scrolled through: its end, the editor, comes into view.
+    ASSERT_GT(panel->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(panel->verticalScrollBar()->maximum(), content->height() - panel->viewport()->height());
+    panel->verticalScrollBar()->setValue(panel->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QRect editor(page->panelEditor()->mapTo(panel->viewport(), QPoint(0, 0)),
+                       page->panelEditor()->size());
+    EXPECT_LE(editor.bottom(), panel->viewport()->height());
+    pagetest::screenshot(screen.root.get(), "herstel_overview_long_texts");
 }
 
 TEST(HerstelOverviewPageTest, WithoutDefectsOrTokens)

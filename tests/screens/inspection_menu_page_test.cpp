@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/brandmeld_installatie.h"
 #include "models/noodverlichting_installation.h"
+#include "models/solar_installation.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/menu_card.h"
 #include "screens/module_placeholder_page.h"
@@ -289,6 +290,43 @@ TEST(InspectionMenuPageTest, ModuleCardsOpenTheirPagesAndGeneralDataReloads)
     screen.navigator()->pop();
     QCoreApplication::processEvents();
     EXPECT_FALSE(screen.page->card("defects")->showsReportMarker());
+}
+
+TEST(InspectionMenuPageTest, ListsWithAMarkerReloadTheMenuWhenLeftWithEscape)
+{
+    struct Case
+    {
+        const char *entry;
+        std::function<void(qint64)> fill;
+        std::vector<const char *> filledCards;
+    };
+    const std::vector<Case> cases = {
+        {"switchboards", [](qint64 id) { db().insertSwitchboard(Switchboard(id)); }, {"switchboards"}},
+        {"solar", [](qint64 id) { db().insertSolarInstallation(SolarInstallation(id)); }, {"solar"}},
+        {"noodverlichting",
+         [](qint64 id) { db().insertNoodverlichtingInstallation(NoodverlichtingInstallation(id)); },
+         {"noodverlichting"}},
+        {"defects", [](qint64 id) { db().insertDefect(defect(id, "Ge")); }, {"defects", "herstel"}},
+        {"herstel", [](qint64 id) { db().insertDefect(defect(id, "Ge")); }, {"defects", "herstel"}},
+    };
+    for (const Case &c : cases) {
+        const qint64 id = db().createInspection();
+        MenuScreen screen(id);
+        for (const char *card : c.filledCards)
+            ASSERT_TRUE(screen.page->card(card)->showsEmptyMarker()) << c.entry << " " << card;
+        const int depth = screen.navigator()->depth();
+        screen.tap(c.entry);
+        ASSERT_EQ(screen.navigator()->depth(), depth + 1) << c.entry;
+        QWidget *opened = screen.navigator()->topPage();
+        QTRY_VERIFY(opened->isVisible());
+        c.fill(id);
+        QCoreApplication::processEvents();
+        QTest::keyClick(opened, Qt::Key_Escape);
+        QTRY_COMPARE(screen.navigator()->depth(), depth);
+        screen.waitLoaded();
+        for (const char *card : c.filledCards)
+            EXPECT_FALSE(screen.page->card(card)->showsEmptyMarker()) << c.entry << " " << card;
+    }
 }
 
 TEST(InspectionMenuPageTest, FireAlarmMenuGetsItsInstallationAndOwnEntries)

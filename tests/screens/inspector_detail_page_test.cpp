@@ -6,6 +6,7 @@
 #include "widgets/signature_pad.h"
 
 #include <QBuffer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -132,4 +133,32 @@ TEST(InspectorDetailPageTest, AConfirmedSignatureShowsAndLeavingWritesNothing)
     opened.root->navigator()->pop();
     QCoreApplication::processEvents();
     EXPECT_TRUE(db().getCompanyInspectors().empty());
+}
+
+TEST(InspectorDetailPageTest, AStoredSignatureFillsItsBoxAfterReopening)
+{
+    clearInspectors();
+    QImage image(600, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    db().insertCompanyInspector(
+        CompanyInspector(std::nullopt, "Bo", "Inspecteur", QString::fromLatin1(png.toBase64())));
+    Opened opened(db().getCompanyInspectors().front());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(opened.page->showsSavedSignature());
+    QLabel *box = opened.page->savedImage();
+    const QSize fitted =
+        QSize(600, 100).scaled(QSize(box->width() - 8, box->height() - 8), Qt::KeepAspectRatio);
+    EXPECT_GT(box->width(), 400) << "the box takes the page's width";
+    EXPECT_EQ(box->pixmap().size(), fitted) << "fitted to the laid-out box, not to its size before";
+
+    // A narrower window fits it again.
+    opened.root->resize(900, 768);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->pixmap().size(),
+              QSize(600, 100).scaled(QSize(box->width() - 8, box->height() - 8), Qt::KeepAspectRatio));
+    pagetest::screenshot(opened.root.get(), "inspector_page_saved_signature");
 }

@@ -252,6 +252,43 @@ TEST(MeetgegevensPageTest, HandMadeGroupWithReadingsAndDeletingIt)
     EXPECT_TRUE(f.db.getMeasurementReadings(*groups[0].id()).empty());
 }
 
+TEST(MeetgegevensPageTest, LongTextsAreCutAndTheMenuStaysInTheWindow)
+{
+    PageFixture f;
+    f.navigator.resize(1366, 768);
+    const QString longText = QString("Onderverdeling werkplaats achterzijde met krachtgroepen ").repeated(4);
+    const qint64 group = addGroup(f.db, f.inspectionId, std::nullopt, longText);
+    {
+        MeasurementReading::Fields r;
+        r.puntNummer = "1";
+        r.metingType = longText;
+        r.waarden = {MeasurementValue("L1-N", QString("250 ").repeated(40), "MΩ")};
+        f.db.insertMeasurementReading(MeasurementReading(group, r));
+    }
+    auto *page = f.openPage();
+    auto *card = page->groupList()->card(group);
+    ASSERT_NE(card, nullptr);
+    clickHeader(card);
+    card = page->groupList()->card(group);
+    QCoreApplication::processEvents();
+    const QRect window = f.navigator.rect();
+    auto inWindow = [&](QWidget *w) {
+        return window.contains(QRect(w->mapTo(&f.navigator, QPoint(0, 0)), w->size()));
+    };
+    EXPECT_TRUE(inWindow(card->menuButton()));
+    EXPECT_TRUE(inWindow(card->titleLabel()));
+    EXPECT_TRUE(card->titleLabel()->text().endsWith(QChar(0x2026))) << "the long title is cut on its line";
+    ASSERT_EQ(card->readingRows().size(), 1);
+    MeasurementReadingRow *row = card->readingRows()[0];
+    EXPECT_TRUE(inWindow(row->typeLabel()));
+    EXPECT_TRUE(row->typeLabel()->text().endsWith(QChar(0x2026)));
+    EXPECT_FALSE(row->typeLabel()->geometry().intersects(row->valuesLabel()->geometry()));
+    EXPECT_TRUE(inWindow(row->valuesLabel()));
+    for (QToolButton *button : row->findChildren<QToolButton *>())
+        EXPECT_TRUE(inWindow(button));
+    pagetest::screenshot(page->window(), "meetgegevens_long_texts_1366");
+}
+
 TEST(MeetgegevensPageTest, EditingChangesOnlyTheDialogsFields)
 {
     PageFixture f;

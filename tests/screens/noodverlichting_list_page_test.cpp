@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -202,6 +203,39 @@ TEST(NoodverlichtingListPageTest, TitlesBadgesAndTheRepairedMark)
         f.root->navigator()->pop();
         Fixture::settle();
     }
+}
+
+TEST(NoodverlichtingListPageTest, ALongTitleIsCutWithAnEllipsisWithinTheCard)
+{
+    Fixture f;
+    const QString longName = "Vluchtrouteaanduiding boven de nooduitgang aan de achterzijde van de "
+                             "productiehal richting parkeerterrein";
+    const qint64 withCode = f.add({.name = longName, .nameCode = "NV-014"}, true);
+    const qint64 nameOnly = f.add({.name = longName});
+    const qint64 shortOne = f.add({.name = "Gang", .nameCode = "NV-1"});
+    NoodverlichtingListPage *page = f.open(1366);
+    auto shownText = [](QLabel *label) {
+        QTextDocument doc;
+        doc.setHtml(label->text());
+        return label->textFormat() == Qt::RichText ? doc.toPlainText() : label->text();
+    };
+    for (const qint64 id : {withCode, nameOnly}) {
+        NoodverlichtingListCard *card = page->card(id);
+        ASSERT_NE(card, nullptr);
+        QLabel *title = card->titleLabel();
+        const QString shown = shownText(title);
+        SCOPED_TRACE(shown.toStdString());
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_LE(title->geometry().right(), card->copyButton()->geometry().left());
+        EXPECT_EQ(card->titleText(), id == withCode ? "NV-014  " + longName : longName);
+    }
+    EXPECT_TRUE(
+        shownText(page->card(withCode)->titleLabel()).startsWith(QString::fromUtf8("NV-014  Vlucht")));
+    EXPECT_TRUE(page->card(withCode)->hersteldIcon()->isVisible());
+    EXPECT_LE(page->card(withCode)->hersteldIcon()->geometry().right(),
+              page->card(withCode)->copyButton()->geometry().left());
+    EXPECT_EQ(shownText(page->card(shortOne)->titleLabel()), QString("NV-1  Gang"));
+    pagetest::screenshot(f.root.get(), "noodverlichting_long_titles_1366");
 }
 
 TEST(NoodverlichtingListPageTest, FiltersShowUnitsMatchingAnyActiveKeyAndCountsStay)

@@ -9,6 +9,7 @@
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/ui_wait.h"
+#include "support/visible_rows.h"
 #include "widgets/app_bar.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
@@ -405,12 +406,24 @@ TEST(SolarInstallationDetailViewTest, BondingTableStepByStep)
          },
          {"1:R3:Cu:16:0,05", "2:Van HAR naar omvormer 2:::0,1", "3:R3:Cu:16:0,05"}},
     };
+    // Every stored row stands whole in the table after each action, before anything else
+    // happens on the page.
+    auto rowsSeen = [&] {
+        uitest::settleLayouts();
+        std::vector<QWidget *> widgets;
+        for (const SolarVereffening &r : db().getSolarVereffeningsrijen(f.installationId))
+            if (const SolarVereffeningTable::Line *l = table->line(*r.id()))
+                widgets.push_back(l->widget);
+        return qsizetype(uitest::rowsSeenWhole(widgets));
+    };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
         EXPECT_EQ(storedRows(), step.stored);
         EXPECT_FALSE(table->emptyLabel()->isVisible());
+        EXPECT_EQ(rowsSeen(), step.stored.size());
     }
+    pagetest::screenshot(f.root.get(), "solar_bonding_rows_added");
     EXPECT_EQ(line(0)->groep->entries(), QStringList({"1", "2", "3"}));
     EXPECT_EQ(line(0)->type->entries(), QStringList({"Al", "Cu", "Cu/Al"}));
     EXPECT_EQ(line(0)->mm2->entries(),

@@ -11,6 +11,7 @@
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/ui_wait.h"
+#include "support/visible_rows.h"
 #include "widgets/autocomplete_text_field.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
@@ -410,16 +411,27 @@ TEST(SolarInverterDetailViewTest, StringRowsAreAddedCopiedUnderTheirSourceAndDel
     EXPECT_FALSE(table->header()->isVisible());
     EXPECT_EQ(table->addButton()->text(), "Streng toevoegen");
 
-    for (int i = 0; i < 3; ++i)
-        QTest::mouseClick(table->addButton(), Qt::LeftButton);
-    EXPECT_FALSE(table->emptyLabel()->isVisible());
-    EXPECT_TRUE(table->header()->isVisible());
     auto ids = [&] {
         std::vector<qint64> out;
         for (const SolarStringMeasurement &m : table->measurements())
             out.push_back(*m.id());
         return out;
     };
+    // Every stored row stands whole in the table, none under "Streng toevoegen".
+    auto rowsSeen = [&] {
+        uitest::settleLayouts();
+        std::vector<QWidget *> widgets;
+        for (const SolarStringMeasurement &m : db().getSolarStringMeasurements(id))
+            if (QToolButton *copy = table->copyButton(*m.id()))
+                widgets.push_back(copy->parentWidget());
+        return size_t(uitest::rowsSeenWhole(widgets, table->addButton()));
+    };
+    for (size_t i = 1; i <= 3; ++i) {
+        QTest::mouseClick(table->addButton(), Qt::LeftButton);
+        EXPECT_EQ(rowsSeen(), i);
+    }
+    EXPECT_FALSE(table->emptyLabel()->isVisible());
+    EXPECT_TRUE(table->header()->isVisible());
     const std::vector<qint64> made = ids();
     ASSERT_EQ(made.size(), 3u);
 
@@ -436,6 +448,8 @@ TEST(SolarInverterDetailViewTest, StringRowsAreAddedCopiedUnderTheirSourceAndDel
     QTest::mouseClick(table->copyButton(made[0]), Qt::LeftButton);
     const std::vector<qint64> withCopy = ids();
     ASSERT_EQ(withCopy.size(), 4u);
+    EXPECT_EQ(rowsSeen(), 4u);
+    pagetest::screenshotOfEnd(f.root.get(), f.root.get(), "solar_strings_rows_added");
     EXPECT_EQ(withCopy[0], made[0]);
     EXPECT_EQ(withCopy[2], made[1]);
     EXPECT_EQ(table->rowFields(withCopy[1])->fields[0]->text(), "  Streng 1 ");
@@ -469,6 +483,7 @@ TEST(SolarInverterDetailViewTest, StringRowsAreAddedCopiedUnderTheirSourceAndDel
     for (const SolarStringMeasurement &m : db().getSolarStringMeasurements(id))
         storedIds.push_back(*m.id());
     EXPECT_EQ(storedIds, (std::vector<qint64>{made[1], withCopy[1]}));
+    EXPECT_EQ(rowsSeen(), 2u);
 }
 
 TEST(SolarInverterDetailViewTest, RemovingAPhotoKeepsAFileThatACopyStillNames)

@@ -317,6 +317,52 @@ TEST(ThermografieListPageTest, CardTitlesSubtitlesBadgesAndThumbnails)
     EXPECT_EQ(page->card(c)->subtitleLabel()->isHidden(), true);
 }
 
+TEST(ThermografieListPageTest, AtTheLaptopWidthALongDescriptionIsCutBeforeTheTemperatures)
+{
+    Fixture f(1366);
+    ThermogramFields fields;
+    fields.location = "Hoofdverdeler kelder";
+    fields.locationB = "Groep 12";
+    fields.tMax = 61.04;
+    fields.tRef = 23.5;
+    fields.description = "Verhoogde temperatuur op de aansluiting van de hoofdschakelaar, fase L2, "
+                         "vermoedelijk door een losse klemverbinding";
+    const qint64 id = f.thermogram(fields);
+    ThermogramFields plain;
+    plain.location = "Zolder";
+    plain.description = QString("Alleen een omschrijving die veel te lang is voor de kaart ").repeated(3);
+    const qint64 other = f.thermogram(plain);
+    ThermografieListPage *page = f.open();
+    QTest::mouseClick(page->card(id), Qt::LeftButton);
+    ASSERT_TRUE(waitForPane(page, id));
+    QCoreApplication::processEvents();
+
+    // Both temperatures stay readable; the description follows, cut, and nothing runs past the card.
+    QLabel *label = page->card(id)->subtitleLabel();
+    const QString shown = label->text();
+    SCOPED_TRACE(shown.toStdString());
+    EXPECT_TRUE(shown.contains("T max 61.0 °C"));
+    EXPECT_TRUE(shown.contains("ΔT 37.5 K"));
+    EXPECT_TRUE(shown.contains("—  Verhoog"));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_LE(shown.count('\n'), 1);
+    for (const QString &line : shown.split('\n'))
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width());
+    EXPECT_EQ(label->toolTip(), ThermografieListPage::_subtitle(*f.db.getThermogram(id)));
+    QLabel *title = page->card(id)->titleLabel();
+    EXPECT_TRUE(title->text().startsWith("1. Hoofdverdeler")) << title->text().toStdString();
+    EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << "cut with an ellipsis, not mid-letter";
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width());
+
+    // Without temperatures the description is cut.
+    QLabel *otherLabel = page->card(other)->subtitleLabel();
+    EXPECT_TRUE(otherLabel->text().startsWith("Alleen een")) << otherLabel->text().toStdString();
+    EXPECT_TRUE(otherLabel->text().endsWith(QChar(0x2026)));
+    for (const QString &line : otherLabel->text().split('\n'))
+        EXPECT_LE(otherLabel->fontMetrics().horizontalAdvance(line), otherLabel->width());
+    pagetest::screenshot(&f.navigator, "thermografie_list_1366");
+}
+
 TEST(ThermografieListPageTest, DraggingACardByItsHandleStoresTheNewOrder)
 {
     Fixture f(1000);

@@ -5,15 +5,16 @@
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
 #include "models/switchboard.h"
-#include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/duplicate_matching.h"
 #include "services/photo_service.h"
 #include "support/test_env.h"
+#include "utils/errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,7 +144,7 @@ TEST_F(SectionCopyTest, DecisionsSkipMarkAndUnmarkAndPhotosAndAnnotationsCome)
     EXPECT_EQ(copies[2].description(), "geen keuze");
     EXPECT_FALSE(copies[2].isGemarkeerd()) << "no decision: copied unmarked";
     EXPECT_EQ(copies[2].photo2Path(), gone);
-    EXPECT_EQ(copies[2].defectNumber(), 7);
+    EXPECT_EQ(copies[2].defectNumber(), 1) << "a copied number continues after the target's highest";
 
     ASSERT_TRUE(copies[0].photo1Path());
     EXPECT_EQ(QFileInfo(*copies[0].photo1Path()).absolutePath(), photosDir(target));
@@ -157,6 +158,54 @@ TEST_F(SectionCopyTest, DecisionsSkipMarkAndUnmarkAndPhotosAndAnnotationsCome)
     EXPECT_EQ(annotations[0].orderNumber(), 1);
     EXPECT_EQ(annotations[1].label(), "twee");
     EXPECT_EQ(annotations[1].orderNumber(), 2);
+}
+
+TEST_F(SectionCopyTest, CopiedDefectsContinueAfterTheHighestNumberOfTheTarget)
+{
+    struct Case
+    {
+        const char *status;
+        std::vector<std::pair<std::optional<qint64>, const char *>> targetDefects; // number, class
+        std::vector<std::optional<qint64>> expectedCopyNumbers;
+    };
+    // The source holds numbers 1 and 2, one unnumbered defect and a numbered internal one.
+    const std::vector<Case> cases{
+        {"completed", {{1, "Ge"}, {2, "Ge"}, {3, "Ge"}}, {4, 5, 6, std::nullopt}},
+        {"completed", {}, {1, 2, 3, std::nullopt}},
+        {"draft", {{std::nullopt, "Ge"}}, {1, 2, std::nullopt, std::nullopt}},
+        {"draft", {{5, "Ge"}, {9, "I"}}, {6, 7, 8, std::nullopt}},
+    };
+    addDefect(source, {{"description", "een"}, {"defect_number", 1}});
+    addDefect(source, {{"description", "twee"}, {"defect_number", 2}});
+    addDefect(source, {{"description", "zonder"}});
+    addDefect(source, {{"description", "intern"}, {"classification", "I"}, {"defect_number", 3}});
+
+    for (const Case &c : cases) {
+        const qint64 into = addInspection();
+        service.updateInspectionStatus(into, c.status);
+        for (const auto &[number, classification] : c.targetDefects) {
+            RowMap fields{{"description", "bestaand"}, {"classification", classification}};
+            if (number)
+                fields.insert("defect_number", *number);
+            addDefect(into, fields);
+        }
+        service.copyDefectsToInspection(source, into, {}, {});
+
+        const std::vector<Defect> all = service.getDefects(into);
+        ASSERT_EQ(all.size(), c.targetDefects.size() + 4);
+        std::vector<std::optional<qint64>> copied;
+        QSet<qint64> seen;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (i >= c.targetDefects.size())
+                copied.push_back(all[i].defectNumber());
+            if (all[i].defectNumber() && !all[i].isIntern()) {
+                EXPECT_FALSE(seen.contains(*all[i].defectNumber()))
+                    << c.status << ": number " << *all[i].defectNumber() << " twice";
+                seen.insert(*all[i].defectNumber());
+            }
+        }
+        EXPECT_EQ(copied, c.expectedCopyNumbers) << c.status << " with " << c.targetDefects.size();
+    }
 }
 
 TEST_F(SectionCopyTest, ReplaceRemovesTheTargetAfterTheCopyAndOnlyFilesNoLongerUsed)

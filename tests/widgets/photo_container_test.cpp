@@ -7,6 +7,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/photo_container.h"
 #include "widgets/platform/file_drop_target.h"
+#include "widgets/snack_bar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -207,6 +208,63 @@ TEST(PhotoContainerTest, ADropTakesTheFirstImageOnly)
                   QFileInfo(photosOfNoInspection()).absoluteFilePath())
             << c.name;
     }
+}
+
+TEST(PhotoContainerTest, AFileThatIsNoImageIsRefusedWithItsName)
+{
+    TestEnv env;
+    ScopedFakeImagePicker picker;
+    picker.fake().camera = true;
+    auto textFile = [&](const QString &name) {
+        const QString path = env.filePath("bron/" + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("boodschappen: melk, brood\n");
+        return path;
+    };
+
+    struct Case
+    {
+        const char *name;
+        QString row; // sheet row; empty: dropped onto the slot
+        QString expectedName;
+    };
+    const std::vector<Case> cases = {
+        {"camera", "Camera", "camera.jpg"},
+        {"library", "Galerij", "notities.jpg"},
+        {"file dialog, by path", "Bestand", "lijst.png"},
+        {"file dialog, as bytes", "Bestand", "gedeeld.jpeg"},
+        {"drop", QString(), "gesleept.jpg"},
+    };
+    picker.fake().images = {textFile("camera.jpg"), textFile("notities.jpg")};
+    picker.fake().files.push_back(PickedFile{textFile("lijst.png"), {}, "lijst.png"});
+    picker.fake().files.push_back(PickedFile{{}, "geen foto", "gedeeld.jpeg"});
+
+    for (const Case &c : cases) {
+        Owner owner(std::nullopt);
+        if (c.row.isEmpty())
+            ASSERT_TRUE(owner.drop({textFile(c.expectedName)})) << c.name;
+        else
+            owner.tapAndChoose(c.row);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(owner.handed.isEmpty()) << c.name;
+        EXPECT_FALSE(owner.slot->isFilled()) << c.name;
+        SnackBar *bar = SnackBar::current(&owner.window);
+        ASSERT_NE(bar, nullptr) << c.name;
+        EXPECT_EQ(bar->kind(), SnackBar::Kind::Error) << c.name;
+        EXPECT_EQ(bar->text(), c.expectedName + " is geen afbeelding en kan niet als foto worden gebruikt.")
+            << c.name;
+        EXPECT_TRUE(QDir(photosOfNoInspection()).entryList(QDir::Files).isEmpty())
+            << c.name << ": the refused copy is not kept";
+    }
+
+    // A real image in a file named otherwise is taken.
+    picker.fake().images = {writeImage(env.filePath("bron/echt.txt"), Qt::green)};
+    Owner owner(std::nullopt);
+    owner.tapAndChoose("Galerij");
+    EXPECT_EQ(owner.handed.size(), 1);
+    EXPECT_EQ(SnackBar::current(&owner.window), nullptr);
 }
 
 TEST(PhotoContainerTest, RemoveOnlyForAnExistingPhotoAndTheFileStays)

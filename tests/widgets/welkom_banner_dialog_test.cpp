@@ -9,7 +9,9 @@
 #include "widgets/navigator.h"
 #include "widgets/welkom_banner_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
@@ -106,6 +108,25 @@ TEST_F(WelkomBannerTest, ClosingWithoutTheTickRemovesTheKeyDismissingChangesNoth
     ASSERT_NE(banner, nullptr);
     closeBanner(banner);
     EXPECT_EQ(stored(), std::nullopt);
+}
+
+TEST_F(WelkomBannerTest, TheWindowStillClosesWhileTheBannerShows)
+{
+    WelkomBannerDialog *banner = createHome();
+    ASSERT_NE(banner, nullptr);
+    // The system drops a close request to a window that a modal dialog blocks: the banner
+    // takes the input as a popup instead.
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(banner->windowFlags().testFlag(Qt::Popup));
+    EXPECT_EQ(banner->windowModality(), Qt::NonModal);
+
+    EXPECT_TRUE(m_window->close());
+    EXPECT_FALSE(m_window->isVisible());
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(visibleTopLevel<WelkomBannerDialog>(), nullptr);
+    EXPECT_EQ(stored(), std::nullopt) << "closing the window answers nothing";
 }
 
 TEST_F(WelkomBannerTest, BrokenPreferencesShowNothingAndLoseNothing)

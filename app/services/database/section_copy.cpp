@@ -2,6 +2,7 @@
 // inspection into another, with the wizard's decision per source record.
 
 #include "models/defect.h"
+#include "models/inspection.h"
 #include "models/noodverlichting_installation.h"
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -198,7 +200,29 @@ void DatabaseService::copyDefectsToInspection(qint64 sourceInspectionId, qint64 
     SectionKind<Defect> kind;
     kind.list = [this](qint64 id) { return getDefects(id); };
     kind.get = [this](qint64 id) { return getDefect(id); };
-    kind.insert = [this](const Defect &d) { return insertDefect(d); };
+    // A source's frozen number means nothing in the target: a copy that had one, and every copy
+    // into a target whose numbers are fixed (completed, or one of its defects has a number),
+    // continues after the highest number there, so no two defects of one inspection share one.
+    // Internal defects carry no number.
+    bool numberCopies = false;
+    qint64 nextNumber = 1;
+    if (const std::optional<Inspection> target = getInspection(targetInspectionId))
+        numberCopies = target->status() != QLatin1String("draft");
+    for (const Defect &existing : getDefects(targetInspectionId)) {
+        if (!existing.defectNumber())
+            continue;
+        numberCopies = true;
+        if (!existing.isIntern())
+            nextNumber = std::max(nextNumber, *existing.defectNumber() + 1);
+    }
+    kind.insert = [this, &numberCopies, &nextNumber](const Defect &d) {
+        RowMap row = d.toMap();
+        if ((numberCopies || d.defectNumber()) && !d.isIntern())
+            row.insert(QStringLiteral("defect_number"), nextNumber++);
+        else
+            row.insert(QStringLiteral("defect_number"), std::optional<qint64>());
+        return insertDefect(Defect::fromMap(row));
+    };
     kind.remove = [this](qint64 id) { deleteDefect(id); };
     kind.photoColumns = {QStringLiteral("photo1_path"), QStringLiteral("photo2_path")};
     kind.copyChildren = [this](const Defect &source, qint64 newId) {
