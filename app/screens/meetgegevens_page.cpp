@@ -9,6 +9,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/measurement_group_card.h"
 #include "widgets/measurement_group_list.h"
 #include "widgets/menu_icons.h"
@@ -230,21 +231,20 @@ void MeetgegevensPage::_measureWithMetrel()
     delete dialog;
     if (!self || !answer)
         return;
-    try {
-        qint64 target = 0;
-        if (answer->groupId) {
-            target = *answer->groupId;
-        } else {
-            const QString name = answer->newGroupName.trimmed().isEmpty() ? QStringLiteral("Metrel MI 3155")
-                                                                          : answer->newGroupName;
-            target = m_list->storeGroup(QStringLiteral("Metrel Bluetooth"), QStringLiteral("Metrel MI 3155"),
-                                        QString(), QString(), name);
-        }
-        m_list->storeReading(target, answer->point, answer->name, answer->result.toMeasurementValues());
-    } catch (const std::exception &e) {
-        qCWarning(lcMeetgegevens) << "Meting niet opgeslagen:" << errorText(e);
+    if (!guarded(this, lcMeetgegevens, "Meting niet opgeslagen:", [&] {
+            qint64 target = 0;
+            if (answer->groupId) {
+                target = *answer->groupId;
+            } else {
+                const QString name = answer->newGroupName.trimmed().isEmpty()
+                                         ? QStringLiteral("Metrel MI 3155")
+                                         : answer->newGroupName;
+                target = m_list->storeGroup(QStringLiteral("Metrel Bluetooth"),
+                                            QStringLiteral("Metrel MI 3155"), QString(), QString(), name);
+            }
+            m_list->storeReading(target, answer->point, answer->name, answer->result.toMeasurementValues());
+        }))
         return;
-    }
     _load();
     SnackBar::show(this, QStringLiteral("Meting \"") + answer->name + QStringLiteral("\" opgeslagen"));
 }
@@ -258,11 +258,9 @@ void MeetgegevensPage::_clearAll()
         QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!self || !yes)
         return;
-    try {
-        m_db.deleteMeasurementGroupsForInspection(m_inspectionId);
-    } catch (const std::exception &e) {
-        qCWarning(lcMeetgegevens) << "Meetgegevens niet verwijderd:" << errorText(e);
+    if (!guarded(this, lcMeetgegevens, "Meetgegevens niet verwijderd:", [&] {
+            m_db.deleteMeasurementGroupsForInspection(m_inspectionId);
+        }))
         return;
-    }
     _load();
 }

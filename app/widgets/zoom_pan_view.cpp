@@ -1,9 +1,12 @@
 #include "widgets/zoom_pan_view.h"
 
+#include "widgets/view_zoom_keys.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QScrollBar>
@@ -30,6 +33,9 @@ ZoomPanView::ZoomPanView(QWidget *content, QWidget *parent) : QGraphicsView(pare
     connect(m_proxy, &QGraphicsWidget::geometryChanged, this, &ZoomPanView::updateSceneRect);
     updateSceneRect();
     resetTransformation();
+    addViewZoomKeys(
+        this, [this](double factor) { zoomAt(factor, QRectF(viewport()->rect()).center()); },
+        [this] { resetTransformation(); });
 }
 
 void ZoomPanView::setScaleRange(double minimum, double maximum)
@@ -163,6 +169,20 @@ void ZoomPanView::wheelEvent(QWheelEvent *event)
     }
     QGraphicsView::wheelEvent(event);
     emit transformationChanged();
+}
+
+void ZoomPanView::keyPressEvent(QKeyEvent *event)
+{
+    // Enter and Space tap the middle of the view, as a click there does.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && !event->isAutoRepeat() &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
+        (!m_content->focusWidget() || m_content->focusWidget() == m_content)) {
+        emit tapped(toContent(QRectF(viewport()->rect()).center()));
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
 }
 
 void ZoomPanView::resizeEvent(QResizeEvent *event)
