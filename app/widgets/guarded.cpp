@@ -32,10 +32,14 @@ void reportFailure(const QPointer<QWidget> &context, LogCategory category, const
     if (context->property(failingProperty).toBool())
         return;
     context->setProperty(failingProperty, true);
-    // Shown from the event loop: a store made while its page or window closes must not add a
-    // child to a window that is going; such a message then stays in the log only.
-    const QPointer<QWidget> window(context->window());
     const QString text = phrase + error;
+    if (context->isVisible()) {
+        SnackBar::showError(context, text);
+        return;
+    }
+    // A screen that is no longer shown may be going with its window: the message is shown from
+    // the event loop, in the window if it still stands (it never gets a child while it goes).
+    const QPointer<QWidget> window(context->window());
     QTimer::singleShot(0, window.data(), [window, text] {
         if (window)
             SnackBar::showError(window, text);

@@ -101,6 +101,19 @@ QPointF ZoomPanView::toContent(const QPointF &viewPos) const
     return viewportTransform().inverted().map(viewPos) - m_proxy->pos();
 }
 
+bool ZoomPanView::event(QEvent *event)
+{
+    // Tab leaves the view for the next control of the page, instead of circling in the content.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)))
+            return true;
+    }
+    return QGraphicsView::event(event);
+}
+
 bool ZoomPanView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::NativeGesture) {
