@@ -5,6 +5,7 @@
 #include "services/database_service.h"
 #include "utils/defect_annotation_painter.h"
 #include "widgets/annotated_photo_area.h"
+#include "widgets/guarded.h"
 #include "widgets/navigator.h"
 #include "widgets/photo_container.h"
 #include "widgets/screen_icons.h"
@@ -139,11 +140,9 @@ QColor AnnotatablePhoto::color() const
 // A failing read keeps the previous list.
 void AnnotatablePhoto::_loadAnnotations()
 {
-    try {
+    guardedLoad(this, lcAnnotatedPhoto, "annotations not read:", [&] {
         m_annotations = m_db.getAnnotations(m_config.defectId, m_config.photoNumber);
-    } catch (const std::exception &e) {
-        qCWarning(lcAnnotatedPhoto) << "annotations not read:" << e.what();
-    }
+    });
     _build();
 }
 

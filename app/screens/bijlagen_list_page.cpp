@@ -11,6 +11,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/file_card.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/guarded.h"
 #include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
@@ -133,12 +134,9 @@ QWidget *BijlagenListPage::emptyView() const
 
 void BijlagenListPage::_load()
 {
-    try {
-        m_bijlagen = m_db.getBijlagen(m_inspectionId);
-    } catch (const std::exception &e) {
-        qCWarning(lcBijlagen) << "Bijlagen niet gelezen:" << errorText(e);
+    if (!guardedLoad(this, lcBijlagen,
+                     "Bijlagen niet gelezen:", [&] { m_bijlagen = m_db.getBijlagen(m_inspectionId); }))
         return;
-    }
     m_loading = false;
     m_body->clearCards();
     m_cardsById.clear();
@@ -204,7 +202,9 @@ void BijlagenListPage::_pickAndAdd()
     runInBackground(
         this, [db, inspectionId, path] { return addBijlage(*db, inspectionId, path); },
         [this](const Bijlage &) { _load(); },
-        [](std::exception_ptr error) { logFailure("Bijlage niet toegevoegd:", error); });
+        [this](std::exception_ptr error) {
+            guarded(this, lcBijlagen, "Bijlage niet toegevoegd:", [&] { std::rethrow_exception(error); });
+        });
 }
 
 void BijlagenListPage::_openBijlage(const Bijlage &bijlage)
@@ -219,11 +219,7 @@ void BijlagenListPage::_renameBijlage(const Bijlage &bijlage)
         TextInputDialog::ask(this, QStringLiteral("Naam wijzigen"), QStringLiteral("Naam"), bijlage.naam());
     if (!naam || naam->isEmpty() || !bijlage.id())
         return;
-    try {
-        m_db.updateBijlage(bijlage.copyWith(*naam));
-    } catch (const std::exception &e) {
-        qCWarning(lcBijlagen) << "Naam niet opgeslagen:" << errorText(e);
-    }
+    guarded(this, lcBijlagen, "Naam niet opgeslagen:", [&] { m_db.updateBijlage(bijlage.copyWith(*naam)); });
     _load();
 }
 
@@ -235,12 +231,10 @@ void BijlagenListPage::_deleteBijlage(const Bijlage &bijlage)
                            QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!yes || !bijlage.id())
         return;
-    try {
+    guarded(this, lcBijlagen, "Bijlage niet verwijderd:", [&] {
         m_db.deleteBijlage(*bijlage.id());
         PhotoService::instance().deleteOwnedFile(bijlage.bestandPad(), m_db);
-    } catch (const std::exception &e) {
-        qCWarning(lcBijlagen) << "Bijlage niet verwijderd:" << errorText(e);
-    }
+    });
     _load();
 }
 

@@ -13,6 +13,7 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/flow_layout.h"
+#include "widgets/guarded.h"
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/screen_icons.h"
@@ -215,19 +216,17 @@ void BrandmeldInstallatieDetailPage::_load()
     QStringList names;
     BmiTeksten teksten;
     std::optional<TitlePage> titlePage;
-    try {
-        record = m_db.getBrandmeldInstallatie(m_installatieId);
-        for (const CompanyInspector &inspector : m_db.getCompanyInspectors()) {
-            if (!inspector.name().isEmpty())
-                names << inspector.name();
-        }
-        teksten = m_db.getBrandmeldTeksten();
-        titlePage = m_db.getTitlePage(m_inspectionId);
-    } catch (const std::exception &e) {
-        // Not reported: the page keeps its progress indicator until the user goes back.
-        qCWarning(lcBrandmeldScherm) << "Brandmeldinstallatie niet geladen:" << errorText(e);
+    // The page keeps its progress indicator until the user goes back.
+    if (!guardedLoad(this, lcBrandmeldScherm, "Brandmeldinstallatie niet geladen:", [&] {
+            record = m_db.getBrandmeldInstallatie(m_installatieId);
+            for (const CompanyInspector &inspector : m_db.getCompanyInspectors()) {
+                if (!inspector.name().isEmpty())
+                    names << inspector.name();
+            }
+            teksten = m_db.getBrandmeldTeksten();
+            titlePage = m_db.getTitlePage(m_inspectionId);
+        }))
         return;
-    }
     m_teksten = std::move(teksten);
     m_titlePage = std::move(titlePage);
     m_record = std::move(record);
@@ -398,15 +397,11 @@ bool BrandmeldInstallatieDetailPage::_write()
 {
     if (!m_record)
         return false;
-    try {
+    // On a failure the record stays in memory; the next write carries it again.
+    return guarded(this, lcBrandmeldScherm, "Brandmeldinstallatie niet opgeslagen:", [&] {
         m_db.updateBrandmeldInstallatie(*m_record);
         ++m_writes;
-        return true;
-    } catch (const std::exception &e) {
-        // The record stays in memory; the next write carries it again.
-        qCWarning(lcBrandmeldScherm) << "Brandmeldinstallatie niet opgeslagen:" << errorText(e);
-        return false;
-    }
+    });
 }
 
 void BrandmeldInstallatieDetailPage::_setVeld(const QString &key, const QString &text)
@@ -452,15 +447,13 @@ void BrandmeldInstallatieDetailPage::_saveTitel()
         return;
     const QString text = *m_pendingTitle;
     m_pendingTitle.reset();
-    try {
+    guarded(this, lcBrandmeldScherm, "Rapporttitel niet opgeslagen:", [&] {
         const TitlePage page = m_titlePage ? *m_titlePage : m_db.getOrCreateTitlePage(m_inspectionId);
         TitlePageChanges changes;
         changes.title = text;
         m_titlePage = page.copyWith(changes);
         m_db.updateTitlePage(*m_titlePage);
-    } catch (const std::exception &e) {
-        qCWarning(lcBrandmeldScherm) << "Rapporttitel niet opgeslagen:" << errorText(e);
-    }
+    });
 }
 
 // ---- Rename and report

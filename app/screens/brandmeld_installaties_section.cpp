@@ -7,6 +7,7 @@
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
@@ -171,12 +172,10 @@ QList<QWidget *> BrandmeldInstallatiesSection::cards() const
 
 void BrandmeldInstallatiesSection::_load()
 {
-    try {
-        m_installaties = m_db.getBrandmeldInstallaties(m_inspectionId);
-    } catch (const std::exception &e) {
-        qCWarning(lcBrandmeldLijst) << "Installaties niet gelezen:" << errorText(e);
+    if (!guardedLoad(this, lcBrandmeldLijst, "Installaties niet gelezen:", [&] {
+            m_installaties = m_db.getBrandmeldInstallaties(m_inspectionId);
+        }))
         return;
-    }
     m_loading = false;
     while (QLayoutItem *item = m_cards->takeAt(0)) {
         if (QWidget *w = item->widget()) {
@@ -208,12 +207,10 @@ void BrandmeldInstallatiesSection::_create()
         return;
     QPointer<BrandmeldInstallatiesSection> self(this);
     qint64 id = 0;
-    try {
-        id = maakBrandmeldInstallatie(m_db, m_inspectionId, *naam, qint64(m_installaties.size()));
-    } catch (const std::exception &e) {
-        qCWarning(lcBrandmeldLijst) << "Installatie niet aangemaakt:" << errorText(e);
+    if (!guarded(this, lcBrandmeldLijst, "Installatie niet aangemaakt:", [&] {
+            id = maakBrandmeldInstallatie(m_db, m_inspectionId, *naam, qint64(m_installaties.size()));
+        }))
         return;
-    }
     if (self)
         _open(id);
 }
@@ -241,10 +238,7 @@ void BrandmeldInstallatiesSection::_delete(const BrandmeldInstallatie &installat
         QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!yes || !installatie.id())
         return;
-    try {
-        m_db.deleteBrandmeldInstallatie(*installatie.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcBrandmeldLijst) << "Installatie niet verwijderd:" << errorText(e);
-    }
+    guarded(this, lcBrandmeldLijst,
+            "Installatie niet verwijderd:", [&] { m_db.deleteBrandmeldInstallatie(*installatie.id()); });
     _load();
 }

@@ -9,6 +9,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/screen_icons.h"
 #include "widgets/widget_icons.h"
 
@@ -79,11 +80,8 @@ void BrandmeldStandaardPage::_flushPending()
         QString text = m_teksten.value(it.key());
         if (CustomTextField *field = input(it.key()))
             text = field->text();
-        try {
-            m_db.saveBrandmeldTekst(it.key(), text);
-        } catch (const std::exception &e) {
-            qCWarning(lcBrandmeldTeksten) << "Tekst niet opgeslagen:" << it.key() << errorText(e);
-        }
+        guarded(this, lcBrandmeldTeksten,
+                "Tekst niet opgeslagen:", [&] { m_db.saveBrandmeldTekst(it.key(), text); });
         it.value()->deleteLater();
     }
     m_timers.clear();
@@ -400,11 +398,9 @@ void BrandmeldStandaardPage::_wijzig(const BmiTekstDef &def, const QString &text
             QTimer *done = m_timers.take(sleutel);
             if (done)
                 done->deleteLater();
-            try {
+            guarded(this, lcBrandmeldTeksten, "Tekst niet opgeslagen:", [&] {
                 m_db.saveBrandmeldTekst(sleutel, m_teksten.value(sleutel));
-            } catch (const std::exception &e) {
-                qCWarning(lcBrandmeldTeksten) << "Tekst niet opgeslagen:" << sleutel << errorText(e);
-            }
+            });
         });
         m_timers.insert(def.sleutel, timer);
     }
@@ -421,11 +417,8 @@ void BrandmeldStandaardPage::_herstel(const BmiTekstDef &def)
         field->setText(def.standaard);
     m_teksten.remove(def.sleutel);
     _refresh();
-    try {
-        m_db.saveBrandmeldTekst(def.sleutel, QString());
-    } catch (const std::exception &e) {
-        qCWarning(lcBrandmeldTeksten) << "Standaardtekst niet hersteld:" << def.sleutel << errorText(e);
-    }
+    guarded(this, lcBrandmeldTeksten,
+            "Standaardtekst niet hersteld:", [&] { m_db.saveBrandmeldTekst(def.sleutel, QString()); });
 }
 
 void BrandmeldStandaardPage::_herstelAlles()
@@ -443,12 +436,9 @@ void BrandmeldStandaardPage::_herstelAlles()
         timer->deleteLater();
     }
     m_timers.clear();
-    try {
-        m_db.resetBrandmeldTeksten();
-    } catch (const std::exception &e) {
-        qCWarning(lcBrandmeldTeksten) << "Standaardteksten niet hersteld:" << errorText(e);
+    if (!guarded(this, lcBrandmeldTeksten,
+                 "Standaardteksten niet hersteld:", [&] { m_db.resetBrandmeldTeksten(); }))
         return;
-    }
     m_teksten.clear();
     for (auto &g : m_groepen)
         for (Invoer &invoer : g->invoer)

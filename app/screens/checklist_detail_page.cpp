@@ -7,6 +7,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/checklist_item.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 
@@ -127,12 +128,9 @@ ChecklistDetailView::ChecklistDetailView(qint64 inspectionId, qint64 checklistId
 void ChecklistDetailView::_load()
 {
     std::vector<Checklist> all;
-    try {
-        all = m_db.getChecklists(m_inspectionId);
-    } catch (const std::exception &e) {
-        qCWarning(lcChecklistEditor) << "Checklijsten niet gelezen:" << errorText(e);
+    if (!guardedLoad(this, lcChecklistEditor,
+                     "Checklijsten niet gelezen:", [&] { all = m_db.getChecklists(m_inspectionId); }))
         return;
-    }
     const auto found =
         std::find_if(all.begin(), all.end(), [this](const Checklist &c) { return c.id() == m_checklistId; });
     m_loading = false;
@@ -165,12 +163,9 @@ void ChecklistDetailView::setSortOrder(qint64 sortOrder)
 void ChecklistDetailView::_persist(const Checklist &checklist)
 {
     _show(checklist);
-    try {
-        m_db.updateChecklist(checklist);
-    } catch (const std::exception &e) {
-        qCWarning(lcChecklistEditor) << "Checklijst niet opgeslagen:" << errorText(e);
+    if (!guarded(this, lcChecklistEditor,
+                 "Checklijst niet opgeslagen:", [&] { m_db.updateChecklist(checklist); }))
         return;
-    }
     if (m_onChanged)
         m_onChanged(checklist);
 }

@@ -8,6 +8,7 @@
 #include "widgets/clickable_frame.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/guarded.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 #include "widgets/text_input_dialog.h"
@@ -101,12 +102,9 @@ ChecklistTemplateDetailPage::ChecklistTemplateDetailPage(qint64 templateId, Data
 void ChecklistTemplateDetailPage::_load()
 {
     std::vector<ChecklistTemplate> all;
-    try {
-        all = m_db.getChecklistTemplates();
-    } catch (const std::exception &e) {
-        qCWarning(lcTemplateEditor) << "Standaard checklijsten niet gelezen:" << errorText(e);
+    if (!guardedLoad(this, lcTemplateEditor,
+                     "Standaard checklijsten niet gelezen:", [&] { all = m_db.getChecklistTemplates(); }))
         return;
-    }
     const auto found = std::find_if(all.begin(), all.end(),
                                     [this](const ChecklistTemplate &t) { return t.id() == m_templateId; });
     m_template = found == all.end() ? std::nullopt : std::optional<ChecklistTemplate>(*found);
@@ -191,11 +189,9 @@ void ChecklistTemplateDetailPage::_persist(const ChecklistTemplate &checklistTem
     m_appBar->setTitle(checklistTemplate.name().isEmpty() ? kUntitled : checklistTemplate.name());
     if (!sameItems)
         _buildItems();
-    try {
+    guarded(this, lcTemplateEditor, "Standaard checklijst niet opgeslagen:", [&] {
         m_db.updateChecklistTemplate(checklistTemplate);
-    } catch (const std::exception &e) {
-        qCWarning(lcTemplateEditor) << "Standaard checklijst niet opgeslagen:" << errorText(e);
-    }
+    });
 }
 
 void ChecklistTemplateDetailPage::_saveName()

@@ -8,6 +8,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/card_list_body.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/list_page_support.h"
 #include "widgets/list_row_card.h"
 #include "widgets/reorderable_column.h"
@@ -145,12 +146,9 @@ void ChecklistsListPage::_buildEmpty()
 void ChecklistsListPage::_load()
 {
     std::vector<Checklist> loaded;
-    try {
-        loaded = m_db.getChecklists(m_inspectionId);
-    } catch (const std::exception &e) {
-        qCWarning(lcChecklists) << "Checklijsten niet gelezen:" << errorText(e);
+    if (!guardedLoad(this, lcChecklists,
+                     "Checklijsten niet gelezen:", [&] { loaded = m_db.getChecklists(m_inspectionId); }))
         return;
-    }
     m_checklists = std::move(loaded);
     m_loading = false;
     if (m_selectedId && std::none_of(m_checklists.begin(), m_checklists.end(),
@@ -297,24 +295,20 @@ void ChecklistsListPage::_createChecklist()
         return;
     const bool wide = window()->width() >= wideFrom;
     qint64 id = 0;
-    try {
-        id = m_db.insertChecklist(Checklist(m_inspectionId, *name, qint64(m_checklists.size())));
-    } catch (const std::exception &e) {
-        qCWarning(lcChecklists) << "Checklijst niet aangemaakt:" << errorText(e);
+    if (!guarded(this, lcChecklists, "Checklijst niet aangemaakt:", [&] {
+            id = m_db.insertChecklist(Checklist(m_inspectionId, *name, qint64(m_checklists.size())));
+        }))
         return;
-    }
     _afterCreate(id, wide);
 }
 
 void ChecklistsListPage::_loadFromTemplate()
 {
     std::vector<ChecklistTemplate> templates;
-    try {
-        templates = m_db.getChecklistTemplates();
-    } catch (const std::exception &e) {
-        qCWarning(lcChecklists) << "Standaard checklijsten niet gelezen:" << errorText(e);
+    if (!guardedLoad(this, lcChecklists, "Standaard checklijsten niet gelezen:", [&] {
+            templates = m_db.getChecklistTemplates();
+        }))
         return;
-    }
     if (templates.empty()) {
         SnackBar::show(this,
                        QStringLiteral("Nog geen standaard checklijsten. Maak deze aan bij Instellingen > "
@@ -333,13 +327,11 @@ void ChecklistsListPage::_loadFromTemplate()
     for (const QString &label : chosen->items())
         items.append(ChecklistItemEntry(++position, label, QStringLiteral("N.v.t.")));
     qint64 id = 0;
-    try {
-        id = m_db.insertChecklist(
-            Checklist(m_inspectionId, chosen->name(), qint64(m_checklists.size()), std::nullopt, items));
-    } catch (const std::exception &e) {
-        qCWarning(lcChecklists) << "Checklijst niet aangemaakt:" << errorText(e);
+    if (!guarded(this, lcChecklists, "Checklijst niet aangemaakt:", [&] {
+            id = m_db.insertChecklist(
+                Checklist(m_inspectionId, chosen->name(), qint64(m_checklists.size()), std::nullopt, items));
+        }))
         return;
-    }
     _afterCreate(id, wide);
 }
 
@@ -359,11 +351,7 @@ void ChecklistsListPage::_reorderChecklists(int oldIndex, int newIndex)
             m_detailView->setSortOrder(qint64(i));
     }
     _buildList(m_wide);
-    try {
-        m_db.updateChecklistOrder(ids);
-    } catch (const std::exception &e) {
-        qCWarning(lcChecklists) << "Volgorde niet opgeslagen:" << errorText(e);
-    }
+    guarded(this, lcChecklists, "Volgorde niet opgeslagen:", [&] { m_db.updateChecklistOrder(ids); });
 }
 
 void ChecklistsListPage::_deleteChecklist(const Checklist &checklist)
@@ -377,11 +365,8 @@ void ChecklistsListPage::_deleteChecklist(const Checklist &checklist)
         return;
     if (m_selectedId == checklist.id())
         _select(std::nullopt);
-    try {
-        m_db.deleteChecklist(*checklist.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcChecklists) << "Checklijst niet verwijderd:" << errorText(e);
+    if (!guarded(this, lcChecklists,
+                 "Checklijst niet verwijderd:", [&] { m_db.deleteChecklist(*checklist.id()); }))
         return;
-    }
     _load();
 }

@@ -14,6 +14,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/file_drop_layer.h"
+#include "widgets/guarded.h"
 #include "widgets/navigator.h"
 #include "widgets/photo_container.h"
 #include "widgets/platform/file_drop_target.h"
@@ -206,11 +207,7 @@ QList<QWidget *> CompanyDetailsPage::instrumentCards() const
 
 void CompanyDetailsPage::_loadData()
 {
-    try {
-        _load();
-    } catch (const std::exception &e) {
-        qCWarning(lcCompanyDetails) << "loading the company details failed:" << errorText(e);
-    }
+    guardedLoad(this, lcCompanyDetails, "loading the company details failed:", [&] { _load(); });
 }
 
 void CompanyDetailsPage::_load()
@@ -301,8 +298,8 @@ void CompanyDetailsPage::_autoSave()
     }
     _updateWebDomainMessage();
     const CompanyDetails updated = m_record->copyWith(c);
-    if (succeeded(lcCompanyDetails,
-                  "saving the company details failed:", [&] { m_db.saveCompanyDetails(updated); }))
+    if (guarded(this, lcCompanyDetails,
+                "saving the company details failed:", [&] { m_db.saveCompanyDetails(updated); }))
         m_record = updated;
 }
 
@@ -601,8 +598,8 @@ void CompanyDetailsPage::_deleteInspector(const CompanyInspector &inspector)
                    l10n().delete_(), l10n().cancel()) ||
         !inspector.id())
         return;
-    if (succeeded(lcCompanyDetails,
-                  "deleting the inspector failed:", [&] { m_db.deleteCompanyInspector(*inspector.id()); }))
+    if (guarded(this, lcCompanyDetails,
+                "deleting the inspector failed:", [&] { m_db.deleteCompanyInspector(*inspector.id()); }))
         _refreshInspectors();
 }
 
@@ -626,7 +623,7 @@ void CompanyDetailsPage::_deleteInstrument(const MeasurementInstrument &instrume
                    l10n().cancel()) ||
         !instrument.id())
         return;
-    if (succeeded(lcCompanyDetails, "deleting the instrument failed:", [&] {
+    if (guarded(this, lcCompanyDetails, "deleting the instrument failed:", [&] {
             m_db.deleteMeasurementInstrument(*instrument.id());
         }))
         _refreshInstruments();
@@ -634,12 +631,9 @@ void CompanyDetailsPage::_deleteInstrument(const MeasurementInstrument &instrume
 
 void CompanyDetailsPage::_refreshInspectors()
 {
-    try {
-        m_inspectors = m_db.getCompanyInspectors();
-    } catch (const std::exception &e) {
-        qCWarning(lcCompanyDetails) << "reading the inspectors failed:" << errorText(e);
+    if (!guardedLoad(this, lcCompanyDetails,
+                     "reading the inspectors failed:", [&] { m_inspectors = m_db.getCompanyInspectors(); }))
         return;
-    }
     _rebuildInspectorCards();
     // The instrument subtitles name the inspectors.
     _rebuildInstrumentCards();
@@ -647,7 +641,7 @@ void CompanyDetailsPage::_refreshInspectors()
 
 void CompanyDetailsPage::_refreshInstruments()
 {
-    if (succeeded(lcCompanyDetails, "reading the instruments failed:", [&] {
+    if (guardedLoad(this, lcCompanyDetails, "reading the instruments failed:", [&] {
             m_instruments = m_db.getAllMeasurementInstruments();
         }))
         _rebuildInstrumentCards();

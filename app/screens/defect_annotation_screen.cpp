@@ -10,6 +10,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/defect_photo_annotator.h"
+#include "widgets/guarded.h"
 #include "widgets/screen_icons.h"
 
 #include <QButtonGroup>
@@ -42,20 +43,6 @@ QString rgba(QColor c, double alpha)
 {
     c.setAlphaF(alpha);
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
-}
-
-// Runs a store action; a failure ends it quietly (it reaches the debug log only).
-template <typename F> bool guarded(const char *what, F &&action)
-{
-    try {
-        action();
-        return true;
-    } catch (const std::exception &e) {
-        qCWarning(lcAnnotationScreen) << what << "failed:" << e.what();
-    } catch (...) {
-        qCWarning(lcAnnotationScreen) << what << "failed";
-    }
-    return false;
 }
 
 // The round badge with an annotation's order number.
@@ -336,7 +323,7 @@ QToolButton *DefectAnnotationScreen::deleteButton(int index) const
 // Reads the list again from the store; a failure leaves the screen as it was.
 void DefectAnnotationScreen::_reload()
 {
-    guarded("load", [&] {
+    guardedLoad(this, lcAnnotationScreen, "load", [&] {
         m_annotations = _store().load();
         m_loading = false;
         if (m_selectedIndex && *m_selectedIndex >= int(m_annotations.size()))
@@ -459,7 +446,7 @@ void DefectAnnotationScreen::_onAnnotationCreated(const QPointF &start, const QP
                                                   const QString &shape)
 {
     std::optional<qint64> id;
-    const bool stored = guarded("insert", [&] {
+    const bool stored = guarded(this, lcAnnotationScreen, "insert", [&] {
         const qint64 number = _store().nextNumber();
         DefectAnnotation::Fields f;
         f.color = m_classification;
@@ -484,7 +471,7 @@ void DefectAnnotationScreen::_onAnnotationCreated(const QPointF &start, const QP
 
 void DefectAnnotationScreen::_onAnnotationChanged(const DefectAnnotation &annotation)
 {
-    if (guarded("update", [&] { _store().update(annotation); }))
+    if (guarded(this, lcAnnotationScreen, "update", [&] { _store().update(annotation); }))
         _reload();
 }
 
@@ -500,7 +487,8 @@ void DefectAnnotationScreen::_editLabel(const DefectAnnotation &annotation)
         if (result != QDialog::Accepted)
             return;
         const QString text = dialog->text();
-        if (guarded("label", [&] { _store().update(annotation.copyWith({.label = text})); }))
+        if (guarded(this, lcAnnotationScreen, "label",
+                    [&] { _store().update(annotation.copyWith({.label = text})); }))
             _reload();
     });
     dialog->open();
@@ -516,7 +504,7 @@ void DefectAnnotationScreen::_confirmDelete(const DefectAnnotation &annotation)
                            l10n.isNl() ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
     if (!self || !yes || !annotation.id())
         return;
-    if (guarded("delete", [&] { _store().deleteAnnotation(annotation); })) {
+    if (guarded(this, lcAnnotationScreen, "delete", [&] { _store().deleteAnnotation(annotation); })) {
         m_selectedIndex.reset();
         _reload();
     }

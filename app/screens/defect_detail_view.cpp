@@ -166,14 +166,15 @@ DefectDetailView::DefectDetailView(qint64 defectId, qint64 inspectionId, Callbac
 {
     setObjectName(QStringLiteral("defectDetailView"));
     m_body = addLoadingStack(this);
-    QTimer::singleShot(0, this,
-                       [this] { guarded(lcDefect, "loading the defect failed:", [this] { _loadData(); }); });
+    QTimer::singleShot(0, this, [this] {
+        guardedLoad(this, lcDefect, "loading the defect failed:", [this] { _loadData(); });
+    });
 }
 
 DefectDetailView::~DefectDetailView()
 {
     // The last texts typed are written when the editor goes away.
-    guarded(lcDefect, "the closing store failed:", [this] { _save(); });
+    guarded(this, lcDefect, "the closing store failed:", [this] { _save(); });
 }
 
 // ---- Loading ----
@@ -218,7 +219,9 @@ void DefectDetailView::_build()
     const DetailForm form = makeDetailForm(QStringLiteral("defectScroll"), 12, HorizontalScroll::never);
     QWidget *content = form.content;
     QVBoxLayout *column = form.column;
-    const auto store = [this](const QString &) { guarded(lcDefect, "storing failed:", [this] { _save(); }); };
+    const auto store = [this](const QString &) {
+        guarded(this, lcDefect, "storing failed:", [this] { _save(); });
+    };
 
     // 1. Number and location.
     auto *firstRow = new QHBoxLayout;
@@ -262,8 +265,9 @@ void DefectDetailView::_build()
     m_naamCodeButton->setAutoRaise(true);
     m_naamCodeButton->setToolTip(QStringLiteral("Kies Naam/code"));
     m_naamCodeButton->setEnabled(!m_switchboards.empty());
-    connect(m_naamCodeButton, &QToolButton::clicked, this,
-            [this] { guarded(lcDefect, "picking a switchboard failed:", [this] { _pickNaamCode(); }); });
+    connect(m_naamCodeButton, &QToolButton::clicked, this, [this] {
+        guarded(this, lcDefect, "picking a switchboard failed:", [this] { _pickNaamCode(); });
+    });
     componentRow->addWidget(m_naamCodeButton, 0, Qt::AlignVCenter);
     column->addLayout(componentRow);
 
@@ -276,7 +280,7 @@ void DefectDetailView::_build()
     classConfig.sortItems = false;
     classConfig.value = r.classification();
     classConfig.onChanged = [this](const QString &code) {
-        guarded(lcDefect, "changing the classification failed:", [&] { _setClassification(code); });
+        guarded(this, lcDefect, "changing the classification failed:", [&] { _setClassification(code); });
     };
     m_classification = new CustomDropdown(std::move(classConfig), content);
     m_classification->setObjectName(QStringLiteral("classificationDropdown"));
@@ -290,7 +294,7 @@ void DefectDetailView::_build()
     m_findingsButton->setToolTip(QStringLiteral("Opzoeken in rapport constateringen"));
     m_findingsButton->setEnabled(!m_constateringen.empty());
     connect(m_findingsButton, &QToolButton::clicked, this, [this] {
-        guarded(lcDefect, "picking a finding failed:", [this] { _pickFromConstateringen(); });
+        guarded(this, lcDefect, "picking a finding failed:", [this] { _pickFromConstateringen(); });
     });
     classRow->addWidget(m_findingsButton, 0, Qt::AlignVCenter);
     m_scopes = new DefectScopeChips(
@@ -338,7 +342,7 @@ void DefectDetailView::_build()
                  cardStyle.arg("#FFFFFF", "#E0E0E0", "#F5F5F5"), content);
     m_herstelCard->setObjectName(QStringLiteral("herstelCard"));
     connect(static_cast<QPushButton *>(m_herstelCard), &QPushButton::clicked, this,
-            [this] { guarded(lcDefect, "opening the repair failed:", [this] { _openHerstel(); }); });
+            [this] { guarded(this, lcDefect, "opening the repair failed:", [this] { _openHerstel(); }); });
     column->addWidget(m_herstelCard);
 
     // 11. Notice of a dangerous situation ("Rd" only).
@@ -348,7 +352,7 @@ void DefectDetailView::_build()
                              cardStyle.arg("#FFEBEE", "#EF9A9A", "#FFCDD2"), content);
     m_meldingCard->setObjectName(QStringLiteral("meldingCard"));
     connect(static_cast<QPushButton *>(m_meldingCard), &QPushButton::clicked, this,
-            [this] { guarded(lcDefect, "opening the notice failed:", [this] { _openMelding(); }); });
+            [this] { guarded(this, lcDefect, "opening the notice failed:", [this] { _openMelding(); }); });
     column->addWidget(m_meldingCard);
 
     // 12, 13. New defect at the same place; save.
@@ -358,8 +362,9 @@ void DefectDetailView::_build()
     m_newDefect->setObjectName(QStringLiteral("newDefectButton"));
     m_newDefect->setStyleSheet(QStringLiteral("QPushButton { background: #F57C00; color: white; }"
                                               "QPushButton:focus { border: 2px solid #1976D2; }"));
-    connect(m_newDefect, &QPushButton::clicked, this,
-            [this] { guarded(lcDefect, "creating a defect failed:", [this] { _createSimilarDefect(); }); });
+    connect(m_newDefect, &QPushButton::clicked, this, [this] {
+        guarded(this, lcDefect, "creating a defect failed:", [this] { _createSimilarDefect(); });
+    });
     column->addWidget(m_newDefect);
     m_saveButton = new QPushButton(nlEn("Opslaan", "Save"), content);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
@@ -389,7 +394,7 @@ AnnotatablePhoto *DefectDetailView::_makePhoto(int number, QWidget *parent)
         _change(c);
     };
     config.onRemove = [this, number] {
-        guarded(lcDefect, "removing the photo failed:", [&] { _removePhoto(number); });
+        guarded(this, lcDefect, "removing the photo failed:", [&] { _removePhoto(number); });
     };
     auto *photo = new AnnotatablePhoto(std::move(config), m_db, parent);
     photo->setObjectName(QStringLiteral("photo%1").arg(number));
@@ -460,7 +465,7 @@ void DefectDetailView::_change(const DefectChanges &changes)
         return;
     m_record = m_record->copyWith(changes);
     _redraw();
-    guarded(lcDefect, "storing failed:", [this] { _save(); });
+    guarded(this, lcDefect, "storing failed:", [this] { _save(); });
 }
 
 void DefectDetailView::_setClassification(const QString &code)
@@ -477,7 +482,7 @@ void DefectDetailView::_setClassification(const QString &code)
 void DefectDetailView::_onSavePressed()
 {
     bool stored = false;
-    guarded(lcDefect, "storing failed:", [&] { stored = _save(); });
+    guarded(this, lcDefect, "storing failed:", [&] { stored = _save(); });
     if (!stored)
         return;
     showSavedAndLeave(this, m_callbacks.onClose);
@@ -535,7 +540,7 @@ void DefectDetailView::_removePhoto(int number)
     // Only a file of our own photo folders that no row names any more goes; a file that an
     // imported or copied row points to stays where it is.
     if (path && !path->isEmpty())
-        guarded(lcDefect, "deleting the photo file failed:", [&] {
+        guarded(this, lcDefect, "deleting the photo file failed:", [&] {
             PhotoService::instance().deleteOwnedFile(*path, m_db);
         });
     if (!self)
@@ -573,7 +578,7 @@ void DefectDetailView::_openMelding()
                         if (!self)
                             return;
                         // The notice page stores the customer's name and signature in the defect.
-                        guarded(lcDefect, "reading the defect again failed:", [&] {
+                        guardedLoad(self, lcDefect, "reading the defect again failed:", [&] {
                             if (std::optional<Defect> again = self->m_db.getDefect(self->m_defectId)) {
                                 self->m_record = again;
                                 self->_redraw();

@@ -11,6 +11,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/guarded.h"
 #include "widgets/list_page_support.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/reorderable_column.h"
@@ -51,15 +52,6 @@ constexpr int kBatchDelayMs = 250;
 const AppLocalizations &l10n()
 {
     return AppLocalizations::current();
-}
-
-template <typename F> void guarded(const char *what, F &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qCWarning(lcDefects) << what << errorText(e);
-    }
 }
 
 // The round badge of a classification: its code in white on its colour.
@@ -518,12 +510,12 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
         m_appBar->addIconAction(screenIcon(QStringLiteral("format_list_numbered")), t.renumberDefects());
     m_renumberButton->setObjectName(QStringLiteral("renumberButton"));
     connect(m_renumberButton, &QToolButton::clicked, this,
-            [this] { guarded("renumbering failed:", [this] { _renumber(); }); });
+            [this] { guarded(this, lcDefects, "renumbering failed:", [this] { _renumber(); }); });
     m_deleteAllButton =
         m_appBar->addIconAction(screenIcon(QStringLiteral("delete_sweep")), t.deleteAllDefects());
     m_deleteAllButton->setObjectName(QStringLiteral("deleteAllButton"));
     connect(m_deleteAllButton, &QToolButton::clicked, this,
-            [this] { guarded("deleting all defects failed:", [this] { _deleteAll(); }); });
+            [this] { guarded(this, lcDefects, "deleting all defects failed:", [this] { _deleteAll(); }); });
     layout->addWidget(m_appBar);
 
     // The app bar in selection mode: a close button in front of the count.
@@ -550,8 +542,9 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     m_deleteSelectedButton = m_selectionBar->addIconAction(
         screenIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)), t.deleteSelected());
     m_deleteSelectedButton->setObjectName(QStringLiteral("deleteSelectedButton"));
-    connect(m_deleteSelectedButton, &QToolButton::clicked, this,
-            [this] { guarded("deleting the selection failed:", [this] { _deleteSelected(); }); });
+    connect(m_deleteSelectedButton, &QToolButton::clicked, this, [this] {
+        guarded(this, lcDefects, "deleting the selection failed:", [this] { _deleteSelected(); });
+    });
     m_selectionBar->hide();
     layout->addWidget(m_selectionBar);
 
@@ -576,7 +569,8 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     connect(m_column, &ReorderableColumn::reorderRequested, this, [this](int oldIndex, int dropIndex) {
         // After the grip's own event is over: the cards are built again.
         QTimer::singleShot(0, this, [this, oldIndex, dropIndex] {
-            guarded("storing the order failed:", [&] { _reorderDefects(oldIndex, dropIndex); });
+            guarded(this, lcDefects,
+                    "storing the order failed:", [&] { _reorderDefects(oldIndex, dropIndex); });
         });
     });
     cardLayout->addWidget(m_column);
@@ -593,11 +587,13 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
 
     m_fab = newRecordButton(t.newDefect(), QStringLiteral("newDefectButton"), this);
     connect(m_fab, &QPushButton::clicked, this,
-            [this] { guarded("creating a defect failed:", [this] { _create(); }); });
+            [this] { guarded(this, lcDefects, "creating a defect failed:", [this] { _create(); }); });
 
     _updateBars();
     _applyLayout();
-    QTimer::singleShot(0, this, [this] { guarded("loading the defects failed:", [this] { _loadData(); }); });
+    QTimer::singleShot(0, this, [this] {
+        guardedLoad(this, lcDefects, "loading the defects failed:", [this] { _loadData(); });
+    });
 }
 
 DefectsListPage::~DefectsListPage()
@@ -713,11 +709,13 @@ void DefectsListPage::_addCards(int from, int to)
         connect(c, &DefectListCard::selectionToggled, this,
                 [this, id] { QTimer::singleShot(0, this, [this, id] { _toggleSelection(id); }); });
         connect(c, &DefectListCard::deleteRequested, this, [this, id] {
-            QTimer::singleShot(0, this,
-                               [this, id] { guarded("deleting the defect failed:", [&] { _delete(id); }); });
+            QTimer::singleShot(0, this, [this, id] {
+                guarded(this, lcDefects, "deleting the defect failed:", [&] { _delete(id); });
+            });
         });
-        connect(c, &DefectListCard::hersteldRequested, this,
-                [this, id] { guarded("opening the repair failed:", [&] { _openHerstel(id); }); });
+        connect(c, &DefectListCard::hersteldRequested, this, [this, id] {
+            guarded(this, lcDefects, "opening the repair failed:", [&] { _openHerstel(id); });
+        });
         m_column->addRow(c, c->dragHandle());
     }
     m_column->setUpdatesEnabled(true);
@@ -807,7 +805,7 @@ void DefectsListPage::_updateDetailPane(bool rebuild)
         // All of these come from inside the editor: the pane changes once its call is over.
         callbacks.onNewDefect = [this](qint64 id) {
             QTimer::singleShot(0, this, [this, id] {
-                guarded("loading the defects failed:", [this] { _loadData(); });
+                guardedLoad(this, lcDefects, "loading the defects failed:", [this] { _loadData(); });
                 _show(id);
             });
         };
@@ -849,7 +847,7 @@ void DefectsListPage::_pushAndReload(QWidget *page)
 {
     const bool pushed = pushListDetailPage(
         this, [page] { return page; },
-        [this] { guarded("loading the defects failed:", [this] { _loadData(); }); });
+        [this] { guardedLoad(this, lcDefects, "loading the defects failed:", [this] { _loadData(); }); });
     if (!pushed)
         delete page;
 }

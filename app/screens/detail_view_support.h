@@ -5,6 +5,7 @@
 // and the way an editor leaves its page.
 
 #include "utils/errors.h"
+#include "widgets/guarded.h"
 #include "widgets/photo_container.h"
 
 #include <QLoggingCategory>
@@ -29,17 +30,6 @@ class QWidget;
 
 // The Dutch or the English text, after the language of the app.
 QString nlEn(const char *nl, const char *en);
-
-// Runs a user action; a failure ends it and reaches the log only, under `category`.
-using LogCategory = const QLoggingCategory &(*)();
-template <typename F> void guarded(LogCategory category, const char *what, F &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qCWarning(category) << what << errorText(e);
-    }
-}
 
 // A page with the busy spinner in its middle.
 QWidget *makeLoadingPage();

@@ -6,6 +6,7 @@
 #include "utils/natural_order.h"
 #include "utils/schets_id.h"
 #include "utils/schets_indeling.h"
+#include "widgets/guarded.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
@@ -579,7 +580,7 @@ void DigitaleSchetsPage::_load()
             _voegVerdelersToe(m_verdelerLijst);
     } catch (const std::exception &e) {
         // A sketch that cannot be read is shown as such and never overwritten by an empty one.
-        qCWarning(lcSchets) << "Schets niet geladen:" << errorText(e);
+        showFailure(this, lcSchets, "Schets niet geladen:", e, loadFailedPhrase());
         if (m_loading) {
             m_loadError = QStringLiteral("De schets kan niet worden gelezen: ") + errorText(e);
             m_errorView->setText(m_loadError);
@@ -600,13 +601,10 @@ void DigitaleSchetsPage::_wijzig(const std::function<void()> &change)
 
 void DigitaleSchetsPage::_save()
 {
-    try {
-        m_db.saveDigitaleSchets(
-            DigitaleSchets(m_inspectionId, std::nullopt, m_blokken, m_verbindingen, m_inPdf));
-    } catch (const std::exception &e) {
-        // Not shown: the next change writes the whole sketch again.
-        qCWarning(lcSchets) << "Schets niet opgeslagen:" << errorText(e);
-    }
+    // The next change writes the whole sketch again.
+    guarded(this, lcSchets, "Schets niet opgeslagen:", [&] {
+        m_db.saveDigitaleSchets(DigitaleSchets(m_inspectionId, std::nullopt, m_blokken, m_verbindingen, m_inPdf));
+    });
 }
 
 QSizeF DigitaleSchetsPage::_canvasGrootte() const

@@ -11,6 +11,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/menu_icons.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/screen_icons.h"
@@ -204,12 +205,10 @@ std::optional<_FmCredentials> DownloadPage::_showCredentialsDialog()
 void DownloadPage::_saveCredentialPrefs(const QString &database, const QString &idEigenaar,
                                         const QString &idRapport, const QString &username)
 {
-    try {
+    guarded(nullptr, lcDownload, "storing the connection data failed:", [&] {
         FileMakerPrefs::_saveCredentialPrefs(Platform::preferences(), database, idEigenaar, idRapport,
                                              username);
-    } catch (const std::exception &e) {
-        qCWarning(lcDownload) << "storing the connection data failed:" << errorText(e);
-    }
+    });
 }
 
 QString DownloadPage::connectionErrorText(std::exception_ptr error)

@@ -8,6 +8,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/signature_pad.h"
@@ -378,11 +379,7 @@ EindbeoordelingPage::~EindbeoordelingPage()
 
 void EindbeoordelingPage::_loadData()
 {
-    try {
-        _load();
-    } catch (const std::exception &e) {
-        qCWarning(lcEindbeoordeling) << "loading the final assessment failed:" << errorText(e);
-    }
+    guardedLoad(this, lcEindbeoordeling, "loading the final assessment failed:", [&] { _load(); });
 }
 
 void EindbeoordelingPage::_load()
@@ -495,12 +492,9 @@ bool EindbeoordelingPage::_autoSave()
     c.datum2 = m_section2->dateField->text();
     c.handtekening2 = m_sig2;
     const FinalAssessment updated = m_record->copyWith(m_conclusion->text(), m_next->text(), c);
-    try {
-        m_db.updateFinalAssessment(updated);
-    } catch (const std::exception &e) {
-        qCWarning(lcEindbeoordeling) << "saving the final assessment failed:" << errorText(e);
+    if (!guarded(this, lcEindbeoordeling,
+                 "saving the final assessment failed:", [&] { m_db.updateFinalAssessment(updated); }))
         return false;
-    }
     m_record = updated;
     return true;
 }
@@ -508,13 +502,11 @@ bool EindbeoordelingPage::_autoSave()
 void EindbeoordelingPage::_showInspectieTermijnPicker()
 {
     QStringList bases;
-    try {
-        for (const Standard &standard : m_db.getStandards(QStringLiteral("inspection_term_basis")))
-            bases << standard.displayName();
-    } catch (const std::exception &e) {
-        qCWarning(lcEindbeoordeling) << "reading the term bases failed:" << errorText(e);
+    if (!guardedLoad(this, lcEindbeoordeling, "reading the term bases failed:", [&] {
+            for (const Standard &standard : m_db.getStandards(QStringLiteral("inspection_term_basis")))
+                bases << standard.displayName();
+        }))
         return;
-    }
     const QPointer<EindbeoordelingPage> self(this);
     QPointer<InspectieTermijnDialog> dialog = new InspectieTermijnDialog(bases, this);
     const int answer = dialog->exec();

@@ -87,7 +87,7 @@ void FileMakerCredentialsForm::addButtons(QDialog &dialog, const std::function<b
     QPushButton *cancel = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     QPushButton *connectButton =
-        buttons->addButton(QStringLiteral("Verbinden"), QDialogButtonBox::ActionRole);
+        buttons->addButton(QStringLiteral("Verbinden"), QDialogButtonBox::AcceptRole);
     connectButton->setObjectName(QStringLiteral("connectButton"));
     connectButton->setDefault(true);
     layout->addWidget(buttons);

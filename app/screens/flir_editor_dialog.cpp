@@ -10,6 +10,7 @@
 #include "utils/errors.h"
 #include "utils/file_names.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/guarded.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -785,14 +786,12 @@ void FlirEditorDialog::_closeEditor()
     // The copy goes back only where the application keeps its files: a row from a package may
     // name any file of the user.
     if (!m_workingCopyFailed && insidePhotosFolder(m_source)) {
-        try {
+        guarded(this, lcFlirEditor, "saving the edited image failed:", [&] {
             _saveMaxAreas();
             if (!writeOver(m_workingPath, m_source))
                 throw AppException(QStringLiteral("kan de werkkopie niet terugzetten"));
             _copyCompanions(m_workingPath, m_source);
-        } catch (const std::exception &e) {
-            qCWarning(lcFlirEditor) << "saving the edited image failed:" << e.what();
-        }
+        });
     } else if (!m_workingCopyFailed) {
         qCWarning(lcFlirEditor) << "not written back outside the photo folder:" << m_source;
     }

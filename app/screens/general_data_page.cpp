@@ -11,6 +11,7 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/flow_layout.h"
+#include "widgets/guarded.h"
 #include "widgets/navigator.h"
 #include "widgets/outlined_frame.h"
 #include "widgets/page_return_watcher.h"
@@ -196,11 +197,7 @@ CustomTextField *GeneralDataPage::field(const QString &name) const
 
 void GeneralDataPage::_loadData()
 {
-    try {
-        _load();
-    } catch (const std::exception &e) {
-        qCWarning(lcGeneralData) << "loading the general data failed:" << errorText(e);
-    }
+    guardedLoad(this, lcGeneralData, "loading the general data failed:", [&] { _load(); });
 }
 
 void GeneralDataPage::_load()
@@ -458,12 +455,9 @@ bool GeneralDataPage::_autoSave()
         ids << QString::number(id);
     c.measurementInstruments = ids.join(QLatin1Char(','));
     const GeneralData updated = m_record->copyWith(c);
-    try {
-        m_db.updateGeneralData(updated);
-    } catch (const std::exception &e) {
-        qCWarning(lcGeneralData) << "saving the general data failed:" << errorText(e);
+    if (!guarded(this, lcGeneralData,
+                 "saving the general data failed:", [&] { m_db.updateGeneralData(updated); }))
         return false;
-    }
     m_record = updated;
     return true;
 }
@@ -592,7 +586,7 @@ void GeneralDataPage::_reloadAfterReturn()
         m_instruments = instruments;
         m_record = record;
     } catch (const std::exception &e) {
-        qCWarning(lcGeneralData) << "reading the general data again failed:" << errorText(e);
+        showFailure(this, lcGeneralData, "reading the general data again failed:", e, loadFailedPhrase());
         return;
     }
     _fillFields();

@@ -5,6 +5,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/section_header.h"
 
 #include <QLoggingCategory>
@@ -76,10 +77,8 @@ void HerstelverklaringPage::_autoSave()
     InspectionDetailChanges c;
     c.herstelVerklaring = m_text->text();
     const InspectionDetail updated = m_record->copyWith(c);
-    try {
+    guarded(this, lcHerstelverklaring, "saving the repair statement failed:", [&] {
         m_db.updateInspectionDetail(updated);
         m_record = updated;
-    } catch (const std::exception &e) {
-        qCWarning(lcHerstelverklaring) << "saving the repair statement failed:" << errorText(e);
-    }
+    });
 }

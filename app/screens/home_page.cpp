@@ -13,6 +13,7 @@
 #include "services/platform/platform.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
+#include "widgets/guarded.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
@@ -32,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -415,8 +417,9 @@ void HomePage::_deleteInspection(const Inspection &inspection)
     const qint64 id = inspection.id().value_or(-1);
     runInBackground(
         this, [database, id] { database->deleteInspection(id); }, [this] { _loadInspections(); },
-        [id](std::exception_ptr error) {
-            qCWarning(lcHome) << "deleting inspection" << id << "failed:" << errorText(error);
+        [this](std::exception_ptr error) {
+            guarded(this, lcHome, "deleting an inspection failed:", [&] { std::rethrow_exception(error); },
+                    QStringLiteral("Verwijderen mislukt: "));
         });
 }
 
@@ -544,8 +547,11 @@ QMenu *HomePage::_buildActionMenu(const Inspection &inspection)
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("inspectionActionMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const ColorScheme &colors = AppTheme::colors();
     menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 8px 24px 8px 12px; }"
-                                       "QMenu::icon { padding-left: 12px; }"));
+                                       "QMenu::item:selected { background: %1; color: %2; }"
+                                       "QMenu::icon { padding-left: 12px; }")
+                            .arg(colors.primaryContainer.name(), colors.onPrimaryContainer.name()));
     for (const Entry &entry : entries) {
         QAction *action = nullptr;
         if (entry.value == QLatin1String("delete")) {
@@ -563,9 +569,19 @@ QMenu *HomePage::_buildActionMenu(const Inspection &inspection)
             row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             row->setStyleSheet(QStringLiteral("QToolButton { color: %1; padding: 8px 12px; border: none;"
                                               " text-align: left; }"
-                                              "QToolButton:hover { background: rgba(0,0,0,0.06); }")
-                                   .arg(kRed.name()));
+                                              "QToolButton:hover, QToolButton[active=\"true\"] {"
+                                              " background: %2; }")
+                                   .arg(kRed.name(), colors.primaryContainer.name()));
             widgetAction->setDefaultWidget(row);
+            // The arrow keys reach the row through the menu: it shows when it is the entry.
+            connect(menu, &QMenu::hovered, row, [row, widgetAction](QAction *current) {
+                const bool active = current == widgetAction;
+                if (row->property("active").toBool() == active)
+                    return;
+                row->setProperty("active", active);
+                row->style()->unpolish(row);
+                row->style()->polish(row);
+            });
             connect(row, &QToolButton::clicked, widgetAction, &QAction::trigger);
             connect(row, &QToolButton::clicked, menu, &QMenu::close);
             action = widgetAction;

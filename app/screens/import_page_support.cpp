@@ -46,17 +46,6 @@ bool confirmed(QWidget *page, const QString &title, const QString &message, cons
     return self && yes;
 }
 
-bool succeeded(const QLoggingCategory &(*category)(), const char *failure, const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &e) {
-        qCWarning(category) << failure << errorText(e);
-        return false;
-    }
-    return true;
-}
-
 QToolButton *addRowButton(QBoxLayout *row, QWidget *parent, const QString &name, const QIcon &icon,
                           const QString &toolTip, QObject *context, std::function<void()> onClick)
 {

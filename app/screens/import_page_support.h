@@ -34,10 +34,6 @@ QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolT
 bool confirmed(QWidget *page, const QString &title, const QString &message, const QString &confirmText,
                const QString &cancelText);
 
-// Runs a database write or read; a failure is logged in the category as "<failure> <its text>" and
-// answers false.
-bool succeeded(const QLoggingCategory &(*category)(), const char *failure, const std::function<void()> &work);
-
 // Adds an auto-raised tool button to the row of a card or list row: its name, icon and tip, and
 // the action it runs (in the page's context) when clicked.
 QToolButton *addRowButton(QBoxLayout *row, QWidget *parent, const QString &name, const QIcon &icon,

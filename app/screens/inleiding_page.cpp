@@ -9,6 +9,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
@@ -67,11 +68,7 @@ InleidingPage::~InleidingPage()
 
 void InleidingPage::_loadData()
 {
-    try {
-        _load();
-    } catch (const std::exception &e) {
-        qCWarning(lcInleiding) << "loading the introduction failed:" << errorText(e);
-    }
+    guardedLoad(this, lcInleiding, "loading the introduction failed:", [&] { _load(); });
 }
 
 void InleidingPage::_load()
@@ -124,12 +121,9 @@ bool InleidingPage::_autoSave()
     InspectionDetailChanges c;
     c.inleiding = m_text->text();
     const InspectionDetail updated = m_record->copyWith(c);
-    try {
-        m_db.updateInspectionDetail(updated);
-    } catch (const std::exception &e) {
-        qCWarning(lcInleiding) << "saving the introduction failed:" << errorText(e);
+    if (!guarded(this, lcInleiding,
+                 "saving the introduction failed:", [&] { m_db.updateInspectionDetail(updated); }))
         return false;
-    }
     m_record = updated;
     return true;
 }
@@ -141,22 +135,19 @@ void InleidingPage::_confirmRefreshFromTemplate()
         return;
     }
     const QPointer<InleidingPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, tr2("Tekst opnieuw ophalen", "Reload text"),
-                                        tr2("Dit overschrijft de huidige inleidingstekst met de "
-                                            "sjabloontekst en vult de gegevens automatisch "
-                                            "opnieuw in. Weet u het zeker?",
-                                            "This will overwrite the current introduction text with the "
-                                            "template text and automatically fill in "
-                                            "the values again. Are you sure?"),
-                                        tr2("Ja, opnieuw ophalen", "Yes, reload"),
-                                        AppLocalizations::current().cancel(), ConfirmDialog::Kind::Plain);
+    const bool yes =
+        ConfirmDialog::ask(this, tr2("Tekst opnieuw ophalen", "Reload text"),
+                           tr2("Dit overschrijft de huidige inleidingstekst met de "
+                               "sjabloontekst en vult de gegevens automatisch "
+                               "opnieuw in. Weet u het zeker?",
+                               "This will overwrite the current introduction text with the "
+                               "template text and automatically fill in "
+                               "the values again. Are you sure?"),
+                           tr2("Ja, opnieuw ophalen", "Yes, reload"), AppLocalizations::current().cancel(),
+                           ConfirmDialog::Kind::PlainOverwriting);
     if (!yes || !self)
         return;
-    try {
-        _refreshFromTemplate();
-    } catch (const std::exception &e) {
-        qCWarning(lcInleiding) << "reloading the introduction failed:" << errorText(e);
-    }
+    guardedLoad(this, lcInleiding, "reloading the introduction failed:", [&] { _refreshFromTemplate(); });
 }
 
 void InleidingPage::_refreshFromTemplate()

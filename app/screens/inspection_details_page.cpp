@@ -15,6 +15,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
@@ -41,16 +42,6 @@
 Q_LOGGING_CATEGORY(lcDetails, "rovelin.details")
 
 namespace {
-
-// Runs a user action; a failure ends it and is logged.
-template <typename F> void guarded(const char *what, F &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qCWarning(lcDetails) << what << "failed:" << errorText(e);
-    }
-}
 
 // A height as a decimal number with a point and at least one decimal (12.3, 7.0).
 QString hoogteText(double hoogte)
@@ -182,7 +173,7 @@ InspectionDetailsPage::~InspectionDetailsPage()
     // that the page on top has since changed (a report template): writing them back would
     // undo that, so only the page the user left writes once more.
     if (!m_covered && !m_loading)
-        guarded("saving the inspection details", [this] { _autoSave(); });
+        guarded(this, lcDetails, "saving the inspection details", [this] { _autoSave(); });
 }
 
 bool InspectionDetailsPage::_mounted() const
@@ -214,14 +205,14 @@ void InspectionDetailsPage::_onTopPageChanged(QWidget *top)
     if (!m_covered)
         return;
     m_covered = false;
-    guarded("reloading the inspection details", [this] { _reloadRecord(); });
+    guardedLoad(this, lcDetails, "reloading the inspection details", [this] { _reloadRecord(); });
 }
 
 // ---- Loading ----
 
 void InspectionDetailsPage::_loadData()
 {
-    guarded("loading the inspection details", [this] { _load(); });
+    guardedLoad(this, lcDetails, "loading the inspection details", [this] { _load(); });
 }
 
 void InspectionDetailsPage::_load()
@@ -324,7 +315,9 @@ void InspectionDetailsPage::_build()
         config.label = label;
         config.maxLines = maxLines;
         config.keyboardType = keyboard;
-        config.onChanged = [this](const QString &) { guarded("saving", [this] { _autoSave(); }); };
+        config.onChanged = [this](const QString &) {
+            guarded(this, lcDetails, "saving", [this] { _autoSave(); });
+        };
         auto *input = new CustomTextField(config, content);
         input->setObjectName(field);
         m_textFields.append({field, input});
@@ -336,7 +329,7 @@ void InspectionDetailsPage::_build()
         config.items = options;
         config.sortItems = true;
         config.onChanged = [this, field](const QString &value) {
-            guarded("saving the supply", [&] { _setSupply(field, value); });
+            guarded(this, lcDetails, "saving the supply", [&] { _setSupply(field, value); });
         };
         auto *dropdown = new CustomDropdown(config, content);
         dropdown->setObjectName(field);
@@ -370,7 +363,7 @@ void InspectionDetailsPage::_build()
     m_bagSpinner->setFixedSize(18, 18);
     m_bagSpinner->hide();
     connect(m_bagButton, &QPushButton::clicked, this,
-            [this] { guarded("fetching building data", [this] { _fetchFromBag(); }); });
+            [this] { guarded(this, lcDetails, "fetching building data", [this] { _fetchFromBag(); }); });
     column->addWidget(m_bagButton, 0, Qt::AlignLeft);
     _updateBagButton();
 
@@ -384,8 +377,8 @@ void InspectionDetailsPage::_build()
         [this](const QStringList &s) { _setSelection(m_bijzondereInstallatie, s); }, content);
     m_bijzondereInstallatie->setObjectName(QStringLiteral("bijzondereInstallatie"));
     column->addWidget(m_bijzondereInstallatie);
-    m_bouwjaar =
-        new BouwjaarField([this](const QString &) { guarded("saving", [this] { _autoSave(); }); }, content);
+    m_bouwjaar = new BouwjaarField(
+        [this](const QString &) { guarded(this, lcDetails, "saving", [this] { _autoSave(); }); }, content);
     column->addWidget(m_bouwjaar);
     auto *sizes = new QHBoxLayout;
     sizes->setSpacing(12);
@@ -405,17 +398,18 @@ void InspectionDetailsPage::_build()
                             l10n.chooseFromStandards(), content);
         m_chooseFromStandards->setObjectName(QStringLiteral("chooseFromStandards"));
         m_chooseFromStandards->setProperty("variant", QStringLiteral("text"));
-        connect(m_chooseFromStandards, &QPushButton::clicked, this,
-                [this] { guarded("adding a scope text", [this] { _pickScopeDescription(); }); });
+        connect(m_chooseFromStandards, &QPushButton::clicked, this, [this] {
+            guarded(this, lcDetails, "adding a scope text", [this] { _pickScopeDescription(); });
+        });
         column->addWidget(m_chooseFromStandards, 0, Qt::AlignRight);
     }
     column->addWidget(text(QStringLiteral("scopeDescription"), l10n.scopeDescription(), 4));
     column->addWidget(text(QStringLiteral("notInspectedParts"), l10n.notInspected(), 3));
     column->addWidget(text(QStringLiteral("notInspectedReason"), l10n.notInspectedReason(), 3));
     m_steekproef = new SteekproefSection(
-        [this] { guarded("adding a sampling item", [this] { _addSteekproef(); }); },
+        [this] { guarded(this, lcDetails, "adding a sampling item", [this] { _addSteekproef(); }); },
         [this](const SteekproefItem &item) {
-            guarded("removing a sampling item", [this, item] { _deleteSteekproef(item); });
+            guarded(this, lcDetails, "removing a sampling item", [this, item] { _deleteSteekproef(item); });
         },
         content);
     column->addWidget(m_steekproef);
@@ -428,7 +422,7 @@ void InspectionDetailsPage::_build()
     reason.sortItems = true;
     reason.onChanged = [this](const QString &value) {
         m_reason = value;
-        guarded("saving", [this] { _autoSave(); });
+        guarded(this, lcDetails, "saving", [this] { _autoSave(); });
     };
     m_reasonDropdown = new CustomDropdown(reason, content);
     m_reasonDropdown->setObjectName(QStringLiteral("inspectionReason"));
@@ -447,7 +441,8 @@ void InspectionDetailsPage::_build()
     };
     for (const auto &[field, title] : methods) {
         auto *section = new MethodeSubSection(
-            title, [this](const QString &) { guarded("saving", [this] { _autoSave(); }); }, content);
+            title, [this](const QString &) { guarded(this, lcDetails, "saving", [this] { _autoSave(); }); },
+            content);
         section->field()->setObjectName(field);
         m_textFields.append({field, section->field()});
         column->addWidget(section);
@@ -456,7 +451,8 @@ void InspectionDetailsPage::_build()
     column->addWidget(gap(16));
     m_next = new QPushButton(l10n.next(), content);
     m_next->setObjectName(QStringLiteral("nextButton"));
-    connect(m_next, &QPushButton::clicked, this, [this] { guarded("moving on", [this] { _next(); }); });
+    connect(m_next, &QPushButton::clicked, this,
+            [this] { guarded(this, lcDetails, "moving on", [this] { _next(); }); });
     column->addWidget(m_next);
     column->addStretch(1);
 
@@ -542,7 +538,7 @@ void InspectionDetailsPage::_setSelection(MultiSelectField *field, const QString
 {
     (field == m_gebouwfunctie ? m_gebouwfuncties : m_bijzondereInstallaties) = selection;
     field->setSelected(selection);
-    guarded("saving", [this] { _autoSave(); });
+    guarded(this, lcDetails, "saving", [this] { _autoSave(); });
 }
 
 // ---- Building data ----
@@ -575,8 +571,9 @@ void InspectionDetailsPage::_fetchFromBag()
     const bool filled = !m_bouwjaar->text().isEmpty() ||
                         !textField(QStringLiteral("oppervlakte"))->text().isEmpty() ||
                         !m_gebouwfuncties.isEmpty();
-    if (filled && !ConfirmDialog::ask(this, l10n.bagOverwriteTitle(), l10n.bagOverwriteConfirm(),
-                                      l10n.bagOverwriteButton(), l10n.cancel(), ConfirmDialog::Kind::Plain))
+    if (filled &&
+        !ConfirmDialog::ask(this, l10n.bagOverwriteTitle(), l10n.bagOverwriteConfirm(),
+                            l10n.bagOverwriteButton(), l10n.cancel(), ConfirmDialog::Kind::PlainOverwriting))
         return;
 
     m_lookupRunning = true;
@@ -602,7 +599,7 @@ void InspectionDetailsPage::_fetchFromBag()
         [self](const BagResult &result) {
             if (!self || !self->_mounted())
                 return;
-            guarded("filling the building data", [&] { self->_applyBagResult(result); });
+            guarded(self, lcDetails, "filling the building data", [&] { self->_applyBagResult(result); });
             if (!self)
                 return;
             self->m_lookupRunning = false;
@@ -721,12 +718,10 @@ void InspectionDetailsPage::_addSteekproef()
                                 const SteekproefItem item(std::nullopt, self->m_inspectionId, beschrijving,
                                                           omvang, plan.n, plan.g, plan.f);
                                 qint64 id = 0;
-                                try {
-                                    id = self->m_db.insertSteekproefItem(item);
-                                } catch (const std::exception &e) {
-                                    qCWarning(lcDetails) << "adding a sampling item failed:" << errorText(e);
+                                if (!guarded(self.data(), lcDetails, "adding a sampling item failed:", [&] {
+                                        id = self->m_db.insertSteekproefItem(item);
+                                    }))
                                     return false;
-                                }
                                 if (!self)
                                     return true;
                                 self->m_items.push_back(item.copyWith(id));

@@ -15,6 +15,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
@@ -63,16 +64,6 @@ QWidget *gap(int height)
     auto *spacer = new QWidget;
     spacer->setFixedHeight(height);
     return spacer;
-}
-
-// Runs a user action; a failure ends it and is logged.
-template <typename F> void guarded(const char *what, F &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qCWarning(lcMenu) << what << "failed:" << errorText(e);
-    }
 }
 
 } // namespace
@@ -155,7 +146,7 @@ MenuCard *InspectionMenuPage::card(const QString &entryKey) const
 
 void InspectionMenuPage::_loadData()
 {
-    guarded("loading the inspection menu", [this] { _load(); });
+    guardedLoad(this, lcMenu, "loading the inspection menu", [this] { _load(); });
 }
 
 void InspectionMenuPage::_load()
@@ -402,7 +393,8 @@ void InspectionMenuPage::_addCard(QVBoxLayout *column, const QString &entryKey, 
 {
     auto *card = new MenuCard(icon, title, subtitle, empty, report);
     card->setObjectName(QStringLiteral("menuCard_") + entryKey);
-    connect(card, &MenuCard::tapped, this, [onTap] { guarded("opening a module", onTap); });
+    connect(card, &MenuCard::tapped, this,
+            [this, onTap] { guarded(this, lcMenu, "opening a module", onTap); });
     column->addWidget(card);
     m_cards.append(card);
 }
@@ -473,9 +465,9 @@ void InspectionMenuPage::_openBrandmeldTab(const QString &tabKey)
 void InspectionMenuPage::_onStatusAction()
 {
     if (m_status == QLatin1String("completed"))
-        guarded("reopening the inspection", [this] { _reopen(); });
+        guarded(this, lcMenu, "reopening the inspection", [this] { _reopen(); });
     else
-        guarded("completing the inspection", [this] { _complete(); });
+        guarded(this, lcMenu, "completing the inspection", [this] { _complete(); });
 }
 
 void InspectionMenuPage::_complete()
@@ -517,7 +509,7 @@ void InspectionMenuPage::_reopen()
 
 void InspectionMenuPage::_showModuleVisibilityDialog()
 {
-    guarded("changing the visible modules", [this] {
+    guarded(this, lcMenu, "changing the visible modules", [this] {
         const QPointer<InspectionMenuPage> self(this);
         const std::optional<QStringList> result = ModuleVisibilityDialog::ask(this, m_hiddenModules);
         if (!result || !self)
@@ -534,7 +526,7 @@ void InspectionMenuPage::_showModuleVisibilityDialog()
 
 void InspectionMenuPage::_onTemplateSelected(const std::optional<QString> &type)
 {
-    guarded("applying the report type", [this, &type] { _applyTemplate(type); });
+    guarded(this, lcMenu, "applying the report type", [this, &type] { _applyTemplate(type); });
 }
 
 void InspectionMenuPage::_applyTemplate(const std::optional<QString> &type)

@@ -6,6 +6,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
@@ -179,15 +180,13 @@ void InspectorDetailPage::_save()
         _saveSig();
     const CompanyInspector inspector(m_inspector ? m_inspector->id() : std::nullopt, name,
                                      m_function->text().trimmed(), m_signature);
-    try {
-        if (isNew())
-            m_db.insertCompanyInspector(inspector);
-        else
-            m_db.updateCompanyInspector(inspector);
-    } catch (const std::exception &e) {
-        qCWarning(lcInspectorPage) << "saving the inspector failed:" << errorText(e);
+    if (!guarded(this, lcInspectorPage, "saving the inspector failed:", [&] {
+            if (isNew())
+                m_db.insertCompanyInspector(inspector);
+            else
+                m_db.updateCompanyInspector(inspector);
+        }))
         return;
-    }
     if (Navigator *navigator = Navigator::of(this))
         navigator->pop(QVariant(true));
 }

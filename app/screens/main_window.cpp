@@ -3,6 +3,7 @@
 #include "screens/vidurir_app.h"
 #include "services/platform/platform.h"
 #include "utils/errors.h"
+#include "widgets/guarded.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -59,11 +60,9 @@ void MainWindow::_restoreWindowGeometry()
 
 void MainWindow::saveWindowGeometry()
 {
-    try {
+    guarded(this, lcMainWindow, "window geometry not stored:", [&] {
         Platform::preferences().setString(geometryKey(), QString::fromLatin1(saveGeometry().toBase64()));
-    } catch (const std::exception &e) {
-        qCWarning(lcMainWindow) << "window geometry not stored:" << errorText(e);
-    }
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

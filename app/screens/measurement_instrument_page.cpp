@@ -7,6 +7,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/navigator.h"
 #include "widgets/outlined_frame.h"
 #include "widgets/section_header.h"
@@ -58,12 +59,9 @@ CustomTextField *MeasurementInstrumentPage::field(const QString &column) const
 
 void MeasurementInstrumentPage::_loadData()
 {
-    try {
-        m_inspectors = m_db.getCompanyInspectors();
-    } catch (const std::exception &e) {
-        qCWarning(lcInstrumentPage) << "reading the inspectors failed:" << errorText(e);
+    if (!guardedLoad(this, lcInstrumentPage,
+                     "reading the inspectors failed:", [&] { m_inspectors = m_db.getCompanyInspectors(); }))
         return;
-    }
     _build();
     if (m_instrument) {
         const MeasurementInstrument &i = *m_instrument;
@@ -188,15 +186,13 @@ void MeasurementInstrumentPage::_save()
     f.kalibratieFrequentie = field(QStringLiteral("kalibratie_frequentie"))->text().trimmed();
     f.status = field(QStringLiteral("status"))->text().trimmed();
     const MeasurementInstrument instrument(f);
-    try {
-        if (isNew())
-            m_db.insertMeasurementInstrument(instrument);
-        else
-            m_db.updateMeasurementInstrument(instrument);
-    } catch (const std::exception &e) {
-        qCWarning(lcInstrumentPage) << "saving the instrument failed:" << errorText(e);
+    if (!guarded(this, lcInstrumentPage, "saving the instrument failed:", [&] {
+            if (isNew())
+                m_db.insertMeasurementInstrument(instrument);
+            else
+                m_db.updateMeasurementInstrument(instrument);
+        }))
         return;
-    }
     if (Navigator *navigator = Navigator::of(this))
         navigator->pop(QVariant(true));
 }

@@ -9,6 +9,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/measurement_group_card.h"
 #include "widgets/measurement_group_list.h"
 #include "widgets/menu_icons.h"
@@ -231,20 +232,19 @@ void MeetgegevensPage::_measureWithMetrel()
     if (!self || !answer)
         return;
     qint64 target = 0;
-    try {
-        if (answer->groupId) {
-            target = *answer->groupId;
-        } else {
-            const QString name = answer->newGroupName.trimmed().isEmpty() ? QStringLiteral("Metrel MI 3155")
-                                                                          : answer->newGroupName;
-            target = m_list->storeGroup(QStringLiteral("Metrel Bluetooth"), QStringLiteral("Metrel MI 3155"),
-                                        QString(), QString(), name);
-        }
-        m_list->storeReading(target, answer->point, answer->name, answer->result.toMeasurementValues());
-    } catch (const std::exception &e) {
-        qCWarning(lcMeetgegevens) << "Meting niet opgeslagen:" << errorText(e);
+    if (!guarded(this, lcMeetgegevens, "Meting niet opgeslagen:", [&] {
+            if (answer->groupId) {
+                target = *answer->groupId;
+            } else {
+                const QString name = answer->newGroupName.trimmed().isEmpty()
+                                         ? QStringLiteral("Metrel MI 3155")
+                                         : answer->newGroupName;
+                target = m_list->storeGroup(QStringLiteral("Metrel Bluetooth"),
+                                            QStringLiteral("Metrel MI 3155"), QString(), QString(), name);
+            }
+            m_list->storeReading(target, answer->point, answer->name, answer->result.toMeasurementValues());
+        }))
         return;
-    }
     // A reading in a listed group changes that group's card alone; a new group needs the list.
     if (answer->groupId)
         m_list->reloadGroup(target);
@@ -262,11 +262,9 @@ void MeetgegevensPage::_clearAll()
         QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!self || !yes)
         return;
-    try {
-        m_db.deleteMeasurementGroupsForInspection(m_inspectionId);
-    } catch (const std::exception &e) {
-        qCWarning(lcMeetgegevens) << "Meetgegevens niet verwijderd:" << errorText(e);
+    if (!guarded(this, lcMeetgegevens, "Meetgegevens niet verwijderd:", [&] {
+            m_db.deleteMeasurementGroupsForInspection(m_inspectionId);
+        }))
         return;
-    }
     _load();
 }

@@ -14,6 +14,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/fitted_image_label.h"
+#include "widgets/guarded.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
@@ -108,11 +109,7 @@ MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(qint64 inspection
 
 void MeldingGevaarlijkeSituatiePage::_loadData()
 {
-    try {
-        _load();
-    } catch (const std::exception &e) {
-        qCWarning(lcMelding) << "loading the notice failed:" << errorText(e);
-    }
+    guardedLoad(this, lcMelding, "loading the notice failed:", [&] { _load(); });
 }
 
 void MeldingGevaarlijkeSituatiePage::_load()
@@ -331,11 +328,8 @@ void MeldingGevaarlijkeSituatiePage::_saveKlantData()
     m_defect = m_defect.copyWith(c);
     if (!m_defect.id())
         return;
-    try {
-        m_db.updateDefect(m_defect);
-    } catch (const std::exception &e) {
-        qCWarning(lcMelding) << "saving the client's name and signature failed:" << errorText(e);
-    }
+    guarded(this, lcMelding,
+            "saving the client's name and signature failed:", [&] { m_db.updateDefect(m_defect); });
 }
 
 // ---- PDF ----
@@ -400,11 +394,9 @@ void MeldingGevaarlijkeSituatiePage::_onGeneratePdf()
 
 void MeldingGevaarlijkeSituatiePage::_onMailPdf()
 {
-    _generatePdf([](const QString &path) {
-        try {
+    _generatePdf([this](const QString &path) {
+        guarded(this, lcMelding, "sharing the notice failed:", [&] {
             Platform::shareSheet().share({.files = {path}, .text = {}, .subject = titel()});
-        } catch (const std::exception &e) {
-            qCWarning(lcMelding) << "sharing the notice failed:" << errorText(e);
-        }
+        });
     });
 }

@@ -18,9 +18,14 @@ MenuCard::MenuCard(const QString &iconName, const QString &title, const QString 
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_StyledBackground);
     const ColorScheme &c = AppTheme::colors();
-    setStyleSheet(QStringLiteral("#menuCard { background: white; border: 1px solid %1; border-radius: 12px; }"
-                                 "#menuCard:hover, #menuCard:focus { background: %2; }")
-                      .arg(c.surfaceContainer.darker(106).name(), c.surfaceContainer.name()));
+    // The keyboard focus draws a frame in the primary colour; the padding keeps the content still.
+    // By class: the inspection menu names each card after its entry.
+    setStyleSheet(
+        QStringLiteral("MenuCard { background: white; border: 1px solid %1; border-radius: 12px;"
+                       " padding: 1px; }"
+                       "MenuCard:hover, MenuCard:focus { background: %2; }"
+                       "MenuCard:focus { border: 2px solid %3; padding: 0px; }")
+            .arg(c.surfaceContainer.darker(106).name(), c.surfaceContainer.name(), c.primary.name()));
 
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("menuCardIcon"));

@@ -12,6 +12,7 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/location_row.h"
 #include "widgets/photo_container.h"
 #include "widgets/screen_icons.h"
@@ -206,26 +207,24 @@ void NoodverlichtingDetailView::_loadData()
     const QPointer<NoodverlichtingDetailView> self(this);
     std::optional<NoodverlichtingInstallation> unit;
     std::optional<Herstel> herstel;
-    try {
-        unit = m_db.getNoodverlichtingInstallation(m_unitId);
-        if (unit) {
-            herstel = m_db.getHerstel(m_unitId, HerstelBron::noodverlichting);
-            for (const SuggestionDef &def : kSuggestionDefs)
-                m_suggestions.emplace_back(
-                    QString::fromUtf8(def.label),
-                    distinctValues(m_db.getStandards(QString::fromUtf8(def.category))));
-            for (const RapportConstatering &finding : m_db.getRapportConstateringen()) {
-                if (finding.groep().trimmed().toLower() != QLatin1String("noodverlichting"))
-                    continue;
-                const QString text = finding.tekst().trimmed();
-                if (!text.isEmpty() && !m_opmerkingOpties.contains(text))
-                    m_opmerkingOpties << text;
+    if (!guardedLoad(this, lcNoodverlichtingDetail, "loading the unit failed:", [&] {
+            unit = m_db.getNoodverlichtingInstallation(m_unitId);
+            if (unit) {
+                herstel = m_db.getHerstel(m_unitId, HerstelBron::noodverlichting);
+                for (const SuggestionDef &def : kSuggestionDefs)
+                    m_suggestions.emplace_back(
+                        QString::fromUtf8(def.label),
+                        distinctValues(m_db.getStandards(QString::fromUtf8(def.category))));
+                for (const RapportConstatering &finding : m_db.getRapportConstateringen()) {
+                    if (finding.groep().trimmed().toLower() != QLatin1String("noodverlichting"))
+                        continue;
+                    const QString text = finding.tekst().trimmed();
+                    if (!text.isEmpty() && !m_opmerkingOpties.contains(text))
+                        m_opmerkingOpties << text;
+                }
             }
-        }
-    } catch (const std::exception &e) {
-        qCWarning(lcNoodverlichtingDetail) << "loading the unit failed:" << errorText(e);
+        }))
         return;
-    }
     if (!self)
         return;
     if (!unit) {
@@ -516,13 +515,10 @@ bool NoodverlichtingDetailView::_save()
     c.inspectieInterval = field(kInterval);
     c.opmerking = field(kOpmerking);
     const NoodverlichtingInstallation updated = m_unit->copyWith(c);
-    try {
-        m_db.updateNoodverlichtingInstallation(updated);
-    } catch (const std::exception &e) {
-        // Not reported: the form keeps what was typed and the next change writes the row again.
-        qCWarning(lcNoodverlichtingDetail) << "writing the unit failed:" << errorText(e);
+    // Not reported: the form keeps what was typed and the next change writes the row again.
+    if (!guarded(this, lcNoodverlichtingDetail,
+                 "writing the unit failed:", [&] { m_db.updateNoodverlichtingInstallation(updated); }))
         return false;
-    }
     m_unit = updated;
     m_herinspectieDatum->setText(updated.herinspectieDatum());
     if (!m_closing && m_callbacks.onSaved)
@@ -548,7 +544,7 @@ bool NoodverlichtingDetailView::_saveHerstel()
             return true; // nothing to store yet
         }
     } catch (const std::exception &e) {
-        qCWarning(lcNoodverlichtingDetail) << "writing the repair failed:" << errorText(e);
+        showFailure(this, lcNoodverlichtingDetail, "writing the repair failed:", e);
         return false;
     }
     // The repaired flag as the editor shows it now.
@@ -615,11 +611,9 @@ void NoodverlichtingDetailView::_removePhoto(Photo photo)
     // A copied unit names the same files: the file goes only when no row names it any more, and
     // only from the application's own photo folders (records-system photos stay where they are).
     if (old && !old->isEmpty()) {
-        try {
+        guarded(this, lcNoodverlichtingDetail, "deleting the photo file failed:", [&] {
             PhotoService::instance().deleteOwnedFile(*old, m_db);
-        } catch (const std::exception &e) {
-            qCWarning(lcNoodverlichtingDetail) << "deleting the photo file failed:" << errorText(e);
-        }
+        });
     }
     if (self)
         _redraw();

@@ -12,6 +12,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
@@ -561,12 +562,10 @@ std::optional<_NoodverlichtingFmCredentials> NoodverlichtingImportLogPage::_show
         result = _NoodverlichtingFmCredentials{
             form.server->text().trimmed(),  form.database->text().trimmed(), form.eigenaar->text().trimmed(),
             form.rapport->text().trimmed(), form.username->text().trimmed(), form.password->text()};
-        try {
+        guarded(this, lcNoodImport, "storing the connection data failed:", [&] {
             FileMakerPrefs::_saveCredentialPrefs(Platform::preferences(), result->database,
                                                  result->idEigenaar, result->idRapport, result->username);
-        } catch (const std::exception &e) {
-            qCWarning(lcNoodImport) << "storing the connection data failed:" << errorText(e);
-        }
+        });
     }
     form.passwordEdit->clear();
     return result;

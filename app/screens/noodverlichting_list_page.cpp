@@ -16,6 +16,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/flow_layout.h"
+#include "widgets/guarded.h"
 #include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
@@ -50,15 +51,6 @@ const QColor kRood(0xE5, 0x39, 0x35);
 const QColor kGroen(0x43, 0xA0, 0x47);
 const QString kKeys[3] = {QStringLiteral("R"), QStringLiteral("O"), QStringLiteral("H")};
 const char *const kChipLabels[3] = {"Rood", "Oranje", "Hersteld"};
-
-template <typename F> void guarded(const char *what, F &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qCWarning(lcNoodverlichtingList) << what << errorText(e);
-    }
-}
 
 // The icons of the cards, drawn once: a list of hundreds of units would otherwise render the
 // same pictures hundreds of times.
@@ -514,7 +506,8 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
     m_column->setSpacing(8);
     m_column->setStyleSheet(cardStyleSheet());
     connect(m_column, &ReorderableColumn::reorderRequested, this, [this](int oldIndex, int newIndex) {
-        guarded("storing the order failed:", [&] { _reorderInstallations(oldIndex, newIndex); });
+        guarded(this, lcNoodverlichtingList,
+                "storing the order failed:", [&] { _reorderInstallations(oldIndex, newIndex); });
     });
     cardLayout->addWidget(m_column);
     cardLayout->addStretch(1);
@@ -533,8 +526,9 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
 
     m_fab = newRecordButton(QStringLiteral("Nieuwe noodverlichting"),
                             QStringLiteral("newNoodverlichtingButton"), this);
-    connect(m_fab, &QPushButton::clicked, this,
-            [this] { guarded("creating a unit failed:", [this] { _createInstallation(); }); });
+    connect(m_fab, &QPushButton::clicked, this, [this] {
+        guarded(this, lcNoodverlichtingList, "creating a unit failed:", [this] { _createInstallation(); });
+    });
 
     _updateActions();
     _applyLayout();
@@ -630,7 +624,7 @@ void NoodverlichtingListPage::_loadData()
         repaired = db.getHersteldeNoodverlichtingIds(m_inspectionId);
     } catch (const std::exception &e) {
         // The spinner stays until a reload succeeds.
-        qCWarning(lcNoodverlichtingList) << "loading the units failed:" << errorText(e);
+        showFailure(this, lcNoodverlichtingList, "loading the units failed:", e, loadFailedPhrase());
         return;
     }
     m_installations = std::move(units);
@@ -690,7 +684,7 @@ void NoodverlichtingListPage::_buildList()
                           id](void (NoodverlichtingListPage::*what)(const NoodverlichtingInstallation &),
                               const char *failure) {
             if (const std::optional<NoodverlichtingInstallation> unit = recordWithId(m_installations, id))
-                guarded(failure, [&] { (this->*what)(*unit); });
+                guarded(this, lcNoodverlichtingList, failure, [&] { (this->*what)(*unit); });
         };
         connect(c, &NoodverlichtingListCard::copyRequested, this,
                 [act] { act(&NoodverlichtingListPage::_copyInstallation, "copying a unit failed:"); });
@@ -881,8 +875,9 @@ void NoodverlichtingListPage::_deleteAllInstallations()
     if (!yes || !self)
         return;
     _select(std::nullopt);
-    guarded("deleting all units failed:",
-            [this] { DatabaseService::instance().deleteAllNoodverlichtingInstallations(m_inspectionId); });
+    guarded(this, lcNoodverlichtingList, "deleting all units failed:", [this] {
+        DatabaseService::instance().deleteAllNoodverlichtingInstallations(m_inspectionId);
+    });
     _loadData();
 }
 

@@ -8,6 +8,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/draggable_resizable_item.h"
+#include "widgets/guarded.h"
 #include "widgets/position_size_row.h"
 #include "widgets/screen_icons.h"
 
@@ -194,11 +195,7 @@ PdfLayoutEditorPage::PdfLayoutEditorPage(const QString &layoutSleutel, QWidget *
     m_timer->setSingleShot(true);
     m_timer->setInterval(kBewaarPauze);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        try {
-            m_db.savePdfOpmaak(m_opmaak);
-        } catch (const std::exception &e) {
-            qCWarning(lcPdfLayoutEditor) << "storing the layout failed:" << errorText(e);
-        }
+        guarded(this, lcPdfLayoutEditor, "storing the layout failed:", [&] { m_db.savePdfOpmaak(m_opmaak); });
     });
 
     m_body = new QStackedWidget(this);
@@ -233,11 +230,7 @@ void PdfLayoutEditorPage::_slaOpNu()
     if (!m_timer->isActive())
         return;
     m_timer->stop();
-    try {
-        m_db.savePdfOpmaak(m_opmaak);
-    } catch (const std::exception &e) {
-        qCWarning(lcPdfLayoutEditor) << "storing the layout failed:" << errorText(e);
-    }
+    guarded(this, lcPdfLayoutEditor, "storing the layout failed:", [&] { m_db.savePdfOpmaak(m_opmaak); });
 }
 
 void PdfLayoutEditorPage::_load()
@@ -246,12 +239,9 @@ void PdfLayoutEditorPage::_load()
     if (!m_layout)
         return;
     PdfOpmaak opmaak;
-    try {
-        opmaak = m_db.getPdfOpmaak();
-    } catch (const std::exception &e) {
-        qCWarning(lcPdfLayoutEditor) << "reading the layout settings failed:" << errorText(e);
+    if (!guardedLoad(this, lcPdfLayoutEditor,
+                     "reading the layout settings failed:", [&] { opmaak = m_db.getPdfOpmaak(); }))
         return;
-    }
     m_opmaak = opmaak;
     m_laden = false;
     _build();

@@ -14,6 +14,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/screen_icons.h"
@@ -164,11 +165,8 @@ PdfOpmaakPage::PdfOpmaakPage(QWidget *parent) : QWidget(parent), m_db(DatabaseSe
     m_opmaakTimer->setSingleShot(true);
     m_opmaakTimer->setInterval(kOpmaakPauze);
     connect(m_opmaakTimer, &QTimer::timeout, this, [this] {
-        try {
-            m_db.savePdfOpmaak(m_opmaak);
-        } catch (const std::exception &e) {
-            qCWarning(lcPdfOpmaak) << "storing the layout settings failed:" << errorText(e);
-        }
+        guarded(this, lcPdfOpmaak,
+                "storing the layout settings failed:", [&] { m_db.savePdfOpmaak(m_opmaak); });
     });
 
     m_body = new QStackedWidget(this);
@@ -191,11 +189,7 @@ PdfOpmaakPage::PdfOpmaakPage(QWidget *parent) : QWidget(parent), m_db(DatabaseSe
 PdfOpmaakPage::~PdfOpmaakPage()
 {
     // What is pending is written now; the fields go with the page.
-    try {
-        _slaAllesOp();
-    } catch (const std::exception &e) {
-        qCWarning(lcPdfOpmaak) << "storing what was pending failed:" << errorText(e);
-    }
+    guarded(this, lcPdfOpmaak, "storing what was pending failed:", [&] { _slaAllesOp(); });
 }
 
 bool PdfOpmaakPage::isOpmaakPending() const
@@ -209,13 +203,11 @@ void PdfOpmaakPage::_load()
 {
     PdfTeksten teksten;
     PdfOpmaak opmaak;
-    try {
-        teksten = m_db.getPdfTeksten();
-        opmaak = m_db.getPdfOpmaak();
-    } catch (const std::exception &e) {
-        qCWarning(lcPdfOpmaak) << "reading the texts and settings failed:" << errorText(e);
+    if (!guardedLoad(this, lcPdfOpmaak, "reading the texts and settings failed:", [&] {
+            teksten = m_db.getPdfTeksten();
+            opmaak = m_db.getPdfOpmaak();
+        }))
         return;
-    }
     m_teksten = teksten.aangepast();
     m_opmaak = opmaak;
     if (m_laden) {
@@ -549,11 +541,7 @@ void PdfOpmaakPage::_wijzigTekst(const PdfTekstDef &def, const QString &tekst)
         m_timers.remove(sleutel);
         m_timerOrder.removeAll(sleutel);
         timer->deleteLater();
-        try {
-            m_db.savePdfTekst(sleutel, tekst);
-        } catch (const std::exception &e) {
-            qCWarning(lcPdfOpmaak) << "storing a text failed:" << errorText(e);
-        }
+        guarded(this, lcPdfOpmaak, "storing a text failed:", [&] { m_db.savePdfTekst(sleutel, tekst); });
     });
     m_timers.insert(sleutel, timer);
     m_timerOrder << sleutel;
@@ -567,11 +555,8 @@ void PdfOpmaakPage::_herstelTekst(const PdfTekstDef &def)
         veld->field->setText(def.standaard());
     m_teksten.remove(def.sleutel());
     _updateAll();
-    try {
-        m_db.savePdfTekst(def.sleutel(), QString());
-    } catch (const std::exception &e) {
-        qCWarning(lcPdfOpmaak) << "removing a text failed:" << errorText(e);
-    }
+    guarded(this, lcPdfOpmaak,
+            "removing a text failed:", [&] { m_db.savePdfTekst(def.sleutel(), QString()); });
 }
 
 void PdfOpmaakPage::_wijzigOpmaak(const PdfOpmaak &opmaak)
@@ -633,7 +618,7 @@ void PdfOpmaakPage::_voorbeeld()
                                                     : parts.join(QStringLiteral(" · ")));
         }
     } catch (const std::exception &e) {
-        qCWarning(lcPdfOpmaak) << "preparing the preview failed:" << errorText(e);
+        showFailure(this, lcPdfOpmaak, "preparing the preview failed:", e, loadFailedPhrase());
         return;
     }
     if (!self)
@@ -801,7 +786,7 @@ void PdfOpmaakPage::_herstelOpmaak()
         // Empty texts, the ZADUR logo shown, no white texts, locked, and the built-in geometry.
         m_db.saveTitlePageLayoutDefaults(TitlePage(0));
     } catch (const std::exception &e) {
-        qCWarning(lcPdfOpmaak) << "restoring the layout failed:" << errorText(e);
+        showFailure(this, lcPdfOpmaak, "restoring the layout failed:", e);
         // What the database holds now is what the next change builds on, never the old
         // settings that the restore may already have removed.
         try {
@@ -829,12 +814,8 @@ void PdfOpmaakPage::_herstelAlleTeksten()
     const QStringList keys = m_timerOrder;
     for (const QString &sleutel : keys)
         _cancelTimer(sleutel);
-    try {
-        m_db.resetPdfTeksten();
-    } catch (const std::exception &e) {
-        qCWarning(lcPdfOpmaak) << "restoring the texts failed:" << errorText(e);
+    if (!guarded(this, lcPdfOpmaak, "restoring the texts failed:", [&] { m_db.resetPdfTeksten(); }))
         return;
-    }
     _dropControllers();
     m_teksten.clear();
     for (Kaart &kaart : m_kaarten) {

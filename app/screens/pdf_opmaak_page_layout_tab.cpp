@@ -10,6 +10,7 @@
 #include "utils/errors.h"
 #include "utils/hex_kleur.h"
 #include "widgets/app_theme.h"
+#include "widgets/guarded.h"
 #include "widgets/kleur_bol.h"
 #include "widgets/kleur_dialoog.h"
 #include "widgets/list_row_card.h"
@@ -279,12 +280,8 @@ QWidget *PdfOpmaakPage::_layouts(QWidget *parent)
 void PdfOpmaakPage::_openLayout(const QString &sleutel)
 {
     QPointer<PdfOpmaakPage> self(this);
-    try {
-        _slaAllesOp();
-    } catch (const std::exception &e) {
-        qCWarning(lcPdfOpmaakTab) << "storing what was pending failed:" << errorText(e);
+    if (!guarded(this, lcPdfOpmaakTab, "storing what was pending failed:", [&] { _slaAllesOp(); }))
         return;
-    }
     Navigator *navigator = Navigator::of(this);
     if (!self || !navigator)
         return;
@@ -294,12 +291,9 @@ void PdfOpmaakPage::_openLayout(const QString &sleutel)
         // The editor writes what it still holds before the settings are read again.
         if (geopend)
             geopend->_slaOpNu();
-        try {
-            m_opmaak = m_db.getPdfOpmaak();
-        } catch (const std::exception &e) {
-            qCWarning(lcPdfOpmaakTab) << "reading the layout settings failed:" << errorText(e);
+        if (!guardedLoad(this, lcPdfOpmaakTab,
+                         "reading the layout settings failed:", [&] { m_opmaak = m_db.getPdfOpmaak(); }))
             return;
-        }
         _toonOpmaak();
     });
 }

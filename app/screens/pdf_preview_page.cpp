@@ -8,6 +8,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/guarded.h"
 #include "widgets/pdf_view_zoom.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
@@ -457,12 +458,10 @@ void PdfPreviewPage::_saveToFile()
 
 void PdfPreviewPage::_share()
 {
-    try {
+    guarded(this, lcPdfPreview, "share failed:", [&] {
         ShareRequest request;
         request.files = QStringList{m_filePath};
         request.text = m_shareText.value_or(QString());
         Platform::shareSheet().share(request);
-    } catch (const std::exception &e) {
-        qCWarning(lcPdfPreview) << "share failed:" << errorText(e);
-    }
+    });
 }

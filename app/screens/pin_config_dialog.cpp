@@ -4,6 +4,7 @@
 #include "services/database_service.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
+#include "widgets/guarded.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
@@ -176,7 +177,7 @@ void PinConfigDialog::_loadDefects()
         m_defectsLoading = false;
     } catch (const std::exception &e) {
         // The defect section keeps its progress indicator.
-        qCWarning(lcPinDialog) << "Constateringen niet gelezen:" << errorText(e);
+        showFailure(this, lcPinDialog, "Constateringen niet gelezen:", e, loadFailedPhrase());
     }
     _rebuild();
 }
@@ -401,7 +402,7 @@ void PinConfigDialog::_createNewDefect()
         id = m_db.insertDefect(Defect(m_inspectionId));
     } catch (const std::exception &e) {
         // The button stays disabled until the dialog closes.
-        qCWarning(lcPinDialog) << "Constatering niet aangemaakt:" << errorText(e);
+        showFailure(this, lcPinDialog, "Constatering niet aangemaakt:", e, QStringLiteral("Aanmaken mislukt: "));
         return;
     }
     Navigator *navigator = Navigator::of(parentWidget());

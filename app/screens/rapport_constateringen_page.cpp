@@ -14,6 +14,7 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/file_drop_layer.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/guarded.h"
 #include "widgets/input_formatter_binding.h"
 #include "widgets/loading_list_stack.h"
 #include "widgets/screen_icons.h"
@@ -208,12 +209,10 @@ void RapportConstateringenPage::_setSearching(bool searching)
 
 void RapportConstateringenPage::_load()
 {
-    try {
-        m_constateringen = m_db.getRapportConstateringen();
-    } catch (const std::exception &e) {
-        qCWarning(lcConstateringen) << "Constateringen niet gelezen:" << errorText(e);
+    if (!guardedLoad(this, lcConstateringen, "Constateringen niet gelezen:", [&] {
+            m_constateringen = m_db.getRapportConstateringen();
+        }))
         return;
-    }
     m_loading = false;
     // The drop target comes with the first completed load.
     m_dropLayer->watch(m_body);
@@ -387,7 +386,7 @@ void RapportConstateringenPage::_openEditDialog(const std::optional<RapportConst
     dialog->deleteLater();
     if (answer != QDialog::Accepted)
         return;
-    if (succeeded(lcConstateringen, "Constatering niet opgeslagen:", [&] {
+    if (guarded(this, lcConstateringen, "Constatering niet opgeslagen:", [&] {
             if (result.id())
                 m_db.updateRapportConstatering(result);
             else
@@ -403,9 +402,8 @@ void RapportConstateringenPage::_delete(const RapportConstatering &constatering)
                    QStringLiteral("Verwijderen"), QStringLiteral("Annuleren")) ||
         !constatering.id())
         return;
-    if (succeeded(lcConstateringen, "Constatering niet verwijderd:", [&] {
-            m_db.deleteRapportConstatering(*constatering.id());
-        }))
+    if (guarded(this, lcConstateringen,
+                "Constatering niet verwijderd:", [&] { m_db.deleteRapportConstatering(*constatering.id()); }))
         _load();
 }
 
@@ -419,8 +417,8 @@ void RapportConstateringenPage::_deleteAll()
                 .arg(m_constateringen.size()),
             QStringLiteral("Alles verwijderen"), QStringLiteral("Annuleren")))
         return;
-    if (succeeded(lcConstateringen,
-                  "Constateringen niet verwijderd:", [&] { m_db.deleteAllRapportConstateringen(); }))
+    if (guarded(this, lcConstateringen,
+                "Constateringen niet verwijderd:", [&] { m_db.deleteAllRapportConstateringen(); }))
         _load();
 }
 

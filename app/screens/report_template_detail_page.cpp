@@ -7,6 +7,7 @@
 #include "utils/row_map.h"
 #include "widgets/app_bar.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/module_tick_list.h"
 #include "widgets/navigator.h"
 
@@ -195,15 +196,13 @@ ReportTemplate ReportTemplateDetailPage::_build() const
 void ReportTemplateDetailPage::_save()
 {
     const ReportTemplate built = _build();
-    try {
-        if (isNew())
-            m_db.insertReportTemplate(built);
-        else
-            m_db.updateReportTemplate(built);
-    } catch (const std::exception &e) {
-        qCWarning(lcReportTemplate) << "Rapport tekst niet opgeslagen:" << errorText(e);
+    if (!guarded(this, lcReportTemplate, "Rapport tekst niet opgeslagen:", [&] {
+            if (isNew())
+                m_db.insertReportTemplate(built);
+            else
+                m_db.updateReportTemplate(built);
+        }))
         return;
-    }
     if (Navigator *navigator = Navigator::of(this))
         navigator->pop(QVariant(true));
 }

@@ -13,6 +13,7 @@
 #include "widgets/clickable_frame.h"
 #include "widgets/file_drop_layer.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/guarded.h"
 #include "widgets/loading_list_stack.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
@@ -94,7 +95,7 @@ void ReportTemplatesPage::_load()
         m_templates = m_db.getReportTemplates();
     } catch (const std::exception &e) {
         // The page keeps its progress indicator.
-        qCWarning(lcReportTemplates) << "Rapport teksten niet gelezen:" << errorText(e);
+        showFailure(this, lcReportTemplates, "Rapport teksten niet gelezen:", e, loadFailedPhrase());
         return;
     }
     m_loading = false;
@@ -196,8 +197,8 @@ void ReportTemplatesPage::_deleteTemplate(const ReportTemplate &reportTemplate)
                    l10n().cancel()) ||
         !reportTemplate.id())
         return;
-    if (succeeded(lcReportTemplates,
-                  "Rapport tekst niet verwijderd:", [&] { m_db.deleteReportTemplate(*reportTemplate.id()); }))
+    if (guarded(this, lcReportTemplates,
+                "Rapport tekst niet verwijderd:", [&] { m_db.deleteReportTemplate(*reportTemplate.id()); }))
         _load();
 }
 
@@ -209,8 +210,8 @@ void ReportTemplatesPage::_deleteAllTemplates()
                    l10n().deleteAllReportTemplatesConfirm(int(m_templates.size())), l10n().delete_(),
                    l10n().cancel()))
         return;
-    if (succeeded(lcReportTemplates,
-                  "Rapport teksten niet verwijderd:", [&] { m_db.deleteAllReportTemplates(); }))
+    if (guarded(this, lcReportTemplates,
+                "Rapport teksten niet verwijderd:", [&] { m_db.deleteAllReportTemplates(); }))
         _load();
 }
 

@@ -11,6 +11,7 @@
 #include "utils/errors.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/location_row.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
@@ -140,7 +141,7 @@ void SolarInstallationDetailView::_loadData()
         m_rows = m_db.getSolarVereffeningsrijen(m_installationId);
         m_installation = installation;
     } catch (const std::exception &e) {
-        qCWarning(lcSolarInstallation) << "loading the installation failed:" << errorText(e);
+        showFailure(this, lcSolarInstallation, "loading the installation failed:", e, loadFailedPhrase());
         return;
     }
     if (!self)
@@ -306,12 +307,9 @@ bool SolarInstallationDetailView::_save()
     c.wattPeak = wholeNumber(m_wattPeak->text());
     c.clearWattPeak = !c.wattPeak;
     const SolarInstallation updated = m_installation->copyWith(c);
-    try {
-        m_db.updateSolarInstallation(updated);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarInstallation) << "writing the installation failed:" << errorText(e);
+    if (!guarded(this, lcSolarInstallation,
+                 "writing the installation failed:", [&] { m_db.updateSolarInstallation(updated); }))
         return false;
-    }
     m_installation = updated;
     if (!m_closing && m_callbacks.onSaved)
         m_callbacks.onSaved(updated);
@@ -384,16 +382,14 @@ void SolarInstallationDetailView::_removePhoto(Photo photo)
         break;
     }
     const SolarInstallation cleared = inst.copyWith(c);
-    try {
-        m_db.updateSolarInstallation(cleared);
-        // Another row (a copy, another slot) may still name the file: it goes only when none
-        // does, and only from the application's own folders.
-        if (old && !old->isEmpty())
-            PhotoService::instance().deleteOwnedFile(*old, m_db);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarInstallation) << "removing the photo failed:" << errorText(e);
+    if (!guarded(this, lcSolarInstallation, "removing the photo failed:", [&] {
+            m_db.updateSolarInstallation(cleared);
+            // Another row (a copy, another slot) may still name the file: it goes only when none
+            // does, and only from the application's own folders.
+            if (old && !old->isEmpty())
+                PhotoService::instance().deleteOwnedFile(*old, m_db);
+        }))
         return;
-    }
     m_installation = cleared;
     _refresh();
     if (m_callbacks.onSaved)
@@ -412,12 +408,10 @@ void SolarInstallationDetailView::_onSave()
 
 void SolarInstallationDetailView::_loadInverters()
 {
-    try {
-        m_inverters = m_db.getSolarInverters(m_installationId);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarInstallation) << "reading the inverters failed:" << errorText(e);
+    if (!guardedLoad(this, lcSolarInstallation, "reading the inverters failed:", [&] {
+            m_inverters = m_db.getSolarInverters(m_installationId);
+        }))
         return;
-    }
     _rebuildInverterCards();
 }
 
@@ -440,23 +434,17 @@ void SolarInstallationDetailView::_addInverter()
     // A new inverter takes the "Locatie" as it stands, written or not.
     SolarInverter inverter = SolarInverter(m_installationId).copyWith({.location = m_locations[0]->text()});
     qint64 id = 0;
-    try {
-        id = m_db.insertSolarInverter(inverter);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarInstallation) << "adding an inverter failed:" << errorText(e);
+    if (!guarded(this, lcSolarInstallation,
+                 "adding an inverter failed:", [&] { id = m_db.insertSolarInverter(inverter); }))
         return;
-    }
     _openInverter(id);
 }
 
 void SolarInstallationDetailView::_copyInverter(const SolarInverter &inverter)
 {
-    try {
-        SolarInverterTile::insertCopy(m_db, inverter);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarInstallation) << "copying an inverter failed:" << errorText(e);
+    if (!guarded(this, lcSolarInstallation,
+                 "copying an inverter failed:", [&] { SolarInverterTile::insertCopy(m_db, inverter); }))
         return;
-    }
     _loadInverters();
 }
 
@@ -465,11 +453,9 @@ void SolarInstallationDetailView::_deleteInverter(const SolarInverter &inverter)
     const QPointer<SolarInstallationDetailView> self(this);
     if (!SolarInverterTile::askDelete(this) || !self || !inverter.id())
         return;
-    try {
-        deleteSolarInverterWithStrings(m_db, *inverter.id()); // its photo files stay
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarInstallation) << "deleting an inverter failed:" << errorText(e);
+    if (!guarded(this, lcSolarInstallation, "deleting an inverter failed:", [&] {
+            deleteSolarInverterWithStrings(m_db, *inverter.id()); // its photo files stay
+        }))
         return;
-    }
     _loadInverters();
 }

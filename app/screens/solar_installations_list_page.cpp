@@ -14,6 +14,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/guarded.h"
 #include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
@@ -276,7 +277,7 @@ void SolarInstallationsListPage::_loadData()
                 inverters[*installation.id()] = db.getSolarInverters(*installation.id());
     } catch (const std::exception &e) {
         // The indicator stays until a reload succeeds.
-        qCWarning(lcSolarList) << "loading the solar installations failed:" << errorText(e);
+        showFailure(this, lcSolarList, "loading the solar installations failed:", e, loadFailedPhrase());
         _rebuildList();
         return;
     }
@@ -659,12 +660,10 @@ void SolarInstallationsListPage::_create()
 {
     const bool wide = m_wide;
     qint64 id = 0;
-    try {
-        id = DatabaseService::instance().insertSolarInstallation(SolarInstallation(m_inspectionId));
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarList) << "creating an installation failed:" << errorText(e);
+    if (!guarded(this, lcSolarList, "creating an installation failed:", [&] {
+            id = DatabaseService::instance().insertSolarInstallation(SolarInstallation(m_inspectionId));
+        }))
         return;
-    }
     if (wide) {
         _loadData();
         selectInstallation(id);
@@ -687,13 +686,11 @@ void SolarInstallationsListPage::_delete(const SolarInstallation &installation)
         m_selectedInstallation.reset();
         _showDetail();
     }
-    try {
-        // With its inverters, their string measurements and its bonding rows; the photo files stay.
-        deleteSolarInstallationWithChildren(DatabaseService::instance(), *installation.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarList) << "deleting an installation failed:" << errorText(e);
+    if (!guarded(this, lcSolarList, "deleting an installation failed:", [&] {
+            // With its inverters, their string measurements and its bonding rows; the photo files stay.
+            deleteSolarInstallationWithChildren(DatabaseService::instance(), *installation.id());
+        }))
         return;
-    }
     _loadData();
 }
 
@@ -706,22 +703,19 @@ void SolarInstallationsListPage::_deleteInverter(const SolarInverter &inverter)
         m_selectedInverter.reset();
         _showDetail();
     }
-    try {
-        deleteSolarInverterWithStrings(DatabaseService::instance(), *inverter.id()); // its photo files stay
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarList) << "deleting an inverter failed:" << errorText(e);
+    if (!guarded(this, lcSolarList, "deleting an inverter failed:", [&] {
+            deleteSolarInverterWithStrings(DatabaseService::instance(),
+                                           *inverter.id()); // its photo files stay
+        }))
         return;
-    }
     _loadData();
 }
 
 void SolarInstallationsListPage::_copyInverter(const SolarInverter &inverter)
 {
-    try {
-        SolarInverterTile::insertCopy(DatabaseService::instance(), inverter);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarList) << "copying an inverter failed:" << errorText(e);
+    if (!guarded(this, lcSolarList, "copying an inverter failed:", [&] {
+            SolarInverterTile::insertCopy(DatabaseService::instance(), inverter);
+        }))
         return;
-    }
     _loadData();
 }

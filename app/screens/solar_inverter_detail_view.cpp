@@ -11,6 +11,7 @@
 #include "widgets/autocomplete_text_field.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/location_row.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
@@ -113,7 +114,7 @@ void SolarInverterDetailView::_loadData()
         m_ipKlassen = valuesOr(values("protection_class"), {"IP44", "IP54"});
         m_inverter = inverter;
     } catch (const std::exception &e) {
-        qCWarning(lcSolarInverter) << "loading the inverter failed:" << errorText(e);
+        showFailure(this, lcSolarInverter, "loading the inverter failed:", e, loadFailedPhrase());
         return;
     }
     if (!self)
@@ -403,12 +404,9 @@ bool SolarInverterDetailView::_saveInverter()
     c.cableCores = m_cableCores->text();
     c.cableLength = m_cableLength->text();
     const SolarInverter updated = m_inverter->copyWith(c);
-    try {
-        m_db.updateSolarInverter(updated);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarInverter) << "writing the inverter failed:" << errorText(e);
+    if (!guarded(this, lcSolarInverter,
+                 "writing the inverter failed:", [&] { m_db.updateSolarInverter(updated); }))
         return false;
-    }
     m_inverter = updated;
     if (!m_closing && m_callbacks.onSaved)
         m_callbacks.onSaved(updated);
@@ -458,16 +456,14 @@ void SolarInverterDetailView::_removePhoto(bool typePlaatje)
     else
         c.clearPhotoPath = true;
     const SolarInverter cleared = m_inverter->copyWith(c);
-    try {
-        m_db.updateSolarInverter(cleared);
-        // A copied inverter names the same files: the file goes only when no row names it any
-        // more, and only from the application's own folders.
-        if (old && !old->isEmpty())
-            PhotoService::instance().deleteOwnedFile(*old, m_db);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarInverter) << "removing the photo failed:" << errorText(e);
+    if (!guarded(this, lcSolarInverter, "removing the photo failed:", [&] {
+            m_db.updateSolarInverter(cleared);
+            // A copied inverter names the same files: the file goes only when no row names it any
+            // more, and only from the application's own folders.
+            if (old && !old->isEmpty())
+                PhotoService::instance().deleteOwnedFile(*old, m_db);
+        }))
         return;
-    }
     m_inverter = cleared;
     _refresh();
     if (m_callbacks.onSaved)
@@ -501,12 +497,10 @@ void SolarInverterDetailView::_createDefect()
     fields.naamCode = inv.inverterName();
     fields.classification = QStringLiteral("Ge");
     qint64 defectId = 0;
-    try {
-        defectId = m_db.insertDefect(Defect(m_inspectionId, fields));
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarInverter) << "creating the defect failed:" << errorText(e);
+    if (!guarded(this, lcSolarInverter, "creating the defect failed:", [&] {
+            defectId = m_db.insertDefect(Defect(m_inspectionId, fields));
+        }))
         return;
-    }
     if (!self)
         return;
     if (Navigator *navigator = Navigator::of(this))

@@ -5,6 +5,7 @@
 #include "utils/errors.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/screen_icons.h"
 #include "widgets/sideways_scroll_area.h"
 
@@ -202,12 +203,9 @@ bool SolarStringTable::_saveRow(qint64 id)
         return false;
     const auto line = m_lines.find(id);
     const SolarStringMeasurement updated = line == m_lines.end() ? *it : line->second.fields.apply(*it);
-    try {
-        m_db.updateSolarStringMeasurement(updated);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarStrings) << "writing a string measurement failed:" << errorText(e);
+    if (!guarded(this, lcSolarStrings,
+                 "writing a string measurement failed:", [&] { m_db.updateSolarStringMeasurement(updated); }))
         return false;
-    }
     *it = updated;
     return true;
 }
@@ -227,13 +225,11 @@ bool SolarStringTable::saveAllRows()
 void SolarStringTable::_addRow()
 {
     SolarStringMeasurement measurement(m_inverterId);
-    try {
-        const qint64 id = m_db.insertSolarStringMeasurement(measurement);
-        measurement = measurement.copyWith({.id = id});
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarStrings) << "adding a string measurement failed:" << errorText(e);
+    if (!guarded(this, lcSolarStrings, "adding a string measurement failed:", [&] {
+            const qint64 id = m_db.insertSolarStringMeasurement(measurement);
+            measurement = measurement.copyWith({.id = id});
+        }))
         return;
-    }
     m_rows.push_back(measurement);
     _makeLine(measurement, int(m_rows.size()) - 1);
     _updateEmpty();
@@ -258,13 +254,11 @@ void SolarStringTable::_duplicateRow(qint64 id)
                                           .isc = it->isc(),
                                           .riso = it->riso(),
                                       });
-    try {
-        const qint64 newId = m_db.insertSolarStringMeasurement(copy);
-        copy = copy.copyWith({.id = newId});
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarStrings) << "copying a string measurement failed:" << errorText(e);
+    if (!guarded(this, lcSolarStrings, "copying a string measurement failed:", [&] {
+            const qint64 newId = m_db.insertSolarStringMeasurement(copy);
+            copy = copy.copyWith({.id = newId});
+        }))
         return;
-    }
     // Directly under its source while the editor is open.
     const int position = int(it - m_rows.begin()) + 1;
     m_rows.insert(m_rows.begin() + position, copy);
@@ -297,12 +291,9 @@ void SolarStringTable::_deleteRow(qint64 id)
                            nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
     if (!yes || !self)
         return;
-    try {
-        m_db.deleteSolarStringMeasurement(id);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarStrings) << "deleting a string measurement failed:" << errorText(e);
+    if (!guarded(this, lcSolarStrings,
+                 "deleting a string measurement failed:", [&] { m_db.deleteSolarStringMeasurement(id); }))
         return;
-    }
     const auto gone = m_lines.find(id);
     if (gone != m_lines.end()) {
         gone->second.widget->hide();

@@ -5,6 +5,7 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/dialog_room.h"
+#include "widgets/guarded.h"
 #include "widgets/screen_icons.h"
 #include "widgets/sideways_scroll_area.h"
 #include "widgets/widget_icons.h"
@@ -281,12 +282,9 @@ bool SolarVereffeningTable::_write(qint64 id, const SolarVereffeningChanges &cha
     if (it == m_rows.end())
         return false;
     const SolarVereffening updated = it->copyWith(changes);
-    try {
-        m_db.updateSolarVereffening(updated);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarVereffening) << "writing a bonding row failed:" << errorText(e);
+    if (!guarded(this, lcSolarVereffening,
+                 "writing a bonding row failed:", [&] { m_db.updateSolarVereffening(updated); }))
         return false;
-    }
     *it = updated;
     return true;
 }
@@ -302,13 +300,11 @@ void SolarVereffeningTable::_saveVereffening(qint64 id)
 void SolarVereffeningTable::_addVereffening()
 {
     SolarVereffening row(m_installationId, qint64(m_rows.size()) + 1);
-    try {
-        const qint64 id = m_db.insertSolarVereffening(row);
-        row = SolarVereffening(m_installationId, row.volgnummer(), id);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarVereffening) << "adding a bonding row failed:" << errorText(e);
+    if (!guarded(this, lcSolarVereffening, "adding a bonding row failed:", [&] {
+            const qint64 id = m_db.insertSolarVereffening(row);
+            row = SolarVereffening(m_installationId, row.volgnummer(), id);
+        }))
         return;
-    }
     m_rows.push_back(row);
     _rebuild();
 }
@@ -325,37 +321,30 @@ void SolarVereffeningTable::_duplicateVereffening(qint64 id)
                                         .leidingMm2 = it->leidingMm2(),
                                         .rlow = it->rlow()};
     SolarVereffening copy = SolarVereffening(m_installationId, qint64(m_rows.size()) + 1).copyWith(texts);
-    try {
-        const qint64 newId = m_db.insertSolarVereffening(copy);
-        copy = SolarVereffening(m_installationId, copy.volgnummer(), newId).copyWith(texts);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarVereffening) << "copying a bonding row failed:" << errorText(e);
+    if (!guarded(this, lcSolarVereffening, "copying a bonding row failed:", [&] {
+            const qint64 newId = m_db.insertSolarVereffening(copy);
+            copy = SolarVereffening(m_installationId, copy.volgnummer(), newId).copyWith(texts);
+        }))
         return;
-    }
     m_rows.push_back(copy); // placed last, not beside its source
     _rebuild();
 }
 
 void SolarVereffeningTable::_deleteVereffening(qint64 id)
 {
-    try {
-        m_db.deleteSolarVereffening(id);
-    } catch (const std::exception &e) {
-        qCWarning(lcSolarVereffening) << "deleting a bonding row failed:" << errorText(e);
+    if (!guarded(this, lcSolarVereffening,
+                 "deleting a bonding row failed:", [&] { m_db.deleteSolarVereffening(id); }))
         return;
-    }
     m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
                                 [id](const SolarVereffening &r) { return r.id() == id; }),
                  m_rows.end());
     // The others are numbered 1, 2, 3 … in list order.
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const SolarVereffening renumbered = m_rows[i].copyWith({.volgnummer = qint64(i) + 1});
-        try {
+        guarded(this, lcSolarVereffening, "renumbering a bonding row failed:", [&] {
             m_db.updateSolarVereffening(renumbered);
             m_rows[i] = renumbered;
-        } catch (const std::exception &e) {
-            qCWarning(lcSolarVereffening) << "renumbering a bonding row failed:" << errorText(e);
-        }
+        });
     }
     _rebuild();
 }
@@ -379,7 +368,7 @@ void SolarVereffeningTable::_reorderVereffening(qint64 id, int k)
             m_db.updateSolarVereffening(reordered[i]);
         } catch (const std::exception &e) {
             // The rows written so far keep their new numbers; the old order shows.
-            qCWarning(lcSolarVereffening) << "moving a bonding row failed:" << errorText(e);
+            showFailure(this, lcSolarVereffening, "moving a bonding row failed:", e);
             _rebuild();
             return;
         }

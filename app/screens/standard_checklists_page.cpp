@@ -11,6 +11,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/card_list_body.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/guarded.h"
 #include "widgets/list_row_card.h"
 #include "widgets/navigator.h"
 #include "widgets/reorderable_column.h"
@@ -120,12 +121,9 @@ void StandardChecklistsPage::_buildEmpty()
 void StandardChecklistsPage::_load()
 {
     std::vector<ChecklistTemplate> loaded;
-    try {
-        loaded = m_db.getChecklistTemplates();
-    } catch (const std::exception &e) {
-        qCWarning(lcStandardChecklists) << "Standaard checklijsten niet gelezen:" << errorText(e);
+    if (!guardedLoad(this, lcStandardChecklists,
+                     "Standaard checklijsten niet gelezen:", [&] { loaded = m_db.getChecklistTemplates(); }))
         return;
-    }
     m_templates = std::move(loaded);
     m_loading = false;
     _buildList();
@@ -201,12 +199,10 @@ void StandardChecklistsPage::_createTemplate()
     if (!self || !name || name->isEmpty())
         return;
     qint64 id = 0;
-    try {
-        id = m_db.insertChecklistTemplate(ChecklistTemplate(*name, qint64(m_templates.size())));
-    } catch (const std::exception &e) {
-        qCWarning(lcStandardChecklists) << "Standaard checklijst niet aangemaakt:" << errorText(e);
+    if (!guarded(this, lcStandardChecklists, "Standaard checklijst niet aangemaakt:", [&] {
+            id = m_db.insertChecklistTemplate(ChecklistTemplate(*name, qint64(m_templates.size())));
+        }))
         return;
-    }
     _load();
     _openTemplateId(id);
 }
@@ -219,7 +215,7 @@ void StandardChecklistsPage::_deleteTemplate(const ChecklistTemplate &checklistT
             QStringLiteral("Verwijderen"), QStringLiteral("Annuleren")) ||
         !checklistTemplate.id())
         return;
-    if (succeeded(lcStandardChecklists, "Standaard checklijst niet verwijderd:", [&] {
+    if (guarded(this, lcStandardChecklists, "Standaard checklijst niet verwijderd:", [&] {
             m_db.deleteChecklistTemplate(*checklistTemplate.id());
         }))
         _load();
@@ -242,11 +238,8 @@ void StandardChecklistsPage::_reorderTemplates(int oldIndex, int newIndex)
             ids.push_back(*m_templates[i].id());
     }
     _buildList();
-    try {
-        m_db.updateChecklistTemplateOrder(ids);
-    } catch (const std::exception &e) {
-        qCWarning(lcStandardChecklists) << "Volgorde niet opgeslagen:" << errorText(e);
-    }
+    guarded(this, lcStandardChecklists,
+            "Volgorde niet opgeslagen:", [&] { m_db.updateChecklistTemplateOrder(ids); });
 }
 
 void StandardChecklistsPage::_exportExcel()

@@ -11,6 +11,7 @@
 #include "widgets/clickable_frame.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/file_drop_layer.h"
+#include "widgets/guarded.h"
 #include "widgets/loading_list_stack.h"
 #include "widgets/screen_icons.h"
 
@@ -99,12 +100,9 @@ QString StandardsList::emptyText() const
 
 void StandardsList::_loadData()
 {
-    try {
-        m_standards = m_db.getStandards(m_category);
-    } catch (const std::exception &e) {
-        qCWarning(lcStandards) << "Standaarden niet gelezen:" << errorText(e);
+    if (!guardedLoad(this, lcStandards,
+                     "Standaarden niet gelezen:", [&] { m_standards = m_db.getStandards(m_category); }))
         return;
-    }
     m_loading = false;
     _rebuild();
 }
@@ -188,7 +186,7 @@ void StandardsList::_addStandard()
     QString displayName;
     if (!_askValue(l10n().addCategory(m_label), l10n().add(), value, displayName) || value.isEmpty())
         return;
-    if (succeeded(lcStandards, "Standaard niet opgeslagen:", [&] {
+    if (guarded(this, lcStandards, "Standaard niet opgeslagen:", [&] {
             m_db.insertStandard(
                 Standard(std::nullopt, m_category, value, displayName.isEmpty() ? value : displayName));
         }))
@@ -201,7 +199,7 @@ void StandardsList::_editStandard(const Standard &standard)
     QString displayName = standard.displayName();
     if (!_askValue(l10n().editCategory(m_label), l10n().save(), value, displayName) || value.isEmpty())
         return;
-    if (succeeded(lcStandards, "Standaard niet opgeslagen:", [&] {
+    if (guarded(this, lcStandards, "Standaard niet opgeslagen:", [&] {
             m_db.updateStandard(
                 Standard(standard.id(), m_category, value, displayName.isEmpty() ? value : displayName));
         }))
@@ -214,7 +212,8 @@ void StandardsList::_deleteStandard(const Standard &standard)
                    l10n().delete_(), l10n().cancel()) ||
         !standard.id())
         return;
-    if (succeeded(lcStandards, "Standaard niet verwijderd:", [&] { m_db.deleteStandard(*standard.id()); }))
+    if (guarded(this, lcStandards,
+                "Standaard niet verwijderd:", [&] { m_db.deleteStandard(*standard.id()); }))
         _loadData();
 }
 
@@ -226,7 +225,8 @@ void StandardsList::_deleteAllStandards()
                    l10n().deleteAllStandardsConfirm(int(m_standards.size()), m_label), l10n().delete_(),
                    l10n().cancel()))
         return;
-    if (succeeded(lcStandards, "Standaarden niet verwijderd:", [&] { m_db.deleteAllStandards(m_category); }))
+    if (guarded(this, lcStandards,
+                "Standaarden niet verwijderd:", [&] { m_db.deleteAllStandards(m_category); }))
         _loadData();
 }
 
@@ -417,18 +417,15 @@ void StandardsPage::_showImportResult(int added, int updated, int skipped)
 void StandardsPage::_deleteAllCategories()
 {
     qint64 count = 0;
-    try {
-        count = m_db.getStandardsCount();
-    } catch (const std::exception &e) {
-        qCWarning(lcStandards) << "Standaarden niet geteld:" << errorText(e);
+    if (!guarded(this, lcStandards, "Standaarden niet geteld:", [&] { count = m_db.getStandardsCount(); }))
         return;
-    }
     if (count == 0)
         return;
     if (!confirmed(this, l10n().deleteAllStandardsEverywhereTitle(),
                    l10n().deleteAllStandardsEverywhereConfirm(int(count)), l10n().delete_(), l10n().cancel()))
         return;
-    if (succeeded(lcStandards, "Standaarden niet verwijderd:", [&] { m_db.deleteAllStandardsEverywhere(); }))
+    if (guarded(this, lcStandards,
+                "Standaarden niet verwijderd:", [&] { m_db.deleteAllStandardsEverywhere(); }))
         _reloadAll();
 }
 

@@ -1,7 +1,6 @@
 #include "screens/switchboard_checklists.h"
 
 #include "utils/natural_order.h"
-#include "widgets/deliberate_choice_filter.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -216,7 +215,6 @@ QComboBox *ElectricalMeasurementsTable::_unitBox(const QString &key, const QStri
     box->addItems(alfabetisch(units));
     box->setCurrentIndex(box->findText(*current));
     box->setStyleSheet(QStringLiteral("QComboBox { font-size: 11px; padding: 0px 2px; min-height: 18px; }"));
-    DeliberateChoiceFilter::install(box);
     connect(box, &QComboBox::activated, this, [this, box, key, current](int index) {
         *current = box->itemText(index);
         if (m_onChanged)

@@ -99,18 +99,18 @@ SwitchboardDetailView::SwitchboardDetailView(qint64 switchboardId, qint64 inspec
     setObjectName(QStringLiteral("switchboardDetailView"));
     m_body = addLoadingStack(this);
     QTimer::singleShot(0, this, [this] {
-        guarded(lcSwitchboard, "loading the switchboard failed:", [this] { _loadData(); });
+        guardedLoad(this, lcSwitchboard, "loading the switchboard failed:", [this] { _loadData(); });
     });
     QTimer::singleShot(0, this, [this] {
-        guarded(lcSwitchboard,
-                "reading the checklist preference failed:", [this] { _loadShowChecklistPref(); });
+        guardedLoad(this, lcSwitchboard,
+                    "reading the checklist preference failed:", [this] { _loadShowChecklistPref(); });
     });
 }
 
 SwitchboardDetailView::~SwitchboardDetailView()
 {
     // The last texts typed are written when the editor goes away.
-    guarded(lcSwitchboard, "the closing store failed:", [this] { _save(); });
+    guarded(this, lcSwitchboard, "the closing store failed:", [this] { _save(); });
 }
 
 QStringList SwitchboardDetailView::pickList(const QString &category) const
@@ -170,7 +170,7 @@ void SwitchboardDetailView::_build()
     QWidget *content = form.content;
     QVBoxLayout *column = form.column;
     const auto store = [this](const QString &) {
-        guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
+        guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
     };
 
     // 1. Installation component and name.
@@ -302,8 +302,8 @@ void SwitchboardDetailView::_build()
     connect(m_eye, &QToolButton::clicked, this, [this] {
         _setChecklistShown(!m_showChecklist);
         const bool shown = m_showChecklist;
-        QTimer::singleShot(0, [shown] {
-            guarded(lcSwitchboard, "writing the checklist preference failed:", [shown] {
+        QTimer::singleShot(0, this, [this, shown] {
+            guarded(this, lcSwitchboard, "writing the checklist preference failed:", [shown] {
                 Platform::preferences().setBool(showChecklistKey, shown);
             });
         });
@@ -383,8 +383,9 @@ void SwitchboardDetailView::_build()
                                      QStringLiteral("Gebrek aanmaken"), content);
     m_createDefect->setObjectName(QStringLiteral("createDefectButton"));
     m_createDefect->setStyleSheet(QStringLiteral("QPushButton { background: #FF9800; color: white; }"));
-    connect(m_createDefect, &QPushButton::clicked, this,
-            [this] { guarded(lcSwitchboard, "creating the defect failed:", [this] { _createDefect(); }); });
+    connect(m_createDefect, &QPushButton::clicked, this, [this] {
+        guarded(this, lcSwitchboard, "creating the defect failed:", [this] { _createDefect(); });
+    });
     column->addWidget(m_createDefect);
     m_saveButton = new QPushButton(nlEn("Opslaan", "Save"), content);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
@@ -432,13 +433,13 @@ void SwitchboardDetailView::_change(const SwitchboardChanges &changes)
     if (!m_record)
         return;
     m_record = m_record->copyWith(changes);
-    guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
+    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
 }
 
 void SwitchboardDetailView::_onSavePressed()
 {
     bool stored = false;
-    guarded(lcSwitchboard, "storing failed:", [&] { stored = _save(); });
+    guarded(this, lcSwitchboard, "storing failed:", [&] { stored = _save(); });
     if (!stored)
         return;
     showSavedAndLeave(this, m_callbacks.onClose);
@@ -492,7 +493,7 @@ void SwitchboardDetailView::_addEntry()
     f.id = m_nextEntryId++;
     m_entries.append(HoofdschakelaarEntry(std::move(f)));
     _rebuildCards();
-    guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
+    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
 }
 
 void SwitchboardDetailView::_removeEntry(qint64 entryId)
@@ -503,7 +504,7 @@ void SwitchboardDetailView::_removeEntry(qint64 entryId)
             list << entry;
     m_entries = list;
     _rebuildCards();
-    guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
+    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
 }
 
 void SwitchboardDetailView::_entryChanged(qint64 entryId, const HoofdschakelaarEntry &entry)
@@ -513,7 +514,7 @@ void SwitchboardDetailView::_entryChanged(qint64 entryId, const HoofdschakelaarE
         if (element.id() == entryId)
             element = entry;
     m_entries = list;
-    guarded(lcSwitchboard, "storing failed:", [this] { _save(); });
+    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
 }
 
 // ---- Checklists ----
@@ -643,7 +644,7 @@ void SwitchboardDetailView::_removePhoto(int number)
                                                     "Are you sure you want to remove this photo?"));
     if (!yes || !self || !m_record)
         return;
-    guarded(lcSwitchboard, "removing the photo failed:", [&] {
+    guarded(this, lcSwitchboard, "removing the photo failed:", [&] {
         const std::optional<QString> path = number == 1 ? m_record->photo1Path() : m_record->photo2Path();
         SwitchboardChanges c;
         (number == 1 ? c.clearPhoto1Path : c.clearPhoto2Path) = true;
@@ -653,7 +654,7 @@ void SwitchboardDetailView::_removePhoto(int number)
         // Only a file of our own photos folder that no row names any more goes; a file an
         // imported row pointed to elsewhere stays where it is.
         if (path && !path->isEmpty())
-            guarded(lcSwitchboard, "deleting the photo file failed:", [&] {
+            guarded(this, lcSwitchboard, "deleting the photo file failed:", [&] {
                 PhotoService::instance().deleteOwnedFile(*path, m_db);
             });
         photo(number)->setPhotoPath(std::nullopt);

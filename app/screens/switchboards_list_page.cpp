@@ -9,6 +9,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/guarded.h"
 #include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
@@ -36,15 +37,6 @@ const QColor kBlauw(0x19, 0x76, 0xD2);
 const AppLocalizations &l10n()
 {
     return AppLocalizations::current();
-}
-
-template <typename F> void guarded(const char *what, F &&action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qCWarning(lcSwitchboards) << what << errorText(e);
-    }
 }
 
 QPixmap dragHandlePixmap()
@@ -249,12 +241,14 @@ SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, QWidget *parent)
     m_content->installEventFilter(this);
 
     m_fab = newRecordButton(t.newSwitchboard(), QStringLiteral("newSwitchboardButton"), this);
-    connect(m_fab, &QPushButton::clicked, this,
-            [this] { guarded("creating a switchboard failed:", [this] { _createSwitchboard(); }); });
+    connect(m_fab, &QPushButton::clicked, this, [this] {
+        guarded(this, lcSwitchboards, "creating a switchboard failed:", [this] { _createSwitchboard(); });
+    });
 
     _applyLayout();
-    QTimer::singleShot(0, this,
-                       [this] { guarded("loading the switchboards failed:", [this] { _loadData(); }); });
+    QTimer::singleShot(0, this, [this] {
+        guardedLoad(this, lcSwitchboards, "loading the switchboards failed:", [this] { _loadData(); });
+    });
 }
 
 SwitchboardsListPage::~SwitchboardsListPage()
@@ -308,7 +302,8 @@ void SwitchboardsListPage::_rebuildCards()
         connect(c, &SwitchboardListCard::tapped, this, [this, id] { _tap(id); });
         connect(c, &SwitchboardListCard::deleteRequested, this, [this, id] {
             if (const std::optional<Switchboard> chosen = recordWithId(m_switchboards, id))
-                guarded("deleting the switchboard failed:", [&] { _deleteSwitchboard(*chosen); });
+                guarded(this, lcSwitchboards,
+                        "deleting the switchboard failed:", [&] { _deleteSwitchboard(*chosen); });
         });
         connect(c, &SwitchboardListCard::dragStarted, this,
                 [this, c](QPoint) { m_dragFrom = int(m_cards.indexOf(c)); });
@@ -325,7 +320,8 @@ void SwitchboardsListPage::_rebuildCards()
             const int drop = _dropIndexAt(global);
             // Handled after the handle's own event is over: the cards may be rebuilt.
             QTimer::singleShot(0, this, [this, from, drop] {
-                guarded("storing the order failed:", [&] { _reorderSwitchboards(from, drop); });
+                guarded(this, lcSwitchboards,
+                        "storing the order failed:", [&] { _reorderSwitchboards(from, drop); });
             });
         });
         m_cardLayout->insertWidget(int(m_cards.size()), c);
@@ -422,7 +418,9 @@ void SwitchboardsListPage::_openDetailPage(qint64 switchboardId)
 {
     pushListDetailPage(
         this, [this, switchboardId] { return new SwitchboardDetailPage(switchboardId, m_inspectionId); },
-        [this] { guarded("loading the switchboards failed:", [this] { _loadData(); }); });
+        [this] {
+            guardedLoad(this, lcSwitchboards, "loading the switchboards failed:", [this] { _loadData(); });
+        });
 }
 
 void SwitchboardsListPage::_reorderSwitchboards(int oldIndex, int dropIndex)

@@ -8,11 +8,13 @@
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
 #include "widgets/zoom_pan_view.h"
 #include "utils/library_errors.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -23,6 +25,7 @@
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -248,6 +251,13 @@ void TekeningDetailPage::_buildUi()
         if (const std::optional<int> index = selectedIndex())
             _deletePin(*index);
     });
+    // Delete removes the selected pin, as its button does (after the same question).
+    auto *deleteKey = new QShortcut(QKeySequence::Delete, this);
+    deleteKey->setContext(Qt::WindowShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this] {
+        if (isVisible() && m_deleteButton->isVisible() && m_deleteButton->isEnabled())
+            m_deleteButton->click();
+    });
     m_modeButton =
         m_appBar->addIconAction(menuIcon(QStringLiteral("add_location"), AppTheme::colors().onSurface),
                                 QStringLiteral("Pin toevoegen"));
@@ -389,6 +399,10 @@ void TekeningDetailPage::_loadData()
             m_stack->setCurrentWidget(m_content);
             m_canvas->setFixedSize(m_view->viewport()->size());
             _sync();
+            // The keys of the page (Escape, the zoom keys, Delete) work at once, also when the
+            // page opened by itself after a file was added.
+            if (isVisible() && !isAncestorOf(QApplication::focusWidget()))
+                m_view->setFocus();
             emit loaded();
         },
         [fail](std::exception_ptr error) {
@@ -402,11 +416,8 @@ void TekeningDetailPage::_loadData()
 
 void TekeningDetailPage::_reloadPins()
 {
-    try {
-        m_pins = m_db.getTekeningPins(*m_tekening.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcTekening) << "Pins niet gelezen:" << errorText(e);
-    }
+    guardedLoad(this, lcTekening,
+                "Pins niet gelezen:", [&] { m_pins = m_db.getTekeningPins(*m_tekening.id()); });
     _sync();
     emit pinsChanged();
 }
@@ -469,15 +480,13 @@ void TekeningDetailPage::_showPinDialog(std::optional<int> existingIndex, std::o
         if (!dialog || result != QDialog::Accepted)
             return;
         const TekeningPin built = dialog->_buildPin();
-        try {
+        guarded(this, lcTekening, "Pin niet opgeslagen:", [&] {
             if (built.id())
                 m_db.updateTekeningPin(built);
             else
                 m_db.insertTekeningPin(built);
             m_kleur = built.kleur();
-        } catch (const std::exception &e) {
-            qCWarning(lcTekening) << "Pin niet opgeslagen:" << errorText(e);
-        }
+        });
         _reloadPins();
     });
     m_dialog->open();
@@ -495,11 +504,7 @@ void TekeningDetailPage::_deletePin(int index)
                                         QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!yes)
         return;
-    try {
-        m_db.deleteTekeningPin(*pin.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcTekening) << "Pin niet verwijderd:" << errorText(e);
-    }
+    guarded(this, lcTekening, "Pin niet verwijderd:", [&] { m_db.deleteTekeningPin(*pin.id()); });
     if (m_selectedId == pin.id())
         m_selectedId.reset();
     _reloadPins();

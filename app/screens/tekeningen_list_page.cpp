@@ -12,6 +12,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/file_card.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/guarded.h"
 #include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
@@ -83,12 +84,9 @@ QWidget *TekeningenListPage::emptyView() const
 
 void TekeningenListPage::_load(std::optional<qint64> openAfter)
 {
-    try {
-        m_tekeningen = m_db.getTekeningen(m_inspectionId);
-    } catch (const std::exception &e) {
-        qCWarning(lcTekeningen) << "Tekeningen niet gelezen:" << errorText(e);
+    if (!guardedLoad(this, lcTekeningen,
+                     "Tekeningen niet gelezen:", [&] { m_tekeningen = m_db.getTekeningen(m_inspectionId); }))
         return;
-    }
     m_loading = false;
     m_body->clearCards();
     for (const Tekening &tekening : m_tekeningen) {
@@ -123,12 +121,8 @@ void TekeningenListPage::_pickAndAdd()
     runInBackground(
         this, [db, inspectionId, path] { return addTekening(*db, inspectionId, path); },
         [this](qint64 id) { _load(id); },
-        [](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception &e) {
-                qCWarning(lcTekeningen) << "Tekening niet toegevoegd:" << errorText(e);
-            }
+        [this](std::exception_ptr error) {
+            guarded(this, lcTekeningen, "Tekening niet toegevoegd:", [&] { std::rethrow_exception(error); });
         });
 }
 
@@ -146,11 +140,8 @@ void TekeningenListPage::_renameTekening(const Tekening &tekening)
         TextInputDialog::ask(this, QStringLiteral("Naam wijzigen"), QStringLiteral("Naam"), tekening.naam());
     if (!naam || naam->isEmpty() || !tekening.id())
         return;
-    try {
-        m_db.updateTekening(tekening.copyWith(*naam));
-    } catch (const std::exception &e) {
-        qCWarning(lcTekeningen) << "Naam niet opgeslagen:" << errorText(e);
-    }
+    guarded(this, lcTekeningen,
+            "Naam niet opgeslagen:", [&] { m_db.updateTekening(tekening.copyWith(*naam)); });
     _load();
 }
 
@@ -163,11 +154,9 @@ void TekeningenListPage::_deleteTekening(const Tekening &tekening)
                                         QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!yes || !tekening.id())
         return;
-    try {
+    guarded(this, lcTekeningen, "Tekening niet verwijderd:", [&] {
         m_db.deleteTekeningWithPins(*tekening.id());
         PhotoService::instance().deleteOwnedFile(tekening.bestandPad(), m_db);
-    } catch (const std::exception &e) {
-        qCWarning(lcTekeningen) << "Tekening niet verwijderd:" << errorText(e);
-    }
+    });
     _load();
 }

@@ -18,6 +18,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/location_row.h"
 #include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
@@ -531,13 +532,10 @@ bool ThermogramDetailView::_save()
 
 bool ThermogramDetailView::_store(const Thermogram &thermogram)
 {
-    try {
-        m_db.updateThermogram(thermogram);
-    } catch (const std::exception &e) {
-        qCWarning(lcThermogram) << "storing the thermogram failed:" << errorText(e);
-        _showFailure(errorText(e));
+    // Told once per run of failing stores; nothing is told any more while the editor closes.
+    if (!guarded(m_closing ? nullptr : this, lcThermogram, "storing the thermogram failed:",
+                 [&] { m_db.updateThermogram(thermogram); }, nlEn("Opslaan mislukt: ", "Saving failed: ")))
         return false;
-    }
     m_record = thermogram;
     // The photo's marks carry the classification: the panel follows every write.
     _photoRecordChanged();
@@ -622,15 +620,13 @@ void ThermogramDetailView::_pickRadiometric()
 {
     QPointer<ThermogramDetailView> self(this);
     std::optional<QString> path;
-    try {
-        path = Platform::fileDialogs().openFile(
-            QString(),
-            {{QStringLiteral("FLIR/FOTRIC radiometrisch"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
-             {QStringLiteral("Fluke IS2"), {QStringLiteral("is2"), QStringLiteral("IS2")}}});
-    } catch (const std::exception &e) {
-        qCWarning(lcThermogram) << "the file dialog failed:" << errorText(e);
+    if (!guarded(this, lcThermogram, "the file dialog failed:", [&] {
+            path = Platform::fileDialogs().openFile(
+                QString(), {{QStringLiteral("FLIR/FOTRIC radiometrisch"),
+                             {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
+                            {QStringLiteral("Fluke IS2"), {QStringLiteral("is2"), QStringLiteral("IS2")}}});
+        }))
         return;
-    }
     if (!self || !path)
         return;
     _importRadiometric(*path);

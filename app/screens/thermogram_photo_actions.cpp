@@ -9,6 +9,7 @@
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 
@@ -116,11 +117,9 @@ void ThermogramPhotoActions::_removePhoto()
         if (m_hooks.deleteFiles) {
             m_hooks.deleteFiles({*record->photoPath()});
         } else {
-            try {
+            guarded(nullptr, lcThermogramPhotoActions, "photo not deleted:", [&] {
                 PhotoService::instance().deleteOwnedFile(*record->photoPath(), m_db);
-            } catch (const std::exception &e) {
-                qCDebug(lcThermogramPhotoActions) << "photo not deleted:" << e.what();
-            }
+            });
         }
     }
     if (!alive())
@@ -140,7 +139,8 @@ void ThermogramPhotoActions::_onExtractPhotoPressed()
                 m_hooks.view, QStringLiteral("Foto vervangen?"),
                 QStringLiteral("De huidige foto in beeld 2 wordt vervangen door de foto uit het "
                                "warmtebeeld."),
-                QStringLiteral("Vervangen"), QStringLiteral("Annuleren"), ConfirmDialog::Kind::Plain))
+                QStringLiteral("Vervangen"), QStringLiteral("Annuleren"),
+                ConfirmDialog::Kind::PlainOverwriting))
             return;
     }
     if (!alive())

@@ -5,6 +5,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/position_size_row.h"
 #include "widgets/screen_icons.h"
 
@@ -62,13 +63,11 @@ void TitelpaginaLayoutPage::_load()
     QPointer<TitelpaginaLayoutPage> self(this);
     std::optional<TitlePage> layout;
     std::optional<CompanyDetails> company;
-    try {
-        layout = m_db.getTitlePageLayout();
-        company = m_db.getCompanyDetails();
-    } catch (const std::exception &e) {
-        qCWarning(lcTitelpaginaLayout) << "reading the title-page layout failed:" << errorText(e);
+    if (!guardedLoad(this, lcTitelpaginaLayout, "reading the title-page layout failed:", [&] {
+            layout = m_db.getTitlePageLayout();
+            company = m_db.getCompanyDetails();
+        }))
         return;
-    }
     if (!self)
         return;
     m_layoutDefaults = layout;
@@ -184,13 +183,10 @@ PositionSizeRow *TitelpaginaLayoutPage::_rij(const QString &label, Block block)
 
 void TitelpaginaLayoutPage::_save(const TitlePage &layout)
 {
-    try {
-        m_db.saveTitlePageLayoutDefaults(layout);
-    } catch (const std::exception &e) {
-        // Not reported: the rows keep the stored values, the preview what was dropped.
-        qCWarning(lcTitelpaginaLayout) << "storing the title-page layout failed:" << errorText(e);
+    // Not reported: the rows keep the stored values, the preview what was dropped.
+    if (!guarded(this, lcTitelpaginaLayout,
+                 "storing the title-page layout failed:", [&] { m_db.saveTitlePageLayoutDefaults(layout); }))
         return;
-    }
     m_layoutDefaults = layout;
     if (m_preview)
         m_preview->setTitlePage(layout);

@@ -8,6 +8,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/navigator.h"
 #include "widgets/page_return_watcher.h"
 #include "widgets/photo_container.h"
@@ -178,11 +179,7 @@ TitlePageScreen::~TitlePageScreen()
 
 void TitlePageScreen::_loadData()
 {
-    try {
-        _load();
-    } catch (const std::exception &e) {
-        qCWarning(lcTitlePage) << "loading the title page failed:" << errorText(e);
-    }
+    guardedLoad(this, lcTitlePage, "loading the title page failed:", [&] { _load(); });
 }
 
 void TitlePageScreen::_load()
@@ -371,12 +368,8 @@ bool TitlePageScreen::_autoSave()
     c.identificationCode = m_code->text();
     c.projectNumber = m_project->text();
     const TitlePage updated = m_record->copyWith(c);
-    try {
-        m_db.updateTitlePage(updated);
-    } catch (const std::exception &e) {
-        qCWarning(lcTitlePage) << "saving the title page failed:" << errorText(e);
+    if (!guarded(this, lcTitlePage, "saving the title page failed:", [&] { m_db.updateTitlePage(updated); }))
         return false;
-    }
     m_record = updated;
     return true;
 }
@@ -389,7 +382,7 @@ void TitlePageScreen::_saveFlag(const TitlePageChanges &change)
     try {
         m_db.updateTitlePage(updated);
     } catch (const std::exception &e) {
-        qCWarning(lcTitlePage) << "saving the title page failed:" << errorText(e);
+        showFailure(this, lcTitlePage, "saving the title page failed:", e);
         _rebuild(); // the choice goes back to what is stored
         return;
     }
@@ -461,13 +454,11 @@ void TitlePageScreen::_reloadAfterReturn()
 {
     if (m_loading || !m_record)
         return;
-    try {
-        m_record = m_db.getOrCreateTitlePage(m_inspectionId);
-        m_company = m_db.getCompanyDetails();
-    } catch (const std::exception &e) {
-        qCWarning(lcTitlePage) << "reading the title page again failed:" << errorText(e);
+    if (!guardedLoad(this, lcTitlePage, "reading the title page again failed:", [&] {
+            m_record = m_db.getOrCreateTitlePage(m_inspectionId);
+            m_company = m_db.getCompanyDetails();
+        }))
         return;
-    }
     _fillFields();
     _rebuild();
 }

@@ -3,7 +3,6 @@
 #include "l10n/app_localizations.h"
 #include "utils/natural_order.h"
 #include "widgets/app_theme.h"
-#include "widgets/deliberate_choice_filter.h"
 #include "widgets/menu_icons.h"
 
 #include <QComboBox>
@@ -38,9 +37,6 @@ TypeRapportCard::TypeRapportCard(QWidget *parent) : QFrame(parent)
     m_combo->setMinimumContentsLength(10);
     m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_combo->view()->setTextElideMode(Qt::ElideRight);
-    // Choosing applies a template and writes the inspection: only a deliberate pick in the
-    // open list counts, never a wheel turn or an arrow key passing by.
-    DeliberateChoiceFilter::install(m_combo);
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this] { _showChoiceColour(); });
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_combo->itemData(index);

@@ -3,9 +3,28 @@
 #include "widgets/deliberate_choice_filter.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 namespace {
+
+// Fusion with one order of dialog buttons everywhere: the answer that confirms stands last, right
+// of "Annuleren", as in the dialogs that lay their buttons out themselves.
+class RovelinStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::GnomeLayout;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 // A colour of the seed's hue at the given tone (0 black .. 100 white) and saturation.
 QColor tone(const QColor &seed, double saturation, int t)
 {
@@ -119,6 +138,9 @@ QString AppTheme::styleSheet()
         " border: none; padding: 0px; background: transparent; }\n"
         "OutlinedFrame QComboBox, OutlinedFrame QComboBox:focus { padding-left: 2px; padding-right: 28px; "
         "}\n");
+    // Menus: the entry under the pointer or the arrow keys stands out in the container colour.
+    css += QStringLiteral("QMenu::item:selected { background: %1; color: %2; }\n")
+               .arg(n(c.primaryContainer), n(c.onPrimaryContainer));
     // Dialogs draw their own edge, so that one dialog over another stays apart also without a
     // compositor's shadow.
     css += QStringLiteral("QDialog { border: 1px solid %1; }\n").arg(n(c.outline));
@@ -128,7 +150,7 @@ QString AppTheme::styleSheet()
 void AppTheme::apply(QApplication &app)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(fusion);
+        app.setStyle(new RovelinStyle(fusion));
     app.setPalette(palette());
     app.setStyleSheet(styleSheet());
     DeliberateChoiceFilter::installApplicationWide(app);

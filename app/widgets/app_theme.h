@@ -42,7 +42,8 @@ public:
     static QPalette palette();
     static QString styleSheet();
 
-    // Sets the style, palette and style sheet of the whole application, and keeps wheel turns
-    // and passing keys from changing closed drop-down lists (DeliberateChoiceFilter).
+    // Sets the style (one order of dialog buttons: "Annuleren" before the confirming answer),
+    // palette and style sheet of the whole application, and keeps wheel turns and passing keys
+    // from changing values of controls the user did not pick (DeliberateChoiceFilter).
     static void apply(QApplication &app);
 };

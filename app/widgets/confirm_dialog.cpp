@@ -33,7 +33,7 @@ ConfirmDialog::ConfirmDialog(QWidget *context, const QString &title, const QStri
     m_confirm->setProperty("variant",
                            kind == Kind::Destructive ? QStringLiteral("danger") : QStringLiteral("text"));
     m_confirm->setDefault(kind == Kind::Plain);
-    m_cancel->setDefault(kind == Kind::Destructive);
+    m_cancel->setDefault(kind != Kind::Plain);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -7,7 +7,8 @@ class QPushButton;
 
 // The yes/no question before an action. The caller gives every text; the cancel text, when
 // left empty, is the catalogue's `cancel`. The confirming button is red for destructive
-// actions and plain elsewhere. Cancel, Escape and closing the dialog all answer no.
+// actions and plain elsewhere. Cancel, Escape and closing the dialog all answer no. Enter gives
+// the default answer: yes only for a plain question, never for one that deletes or overwrites.
 class ConfirmDialog : public QDialog
 {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
     enum class Kind {
         Destructive,
         Plain,
+        // A plain-looking answer that replaces what the user wrote: Enter answers no.
+        PlainOverwriting,
     };
 
     ConfirmDialog(QWidget *context, const QString &title, const QString &message, const QString &confirmText,

@@ -5,6 +5,7 @@
 #include "widgets/sentence_capitalization_formatter.h"
 #include "widgets/widget_icons.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -214,7 +215,10 @@ bool CustomTextField::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            // Enter moves to the next field.
+            // In a dialog Enter goes on to the dialog, which confirms with its default button;
+            // on a page it moves to the next field.
+            if (qobject_cast<QDialog *>(window()))
+                return false;
             focusNextChild();
             return true;
         }

@@ -1,10 +1,17 @@
 #include "widgets/deliberate_choice_filter.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 namespace {
@@ -78,20 +85,46 @@ bool filterComboBox(QComboBox *combo, QEvent *event)
     }
 }
 
-bool filterSpinBox(QAbstractSpinBox *spinBox, QEvent *event)
+// A spin box, date field, slider or tab bar: the wheel counts only while the control has the
+// focus the user gave it; otherwise it goes on to the page under it.
+bool filterFocusedOnly(QWidget *control, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Polish:
-        takeOnlyStrongFocus(spinBox);
+        takeOnlyStrongFocus(control);
         return false;
     case QEvent::Wheel:
-        if (spinBox->hasFocus())
+        if (control->hasFocus())
             return false;
         event->ignore();
         return true;
     default:
         return false;
     }
+}
+
+// The controls whose value the wheel would change. A scroll bar is there to be wheeled.
+bool wheelChangesValue(QObject *object)
+{
+    if (qobject_cast<QAbstractSpinBox *>(object) || qobject_cast<QTabBar *>(object))
+        return true;
+    return qobject_cast<QAbstractSlider *>(object) && !qobject_cast<QScrollBar *>(object);
+}
+
+// Enter on a focused button presses it, as Space does; a dialog's buttons already take it.
+bool filterButton(QAbstractButton *button, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !button->hasFocus() || !button->isEnabled())
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat())
+        return false;
+    if (auto *push = qobject_cast<QPushButton *>(button); push && (push->autoDefault() || push->isDefault()))
+        return false;
+    button->click();
+    return true;
 }
 
 } // namespace
@@ -114,8 +147,8 @@ void DeliberateChoiceFilter::install(QWidget *control)
         return;
     if (auto *combo = qobject_cast<QComboBox *>(control))
         takeOnlyStrongFocus(combo);
-    else if (auto *spinBox = qobject_cast<QAbstractSpinBox *>(control))
-        takeOnlyStrongFocus(spinBox);
+    else if (wheelChangesValue(control))
+        takeOnlyStrongFocus(control);
     control->removeEventFilter(&instance());
     control->installEventFilter(&instance());
 }
@@ -129,7 +162,15 @@ bool DeliberateChoiceFilter::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (auto *combo = qobject_cast<QComboBox *>(watched))
         return filterComboBox(combo, event);
-    if (auto *spinBox = qobject_cast<QAbstractSpinBox *>(watched))
-        return filterSpinBox(spinBox, event);
+    if (wheelChangesValue(watched))
+        return filterFocusedOnly(static_cast<QWidget *>(watched), event);
+    if (qobject_cast<QPushButton *>(watched) || qobject_cast<QToolButton *>(watched))
+        return filterButton(static_cast<QAbstractButton *>(watched), event);
+    // A scrolling page is no stop of its own between the fields it holds: Tab goes straight to
+    // the first field, and no typed key is lost on the page.
+    if (type == QEvent::Polish) {
+        if (auto *area = qobject_cast<QScrollArea *>(watched); area && area->focusPolicy() == Qt::StrongFocus)
+            area->setFocusPolicy(Qt::NoFocus);
+    }
     return false;
 }

@@ -8,11 +8,16 @@ class QWidget;
 // Keeps passing input from changing a value. A closed drop-down list ignores the mouse wheel,
 // which goes on to the page under it, and the keys that would step through its entries
 // (arrows, page keys, Home, End, typed letters) open the list instead: a value changes only
-// when the user picks it from the open list. A spin box or date field ignores the wheel while
-// it does not have the focus, and never takes the focus from the wheel.
+// when the user picks it from the open list. A spin box, date field, slider (not a scroll bar)
+// or tab bar ignores the wheel while it does not have the focus, and never takes the focus from
+// the wheel.
 //
-// The theme installs it for the whole application; the shared controls also install it on
-// their own lists, so that they behave the same without the theme.
+// It also keeps the keyboard manners of the app: Enter presses a focused button as Space does,
+// and a scrolling page takes no Tab stop of its own before its first field.
+//
+// The theme installs it once for the whole application (the app at start-up, the tests with the
+// theme); the shared drop-down also installs it on its own list, so that it behaves the same
+// without the theme.
 class DeliberateChoiceFilter : public QObject
 {
     Q_OBJECT

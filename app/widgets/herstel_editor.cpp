@@ -6,6 +6,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/photo_container.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
@@ -109,11 +110,7 @@ HerstelEditor::~HerstelEditor()
 {
     if (!m_saveOnClose)
         return;
-    try {
-        _save();
-    } catch (const std::exception &e) {
-        qCWarning(lcHerstelEditor) << "saving the repair on closing failed:" << errorText(e);
-    }
+    guarded(this, lcHerstelEditor, "saving the repair on closing failed:", [&] { _save(); });
 }
 
 void HerstelEditor::setRecord(const Herstel &record)

@@ -1,4 +1,5 @@
 #include "widgets/measurement_group_list.h"
+#include "widgets/guarded.h"
 
 #include "services/database_service.h"
 #include "utils/errors.h"
@@ -15,18 +16,6 @@ Q_LOGGING_CATEGORY(lcMeasurements, "rovelin.measurements")
 
 namespace {
 
-// Runs a database action; a failure ends the action and reaches the debug log only.
-template <typename F> bool guarded(const char *what, F action)
-{
-    try {
-        action();
-        return true;
-    } catch (const std::exception &e) {
-        qCWarning(lcMeasurements) << what << errorText(e);
-        return false;
-    }
-}
-
 } // namespace
 
 MeasurementGroupList::MeasurementGroupList(Config config, DatabaseService &db, QWidget *parent)
@@ -41,7 +30,7 @@ void MeasurementGroupList::load()
 {
     std::vector<MeasurementGroup> groups;
     QHash<qint64, std::vector<MeasurementReading>> readings;
-    const bool ok = guarded("Meetgegevens niet gelezen:", [&] {
+    const bool ok = guardedLoad(this, lcMeasurements, "Meetgegevens niet gelezen:", [&] {
         groups = m_config.switchboardId ? m_db.getMeasurementGroupsForSwitchboard(*m_config.switchboardId)
                                         : m_db.getMeasurementGroups(m_config.inspectionId);
         std::vector<qint64> ids;
@@ -186,7 +175,7 @@ void MeasurementGroupList::addGroup()
     const auto answer = GroupEditDialog::ask(this, std::nullopt);
     if (!self || !answer)
         return;
-    if (!guarded("Groep niet opgeslagen:", [&] {
+    if (!guarded(this, lcMeasurements, "Groep niet opgeslagen:", [&] {
             storeGroup(QStringLiteral("Handmatig"), QStringLiteral("Handmatig ingevoerd"),
                        answer->groepNummer, answer->puntNummer, answer->omschrijving);
         }))
@@ -200,7 +189,7 @@ void MeasurementGroupList::editGroup(const MeasurementGroup &group)
     const auto answer = GroupEditDialog::ask(this, group);
     if (!self || !answer)
         return;
-    if (!guarded("Groep niet opgeslagen:", [&] {
+    if (!guarded(this, lcMeasurements, "Groep niet opgeslagen:", [&] {
             m_db.updateMeasurementGroup(
                 group.copyWith(answer->groepNummer, answer->puntNummer, answer->omschrijving));
         }))
@@ -218,7 +207,8 @@ void MeasurementGroupList::deleteGroup(const MeasurementGroup &group)
                            QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!self || !yes)
         return;
-    if (group.id() && !guarded("Groep niet verwijderd:", [&] { m_db.deleteMeasurementGroup(*group.id()); }))
+    if (group.id() && !guarded(this, lcMeasurements,
+                               "Groep niet verwijderd:", [&] { m_db.deleteMeasurementGroup(*group.id()); }))
         return;
     load();
 }
@@ -231,8 +221,9 @@ void MeasurementGroupList::addReading(const MeasurementGroup &group)
     const auto answer = ReadingEditDialog::ask(this, std::nullopt);
     if (!self || !answer)
         return;
-    if (!guarded("Meting niet opgeslagen:",
-                 [&] { storeReading(*group.id(), answer->puntNummer, answer->metingType, answer->waarden); }))
+    if (!guarded(this, lcMeasurements, "Meting niet opgeslagen:", [&] {
+            storeReading(*group.id(), answer->puntNummer, answer->metingType, answer->waarden);
+        }))
         return;
     reloadGroup(*group.id());
 }
@@ -243,7 +234,7 @@ void MeasurementGroupList::editReading(const MeasurementReading &reading)
     const auto answer = ReadingEditDialog::ask(this, reading);
     if (!self || !answer)
         return;
-    if (!guarded("Meting niet opgeslagen:", [&] {
+    if (!guarded(this, lcMeasurements, "Meting niet opgeslagen:", [&] {
             m_db.updateMeasurementReading(
                 reading.copyWith(answer->metingType, answer->puntNummer, answer->waarden));
         }))
@@ -253,7 +244,7 @@ void MeasurementGroupList::editReading(const MeasurementReading &reading)
 
 void MeasurementGroupList::duplicateReading(const MeasurementReading &reading)
 {
-    if (!guarded("Meting niet gedupliceerd:", [&] {
+    if (!guarded(this, lcMeasurements, "Meting niet gedupliceerd:", [&] {
             storeReading(reading.groupId(), reading.puntNummer(), reading.metingType(), reading.waarden());
         }))
         return;
@@ -262,8 +253,9 @@ void MeasurementGroupList::duplicateReading(const MeasurementReading &reading)
 
 void MeasurementGroupList::deleteReading(const MeasurementReading &reading)
 {
-    if (reading.id() &&
-        !guarded("Meting niet verwijderd:", [&] { m_db.deleteMeasurementReading(*reading.id()); }))
+    if (reading.id() && !guarded(this, lcMeasurements, "Meting niet verwijderd:", [&] {
+            m_db.deleteMeasurementReading(*reading.id());
+        }))
         return;
     reloadGroup(reading.groupId());
 }

@@ -6,6 +6,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/screen_icons.h"
 
 #include <QComboBox>
@@ -408,13 +409,11 @@ void MetrelMeasureDialog::start()
         return;
     }
     Preferences &prefs = Platform::preferences();
-    try {
+    guarded(this, lcMetrelDialog, "Metrel-instellingen niet bewaard:", [&] {
         prefs.setString(kPortKey, *m_selectedPort);
         prefs.setInt(kTestIdKey, testId);
         prefs.setString(kFieldsKey, m_fields->text());
-    } catch (const std::exception &e) {
-        qCWarning(lcMetrelDialog) << "Metrel-instellingen niet bewaard:" << errorText(e);
-    }
+    });
     m_error.clear();
     m_result.reset();
     m_log.clear();

@@ -2,6 +2,7 @@
 
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
+#include "widgets/guarded.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
@@ -130,13 +131,8 @@ QToolButton *InspectionNavBar::_btn(const QString &icon, const QString &label,
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QToolButton::clicked, this, [onTap] {
-        try {
-            onTap();
-        } catch (const std::exception &e) {
-            qCWarning(lcNavBar) << "navigation failed:" << errorText(e);
-        }
-    });
+    connect(button, &QToolButton::clicked, this,
+            [this, onTap] { guarded(this, lcNavBar, "navigation failed:", [&] { onTap(); }); });
     m_row->addWidget(button);
     m_items.append(button);
     return button;

@@ -3,6 +3,7 @@
 #include "services/photo_service.h"
 #include "utils/errors.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/guarded.h"
 #include "widgets/platform/file_drop_target.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
@@ -308,22 +309,20 @@ void PhotoContainer::openSourceSheet()
     if (!chosen || !self)
         return;
     std::optional<QString> path;
-    try {
-        switch (chosen->toInt()) {
-        case camera:
-            path = photos.takePhoto();
-            break;
-        case gallery:
-            path = photos.pickFromGallery();
-            break;
-        default:
-            path = photos.pickFromFiles();
-            break;
-        }
-    } catch (const std::exception &e) {
-        qCWarning(lcPhotoSlot) << "taking in a photo failed:" << errorText(e);
+    if (!guarded(this, lcPhotoSlot, "taking in a photo failed:", [&] {
+            switch (chosen->toInt()) {
+            case camera:
+                path = photos.takePhoto();
+                break;
+            case gallery:
+                path = photos.pickFromGallery();
+                break;
+            default:
+                path = photos.pickFromFiles();
+                break;
+            }
+        }))
         return;
-    }
     if (self)
         _handOver(path);
 }
@@ -337,11 +336,9 @@ void PhotoContainer::importDroppedFiles(const QStringList &paths)
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot < 0 || !imageExtensions().contains(name.mid(dot)))
             continue;
-        try {
+        guarded(this, lcPhotoSlot, "taking in a dropped photo failed:", [&] {
             _handOver(PhotoService::instance().importDroppedFile(path));
-        } catch (const std::exception &e) {
-            qCWarning(lcPhotoSlot) << "taking in a dropped photo failed:" << errorText(e);
-        }
+        });
         return; // only the first image of a drop
     }
 }

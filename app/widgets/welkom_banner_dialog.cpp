@@ -4,6 +4,7 @@
 #include "services/platform/platform.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
+#include "widgets/guarded.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -88,15 +89,13 @@ void WelkomBannerDialog::toonIndienNodig(QWidget *context)
 
     auto *dialog = new WelkomBannerDialog(context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &WelkomBannerDialog::answered, dialog, [key](bool nietMeerTonen) {
-        try {
+    QObject::connect(dialog, &WelkomBannerDialog::answered, dialog, [dialog, key](bool nietMeerTonen) {
+        guarded(dialog, lcWelkom, "storing the welcome banner choice failed:", [&] {
             if (nietMeerTonen)
                 Platform::preferences().setString(preferenceKey(), key);
             else
                 Platform::preferences().remove(preferenceKey());
-        } catch (const std::exception &e) {
-            qCWarning(lcWelkom) << "storing the welcome banner choice failed:" << errorText(e);
-        }
+        });
     });
     // A popup takes every click and key of the application while it shows, and a click beside
     // it dismisses it. It is not made modal to the window: the system refuses a close request

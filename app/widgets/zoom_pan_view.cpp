@@ -1,9 +1,12 @@
 #include "widgets/zoom_pan_view.h"
 
+#include "widgets/view_zoom_keys.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QScrollBar>
@@ -30,6 +33,9 @@ ZoomPanView::ZoomPanView(QWidget *content, QWidget *parent) : QGraphicsView(pare
     connect(m_proxy, &QGraphicsWidget::geometryChanged, this, &ZoomPanView::updateSceneRect);
     updateSceneRect();
     resetTransformation();
+    addViewZoomKeys(
+        this, [this](double factor) { zoomAt(factor, QRectF(viewport()->rect()).center()); },
+        [this] { resetTransformation(); });
 }
 
 void ZoomPanView::setScaleRange(double minimum, double maximum)
@@ -93,6 +99,19 @@ void ZoomPanView::zoomAt(double factor, const QPointF &viewPos)
 QPointF ZoomPanView::toContent(const QPointF &viewPos) const
 {
     return viewportTransform().inverted().map(viewPos) - m_proxy->pos();
+}
+
+bool ZoomPanView::event(QEvent *event)
+{
+    // Tab leaves the view for the next control of the page, instead of circling in the content.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)))
+            return true;
+    }
+    return QGraphicsView::event(event);
 }
 
 bool ZoomPanView::viewportEvent(QEvent *event)
@@ -163,6 +182,20 @@ void ZoomPanView::wheelEvent(QWheelEvent *event)
     }
     QGraphicsView::wheelEvent(event);
     emit transformationChanged();
+}
+
+void ZoomPanView::keyPressEvent(QKeyEvent *event)
+{
+    // Enter and Space tap the middle of the view, as a click there does.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && !event->isAutoRepeat() &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
+        (!m_content->focusWidget() || m_content->focusWidget() == m_content)) {
+        emit tapped(toContent(QRectF(viewport()->rect()).center()));
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
 }
 
 void ZoomPanView::resizeEvent(QResizeEvent *event)

@@ -11,9 +11,10 @@ class QGraphicsProxyWidget;
 // edge, reads and sets the transformation (content to view coordinates) and resets it.
 //
 // A drag that starts where no child control takes the mouse pans; Ctrl+wheel and a pinch zoom
-// around the pointer; the plain wheel scrolls. Controls inside the content keep their clicks and
+// around the pointer; the plain wheel scrolls. Ctrl++ and Ctrl+− zoom around the middle and
+// Ctrl+0 goes back to no zoom and no pan. Controls inside the content keep their clicks and
 // drags at any zoom. A click (press and release without a drag) on empty content is reported as
-// tapped() in content coordinates.
+// tapped() in content coordinates; with the focus on the view, Enter or Space taps its middle.
 class ZoomPanView : public QGraphicsView
 {
     Q_OBJECT
@@ -47,11 +48,13 @@ signals:
     void transformationChanged();
 
 protected:
+    bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -436,7 +436,10 @@ TEST(InspectionDetailsPage, FilledInValuesAreOverwrittenOnlyAfterTheQuestion)
     whenShown<ConfirmDialog>([&](ConfirmDialog *d) {
         title = d->windowTitle();
         message = d->message();
-        EXPECT_EQ(d->kind(), ConfirmDialog::Kind::Plain);
+        // Two text buttons; Enter keeps the filled-in values.
+        EXPECT_EQ(d->kind(), ConfirmDialog::Kind::PlainOverwriting);
+        EXPECT_EQ(d->confirmButton()->property("variant").toString(), QStringLiteral("text"));
+        EXPECT_TRUE(d->cancelButton()->isDefault());
         EXPECT_EQ(d->confirmButton()->text(), QStringLiteral("Overschrijven"));
         QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
     });

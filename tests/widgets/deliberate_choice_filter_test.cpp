@@ -1,6 +1,7 @@
 // Drop-down lists change only on a pick from the open list: wheel turns and keys passing by a
 // closed list change nothing. The application theme is applied as the app does.
 #include "support/test_env.h"
+#include "support/wheel.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/deliberate_choice_filter.h"
@@ -8,14 +9,22 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -163,4 +172,103 @@ TEST_F(DeliberateChoiceTest, AnEditableListKeepsHomeAndEndForTheText)
     EXPECT_TRUE(combo.view()->isVisible());
     EXPECT_EQ(combo.currentIndex(), 0);
     combo.hidePopup();
+}
+
+TEST_F(DeliberateChoiceTest, TheWheelOverAnUnfocusedValueControlScrollsThePageInstead)
+{
+    QScrollArea area;
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    auto *slider = new QSlider(Qt::Horizontal, content);
+    slider->setRange(0, 100);
+    slider->setValue(20);
+    auto *date = new QDateEdit(QDate(2024, 5, 1), content);
+    auto *number = new QDoubleSpinBox(content);
+    number->setValue(3.5);
+    auto *tabs = new QTabBar(content);
+    tabs->addTab(QStringLiteral("Opmaak"));
+    tabs->addTab(QStringLiteral("Teksten"));
+    auto *other = new QLineEdit(content);
+    for (QWidget *w : std::initializer_list<QWidget *>{slider, date, number, tabs, other})
+        layout->addWidget(w);
+    layout->addSpacing(2000);
+    area.setWidget(content);
+    area.setWidgetResizable(true);
+    area.resize(400, 300);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    other->setFocus();
+
+    struct Case
+    {
+        const char *name;
+        QWidget *control;
+        std::function<QString()> value;
+    };
+    const std::vector<Case> cases = {
+        {"slider", slider, [&] { return QString::number(slider->value()); }},
+        {"date", date, [&] { return date->date().toString(Qt::ISODate); }},
+        {"spin box", number, [&] { return QString::number(number->value()); }},
+        {"tab bar", tabs, [&] { return QString::number(tabs->currentIndex()); }},
+    };
+    for (const Case &c : cases) {
+        const QString before = c.value();
+        uitest::turnWheelOver(c.control, 1);
+        uitest::turnWheelOver(c.control, -3);
+        EXPECT_EQ(c.value(), before) << c.name;
+        EXPECT_FALSE(c.control->hasFocus()) << c.name;
+        EXPECT_NE(c.control->focusPolicy(), Qt::WheelFocus) << c.name;
+        // Not taken: the wheel goes on to the page under the control.
+        QWheelEvent wheel(QPointF(5, 5), c.control->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(c.control, &wheel);
+        EXPECT_FALSE(wheel.isAccepted()) << c.name;
+    }
+    // Once the user has given the control the focus, the wheel is theirs.
+    slider->setFocus();
+    uitest::turnWheelOver(slider, 1);
+    EXPECT_NE(slider->value(), 20);
+    // A scroll bar stays a scroll bar.
+    QScrollBar *bar = area.verticalScrollBar();
+    bar->setValue(100);
+    turnWheel(bar, -1);
+    EXPECT_GT(bar->value(), 100);
+}
+
+TEST_F(DeliberateChoiceTest, EnterPressesAFocusedButtonAndTheScrollingPageIsNoTabStop)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *button = new QPushButton(QStringLiteral("Nieuwe Inspectie"), &window);
+    auto *tool = new QToolButton(&window);
+    auto *area = new QScrollArea(&window);
+    auto *content = new QWidget;
+    auto *field = new QLineEdit(content);
+    (new QVBoxLayout(content))->addWidget(field);
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    layout->addWidget(button);
+    layout->addWidget(tool);
+    layout->addWidget(area);
+    int pressed = 0;
+    int toolPressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    QObject::connect(tool, &QToolButton::clicked, [&] { ++toolPressed; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(pressed, 3);
+    tool->setFocus();
+    QTest::keyClick(tool, Qt::Key_Return);
+    EXPECT_EQ(toolPressed, 1);
+
+    // Tab from the last button goes straight into the page's first field.
+    EXPECT_EQ(area->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(tool, Qt::Key_Tab);
+    EXPECT_TRUE(field->hasFocus());
 }

@@ -127,3 +127,23 @@ TEST(ZoomPanViewTest, AChildControlKeepsItsDragAndThePageDoesNotPan)
     EXPECT_EQ(f.view->transformation(), before);
     EXPECT_EQ(taps.count(), 0);
 }
+
+TEST(ZoomPanViewTest, TheKeysZoomAroundTheMiddleAndCtrlZeroFitsAgain)
+{
+    Fixture f;
+    f.view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.view));
+    const QPointF middle = QRectF(f.view->viewport()->rect()).center();
+    const QPointF underMiddle = f.view->toContent(middle);
+    QTest::keyClick(f.view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_NEAR(f.view->scale(), 1.25, 1e-9);
+    QTest::keyClick(f.view, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_NEAR(f.view->scale(), 1.5625, 1e-9);
+    const QPointF still = f.view->toContent(middle);
+    EXPECT_NEAR(still.x(), underMiddle.x(), 1.0);
+    EXPECT_NEAR(still.y(), underMiddle.y(), 1.0);
+    QTest::keyClick(f.view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(f.view->scale(), 1.25, 1e-9);
+    QTest::keyClick(f.view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(f.view->transformation(), QTransform());
+}

@@ -1,6 +1,7 @@
 #include "widgets/platform/file_drop_target.h"
 
 #include "utils/errors.h"
+#include "widgets/guarded.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -73,17 +74,13 @@ bool FileDropTarget::deliverDrop(QWidget *window, const QPoint &globalPos, const
     if (!window || paths.isEmpty())
         return false;
     const QList<FileDropTarget *> targets = _targetsAt(window, globalPos);
-    QList<QPointer<FileDropTarget>> guarded(targets.begin(), targets.end());
-    for (const QPointer<FileDropTarget> &target : guarded) {
+    const QList<QPointer<FileDropTarget>> alive(targets.begin(), targets.end());
+    for (const QPointer<FileDropTarget> &target : alive) {
         if (!target)
             continue;
         target->_setDragActive(false);
         // A screen's handler must not break the drop of the others.
-        try {
-            emit target->filesDropped(paths);
-        } catch (const std::exception &e) {
-            qCWarning(lcDrop) << "handling a drop failed:" << errorText(e);
-        }
+        guarded(window, lcDrop, "handling a drop failed:", [&] { emit target->filesDropped(paths); });
     }
     return !targets.isEmpty();
 }

@@ -1,0 +1,178 @@
+// A store that the database refuses is told: typing in an editor against a read-only database
+// shows one red snack bar with "Opslaan mislukt: " and SQLite's message for the whole run of
+// keystrokes, and the editor stays usable. Theme applied, 1366×768.
+#include "models/defect.h"
+#include "models/noodverlichting_installation.h"
+#include "models/solar_installation.h"
+#include "models/switchboard.h"
+#include "models/thermogram.h"
+#include "screens/brandmeld_installatie_detail_page.h"
+#include "screens/defect_detail_page.h"
+#include "screens/module_pages.h"
+#include "screens/noodverlichting_detail_page.h"
+#include "screens/solar_installation_detail_page.h"
+#include "screens/switchboard_detail_page.h"
+#include "screens/thermogram_detail_page.h"
+#include "services/database_service.h"
+#include "services/maak_brandmeld_installatie.h"
+#include "services/sql/sql_database.h"
+#include "support/menu_test_support.h"
+#include "support/ui_wait.h"
+#include "widgets/app_theme.h"
+#include "widgets/busy_spinner.h"
+#include "widgets/snack_bar.h"
+
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using menutest::db;
+using uitest::waitUntil;
+
+namespace {
+
+// The snack bars the window shows, in order, as the user sees them appear.
+struct SnackWatch : QObject
+{
+    explicit SnackWatch(QWidget *window) { window->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto *bar = qobject_cast<SnackBar *>(static_cast<QChildEvent *>(event)->child());
+                bar && !seen.contains(bar)) {
+                seen << bar;
+                shown << qMakePair(bar->text(), bar->kind());
+            }
+        }
+        return false;
+    }
+    QList<QObject *> seen;
+    QList<QPair<QString, SnackBar::Kind>> shown;
+};
+
+void setReadOnly(bool on)
+{
+    db().database().execute(on ? QStringLiteral("PRAGMA query_only = ON")
+                               : QStringLiteral("PRAGMA query_only = OFF"));
+}
+
+// The first one-line text field of the editor that the user can type in.
+QLineEdit *firstField(QWidget *page)
+{
+    for (QLineEdit *line : page->findChildren<QLineEdit *>())
+        if (line->isVisible() && line->isEnabled() && !line->isReadOnly() &&
+            !qobject_cast<QAbstractSpinBox *>(line->parentWidget()) &&
+            !line->parentWidget()->inherits("QComboBox"))
+            return line;
+    return nullptr;
+}
+
+class FailedStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = menutest::makeRoot();
+        AppTheme::apply(*qApp);
+        root->resize(1366, 768);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+        root->activateWindow();
+        DatabaseService &d = db();
+        inspection = d.createInspection();
+    }
+    void TearDown() override
+    {
+        setReadOnly(false);
+        root.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    // Opens the editor, makes the database read-only, types a word in its first field and
+    // answers what the user saw.
+    void typeAgainstReadOnly(QWidget *page, const QString &name)
+    {
+        SCOPED_TRACE(name.toStdString());
+        root->navigator()->push(page);
+        const QPointer<QWidget> alive(page);
+        ASSERT_TRUE(waitUntil([&] {
+            QThreadPool::globalInstance()->waitForDone(10);
+            return firstField(page) != nullptr;
+        }));
+        QTest::qWait(100);
+        SnackWatch watch(root.get());
+        QLineEdit *field = firstField(page);
+        field->setFocus();
+        setReadOnly(true);
+        QTest::keyClicks(field, QStringLiteral("Kelder"));
+        // Stores that wait for a pause in the typing are written now.
+        QTest::qWait(1200);
+        ASSERT_TRUE(waitUntil([&] { return !watch.shown.isEmpty(); }, 3000)) << "no message at all";
+        QTest::keyClicks(field, QStringLiteral(" west"));
+        QTest::qWait(1200);
+        ASSERT_EQ(watch.shown.size(), 1);
+        EXPECT_TRUE(watch.shown.first().first.startsWith(QStringLiteral("Opslaan mislukt: ")))
+            << watch.shown.first().first.toStdString();
+        EXPECT_TRUE(watch.shown.first().first.contains(QStringLiteral("readonly")))
+            << watch.shown.first().first.toStdString();
+        EXPECT_EQ(watch.shown.first().second, SnackBar::Kind::Error);
+        // Still usable: the page stands, the field keeps what was typed and takes more.
+        ASSERT_TRUE(alive);
+        EXPECT_EQ(root->navigator()->topPage(), page);
+        EXPECT_TRUE(field->text().contains(QStringLiteral("Kelder west")));
+        setReadOnly(false);
+        QTest::keyClicks(field, QStringLiteral("!"));
+        QTest::qWait(1200);
+        EXPECT_EQ(watch.shown.size(), 1) << "a store that goes through tells nothing";
+        root->navigator()->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThreadPool::globalInstance()->waitForDone();
+        SnackBar::hideCurrent(root.get());
+    }
+
+    std::unique_ptr<VidurirApp> root;
+    qint64 inspection = 0;
+};
+
+} // namespace
+
+TEST_F(FailedStoreTest, EveryEditorTellsARefusedStoreOnceAndStaysUsable)
+{
+    DatabaseService &d = db();
+    struct Editor
+    {
+        const char *name;
+        std::function<QWidget *()> open;
+    };
+    const std::vector<Editor> editors = {
+        {"defect",
+         [&] {
+             return new DefectDetailPage(d.insertDefect(Defect(inspection, DefectFields{})), inspection);
+         }},
+        {"switchboard",
+         [&] { return new SwitchboardDetailPage(d.insertSwitchboard(Switchboard(inspection)), inspection); }},
+        {"thermogram",
+         [&] { return new ThermogramDetailPage(d.insertThermogram(Thermogram(inspection)), inspection); }},
+        {"unit",
+         [&] {
+             return new NoodverlichtingDetailPage(
+                 d.insertNoodverlichtingInstallation(NoodverlichtingInstallation(inspection)), inspection);
+         }},
+        {"solar",
+         [&] {
+             return new SolarInstallationDetailPage(d.insertSolarInstallation(SolarInstallation(inspection)),
+                                                    inspection);
+         }},
+        {"fire alarm",
+         [&] {
+             return createBrandmeldInstallatieDetailPage(
+                 inspection, maakBrandmeldInstallatie(d, inspection, QStringLiteral("Hal 1"), 0), QString());
+         }},
+    };
+    for (const Editor &editor : editors)
+        typeAgainstReadOnly(editor.open(), QString::fromLatin1(editor.name));
+}
