@@ -56,6 +56,17 @@ void DatabaseService::ensureInspectionSchemas()
     _ensureFinalAssessmentSchema();
 }
 
+void DatabaseService::transaction(const std::function<void()> &body)
+{
+    ensureInspectionSchemas();
+    _ensureCompanySchema();
+    _ensureCompanyInspectorsSchema();
+    _ensureMeasurementInstrumentsSchema();
+    _ensureReportTemplatesSchema();
+    _ensureRapportConstateringenSchema();
+    database().transaction([&](SqlDatabase &) { body(); });
+}
+
 void DatabaseService::_updateInspectionTimestamp(qint64 inspectionId)
 {
     store::stampInspection(database(), inspectionId);
