@@ -159,8 +159,8 @@ void findingsWorkbook(const QString &folder)
             fresh.reset();
             empty = std::make_unique<QTemporaryDir>();
             fresh = std::make_unique<DatabaseService>(empty->filePath(QStringLiteral("leeg.db")));
-            // A library as the app has it after its start: every table there.
-            fresh->transaction([] {});
+            // A library as the app has it after its start: its table there.
+            fresh->getRapportConstateringen();
         },
         [&] { RapportConstateringenWorkbook::importFile(*fresh, written); });
     fresh.reset();

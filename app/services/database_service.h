@@ -71,9 +71,9 @@ public:
 
     // Runs body as one transaction: every write made through this service on this thread while
     // body runs is committed together when body returns, or rolled back, all of it, when body
-    // throws (the exception is rethrown). Inside a running transaction it is a savepoint. Every
-    // lazy schema guard runs before the transaction starts, so that none of their changes is
-    // rolled back with it. Other threads wait for the database until it ends.
+    // throws (the exception is rethrown). Inside a running transaction it is a savepoint. A lazy
+    // schema guard that first ran inside a rolled-back transaction runs again at its next use.
+    // Other threads wait for the database until it ends.
     void transaction(const std::function<void()> &body);
 
     // ---- Pick-list values (standards) ----

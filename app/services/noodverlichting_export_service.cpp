@@ -239,6 +239,7 @@ int NoodverlichtingExportService::importExcel(const QString &path, qint64 inspec
         c.opmerking = cell(Opmerking);
         units.push_back(std::move(c));
     }
+    m_database._ensureNoodverlichtingSchema();
     m_database.transaction([&] {
         qint64 sortOrder = qint64(m_database.getNoodverlichtingInstallations(inspectionId).size());
         SqlDatabase &db = m_database.database();

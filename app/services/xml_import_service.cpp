@@ -186,6 +186,8 @@ qint64 XmlImportService::_importXml(const QString &document)
         }
     };
 
+    // The solar rows go straight into their table: its columns are made sure of first.
+    m_database._ensureSolarInstallationSchema();
     qint64 id = 0;
     m_database.transaction([&] {
         throwIfCancelled(m_progress);

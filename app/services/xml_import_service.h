@@ -42,7 +42,7 @@ public:
     static constexpr qint64 maxXmlBytes = 32LL * 1024 * 1024;
     static constexpr int maxDepth = 64;
     // Limit on the rows of one table (the child elements of one list such as "defects").
-    static constexpr int maxRowsPerTable = 100000;
+    static constexpr int maxRowsPerTable = 50000;
 
     // With a progress, the import reports the rows it wrote and stops at its request (a
     // CancelledException, with nothing written).

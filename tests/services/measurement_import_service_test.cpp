@@ -248,7 +248,7 @@ TEST(MeasurementImportServiceTest, AnImportKilledAtAnyMomentLeavesNothing)
     {
         DatabaseService db(dbPath);
         inspection = db.createInspection();
-        db.transaction([] {}); // every lazy table made before the trials
+        db.ensureInspectionSchemas(); // the lazy tables made before the trials
     }
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("ROVELIN_KILL_TRIAL_DB"), dbPath);

@@ -299,7 +299,7 @@ TEST_F(XmlTest, AListLongerThanTheLimitIsRefusedNamingTheTable)
         ADD_FAILURE() << "accepted";
     } catch (const FormatException &e) {
         EXPECT_EQ(e.message(),
-                  "Tabel defects in het XML-bestand heeft meer dan 100.000 rijen (de grens voor een "
+                  "Tabel defects in het XML-bestand heeft meer dan 50.000 rijen (de grens voor een "
                   "import)");
     }
     EXPECT_EQ(count(), 0);
