@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcNoodImport, "rovelin.noodverlichting.import")
 
@@ -110,10 +111,15 @@ struct NoodverlichtingImportLogPage::Run
     QString token;
     QString objectId;
     QList<FileMakerRecord> components;
+    // The units made of the components, and their photos written beside their final names
+    // (written name, final name), until the units are stored.
+    std::vector<NoodverlichtingInstallation> units;
+    std::vector<std::pair<QString, QString>> staged;
     int stored = 0;
 
     ~Run()
     {
+        discardStaged();
         credentials.password.fill(QChar(u'\0'));
         credentials.password.clear();
     }
@@ -122,6 +128,13 @@ struct NoodverlichtingImportLogPage::Run
     {
         if (page)
             page->_logLine(line);
+    }
+    // Removes the photos written for units that were not stored.
+    void discardStaged()
+    {
+        for (const auto &file : staged)
+            QFile::remove(file.first);
+        staged.clear();
     }
     void end()
     {
@@ -149,7 +162,11 @@ struct NoodverlichtingImportLogPage::Run
     static void findComponents(const std::shared_ptr<Run> &run);
     static void diagnose(const std::shared_ptr<Run> &run);
     static void apply(const std::shared_ptr<Run> &run);
-    static void storeComponent(const std::shared_ptr<Run> &run, int index);
+    static void fetchComponent(const std::shared_ptr<Run> &run, int index);
+    static NoodverlichtingInstallation prepareUnit(const std::shared_ptr<Run> &run, int index,
+                                                   const FileMakerRecord &component,
+                                                   const QList<std::optional<QByteArray>> &photos);
+    static void replaceUnits(const std::shared_ptr<Run> &run);
 };
 
 void NoodverlichtingImportLogPage::Run::authenticate(const std::shared_ptr<Run> &run)
@@ -294,26 +311,16 @@ void NoodverlichtingImportLogPage::Run::diagnose(const std::shared_ptr<Run> &run
 
 void NoodverlichtingImportLogPage::Run::apply(const std::shared_ptr<Run> &run)
 {
-    if (run->page)
-        run->page->m_changed = true;
-    run->log(QStringLiteral("Bestaande noodverlichting in deze inspectie verwijderen…"));
-    try {
-        DatabaseService::instance().deleteAllNoodverlichtingInstallations(run->inspectionId);
-    } catch (const std::exception &e) {
-        run->log(QStringLiteral("✗ ") + errorText(e));
-        run->end();
-        return;
-    }
-    storeComponent(run, 0);
+    fetchComponent(run, 0);
 }
 
-void NoodverlichtingImportLogPage::Run::storeComponent(const std::shared_ptr<Run> &run, int index)
+// Fetches the photos of the component at index and prepares its unit; the next one follows, and
+// after the last the units are replaced. Nothing in the database changes before that.
+void NoodverlichtingImportLogPage::Run::fetchComponent(const std::shared_ptr<Run> &run, int index)
 {
     const int n = int(run->components.size());
     if (index >= n) {
-        run->log(QStringLiteral("Klaar: ") + QString::number(run->stored) +
-                 QStringLiteral(" noodverlichting(en) geïmporteerd."));
-        run->end();
+        replaceUnits(run);
         return;
     }
     const FileMakerRecord component = run->components.at(index);
@@ -337,75 +344,120 @@ void NoodverlichtingImportLogPage::Run::storeComponent(const std::shared_ptr<Run
         },
         [run, index, component](QList<std::optional<QByteArray>> photos) {
             try {
-                NoodverlichtingInstallationChanges c;
-                for (int p = 0; p < int(kPhotos.size()); ++p) {
-                    const PhotoSlot &slot = kPhotos[p];
-                    const QString label = QString::fromLatin1(slot.label);
-                    if (!photos.at(p)) {
-                        run->log(QStringLiteral("    ") + label + QStringLiteral(": geen foto"));
-                        continue;
-                    }
-                    const QString path =
-                        QDir(run->documents)
-                            .filePath(
-                                QStringLiteral("noodverlichting_%1_%2").arg(run->inspectionId).arg(index) +
-                                QString::fromLatin1(slot.ending));
-                    writeFile(path, *photos.at(p));
-                    run->log(QStringLiteral("    ") + label + QStringLiteral(": opgeslagen (") +
-                             QString::number(photos.at(p)->size()) + QStringLiteral(" bytes)"));
-                    c.*(slot.target) = path;
-                }
-                const auto text = [&](const char *field) {
-                    return component.field(QString::fromLatin1(field));
-                };
-                bool isNumber = false;
-                const qint64 nr = text("ID_Component").toLongLong(&isNumber);
-                if (isNumber)
-                    c.componentNr = nr;
-                c.name = text("Component_Naam");
-                c.nameCode = text("ID_Component_Eigen_Naam");
-                c.location = text("Component_Naam_Locatie");
-                c.locationA = text("Component_Naam_Locatie_2");
-                c.locationB = text("Component_Naam_Locatie_3");
-                c.merk = text("Component_Waarde 01");
-                c.lichtbron = text("Component_Waarde 02");
-                c.accuType = text("Component_Waarde 03");
-                c.typeNoodverlichting = text("Component_Waarde 04");
-                c.typeSteker = QString();
-                c.hoogte = text("Component_Waarde 05");
-                c.functie = text("Component_Waarde 06");
-                c.montage = text("Component_Waarde 07");
-                c.chemieVanDeAccu = text("Component_Waarde 08");
-                const QString type = text("Type_installatie");
-                c.typeInstallatie = type.isEmpty() ? QStringLiteral("Noodverlichtingsinstallatie") : type;
-                const QString onderdeel = text("locatie_tijdelijk");
-                c.installatieOnderdeel = onderdeel.isEmpty() ? QStringLiteral("Noodverlichting") : onderdeel;
-                c.componentFunctie = QStringLiteral("Noodverlichting");
-                c.jaarVanAanleg = text("Jaarvanaanleg");
-                c.inspectieDatum = text("Inspectiedatum");
-                c.inspectieInterval = text("Inspectieinterval");
-                c.status = _deriveStatus(component);
-                c.opmerkingOptie = QString();
-                c.opmerking = QString();
-                const NoodverlichtingInstallation unit =
-                    NoodverlichtingInstallation(run->inspectionId, std::nullopt, index).copyWith(c);
-                const qint64 id = DatabaseService::instance().insertNoodverlichtingInstallation(unit);
-                ++run->stored;
-                if (run->page)
-                    run->page->m_count = run->stored;
-                run->log(QStringLiteral("  ✓ Opgeslagen als installatie #") + QString::number(id));
+                run->units.push_back(prepareUnit(run, index, component, photos));
             } catch (const std::exception &e) {
                 run->log(QStringLiteral("✗ ") + errorText(e));
+                run->discardStaged();
                 run->end();
                 return;
             }
-            storeComponent(run, index + 1);
+            fetchComponent(run, index + 1);
         },
         [run](std::exception_ptr error) {
             bool fromClient = false;
             run->log(QStringLiteral("✗ ") + failureText(error, &fromClient));
+            run->discardStaged();
             run->end();
         });
+}
+
+// The unit of a component. Its photos are written beside their final names and take those names
+// only once the units are stored, so a run that fails keeps the photos of the old units.
+NoodverlichtingInstallation
+NoodverlichtingImportLogPage::Run::prepareUnit(const std::shared_ptr<Run> &run, int index,
+                                               const FileMakerRecord &component,
+                                               const QList<std::optional<QByteArray>> &photos)
+{
+    NoodverlichtingInstallationChanges c;
+    for (int p = 0; p < int(kPhotos.size()); ++p) {
+        const PhotoSlot &slot = kPhotos[p];
+        const QString label = QString::fromLatin1(slot.label);
+        if (!photos.at(p)) {
+            run->log(QStringLiteral("    ") + label + QStringLiteral(": geen foto"));
+            continue;
+        }
+        const QString path =
+            QDir(run->documents)
+                .filePath(QStringLiteral("noodverlichting_%1_%2").arg(run->inspectionId).arg(index) +
+                          QString::fromLatin1(slot.ending));
+        const QString staged = path + QStringLiteral(".nieuw");
+        run->staged.emplace_back(staged, path);
+        writeFile(staged, *photos.at(p));
+        run->log(QStringLiteral("    ") + label + QStringLiteral(": opgeslagen (") +
+                 QString::number(photos.at(p)->size()) + QStringLiteral(" bytes)"));
+        c.*(slot.target) = path;
+    }
+    const auto text = [&](const char *field) { return component.field(QString::fromLatin1(field)); };
+    bool isNumber = false;
+    const qint64 nr = text("ID_Component").toLongLong(&isNumber);
+    if (isNumber)
+        c.componentNr = nr;
+    c.name = text("Component_Naam");
+    c.nameCode = text("ID_Component_Eigen_Naam");
+    c.location = text("Component_Naam_Locatie");
+    c.locationA = text("Component_Naam_Locatie_2");
+    c.locationB = text("Component_Naam_Locatie_3");
+    c.merk = text("Component_Waarde 01");
+    c.lichtbron = text("Component_Waarde 02");
+    c.accuType = text("Component_Waarde 03");
+    c.typeNoodverlichting = text("Component_Waarde 04");
+    c.typeSteker = QString();
+    c.hoogte = text("Component_Waarde 05");
+    c.functie = text("Component_Waarde 06");
+    c.montage = text("Component_Waarde 07");
+    c.chemieVanDeAccu = text("Component_Waarde 08");
+    const QString type = text("Type_installatie");
+    c.typeInstallatie = type.isEmpty() ? QStringLiteral("Noodverlichtingsinstallatie") : type;
+    const QString onderdeel = text("locatie_tijdelijk");
+    c.installatieOnderdeel = onderdeel.isEmpty() ? QStringLiteral("Noodverlichting") : onderdeel;
+    c.componentFunctie = QStringLiteral("Noodverlichting");
+    c.jaarVanAanleg = text("Jaarvanaanleg");
+    c.inspectieDatum = text("Inspectiedatum");
+    c.inspectieInterval = text("Inspectieinterval");
+    c.status = _deriveStatus(component);
+    c.opmerkingOptie = QString();
+    c.opmerking = QString();
+    return NoodverlichtingInstallation(run->inspectionId, std::nullopt, index).copyWith(c);
+}
+
+// Replaces the inspection's units by the prepared ones in one transaction: a failure leaves the
+// old units (and their photos) as they were.
+void NoodverlichtingImportLogPage::Run::replaceUnits(const std::shared_ptr<Run> &run)
+{
+    run->log(QStringLiteral("Bestaande noodverlichting in deze inspectie verwijderen…"));
+    std::vector<qint64> ids;
+    try {
+        DatabaseService &db = DatabaseService::instance();
+        db.transaction([&] {
+            db.deleteAllNoodverlichtingInstallations(run->inspectionId);
+            for (const NoodverlichtingInstallation &unit : run->units)
+                ids.push_back(db.insertNoodverlichtingInstallation(unit));
+        });
+    } catch (const std::exception &e) {
+        run->log(QStringLiteral("✗ ") + errorText(e));
+        run->discardStaged();
+        run->end();
+        return;
+    }
+    run->stored = int(ids.size());
+    if (run->page) {
+        run->page->m_changed = true;
+        run->page->m_count = run->stored;
+    }
+    QStringList unmoved;
+    for (const auto &[staged, path] : run->staged) {
+        // rename() replaces an earlier photo of that name in one step.
+        if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0)
+            unmoved << path;
+    }
+    run->staged.clear();
+    for (const qint64 id : ids)
+        run->log(QStringLiteral("  ✓ Opgeslagen als installatie #") + QString::number(id));
+    for (const QString &path : unmoved)
+        run->log(QStringLiteral("✗ Foto kon niet worden opgeslagen: ") + path);
+    run->log(QStringLiteral("Klaar: ") + QString::number(run->stored) +
+             QStringLiteral(" noodverlichting(en) geïmporteerd."));
+    run->end();
 }
 
 NoodverlichtingImportLogPage::NoodverlichtingImportLogPage(qint64 inspectionId, QWidget *parent)

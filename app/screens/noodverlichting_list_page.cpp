@@ -948,7 +948,7 @@ void NoodverlichtingListPage::_importExcel()
     if (!path)
         return;
     const qint64 inspectionId = m_inspectionId;
-    // On a failure the units added before it stay; the list is not read again.
+    // The rows go in as one transaction: on a failure none is added and the list is not read again.
     const std::optional<int> added =
         _runWithProgress(QStringLiteral("Importeren mislukt: "), [file = *path, inspectionId] {
             return NoodverlichtingExportService(DatabaseService::instance()).importExcel(file, inspectionId);

@@ -260,7 +260,8 @@ void ScreenTargets::exportNoodverlichtingPdf(HomePage *home, const Inspection &i
 void ScreenTargets::exportNoodverlichtingInternPdf(HomePage *home, const Inspection &inspection)
 {
     runReport(
-        home, inspection, [](PdfExportService &s, qint64 id) { return s.generateNoodverlichtingInternPdf(id); },
+        home, inspection,
+        [](PdfExportService &s, qint64 id) { return s.generateNoodverlichtingInternPdf(id); },
         l10n().shareText());
 }
 
@@ -301,8 +302,14 @@ void ScreenTargets::importZip(HomePage *home)
     const QString path = *chosen;
     qint64 id = 0;
     try {
-        id = ProgressIndicator::run(
-            home, [database, path] { return XmlImportService(*database).importFromZipFile(path); });
+        id = ProgressIndicator::runCancellable(home, [database, path](WorkProgress &progress) {
+            return XmlImportService(*database, &progress).importFromZipFile(path);
+        });
+    } catch (const CancelledException &) {
+        // Nothing was imported.
+        if (guard)
+            SnackBar::show(home, QStringLiteral("Importeren geannuleerd"));
+        return;
     } catch (const std::exception &e) {
         if (guard)
             SnackBar::showError(home, QStringLiteral("Importeren mislukt: ") + errorText(e));

@@ -80,15 +80,18 @@ ChecklistTemplateImportResult ChecklistTemplateExportService::importExcel(const 
         if (!item.isEmpty())
             items[name].append(item);
     }
-    qint64 nextSortOrder = qint64(m_database.getChecklistTemplates().size());
-    for (const QString &name : names) {
-        if (m_database.upsertChecklistTemplate(
-                ChecklistTemplate(name, nextSortOrder, std::nullopt, items.value(name)))) {
-            ++result.added;
-            ++nextSortOrder;
-        } else {
-            ++result.updated;
+    m_database.transaction([&] {
+        result = {};
+        qint64 nextSortOrder = qint64(m_database.getChecklistTemplates().size());
+        for (const QString &name : names) {
+            if (m_database.upsertChecklistTemplate(
+                    ChecklistTemplate(name, nextSortOrder, std::nullopt, items.value(name)))) {
+                ++result.added;
+                ++nextSortOrder;
+            } else {
+                ++result.updated;
+            }
         }
-    }
+    });
     return result;
 }

@@ -115,11 +115,16 @@ CompanyDetailsImportResult CompanyDetailsExportService::importExcel(const QStrin
 CompanyDetailsImportResult CompanyDetailsExportService::importWorkbook(const XlsxWorkbook &workbook)
 {
     CompanyDetailsImportResult result;
-    result.companyUpdated = _importCompanyInfo(workbook);
-    QHash<QString, qint64> idsByName;
-    std::tie(result.inspectorsAdded, result.inspectorsUpdated) = _importInspectors(workbook, idsByName);
-    std::tie(result.instrumentsAdded, result.instrumentsUpdated) = _importInstruments(workbook, idsByName);
-    result.layoutUpdated = _importLayoutDefaults(workbook);
+    // All sheets in one transaction: a failure leaves the company data as it was.
+    m_database.transaction([&] {
+        result = {};
+        result.companyUpdated = _importCompanyInfo(workbook);
+        QHash<QString, qint64> idsByName;
+        std::tie(result.inspectorsAdded, result.inspectorsUpdated) = _importInspectors(workbook, idsByName);
+        std::tie(result.instrumentsAdded, result.instrumentsUpdated) =
+            _importInstruments(workbook, idsByName);
+        result.layoutUpdated = _importLayoutDefaults(workbook);
+    });
     return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <iterator>
 
 Q_LOGGING_CATEGORY(lcDatabase, "rovelin.database")
 
@@ -74,6 +75,37 @@ void DatabaseService::ensureInspectionSchemas()
     _ensureSolarVereffeningSchema();
     _ensureNoodverlichtingSchema();
     _ensureFinalAssessmentSchema();
+}
+
+void DatabaseService::transaction(const std::function<void()> &body)
+{
+    // A lazy guard that first runs inside the transaction has its changes rolled back with it:
+    // it is then forgotten, so that it runs again at its next use.
+    Memo *const guards[] = {&m_annotationGuard,
+                            &m_companyGuard,
+                            &m_generalDataGuard,
+                            &m_companyInspectorsGuard,
+                            &m_measurementInstrumentsGuard,
+                            &m_reportTemplatesGuard,
+                            &m_inspectionDetailMethodeGuard,
+                            &m_finalAssessmentGuard,
+                            &m_rapportConstateringenGuard,
+                            &m_solarInstallationGuard,
+                            &m_solarInverterGuard,
+                            &m_solarStringMeasurementGuard,
+                            &m_solarVereffeningGuard,
+                            &m_noodverlichtingGuard};
+    bool doneBefore[std::size(guards)];
+    for (std::size_t i = 0; i < std::size(guards); ++i)
+        doneBefore[i] = guards[i]->isDone();
+    try {
+        database().transaction([&](SqlDatabase &) { body(); });
+    } catch (...) {
+        for (std::size_t i = 0; i < std::size(guards); ++i)
+            if (!doneBefore[i] && guards[i]->isDone())
+                guards[i]->reset();
+        throw;
+    }
 }
 
 void DatabaseService::_updateInspectionTimestamp(qint64 inspectionId)

@@ -21,6 +21,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,6 +68,13 @@ public:
 
     // Runs the guards of every per-inspection table that a lazy guard owns.
     void ensureInspectionSchemas();
+
+    // Runs body as one transaction: every write made through this service on this thread while
+    // body runs is committed together when body returns, or rolled back, all of it, when body
+    // throws (the exception is rethrown). Inside a running transaction it is a savepoint. A lazy
+    // schema guard that first ran inside a rolled-back transaction runs again at its next use.
+    // Other threads wait for the database until it ends.
+    void transaction(const std::function<void()> &body);
 
     // ---- Pick-list values (standards) ----
     std::vector<Standard> getStandards(const QString &category);

@@ -167,27 +167,31 @@ int MeasurementImportService::importFile(const QString &path, qint64 inspectionI
 
     const QString fileName = info.fileName();
     int count = 0;
-    for (const MeasurementSheet &sheet : sheets) {
-        for (const ParsedMeasurementGroup &parsed : parseSheet(sheet.name, sheet.rows)) {
-            MeasurementGroup::Fields fields;
-            fields.bronBestand = fileName;
-            fields.label = parsed.label;
-            fields.groepNummer = parsed.groepNummer;
-            fields.puntNummer = parsed.puntNummer;
-            fields.omschrijving = parsed.omschrijving;
-            fields.volgorde = count;
-            const qint64 groupId = m_db.insertMeasurementGroup(MeasurementGroup(inspectionId, fields));
-            qint64 order = 0;
-            for (const ParsedMeasurementGroup::Reading &reading : parsed.readings) {
-                MeasurementReading::Fields rf;
-                rf.puntNummer = reading.puntNummer;
-                rf.metingType = reading.metingType;
-                rf.waarden = reading.waarden;
-                rf.volgorde = order++;
-                m_db.insertMeasurementReading(MeasurementReading(groupId, rf));
+    // One transaction: an import cut off (a failure, a killed process) leaves no part of the file
+    // behind that would look whole and double at the next import.
+    m_db.transaction([&] {
+        for (const MeasurementSheet &sheet : sheets) {
+            for (const ParsedMeasurementGroup &parsed : parseSheet(sheet.name, sheet.rows)) {
+                MeasurementGroup::Fields fields;
+                fields.bronBestand = fileName;
+                fields.label = parsed.label;
+                fields.groepNummer = parsed.groepNummer;
+                fields.puntNummer = parsed.puntNummer;
+                fields.omschrijving = parsed.omschrijving;
+                fields.volgorde = count;
+                const qint64 groupId = m_db.insertMeasurementGroup(MeasurementGroup(inspectionId, fields));
+                qint64 order = 0;
+                for (const ParsedMeasurementGroup::Reading &reading : parsed.readings) {
+                    MeasurementReading::Fields rf;
+                    rf.puntNummer = reading.puntNummer;
+                    rf.metingType = reading.metingType;
+                    rf.waarden = reading.waarden;
+                    rf.volgorde = order++;
+                    m_db.insertMeasurementReading(MeasurementReading(groupId, rf));
+                }
+                ++count;
             }
-            ++count;
         }
-    }
+    });
     return count;
 }

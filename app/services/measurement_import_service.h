@@ -43,8 +43,8 @@ public:
     explicit MeasurementImportService(DatabaseService &db) : m_db(db) {}
 
     // Reads the file, stores every group it finds with its readings and answers the number of
-    // groups stored. Each row is its own write: rows stored before a failure stay stored. A file
-    // that cannot be read or decoded stores nothing. Blocks: call it on a worker.
+    // groups stored. The whole file is stored in one transaction: on any failure, or when the
+    // process is killed meanwhile, nothing of it is stored. Blocks: call it on a worker.
     int importFile(const QString &path, qint64 inspectionId);
 
     // The sheets of a workbook's bytes; the extension (".xlsx" or ".xls", any letter case)

@@ -8,6 +8,7 @@
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/timestamp.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -203,8 +204,10 @@ int NoodverlichtingExportService::importExcel(const QString &path, qint64 inspec
     if (sheet.rowCount() == 0)
         return 0;
     const QStringList &h = headers();
-    qint64 sortOrder = qint64(m_database.getNoodverlichtingInstallations(inspectionId).size());
-    int added = 0;
+    requireKeyColumn(sheet.headerRow(), {h[Naam], h[NaamCode]}, h);
+    // The units are made first, then stored in one transaction: all of them or, on a failure,
+    // none.
+    std::vector<NoodverlichtingInstallationChanges> units;
     for (int r = 1; r < sheet.rowCount(); ++r) {
         const auto cell = [&](Column column) { return sheet.text(r, h[column]); };
         if (cell(Naam).isEmpty() && cell(NaamCode).isEmpty())
@@ -235,9 +238,19 @@ int NoodverlichtingExportService::importExcel(const QString &path, qint64 inspec
         c.status = _statusCode(cell(Status));
         c.opmerkingOptie = cell(OpmerkingOptie);
         c.opmerking = cell(Opmerking);
-        m_database.insertNoodverlichtingInstallation(
-            NoodverlichtingInstallation(inspectionId, std::nullopt, sortOrder++).copyWith(c));
-        ++added;
+        units.push_back(std::move(c));
     }
-    return added;
+    m_database._ensureNoodverlichtingSchema();
+    m_database.transaction([&] {
+        qint64 sortOrder = qint64(m_database.getNoodverlichtingInstallations(inspectionId).size());
+        SqlDatabase &db = m_database.database();
+        for (const NoodverlichtingInstallationChanges &c : units)
+            db.insert(
+                QStringLiteral("noodverlichting_installations"),
+                NoodverlichtingInstallation(inspectionId, std::nullopt, sortOrder++).copyWith(c).toMap());
+        if (!units.empty())
+            db.update(QStringLiteral("inspections"), {{QStringLiteral("updated_at"), nowIsoTimestamp()}},
+                      QStringLiteral("id = ?"), {inspectionId});
+    });
+    return int(units.size());
 }

@@ -37,8 +37,9 @@ public:
 
     // Adds every row of the workbook's first sheet that has a "Naam" or a "Naam code" as a
     // unit of the inspection, after its existing units; answers the number added. Throws
-    // AppException when the file cannot be read, FormatException when it is no workbook;
-    // rows inserted before a database failure stay (no transaction).
+    // AppException when the file cannot be read, FormatException when it is no workbook or its
+    // header row has neither "Naam" nor "Naam code" (the message names the expected columns not
+    // found). All rows are stored in one transaction: on a failure none is.
     int importExcel(const QString &path, qint64 inspectionId);
 
     // A status cell to its letter: "rood"/"r" R, "oranje"/"o" O, "grijs"/"x" X (trimmed, any

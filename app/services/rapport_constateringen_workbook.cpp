@@ -56,6 +56,7 @@ std::vector<RapportConstatering> fromWorkbook(const XlsxWorkbook &workbook)
         return out;
     QHash<QString, int> columns;
     const SheetRow &header = sheet.rows().front();
+    requireKeyColumn(header, {kBeschrijving}, columnTitles());
     for (int c = 0; c < header.size(); ++c) {
         const QString title = header[c].toText().trimmed();
         if (!title.isEmpty())
@@ -91,13 +92,30 @@ std::vector<RapportConstatering> decode(const QByteArray &bytes)
 
 ImportResult importFile(DatabaseService &database, const QString &path)
 {
+    const std::vector<RapportConstatering> read = fromWorkbook(WorkbookImportSheet::readWorkbook(path));
     ImportResult result;
-    for (const RapportConstatering &c : fromWorkbook(WorkbookImportSheet::readWorkbook(path))) {
-        if (database.upsertRapportConstatering(c))
-            ++result.added;
-        else
-            ++result.updated;
-    }
+    // One transaction; each finding is looked up by its group and description in a map of the
+    // library read once (the first of equal findings counts, as in upsertRapportConstatering).
+    database.transaction([&] {
+        result = {};
+        QHash<std::pair<QString, QString>, qint64> ids;
+        for (const RapportConstatering &c : database.getRapportConstateringen())
+            if (c.id()) {
+                const auto key = std::pair(c.groep(), c.beschrijving());
+                if (!ids.contains(key) || *c.id() < ids.value(key))
+                    ids.insert(key, *c.id());
+            }
+        for (const RapportConstatering &c : read) {
+            const auto key = std::pair(c.groep(), c.beschrijving());
+            if (const auto found = ids.constFind(key); found != ids.constEnd()) {
+                database.updateRapportConstatering(c.copyWith(*found));
+                ++result.updated;
+            } else {
+                ids.insert(key, database.insertRapportConstatering(c));
+                ++result.added;
+            }
+        }
+    });
     return result;
 }
 

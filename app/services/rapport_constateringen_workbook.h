@@ -33,9 +33,10 @@ struct ImportResult
     int updated = 0;
 };
 
-// Reads the file and stores every finding by its group and description (upsertRapportConstatering),
-// one row at a time. Throws AppException (or a subclass) when the file cannot be read, is no
-// workbook or the database fails; rows stored before the failure stay.
+// Reads the file and stores every finding by its group and description (as upsertRapportConstatering
+// does), all in one transaction. Throws AppException (or a subclass) when the file cannot be read, is
+// no workbook, has no column "Beschrijving" (the message names the expected columns not found) or the
+// database fails; on a failure nothing is stored.
 ImportResult importFile(DatabaseService &database, const QString &path);
 
 // Writes the library into the folder as rapport_constateringen_<ms since the epoch>.xlsx and

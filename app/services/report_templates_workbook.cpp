@@ -136,6 +136,7 @@ std::vector<ReportTemplate> fromWorkbook(const XlsxWorkbook &workbook)
     }
     const QStringList &titles = columnTitles();
     const QStringList &columns = workbookColumns();
+    requireKeyColumn(header, {titles[int(columns.indexOf(QStringLiteral("type_rapport")))]}, titles);
     for (int r = 1; r < sheet.rowCount(); ++r) {
         RowMap map;
         for (int i = 0; i < titles.size(); ++i) {
@@ -161,13 +162,17 @@ std::vector<ReportTemplate> decode(const QByteArray &bytes)
 
 ImportResult importFile(DatabaseService &database, const QString &path)
 {
+    const std::vector<ReportTemplate> read = fromWorkbook(WorkbookImportSheet::readWorkbook(path));
     ImportResult result;
-    for (const ReportTemplate &t : fromWorkbook(WorkbookImportSheet::readWorkbook(path))) {
-        if (database.upsertReportTemplateByType(t))
-            ++result.added;
-        else
-            ++result.updated;
-    }
+    database.transaction([&] {
+        result = {};
+        for (const ReportTemplate &t : read) {
+            if (database.upsertReportTemplateByType(t))
+                ++result.added;
+            else
+                ++result.updated;
+        }
+    });
     return result;
 }
 

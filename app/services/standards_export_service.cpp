@@ -179,22 +179,27 @@ StandardsImportResult StandardsExportService::importExcel(const QString &path)
 {
     const WorkbookImportSheet sheet = WorkbookImportSheet::read(path);
     StandardsImportResult result;
-    for (int r = 1; r < sheet.rowCount(); ++r) {
-        const QString value = sheet.text(r, kValueHeader);
-        if (value.isEmpty())
-            continue;
-        const QString key = categoryKeyByName(sheet.text(r, kCategoryHeader));
-        if (key.isEmpty()) {
-            ++result.skipped;
-            continue;
+    if (sheet.rowCount() == 0)
+        return result;
+    m_database.transaction([&] {
+        result = {};
+        for (int r = 1; r < sheet.rowCount(); ++r) {
+            const QString value = sheet.text(r, kValueHeader);
+            if (value.isEmpty())
+                continue;
+            const QString key = categoryKeyByName(sheet.text(r, kCategoryHeader));
+            if (key.isEmpty()) {
+                ++result.skipped;
+                continue;
+            }
+            QString displayName = sheet.text(r, kDisplayNameHeader);
+            if (displayName.isEmpty())
+                displayName = value;
+            if (m_database.upsertStandard(Standard(std::nullopt, key, value, displayName)))
+                ++result.added;
+            else
+                ++result.updated;
         }
-        QString displayName = sheet.text(r, kDisplayNameHeader);
-        if (displayName.isEmpty())
-            displayName = value;
-        if (m_database.upsertStandard(Standard(std::nullopt, key, value, displayName)))
-            ++result.added;
-        else
-            ++result.updated;
-    }
+    });
     return result;
 }

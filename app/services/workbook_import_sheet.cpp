@@ -4,6 +4,7 @@
 #include "utils/library_errors.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -55,4 +56,33 @@ QString WorkbookImportSheet::text(int row, const QString &header) const
     if (found == m_columns.constEnd())
         return QString();
     return m_sheet.cell(row, *found).toText().trimmed();
+}
+
+SheetRow WorkbookImportSheet::headerRow() const
+{
+    return m_sheet.rowCount() > 0 ? m_sheet.rows().front() : SheetRow();
+}
+
+QStringList missingColumns(const SheetRow &header, const QStringList &expected)
+{
+    QSet<QString> present;
+    for (const SheetCell &cell : header)
+        present.insert(cell.toText().trimmed());
+    QStringList missing;
+    for (const QString &title : expected)
+        if (!present.contains(title))
+            missing << title;
+    return missing;
+}
+
+void requireKeyColumn(const SheetRow &header, const QStringList &keyColumns, const QStringList &expected)
+{
+    const QStringList missingKeys = missingColumns(header, keyColumns);
+    if (missingKeys.size() < keyColumns.size())
+        return;
+    QStringList quoted;
+    for (const QString &title : missingColumns(header, expected))
+        quoted << QLatin1Char('"') + title + QLatin1Char('"');
+    throw FormatException(QStringLiteral("Verwachte kolommen niet gevonden: ") +
+                          quoted.join(QStringLiteral(", ")));
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 // The first sheet of an import workbook read through its header row: the header cells, trimmed
 // (case kept), name their columns (a later equal header replaces an earlier one); a cell is the
@@ -20,6 +21,8 @@ public:
     static XlsxWorkbook readWorkbook(const QString &path);
 
     int rowCount() const { return m_sheet.rowCount(); }
+    // The header row (empty for an empty sheet).
+    SheetRow headerRow() const;
     QString text(int row, const QString &header) const;
 
 private:
@@ -28,3 +31,12 @@ private:
     XlsxSheet m_sheet;
     QHash<QString, int> m_columns;
 };
+
+// The expected column titles that a header row lacks (its cells trimmed, case kept), in the order
+// of expected.
+QStringList missingColumns(const SheetRow &header, const QStringList &expected);
+
+// Throws FormatException naming every expected column that the header row lacks, when it lacks all
+// of the key columns, without one of which no row can be read: "Verwachte kolommen niet gevonden:
+// "Naam", "Naam code", …".
+void requireKeyColumn(const SheetRow &header, const QStringList &keyColumns, const QStringList &expected);

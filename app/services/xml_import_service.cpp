@@ -11,7 +11,9 @@
 #include "services/zip_archive_reader.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/work_progress.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -41,14 +43,20 @@ QString XmlElement::innerText() const
     return out.trimmed();
 }
 
-XmlImportService::XmlImportService(DatabaseService &database) : m_database(database) {}
+XmlImportService::XmlImportService(DatabaseService &database, WorkProgress *progress)
+    : m_database(database), m_progress(progress)
+{
+}
 
-std::unique_ptr<XmlElement> XmlImportService::_parse(const QString &document)
+std::unique_ptr<XmlElement> XmlImportService::_parse(const QString &document, const WorkProgress *progress)
 {
     QXmlStreamReader reader(document);
     std::unique_ptr<XmlElement> root;
     std::vector<XmlElement *> open;
+    quint32 tokens = 0;
     while (!reader.atEnd()) {
+        if ((++tokens & 0xfff) == 0)
+            throwIfCancelled(progress);
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
             throw FormatException(QStringLiteral("XML-bestand met een DOCTYPE wordt niet gelezen"));
@@ -57,6 +65,12 @@ std::unique_ptr<XmlElement> XmlImportService::_parse(const QString &document)
         case QXmlStreamReader::StartElement: {
             if (int(open.size()) >= maxDepth)
                 throw FormatException(QStringLiteral("XML-bestand is te diep genest"));
+            // The children of an element below the root are the rows of a table.
+            if (open.size() >= 2 && open.back()->children.size() >= std::size_t(maxRowsPerTable))
+                throw FormatException(
+                    QStringLiteral(
+                        "Tabel %1 in het XML-bestand heeft meer dan %2 rijen (de grens voor een import)")
+                        .arg(open.back()->name, QLocale(QLocale::Dutch).toString(maxRowsPerTable)));
             auto element = std::make_unique<XmlElement>();
             element->name = reader.name().toString();
             element->nameAttribute = reader.attributes().value(QStringLiteral("name")).toString();
@@ -144,18 +158,77 @@ qint64 XmlImportService::_importArchive(const ZipArchiveReader &archive)
     throw FormatException(QStringLiteral("Geen XML-bestand gevonden in ZIP"));
 }
 
+namespace {
+
+// The child elements named row of the root's first child named list, in document order.
+std::vector<const XmlElement *> rowsOf(const XmlElement &root, const char *list, const char *row)
+{
+    std::vector<const XmlElement *> rows;
+    if (const XmlElement *l = root.child(QLatin1String(list)))
+        for (const auto &c : l->children)
+            if (c->name == QLatin1String(row))
+                rows.push_back(c.get());
+    return rows;
+}
+
+} // namespace
+
 qint64 XmlImportService::_importXml(const QString &document)
 {
-    const std::unique_ptr<XmlElement> root = _parse(document);
-    const qint64 id = m_database.createInspection(QString());
+    const std::unique_ptr<XmlElement> root = _parse(document, m_progress);
+    const std::vector<const XmlElement *> switchboards = rowsOf(*root, "switchboards", "switchboard");
+    const std::vector<const XmlElement *> solarInstallations =
+        rowsOf(*root, "solar_installations", "solar_installation");
+    const std::vector<const XmlElement *> defects = rowsOf(*root, "defects", "defect");
+    if (m_progress)
+        m_progress->setTotal(qint64(switchboards.size() + solarInstallations.size() + defects.size()));
+    qint64 written = 0;
+    // After every row: now and then how far the import is, and whether it is to stop.
+    const auto rowWritten = [&] {
+        if ((++written & 0xff) == 0 && m_progress) {
+            m_progress->setDone(written);
+            m_progress->throwIfCancelled();
+        }
+    };
 
-    if (const XmlElement *t = root->child(QStringLiteral("title_page"))) {
+    // The solar rows go straight into their table: its columns are made sure of first.
+    m_database._ensureSolarInstallationSchema();
+    qint64 id = 0;
+    m_database.transaction([&] {
+        throwIfCancelled(m_progress);
+        id = m_database.createInspection(QString());
+        _writeSections(*root, id);
+        // The rows of the lists go straight into their tables; the inspection's change time is
+        // that of its creation a moment ago.
+        SqlDatabase &db = m_database.database();
+        for (const XmlElement *s : switchboards) {
+            db.insert(QStringLiteral("switchboards"), _switchboard(*s, id).toMap());
+            rowWritten();
+        }
+        for (const XmlElement *s : solarInstallations) {
+            db.insert(QStringLiteral("solar_installations"), _solarInstallation(*s, id).toMap());
+            rowWritten();
+        }
+        for (const XmlElement *d : defects) {
+            db.insert(QStringLiteral("defects"), _defect(*d, id).toMap());
+            rowWritten();
+        }
+        throwIfCancelled(m_progress);
+    });
+    if (m_progress)
+        m_progress->setDone(written);
+    return id;
+}
+
+void XmlImportService::_writeSections(const XmlElement &root, qint64 id)
+{
+    if (const XmlElement *t = root.child(QStringLiteral("title_page"))) {
         RowMap page = m_database.getOrCreateTitlePage(id).toMap();
         for (const char *c : {"title", "inspection_date", "identification_code", "project_number"})
             page.insert(QLatin1String(c), _text(t, QLatin1String(c)));
         m_database.updateTitlePage(TitlePage::fromMap(page));
     }
-    if (const XmlElement *g = root->child(QStringLiteral("general_data"))) {
+    if (const XmlElement *g = root.child(QStringLiteral("general_data"))) {
         const XmlElement *client = g->child(QStringLiteral("client"));
         const XmlElement *address = g->child(QStringLiteral("inspection_address"));
         const XmlElement *inspector = g->child(QStringLiteral("inspector"));
@@ -180,7 +253,7 @@ qint64 XmlImportService::_importXml(const QString &document)
         put(inspector, "inspectors", "inspectors");
         m_database.insertGeneralData(GeneralData::fromMap(row));
     }
-    if (const XmlElement *d = root->child(QStringLiteral("inspection_details"))) {
+    if (const XmlElement *d = root.child(QStringLiteral("inspection_details"))) {
         const XmlElement *scope = d->child(QStringLiteral("scope"));
         const XmlElement *basis = d->child(QStringLiteral("basis"));
         RowMap row{{QStringLiteral("inspection_id"), id}};
@@ -195,57 +268,49 @@ qint64 XmlImportService::_importXml(const QString &document)
         row.insert(QStringLiteral("tested_against"), _text(basis, QStringLiteral("tested_against")));
         m_database.insertInspectionDetail(InspectionDetail::fromMap(row));
     }
-    if (const XmlElement *list = root->child(QStringLiteral("switchboards"))) {
-        for (const auto &s : list->children) {
-            if (s->name != QLatin1String("switchboard"))
-                continue;
-            SwitchboardFields f;
-            f.name = _text(s.get(), QStringLiteral("name"));
-            f.location = _text(s.get(), QStringLiteral("location"));
-            f.system = _text(s.get(), QStringLiteral("system"));
-            f.protection = _text(s.get(), QStringLiteral("protection"));
-            f.protectionClass = _text(s.get(), QStringLiteral("protection_class"));
-            f.shortCircuitCurrent = _parseInt(_text(s.get(), QStringLiteral("short_circuit_current")));
-            f.cableCrossSection = _parseInt(_text(s.get(), QStringLiteral("cable_cross_section")));
-            f.cableLength = _parseInt(_text(s.get(), QStringLiteral("cable_length")));
-            f.mainSwitchCurrent = _parseInt(_text(s.get(), QStringLiteral("main_switch_current")));
-            f.mainSwitchPoles = _parseInt(_text(s.get(), QStringLiteral("main_switch_poles")));
-            f.visualInspection = _itemMap(s.get(), QStringLiteral("visual_inspection"));
-            f.measurements = _itemMap(s.get(), QStringLiteral("measurements"));
-            m_database.insertSwitchboard(Switchboard(id, f));
-        }
-    }
-    if (const XmlElement *list = root->child(QStringLiteral("solar_installations"))) {
-        for (const auto &s : list->children) {
-            if (s->name != QLatin1String("solar_installation"))
-                continue;
-            RowMap row{{QStringLiteral("inspection_id"), id}};
-            row.insert(QStringLiteral("location"), _text(s.get(), QStringLiteral("location")));
-            row.insert(QStringLiteral("panel_sublocation"),
-                       _text(s.get(), QStringLiteral("panel_sublocation")));
-            row.insert(QStringLiteral("construction_type"),
-                       _text(s.get(), QStringLiteral("construction_type")));
-            for (const char *c : {"panel_count", "inverter_count", "watt_peak"})
-                row.insert(QLatin1String(c), SqlValue(_parseInt(_text(s.get(), QLatin1String(c)))));
-            row.insert(QStringLiteral("location_a"), QString());
-            row.insert(QStringLiteral("location_b"), QString());
-            row.insert(QStringLiteral("is_gemarkeerd"), 0);
-            m_database.insertSolarInstallation(SolarInstallation::fromMap(row));
-        }
-    }
-    if (const XmlElement *list = root->child(QStringLiteral("defects"))) {
-        for (const auto &d : list->children) {
-            if (d->name != QLatin1String("defect"))
-                continue;
-            const QString classification = _text(d.get(), QStringLiteral("classification"));
-            RowMap row{{QStringLiteral("inspection_id"), id}};
-            row.insert(QStringLiteral("location"), _text(d.get(), QStringLiteral("location")));
-            row.insert(QStringLiteral("classification"),
-                       classification.isEmpty() ? QStringLiteral("Ge") : classification);
-            row.insert(QStringLiteral("description"), _text(d.get(), QStringLiteral("description")));
-            row.insert(QStringLiteral("sort_order"), 0);
-            m_database.insertDefect(Defect::fromMap(row));
-        }
-    }
-    return id;
+    // The rows of the lists go in as they are; the inspection's change time is that of its creation.
+}
+
+Switchboard XmlImportService::_switchboard(const XmlElement &s, qint64 id)
+{
+    SwitchboardFields f;
+    f.name = _text(&s, QStringLiteral("name"));
+    f.location = _text(&s, QStringLiteral("location"));
+    f.system = _text(&s, QStringLiteral("system"));
+    f.protection = _text(&s, QStringLiteral("protection"));
+    f.protectionClass = _text(&s, QStringLiteral("protection_class"));
+    f.shortCircuitCurrent = _parseInt(_text(&s, QStringLiteral("short_circuit_current")));
+    f.cableCrossSection = _parseInt(_text(&s, QStringLiteral("cable_cross_section")));
+    f.cableLength = _parseInt(_text(&s, QStringLiteral("cable_length")));
+    f.mainSwitchCurrent = _parseInt(_text(&s, QStringLiteral("main_switch_current")));
+    f.mainSwitchPoles = _parseInt(_text(&s, QStringLiteral("main_switch_poles")));
+    f.visualInspection = _itemMap(&s, QStringLiteral("visual_inspection"));
+    f.measurements = _itemMap(&s, QStringLiteral("measurements"));
+    return Switchboard(id, f);
+}
+
+SolarInstallation XmlImportService::_solarInstallation(const XmlElement &s, qint64 id)
+{
+    RowMap row{{QStringLiteral("inspection_id"), id}};
+    row.insert(QStringLiteral("location"), _text(&s, QStringLiteral("location")));
+    row.insert(QStringLiteral("panel_sublocation"), _text(&s, QStringLiteral("panel_sublocation")));
+    row.insert(QStringLiteral("construction_type"), _text(&s, QStringLiteral("construction_type")));
+    for (const char *c : {"panel_count", "inverter_count", "watt_peak"})
+        row.insert(QLatin1String(c), SqlValue(_parseInt(_text(&s, QLatin1String(c)))));
+    row.insert(QStringLiteral("location_a"), QString());
+    row.insert(QStringLiteral("location_b"), QString());
+    row.insert(QStringLiteral("is_gemarkeerd"), 0);
+    return SolarInstallation::fromMap(row);
+}
+
+Defect XmlImportService::_defect(const XmlElement &d, qint64 id)
+{
+    const QString classification = _text(&d, QStringLiteral("classification"));
+    RowMap row{{QStringLiteral("inspection_id"), id}};
+    row.insert(QStringLiteral("location"), _text(&d, QStringLiteral("location")));
+    row.insert(QStringLiteral("classification"),
+               classification.isEmpty() ? QStringLiteral("Ge") : classification);
+    row.insert(QStringLiteral("description"), _text(&d, QStringLiteral("description")));
+    row.insert(QStringLiteral("sort_order"), 0);
+    return Defect::fromMap(row);
 }

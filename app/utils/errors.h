@@ -39,6 +39,13 @@ public:
     using AppException::AppException;
 };
 
+// Work that the user stopped with "Annuleren"; what it had changed is undone.
+class CancelledException : public AppException
+{
+public:
+    CancelledException() : AppException(QStringLiteral("Geannuleerd")) {}
+};
+
 // The text of any exception, for the snack bar after the action's failure phrase.
 inline QString errorText(const std::exception &e)
 {

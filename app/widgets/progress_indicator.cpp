@@ -6,6 +6,9 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
 
 ProgressIndicator::ProgressIndicator(QWidget *context, const QString &message)
     : QDialog(context ? context->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint)
@@ -20,6 +23,7 @@ ProgressIndicator::ProgressIndicator(QWidget *context, const QString &message)
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
     layout->addWidget(new BusySpinner(this));
+    m_text = message;
     m_message = new QLabel(message, this);
     m_message->setVisible(!message.isEmpty());
     layout->addWidget(m_message);
@@ -67,9 +71,56 @@ ProgressIndicator *ProgressIndicator::current(const QWidget *context)
     return nullptr;
 }
 
+void ProgressIndicator::watch(WorkProgress *progress)
+{
+    if (!progress || m_progress)
+        return;
+    m_progress = progress;
+    m_cancel = new QPushButton(QStringLiteral("Annuleren"), this);
+    m_cancel->setObjectName(QStringLiteral("progressCancelButton"));
+    m_cancel->setAutoDefault(false);
+    layout()->addWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &ProgressIndicator::_cancel);
+    auto *timer = new QTimer(this);
+    timer->setInterval(100);
+    connect(timer, &QTimer::timeout, this, &ProgressIndicator::_showProgress);
+    timer->start();
+    _showProgress();
+}
+
+void ProgressIndicator::_cancel()
+{
+    if (!m_progress || m_progress->isCancelled())
+        return;
+    m_progress->cancel();
+    m_cancel->setEnabled(false);
+    m_text = QStringLiteral("Annuleren…");
+    _showProgress();
+}
+
+void ProgressIndicator::_showProgress()
+{
+    QString text = m_text;
+    if (m_progress && !m_progress->isCancelled() && m_progress->total() > 0) {
+        const QLocale dutch(QLocale::Dutch);
+        const QString count = QStringLiteral("%1 van %2")
+                                  .arg(dutch.toString(std::min(m_progress->done(), m_progress->total())),
+                                       dutch.toString(m_progress->total()));
+        text = text.isEmpty() ? count : text + QLatin1Char(' ') + count;
+    }
+    if (m_message->text() != text) {
+        m_message->setText(text);
+        m_message->setVisible(!text.isEmpty());
+        adjustSize();
+    }
+}
+
 void ProgressIndicator::reject()
 {
-    // Escape and the window system's close do not dismiss the indicator.
+    // Escape and the window system's close do not dismiss the indicator; Escape asks a watched
+    // work to stop, like "Annuleren".
+    if (m_progress)
+        _cancel();
 }
 
 void ProgressIndicator::closeEvent(QCloseEvent *event)
@@ -80,12 +131,13 @@ void ProgressIndicator::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-ProgressIndicator::Scope::Scope(QWidget *context, const QString &message)
+ProgressIndicator::Scope::Scope(QWidget *context, const QString &message, WorkProgress *progress)
 {
     // Without a screen to show it on, the work runs without an indicator.
     if (!context)
         return;
     m_indicator = new ProgressIndicator(context, message);
+    m_indicator->watch(progress);
     m_indicator->start();
 }
 

@@ -316,7 +316,6 @@ TEST(NoodverlichtingImportLogPageTest, EveryPathOfARunAsItsLog)
         {"accepted", components("[" + component("") + "]", "[]"), false, FileMakerPeer::password, false, true,
          "%1\n" + kLoggedIn + "\n" + kComponents +
              "\n1 component(en) gevonden\n"
-             "Bestaande noodverlichting in deze inspectie verwijderen…\n"
              "Component 1/1: \"(zonder naam)\"\n"
              "  Foto's ophalen…\n"
              "    Component_Afbeelding: geen foto\n"
@@ -325,6 +324,7 @@ TEST(NoodverlichtingImportLogPageTest, EveryPathOfARunAsItsLog)
              "    Afbeelding 2 (stekkeraansluiting): geen foto\n"
              "    Afbeelding 3 (typeplaatje): geen foto\n"
              "    Afbeelding 4 (pictogram): geen foto\n"
+             "Bestaande noodverlichting in deze inspectie verwijderen…\n"
              "  ✓ Opgeslagen als installatie #%ID\n"
              "Klaar: 1 noodverlichting(en) geïmporteerd."},
     };
@@ -437,10 +437,8 @@ TEST(NoodverlichtingImportLogPageTest, AcceptedImportStoresUnitsAndPhotos)
     ASSERT_EQ(units.size(), 2u);
     const QString jpegSize = QString::number(FileMakerPeer::jpeg().size());
     const QStringList lines = f.page->logLines();
-    const QStringList tail =
-        lines.mid(lines.indexOf("Bestaande noodverlichting in deze inspectie verwijderen…"));
+    const QStringList tail = lines.mid(lines.indexOf("Component 1/2: \"Uitgang hal\""));
     EXPECT_EQ(tail, (QStringList{
-                        "Bestaande noodverlichting in deze inspectie verwijderen…",
                         "Component 1/2: \"Uitgang hal\"",
                         "  Foto's ophalen…",
                         "    Component_Afbeelding: opgeslagen (" + jpegSize + " bytes)",
@@ -449,7 +447,6 @@ TEST(NoodverlichtingImportLogPageTest, AcceptedImportStoresUnitsAndPhotos)
                         "    Afbeelding 2 (stekkeraansluiting): geen foto",
                         "    Afbeelding 3 (typeplaatje): opgeslagen (" + jpegSize + " bytes)",
                         "    Afbeelding 4 (pictogram): opgeslagen (" + jpegSize + " bytes)",
-                        QStringLiteral("  ✓ Opgeslagen als installatie #%1").arg(*units[0].id()),
                         "Component 2/2: \"(zonder naam)\"",
                         "  Foto's ophalen…",
                         "    Component_Afbeelding: geen foto",
@@ -458,6 +455,8 @@ TEST(NoodverlichtingImportLogPageTest, AcceptedImportStoresUnitsAndPhotos)
                         "    Afbeelding 2 (stekkeraansluiting): geen foto",
                         "    Afbeelding 3 (typeplaatje): geen foto",
                         "    Afbeelding 4 (pictogram): geen foto",
+                        "Bestaande noodverlichting in deze inspectie verwijderen…",
+                        QStringLiteral("  ✓ Opgeslagen als installatie #%1").arg(*units[0].id()),
                         QStringLiteral("  ✓ Opgeslagen als installatie #%1").arg(*units[1].id()),
                         "Klaar: 2 noodverlichting(en) geïmporteerd.",
                     }));
@@ -512,6 +511,7 @@ TEST(NoodverlichtingImportLogPageTest, AcceptedImportStoresUnitsAndPhotos)
     }
     EXPECT_FALSE(QFile::exists(path(0, "_accu.jpg")));
     EXPECT_FALSE(QFile::exists(path(1, "_afbeelding.jpg")));
+    EXPECT_TRUE(QDir(f.docs.path()).entryList({"*.nieuw"}, QDir::Files).isEmpty());
 
     const NoodverlichtingInstallation &b = units[1];
     EXPECT_EQ(b.sortOrder(), 1);
@@ -570,10 +570,18 @@ TEST(NoodverlichtingImportLogPageTest, StatusFollowsRepairStatusThenOk)
     }
 }
 
-TEST(NoodverlichtingImportLogPageTest, StoringFailureEndsTheRunAndClosesWithTrue)
+TEST(NoodverlichtingImportLogPageTest, AStoringFailureHalfWayKeepsTheOldUnitsAndTheirPhotos)
 {
     Fixture f;
     f.addUnit("Oud");
+    // The old unit's photo has the name that the first new unit's photo would take.
+    const QString oldPhoto =
+        QDir(f.docs.path()).filePath(QStringLiteral("noodverlichting_%1_0_afbeelding.jpg").arg(f.inspection));
+    {
+        QFile old(oldPhoto);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("oude foto");
+    }
     db().database().execute(
         QStringLiteral("CREATE TRIGGER kapot_nood BEFORE INSERT ON noodverlichting_installations "
                        "WHEN NEW.inspection_id = %1 AND NEW.sort_order = 1 "
@@ -582,8 +590,9 @@ TEST(NoodverlichtingImportLogPageTest, StoringFailureEndsTheRunAndClosesWithTrue
     f.peer.onFind = [&](const QString &layout, const QByteArray &) -> std::optional<PeerResponse> {
         if (layout != QLatin1String("moduleComponent"))
             return std::nullopt;
-        return PeerResponse::json(FileMakerPeer::dataAnswer("[" + component("A") + "," + component("B") +
-                                                            "," + component("C") + "]"));
+        return PeerResponse::json(FileMakerPeer::dataAnswer(
+            "[" + component("A", R"(,"Component_Afbeelding":"/Streaming/foto.jpg")") + "," + component("B") +
+            "," + component("C") + "]"));
     };
     DialogScript script;
     script.on("credentialsDialog", logIn(f.peer.server(), FileMakerPeer::password));
@@ -595,17 +604,22 @@ TEST(NoodverlichtingImportLogPageTest, StoringFailureEndsTheRunAndClosesWithTrue
     db().database().execute(QStringLiteral("DROP TRIGGER kapot_nood"));
     const QStringList lines = f.page->logLines();
     ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines.at(lines.size() - 2), "    Afbeelding 4 (pictogram): geen foto");
+    // Every component was fetched before anything was replaced.
+    EXPECT_TRUE(lines.join('\n').contains("Component 3/3"));
+    EXPECT_EQ(lines.at(lines.size() - 2), "Bestaande noodverlichting in deze inspectie verwijderen…");
     EXPECT_TRUE(lines.last().startsWith("✗ ") && lines.last().contains("schijf vol"))
         << lines.last().toStdString();
-    EXPECT_FALSE(lines.join('\n').contains("Component 3/3"));
     EXPECT_FALSE(lines.join('\n').contains("Klaar:"));
-    EXPECT_EQ(f.unitNames(), QStringList{"A"});
-    EXPECT_EQ(f.page->importedCount(), 1);
+    EXPECT_EQ(f.unitNames(), QStringList{"Oud"});
+    EXPECT_EQ(f.page->importedCount(), 0);
+    QFile photo(oldPhoto);
+    ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(photo.readAll(), "oude foto");
+    EXPECT_TRUE(QDir(f.docs.path()).entryList({"*.nieuw"}, QDir::Files).isEmpty());
     ASSERT_TRUE(f.page->closeButton()->isEnabled());
     f.closeWithButton();
     ASSERT_TRUE(f.answer.has_value());
-    EXPECT_TRUE(f.answer->toBool());
+    EXPECT_FALSE(f.answer->toBool());
 }
 
 TEST(NoodverlichtingImportLogPageTest, ConnectWaitsForTheRequiredFieldsAndRemembersThem)

@@ -167,3 +167,22 @@ TEST(DatabaseServiceTest, FailuresCarrySqlitesMessageWithoutTheStatement)
         EXPECT_EQ(e.message(), "geweigerd");
     }
 }
+
+TEST(DatabaseServiceTest, TransactionCommitsAllOrRollsBackAllAndKeepsLazyTablesUsable)
+{
+    TestEnv env;
+    DatabaseService db(env.filePath("inspections.db"));
+    const qint64 kept = db.createInspection();
+    // A failure rolls back every write of the body, also a lazy table first made inside it.
+    EXPECT_THROW(db.transaction([&] {
+        db.createInspection();
+        db.getNoodverlichtingInstallations(kept);
+        throw AppException(QStringLiteral("kapot"));
+    }),
+                 AppException);
+    EXPECT_EQ(db.getInspections().size(), 1u);
+    // The lazy table is made again at its next use.
+    EXPECT_TRUE(db.getNoodverlichtingInstallations(kept).empty());
+    db.transaction([&] { db.createInspection(); });
+    EXPECT_EQ(db.getInspections().size(), 2u);
+}

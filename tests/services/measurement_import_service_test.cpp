@@ -1,6 +1,8 @@
 // Importing measurement workbooks: the rows each fixture stores, in both formats.
 #include "services/database_service.h"
 #include "services/measurement_import_service.h"
+#include "services/xlsx_workbook.h"
+#include "support/kill_trial.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 
@@ -183,7 +185,7 @@ TEST(MeasurementImportServiceTest, RefusedFilesStoreNothing)
     EXPECT_TRUE(db.getMeasurementGroups(inspection).empty());
 }
 
-TEST(MeasurementImportServiceTest, RowsStoredBeforeAFailureStay)
+TEST(MeasurementImportServiceTest, AFailureStoresNothingOfTheFile)
 {
     TestEnv env;
     DatabaseService db(env.filePath("inspections.db"));
@@ -194,7 +196,84 @@ TEST(MeasurementImportServiceTest, RowsStoredBeforeAFailureStay)
                        "WHEN NEW.omschrijving = 'C' BEGIN SELECT RAISE(ABORT, 'vol'); END"));
     MeasurementImportService service(db);
     EXPECT_THROW(service.importFile(kFixtures + "two_sheets.xlsx", inspection), DatabaseException);
-    EXPECT_EQ(db.getMeasurementGroups(inspection).size(), 2u);
+    EXPECT_TRUE(db.getMeasurementGroups(inspection).empty());
+    EXPECT_EQ(db.database().scalarInt("SELECT COUNT(*) FROM measurement_readings"), 0);
+}
+
+namespace {
+
+constexpr int kKillGroups = 4000;
+
+// A measurement workbook of many groups with two readings each.
+void writeLargeWorkbook(const QString &path)
+{
+    XlsxWorkbook book;
+    XlsxSheet &sheet = book.sheet(QStringLiteral("Metingen"));
+    sheet.appendRow({SheetCell::text(QStringLiteral("Verdeler"))});
+    sheet.appendRow({SheetCell::text(QStringLiteral("L")), SheetCell::text(QStringLiteral("P")),
+                     SheetCell::text(QStringLiteral("Omschrijving"))});
+    for (int g = 0; g < kKillGroups; ++g) {
+        sheet.appendRow({SheetCell::integer(qint64(g + 1)), SheetCell::integer(qint64(1)),
+                         SheetCell::text(QStringLiteral("Groep %1").arg(g))});
+        for (int r = 0; r < 2; ++r)
+            sheet.appendRow({SheetCell(), SheetCell::integer(qint64(r + 1)),
+                             SheetCell::text(QStringLiteral("Riso 500 V")),
+                             SheetCell::text(QStringLiteral("L1-N")), SheetCell::real(0.25),
+                             SheetCell::text(QStringLiteral("Mê"))});
+    }
+    book.deleteSheet(XlsxWorkbook::defaultSheetName);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(book.encode());
+}
+
+} // namespace
+
+// The child of the kill trial below: imports the workbook it is given.
+TEST(MeasurementImportServiceTest, DISABLED_KillTrialChild)
+{
+    DatabaseService db(qEnvironmentVariable("ROVELIN_KILL_TRIAL_DB"));
+    MeasurementImportService(db).importFile(
+        qEnvironmentVariable("ROVELIN_KILL_TRIAL_FILE"),
+        qEnvironmentVariable("ROVELIN_KILL_TRIAL_INSPECTION").toLongLong());
+}
+
+TEST(MeasurementImportServiceTest, AnImportKilledAtAnyMomentLeavesNothing)
+{
+    TestEnv env;
+    const QString workbook = env.filePath("groot.xlsx");
+    writeLargeWorkbook(workbook);
+    const QString dbPath = env.filePath("inspections.db");
+    qint64 inspection = 0;
+    {
+        DatabaseService db(dbPath);
+        inspection = db.createInspection();
+        db.ensureInspectionSchemas(); // the lazy tables made before the trials
+    }
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("ROVELIN_KILL_TRIAL_DB"), dbPath);
+    extra.insert(QStringLiteral("ROVELIN_KILL_TRIAL_FILE"), workbook);
+    extra.insert(QStringLiteral("ROVELIN_KILL_TRIAL_INSPECTION"), QString::number(inspection));
+    int cutOff = 0;
+    qint64 whole = 0;
+    for (int delay : {0, 1, 2, 5, 10, 20, 40, 80, 160}) {
+        const killtrial::Outcome outcome = killtrial::runChildTestAndKill(
+            QStringLiteral("MeasurementImportServiceTest.DISABLED_KillTrialChild"), extra, dbPath,
+            std::chrono::milliseconds(delay));
+        ASSERT_TRUE(outcome.started) << outcome.output.toStdString();
+        DatabaseService db(dbPath);
+        SqlDatabase &sql = db.database();
+        EXPECT_EQ(sql.rawQuery("PRAGMA integrity_check").at(0).text("integrity_check"), "ok");
+        const qint64 groups = sql.scalarInt("SELECT COUNT(*) FROM measurement_groups");
+        // Whole imports only: a cut-off one left nothing.
+        EXPECT_EQ(groups % kKillGroups, 0) << "delay " << delay;
+        EXPECT_EQ(sql.scalarInt("SELECT COUNT(*) FROM measurement_readings"), 2 * groups)
+            << "delay " << delay;
+        if (groups / kKillGroups == whole)
+            cutOff += outcome.killed ? 1 : 0;
+        whole = groups / kKillGroups;
+    }
+    EXPECT_GE(cutOff, 1);
 }
 
 TEST(MeasurementImportServiceTest, FormatsNumbersAndRepairsUnits)

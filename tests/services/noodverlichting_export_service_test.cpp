@@ -249,6 +249,37 @@ TEST_F(NoodverlichtingExportServiceTest, AFileThatIsNoWorkbookFailsAndAddsNothin
     EXPECT_THROW(service.importExcel(path, id), AppException);
     EXPECT_THROW(service.importExcel(env.filePath("ontbreekt.xlsx"), id), AppException);
     EXPECT_TRUE(db.getNoodverlichtingInstallations(id).empty());
-    // A workbook without the expected headers adds nothing.
-    EXPECT_EQ(service.importExcel(write({"Iets", "Anders"}, {{t("a"), t("b")}}), id), 0);
+}
+
+TEST_F(NoodverlichtingExportServiceTest, WrongHeadersNameTheColumnsNotFound)
+{
+    const qint64 id = db.createInspection();
+    QStringList quoted;
+    for (const QString &header : NoodverlichtingExportService::headers())
+        if (header != "Locatie")
+            quoted << '"' + header + '"';
+    try {
+        service.importExcel(write({"Iets", "Locatie", "Anders"}, {{t("a"), t("b"), t("c")}}), id);
+        ADD_FAILURE() << "accepted";
+    } catch (const FormatException &e) {
+        EXPECT_EQ(e.message(), "Verwachte kolommen niet gevonden: " + quoted.join(", "));
+        EXPECT_TRUE(e.message().startsWith("Verwachte kolommen niet gevonden: \"Component nr\", \"Naam\", "))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(db.getNoodverlichtingInstallations(id).empty());
+    // One of the two name columns is enough.
+    EXPECT_EQ(service.importExcel(write({"Naam code"}, {{t("NV-1")}}), id), 1);
+}
+
+TEST_F(NoodverlichtingExportServiceTest, AFailureHalfWayAddsNothing)
+{
+    const qint64 id = db.createInspection();
+    db.ensureInspectionSchemas();
+    db.database().execute("CREATE TRIGGER kapot BEFORE INSERT ON noodverlichting_installations "
+                          "WHEN NEW.name = 'Derde' BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
+    EXPECT_THROW(
+        service.importExcel(write({"Naam"}, {{t("Eerste")}, {t("Tweede")}, {t("Derde")}, {t("Vierde")}}), id),
+        DatabaseException);
+    db.database().execute("DROP TRIGGER kapot");
+    EXPECT_TRUE(db.getNoodverlichtingInstallations(id).empty());
 }

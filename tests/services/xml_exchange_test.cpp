@@ -13,6 +13,7 @@
 #include "services/xml_import_service.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include "utils/work_progress.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <list>
+#include <thread>
 #include <zip.h>
 
 namespace {
@@ -272,6 +274,90 @@ TEST_F(XmlTest, FailuresCreateNothing)
         }
         EXPECT_EQ(count(), 0);
     }
+}
+
+namespace {
+
+// An XML export with the given number of small defects.
+QString defectsXml(int defects, const QString &extra = QString())
+{
+    QString xml = QStringLiteral("<inspection><title_page><title>Groot</title></title_page>") + extra +
+                  QStringLiteral("<defects>");
+    for (int i = 0; i < defects; ++i)
+        xml += QStringLiteral("<defect><location>L%1</location><description>Gebrek %1</description></defect>")
+                   .arg(i);
+    return xml + QStringLiteral("</defects></inspection>");
+}
+
+} // namespace
+
+TEST_F(XmlTest, AListLongerThanTheLimitIsRefusedNamingTheTable)
+{
+    const auto count = [&] { return db.database().scalarInt("SELECT COUNT(*) FROM inspections"); };
+    try {
+        XmlImportService(db)._importXml(defectsXml(XmlImportService::maxRowsPerTable + 1));
+        ADD_FAILURE() << "accepted";
+    } catch (const FormatException &e) {
+        EXPECT_EQ(e.message(),
+                  "Tabel defects in het XML-bestand heeft meer dan 50.000 rijen (de grens voor een "
+                  "import)");
+    }
+    EXPECT_EQ(count(), 0);
+    // At the limit it is imported whole.
+    const qint64 id = XmlImportService(db)._importXml(defectsXml(XmlImportService::maxRowsPerTable));
+    EXPECT_EQ(db.database().scalarInt("SELECT COUNT(*) FROM defects WHERE inspection_id = ?", {id}),
+              XmlImportService::maxRowsPerTable);
+}
+
+TEST_F(XmlTest, AFailureHalfWayLeavesNothing)
+{
+    db.createInspection();
+    SqlDatabase &sql = db.database();
+    sql.execute("CREATE TRIGGER kapot BEFORE INSERT ON defects WHEN NEW.description = 'Gebrek 700' "
+                "BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
+    const QString switchboard = "<switchboards><switchboard><name>V1</name></switchboard></switchboards>"
+                                "<general_data><client><company>Klant</company></client></general_data>";
+    EXPECT_THROW(XmlImportService(db)._importXml(defectsXml(1000, switchboard)), DatabaseException);
+    sql.execute("DROP TRIGGER kapot");
+    for (const char *table : {"inspections", "title_pages", "general_data", "switchboards", "defects"})
+        EXPECT_EQ(sql.scalarInt(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)),
+                  table == QString("inspections") ? 1 : 0)
+            << table;
+    EXPECT_EQ(sql.rawQuery("PRAGMA integrity_check").at(0).text("integrity_check"), "ok");
+}
+
+TEST_F(XmlTest, CancellingLeavesNothing)
+{
+    SqlDatabase &sql = db.database();
+    // Cancelled before it starts.
+    {
+        WorkProgress progress;
+        progress.cancel();
+        EXPECT_THROW(XmlImportService(db, &progress)._importXml(defectsXml(10)), CancelledException);
+    }
+    // Cancelled while it writes: each defect is made slow, so the cancel falls between the first
+    // report of progress and the end.
+    sql.execute("CREATE TRIGGER traag AFTER INSERT ON defects BEGIN SELECT COUNT(*) FROM sqlite_master a, "
+                "sqlite_master b, sqlite_master c; END");
+    WorkProgress progress;
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            XmlImportService(db, &progress)._importXml(defectsXml(3000));
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    while (progress.done() == 0)
+        std::this_thread::yield();
+    EXPECT_EQ(progress.total(), 3000);
+    progress.cancel();
+    worker.join();
+    sql.execute("DROP TRIGGER traag");
+    ASSERT_TRUE(error);
+    EXPECT_THROW(std::rethrow_exception(error), CancelledException);
+    EXPECT_EQ(sql.scalarInt("SELECT COUNT(*) FROM inspections"), 0);
+    EXPECT_EQ(sql.scalarInt("SELECT COUNT(*) FROM defects"), 0);
 }
 
 TEST_F(XmlTest, APackageWithAnXmlGoesToThePackageReader)

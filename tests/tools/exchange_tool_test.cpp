@@ -4,6 +4,7 @@
 #include "services/inspection_package_service.h"
 #include "services/photo_service.h"
 #include "support/qt_print.h"
+#include "support/kill_trial.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <thread>
+#include <zip.h>
 
 namespace {
 
@@ -71,7 +73,65 @@ QString makePackage(const TestEnv &env, int defects = kDefects, int photoBytes =
     return zip;
 }
 
+// A ZIP holding an XML export with the given number of small defects.
+QString makeXmlZip(const QString &folder, int defects)
+{
+    QByteArray xml = "<inspection><title_page><title>Groot</title></title_page><defects>";
+    for (int i = 0; i < defects; ++i)
+        xml += "<defect><location>L" + QByteArray::number(i) + "</location><description>Gebrek " +
+               QByteArray::number(i) + "</description></defect>";
+    xml += "</defects></inspection>";
+    const QString path = QDir(folder).filePath(QStringLiteral("xml_%1.zip").arg(defects));
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_TRUE(z);
+    zip_file_add(z, "export.xml", zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0), 0);
+    EXPECT_EQ(zip_close(z), 0);
+    return path;
+}
+
 } // namespace
+
+TEST(ExchangeToolTest, KilledXmlImportsLeaveTheDatabaseAsItWas)
+{
+    TestEnv env;
+    constexpr int kXmlDefects = 20000;
+    const QString zip = makeXmlZip(env.path(), kXmlDefects);
+    QTemporaryDir home;
+    // One whole import first (it also creates the database): the state every kill must keep.
+    const ToolRun whole = runTool(home.path(), {"import-zip", zip});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    const QString dbPath = QDir(home.path()).filePath("databases/inspections.db");
+    const auto counts = [&] {
+        DatabaseService service(dbPath);
+        SqlDatabase &db = service.database();
+        EXPECT_EQ(db.rawQuery("PRAGMA integrity_check").at(0).text("integrity_check"), "ok");
+        return std::pair(db.scalarInt("SELECT COUNT(*) FROM inspections"),
+                         db.scalarInt("SELECT COUNT(*) FROM defects"));
+    };
+    ASSERT_EQ(counts(), (std::pair<qint64, qint64>(1, kXmlDefects)));
+
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("ROVELIN_HOME"), home.path());
+    int cutOff = 0;
+    qint64 inspections = 1;
+    for (int delay : {0, 1, 2, 5, 10, 20, 40, 80, 160, 320}) {
+        const killtrial::Outcome outcome =
+            killtrial::runAndKill(QStringLiteral(ROVELIN_TOOLS_DIR "/exchange_tool"), {"import-zip", zip},
+                                  extra, dbPath, std::chrono::milliseconds(delay));
+        ASSERT_TRUE(outcome.started) << outcome.output.toStdString();
+        const auto [afterInspections, afterDefects] = counts();
+        // Either the import was whole before the kill, or nothing of it is there.
+        if (afterInspections == inspections) {
+            cutOff += outcome.killed ? 1 : 0;
+        } else {
+            EXPECT_EQ(afterInspections, inspections + 1) << "delay " << delay;
+            inspections = afterInspections;
+        }
+        EXPECT_EQ(afterDefects, inspections * kXmlDefects) << "delay " << delay;
+    }
+    EXPECT_GE(cutOff, 1);
+}
 
 TEST(ExchangeToolTest, WritesAndImportsAPackageAndReportsErrorsInDutch)
 {

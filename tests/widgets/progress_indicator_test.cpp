@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -88,4 +89,77 @@ TEST(ProgressIndicatorTest, WithoutScreenTheWorkRunsWithoutIndicator)
     indicatorShown = ProgressIndicator::current() != nullptr;
     EXPECT_TRUE(ran);
     EXPECT_FALSE(indicatorShown);
+}
+
+TEST(ProgressIndicatorTest, CancellableWorkShowsHowFarItIsAndStopsOnAnnuleren)
+{
+    Window window;
+    std::atomic<bool> running{false};
+    QString counted;
+    QString afterCancel;
+    bool buttonShown = false;
+    bool buttonDisabledAfter = false;
+    // Looks at the indicator now and then while the work runs; once it shows how far the work
+    // is, presses "Annuleren".
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ProgressIndicator *indicator = ProgressIndicator::current(&window.widget);
+        if (!indicator || !running || !indicator->message().contains(QStringLiteral("van")))
+            return;
+        poll.stop();
+        counted = indicator->message();
+        if (const QString folder = qEnvironmentVariable("ROVELIN_SCREENSHOTS"); !folder.isEmpty())
+            indicator->grab().save(folder + QStringLiteral("/progress_indicator_cancellable.png"));
+        QPushButton *cancel = indicator->cancelButton();
+        if (!cancel)
+            return;
+        buttonShown = cancel->isVisible() && cancel->text() == QStringLiteral("Annuleren");
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        afterCancel = indicator->message();
+        buttonDisabledAfter = !cancel->isEnabled();
+    });
+    poll.start();
+    EXPECT_THROW(ProgressIndicator::runCancellable(
+                     &window.widget,
+                     [&](WorkProgress &progress) {
+                         progress.setTotal(12000);
+                         progress.setDone(2500);
+                         running = true;
+                         // Stops at the request, or after a while when no request comes.
+                         for (int i = 0; i < 10000; ++i) {
+                             progress.throwIfCancelled();
+                             QThread::msleep(1);
+                         }
+                         return 0;
+                     },
+                     QStringLiteral("Importeren…")),
+                 CancelledException);
+    EXPECT_TRUE(buttonShown);
+    EXPECT_EQ(counted, QStringLiteral("Importeren… 2.500 van 12.000"));
+    EXPECT_EQ(afterCancel, QStringLiteral("Annuleren…"));
+    EXPECT_TRUE(buttonDisabledAfter);
+    EXPECT_EQ(ProgressIndicator::current(&window.widget), nullptr);
+}
+
+TEST(ProgressIndicatorTest, EscapeCancelsAWatchedWork)
+{
+    Window window;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (ProgressIndicator *indicator = ProgressIndicator::current(&window.widget)) {
+            poll.stop();
+            QTest::keyClick(indicator, Qt::Key_Escape);
+        }
+    });
+    poll.start();
+    EXPECT_THROW(ProgressIndicator::runCancellable(&window.widget,
+                                                   [](WorkProgress &progress) {
+                                                       for (int i = 0; i < 10000; ++i) {
+                                                           progress.throwIfCancelled();
+                                                           QThread::msleep(1);
+                                                       }
+                                                   }),
+                 CancelledException);
 }
