@@ -58,7 +58,8 @@ void MeasurementGroupList::reloadGroup(qint64 groupId)
         return;
     }
     std::vector<MeasurementReading> readings;
-    if (!guarded("Meetgegevens niet gelezen:", [&] { readings = m_db.getMeasurementReadings(groupId); }))
+    if (!guardedLoad(this, lcMeasurements, "Meetgegevens niet gelezen:",
+                     [&] { readings = m_db.getMeasurementReadings(groupId); }))
         return;
     if (readings.empty())
         m_readings.remove(groupId);

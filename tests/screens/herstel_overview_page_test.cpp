@@ -189,10 +189,12 @@ TEST(HerstelOverviewPageTest, LongTextsWrapInThePanelAndItScrollsToTheEnd)
     QCoreApplication::processEvents();
     QWidget *content = panel->widget();
     EXPECT_LE(content->width(), panel->viewport()->width()) << "nothing cut off at the right";
-    for (QLabel *label : content->findChildren<QLabel *>())
-        if (label->isVisible() && label->wordWrap())
+    for (QLabel *label : content->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->wordWrap()) {
             EXPECT_LE(label->mapTo(content, QPoint(label->width(), 0)).x(), panel->viewport()->width())
                 << label->text().left(40).toStdString();
+        }
+    }
     // The whole panel can be scrolled through: its end, the editor, comes into view.
     ASSERT_GT(panel->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(panel->verticalScrollBar()->maximum(), content->height() - panel->viewport()->height());

@@ -1,5 +1,6 @@
 // Opening the database: lazily, once, and a failure that stays.
 #include "services/database_service.h"
+#include "models/noodverlichting_installation.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 
