@@ -83,8 +83,12 @@ std::unique_ptr<ZipArchiveReader> ZipArchiveReader::openFile(const QString &path
     if (!reader->m_archive) {
         zip_error_t detail;
         zip_error_init_with_code(&detail, error);
-        const QString reason = zipErrorText(zip_error_code_zip(&detail), zip_error_code_system(&detail), path);
+        const int code = zip_error_code_zip(&detail);
+        const QString reason = zipErrorText(code, zip_error_code_system(&detail), path);
         zip_error_fini(&detail);
+        // "Not a ZIP archive" would only say the same twice.
+        if (code == ZIP_ER_NOZIP)
+            throw FormatException(QStringLiteral("Geen geldig ZIP-archief"));
         throw FormatException(QStringLiteral("Geen geldig ZIP-archief (%1)").arg(reason));
     }
     return reader;

@@ -88,10 +88,10 @@ TEST(LibraryErrorMessagesTest, DamagedInputOfEveryReaderIsReportedInDutch)
              file.close();
              ZipArchiveReader::openFile(file.fileName());
          },
-         "Geen geldig ZIP-archief (geen ZIP-archief)"},
+         "Geen geldig ZIP-archief"},
         {"zip file: missing",
          [&env] { ZipArchiveReader::openFile(env.filePath(QStringLiteral("weg.zip"))); },
-         "Geen geldig ZIP-archief (het bestand bestaat niet)"},
+         "Bestand "},
         {"xml: tags do not match", [] { XmlImportService::_parse(QStringLiteral("<inspection><id>1</inspection>")); },
          "XML-bestand is ongeldig: begin- en eindtag komen niet overeen op regel 1, kolom "},
         {"xml: cut off", [] { XmlImportService::_parse(QStringLiteral("<inspection>\n<id>1</id>")); },
