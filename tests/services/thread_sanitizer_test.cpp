@@ -1,5 +1,5 @@
 // The ThreadSanitizer run sees races in background work: a worker lambda started with
-// QtConcurrent::run racing with the main thread is reported under the run's own suppressions,
+// QtConcurrent::run racing with the main thread is reported under the worker rules (tsan-workers.supp),
 // while a result handed over through the worker's future is not. Runs only in a build with
 // ThreadSanitizer (scripts/test-sanitizers.sh tsan); elsewhere it is skipped.
 #include <QProcess>
