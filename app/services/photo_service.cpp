@@ -212,7 +212,7 @@ std::optional<QString> PhotoService::pickFromFiles()
     const std::optional<PickedFile> file = picker().pickFile();
     if (!file)
         return std::nullopt;
-    m_lastTakenInName = file->hasPath() ? QFileInfo(file->path).fileName() : file->name;
+    _setLastTakenInName(file->hasPath() ? QFileInfo(file->path).fileName() : file->name);
     if (file->hasPath())
         return _copyIntoPhotosDir(file->path, std::nullopt);
     const QString ext = fileExtension(file->name);
@@ -237,13 +237,13 @@ std::optional<QString> PhotoService::takePhoto()
 
 QString PhotoService::_saveImage(const QString &pickedPath)
 {
-    m_lastTakenInName = QFileInfo(pickedPath).fileName();
+    _setLastTakenInName(QFileInfo(pickedPath).fileName());
     return _copyIntoPhotosDir(pickedPath, std::nullopt);
 }
 
 QString PhotoService::importDroppedFile(const QString &path, std::optional<qint64> inspectionId)
 {
-    m_lastTakenInName = QFileInfo(path).fileName();
+    _setLastTakenInName(QFileInfo(path).fileName());
     return _copyIntoPhotosDir(path, inspectionId);
 }
 
@@ -280,4 +280,17 @@ std::optional<QString> PhotoService::copyPhotoToInspection(const std::optional<Q
     const QString ext = extensionOrJpg(*sourcePath);
     const qint64 counter = takeCounter();
     return copyFileToFreeName(*sourcePath, folder, QStringLiteral("%1_%2").arg(micros).arg(counter), ext);
+}
+
+QString PhotoService::lastTakenInName() const
+{
+    QMutexLocker lock(&m_lastTakenInMutex);
+    return m_lastTakenInName;
+}
+
+// Photos are taken in from several threads at once (drops, imports): the name is set under a lock.
+void PhotoService::_setLastTakenInName(const QString &name)
+{
+    QMutexLocker lock(&m_lastTakenInMutex);
+    m_lastTakenInName = name;
 }

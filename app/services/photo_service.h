@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 class DatabaseService;
+#include <QMutex>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -61,7 +62,7 @@ public:
 
     // The name of the file that the last pick or drop took in, as the user knows it (the copy
     // has a name of its own); empty before the first.
-    QString lastTakenInName() const { return m_lastTakenInName; }
+    QString lastTakenInName() const;
 
 private:
     PhotoService();
@@ -70,6 +71,8 @@ private:
 
     std::unique_ptr<ImagePicker> m_imagePicker;
     std::atomic<qint64> m_nameCounter{0};
+    void _setLastTakenInName(const QString &name);
+    mutable QMutex m_lastTakenInMutex;
     QString m_lastTakenInName;
 };
 
