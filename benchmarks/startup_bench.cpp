@@ -17,6 +17,8 @@
 #include "utils/timestamp.h"
 #include "widgets/platform/qt_platform.h"
 
+#include "first_paint_probe.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -31,34 +33,6 @@
 namespace {
 constexpr int kInspections = 1000;
 QString g_self;
-
-// Quits after the first paint of any widget of the main window has been flushed.
-class FirstPaintProbe : public QObject
-{
-public:
-    explicit FirstPaintProbe(QWidget *window) : m_window(window) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!m_seen && event->type() == QEvent::Paint) {
-            auto *widget = qobject_cast<QWidget *>(watched);
-            if (widget && widget->window() == m_window) {
-                m_seen = true;
-                QTimer::singleShot(0, [] {
-                    std::printf("painted\n");
-                    std::fflush(stdout);
-                    QCoreApplication::quit();
-                });
-            }
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-    bool m_seen = false;
-};
 
 int runProbe(int argc, char **argv)
 {
