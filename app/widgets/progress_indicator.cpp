@@ -46,6 +46,11 @@ void ProgressIndicator::start()
 
 void ProgressIndicator::finish()
 {
+    // The watched progress belongs to the work, which ends here: the indicator, deleted later,
+    // must not read it again.
+    if (m_timer)
+        m_timer->stop();
+    m_progress = nullptr;
     m_finishing = true;
     done(QDialog::Accepted);
     hide();
@@ -81,10 +86,10 @@ void ProgressIndicator::watch(WorkProgress *progress)
     m_cancel->setAutoDefault(false);
     layout()->addWidget(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &ProgressIndicator::_cancel);
-    auto *timer = new QTimer(this);
-    timer->setInterval(100);
-    connect(timer, &QTimer::timeout, this, &ProgressIndicator::_showProgress);
-    timer->start();
+    m_timer = new QTimer(this);
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &ProgressIndicator::_showProgress);
+    m_timer->start();
     _showProgress();
 }
 

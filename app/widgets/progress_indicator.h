@@ -12,6 +12,7 @@
 #include <type_traits>
 
 class QLabel;
+class QTimer;
 class QPushButton;
 
 // The modal progress indicator of long actions: a centred spinner, with an optional message
@@ -89,6 +90,7 @@ private:
     QString m_text;
     QPushButton *m_cancel = nullptr;
     WorkProgress *m_progress = nullptr;
+    QTimer *m_timer = nullptr;
     bool m_finishing = false;
 };
 

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 
@@ -162,4 +164,25 @@ TEST(ProgressIndicatorTest, EscapeCancelsAWatchedWork)
                                                        }
                                                    }),
                  CancelledException);
+}
+
+TEST(ProgressIndicatorTest, AFinishedIndicatorNoLongerReadsTheEndedWorksProgress)
+{
+    Window window;
+    // The progress lives on the stack of runCancellable; the indicator is deleted later, and its
+    // refresh timer must not read the progress in between (the sanitizer run catches the read).
+    const int answer = ProgressIndicator::runCancellable(&window.widget, [](WorkProgress &progress) {
+        progress.setTotal(2);
+        QThread::msleep(150);
+        progress.setDone(2);
+        return 42;
+    });
+    EXPECT_EQ(answer, 42);
+    // A few ticks of the 100 ms refresh before the deferred deletion runs.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 350)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ProgressIndicator::current(&window.widget), nullptr);
 }
