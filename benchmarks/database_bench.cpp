@@ -1,4 +1,5 @@
 // Opening a database and bulk pick-list inserts.
+#include "models/standard.h"
 #include "services/database_service.h"
 
 #include <QTemporaryDir>

@@ -12,6 +12,15 @@
 //     among 10    the same inspection among 10 like it      (target <= 1.2x alone)
 //     4x readings 12 readings per group                     (target <= 4.5x alone)
 //     4x groups   120 groups per switchboard                (target <= 4.5x alone)
+#include "models/defect.h"
+#include "models/final_assessment.h"
+#include "models/general_data.h"
+#include "models/herstel.h"
+#include "models/inspection.h"
+#include "models/inspection_detail.h"
+#include "models/measurement.h"
+#include "models/switchboard.h"
+#include "models/title_page.h"
 #include "services/database_service.h"
 
 #include <QCoreApplication>

@@ -16,6 +16,7 @@
 // scripts/bench-endtoend.sh seeds a temporary home and runs this. Every number is the median of
 // three runs; the inspections and files the run makes are removed again.
 #include "models/company_details.h"
+#include "models/inspection.h"
 #include "models/tekening.h"
 #include "screens/defects_list_page.h"
 #include "screens/module_pages.h"

@@ -1,5 +1,6 @@
 #include "screens/brandmeld_installatie_detail_page.h"
 
+#include "models/company_details.h"
 #include "screens/brandmeld_installatie_detail_parts.h"
 #include "screens/pdf_preview_page.h"
 #include "services/brandmeld_pdf_export_service.h"

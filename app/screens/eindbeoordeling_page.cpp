@@ -1,6 +1,8 @@
 #include "screens/eindbeoordeling_page.h"
 
 #include "l10n/app_localizations.h"
+#include "models/defect.h"
+#include "models/standard.h"
 #include "screens/detail_view_support.h"
 #include "services/database_service.h"
 #include "utils/errors.h"

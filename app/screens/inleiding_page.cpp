@@ -1,6 +1,7 @@
 #include "screens/inleiding_page.h"
 
 #include "l10n/app_localizations.h"
+#include "models/report_template.h"
 #include "services/database_service.h"
 #include "utils/errors.h"
 #include "utils/inleiding_placeholders.h"

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/defect.h"
+#include "models/standard.h"
 #include "models/switchboard_main_switches.h"
 #include "screens/detail_view_support.h"
 #include "screens/hoofdschakelaar_card.h"

@@ -2,6 +2,7 @@
 #include "services/brandmeld_pdf_export_service.h"
 
 #include "models/bmi_berekeningen.h"
+#include "models/company_details.h"
 #include "services/database_service.h"
 #include "services/pdf_fonts.h"
 #include "services/photo_service.h"

@@ -1,7 +1,7 @@
 #include "services/database_service.h"
 
 #include "services/app_paths.h"
-#include "services/database/store_support.h"
+#include "services/database/database_stores.h"
 #include "services/home_lock.h"
 #include "services/sql/database_busy.h"
 #include "utils/timestamp.h"
@@ -34,7 +34,10 @@ DatabaseService &DatabaseService::instance()
     return service;
 }
 
-DatabaseService::DatabaseService(QString databasePath) : m_path(std::move(databasePath)) {}
+DatabaseService::DatabaseService(QString databasePath)
+    : m_path(std::move(databasePath)), m_stores(std::make_unique<Stores>(*this))
+{
+}
 
 DatabaseService::~DatabaseService() = default;
 
@@ -58,7 +61,8 @@ void DatabaseService::_initDatabase()
     }
     // Only when no other process (the app, while this is a tool) works on the same home.
     try {
-        HomeLock::runCleanUp(QFileInfo(m_path).absolutePath(), [this] { _removeDuplicationLeftovers(*m_db); });
+        HomeLock::runCleanUp(QFileInfo(m_path).absolutePath(),
+                             [this] { DuplicationStore::_removeDuplicationLeftovers(*m_db); });
     } catch (const std::exception &e) {
         qCWarning(lcDatabase) << "removing what an interrupted copy left failed:" << e.what();
     }
@@ -106,11 +110,6 @@ void DatabaseService::transaction(const std::function<void()> &body)
                 guards[i]->reset();
         throw;
     }
-}
-
-void DatabaseService::_updateInspectionTimestamp(qint64 inspectionId)
-{
-    store::stampInspection(database(), inspectionId);
 }
 
 // Each guard runs its body once per run; a failure stays memoised (but for a busy database).
@@ -169,4 +168,73 @@ void DatabaseService::_ensureSolarVereffeningSchema()
 void DatabaseService::_ensureNoodverlichtingSchema()
 {
     runOnce(m_noodverlichtingGuard, [this] { _doEnsureNoodverlichtingSchema(); });
+}
+
+void DatabaseService::Handle::ensureSchema(SchemaGuard guard)
+{
+    switch (guard) {
+    case SchemaGuard::annotation:
+        return m_service._ensureAnnotationSchema();
+    case SchemaGuard::company:
+        return m_service._ensureCompanySchema();
+    case SchemaGuard::generalData:
+        return m_service._ensureGeneralDataSchema();
+    case SchemaGuard::companyInspectors:
+        return m_service._ensureCompanyInspectorsSchema();
+    case SchemaGuard::measurementInstruments:
+        return m_service._ensureMeasurementInstrumentsSchema();
+    case SchemaGuard::reportTemplates:
+        return m_service._ensureReportTemplatesSchema();
+    case SchemaGuard::inspectionDetailMethode:
+        return m_service._ensureInspectionDetailMethodeSchema();
+    case SchemaGuard::finalAssessment:
+        return m_service._ensureFinalAssessmentSchema();
+    case SchemaGuard::rapportConstateringen:
+        return m_service._ensureRapportConstateringenSchema();
+    case SchemaGuard::solarInstallation:
+        return m_service._ensureSolarInstallationSchema();
+    case SchemaGuard::solarInverter:
+        return m_service._ensureSolarInverterSchema();
+    case SchemaGuard::solarStringMeasurement:
+        return m_service._ensureSolarStringMeasurementSchema();
+    case SchemaGuard::solarVereffening:
+        return m_service._ensureSolarVereffeningSchema();
+    case SchemaGuard::noodverlichting:
+        return m_service._ensureNoodverlichtingSchema();
+    }
+}
+
+void DatabaseService::Handle::forgetSchema(SchemaGuard guard)
+{
+    DatabaseService &s = m_service;
+    switch (guard) {
+    case SchemaGuard::annotation:
+        return s.m_annotationGuard.reset();
+    case SchemaGuard::company:
+        return s.m_companyGuard.reset();
+    case SchemaGuard::generalData:
+        return s.m_generalDataGuard.reset();
+    case SchemaGuard::companyInspectors:
+        return s.m_companyInspectorsGuard.reset();
+    case SchemaGuard::measurementInstruments:
+        return s.m_measurementInstrumentsGuard.reset();
+    case SchemaGuard::reportTemplates:
+        return s.m_reportTemplatesGuard.reset();
+    case SchemaGuard::inspectionDetailMethode:
+        return s.m_inspectionDetailMethodeGuard.reset();
+    case SchemaGuard::finalAssessment:
+        return s.m_finalAssessmentGuard.reset();
+    case SchemaGuard::rapportConstateringen:
+        return s.m_rapportConstateringenGuard.reset();
+    case SchemaGuard::solarInstallation:
+        return s.m_solarInstallationGuard.reset();
+    case SchemaGuard::solarInverter:
+        return s.m_solarInverterGuard.reset();
+    case SchemaGuard::solarStringMeasurement:
+        return s.m_solarStringMeasurementGuard.reset();
+    case SchemaGuard::solarVereffening:
+        return s.m_solarVereffeningGuard.reset();
+    case SchemaGuard::noodverlichting:
+        return s.m_noodverlichtingGuard.reset();
+    }
 }

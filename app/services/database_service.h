@@ -1,31 +1,40 @@
 #pragma once
 
-#include "data/bmi_teksten.h"
-#include "data/pdf_teksten.h"
-#include "models/company_details.h"
-#include "models/defect.h"
-#include "models/final_assessment.h"
-#include "models/general_data.h"
-#include "models/herstel.h"
-#include "models/inspection.h"
-#include "models/inspection_detail.h"
-#include "models/measurement.h"
-#include "models/pdf_opmaak.h"
-#include "models/report_template.h"
-#include "models/standard.h"
-#include "models/switchboard.h"
-#include "models/title_page.h"
 #include "services/duplicate_copy_action.h"
 #include "services/sql/sql_database.h"
 #include "utils/memo.h"
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+// The records are only named here; a caller includes the model headers of what it uses.
+class BmiTeksten;
+class CompanyDetails;
+class CompanyInspector;
+class Defect;
+class DefectAnnotation;
+class FinalAssessment;
+class GeneralData;
+class Herstel;
+class Inspection;
+class InspectionDetail;
+class MeasurementGroup;
+class MeasurementInstrument;
+class MeasurementReading;
+class PdfOpmaak;
+class PdfTeksten;
+class ReportTemplate;
+class SteekproefItem;
+class Standard;
+class Switchboard;
+class TitlePage;
+template <typename V> class OrderedMap;
+enum class HerstelBron;
 class RapportConstatering;
 class Checklist;
 class ChecklistTemplate;
@@ -46,8 +55,10 @@ class BrandmeldInstallatie;
 // first operation; a failed open stays failed for the rest of the run with the same error.
 // Failures reach the caller as exceptions (DatabaseException and friends).
 //
-// The implementation is split by area below services/database/; all DDL and the lazy
-// schema guards live in services/database/schema.cpp.
+// The service keeps the connection, the schema and the transactions; the records of each group of
+// tables are read and written by a store of its own below services/database/ (defects_store.h,
+// solar_store.h, ...), to which the methods below hand their work. All DDL and the lazy schema
+// guards live in services/database/schema.cpp.
 class DatabaseService
 {
 public:
@@ -170,7 +181,8 @@ public:
     std::vector<MeasurementReading> getMeasurementReadings(qint64 groupId);
     // The readings of the given groups in one query, by group id, each group's list in the order
     // of getMeasurementReadings; a group without readings has no entry.
-    QHash<qint64, std::vector<MeasurementReading>> getMeasurementReadingsForGroups(const std::vector<qint64> &groupIds);
+    QHash<qint64, std::vector<MeasurementReading>>
+    getMeasurementReadingsForGroups(const std::vector<qint64> &groupIds);
     qint64 insertMeasurementReading(const MeasurementReading &reading);
     void updateMeasurementReading(const MeasurementReading &reading);
     void deleteMeasurementReading(qint64 id);
@@ -214,21 +226,17 @@ public:
     void deleteAnnotationsForPhoto(qint64 defectId, qint64 photoNumber);
     void updateAnnotationsColorForDefect(qint64 defectId, const QString &classification);
 
-    // Repair records of defects and of emergency-lighting units.
-    std::optional<Herstel> getHerstel(qint64 ownerId, HerstelBron bron = HerstelBron::gebrek);
-    qint64 insertHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron::gebrek);
+    // Repair records of defects and of emergency-lighting units; bron defaults to
+    // HerstelBron::gebrek (the enum's first value).
+    std::optional<Herstel> getHerstel(qint64 ownerId, HerstelBron bron = HerstelBron{});
+    qint64 insertHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron{});
     // The owner's repair record, inserted (not repaired, empty texts) when there is none; the read
     // and the insert are atomic, so pages that load a record this way never make two.
-    Herstel getOrCreateHerstel(qint64 ownerId, HerstelBron bron = HerstelBron::gebrek);
-    void updateHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron::gebrek);
+    Herstel getOrCreateHerstel(qint64 ownerId, HerstelBron bron = HerstelBron{});
+    void updateHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron{});
     // The repair token of the defect, creating the repair record and the token where missing.
     QString ensureHerstelToken(qint64 defectId);
 
-private:
-    void _updateHasAnnotations(qint64 defectId);
-    void _renumberAnnotations(qint64 defectId);
-
-public:
     // ---- Findings, checklists, drawings, sketch, thermograms, emergency lighting, solar, fire alarm ----
     // Findings library (company-wide).
     std::vector<RapportConstatering> getRapportConstateringen();
@@ -362,9 +370,6 @@ public:
 
 private:
     void _initDatabase();
-    // Removes what duplications killed before their end left behind (runs at every open).
-    static void _removeDuplicationLeftovers(SqlDatabase &db);
-    void _updateInspectionTimestamp(qint64 inspectionId);
 
     // Schema module (services/database/schema.cpp).
     static void _onCreate(SqlDatabase &db, int version);
@@ -389,6 +394,9 @@ private:
     void _doEnsureSolarVereffeningSchema();
     void _doEnsureNoodverlichtingSchema();
 
+    class Handle;
+    struct Stores;
+
     QString m_path;
     Memo m_openMemo;
     std::unique_ptr<SqlDatabase> m_db;
@@ -396,4 +404,5 @@ private:
         m_measurementInstrumentsGuard, m_reportTemplatesGuard, m_inspectionDetailMethodeGuard,
         m_finalAssessmentGuard, m_rapportConstateringenGuard, m_solarInstallationGuard, m_solarInverterGuard,
         m_solarStringMeasurementGuard, m_solarVereffeningGuard, m_noodverlichtingGuard;
+    std::unique_ptr<Stores> m_stores;
 };

@@ -1,5 +1,6 @@
 #include "services/standards_export_service.h"
 
+#include "models/inspection.h"
 #include "models/standard.h"
 #include "services/database_service.h"
 #include "services/photo_service.h"

@@ -1,5 +1,6 @@
 #include "widgets/location_row.h"
 
+#include "models/standard.h"
 #include "utils/errors.h"
 #include "services/database_service.h"
 #include "widgets/custom_text_field.h"

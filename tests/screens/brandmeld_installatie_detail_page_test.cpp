@@ -3,6 +3,7 @@
 #include "data/bmi_eisen.h"
 #include "data/bmi_velden.h"
 #include "models/company_details.h"
+#include "models/tekening.h"
 #include "screens/brandmeld_installatie_detail_page.h"
 #include "screens/brandmeld_installaties_list_page.h"
 #include "screens/brandmeld_installaties_section.h"

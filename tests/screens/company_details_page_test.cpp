@@ -2,6 +2,7 @@
 // at every keystroke and on leaving, the logo slots, the inspector and instrument cards, and the
 // company workbook's export, import, refusals and drops.
 #include "l10n/app_localizations.h"
+#include "models/herstel.h"
 #include "screens/company_details_page.h"
 #include "screens/inspector_detail_page.h"
 #include "services/company_details_export_service.h"

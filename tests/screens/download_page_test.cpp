@@ -1,5 +1,6 @@
 // The records-system import page against the loopback double, driven as a user drives it.
 #include "models/defect.h"
+#include "models/general_data.h"
 #include "peers/file_maker_peer.h"
 #include "peers/test_tls.h"
 #include "screens/download_page.h"

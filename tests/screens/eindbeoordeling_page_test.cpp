@@ -1,4 +1,6 @@
 // The final assessment page, driven as a user drives it, with the database read back.
+#include "models/defect.h"
+#include "models/standard.h"
 #include "screens/eindbeoordeling_page.h"
 #include "support/page_test_support.h"
 #include "support/ui_wait.h"

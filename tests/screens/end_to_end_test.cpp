@@ -3,6 +3,8 @@
 // poppler (sections in the layout's order, the defect's repair QR code) and the database rows are
 // checked.
 #include "models/defect.h"
+#include "models/herstel.h"
+#include "models/inspection_detail.h"
 #include "models/measurement.h"
 #include "screens/annotatable_photo.h"
 #include "screens/app_startup.h"

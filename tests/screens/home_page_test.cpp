@@ -5,6 +5,7 @@
 #include "models/defect.h"
 #include "models/final_assessment.h"
 #include "models/general_data.h"
+#include "models/herstel.h"
 #include "models/title_page.h"
 #include "screens/copy_sections_dialog.h"
 #include "screens/home_page.h"

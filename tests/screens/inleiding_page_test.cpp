@@ -1,5 +1,8 @@
 // The introduction page, driven as a user drives it, with the database read back.
 #include "l10n/app_localizations.h"
+#include "models/general_data.h"
+#include "models/report_template.h"
+#include "models/title_page.h"
 #include "screens/inleiding_page.h"
 #include "support/page_test_support.h"
 #include "support/qt_print.h"

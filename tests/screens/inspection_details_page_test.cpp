@@ -1,5 +1,6 @@
 #include "l10n/app_localizations.h"
 #include "models/general_data.h"
+#include "models/herstel.h"
 #include "peers/bag_peer.h"
 #include "screens/inspection_details_controls.h"
 #include "screens/inspection_details_page.h"

@@ -2,8 +2,13 @@
 
 #include "l10n/app_localizations.h"
 #include "models/brandmeld_installatie.h"
+#include "models/defect.h"
+#include "models/general_data.h"
+#include "models/herstel.h"
+#include "models/inspection.h"
 #include "models/noodverlichting_installation.h"
 #include "models/solar_installation.h"
+#include "models/tekening.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/menu_card.h"
 #include "screens/module_placeholder_page.h"

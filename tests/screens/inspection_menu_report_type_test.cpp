@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "models/final_assessment.h"
+#include "models/general_data.h"
+#include "models/herstel.h"
+#include "models/inspection.h"
+#include "models/inspection_detail.h"
+#include "models/title_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/menu_card.h"
 #include "screens/type_rapport_card.h"

@@ -1,6 +1,7 @@
 // The measurement data page and the switchboard measurement section, driven like a user.
 #include <gtest/gtest.h>
 
+#include "models/switchboard.h"
 #include "screens/meetgegevens_page.h"
 #include "screens/switchboard_measurements_section.h"
 #include "support/file_list_fixture.h"

@@ -1,5 +1,10 @@
 // The dangerous-situation notice page, driven as a user drives it, with the database and the
 // written PDF read back.
+#include "models/final_assessment.h"
+#include "models/general_data.h"
+#include "models/inspection.h"
+#include "models/inspection_detail.h"
+#include "models/report_template.h"
 #include "screens/melding_gevaarlijke_situatie_page.h"
 #include "screens/pdf_preview_page.h"
 #include "screens/screen_targets.h"

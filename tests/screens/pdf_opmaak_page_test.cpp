@@ -1,6 +1,7 @@
 // The layout settings page driven as a user drives it: typing in the texts tab, searching,
 // restoring, the preview and leaving the page; the database read back after each step.
 #include "models/general_data.h"
+#include "models/inspection.h"
 #include "services/pdf_opmaak_export_service.h"
 #include "services/xlsx_workbook.h"
 #include "support/platform_fakes.h"

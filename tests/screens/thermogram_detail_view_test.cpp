@@ -1,5 +1,6 @@
 // The editor of one thermogram driven like a user on a real database file: the form, the
 // temperatures, the findings library, saving and the view's life.
+#include "models/standard.h"
 #include "screens/constateringen_picker.h"
 #include "screens/thermogram_detail_page.h"
 #include "screens/thermogram_detail_view.h"

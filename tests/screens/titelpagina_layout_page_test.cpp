@@ -7,6 +7,7 @@
 #include "support/pdf_probe.h"
 #include "support/ui_wait.h"
 #include "utils/block_geometry.h"
+#include "utils/ordered_map.h"
 #include "widgets/app_bar.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/draggable_resizable_item.h"

@@ -1,4 +1,5 @@
 // The title page, driven as a user drives it, with the database read back after each step.
+#include "models/inspection_detail.h"
 #include "screens/general_data_page.h"
 #include "screens/inspection_menu_page.h"
 #include "screens/title_page_screen.h"

@@ -8,6 +8,7 @@
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include "utils/ordered_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // Company details, inspectors and measuring instruments.
+#include "models/company_details.h"
 #include "services/database_service.h"
 #include "services/store_test_support.h"
 #include "support/test_env.h"

@@ -1,6 +1,7 @@
 // The database held by another program: every operation fails at once with a Dutch message
 // that says so (not SQLite's English, not "no usable database"), nothing is kept from the
 // failure, and the next try after the other program let go works. Also for a tool.
+#include "models/inspection.h"
 #include "services/app_paths.h"
 #include "services/database_service.h"
 #include "services/sql/database_busy.h"

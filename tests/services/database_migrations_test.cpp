@@ -1,3 +1,4 @@
+#include "models/standard.h"
 #include "utils/errors.h"
 #include "services/database/migrations.h"
 #include "services/database_service.h"

@@ -1,4 +1,5 @@
 // The schema of a database file: creation, the upkeep at every open and the lazy guards.
+#include "models/standard.h"
 #include "utils/errors.h"
 #include "services/database_service.h"
 #include "services/inspection_tables.h"

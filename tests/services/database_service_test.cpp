@@ -1,4 +1,5 @@
 // Opening the database: lazily, once, and a failure that stays.
+#include "models/inspection.h"
 #include "services/database_service.h"
 #include "models/noodverlichting_installation.h"
 #include "support/test_env.h"

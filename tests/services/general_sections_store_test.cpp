@@ -1,4 +1,8 @@
 // Title page, general data, inspection details, final assessment and sampling items.
+#include "models/final_assessment.h"
+#include "models/general_data.h"
+#include "models/inspection_detail.h"
+#include "models/title_page.h"
 #include "services/database_service.h"
 #include "services/store_test_support.h"
 #include "support/test_env.h"

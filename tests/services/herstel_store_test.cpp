@@ -1,4 +1,6 @@
 // Repair records and repair tokens.
+#include "models/defect.h"
+#include "models/herstel.h"
 #include "services/database_service.h"
 #include "services/store_test_support.h"
 #include "support/test_env.h"

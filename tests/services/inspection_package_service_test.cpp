@@ -1,5 +1,6 @@
 // The inspection package: what the writer puts in the archive, and the reader turning it back
 // into a new inspection with new ids and its own files, or into nothing.
+#include "models/inspection.h"
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
 #include "services/inspection_tables.h"

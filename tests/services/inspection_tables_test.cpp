@@ -1,4 +1,5 @@
 // The per-inspection table list, queryWhereIn and the repair of files shared by inspections.
+#include "models/inspection.h"
 #include "services/database_service.h"
 #include "services/inspection_tables.h"
 #include "services/photo_service.h"

@@ -1,4 +1,8 @@
 // Operations on the table inspections.
+#include "models/defect.h"
+#include "models/inspection.h"
+#include "models/switchboard.h"
+#include "models/title_page.h"
 #include "services/database_service.h"
 #include "services/store_test_support.h"
 #include "support/test_env.h"

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "models/brandmeld_installatie.h"
+#include "models/company_details.h"
+#include "models/general_data.h"
+#include "models/title_page.h"
 #include "services/database_service.h"
 #include "services/maak_brandmeld_installatie.h"
 #include "support/test_env.h"

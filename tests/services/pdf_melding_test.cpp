@@ -1,6 +1,7 @@
 // The dangerous-situation notice, in the full report and stand-alone, read back with poppler.
 #include <gtest/gtest.h>
 
+#include "models/inspection.h"
 #include "models/pdf_layout_def.h"
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"

@@ -1,5 +1,8 @@
 #include "data/bmi_teksten.h"
 #include "data/pdf_teksten.h"
+#include "models/pdf_opmaak.h"
+#include "models/report_template.h"
+#include "models/title_page.h"
 #include "services/database_service.h"
 #include "support/test_env.h"
 

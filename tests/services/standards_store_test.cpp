@@ -1,4 +1,5 @@
 // Operations on the pick-list values (table standards).
+#include "models/standard.h"
 #include "utils/errors.h"
 #include "services/database_service.h"
 #include "support/test_env.h"

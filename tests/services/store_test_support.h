@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/title_page.h"
 #include "services/database_service.h"
 
 #include <QString>

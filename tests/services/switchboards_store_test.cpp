@@ -1,4 +1,6 @@
 // Switchboards, measurement groups and readings.
+#include "models/measurement.h"
+#include "models/switchboard.h"
 #include "services/database_service.h"
 #include "services/store_test_support.h"
 #include "support/test_env.h"

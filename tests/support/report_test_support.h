@@ -3,6 +3,7 @@
 // A report test: its own folder and database, the full report generated for an inspection,
 // and the words of the result read back with poppler.
 
+#include "models/inspection.h"
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "support/pdf_probe.h"

@@ -8,6 +8,7 @@
 // message), or the Dutch error on stderr with exit status 1. The addresses default to the public
 // services over https; plain http only to 127.0.0.1 (the test double).
 #include "models/defect.h"
+#include "models/inspection.h"
 #include "services/database_service.h"
 #include "services/herstel_sync_service.h"
 #include "services/http_client.h"

@@ -1,5 +1,6 @@
 #include "models/company_details.h"
 #include "models/defect.h"
+#include "models/herstel.h"
 #include "peers/herstel_peer.h"
 #include "services/database_service.h"
 #include "support/test_env.h"

@@ -6,6 +6,7 @@
 // the Base64 fields with --base64) and writes it into the inspection. Prints the snapshot text
 // on stdout, or the Dutch error on stderr with exit status 1. The server is https://host[:port];
 // plain http only to 127.0.0.1 (the test double). The password comes from FM_PASSWORD only.
+#include "models/inspection.h"
 #include "services/database_service.h"
 #include "services/file_maker_import_result.h"
 #include "services/file_maker_import_service.h"

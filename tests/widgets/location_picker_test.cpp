@@ -1,3 +1,4 @@
+#include "models/standard.h"
 #include "services/database_service.h"
 #include "support/test_env.h"
 #include "widgets/custom_text_field.h"

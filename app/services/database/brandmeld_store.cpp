@@ -1,9 +1,10 @@
 // Fire-alarm installations of an inspection. The whole report of an installation lives in the
 // row's data_json document, so rows are read and written whole. Insert and update stamp the
 // inspection; delete does not (and leaves the photo files named in the document).
+#include "services/database/brandmeld_store.h"
 #include "models/brandmeld_installatie.h"
 #include "services/database/store_support.h"
-#include "services/database_service.h"
+#include "services/sql/sql_database.h"
 
 using namespace store;
 
@@ -12,33 +13,35 @@ const QString kTable = QStringLiteral("brandmeld_installaties");
 const QString kWhereId = QStringLiteral("id = ?");
 } // namespace
 
-std::vector<BrandmeldInstallatie> DatabaseService::getBrandmeldInstallaties(qint64 inspectionId)
+BrandmeldStore::BrandmeldStore(StoreHandle &handle) : Store(handle) {}
+
+std::vector<BrandmeldInstallatie> BrandmeldStore::getBrandmeldInstallaties(qint64 inspectionId)
 {
     return recordsOf<BrandmeldInstallatie>(
         database().query(kTable, whereEquals(QStringLiteral("inspection_id"), inspectionId,
                                              QStringLiteral("sort_order ASC, id ASC"))));
 }
 
-std::optional<BrandmeldInstallatie> DatabaseService::getBrandmeldInstallatie(qint64 id)
+std::optional<BrandmeldInstallatie> BrandmeldStore::getBrandmeldInstallatie(qint64 id)
 {
     return firstRecordOf<BrandmeldInstallatie>(
         database().query(kTable, whereEquals(QStringLiteral("id"), id)));
 }
 
-qint64 DatabaseService::insertBrandmeldInstallatie(const BrandmeldInstallatie &installatie)
+qint64 BrandmeldStore::insertBrandmeldInstallatie(const BrandmeldInstallatie &installatie)
 {
     const qint64 id = database().insert(kTable, installatie.toMap());
     _updateInspectionTimestamp(installatie.inspectionId());
     return id;
 }
 
-void DatabaseService::updateBrandmeldInstallatie(const BrandmeldInstallatie &installatie)
+void BrandmeldStore::updateBrandmeldInstallatie(const BrandmeldInstallatie &installatie)
 {
     database().update(kTable, installatie.toMap(), kWhereId, idArgs(installatie.id()));
     _updateInspectionTimestamp(installatie.inspectionId());
 }
 
-void DatabaseService::deleteBrandmeldInstallatie(qint64 id)
+void BrandmeldStore::deleteBrandmeldInstallatie(qint64 id)
 {
     database().remove(kTable, kWhereId, {id});
 }

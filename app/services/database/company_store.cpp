@@ -1,6 +1,7 @@
 // Company details (one row), the company's inspectors and its measuring instruments. None of
 // these belongs to an inspection, so nothing here stamps one.
-#include "services/database_service.h"
+#include "services/database/company_store.h"
+#include "services/sql/sql_database.h"
 
 namespace {
 const QString kCompany = QStringLiteral("company_details");
@@ -11,7 +12,9 @@ const QString kById = QStringLiteral("id = ?");
 
 // ---- Company details ----
 
-std::optional<CompanyDetails> DatabaseService::getCompanyDetails()
+CompanyStore::CompanyStore(StoreHandle &handle) : Store(handle) {}
+
+std::optional<CompanyDetails> CompanyStore::getCompanyDetails()
 {
     _ensureCompanySchema();
     QueryOptions options;
@@ -25,7 +28,7 @@ std::optional<CompanyDetails> DatabaseService::getCompanyDetails()
 // Without an id the record goes into the one row: the first row when there is one, a new row
 // only in an empty table. The look-up and the write are one transaction, so two saves at once
 // cannot both insert.
-void DatabaseService::saveCompanyDetails(const CompanyDetails &details)
+void CompanyStore::saveCompanyDetails(const CompanyDetails &details)
 {
     _ensureCompanySchema();
     if (details.id()) {
@@ -45,7 +48,7 @@ void DatabaseService::saveCompanyDetails(const CompanyDetails &details)
 
 // ---- Inspectors ----
 
-std::vector<CompanyInspector> DatabaseService::getCompanyInspectors()
+std::vector<CompanyInspector> CompanyStore::getCompanyInspectors()
 {
     _ensureCompanyInspectorsSchema();
     QueryOptions options;
@@ -56,19 +59,19 @@ std::vector<CompanyInspector> DatabaseService::getCompanyInspectors()
     return result;
 }
 
-qint64 DatabaseService::insertCompanyInspector(const CompanyInspector &inspector)
+qint64 CompanyStore::insertCompanyInspector(const CompanyInspector &inspector)
 {
     _ensureCompanyInspectorsSchema();
     return database().insert(kInspectors, inspector.toMap());
 }
 
-void DatabaseService::updateCompanyInspector(const CompanyInspector &inspector)
+void CompanyStore::updateCompanyInspector(const CompanyInspector &inspector)
 {
     _ensureCompanyInspectorsSchema();
     database().update(kInspectors, inspector.toMap(), kById, {inspector.id()});
 }
 
-void DatabaseService::deleteCompanyInspector(qint64 id)
+void CompanyStore::deleteCompanyInspector(qint64 id)
 {
     _ensureCompanyInspectorsSchema();
     database().remove(kInspectors, kById, {id});
@@ -76,7 +79,7 @@ void DatabaseService::deleteCompanyInspector(qint64 id)
 
 // ---- Measuring instruments ----
 
-std::vector<MeasurementInstrument> DatabaseService::getAllMeasurementInstruments()
+std::vector<MeasurementInstrument> CompanyStore::getAllMeasurementInstruments()
 {
     _ensureMeasurementInstrumentsSchema();
     QueryOptions options;
@@ -87,19 +90,19 @@ std::vector<MeasurementInstrument> DatabaseService::getAllMeasurementInstruments
     return result;
 }
 
-qint64 DatabaseService::insertMeasurementInstrument(const MeasurementInstrument &instrument)
+qint64 CompanyStore::insertMeasurementInstrument(const MeasurementInstrument &instrument)
 {
     _ensureMeasurementInstrumentsSchema();
     return database().insert(kInstruments, instrument.toMap());
 }
 
-void DatabaseService::updateMeasurementInstrument(const MeasurementInstrument &instrument)
+void CompanyStore::updateMeasurementInstrument(const MeasurementInstrument &instrument)
 {
     _ensureMeasurementInstrumentsSchema();
     database().update(kInstruments, instrument.toMap(), kById, {instrument.id()});
 }
 
-void DatabaseService::deleteMeasurementInstrument(qint64 id)
+void CompanyStore::deleteMeasurementInstrument(qint64 id)
 {
     _ensureMeasurementInstrumentsSchema();
     database().remove(kInstruments, kById, {id});

@@ -1,6 +1,7 @@
 // Defects of an inspection, their frozen numbers and the annotations drawn on their photos.
 // Only inserting and saving a defect stamps the inspection.
-#include "services/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/sql/sql_database.h"
 
 #include <QHash>
 
@@ -41,12 +42,14 @@ std::vector<Defect> readDefects(SqlDatabase &db, qint64 inspectionId)
 
 // ---- Defects ----
 
-std::vector<Defect> DatabaseService::getDefects(qint64 inspectionId)
+DefectsStore::DefectsStore(StoreHandle &handle) : Store(handle) {}
+
+std::vector<Defect> DefectsStore::getDefects(qint64 inspectionId)
 {
     return readDefects(database(), inspectionId);
 }
 
-std::optional<Defect> DatabaseService::getDefect(qint64 id)
+std::optional<Defect> DefectsStore::getDefect(qint64 id)
 {
     QueryOptions options;
     options.where = kById;
@@ -57,7 +60,7 @@ std::optional<Defect> DatabaseService::getDefect(qint64 id)
     return Defect::fromMap(rows.front());
 }
 
-qint64 DatabaseService::insertDefect(const Defect &defect)
+qint64 DefectsStore::insertDefect(const Defect &defect)
 {
     const qint64 id = database().insert(kDefects, defect.toMap());
     _updateInspectionTimestamp(defect.inspectionId());
@@ -65,7 +68,7 @@ qint64 DatabaseService::insertDefect(const Defect &defect)
 }
 
 // Saving never touches the frozen number; the has-annotations flag is not in the row map.
-void DatabaseService::updateDefect(const Defect &defect)
+void DefectsStore::updateDefect(const Defect &defect)
 {
     RowMap values = defect.toMap();
     values.remove(kDefectNumber);
@@ -73,12 +76,12 @@ void DatabaseService::updateDefect(const Defect &defect)
     _updateInspectionTimestamp(defect.inspectionId());
 }
 
-void DatabaseService::deleteDefect(qint64 id)
+void DefectsStore::deleteDefect(qint64 id)
 {
     database().remove(kDefects, kById, {id});
 }
 
-void DatabaseService::deleteDefects(const std::vector<qint64> &ids)
+void DefectsStore::deleteDefects(const std::vector<qint64> &ids)
 {
     if (ids.empty())
         return;
@@ -91,12 +94,12 @@ void DatabaseService::deleteDefects(const std::vector<qint64> &ids)
     database().remove(kDefects, QStringLiteral("id IN (%1)").arg(marks.join(QLatin1Char(','))), args);
 }
 
-void DatabaseService::deleteAllDefects(qint64 inspectionId)
+void DefectsStore::deleteAllDefects(qint64 inspectionId)
 {
     database().remove(kDefects, QStringLiteral("inspection_id = ?"), {inspectionId});
 }
 
-void DatabaseService::updateDefectOrder(const std::vector<qint64> &ids)
+void DefectsStore::updateDefectOrder(const std::vector<qint64> &ids)
 {
     SqlBatch batch;
     for (std::size_t i = 0; i < ids.size(); ++i)
@@ -107,7 +110,7 @@ void DatabaseService::updateDefectOrder(const std::vector<qint64> &ids)
 // Numbers, once given, never change here: each unnumbered non-internal defect, in list order,
 // gets the next number above the highest one among the non-internal defects. The read and the
 // writes are one transaction so that two completions at once cannot hand out a number twice.
-void DatabaseService::freezeDefectNumbers(qint64 inspectionId)
+void DefectsStore::freezeDefectNumbers(qint64 inspectionId)
 {
     database().transaction([&](SqlDatabase &db) {
         std::vector<Defect> numbered;
@@ -131,7 +134,7 @@ void DatabaseService::freezeDefectNumbers(qint64 inspectionId)
 // The given ids are the shown order. An id of another inspection uses up its position but is
 // not written. When any defect of the inspection has a number, the non-internal ones are
 // numbered 1, 2, ... in that order and internal ones lose theirs; otherwise all stay unnumbered.
-void DatabaseService::renumberDefects(qint64 inspectionId, const std::vector<qint64> &ids)
+void DefectsStore::renumberDefects(qint64 inspectionId, const std::vector<qint64> &ids)
 {
     database().transaction([&](SqlDatabase &db) {
         QHash<qint64, Defect> byId;
@@ -158,20 +161,20 @@ void DatabaseService::renumberDefects(qint64 inspectionId, const std::vector<qin
 
 // ---- Annotations (do not stamp the inspection) ----
 
-std::vector<DefectAnnotation> DatabaseService::getAnnotations(qint64 defectId, qint64 photoNumber)
+std::vector<DefectAnnotation> DefectsStore::getAnnotations(qint64 defectId, qint64 photoNumber)
 {
     _ensureAnnotationSchema();
     return readAnnotations(database(), QStringLiteral("defect_id = ? AND photo_number = ?"),
                            {defectId, photoNumber});
 }
 
-std::vector<DefectAnnotation> DatabaseService::getAllAnnotationsForDefect(qint64 defectId)
+std::vector<DefectAnnotation> DefectsStore::getAllAnnotationsForDefect(qint64 defectId)
 {
     _ensureAnnotationSchema();
     return readAnnotations(database(), QStringLiteral("defect_id = ?"), {defectId});
 }
 
-qint64 DatabaseService::insertAnnotation(const DefectAnnotation &annotation)
+qint64 DefectsStore::insertAnnotation(const DefectAnnotation &annotation)
 {
     _ensureAnnotationSchema();
     const qint64 id = database().insert(kAnnotations, annotation.toMap());
@@ -179,13 +182,13 @@ qint64 DatabaseService::insertAnnotation(const DefectAnnotation &annotation)
     return id;
 }
 
-void DatabaseService::updateAnnotation(const DefectAnnotation &annotation)
+void DefectsStore::updateAnnotation(const DefectAnnotation &annotation)
 {
     _ensureAnnotationSchema();
     database().update(kAnnotations, annotation.toMap(), kById, {annotation.id()});
 }
 
-void DatabaseService::deleteAnnotation(qint64 id, qint64 defectId)
+void DefectsStore::deleteAnnotation(qint64 id, qint64 defectId)
 {
     _ensureAnnotationSchema();
     database().remove(kAnnotations, kById, {id});
@@ -193,7 +196,7 @@ void DatabaseService::deleteAnnotation(qint64 id, qint64 defectId)
     _renumberAnnotations(defectId);
 }
 
-qint64 DatabaseService::getNextAnnotationNumber(qint64 defectId)
+qint64 DefectsStore::getNextAnnotationNumber(qint64 defectId)
 {
     _ensureAnnotationSchema();
     const auto rows = database().rawQuery(
@@ -204,7 +207,7 @@ qint64 DatabaseService::getNextAnnotationNumber(qint64 defectId)
 }
 
 // The other photo's annotations keep their numbers, gaps included.
-void DatabaseService::deleteAnnotationsForPhoto(qint64 defectId, qint64 photoNumber)
+void DefectsStore::deleteAnnotationsForPhoto(qint64 defectId, qint64 photoNumber)
 {
     _ensureAnnotationSchema();
     database().remove(kAnnotations, QStringLiteral("defect_id = ? AND photo_number = ?"),
@@ -212,14 +215,14 @@ void DatabaseService::deleteAnnotationsForPhoto(qint64 defectId, qint64 photoNum
     _updateHasAnnotations(defectId);
 }
 
-void DatabaseService::updateAnnotationsColorForDefect(qint64 defectId, const QString &classification)
+void DefectsStore::updateAnnotationsColorForDefect(qint64 defectId, const QString &classification)
 {
     _ensureAnnotationSchema();
     database().update(kAnnotations, {{QStringLiteral("color"), classification}},
                       QStringLiteral("defect_id = ?"), {defectId});
 }
 
-void DatabaseService::_updateHasAnnotations(qint64 defectId)
+void DefectsStore::_updateHasAnnotations(qint64 defectId)
 {
     SqlDatabase &db = database();
     const qint64 count = db.scalarInt(
@@ -228,7 +231,7 @@ void DatabaseService::_updateHasAnnotations(qint64 defectId)
 }
 
 // One statement per annotation, in order of their present numbers.
-void DatabaseService::_renumberAnnotations(qint64 defectId)
+void DefectsStore::_renumberAnnotations(qint64 defectId)
 {
     SqlDatabase &db = database();
     qint64 number = 1;

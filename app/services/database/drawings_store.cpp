@@ -1,11 +1,12 @@
 // Drawings with their pins, attachments, the digital sketch and the thermograms of an
 // inspection. These tables need no lazy guard: creation and the open upkeep make them.
 // Saving the sketch and writing a thermogram stamp the inspection; nothing else here does.
+#include "services/database/drawings_store.h"
 #include "models/digitale_schets.h"
 #include "models/tekening.h"
 #include "models/thermogram.h"
 #include "services/database/store_support.h"
-#include "services/database_service.h"
+#include "services/sql/sql_database.h"
 
 using namespace store;
 
@@ -21,29 +22,31 @@ const QString kWhereId = QStringLiteral("id = ?");
 
 // ---- Drawings ----
 
-std::vector<Tekening> DatabaseService::getTekeningen(qint64 inspectionId)
+DrawingsStore::DrawingsStore(StoreHandle &handle) : Store(handle) {}
+
+std::vector<Tekening> DrawingsStore::getTekeningen(qint64 inspectionId)
 {
     return recordsOf<Tekening>(
         database().query(kTekeningen, whereEquals(kInspectionId, inspectionId, QStringLiteral("naam ASC"))));
 }
 
-qint64 DatabaseService::insertTekening(const Tekening &tekening)
+qint64 DrawingsStore::insertTekening(const Tekening &tekening)
 {
     return database().insert(kTekeningen, tekening.toMap());
 }
 
-void DatabaseService::updateTekening(const Tekening &tekening)
+void DrawingsStore::updateTekening(const Tekening &tekening)
 {
     database().update(kTekeningen, tekening.toMap(), kWhereId, idArgs(tekening.id()));
 }
 
 // Removes the drawing's row only; its pins and its file stay.
-void DatabaseService::deleteTekening(qint64 id)
+void DrawingsStore::deleteTekening(qint64 id)
 {
     database().remove(kTekeningen, kWhereId, {id});
 }
 
-void DatabaseService::deleteTekeningWithPins(qint64 id)
+void DrawingsStore::deleteTekeningWithPins(qint64 id)
 {
     database().transaction([&](SqlDatabase &db) {
         db.remove(kPins, QStringLiteral("tekening_id = ?"), {id});
@@ -51,46 +54,46 @@ void DatabaseService::deleteTekeningWithPins(qint64 id)
     });
 }
 
-std::vector<TekeningPin> DatabaseService::getTekeningPins(qint64 tekeningId)
+std::vector<TekeningPin> DrawingsStore::getTekeningPins(qint64 tekeningId)
 {
     return recordsOf<TekeningPin>(database().query(
         kPins, whereEquals(QStringLiteral("tekening_id"), tekeningId, QStringLiteral("volgnummer ASC"))));
 }
 
-qint64 DatabaseService::insertTekeningPin(const TekeningPin &pin)
+qint64 DrawingsStore::insertTekeningPin(const TekeningPin &pin)
 {
     return database().insert(kPins, pin.toMap());
 }
 
-void DatabaseService::updateTekeningPin(const TekeningPin &pin)
+void DrawingsStore::updateTekeningPin(const TekeningPin &pin)
 {
     database().update(kPins, pin.toMap(), kWhereId, idArgs(pin.id()));
 }
 
-void DatabaseService::deleteTekeningPin(qint64 id)
+void DrawingsStore::deleteTekeningPin(qint64 id)
 {
     database().remove(kPins, kWhereId, {id});
 }
 
 // ---- Attachments ----
 
-std::vector<Bijlage> DatabaseService::getBijlagen(qint64 inspectionId)
+std::vector<Bijlage> DrawingsStore::getBijlagen(qint64 inspectionId)
 {
     return recordsOf<Bijlage>(
         database().query(kBijlagen, whereEquals(kInspectionId, inspectionId, QStringLiteral("id ASC"))));
 }
 
-qint64 DatabaseService::insertBijlage(const Bijlage &bijlage)
+qint64 DrawingsStore::insertBijlage(const Bijlage &bijlage)
 {
     return database().insert(kBijlagen, bijlage.toMap());
 }
 
-void DatabaseService::updateBijlage(const Bijlage &bijlage)
+void DrawingsStore::updateBijlage(const Bijlage &bijlage)
 {
     database().update(kBijlagen, bijlage.toMap(), kWhereId, idArgs(bijlage.id()));
 }
 
-void DatabaseService::deleteBijlage(qint64 id)
+void DrawingsStore::deleteBijlage(qint64 id)
 {
     database().remove(kBijlagen, kWhereId, {id});
 }
@@ -98,7 +101,7 @@ void DatabaseService::deleteBijlage(qint64 id)
 // ---- Digital sketch ----
 
 // An inspection without a stored sketch gets a new empty one; nothing is written.
-DigitaleSchets DatabaseService::getDigitaleSchets(qint64 inspectionId)
+DigitaleSchets DrawingsStore::getDigitaleSchets(qint64 inspectionId)
 {
     QueryOptions options = whereEquals(kInspectionId, inspectionId);
     options.limit = 1;
@@ -108,7 +111,7 @@ DigitaleSchets DatabaseService::getDigitaleSchets(qint64 inspectionId)
 }
 
 // inspection_id is unique: the new row replaces the inspection's old one (with a new id).
-void DatabaseService::saveDigitaleSchets(const DigitaleSchets &schets)
+void DrawingsStore::saveDigitaleSchets(const DigitaleSchets &schets)
 {
     RowMap values = schets.toMap();
     values.remove(QStringLiteral("id"));
@@ -118,36 +121,36 @@ void DatabaseService::saveDigitaleSchets(const DigitaleSchets &schets)
 
 // ---- Thermograms ----
 
-std::vector<Thermogram> DatabaseService::getThermogrammen(qint64 inspectionId)
+std::vector<Thermogram> DrawingsStore::getThermogrammen(qint64 inspectionId)
 {
     return recordsOf<Thermogram>(database().query(
         kThermogrammen, whereEquals(kInspectionId, inspectionId, QStringLiteral("sort_order ASC, id ASC"))));
 }
 
-std::optional<Thermogram> DatabaseService::getThermogram(qint64 id)
+std::optional<Thermogram> DrawingsStore::getThermogram(qint64 id)
 {
     return firstRecordOf<Thermogram>(database().query(kThermogrammen, whereEquals(QStringLiteral("id"), id)));
 }
 
-qint64 DatabaseService::insertThermogram(const Thermogram &thermogram)
+qint64 DrawingsStore::insertThermogram(const Thermogram &thermogram)
 {
     const qint64 id = database().insert(kThermogrammen, thermogram.toMap());
     _updateInspectionTimestamp(thermogram.inspectionId());
     return id;
 }
 
-void DatabaseService::updateThermogram(const Thermogram &thermogram)
+void DrawingsStore::updateThermogram(const Thermogram &thermogram)
 {
     database().update(kThermogrammen, thermogram.toMap(), kWhereId, idArgs(thermogram.id()));
     _updateInspectionTimestamp(thermogram.inspectionId());
 }
 
-void DatabaseService::updateThermogramOrder(const std::vector<qint64> &ids)
+void DrawingsStore::updateThermogramOrder(const std::vector<qint64> &ids)
 {
     writeSortOrder(database(), kThermogrammen, ids);
 }
 
-void DatabaseService::deleteThermogram(qint64 id)
+void DrawingsStore::deleteThermogram(qint64 id)
 {
     database().remove(kThermogrammen, kWhereId, {id});
 }

@@ -1,9 +1,10 @@
 // The company-wide findings library, the checklists of an inspection and the standard
 // checklists. None of these writes touches the inspection's change time.
+#include "services/database/findings_checklists_store.h"
 #include "models/checklist.h"
 #include "models/rapport_constatering.h"
 #include "services/database/store_support.h"
-#include "services/database_service.h"
+#include "services/sql/sql_database.h"
 
 using namespace store;
 
@@ -17,7 +18,9 @@ const QString kWhereId = QStringLiteral("id = ?");
 
 // ---- Findings library ----
 
-std::vector<RapportConstatering> DatabaseService::getRapportConstateringen()
+FindingsChecklistsStore::FindingsChecklistsStore(StoreHandle &handle) : Store(handle) {}
+
+std::vector<RapportConstatering> FindingsChecklistsStore::getRapportConstateringen()
 {
     _ensureRapportConstateringenSchema();
     QueryOptions options;
@@ -27,7 +30,7 @@ std::vector<RapportConstatering> DatabaseService::getRapportConstateringen()
 
 // Matches on group and description exactly (case and blanks count); a match takes every
 // value of the entry and keeps its id.
-bool DatabaseService::upsertRapportConstatering(const RapportConstatering &constatering)
+bool FindingsChecklistsStore::upsertRapportConstatering(const RapportConstatering &constatering)
 {
     _ensureRapportConstateringenSchema();
     SqlDatabase &db = database();
@@ -44,25 +47,25 @@ bool DatabaseService::upsertRapportConstatering(const RapportConstatering &const
     return true;
 }
 
-qint64 DatabaseService::insertRapportConstatering(const RapportConstatering &constatering)
+qint64 FindingsChecklistsStore::insertRapportConstatering(const RapportConstatering &constatering)
 {
     _ensureRapportConstateringenSchema();
     return database().insert(kFindings, constatering.toMap());
 }
 
-void DatabaseService::updateRapportConstatering(const RapportConstatering &constatering)
+void FindingsChecklistsStore::updateRapportConstatering(const RapportConstatering &constatering)
 {
     _ensureRapportConstateringenSchema();
     database().update(kFindings, constatering.toMap(), kWhereId, idArgs(constatering.id()));
 }
 
-void DatabaseService::deleteRapportConstatering(qint64 id)
+void FindingsChecklistsStore::deleteRapportConstatering(qint64 id)
 {
     _ensureRapportConstateringenSchema();
     database().remove(kFindings, kWhereId, {id});
 }
 
-void DatabaseService::deleteAllRapportConstateringen()
+void FindingsChecklistsStore::deleteAllRapportConstateringen()
 {
     _ensureRapportConstateringenSchema();
     database().remove(kFindings);
@@ -70,36 +73,36 @@ void DatabaseService::deleteAllRapportConstateringen()
 
 // ---- Checklists of an inspection ----
 
-std::vector<Checklist> DatabaseService::getChecklists(qint64 inspectionId)
+std::vector<Checklist> FindingsChecklistsStore::getChecklists(qint64 inspectionId)
 {
     return recordsOf<Checklist>(
         database().query(kChecklists, whereEquals(QStringLiteral("inspection_id"), inspectionId,
                                                   QStringLiteral("sort_order ASC, id ASC"))));
 }
 
-qint64 DatabaseService::insertChecklist(const Checklist &checklist)
+qint64 FindingsChecklistsStore::insertChecklist(const Checklist &checklist)
 {
     return database().insert(kChecklists, checklist.toMap());
 }
 
-void DatabaseService::updateChecklist(const Checklist &checklist)
+void FindingsChecklistsStore::updateChecklist(const Checklist &checklist)
 {
     database().update(kChecklists, checklist.toMap(), kWhereId, idArgs(checklist.id()));
 }
 
-void DatabaseService::updateChecklistOrder(const std::vector<qint64> &ids)
+void FindingsChecklistsStore::updateChecklistOrder(const std::vector<qint64> &ids)
 {
     writeSortOrder(database(), kChecklists, ids);
 }
 
-void DatabaseService::deleteChecklist(qint64 id)
+void FindingsChecklistsStore::deleteChecklist(qint64 id)
 {
     database().remove(kChecklists, kWhereId, {id});
 }
 
 // ---- Standard checklists ----
 
-std::vector<ChecklistTemplate> DatabaseService::getChecklistTemplates()
+std::vector<ChecklistTemplate> FindingsChecklistsStore::getChecklistTemplates()
 {
     QueryOptions options;
     options.orderBy = QStringLiteral("sort_order ASC, id ASC");
@@ -107,7 +110,7 @@ std::vector<ChecklistTemplate> DatabaseService::getChecklistTemplates()
 }
 
 // Matches on the name exactly; a match takes the new items and keeps its id and its place.
-bool DatabaseService::upsertChecklistTemplate(const ChecklistTemplate &checklistTemplate)
+bool FindingsChecklistsStore::upsertChecklistTemplate(const ChecklistTemplate &checklistTemplate)
 {
     SqlDatabase &db = database();
     const auto rows = db.query(kTemplates, whereEquals(QStringLiteral("name"), checklistTemplate.name()));
@@ -123,22 +126,22 @@ bool DatabaseService::upsertChecklistTemplate(const ChecklistTemplate &checklist
     return true;
 }
 
-qint64 DatabaseService::insertChecklistTemplate(const ChecklistTemplate &checklistTemplate)
+qint64 FindingsChecklistsStore::insertChecklistTemplate(const ChecklistTemplate &checklistTemplate)
 {
     return database().insert(kTemplates, checklistTemplate.toMap());
 }
 
-void DatabaseService::updateChecklistTemplate(const ChecklistTemplate &checklistTemplate)
+void FindingsChecklistsStore::updateChecklistTemplate(const ChecklistTemplate &checklistTemplate)
 {
     database().update(kTemplates, checklistTemplate.toMap(), kWhereId, idArgs(checklistTemplate.id()));
 }
 
-void DatabaseService::updateChecklistTemplateOrder(const std::vector<qint64> &ids)
+void FindingsChecklistsStore::updateChecklistTemplateOrder(const std::vector<qint64> &ids)
 {
     writeSortOrder(database(), kTemplates, ids);
 }
 
-void DatabaseService::deleteChecklistTemplate(qint64 id)
+void FindingsChecklistsStore::deleteChecklistTemplate(qint64 id)
 {
     database().remove(kTemplates, kWhereId, {id});
 }

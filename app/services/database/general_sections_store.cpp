@@ -1,7 +1,9 @@
 // General sections of an inspection: title page, general data, inspection details, final
 // assessment and sampling items.
+#include "services/database/general_sections_store.h"
+#include "services/database/report_settings_store.h"
 #include "services/database/store_support.h"
-#include "services/database_service.h"
+#include "services/sql/sql_database.h"
 #include "utils/errors.h"
 
 namespace {
@@ -45,16 +47,21 @@ template <typename Record> void updateById(SqlDatabase &db, const QString &table
 
 // ---- Title page ----
 
-std::optional<TitlePage> DatabaseService::getTitlePage(qint64 inspectionId)
+GeneralSectionsStore::GeneralSectionsStore(StoreHandle &handle, ReportSettingsStore &reportSettings)
+    : Store(handle), m_reportSettings(reportSettings)
+{
+}
+
+std::optional<TitlePage> GeneralSectionsStore::getTitlePage(qint64 inspectionId)
 {
     return readSection<TitlePage>(database(), kTitlePages, inspectionId);
 }
 
 // The read and the insert run in one transaction, so two overlapping calls for the same
 // inspection leave one page.
-TitlePage DatabaseService::getOrCreateTitlePage(qint64 inspectionId)
+TitlePage GeneralSectionsStore::getOrCreateTitlePage(qint64 inspectionId)
 {
-    const TitlePage layout = getTitlePageLayout();
+    const TitlePage layout = m_reportSettings.getTitlePageLayout();
     std::optional<TitlePage> page;
     database().transaction([&](SqlDatabase &db) {
         page = readSection<TitlePage>(db, kTitlePages, inspectionId);
@@ -70,14 +77,14 @@ TitlePage DatabaseService::getOrCreateTitlePage(qint64 inspectionId)
     return *page;
 }
 
-qint64 DatabaseService::insertTitlePage(const TitlePage &page)
+qint64 GeneralSectionsStore::insertTitlePage(const TitlePage &page)
 {
     const qint64 id = database().insert(kTitlePages, page.toMap());
     _updateInspectionTimestamp(page.inspectionId());
     return id;
 }
 
-void DatabaseService::updateTitlePage(const TitlePage &page)
+void GeneralSectionsStore::updateTitlePage(const TitlePage &page)
 {
     updateById(database(), kTitlePages, page);
     _updateInspectionTimestamp(page.inspectionId());
@@ -85,13 +92,13 @@ void DatabaseService::updateTitlePage(const TitlePage &page)
 
 // ---- General data ----
 
-std::optional<GeneralData> DatabaseService::getGeneralData(qint64 inspectionId)
+std::optional<GeneralData> GeneralSectionsStore::getGeneralData(qint64 inspectionId)
 {
     _ensureGeneralDataSchema();
     return readSection<GeneralData>(database(), kGeneralData, inspectionId);
 }
 
-qint64 DatabaseService::insertGeneralData(const GeneralData &data)
+qint64 GeneralSectionsStore::insertGeneralData(const GeneralData &data)
 {
     _ensureGeneralDataSchema();
     const qint64 id = database().insert(kGeneralData, data.toMap());
@@ -99,7 +106,7 @@ qint64 DatabaseService::insertGeneralData(const GeneralData &data)
     return id;
 }
 
-void DatabaseService::updateGeneralData(const GeneralData &data)
+void GeneralSectionsStore::updateGeneralData(const GeneralData &data)
 {
     _ensureGeneralDataSchema();
     updateById(database(), kGeneralData, data);
@@ -108,13 +115,13 @@ void DatabaseService::updateGeneralData(const GeneralData &data)
 
 // ---- Inspection details ----
 
-std::optional<InspectionDetail> DatabaseService::getInspectionDetail(qint64 inspectionId)
+std::optional<InspectionDetail> GeneralSectionsStore::getInspectionDetail(qint64 inspectionId)
 {
     _ensureInspectionDetailMethodeSchema();
     return readSection<InspectionDetail>(database(), kInspectionDetails, inspectionId);
 }
 
-qint64 DatabaseService::insertInspectionDetail(const InspectionDetail &detail)
+qint64 GeneralSectionsStore::insertInspectionDetail(const InspectionDetail &detail)
 {
     _ensureInspectionDetailMethodeSchema();
     const qint64 id = database().insert(kInspectionDetails, detail.toMap());
@@ -122,7 +129,7 @@ qint64 DatabaseService::insertInspectionDetail(const InspectionDetail &detail)
     return id;
 }
 
-void DatabaseService::updateInspectionDetail(const InspectionDetail &detail)
+void GeneralSectionsStore::updateInspectionDetail(const InspectionDetail &detail)
 {
     _ensureInspectionDetailMethodeSchema();
     updateById(database(), kInspectionDetails, detail);
@@ -131,19 +138,19 @@ void DatabaseService::updateInspectionDetail(const InspectionDetail &detail)
 
 // ---- Final assessment (does not stamp the inspection) ----
 
-std::optional<FinalAssessment> DatabaseService::getFinalAssessment(qint64 inspectionId)
+std::optional<FinalAssessment> GeneralSectionsStore::getFinalAssessment(qint64 inspectionId)
 {
     _ensureFinalAssessmentSchema();
     return readSection<FinalAssessment>(database(), kFinalAssessment, inspectionId);
 }
 
-qint64 DatabaseService::insertFinalAssessment(const FinalAssessment &assessment)
+qint64 GeneralSectionsStore::insertFinalAssessment(const FinalAssessment &assessment)
 {
     _ensureFinalAssessmentSchema();
     return database().insert(kFinalAssessment, assessment.toMap());
 }
 
-void DatabaseService::updateFinalAssessment(const FinalAssessment &assessment)
+void GeneralSectionsStore::updateFinalAssessment(const FinalAssessment &assessment)
 {
     _ensureFinalAssessmentSchema();
     updateById(database(), kFinalAssessment, assessment);
@@ -151,7 +158,7 @@ void DatabaseService::updateFinalAssessment(const FinalAssessment &assessment)
 
 // ---- Sampling items (do not stamp the inspection) ----
 
-std::vector<SteekproefItem> DatabaseService::getSteekproefItems(qint64 inspectionId)
+std::vector<SteekproefItem> GeneralSectionsStore::getSteekproefItems(qint64 inspectionId)
 {
     QueryOptions options;
     options.where = kByInspection;
@@ -163,12 +170,12 @@ std::vector<SteekproefItem> DatabaseService::getSteekproefItems(qint64 inspectio
     return result;
 }
 
-qint64 DatabaseService::insertSteekproefItem(const SteekproefItem &item)
+qint64 GeneralSectionsStore::insertSteekproefItem(const SteekproefItem &item)
 {
     return database().insert(kSteekproefItems, item.toMap());
 }
 
-void DatabaseService::deleteSteekproefItem(qint64 id)
+void GeneralSectionsStore::deleteSteekproefItem(qint64 id)
 {
     database().remove(kSteekproefItems, kById, {id});
 }

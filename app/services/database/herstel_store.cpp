@@ -1,6 +1,7 @@
 // Repair records of defects (table herstel) and of emergency-lighting units
 // (noodverlichting_herstel), and the repair tokens of defects. Nothing here stamps an inspection.
-#include "services/database_service.h"
+#include "services/database/herstel_store.h"
+#include "services/sql/sql_database.h"
 
 #include <QRandomGenerator>
 
@@ -45,14 +46,16 @@ Herstel readOrInsertHerstel(SqlDatabase &db, qint64 ownerId, HerstelBron bron)
 
 } // namespace
 
-std::optional<Herstel> DatabaseService::getHerstel(qint64 ownerId, HerstelBron bron)
+HerstelStore::HerstelStore(StoreHandle &handle) : Store(handle) {}
+
+std::optional<Herstel> HerstelStore::getHerstel(qint64 ownerId, HerstelBron bron)
 {
     if (bron == HerstelBron::noodverlichting)
         _ensureNoodverlichtingSchema();
     return readHerstel(database(), ownerId, bron);
 }
 
-qint64 DatabaseService::insertHerstel(const Herstel &herstel, HerstelBron bron)
+qint64 HerstelStore::insertHerstel(const Herstel &herstel, HerstelBron bron)
 {
     if (bron == HerstelBron::noodverlichting)
         _ensureNoodverlichtingSchema();
@@ -60,7 +63,7 @@ qint64 DatabaseService::insertHerstel(const Herstel &herstel, HerstelBron bron)
 }
 
 // The read and the insert are one transaction: overlapping calls for one owner leave one record.
-Herstel DatabaseService::getOrCreateHerstel(qint64 ownerId, HerstelBron bron)
+Herstel HerstelStore::getOrCreateHerstel(qint64 ownerId, HerstelBron bron)
 {
     if (bron == HerstelBron::noodverlichting)
         _ensureNoodverlichtingSchema();
@@ -70,7 +73,7 @@ Herstel DatabaseService::getOrCreateHerstel(qint64 ownerId, HerstelBron bron)
 }
 
 // A record without id matches no row.
-void DatabaseService::updateHerstel(const Herstel &herstel, HerstelBron bron)
+void HerstelStore::updateHerstel(const Herstel &herstel, HerstelBron bron)
 {
     if (!herstel.id())
         return;
@@ -79,7 +82,7 @@ void DatabaseService::updateHerstel(const Herstel &herstel, HerstelBron bron)
 
 // A stored token is never replaced; an empty one counts as none. The read, the insert and the
 // update are one transaction, so overlapping calls for one defect agree on one record and one token.
-QString DatabaseService::ensureHerstelToken(qint64 defectId)
+QString HerstelStore::ensureHerstelToken(qint64 defectId)
 {
     QString token;
     database().transaction([&](SqlDatabase &db) {

@@ -2,13 +2,14 @@
 // inspection's own copies of the files the rows point to.
 
 #include "models/digitale_schets.h"
-#include "services/database_service.h"
+#include "services/database/duplication_store.h"
 #include "services/inspection_file_copier.h"
 #include "services/platform/platform.h"
+#include "services/sql/sql_database.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 #include "utils/staging_lock.h"
 #include "utils/timestamp.h"
-#include "utils/library_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -333,7 +334,7 @@ void removePlaced(SqlDatabase &db, const QStringList &placed)
 {
     for (const QString &path : placed) {
         try {
-            if (!DatabaseService::_isFileReferencedIn(db, path))
+            if (!DuplicationStore::_isFileReferencedIn(db, path))
                 QFile::remove(path);
         } catch (const std::exception &e) {
             qCWarning(lcDatabase) << "keeping" << path << "after a failed copy:" << e.what();
@@ -343,7 +344,15 @@ void removePlaced(SqlDatabase &db, const QStringList &placed)
 
 } // namespace
 
-qint64 DatabaseService::duplicateInspection(qint64 sourceInspectionId, const QString &titleSuffix)
+DuplicationStore::DuplicationStore(StoreHandle &handle, InspectionsStore &inspections,
+                                   SwitchboardsStore &switchboards, DefectsStore &defects,
+                                   NoodverlichtingStore &noodverlichting, SolarStore &solar)
+    : Store(handle), m_inspections(inspections), m_switchboards(switchboards), m_defects(defects),
+      m_noodverlichting(noodverlichting), m_solar(solar)
+{
+}
+
+qint64 DuplicationStore::duplicateInspection(qint64 sourceInspectionId, const QString &titleSuffix)
 {
     _ensureSolarInverterSchema();
     _ensureSolarStringMeasurementSchema();
@@ -378,7 +387,7 @@ qint64 DatabaseService::duplicateInspection(qint64 sourceInspectionId, const QSt
     return newId;
 }
 
-void DatabaseService::_removeDuplicationLeftovers(SqlDatabase &db)
+void DuplicationStore::_removeDuplicationLeftovers(SqlDatabase &db)
 {
     const QDir root(photosRoot());
     if (!root.exists())

@@ -1,5 +1,7 @@
 // Inspections: the table inspections.
-#include "services/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/sql/sql_database.h"
 #include "utils/timestamp.h"
 
 namespace {
@@ -7,7 +9,12 @@ const QString kTable = QStringLiteral("inspections");
 const QString kById = QStringLiteral("id = ?");
 } // namespace
 
-std::vector<Inspection> DatabaseService::getInspections()
+InspectionsStore::InspectionsStore(StoreHandle &handle, GeneralSectionsStore &generalSections)
+    : Store(handle), m_generalSections(generalSections)
+{
+}
+
+std::vector<Inspection> InspectionsStore::getInspections()
 {
     QueryOptions options;
     options.orderBy = QStringLiteral("created_at DESC");
@@ -17,7 +24,7 @@ std::vector<Inspection> DatabaseService::getInspections()
     return result;
 }
 
-std::optional<Inspection> DatabaseService::getInspection(qint64 id)
+std::optional<Inspection> InspectionsStore::getInspection(qint64 id)
 {
     QueryOptions options;
     options.where = kById;
@@ -28,7 +35,7 @@ std::optional<Inspection> DatabaseService::getInspection(qint64 id)
     return Inspection::fromMap(rows.front());
 }
 
-qint64 DatabaseService::createInspection(const QString &type)
+qint64 InspectionsStore::createInspection(const QString &type)
 {
     SqlDatabase &db = database();
     const QString now = nowIsoTimestamp();
@@ -42,19 +49,19 @@ qint64 DatabaseService::createInspection(const QString &type)
     if (type == QLatin1String("brandmeld")) {
         TitlePageChanges changes;
         changes.title = QStringLiteral("Rapport van onderhoud");
-        updateTitlePage(getOrCreateTitlePage(id).copyWith(changes));
+        m_generalSections.updateTitlePage(m_generalSections.getOrCreateTitlePage(id).copyWith(changes));
     }
     return id;
 }
 
-void DatabaseService::updateInspectionStatus(qint64 id, const QString &status)
+void InspectionsStore::updateInspectionStatus(qint64 id, const QString &status)
 {
     database().update(kTable,
                       {{QStringLiteral("status"), status}, {QStringLiteral("updated_at"), nowIsoTimestamp()}},
                       kById, {id});
 }
 
-void DatabaseService::updateInspectionHiddenModules(qint64 id, const QStringList &moduleKeys)
+void InspectionsStore::updateInspectionHiddenModules(qint64 id, const QStringList &moduleKeys)
 {
     QStringList keys;
     for (const QString &key : moduleKeys)
@@ -66,7 +73,7 @@ void DatabaseService::updateInspectionHiddenModules(qint64 id, const QStringList
                       kById, {id});
 }
 
-void DatabaseService::deleteInspection(qint64 id)
+void InspectionsStore::deleteInspection(qint64 id)
 {
     SqlDatabase &db = database();
     db.remove(kTable, kById, {id});

@@ -1,9 +1,10 @@
 // Emergency-lighting units of an inspection. Every operation first brings the three
 // emergency-lighting tables to their form through their lazy guard. Insert and update of a
 // unit stamp the inspection; order changes and deletes do not.
+#include "services/database/noodverlichting_store.h"
 #include "models/noodverlichting_installation.h"
 #include "services/database/store_support.h"
-#include "services/database_service.h"
+#include "services/sql/sql_database.h"
 
 #include <set>
 
@@ -17,7 +18,10 @@ const QString kUnitId = QStringLiteral("noodverlichting_installation_id = ?");
 const QString kWhereId = QStringLiteral("id = ?");
 } // namespace
 
-std::vector<NoodverlichtingInstallation> DatabaseService::getNoodverlichtingInstallations(qint64 inspectionId)
+NoodverlichtingStore::NoodverlichtingStore(StoreHandle &handle) : Store(handle) {}
+
+std::vector<NoodverlichtingInstallation>
+NoodverlichtingStore::getNoodverlichtingInstallations(qint64 inspectionId)
 {
     _ensureNoodverlichtingSchema();
     return recordsOf<NoodverlichtingInstallation>(
@@ -25,14 +29,14 @@ std::vector<NoodverlichtingInstallation> DatabaseService::getNoodverlichtingInst
                                              QStringLiteral("sort_order ASC, id ASC"))));
 }
 
-std::optional<NoodverlichtingInstallation> DatabaseService::getNoodverlichtingInstallation(qint64 id)
+std::optional<NoodverlichtingInstallation> NoodverlichtingStore::getNoodverlichtingInstallation(qint64 id)
 {
     _ensureNoodverlichtingSchema();
     return firstRecordOf<NoodverlichtingInstallation>(
         database().query(kUnits, whereEquals(QStringLiteral("id"), id)));
 }
 
-qint64 DatabaseService::insertNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
+qint64 NoodverlichtingStore::insertNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
 {
     _ensureNoodverlichtingSchema();
     const qint64 id = database().insert(kUnits, unit.toMap());
@@ -40,14 +44,14 @@ qint64 DatabaseService::insertNoodverlichtingInstallation(const NoodverlichtingI
     return id;
 }
 
-void DatabaseService::updateNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
+void NoodverlichtingStore::updateNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
 {
     _ensureNoodverlichtingSchema();
     database().update(kUnits, unit.toMap(), kWhereId, idArgs(unit.id()));
     _updateInspectionTimestamp(unit.inspectionId());
 }
 
-void DatabaseService::updateNoodverlichtingInstallationOrder(const std::vector<qint64> &ids)
+void NoodverlichtingStore::updateNoodverlichtingInstallationOrder(const std::vector<qint64> &ids)
 {
     _ensureNoodverlichtingSchema();
     writeSortOrder(database(), kUnits, ids);
@@ -55,7 +59,7 @@ void DatabaseService::updateNoodverlichtingInstallationOrder(const std::vector<q
 
 // Removes the unit's defect and repair rows itself (foreign keys are not enforced), then the
 // unit; photo files stay.
-void DatabaseService::deleteNoodverlichtingInstallation(qint64 id)
+void NoodverlichtingStore::deleteNoodverlichtingInstallation(qint64 id)
 {
     _ensureNoodverlichtingSchema();
     SqlDatabase &db = database();
@@ -64,7 +68,7 @@ void DatabaseService::deleteNoodverlichtingInstallation(qint64 id)
     db.remove(kUnits, kWhereId, {id});
 }
 
-void DatabaseService::deleteAllNoodverlichtingInstallations(qint64 inspectionId)
+void NoodverlichtingStore::deleteAllNoodverlichtingInstallations(qint64 inspectionId)
 {
     _ensureNoodverlichtingSchema();
     SqlDatabase &db = database();
@@ -77,7 +81,7 @@ void DatabaseService::deleteAllNoodverlichtingInstallations(qint64 inspectionId)
     db.remove(kUnits, QStringLiteral("inspection_id = ?"), {inspectionId});
 }
 
-std::vector<qint64> DatabaseService::getHersteldeNoodverlichtingIds(qint64 inspectionId)
+std::vector<qint64> NoodverlichtingStore::getHersteldeNoodverlichtingIds(qint64 inspectionId)
 {
     _ensureNoodverlichtingSchema();
     const auto rows = database().rawQuery(

@@ -1,7 +1,8 @@
 // Company-wide report settings: the layout document (pdf_opmaak), the overrides of the report
 // texts (pdf_teksten) and of the fire-alarm texts (brandmeld_teksten), the title-page layout
 // (title_page_defaults) and the report templates.
-#include "services/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/sql/sql_database.h"
 
 #include <array>
 #include <utility>
@@ -57,7 +58,9 @@ QMap<QString, QString> readTekstOverrides(SqlDatabase &db, const QString &table)
 
 // ---- Layout settings ----
 
-PdfOpmaak DatabaseService::getPdfOpmaak()
+ReportSettingsStore::ReportSettingsStore(StoreHandle &handle) : Store(handle) {}
+
+PdfOpmaak ReportSettingsStore::getPdfOpmaak()
 {
     QueryOptions options;
     options.where = QStringLiteral("id = 1");
@@ -68,54 +71,54 @@ PdfOpmaak DatabaseService::getPdfOpmaak()
     return PdfOpmaak::decode(json.isText() ? std::optional<QString>(json.asText()) : std::nullopt);
 }
 
-void DatabaseService::savePdfOpmaak(const PdfOpmaak &opmaak)
+void ReportSettingsStore::savePdfOpmaak(const PdfOpmaak &opmaak)
 {
     database().insert(kOpmaakTable, {{QStringLiteral("id"), 1}, {QStringLiteral("json"), opmaak.encode()}},
                       ConflictAlgorithm::Replace);
 }
 
-void DatabaseService::resetPdfOpmaak()
+void ReportSettingsStore::resetPdfOpmaak()
 {
     database().remove(kOpmaakTable);
 }
 
 // ---- Report text overrides ----
 
-PdfTeksten DatabaseService::getPdfTeksten()
+PdfTeksten ReportSettingsStore::getPdfTeksten()
 {
     return PdfTeksten(readTekstOverrides(database(), kTekstenTable));
 }
 
-void DatabaseService::savePdfTekst(const QString &sleutel, const QString &tekst)
+void ReportSettingsStore::savePdfTekst(const QString &sleutel, const QString &tekst)
 {
     saveTekstOverride(database(), kTekstenTable, sleutel, tekst, pdfStandaardTekst(sleutel));
 }
 
-void DatabaseService::resetPdfTeksten()
+void ReportSettingsStore::resetPdfTeksten()
 {
     database().remove(kTekstenTable);
 }
 
 // ---- Fire-alarm text overrides ----
 
-BmiTeksten DatabaseService::getBrandmeldTeksten()
+BmiTeksten ReportSettingsStore::getBrandmeldTeksten()
 {
     return BmiTeksten(readTekstOverrides(database(), kBrandmeldTekstenTable));
 }
 
-void DatabaseService::saveBrandmeldTekst(const QString &sleutel, const QString &tekst)
+void ReportSettingsStore::saveBrandmeldTekst(const QString &sleutel, const QString &tekst)
 {
     saveTekstOverride(database(), kBrandmeldTekstenTable, sleutel, tekst, bmiStandaardTekst(sleutel));
 }
 
-void DatabaseService::resetBrandmeldTeksten()
+void ReportSettingsStore::resetBrandmeldTeksten()
 {
     database().remove(kBrandmeldTekstenTable);
 }
 
 // ---- Title-page layout ----
 
-std::optional<OrderedMap<double>> DatabaseService::getTitlePageLayoutDefaults()
+std::optional<OrderedMap<double>> ReportSettingsStore::getTitlePageLayoutDefaults()
 {
     QueryOptions options;
     options.limit = 1;
@@ -131,7 +134,7 @@ std::optional<OrderedMap<double>> DatabaseService::getTitlePageLayoutDefaults()
     return layout;
 }
 
-TitlePage DatabaseService::getTitlePageLayout()
+TitlePage ReportSettingsStore::getTitlePageLayout()
 {
     const auto saved = getTitlePageLayoutDefaults();
     RowMap row;
@@ -143,7 +146,7 @@ TitlePage DatabaseService::getTitlePageLayout()
     return TitlePage::fromMap(row);
 }
 
-void DatabaseService::saveTitlePageLayoutDefaults(const TitlePage &layout)
+void ReportSettingsStore::saveTitlePageLayoutDefaults(const TitlePage &layout)
 {
     const RowMap page = layout.toMap();
     RowMap row;
@@ -157,7 +160,7 @@ void DatabaseService::saveTitlePageLayoutDefaults(const TitlePage &layout)
 
 // ---- Report templates ----
 
-std::vector<ReportTemplate> DatabaseService::getReportTemplates()
+std::vector<ReportTemplate> ReportSettingsStore::getReportTemplates()
 {
     _ensureReportTemplatesSchema();
     QueryOptions options;
@@ -168,13 +171,13 @@ std::vector<ReportTemplate> DatabaseService::getReportTemplates()
     return result;
 }
 
-qint64 DatabaseService::insertReportTemplate(const ReportTemplate &reportTemplate)
+qint64 ReportSettingsStore::insertReportTemplate(const ReportTemplate &reportTemplate)
 {
     _ensureReportTemplatesSchema();
     return database().insert(kTemplatesTable, reportTemplate.toMap());
 }
 
-void DatabaseService::updateReportTemplate(const ReportTemplate &reportTemplate)
+void ReportSettingsStore::updateReportTemplate(const ReportTemplate &reportTemplate)
 {
     _ensureReportTemplatesSchema();
     if (!reportTemplate.id())
@@ -183,19 +186,19 @@ void DatabaseService::updateReportTemplate(const ReportTemplate &reportTemplate)
                       {*reportTemplate.id()});
 }
 
-void DatabaseService::deleteReportTemplate(qint64 id)
+void ReportSettingsStore::deleteReportTemplate(qint64 id)
 {
     _ensureReportTemplatesSchema();
     database().remove(kTemplatesTable, QStringLiteral("id = ?"), {id});
 }
 
-void DatabaseService::deleteAllReportTemplates()
+void ReportSettingsStore::deleteAllReportTemplates()
 {
     _ensureReportTemplatesSchema();
     database().remove(kTemplatesTable);
 }
 
-bool DatabaseService::upsertReportTemplateByType(const ReportTemplate &reportTemplate)
+bool ReportSettingsStore::upsertReportTemplateByType(const ReportTemplate &reportTemplate)
 {
     _ensureReportTemplatesSchema();
     SqlDatabase &db = database();

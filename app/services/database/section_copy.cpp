@@ -7,9 +7,15 @@
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
 #include "models/switchboard.h"
-#include "services/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/duplication_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/switchboards_store.h"
 #include "services/inspection_tables.h"
 #include "services/photo_service.h"
+#include "services/sql/sql_database.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
 
@@ -38,7 +44,7 @@ void copyPhotoColumns(RowMap &row, const QStringList &columns, qint64 targetInsp
 }
 
 std::optional<DuplicateCopyAction> decisionOf(const std::optional<qint64> &id,
-                                              const DatabaseService::CopyDecisions &decisions)
+                                              const DuplicationStore::CopyDecisions &decisions)
 {
     if (!id)
         return std::nullopt;
@@ -64,9 +70,9 @@ template <typename Record> struct SectionKind
 } // namespace
 
 template <typename Record>
-static void copySection(DatabaseService &service, const SectionKind<Record> &kind, qint64 sourceInspectionId,
-                        qint64 targetInspectionId, const DatabaseService::CopyDecisions &decisions,
-                        const DatabaseService::ReplaceTargets &replaceTargets)
+static void copySection(DuplicationStore &service, const SectionKind<Record> &kind, qint64 sourceInspectionId,
+                        qint64 targetInspectionId, const DuplicationStore::CopyDecisions &decisions,
+                        const DuplicationStore::ReplaceTargets &replaceTargets)
 {
     for (const Record &source : kind.list(sourceInspectionId)) {
         const std::optional<DuplicateCopyAction> decision = decisionOf(source.id(), decisions);
@@ -107,12 +113,12 @@ static void copySection(DatabaseService &service, const SectionKind<Record> &kin
     }
 }
 
-bool DatabaseService::_isFileReferenced(const QString &path)
+bool DuplicationStore::_isFileReferenced(const QString &path)
 {
     return _isFileReferencedIn(database(), path);
 }
 
-bool DatabaseService::_isFileReferencedIn(SqlDatabase &db, const QString &path)
+bool DuplicationStore::_isFileReferencedIn(SqlDatabase &db, const QString &path)
 {
     for (const InspectionTable &entry : inspectionTables()) {
         QStringList conditions;
@@ -134,7 +140,7 @@ bool DatabaseService::_isFileReferencedIn(SqlDatabase &db, const QString &path)
     return false;
 }
 
-void DatabaseService::_deletePhotoFileIfExists(const std::optional<QString> &path)
+void DuplicationStore::_deletePhotoFileIfExists(const std::optional<QString> &path)
 {
     if (!path || path->isEmpty() || !QFileInfo::exists(*path) || _isFileReferenced(*path))
         return;
@@ -144,71 +150,73 @@ void DatabaseService::_deletePhotoFileIfExists(const std::optional<QString> &pat
             QStringLiteral("Bestand kan niet worden verwijderd: %1 (%2)").arg(*path, fileErrorText(file)));
 }
 
-void DatabaseService::copySwitchboardsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
-                                                   const CopyDecisions &decisions,
-                                                   const ReplaceTargets &replaceTargets)
+void DuplicationStore::copySwitchboardsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                                    const CopyDecisions &decisions,
+                                                    const ReplaceTargets &replaceTargets)
 {
     SectionKind<Switchboard> kind;
-    kind.list = [this](qint64 id) { return getSwitchboards(id); };
-    kind.get = [this](qint64 id) { return getSwitchboard(id); };
-    kind.insert = [this](const Switchboard &s) { return insertSwitchboard(s); };
-    kind.remove = [this](qint64 id) { deleteSwitchboard(id); };
+    kind.list = [this](qint64 id) { return m_switchboards.getSwitchboards(id); };
+    kind.get = [this](qint64 id) { return m_switchboards.getSwitchboard(id); };
+    kind.insert = [this](const Switchboard &s) { return m_switchboards.insertSwitchboard(s); };
+    kind.remove = [this](qint64 id) { m_switchboards.deleteSwitchboard(id); };
     kind.photoColumns = {QStringLiteral("photo1_path"), QStringLiteral("photo2_path")};
     copySection(*this, kind, sourceInspectionId, targetInspectionId, decisions, replaceTargets);
 }
 
-void DatabaseService::copySolarInstallationsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
-                                                         const CopyDecisions &decisions,
-                                                         const ReplaceTargets &replaceTargets)
+void DuplicationStore::copySolarInstallationsToInspection(qint64 sourceInspectionId,
+                                                          qint64 targetInspectionId,
+                                                          const CopyDecisions &decisions,
+                                                          const ReplaceTargets &replaceTargets)
 {
     SectionKind<SolarInstallation> kind;
-    kind.list = [this](qint64 id) { return getSolarInstallations(id); };
-    kind.get = [this](qint64 id) { return getSolarInstallation(id); };
-    kind.insert = [this](const SolarInstallation &s) { return insertSolarInstallation(s); };
-    kind.remove = [this](qint64 id) { deleteSolarInstallation(id); };
+    kind.list = [this](qint64 id) { return m_solar.getSolarInstallations(id); };
+    kind.get = [this](qint64 id) { return m_solar.getSolarInstallation(id); };
+    kind.insert = [this](const SolarInstallation &s) { return m_solar.insertSolarInstallation(s); };
+    kind.remove = [this](qint64 id) { m_solar.deleteSolarInstallation(id); };
     kind.photoColumns = {QStringLiteral("photo_roof1_path"), QStringLiteral("photo_roof2_path"),
                          QStringLiteral("photo_inverter1_path"), QStringLiteral("photo_inverter2_path")};
     kind.copyChildren = [this, targetInspectionId](const SolarInstallation &source, qint64 newId) {
-        for (const SolarInverter &inverter : getSolarInverters(*source.id())) {
+        for (const SolarInverter &inverter : m_solar.getSolarInverters(*source.id())) {
             RowMap row = inverter.toMap();
             row.remove(kId);
             row.insert(QStringLiteral("solar_installation_id"), newId);
             copyPhotoColumns(row, {QStringLiteral("photo_path"), QStringLiteral("type_plaatje_path")},
                              targetInspectionId);
-            const qint64 newInverter = insertSolarInverter(SolarInverter::fromMap(row));
-            for (const SolarStringMeasurement &measurement : getSolarStringMeasurements(*inverter.id())) {
+            const qint64 newInverter = m_solar.insertSolarInverter(SolarInverter::fromMap(row));
+            for (const SolarStringMeasurement &measurement :
+                 m_solar.getSolarStringMeasurements(*inverter.id())) {
                 RowMap m = measurement.toMap();
                 m.remove(kId);
                 m.insert(QStringLiteral("solar_inverter_id"), newInverter);
-                insertSolarStringMeasurement(SolarStringMeasurement::fromMap(m));
+                m_solar.insertSolarStringMeasurement(SolarStringMeasurement::fromMap(m));
             }
         }
-        for (const SolarVereffening &rij : getSolarVereffeningsrijen(*source.id())) {
+        for (const SolarVereffening &rij : m_solar.getSolarVereffeningsrijen(*source.id())) {
             RowMap row = rij.toMap();
             row.remove(kId);
             row.insert(QStringLiteral("solar_installation_id"), newId);
-            insertSolarVereffening(SolarVereffening::fromMap(row));
+            m_solar.insertSolarVereffening(SolarVereffening::fromMap(row));
         }
     };
     copySection(*this, kind, sourceInspectionId, targetInspectionId, decisions, replaceTargets);
 }
 
-void DatabaseService::copyDefectsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
-                                              const CopyDecisions &decisions,
-                                              const ReplaceTargets &replaceTargets)
+void DuplicationStore::copyDefectsToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                               const CopyDecisions &decisions,
+                                               const ReplaceTargets &replaceTargets)
 {
     SectionKind<Defect> kind;
-    kind.list = [this](qint64 id) { return getDefects(id); };
-    kind.get = [this](qint64 id) { return getDefect(id); };
+    kind.list = [this](qint64 id) { return m_defects.getDefects(id); };
+    kind.get = [this](qint64 id) { return m_defects.getDefect(id); };
     // A source's frozen number means nothing in the target: a copy that had one, and every copy
     // into a target whose numbers are fixed (completed, or one of its defects has a number),
     // continues after the highest number there, so no two defects of one inspection share one.
     // Internal defects carry no number.
     bool numberCopies = false;
     qint64 nextNumber = 1;
-    if (const std::optional<Inspection> target = getInspection(targetInspectionId))
+    if (const std::optional<Inspection> target = m_inspections.getInspection(targetInspectionId))
         numberCopies = target->status() != QLatin1String("draft");
-    for (const Defect &existing : getDefects(targetInspectionId)) {
+    for (const Defect &existing : m_defects.getDefects(targetInspectionId)) {
         if (!existing.defectNumber())
             continue;
         numberCopies = true;
@@ -221,26 +229,26 @@ void DatabaseService::copyDefectsToInspection(qint64 sourceInspectionId, qint64 
             row.insert(QStringLiteral("defect_number"), nextNumber++);
         else
             row.insert(QStringLiteral("defect_number"), std::optional<qint64>());
-        return insertDefect(Defect::fromMap(row));
+        return m_defects.insertDefect(Defect::fromMap(row));
     };
-    kind.remove = [this](qint64 id) { deleteDefect(id); };
+    kind.remove = [this](qint64 id) { m_defects.deleteDefect(id); };
     kind.photoColumns = {QStringLiteral("photo1_path"), QStringLiteral("photo2_path")};
     kind.copyChildren = [this](const Defect &source, qint64 newId) {
         if (!source.hasAnnotations())
             return;
-        for (const DefectAnnotation &annotation : getAllAnnotationsForDefect(*source.id())) {
+        for (const DefectAnnotation &annotation : m_defects.getAllAnnotationsForDefect(*source.id())) {
             RowMap row = annotation.toMap();
             row.remove(kId);
             row.insert(QStringLiteral("defect_id"), newId);
-            insertAnnotation(DefectAnnotation::fromMap(row));
+            m_defects.insertAnnotation(DefectAnnotation::fromMap(row));
         }
     };
     copySection(*this, kind, sourceInspectionId, targetInspectionId, decisions, replaceTargets);
 }
 
-void DatabaseService::copyNoodverlichtingToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
-                                                      const CopyDecisions &decisions,
-                                                      const ReplaceTargets &replaceTargets)
+void DuplicationStore::copyNoodverlichtingToInspection(qint64 sourceInspectionId, qint64 targetInspectionId,
+                                                       const CopyDecisions &decisions,
+                                                       const ReplaceTargets &replaceTargets)
 {
     const QStringList defectPhotos{QStringLiteral("photo1_path"), QStringLiteral("photo2_path")};
     auto defectRowsOf = [this](qint64 unitId) {
@@ -251,12 +259,12 @@ void DatabaseService::copyNoodverlichtingToInspection(qint64 sourceInspectionId,
     };
 
     SectionKind<NoodverlichtingInstallation> kind;
-    kind.list = [this](qint64 id) { return getNoodverlichtingInstallations(id); };
-    kind.get = [this](qint64 id) { return getNoodverlichtingInstallation(id); };
+    kind.list = [this](qint64 id) { return m_noodverlichting.getNoodverlichtingInstallations(id); };
+    kind.get = [this](qint64 id) { return m_noodverlichting.getNoodverlichtingInstallation(id); };
     kind.insert = [this](const NoodverlichtingInstallation &u) {
-        return insertNoodverlichtingInstallation(u);
+        return m_noodverlichting.insertNoodverlichtingInstallation(u);
     };
-    kind.remove = [this](qint64 id) { deleteNoodverlichtingInstallation(id); };
+    kind.remove = [this](qint64 id) { m_noodverlichting.deleteNoodverlichtingInstallation(id); };
     kind.photoColumns = {QStringLiteral("photo_accu_path"),
                          QStringLiteral("photo_stekker_aansluiting_path"),
                          QStringLiteral("photo_afbeelding_path"),

@@ -2,11 +2,12 @@
 // string measurements of each inverter. Insert and update of an installation stamp the
 // inspection; the writes of the children and every delete do not. A delete removes exactly
 // the row it names; only deleteAllSolarInstallations removes the children too.
+#include "services/database/solar_store.h"
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
-#include "utils/errors.h"
 #include "services/database/store_support.h"
-#include "services/database_service.h"
+#include "services/sql/sql_database.h"
+#include "utils/errors.h"
 
 using namespace store;
 
@@ -28,21 +29,23 @@ bool isMissingColumn(const DatabaseException &e)
 
 // ---- Installations ----
 
-std::vector<SolarInstallation> DatabaseService::getSolarInstallations(qint64 inspectionId)
+SolarStore::SolarStore(StoreHandle &handle) : Store(handle) {}
+
+std::vector<SolarInstallation> SolarStore::getSolarInstallations(qint64 inspectionId)
 {
     _ensureSolarInstallationSchema();
     return recordsOf<SolarInstallation>(
         database().query(kInstallations, whereEquals(QStringLiteral("inspection_id"), inspectionId)));
 }
 
-std::optional<SolarInstallation> DatabaseService::getSolarInstallation(qint64 id)
+std::optional<SolarInstallation> SolarStore::getSolarInstallation(qint64 id)
 {
     _ensureSolarInstallationSchema();
     return firstRecordOf<SolarInstallation>(
         database().query(kInstallations, whereEquals(QStringLiteral("id"), id)));
 }
 
-qint64 DatabaseService::insertSolarInstallation(const SolarInstallation &installation)
+qint64 SolarStore::insertSolarInstallation(const SolarInstallation &installation)
 {
     _ensureSolarInstallationSchema();
     const qint64 id = database().insert(kInstallations, installation.toMap());
@@ -50,7 +53,7 @@ qint64 DatabaseService::insertSolarInstallation(const SolarInstallation &install
     return id;
 }
 
-void DatabaseService::updateSolarInstallation(const SolarInstallation &installation)
+void SolarStore::updateSolarInstallation(const SolarInstallation &installation)
 {
     _ensureSolarInstallationSchema();
     database().update(kInstallations, installation.toMap(), kWhereId, idArgs(installation.id()));
@@ -58,14 +61,14 @@ void DatabaseService::updateSolarInstallation(const SolarInstallation &installat
 }
 
 // The installation's row only: its inverters, string measurements and bonding rows stay.
-void DatabaseService::deleteSolarInstallation(qint64 id)
+void SolarStore::deleteSolarInstallation(qint64 id)
 {
     database().remove(kInstallations, kWhereId, {id});
 }
 
 // The whole tree of the inspection, statement by statement (no transaction): a failure stops
 // the sequence and leaves what was deleted so far deleted.
-void DatabaseService::deleteAllSolarInstallations(qint64 inspectionId)
+void SolarStore::deleteAllSolarInstallations(qint64 inspectionId)
 {
     _ensureSolarInverterSchema();
     _ensureSolarStringMeasurementSchema();
@@ -85,7 +88,7 @@ void DatabaseService::deleteAllSolarInstallations(qint64 inspectionId)
 
 // ---- Inverters ----
 
-void DatabaseService::_withSolarInverterColumns(const std::function<void()> &action)
+void SolarStore::_withSolarInverterColumns(const std::function<void()> &action)
 {
     _ensureSolarInverterSchema();
     try {
@@ -96,90 +99,90 @@ void DatabaseService::_withSolarInverterColumns(const std::function<void()> &act
             throw;
     }
     // The table lost a column after the guard ran: let the guard look again, then retry once.
-    m_solarInverterGuard.reset();
+    m_handle.forgetSchema(SchemaGuard::solarInverter);
     _ensureSolarInverterSchema();
     action();
 }
 
-std::vector<SolarInverter> DatabaseService::getSolarInverters(qint64 solarInstallationId)
+std::vector<SolarInverter> SolarStore::getSolarInverters(qint64 solarInstallationId)
 {
     _ensureSolarInverterSchema();
     return recordsOf<SolarInverter>(
         database().query(kInverters, whereEquals(kInstallationId, solarInstallationId)));
 }
 
-std::optional<SolarInverter> DatabaseService::getSolarInverter(qint64 id)
+std::optional<SolarInverter> SolarStore::getSolarInverter(qint64 id)
 {
     _ensureSolarInverterSchema();
     return firstRecordOf<SolarInverter>(database().query(kInverters, whereEquals(QStringLiteral("id"), id)));
 }
 
-qint64 DatabaseService::insertSolarInverter(const SolarInverter &inverter)
+qint64 SolarStore::insertSolarInverter(const SolarInverter &inverter)
 {
     qint64 id = 0;
     _withSolarInverterColumns([&] { id = database().insert(kInverters, inverter.toMap()); });
     return id;
 }
 
-void DatabaseService::updateSolarInverter(const SolarInverter &inverter)
+void SolarStore::updateSolarInverter(const SolarInverter &inverter)
 {
     _withSolarInverterColumns(
         [&] { database().update(kInverters, inverter.toMap(), kWhereId, idArgs(inverter.id())); });
 }
 
-void DatabaseService::deleteSolarInverter(qint64 id)
+void SolarStore::deleteSolarInverter(qint64 id)
 {
     database().remove(kInverters, kWhereId, {id});
 }
 
 // ---- String measurements ----
 
-std::vector<SolarStringMeasurement> DatabaseService::getSolarStringMeasurements(qint64 solarInverterId)
+std::vector<SolarStringMeasurement> SolarStore::getSolarStringMeasurements(qint64 solarInverterId)
 {
     _ensureSolarStringMeasurementSchema();
     return recordsOf<SolarStringMeasurement>(
         database().query(kStrings, whereEquals(QStringLiteral("solar_inverter_id"), solarInverterId)));
 }
 
-qint64 DatabaseService::insertSolarStringMeasurement(const SolarStringMeasurement &measurement)
+qint64 SolarStore::insertSolarStringMeasurement(const SolarStringMeasurement &measurement)
 {
     _ensureSolarStringMeasurementSchema();
     return database().insert(kStrings, measurement.toMap());
 }
 
-void DatabaseService::updateSolarStringMeasurement(const SolarStringMeasurement &measurement)
+void SolarStore::updateSolarStringMeasurement(const SolarStringMeasurement &measurement)
 {
     _ensureSolarStringMeasurementSchema();
     database().update(kStrings, measurement.toMap(), kWhereId, idArgs(measurement.id()));
 }
 
-void DatabaseService::deleteSolarStringMeasurement(qint64 id)
+void SolarStore::deleteSolarStringMeasurement(qint64 id)
 {
     database().remove(kStrings, kWhereId, {id});
 }
 
 // ---- Equipotential-bonding rows ----
 
-std::vector<SolarVereffening> DatabaseService::getSolarVereffeningsrijen(qint64 solarInstallationId)
+std::vector<SolarVereffening> SolarStore::getSolarVereffeningsrijen(qint64 solarInstallationId)
 {
     _ensureSolarVereffeningSchema();
     return recordsOf<SolarVereffening>(database().query(
         kVereffening, whereEquals(kInstallationId, solarInstallationId, QStringLiteral("volgnummer ASC"))));
 }
 
-qint64 DatabaseService::insertSolarVereffening(const SolarVereffening &rij)
+qint64 SolarStore::insertSolarVereffening(const SolarVereffening &rij)
 {
     _ensureSolarVereffeningSchema();
     return database().insert(kVereffening, rij.toMap());
 }
 
-void DatabaseService::updateSolarVereffening(const SolarVereffening &rij)
+void SolarStore::updateSolarVereffening(const SolarVereffening &rij)
 {
     _ensureSolarVereffeningSchema();
     database().update(kVereffening, rij.toMap(), kWhereId, idArgs(rij.id()));
 }
 
-void DatabaseService::deleteSolarVereffening(qint64 id)
+void SolarStore::deleteSolarVereffening(qint64 id)
 {
     database().remove(kVereffening, kWhereId, {id});
 }

@@ -1,11 +1,14 @@
 // Pick-list values: the table standards.
-#include "services/database_service.h"
+#include "services/database/standards_store.h"
+#include "services/sql/sql_database.h"
 
 namespace {
 const QString kTable = QStringLiteral("standards");
 }
 
-std::vector<Standard> DatabaseService::getStandards(const QString &category)
+StandardsStore::StandardsStore(StoreHandle &handle) : Store(handle) {}
+
+std::vector<Standard> StandardsStore::getStandards(const QString &category)
 {
     QueryOptions options;
     options.where = QStringLiteral("category = ?");
@@ -16,37 +19,37 @@ std::vector<Standard> DatabaseService::getStandards(const QString &category)
     return result;
 }
 
-qint64 DatabaseService::insertStandard(const Standard &standard)
+qint64 StandardsStore::insertStandard(const Standard &standard)
 {
     return database().insert(kTable, standard.toMap());
 }
 
-void DatabaseService::updateStandard(const Standard &standard)
+void StandardsStore::updateStandard(const Standard &standard)
 {
     database().update(kTable, standard.toMap(), QStringLiteral("id = ?"), {standard.id()});
 }
 
-void DatabaseService::deleteStandard(qint64 id)
+void StandardsStore::deleteStandard(qint64 id)
 {
     database().remove(kTable, QStringLiteral("id = ?"), {id});
 }
 
-void DatabaseService::deleteAllStandards(const QString &category)
+void StandardsStore::deleteAllStandards(const QString &category)
 {
     database().remove(kTable, QStringLiteral("category = ?"), {category});
 }
 
-void DatabaseService::deleteAllStandardsEverywhere()
+void StandardsStore::deleteAllStandardsEverywhere()
 {
     database().remove(kTable);
 }
 
-qint64 DatabaseService::getStandardsCount()
+qint64 StandardsStore::getStandardsCount()
 {
     return database().scalarInt(QStringLiteral("SELECT COUNT(*) AS c FROM standards"));
 }
 
-bool DatabaseService::upsertStandard(const Standard &standard)
+bool StandardsStore::upsertStandard(const Standard &standard)
 {
     SqlDatabase &db = database();
     QueryOptions options;
@@ -54,8 +57,8 @@ bool DatabaseService::upsertStandard(const Standard &standard)
     options.whereArgs = {standard.category(), standard.value()};
     const auto rows = db.query(kTable, options);
     if (!rows.empty()) {
-        db.update(kTable, {{QStringLiteral("display_name"), standard.displayName()}}, QStringLiteral("id = ?"),
-                  {rows.front().value(QStringLiteral("id"))});
+        db.update(kTable, {{QStringLiteral("display_name"), standard.displayName()}},
+                  QStringLiteral("id = ?"), {rows.front().value(QStringLiteral("id"))});
         return false;
     }
     db.insert(kTable, standard.toMap());

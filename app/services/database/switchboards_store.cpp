@@ -1,6 +1,7 @@
 // Switchboards with their measurement groups and readings. Deletes remove the dependent rows
 // themselves; only the switchboard writes stamp the inspection.
-#include "services/database_service.h"
+#include "services/database/switchboards_store.h"
+#include "services/sql/sql_database.h"
 
 namespace {
 
@@ -29,13 +30,15 @@ std::vector<Record> readAll(SqlDatabase &db, const QString &table, const QString
 
 // ---- Switchboards ----
 
-std::vector<Switchboard> DatabaseService::getSwitchboards(qint64 inspectionId)
+SwitchboardsStore::SwitchboardsStore(StoreHandle &handle) : Store(handle) {}
+
+std::vector<Switchboard> SwitchboardsStore::getSwitchboards(qint64 inspectionId)
 {
     return readAll<Switchboard>(database(), kSwitchboards, QStringLiteral("inspection_id = ?"),
                                 {inspectionId}, QStringLiteral("sort_order ASC, id ASC"));
 }
 
-std::optional<Switchboard> DatabaseService::getSwitchboard(qint64 id)
+std::optional<Switchboard> SwitchboardsStore::getSwitchboard(qint64 id)
 {
     QueryOptions options;
     options.where = kById;
@@ -46,20 +49,20 @@ std::optional<Switchboard> DatabaseService::getSwitchboard(qint64 id)
     return Switchboard::fromMap(rows.front());
 }
 
-qint64 DatabaseService::insertSwitchboard(const Switchboard &switchboard)
+qint64 SwitchboardsStore::insertSwitchboard(const Switchboard &switchboard)
 {
     const qint64 id = database().insert(kSwitchboards, switchboard.toMap());
     _updateInspectionTimestamp(switchboard.inspectionId());
     return id;
 }
 
-void DatabaseService::updateSwitchboard(const Switchboard &switchboard)
+void SwitchboardsStore::updateSwitchboard(const Switchboard &switchboard)
 {
     database().update(kSwitchboards, switchboard.toMap(), kById, {switchboard.id()});
     _updateInspectionTimestamp(switchboard.inspectionId());
 }
 
-void DatabaseService::updateSwitchboardDetails(const Switchboard &switchboard)
+void SwitchboardsStore::updateSwitchboardDetails(const Switchboard &switchboard)
 {
     RowMap row = switchboard.toMap();
     row.remove(QStringLiteral("sort_order"));
@@ -68,7 +71,7 @@ void DatabaseService::updateSwitchboardDetails(const Switchboard &switchboard)
     _updateInspectionTimestamp(switchboard.inspectionId());
 }
 
-void DatabaseService::updateSwitchboardOrder(const std::vector<qint64> &ids)
+void SwitchboardsStore::updateSwitchboardOrder(const std::vector<qint64> &ids)
 {
     SqlBatch batch;
     for (std::size_t i = 0; i < ids.size(); ++i)
@@ -76,13 +79,13 @@ void DatabaseService::updateSwitchboardOrder(const std::vector<qint64> &ids)
     database().commitBatch(batch);
 }
 
-void DatabaseService::deleteSwitchboard(qint64 id)
+void SwitchboardsStore::deleteSwitchboard(qint64 id)
 {
     deleteMeasurementGroupsForSwitchboard(id);
     database().remove(kSwitchboards, kById, {id});
 }
 
-void DatabaseService::deleteAllSwitchboards(qint64 inspectionId)
+void SwitchboardsStore::deleteAllSwitchboards(qint64 inspectionId)
 {
     for (const Switchboard &switchboard : getSwitchboards(inspectionId))
         if (switchboard.id())
@@ -90,7 +93,7 @@ void DatabaseService::deleteAllSwitchboards(qint64 inspectionId)
     database().remove(kSwitchboards, QStringLiteral("inspection_id = ?"), {inspectionId});
 }
 
-void DatabaseService::deleteMeasurementGroupsForSwitchboard(qint64 switchboardId)
+void SwitchboardsStore::deleteMeasurementGroupsForSwitchboard(qint64 switchboardId)
 {
     SqlDatabase &db = database();
     for (const MeasurementGroup &group : getMeasurementGroupsForSwitchboard(switchboardId))
@@ -100,37 +103,37 @@ void DatabaseService::deleteMeasurementGroupsForSwitchboard(qint64 switchboardId
 
 // ---- Measurement groups (no stamp) ----
 
-std::vector<MeasurementGroup> DatabaseService::getMeasurementGroups(qint64 inspectionId)
+std::vector<MeasurementGroup> SwitchboardsStore::getMeasurementGroups(qint64 inspectionId)
 {
     return readAll<MeasurementGroup>(database(), kGroups,
                                      QStringLiteral("inspection_id = ? AND switchboard_id IS NULL"),
                                      {inspectionId}, kOrderByVolgorde);
 }
 
-std::vector<MeasurementGroup> DatabaseService::getMeasurementGroupsForSwitchboard(qint64 switchboardId)
+std::vector<MeasurementGroup> SwitchboardsStore::getMeasurementGroupsForSwitchboard(qint64 switchboardId)
 {
     return readAll<MeasurementGroup>(database(), kGroups, QStringLiteral("switchboard_id = ?"),
                                      {switchboardId}, kOrderByVolgorde);
 }
 
-qint64 DatabaseService::insertMeasurementGroup(const MeasurementGroup &group)
+qint64 SwitchboardsStore::insertMeasurementGroup(const MeasurementGroup &group)
 {
     return database().insert(kGroups, group.toMap());
 }
 
-void DatabaseService::updateMeasurementGroup(const MeasurementGroup &group)
+void SwitchboardsStore::updateMeasurementGroup(const MeasurementGroup &group)
 {
     database().update(kGroups, group.toMap(), kById, {group.id()});
 }
 
-void DatabaseService::deleteMeasurementGroup(qint64 id)
+void SwitchboardsStore::deleteMeasurementGroup(qint64 id)
 {
     SqlDatabase &db = database();
     db.remove(kReadings, kByGroup, {id});
     db.remove(kGroups, kById, {id});
 }
 
-void DatabaseService::deleteMeasurementGroupsForInspection(qint64 inspectionId)
+void SwitchboardsStore::deleteMeasurementGroupsForInspection(qint64 inspectionId)
 {
     SqlDatabase &db = database();
     for (const MeasurementGroup &group : getMeasurementGroups(inspectionId))
@@ -140,13 +143,13 @@ void DatabaseService::deleteMeasurementGroupsForInspection(qint64 inspectionId)
 
 // ---- Measurement readings (no stamp) ----
 
-std::vector<MeasurementReading> DatabaseService::getMeasurementReadings(qint64 groupId)
+std::vector<MeasurementReading> SwitchboardsStore::getMeasurementReadings(qint64 groupId)
 {
     return readAll<MeasurementReading>(database(), kReadings, kByGroup, {groupId}, kOrderByVolgorde);
 }
 
 QHash<qint64, std::vector<MeasurementReading>>
-DatabaseService::getMeasurementReadingsForGroups(const std::vector<qint64> &groupIds)
+SwitchboardsStore::getMeasurementReadingsForGroups(const std::vector<qint64> &groupIds)
 {
     QHash<qint64, std::vector<MeasurementReading>> byGroup;
     if (groupIds.empty())
@@ -160,8 +163,9 @@ DatabaseService::getMeasurementReadingsForGroups(const std::vector<qint64> &grou
     }
     list += ']';
     const std::vector<RowMap> rows = database().rawQuery(
-        QStringLiteral("SELECT * FROM measurement_readings WHERE group_id IN (SELECT value FROM json_each(?)) "
-                       "ORDER BY group_id, volgorde ASC, id ASC"),
+        QStringLiteral(
+            "SELECT * FROM measurement_readings WHERE group_id IN (SELECT value FROM json_each(?)) "
+            "ORDER BY group_id, volgorde ASC, id ASC"),
         {QString::fromLatin1(list)});
     for (const RowMap &row : rows) {
         MeasurementReading reading = MeasurementReading::fromMap(row);
@@ -170,17 +174,17 @@ DatabaseService::getMeasurementReadingsForGroups(const std::vector<qint64> &grou
     return byGroup;
 }
 
-qint64 DatabaseService::insertMeasurementReading(const MeasurementReading &reading)
+qint64 SwitchboardsStore::insertMeasurementReading(const MeasurementReading &reading)
 {
     return database().insert(kReadings, reading.toMap());
 }
 
-void DatabaseService::updateMeasurementReading(const MeasurementReading &reading)
+void SwitchboardsStore::updateMeasurementReading(const MeasurementReading &reading)
 {
     database().update(kReadings, reading.toMap(), kById, {reading.id()});
 }
 
-void DatabaseService::deleteMeasurementReading(qint64 id)
+void SwitchboardsStore::deleteMeasurementReading(qint64 id)
 {
     database().remove(kReadings, kById, {id});
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "models/herstel.h"
+#include "services/database/store_handle.h"
+
+#include <optional>
+
+// Repair records of defects and of emergency-lighting units.
+class HerstelStore : private Store
+{
+public:
+    explicit HerstelStore(StoreHandle &handle);
+
+    std::optional<Herstel> getHerstel(qint64 ownerId, HerstelBron bron = HerstelBron::gebrek);
+    qint64 insertHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron::gebrek);
+    // The owner's repair record, inserted (not repaired, empty texts) when there is none; the read
+    // and the insert are atomic, so pages that load a record this way never make two.
+    Herstel getOrCreateHerstel(qint64 ownerId, HerstelBron bron = HerstelBron::gebrek);
+    void updateHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron::gebrek);
+    // The repair token of the defect, creating the repair record and the token where missing.
+    QString ensureHerstelToken(qint64 defectId);
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QtGlobal>
+
+class SqlDatabase;
+
+// The parts of the schema that are made or mended lazily, at their first use in a run.
+enum class SchemaGuard {
+    annotation,
+    company,
+    generalData,
+    companyInspectors,
+    measurementInstruments,
+    reportTemplates,
+    inspectionDetailMethode,
+    finalAssessment,
+    rapportConstateringen,
+    solarInstallation,
+    solarInverter,
+    solarStringMeasurement,
+    solarVereffening,
+    noodverlichting,
+};
+
+// What a store reaches of the repository that owns it: the one connection (every statement on it
+// is serialised, so a store is as safe to call from any thread as the repository) and the lazy
+// schema guards.
+class StoreHandle
+{
+public:
+    // The open database; opens it on first use.
+    virtual SqlDatabase &database() = 0;
+    // Runs the guard's body once per run; a failure stays (but for a busy database).
+    virtual void ensureSchema(SchemaGuard guard) = 0;
+    // Forgets that the guard ran, so that its next ensureSchema looks at the table again.
+    virtual void forgetSchema(SchemaGuard guard) = 0;
+
+protected:
+    ~StoreHandle() = default;
+};
+
+// Base of the stores: the handle and the few helpers every store uses.
+class Store
+{
+protected:
+    explicit Store(StoreHandle &handle) : m_handle(handle) {}
+
+    SqlDatabase &database() { return m_handle.database(); }
+    // Sets the inspection's change time to now.
+    void _updateInspectionTimestamp(qint64 inspectionId);
+
+    void _ensureAnnotationSchema() { m_handle.ensureSchema(SchemaGuard::annotation); }
+    void _ensureCompanySchema() { m_handle.ensureSchema(SchemaGuard::company); }
+    void _ensureGeneralDataSchema() { m_handle.ensureSchema(SchemaGuard::generalData); }
+    void _ensureCompanyInspectorsSchema() { m_handle.ensureSchema(SchemaGuard::companyInspectors); }
+    void _ensureMeasurementInstrumentsSchema() { m_handle.ensureSchema(SchemaGuard::measurementInstruments); }
+    void _ensureReportTemplatesSchema() { m_handle.ensureSchema(SchemaGuard::reportTemplates); }
+    void _ensureInspectionDetailMethodeSchema()
+    {
+        m_handle.ensureSchema(SchemaGuard::inspectionDetailMethode);
+    }
+    void _ensureFinalAssessmentSchema() { m_handle.ensureSchema(SchemaGuard::finalAssessment); }
+    void _ensureRapportConstateringenSchema() { m_handle.ensureSchema(SchemaGuard::rapportConstateringen); }
+    void _ensureSolarInstallationSchema() { m_handle.ensureSchema(SchemaGuard::solarInstallation); }
+    void _ensureSolarInverterSchema() { m_handle.ensureSchema(SchemaGuard::solarInverter); }
+    void _ensureSolarStringMeasurementSchema() { m_handle.ensureSchema(SchemaGuard::solarStringMeasurement); }
+    void _ensureSolarVereffeningSchema() { m_handle.ensureSchema(SchemaGuard::solarVereffening); }
+    void _ensureNoodverlichtingSchema() { m_handle.ensureSchema(SchemaGuard::noodverlichting); }
+
+    StoreHandle &m_handle;
+};
