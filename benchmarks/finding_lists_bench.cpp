@@ -1,6 +1,6 @@
 // The findings library page and the findings picker with many findings: opening each (from
 // pushing or showing it until the list has been painted once) and one search letter typed (until
-// the narrowed list has been painted), at 4,000 and at 250 findings and over an empty library.
+// the narrowed list has been painted; "7" narrows the list), at 4,000 and at 250 findings and over an empty library.
 // peak_growth_mb is how far the peak resident memory rose over the open, to compare with the
 // empty list. BM_ImportWorkbook imports an 8,000-row workbook through the page and tells the
 // longest stretch the event loop went without turning (max_stall_ms).
@@ -142,7 +142,7 @@ void BM_OpenLibrary(benchmark::State &state)
         w.navigator->push(page);
         spinUntil([&] { return spy.painted; }, 60000, 20);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        growth = double(statusKb("VmHWM:") - before) / 1024.0;
+        growth = std::max(growth, double(statusKb("VmHWM:") - before) / 1024.0);
         painted->removeEventFilter(&spy);
         w.navigator->pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -162,10 +162,11 @@ void BM_LibrarySearchLetter(benchmark::State &state)
     QTest::mouseClick(page->searchButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
     QWidget *viewport = listViewport(page, "constateringenList");
+    spinUntil([&] { return viewport->isVisible(); }, 5000, 20);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        paintedAfter(viewport, [&] { QTest::keyClick(page->searchField(), Qt::Key_D); });
+        paintedAfter(viewport, [&] { QTest::keyClick(page->searchField(), Qt::Key_7); });
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         page->searchField()->clear();
         QCoreApplication::processEvents();
@@ -192,7 +193,7 @@ void BM_OpenPicker(benchmark::State &state)
         picker->open();
         spinUntil([&] { return spy.painted; }, 60000, 20);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        growth = double(statusKb("VmHWM:") - before) / 1024.0;
+        growth = std::max(growth, double(statusKb("VmHWM:") - before) / 1024.0);
         painted->removeEventFilter(&spy);
         picker->reject();
         delete picker;
@@ -213,7 +214,7 @@ void BM_PickerSearchLetter(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        paintedAfter(viewport, [&] { QTest::keyClick(picker.searchField(), Qt::Key_D); });
+        paintedAfter(viewport, [&] { QTest::keyClick(picker.searchField(), Qt::Key_7); });
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         picker.searchField()->clear();
         QCoreApplication::processEvents();

@@ -40,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 Q_LOGGING_CATEGORY(lcConstateringen, "rovelin.constateringen")
@@ -222,14 +223,21 @@ void RapportConstateringenPage::_setSearching(bool searching)
 
 void RapportConstateringenPage::_load()
 {
-    if (!guardedLoad(this, lcConstateringen, "Constateringen niet gelezen:", [&] {
-            m_constateringen = m_db.getRapportConstateringen();
-        }))
+    std::vector<RapportConstatering> list;
+    if (!guardedLoad(this, lcConstateringen, "Constateringen niet gelezen:",
+                     [&] { list = m_db.getRapportConstateringen(); }))
         return;
+    std::vector<RecordListModel::Row> rows = constateringRows(list);
+    _show(std::move(list), std::move(rows));
+}
+
+void RapportConstateringenPage::_show(std::vector<RapportConstatering> list, std::vector<RecordListModel::Row> rows)
+{
+    m_constateringen = std::move(list);
     m_loading = false;
     // The drop target comes with the first completed load.
     m_dropLayer->watch(m_body);
-    m_model->setRows(constateringRows(m_constateringen));
+    m_model->setRows(std::move(rows));
     _showList();
 }
 
@@ -444,12 +452,27 @@ void RapportConstateringenPage::_runImport(const QString &path)
                         QStringLiteral("Selecteer een .xlsx-bestand.")))
         return;
     DatabaseService *db = &m_db;
+    // The worker also reads the library back and makes its rows, so that a large import does not
+    // hold up the window when it shows the result.
+    struct Imported
+    {
+        RapportConstateringenWorkbook::ImportResult result;
+        std::vector<RapportConstatering> list;
+        std::vector<RecordListModel::Row> rows;
+    };
     runImport(
-        this, [db, path] { return RapportConstateringenWorkbook::importFile(*db, path); },
-        [this](RapportConstateringenWorkbook::ImportResult result) {
-            _load();
+        this,
+        [db, path] {
+            auto imported = std::make_shared<Imported>();
+            imported->result = RapportConstateringenWorkbook::importFile(*db, path);
+            imported->list = db->getRapportConstateringen();
+            imported->rows = constateringRows(imported->list);
+            return imported;
+        },
+        [this](std::shared_ptr<Imported> imported) {
+            _show(std::move(imported->list), std::move(imported->rows));
             _updateActions();
-            _showImportResult(result.added, result.updated);
+            _showImportResult(imported->result.added, imported->result.updated);
         },
         [this](bool importing) {
             m_importing = importing;

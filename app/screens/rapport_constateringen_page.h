@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/rapport_constatering.h"
+#include "widgets/record_list_model.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -24,7 +25,6 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class RecordFilterProxy;
-class RecordListModel;
 
 // The company's library of standard findings, grouped by group and searchable, with add, edit,
 // delete, empty, and exchange with a workbook (one sheet "Constateringen"). Texts are fixed Dutch.
@@ -80,6 +80,7 @@ public:
 private:
     void _buildBars();
     void _setSearching(bool searching);
+    void _show(std::vector<RapportConstatering> list, std::vector<RecordListModel::Row> rows);
     void _showList();
     void _updateActions();
     std::optional<RapportConstatering> _constateringAt(const QModelIndex &index) const;

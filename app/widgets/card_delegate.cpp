@@ -73,6 +73,35 @@ QFont CardDelegate::_headerFont(const QFont &base) const
     return font;
 }
 
+const CardDelegate::Fonts &CardDelegate::_fonts(const QFont &base) const
+{
+    if (!m_fonts || m_fonts->base != base) {
+        Fonts fonts;
+        fonts.base = base;
+        fonts.title = cardTitleFont(base);
+        fonts.subtitle = cardSubtitleFont(base);
+        fonts.header = _headerFont(base);
+        fonts.titleHeight = QFontMetrics(fonts.title).height();
+        fonts.subtitleLine = QFontMetrics(fonts.subtitle).lineSpacing();
+        fonts.headerHeight = QFontMetrics(fonts.header).height();
+        m_fonts = fonts;
+        m_advances.clear();
+    }
+    return *m_fonts;
+}
+
+int CardDelegate::_subtitleAdvance(const QString &subtitle, const Fonts &fonts) const
+{
+    auto it = m_advances.constFind(subtitle);
+    if (it != m_advances.constEnd())
+        return *it;
+    if (m_advances.size() > 100000)
+        m_advances.clear();
+    const int advance = QFontMetrics(fonts.subtitle).horizontalAdvance(subtitle);
+    m_advances.insert(subtitle, advance);
+    return advance;
+}
+
 const QList<CardDelegate::Action> &CardDelegate::_actionsOf(const QModelIndex &index) const
 {
     return index.data(CardRole::Header).toBool() ? m_headerActions : m_cardActions;
@@ -143,21 +172,18 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
 {
     const bool last = index.row() == index.model()->rowCount(index.parent()) - 1;
     const int trailing = last ? m_look.trailingSpace : 0;
+    const Fonts &fonts = _fonts(option.font);
     if (index.data(CardRole::Header).toBool()) {
-        const QFontMetrics metrics(_headerFont(option.font));
-        int inner = metrics.height();
+        int inner = fonts.headerHeight;
         if (!m_headerActions.isEmpty())
             inner = qMax(inner, m_look.headerIconSize + 8);
         return QSize(100, m_look.headerMargins.top() + inner + m_look.headerMargins.bottom() + trailing);
     }
-    const QFontMetrics title(cardTitleFont(option.font));
-    int text = title.height();
+    int text = fonts.titleHeight;
     const QString subtitle = index.data(CardRole::Subtitle).toString();
     if (!subtitle.isEmpty()) {
-        const QFont font = cardSubtitleFont(option.font);
-        const QFontMetrics metrics(font);
-        const int lines = metrics.horizontalAdvance(subtitle) <= _textWidth(option, index) ? 1 : 2;
-        text += 2 + lines * metrics.lineSpacing();
+        const int lines = _subtitleAdvance(subtitle, fonts) <= _textWidth(option, index) ? 1 : 2;
+        text += 2 + lines * fonts.subtitleLine;
     }
     int inner = qMax(text, m_look.badgeDiameter);
     if (!m_cardActions.isEmpty())

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QMargins>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 // Paints the rows of a card list from their roles (CardRole): a group header (its label, the
 // number of records shown and the header actions) or a card (the dot of its badge, the title, up
@@ -72,8 +75,18 @@ private:
                     const QRect &row) const;
 
     QFont _headerFont(const QFont &base) const;
+    // The fonts and their line heights for the list's font, made once per font.
+    struct Fonts
+    {
+        QFont base, title, subtitle, header;
+        int titleHeight = 0, subtitleLine = 0, headerHeight = 0;
+    };
+    const Fonts &_fonts(const QFont &base) const;
+    int _subtitleAdvance(const QString &subtitle, const Fonts &fonts) const;
 
     Look m_look;
+    mutable std::optional<Fonts> m_fonts;
+    mutable QHash<QString, int> m_advances; // subtitle width by text, for the current fonts
     QList<Action> m_cardActions;
     QList<Action> m_headerActions;
 };

@@ -14,6 +14,9 @@ CardListView::CardListView(CardDelegate *delegate, QWidget *parent) : QListView(
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(false);
+    // A long list is laid out a batch at a time, so the first rows show at once.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(200);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMouseTracking(true);
