@@ -124,31 +124,48 @@ QWidget *listViewport(QWidget *owner, const char *name)
     return list ? list->viewport() : nullptr;
 }
 
-void BM_OpenLibrary(benchmark::State &state)
+// Times each open: make() builds the page or dialog and answers the widget whose paint counts
+// (the list, or the page itself without findings) and how to show and close it; the time runs
+// until that widget has been painted.
+// The counter peak_growth_mb is the largest rise of the peak resident size over an open.
+struct Opened
 {
-    DatabaseService &db = *g_libraries.at(int(state.range(0)));
-    Window w;
+    QWidget *painted;
+    std::function<void()> show;
+    std::function<void()> close;
+};
+void timeOpens(benchmark::State &state, const std::function<Opened()> &make)
+{
     double growth = 0;
     for (auto _ : state) {
         const qint64 before = statusKb("VmRSS:");
         resetPeak();
         QElapsedTimer timer;
         timer.start();
-        auto *page = new RapportConstateringenPage(db, PhotoService::instance());
-        // The list when there is one, else the page with its empty text.
-        QWidget *painted = state.range(0) ? listViewport(page, "constateringenList") : page;
+        const Opened opened = make();
         PaintWatch spy;
-        painted->installEventFilter(&spy);
-        w.navigator->push(page);
+        opened.painted->installEventFilter(&spy);
+        opened.show();
         spinUntil([&] { return spy.painted; }, 60000, 20);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         growth = std::max(growth, double(statusKb("VmHWM:") - before) / 1024.0);
-        painted->removeEventFilter(&spy);
-        w.navigator->pop();
+        opened.painted->removeEventFilter(&spy);
+        opened.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
     state.counters["peak_growth_mb"] = growth;
+}
+
+void BM_OpenLibrary(benchmark::State &state)
+{
+    DatabaseService &db = *g_libraries.at(int(state.range(0)));
+    Window w;
+    timeOpens(state, [&] {
+        auto *page = new RapportConstateringenPage(db, PhotoService::instance());
+        return Opened{state.range(0) ? listViewport(page, "constateringenList") : page,
+                      [&w, page] { w.navigator->push(page); }, [&w] { w.navigator->pop(); }};
+    });
 }
 BENCHMARK(BM_OpenLibrary)->Arg(0)->Arg(250)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -180,26 +197,15 @@ void BM_OpenPicker(benchmark::State &state)
 {
     const std::vector<RapportConstatering> list = g_libraries.at(int(state.range(0)))->getRapportConstateringen();
     Window w;
-    double growth = 0;
-    for (auto _ : state) {
-        const qint64 before = statusKb("VmRSS:");
-        resetPeak();
-        QElapsedTimer timer;
-        timer.start();
+    timeOpens(state, [&] {
         auto *picker = new ConstateringenPicker(list, &w.window);
-        QWidget *painted = state.range(0) ? listViewport(picker, "resultList") : picker;
-        PaintWatch spy;
-        painted->installEventFilter(&spy);
-        picker->open();
-        spinUntil([&] { return spy.painted; }, 60000, 20);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        growth = std::max(growth, double(statusKb("VmHWM:") - before) / 1024.0);
-        painted->removeEventFilter(&spy);
-        picker->reject();
-        delete picker;
-        QCoreApplication::processEvents();
-    }
-    state.counters["peak_growth_mb"] = growth;
+        return Opened{state.range(0) ? listViewport(picker, "resultList") : picker,
+                      [picker] { picker->open(); },
+                      [picker] {
+                          picker->reject();
+                          delete picker;
+                      }};
+    });
 }
 BENCHMARK(BM_OpenPicker)->Arg(0)->Arg(250)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

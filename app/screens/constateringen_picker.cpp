@@ -168,7 +168,7 @@ ConstateringenPicker::ConstateringenPicker(std::vector<RapportConstatering> cons
     look.badgeDiameter = 12;
     look.badgeCentred = false;
     look.spacing = 10;
-    look.headerMargins = QMargins(8, 6, 8, 6);
+    look.headerMargins = QMargins(4, 2, 8, 2);
     look.headerCount = false;
     look.headerPixelSize = 12;
     auto *delegate = new CardDelegate(look);

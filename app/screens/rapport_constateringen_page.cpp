@@ -101,6 +101,8 @@ RapportConstateringenPage::RapportConstateringenPage(DatabaseService &database, 
     m_proxy = new RecordFilterProxy(this);
     m_proxy->setSourceModel(m_model);
     CardDelegate::Look look;
+    look.cardMargins = QMargins(16, 8, 2, 8);
+    look.actionIconSize = 16;
     look.trailingSpace = 88; // room for the floating button below the last row
     auto *delegate = new CardDelegate(look);
     delegate->setHeaderActions({{QStringLiteral("groupAdd"), screenIcon(QStringLiteral("add")),

@@ -187,7 +187,7 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     }
     int inner = qMax(text, m_look.badgeDiameter);
     if (!m_cardActions.isEmpty())
-        inner = qMax(inner, m_look.actionSize);
+        inner = qMax(inner, m_look.actionIconSize + 8);
     return QSize(100, m_look.cardMargins.top() + inner + m_look.cardMargins.bottom() + trailing);
 }
 

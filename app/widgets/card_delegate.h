@@ -34,7 +34,7 @@ public:
         bool headerCount = true;
         int headerPixelSize = 0; // 0: the list's own size
         int headerIconSize = 18;
-        int actionSize = 36;
+        int actionSize = 36; // the width an action takes (the row is as high as its icon needs)
         int actionIconSize = 24;
         // Room below the last row (for the floating button over the list).
         int trailingSpace = 0;
