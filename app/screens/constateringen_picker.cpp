@@ -1,6 +1,10 @@
 #include "screens/constateringen_picker.h"
 
+#include "screens/rapport_constatering_edit_dialog.h"
 #include "widgets/app_theme.h"
+#include "widgets/card_delegate.h"
+#include "widgets/card_list_view.h"
+#include "widgets/record_filter_proxy.h"
 #include "widgets/input_formatter_binding.h"
 #include "widgets/sentence_capitalization_formatter.h"
 
@@ -11,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -23,57 +26,11 @@
 namespace {
 
 const QString kGeenGroep = QStringLiteral("—");
-constexpr int kFindingRole = Qt::UserRole + 1; // index into the shown findings, -1 for a header
-
-QIcon dotIcon(const QColor &colour, int diameter)
-{
-    QPixmap pixmap(diameter * 2, diameter * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(0, 0, diameter, diameter));
-    return QIcon(pixmap);
-}
-
 QStringList sortedDistinct(QStringList texts)
 {
     std::sort(texts.begin(), texts.end()); // plain code-unit order
     texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
     return texts;
-}
-
-// One finding row of the result list: a dot, the description and the text below it.
-QWidget *findingRow(const RapportConstatering &c)
-{
-    auto *row = new QWidget;
-    row->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 6, 12, 6);
-    layout->setSpacing(10);
-    auto *dot = new QLabel(row);
-    dot->setPixmap(dotIcon(kwalificatieKleur(c.kwalificatie()), 12).pixmap(12, 12));
-    layout->addWidget(dot, 0, Qt::AlignTop | Qt::AlignHCenter);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *title = new QLabel(c.beschrijving(), row);
-    title->setStyleSheet(QStringLiteral("font-weight: 500;"));
-    texts->addWidget(title);
-    if (!c.tekst().isEmpty()) {
-        auto *tekst = new QLabel(row);
-        tekst->setObjectName(QStringLiteral("findingText"));
-        tekst->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
-        tekst->setWordWrap(true);
-        const QFontMetrics metrics(tekst->font());
-        // At most two lines, the second ending in an ellipsis.
-        tekst->setText(metrics.elidedText(c.tekst().simplified(), Qt::ElideRight, 2 * 560));
-        tekst->setMaximumHeight(metrics.lineSpacing() * 2 + 2);
-        texts->addWidget(tekst);
-    }
-    layout->addLayout(texts, 1);
-    return row;
 }
 
 } // namespace
@@ -108,6 +65,38 @@ QString groepLabel(const RapportConstatering &constatering)
     return constatering.groep().isEmpty() ? kGeenGroep : constatering.groep();
 }
 
+std::vector<RecordListModel::Row> constateringRows(const std::vector<RapportConstatering> &constateringen)
+{
+    std::map<QString, std::vector<int>> grouped; // std::map orders by plain code units
+    for (int i = 0; i < int(constateringen.size()); ++i)
+        grouped[groepLabel(constateringen[size_t(i)])].push_back(i);
+    std::vector<RecordListModel::Row> rows;
+    rows.reserve(constateringen.size() + grouped.size());
+    for (const auto &[label, indexes] : grouped) {
+        RecordListModel::Row header;
+        header.key = QStringLiteral("h:") + label;
+        header.values = {{CardRole::Header, true}, {CardRole::Group, label}, {Qt::DisplayRole, label}};
+        rows.push_back(std::move(header));
+        for (int index : indexes) {
+            const RapportConstatering &c = constateringen[size_t(index)];
+            RecordListModel::Row row;
+            row.key = c.id() ? QStringLiteral("r:%1").arg(*c.id()) : QStringLiteral("i:%1").arg(index);
+            row.values = {{Qt::DisplayRole, c.beschrijving()},
+                          {Qt::AccessibleTextRole, c.beschrijving()},
+                          {CardRole::Group, label},
+                          {CardRole::Subtitle, c.tekst().simplified()},
+                          {CardRole::BadgeColor, kwalificatieKleur(c.kwalificatie())},
+                          {CardRole::BadgeText, RapportConstateringEditDialog::kwalificatieLabel(c.kwalificatie())},
+                          {CardRole::Search,
+                           QStringList{c.groep(), c.beschrijving(), c.tekst()}.join(QChar(0x1f)).toLower()},
+                          {CardRole::RecordId, c.id() ? QVariant(*c.id()) : QVariant()},
+                          {CardRole::Source, index}};
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
 ConstateringenPicker::ConstateringenPicker(std::vector<RapportConstatering> constateringen, QWidget *parent)
     : QDialog(parent), m_constateringen(std::move(constateringen))
 {
@@ -138,12 +127,12 @@ ConstateringenPicker::ConstateringenPicker(std::vector<RapportConstatering> cons
     auto *binding = InputFormatterBinding::attach(m_search, sentenceCapitalizationFormatters());
     connect(binding, &InputFormatterBinding::edited, this, [this](const QString &text) {
         m_search_text = text;
-        _rebuild();
+        _refilter();
     });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (text != m_search_text) {
             m_search_text = text;
-            _rebuild();
+            _refilter();
         }
     });
     layout->addWidget(m_search);
@@ -170,11 +159,24 @@ ConstateringenPicker::ConstateringenPicker(std::vector<RapportConstatering> cons
             [this](QListWidgetItem *item) { _selectBeschrijving(item->text()); });
 
     m_resultStack = new QStackedWidget(this);
-    m_results = new QListWidget(m_resultStack);
+    m_model = new RecordListModel(this);
+    m_model->setRows(constateringRows(m_constateringen));
+    m_proxy = new RecordFilterProxy(this);
+    m_proxy->setSourceModel(m_model);
+    CardDelegate::Look look;
+    look.cardMargins = QMargins(12, 6, 12, 6);
+    look.badgeDiameter = 12;
+    look.badgeCentred = false;
+    look.spacing = 10;
+    look.headerMargins = QMargins(4, 2, 8, 2);
+    look.headerCount = false;
+    look.headerPixelSize = 12;
+    auto *delegate = new CardDelegate(look);
+    m_results = new CardListView(delegate, m_resultStack);
     m_results->setObjectName(QStringLiteral("resultList"));
-    m_results->setFrameShape(QFrame::NoFrame);
-    m_results->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    connect(m_results, &QListWidget::itemClicked, this, &ConstateringenPicker::_tapResult);
+    m_results->setModel(m_proxy);
+    connect(delegate, &CardDelegate::clicked, this, &ConstateringenPicker::_tapResult);
+    connect(m_results, &CardListView::openRequested, this, &ConstateringenPicker::_tapResult);
     m_resultStack->addWidget(m_results);
     m_noResults = new QLabel(m_resultStack);
     m_noResults->setObjectName(QStringLiteral("noResults"));
@@ -184,7 +186,13 @@ ConstateringenPicker::ConstateringenPicker(std::vector<RapportConstatering> cons
     m_resultStack->addWidget(m_noResults);
     layout->addWidget(m_resultStack, 1);
 
-    _rebuild();
+    _fillColumns();
+    _refilter();
+}
+
+QListView *ConstateringenPicker::resultList() const
+{
+    return m_results;
 }
 
 std::optional<RapportConstatering> ConstateringenPicker::pick(QWidget *context,
@@ -263,7 +271,7 @@ void ConstateringenPicker::_fillColumn(Column &column, const QStringList &texts,
     column.stack->setCurrentWidget(texts.isEmpty() ? static_cast<QWidget *>(column.empty) : column.list);
 }
 
-void ConstateringenPicker::_rebuild()
+void ConstateringenPicker::_fillColumns()
 {
     QStringList groepen;
     for (const RapportConstatering &c : m_constateringen)
@@ -278,32 +286,22 @@ void ConstateringenPicker::_rebuild()
     }
     _fillColumn(m_beschrijvingColumn, sortedDistinct(beschrijvingen), m_beschrijving,
                 m_groep ? QStringLiteral("Geen omschrijvingen") : QStringLiteral("Kies eerst een groep"));
+}
 
-    m_shown = _filtered();
-    std::map<QString, std::vector<int>> grouped; // std::map orders by plain code units
-    for (int i = 0; i < int(m_shown.size()); ++i)
-        grouped[groepLabel(m_shown[size_t(i)])].push_back(i);
-    m_results->clear();
-    const QColor headerBackground = AppTheme::colors().surfaceContainer.darker(104);
-    for (const auto &[label, indexes] : grouped) {
-        auto *header = new QListWidgetItem(label, m_results);
-        QFont font = header->font();
-        font.setBold(true);
-        font.setPixelSize(12);
-        header->setFont(font);
-        header->setBackground(headerBackground);
-        header->setFlags(Qt::ItemIsEnabled);
-        header->setData(kFindingRole, -1);
-        for (int index : indexes) {
-            auto *item = new QListWidgetItem(m_results);
-            item->setData(kFindingRole, index);
-            item->setData(Qt::AccessibleTextRole, m_shown[size_t(index)].beschrijving());
-            QWidget *row = findingRow(m_shown[size_t(index)]);
-            item->setSizeHint(row->sizeHint());
-            m_results->setItemWidget(item, row);
-        }
+void ConstateringenPicker::_refilter()
+{
+    const std::optional<QString> groep = m_groep;
+    const std::optional<QString> beschrijving = m_beschrijving;
+    if (groep || beschrijving) {
+        m_proxy->setRowFilter([groep, beschrijving](const QModelIndex &index) {
+            return (!groep || index.data(CardRole::Group).toString() == *groep) &&
+                   (!beschrijving || index.data(Qt::DisplayRole).toString() == *beschrijving);
+        });
+    } else {
+        m_proxy->setRowFilter({});
     }
-    if (m_shown.empty()) {
+    m_proxy->setSearchText(m_search_text);
+    if (m_proxy->rowCount() == 0) {
         m_noResults->setText(QStringLiteral("Geen resultaten voor \"%1\".").arg(m_search_text));
         m_resultStack->setCurrentWidget(m_noResults);
     } else {
@@ -319,7 +317,8 @@ void ConstateringenPicker::_selectGroep(const QString &label)
     else
         m_groep = label;
     m_beschrijving.reset();
-    _rebuild();
+    _fillColumns();
+    _refilter();
 }
 
 void ConstateringenPicker::_selectBeschrijving(const QString &beschrijving)
@@ -328,7 +327,8 @@ void ConstateringenPicker::_selectBeschrijving(const QString &beschrijving)
         m_beschrijving.reset();
     else
         m_beschrijving = beschrijving;
-    _rebuild();
+    _fillColumns();
+    _refilter();
 }
 
 std::vector<RapportConstatering> ConstateringenPicker::_filtered() const
@@ -348,12 +348,14 @@ std::vector<RapportConstatering> ConstateringenPicker::_filtered() const
     return out;
 }
 
-void ConstateringenPicker::_tapResult(QListWidgetItem *item)
+void ConstateringenPicker::_tapResult(const QModelIndex &index)
 {
-    const int index = item ? item->data(kFindingRole).toInt() : -1;
-    if (index < 0 || index >= int(m_shown.size()))
+    if (!index.isValid() || index.data(CardRole::Header).toBool())
         return;
-    m_chosen = m_shown[size_t(index)];
+    const int source = index.data(CardRole::Source).toInt();
+    if (source < 0 || source >= int(m_constateringen.size()))
+        return;
+    m_chosen = m_constateringen[size_t(source)];
     accept();
 }
 
@@ -391,10 +393,11 @@ QStringList ConstateringenPicker::beschrijvingEntries() const
 QStringList ConstateringenPicker::resultRows() const
 {
     QStringList out;
-    for (int i = 0; i < m_results->count(); ++i) {
-        const QListWidgetItem *item = m_results->item(i);
-        const int index = item->data(kFindingRole).toInt();
-        out.append(index < 0 ? QStringLiteral("# ") + item->text() : m_shown[size_t(index)].beschrijving());
+    for (int i = 0; i < m_proxy->rowCount(); ++i) {
+        const QModelIndex index = m_proxy->index(i, 0);
+        out.append(index.data(CardRole::Header).toBool()
+                       ? QStringLiteral("# ") + index.data(CardRole::Group).toString()
+                       : index.data(Qt::DisplayRole).toString());
     }
     return out;
 }

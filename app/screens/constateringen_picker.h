@@ -2,6 +2,8 @@
 
 #include "models/rapport_constatering.h"
 
+#include "widgets/record_list_model.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QStringList>
@@ -9,12 +11,14 @@
 #include <optional>
 #include <vector>
 
+class CardListView;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
-class QListWidgetItem;
 class QStackedWidget;
+class RecordFilterProxy;
 
 // The defect classification of a finding's qualification code: "Er" gives "Rd", "NO" gives
 // "Pa", "Or", "Ge" and "Bl" stay, anything else (other letter cases included) gives "Ge".
@@ -26,6 +30,10 @@ QColor kwalificatieKleur(const QString &kwalificatie);
 
 // The label of the group a finding is filed under: its group, or "—" when it has none.
 QString groepLabel(const RapportConstatering &constatering);
+
+// The rows of a list of findings, grouped: a header per group label in plain code-unit order,
+// then the group's findings in the order given (CardRole::Source is a finding's place in the list).
+std::vector<RecordListModel::Row> constateringRows(const std::vector<RapportConstatering> &constateringen);
 
 // The modal look-up of a finding of the findings library: narrowed by group, description and a
 // search text; tapping a finding closes the dialog with it. The picker only reads what it is given.
@@ -46,7 +54,7 @@ public:
     QLineEdit *searchField() const { return m_search; }
     QListWidget *groepList() const { return m_groepList; }
     QListWidget *beschrijvingList() const { return m_beschrijvingList; }
-    QListWidget *resultList() const { return m_results; }
+    QListView *resultList() const;
     // The text shown in place of a column's empty list; empty while the list has entries.
     QString groepEmptyText() const;
     QString beschrijvingEmptyText() const;
@@ -74,15 +82,15 @@ private:
     Column _selectionColumn(const QString &title, QWidget *parent, QFrame **box);
     void _fillColumn(Column &column, const QStringList &texts, const std::optional<QString> &selected,
                      const QString &emptyText);
-    void _rebuild();
-    void _tapResult(QListWidgetItem *item);
+    void _fillColumns();
+    void _refilter();
+    void _tapResult(const QModelIndex &index);
 
     std::vector<RapportConstatering> m_constateringen;
     QString m_search_text;
     std::optional<QString> m_groep;
     std::optional<QString> m_beschrijving;
     std::optional<RapportConstatering> m_chosen;
-    std::vector<RapportConstatering> m_shown; // the findings of the result rows, by row data index
 
     QLineEdit *m_search = nullptr;
     Column m_groepColumn;
@@ -90,6 +98,8 @@ private:
     QListWidget *m_groepList = nullptr;
     QListWidget *m_beschrijvingList = nullptr;
     QStackedWidget *m_resultStack = nullptr;
-    QListWidget *m_results = nullptr;
+    RecordListModel *m_model = nullptr;
+    RecordFilterProxy *m_proxy = nullptr;
+    CardListView *m_results = nullptr;
     QLabel *m_noResults = nullptr;
 };

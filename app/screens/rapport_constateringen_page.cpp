@@ -10,13 +10,18 @@
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/clickable_frame.h"
+#include "widgets/card_delegate.h"
+#include "widgets/card_list_roles.h"
+#include "widgets/card_list_view.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/file_drop_layer.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/guarded.h"
 #include "widgets/input_formatter_binding.h"
+#include "widgets/list_page_support.h"
 #include "widgets/loading_list_stack.h"
+#include "widgets/record_filter_proxy.h"
+#include "widgets/record_list_model.h"
 #include "widgets/screen_icons.h"
 #include "widgets/sentence_capitalization_formatter.h"
 #include "widgets/snack_bar.h"
@@ -28,7 +33,6 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -36,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 Q_LOGGING_CATEGORY(lcConstateringen, "rovelin.constateringen")
@@ -71,28 +76,11 @@ private:
     QPointer<QDialog> m_dialog;
 };
 
-QPixmap dotPixmap(const QColor &colour, int diameter)
-{
-    QPixmap pixmap(diameter * 2, diameter * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(0, 0, diameter, diameter));
-    return pixmap;
-}
-
 } // namespace
 
-RapportConstateringenPage::RapportConstateringenPage(QWidget *parent)
-    : RapportConstateringenPage(DatabaseService::instance(), parent)
-{
-}
-
-RapportConstateringenPage::RapportConstateringenPage(DatabaseService &database, QWidget *parent)
-    : QWidget(parent), m_db(database)
+RapportConstateringenPage::RapportConstateringenPage(DatabaseService &database, PhotoService &photos,
+                                                     QWidget *parent)
+    : QWidget(parent), m_db(database), m_photos(photos)
 {
     setObjectName(QStringLiteral("rapportConstateringenPage"));
     auto *layout = new QVBoxLayout(this);
@@ -106,10 +94,38 @@ RapportConstateringenPage::RapportConstateringenPage(DatabaseService &database, 
     auto *bodyLayout = new QVBoxLayout(m_body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     LoadingListStack::Config listConfig;
-    listConfig.margins = QMargins(0, 0, 0, 88);
     listConfig.wrapEmptyText = true;
     m_stack = new LoadingListStack(listConfig, m_body);
     bodyLayout->addWidget(m_stack);
+    m_model = new RecordListModel(this);
+    m_proxy = new RecordFilterProxy(this);
+    m_proxy->setSourceModel(m_model);
+    CardDelegate::Look look;
+    look.cardMargins = QMargins(16, 8, 2, 8);
+    look.actionIconSize = 16;
+    look.trailingSpace = 88; // room for the floating button below the last row
+    auto *delegate = new CardDelegate(look);
+    delegate->setHeaderActions({{QStringLiteral("groupAdd"), screenIcon(QStringLiteral("add")),
+                                 QStringLiteral("Constatering toevoegen aan groep")}});
+    delegate->setCardActions(
+        {{QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")),
+          QStringLiteral("Bewerken")},
+         {QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRood),
+          QStringLiteral("Verwijderen")}});
+    // The last page of the stack shows the rows.
+    m_view = new CardListView(delegate, m_stack);
+    m_view->setObjectName(QStringLiteral("constateringenList"));
+    m_view->setModel(m_proxy);
+    m_stack->addWidget(m_view);
+    connect(delegate, &CardDelegate::clicked, this, [this](const QModelIndex &index) {
+        if (const auto c = _constateringAt(index))
+            _openEditDialog(*c);
+    });
+    connect(delegate, &CardDelegate::actionTriggered, this, &RapportConstateringenPage::_rowAction);
+    connect(m_view, &CardListView::openRequested, this,
+            [this](const QModelIndex &index) { _rowAction(index, QStringLiteral("editButton")); });
+    connect(m_view, &CardListView::deleteRequested, this,
+            [this](const QModelIndex &index) { _rowAction(index, QStringLiteral("deleteButton")); });
     layout->addWidget(m_body, 1);
 
     // The layer shown while files are dragged over the page.
@@ -169,12 +185,12 @@ void RapportConstateringenPage::_buildBars()
     auto *binding = InputFormatterBinding::attach(m_searchField, sentenceCapitalizationFormatters());
     connect(binding, &InputFormatterBinding::edited, this, [this](const QString &text) {
         m_searchText = text;
-        _rebuildList();
+        _showList();
     });
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (text != m_searchText) {
             m_searchText = text;
-            _rebuildList();
+            _showList();
         }
     });
     m_searchBar->addActionWidget(m_searchField);
@@ -202,21 +218,29 @@ void RapportConstateringenPage::_setSearching(bool searching)
         m_searchField->clear();
         if (!m_searchText.isEmpty()) {
             m_searchText.clear();
-            _rebuildList();
+            _showList();
         }
     }
 }
 
 void RapportConstateringenPage::_load()
 {
-    if (!guardedLoad(this, lcConstateringen, "Constateringen niet gelezen:", [&] {
-            m_constateringen = m_db.getRapportConstateringen();
-        }))
+    std::vector<RapportConstatering> list;
+    if (!guardedLoad(this, lcConstateringen, "Constateringen niet gelezen:",
+                     [&] { list = m_db.getRapportConstateringen(); }))
         return;
+    std::vector<RecordListModel::Row> rows = constateringRows(list);
+    _show(std::move(list), std::move(rows));
+}
+
+void RapportConstateringenPage::_show(std::vector<RapportConstatering> list, std::vector<RecordListModel::Row> rows)
+{
+    m_constateringen = std::move(list);
     m_loading = false;
     // The drop target comes with the first completed load.
     m_dropLayer->watch(m_body);
-    _rebuildList();
+    m_model->setRows(std::move(rows));
+    _showList();
 }
 
 std::vector<RapportConstatering> RapportConstateringenPage::_filtered() const
@@ -242,13 +266,12 @@ RapportConstateringenPage::_grouped(const std::vector<RapportConstatering> &list
     return out;
 }
 
-void RapportConstateringenPage::_rebuildList()
+void RapportConstateringenPage::_showList()
 {
     if (m_loading)
         return;
-    m_stack->clearRows();
-    const std::vector<RapportConstatering> shown = _filtered();
-    if (shown.empty()) {
+    m_proxy->setSearchText(m_searchText);
+    if (m_proxy->rowCount() == 0) {
         m_stack->emptyLabel()->setText(
             m_constateringen.empty()
                 ? QStringLiteral("Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand.")
@@ -256,11 +279,6 @@ void RapportConstateringenPage::_rebuildList()
         m_stack->showEmpty();
     } else {
         m_stack->emptyLabel()->clear();
-        for (const auto &[label, list] : _grouped(shown)) {
-            m_stack->listLayout()->addWidget(_groupHeader(label, int(list.size())));
-            for (const RapportConstatering &c : list)
-                m_stack->listLayout()->addWidget(_constateringTile(c));
-        }
         m_stack->showRows();
     }
     _updateActions();
@@ -277,70 +295,30 @@ void RapportConstateringenPage::_updateActions()
     m_exportSpinner->setVisible(m_exporting);
 }
 
-QWidget *RapportConstateringenPage::_groupHeader(const QString &label, int count)
+std::optional<RapportConstatering> RapportConstateringenPage::_constateringAt(const QModelIndex &index) const
 {
-    auto *header = new QFrame(m_stack->listView());
-    header->setObjectName(QStringLiteral("groupHeader"));
-    header->setProperty("label", label);
-    header->setProperty("count", count);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("QFrame#groupHeader { background: %1; }")
-                              .arg(AppTheme::colors().surfaceContainer.darker(104).name()));
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 4, 8, 4);
-    auto *title = new QLabel(label, header);
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    row->addWidget(title);
-    auto *number = new QLabel(QString::number(count), header);
-    number->setObjectName(QStringLiteral("groupCount"));
-    number->setStyleSheet(QStringLiteral("color: #616161;"));
-    row->addWidget(number);
-    row->addStretch(1);
-    auto *add = new QToolButton(header);
-    add->setObjectName(QStringLiteral("groupAdd"));
-    add->setIcon(screenIcon(QStringLiteral("add")));
-    add->setToolTip(QStringLiteral("Constatering toevoegen aan groep"));
-    add->setAutoRaise(true);
-    add->setIconSize(QSize(18, 18));
-    const QString initial = label == kGeenGroep ? QString() : label;
-    connect(add, &QToolButton::clicked, this, [this, initial] { _openEditDialog(std::nullopt, initial); });
-    row->addWidget(add);
-    return header;
+    if (!index.isValid() || index.data(CardRole::Header).toBool())
+        return std::nullopt;
+    const int source = index.data(CardRole::Source).toInt();
+    if (source < 0 || source >= int(m_constateringen.size()))
+        return std::nullopt;
+    return m_constateringen[size_t(source)];
 }
 
-QWidget *RapportConstateringenPage::_constateringTile(const RapportConstatering &c)
+void RapportConstateringenPage::_rowAction(const QModelIndex &index, const QString &action)
 {
-    auto *tile = new ClickableFrame([this, c] { _openEditDialog(c); }, m_stack->listView());
-    tile->setObjectName(QStringLiteral("constateringTile"));
-    auto *row = new QHBoxLayout(tile);
-    row->setContentsMargins(16, 8, 8, 8);
-    row->setSpacing(12);
-    auto *dot = new QLabel(tile);
-    dot->setObjectName(QStringLiteral("kwalificatieDot"));
-    dot->setPixmap(dotPixmap(_kwalificatieColor(c.kwalificatie()), 14));
-    dot->setToolTip(_kwalificatieLabel(c.kwalificatie()));
-    dot->setProperty("colour", _kwalificatieColor(c.kwalificatie()).name());
-    row->addWidget(dot, 0, Qt::AlignVCenter);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *title = new QLabel(c.beschrijving(), tile);
-    title->setStyleSheet(QStringLiteral("font-weight: 500;"));
-    texts->addWidget(title);
-    if (!c.tekst().isEmpty()) {
-        auto *tekst = new QLabel(tile);
-        tekst->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
-        tekst->setWordWrap(true);
-        const QFontMetrics metrics(tekst->font());
-        tekst->setText(metrics.elidedText(c.tekst().simplified(), Qt::ElideRight, 2 * 600));
-        tekst->setMaximumHeight(metrics.lineSpacing() * 2 + 2);
-        texts->addWidget(tekst);
+    if (action == QLatin1String("groupAdd")) {
+        const QString label = index.data(CardRole::Group).toString();
+        _openEditDialog(std::nullopt, label == kGeenGroep ? QString() : label);
+        return;
     }
-    row->addLayout(texts, 1);
-    addRowButton(row, tile, QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")),
-                 QStringLiteral("Bewerken"), this, [this, c] { _openEditDialog(c); });
-    addRowButton(row, tile, QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRood),
-                 QStringLiteral("Verwijderen"), this, [this, c] { _delete(c); });
-    return tile;
+    const std::optional<RapportConstatering> c = _constateringAt(index);
+    if (!c)
+        return;
+    if (action == QLatin1String("editButton"))
+        _openEditDialog(*c);
+    else if (action == QLatin1String("deleteButton"))
+        _delete(*c);
 }
 
 QString RapportConstateringenPage::emptyText() const
@@ -348,24 +326,18 @@ QString RapportConstateringenPage::emptyText() const
     return m_stack->emptyText();
 }
 
-QList<QWidget *> RapportConstateringenPage::rows() const
-{
-    return m_stack->rows();
-}
-
 QStringList RapportConstateringenPage::rowTexts() const
 {
     QStringList out;
-    for (QWidget *w : rows()) {
-        if (w->objectName() == QLatin1String("groupHeader")) {
+    for (int i = 0; i < m_proxy->rowCount(); ++i) {
+        const QModelIndex index = m_proxy->index(i, 0);
+        if (index.data(CardRole::Header).toBool())
             out.append(QStringLiteral("# %1 (%2)")
-                           .arg(w->property("label").toString())
-                           .arg(w->property("count").toInt()));
-        } else {
-            const auto labels = w->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
-            const QString code = w->findChild<QLabel *>(QStringLiteral("kwalificatieDot"))->toolTip();
-            out.append(code + QLatin1Char(' ') + (labels.size() > 1 ? labels[1]->text() : QString()));
-        }
+                           .arg(index.data(CardRole::Group).toString())
+                           .arg(index.data(CardRole::Count).toInt()));
+        else
+            out.append(index.data(CardRole::BadgeText).toString() + QLatin1Char(' ') +
+                       index.data(Qt::DisplayRole).toString());
     }
     return out;
 }
@@ -446,7 +418,7 @@ void RapportConstateringenPage::_exportToExcel()
         return;
     QString folder;
     try {
-        folder = PhotoService::instance().getExportsDir();
+        folder = m_photos.getExportsDir();
     } catch (const std::exception &e) {
         _showError(QStringLiteral("Export mislukt: ") + errorText(e));
         return;
@@ -482,12 +454,27 @@ void RapportConstateringenPage::_runImport(const QString &path)
                         QStringLiteral("Selecteer een .xlsx-bestand.")))
         return;
     DatabaseService *db = &m_db;
+    // The worker also reads the library back and makes its rows, so that a large import does not
+    // hold up the window when it shows the result.
+    struct Imported
+    {
+        RapportConstateringenWorkbook::ImportResult result;
+        std::vector<RapportConstatering> list;
+        std::vector<RecordListModel::Row> rows;
+    };
     runImport(
-        this, [db, path] { return RapportConstateringenWorkbook::importFile(*db, path); },
-        [this](RapportConstateringenWorkbook::ImportResult result) {
-            _load();
+        this,
+        [db, path] {
+            auto imported = std::make_shared<Imported>();
+            imported->result = RapportConstateringenWorkbook::importFile(*db, path);
+            imported->list = db->getRapportConstateringen();
+            imported->rows = constateringRows(imported->list);
+            return imported;
+        },
+        [this](std::shared_ptr<Imported> imported) {
+            _show(std::move(imported->list), std::move(imported->rows));
             _updateActions();
-            _showImportResult(result.added, result.updated);
+            _showImportResult(imported->result.added, imported->result.updated);
         },
         [this](bool importing) {
             m_importing = importing;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/rapport_constatering.h"
+#include "widgets/record_list_model.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -11,16 +12,19 @@
 
 class AppBar;
 class BusySpinner;
+class CardListView;
 class DatabaseService;
 class FileDropLayer;
 class FloatingActionButton;
 class LoadingListStack;
+class PhotoService;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class RecordFilterProxy;
 
 // The company's library of standard findings, grouped by group and searchable, with add, edit,
 // delete, empty, and exchange with a workbook (one sheet "Constateringen"). Texts are fixed Dutch.
@@ -29,8 +33,7 @@ class RapportConstateringenPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit RapportConstateringenPage(QWidget *parent = nullptr);
-    explicit RapportConstateringenPage(DatabaseService &database, QWidget *parent = nullptr);
+    RapportConstateringenPage(DatabaseService &database, PhotoService &photos, QWidget *parent = nullptr);
 
     const std::vector<RapportConstatering> &constateringen() const { return m_constateringen; }
     bool isImporting() const { return m_importing; }
@@ -52,8 +55,8 @@ public:
     QString emptyText() const;
     // The list as shown: "# <label> (<count>)" for a group header, "<code> <description>" for a finding.
     QStringList rowTexts() const;
-    // The row widgets in list order (group headers and findings).
-    QList<QWidget *> rows() const;
+    // The list ("constateringenList"); its model holds the rows as shown.
+    CardListView *listView() const { return m_view; }
 
     // The search filter and grouping of the list.
     std::vector<RapportConstatering> _filtered() const;
@@ -77,12 +80,14 @@ public:
 private:
     void _buildBars();
     void _setSearching(bool searching);
-    void _rebuildList();
+    void _show(std::vector<RapportConstatering> list, std::vector<RecordListModel::Row> rows);
+    void _showList();
     void _updateActions();
-    QWidget *_groupHeader(const QString &label, int count);
-    QWidget *_constateringTile(const RapportConstatering &constatering);
+    std::optional<RapportConstatering> _constateringAt(const QModelIndex &index) const;
+    void _rowAction(const QModelIndex &index, const QString &action);
 
     DatabaseService &m_db;
+    PhotoService &m_photos;
     std::vector<RapportConstatering> m_constateringen;
     bool m_loading = true;
     bool m_importing = false;
@@ -105,6 +110,9 @@ private:
 
     QWidget *m_body = nullptr;
     LoadingListStack *m_stack = nullptr;
+    RecordListModel *m_model = nullptr;
+    RecordFilterProxy *m_proxy = nullptr;
+    CardListView *m_view = nullptr;
     FileDropLayer *m_dropLayer = nullptr;
     FloatingActionButton *m_fab = nullptr;
 };

@@ -73,7 +73,7 @@ QWidget *ScreenTargets::pdfOpmaakPage()
 
 QWidget *ScreenTargets::rapportConstateringenPage()
 {
-    return new RapportConstateringenPage;
+    return new RapportConstateringenPage(DatabaseService::instance(), PhotoService::instance());
 }
 
 QWidget *ScreenTargets::standardChecklistsPage()

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
@@ -45,6 +46,21 @@ void tap(QListWidget *list, const QString &text)
         if (shown == text) {
             list->scrollToItem(item);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row " << text.toStdString();
+}
+
+// The result list: a header row shows its group label, a finding its description.
+void tap(QListView *list, const QString &text)
+{
+    const QAbstractItemModel *model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QModelIndex index = model->index(i, 0);
+        if (index.data(Qt::DisplayRole).toString() == text) {
+            list->scrollTo(index);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
             return;
         }
     }

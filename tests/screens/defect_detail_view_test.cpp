@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -117,7 +118,10 @@ TEST(DefectDetailViewTest, FindingErSetsRdTextsColoursAndTheNoticeCard)
                 picker->reject();
                 FAIL() << "the finding is not listed";
             }
-            emit picker->resultList()->itemClicked(picker->resultList()->item(row));
+            QListView *list = picker->resultList();
+            const QModelIndex index = list->model()->index(row, 0);
+            list->scrollTo(index);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
         });
         view->findingsButton()->click();
         ASSERT_TRUE(pick.asked());

@@ -3,12 +3,15 @@
 #include "screens/rapport_constatering_edit_dialog.h"
 #include "screens/rapport_constateringen_page.h"
 #include "services/database_service.h"
+#include "services/photo_service.h"
 #include "services/rapport_constateringen_workbook.h"
 #include "services/xlsx_workbook.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
+#include "widgets/card_list_roles.h"
+#include "widgets/card_list_view.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
@@ -54,7 +57,7 @@ struct Fixture
 
     RapportConstateringenPage *open()
     {
-        auto *page = new RapportConstateringenPage(db);
+        auto *page = new RapportConstateringenPage(db, PhotoService::instance());
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
         return page;
@@ -118,24 +121,43 @@ void chooseKwalificatie(QComboBox *box, const QString &code)
     QTest::keyClick(view, Qt::Key_Return);
 }
 
-QWidget *headerOf(RapportConstateringenPage *page, const QString &label)
+CardListView *listOf(RapportConstateringenPage *page)
 {
-    for (QWidget *w : page->rows())
-        if (w->objectName() == "groupHeader" && w->property("label").toString() == label)
-            return w;
-    return nullptr;
+    return page->findChild<CardListView *>("constateringenList");
 }
 
-QWidget *tileOf(RapportConstateringenPage *page, const QString &beschrijving)
+// The row of the list as shown that passes the test, or an invalid index.
+QModelIndex shownRow(RapportConstateringenPage *page, const std::function<bool(const QModelIndex &)> &test)
 {
-    for (QWidget *w : page->rows()) {
-        if (w->objectName() != "constateringTile")
-            continue;
-        for (QLabel *label : w->findChildren<QLabel *>())
-            if (label->text() == beschrijving)
-                return w;
-    }
-    return nullptr;
+    const QAbstractItemModel *model = listOf(page)->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        if (test(model->index(i, 0)))
+            return model->index(i, 0);
+    return {};
+}
+
+QModelIndex headerOf(RapportConstateringenPage *page, const QString &label)
+{
+    return shownRow(page, [&](const QModelIndex &i) {
+        return i.data(CardRole::Header).toBool() && i.data(CardRole::Group).toString() == label;
+    });
+}
+
+QModelIndex tileOf(RapportConstateringenPage *page, const QString &beschrijving)
+{
+    return shownRow(page, [&](const QModelIndex &i) {
+        return !i.data(CardRole::Header).toBool() && i.data(Qt::DisplayRole).toString() == beschrijving;
+    });
+}
+
+// Clicks the row's button of that name ("editButton", "deleteButton", "groupAdd").
+void clickButton(RapportConstateringenPage *page, const QModelIndex &row, const QString &name)
+{
+    ASSERT_TRUE(row.isValid()) << name.toStdString();
+    CardListView *list = listOf(page);
+    const QRect button = list->actionRect(row, name);
+    ASSERT_FALSE(button.isEmpty()) << name.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
 }
 
 } // namespace
@@ -159,8 +181,7 @@ TEST(RapportConstateringenPageTest, ListGroupsSearchAndEmptyLibrary)
               QStringList({"# Aarding (1)", "Opmerking Geen aarding", "# Verlichting (2)",
                            "Serieus Armatuur los", "Ernstig Lamp defect", "# verlichting (1)",
                            "Nader onderzoek Kleine letter", "# — (1)", "X Zonder groep"}));
-    auto *dot = tileOf(page, "Zonder groep")->findChild<QLabel *>("kwalificatieDot");
-    EXPECT_EQ(dot->property("colour").toString(), "#9e9e9e");
+    EXPECT_EQ(tileOf(page, "Zonder groep").data(CardRole::BadgeColor).value<QColor>().name(), "#9e9e9e");
 
     // Search mode: the headers count only the matches; the qualification is not searched.
     QTest::mouseClick(page->searchButton(), Qt::LeftButton);
@@ -217,8 +238,10 @@ TEST(RapportConstateringenPageTest, EditDialogStoresTrimmedTextsAndKeepsAnUnknow
         typeInto(d->tekstField(), "Nieuwe tekst");
         QTest::mouseClick(d->saveButton(), Qt::LeftButton);
     });
-    QWidget *tile = tileOf(page, "Zonder groep");
-    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, 6));
+    const QModelIndex tile = tileOf(page, "Zonder groep");
+    listOf(page)->scrollTo(tile);
+    const QRect tileRect = listOf(page)->visualRect(tile);
+    QTest::mouseClick(listOf(page)->viewport(), Qt::LeftButton, {}, QPoint(tileRect.center().x(), tileRect.top() + 6));
     ASSERT_TRUE(uitest::waitUntil([&] { return stored(f.db).contains("|Zonder groep|Nieuwe tekst|X||"); }))
         << stored(f.db).join('\n').toStdString();
 
@@ -227,14 +250,14 @@ TEST(RapportConstateringenPageTest, EditDialogStoresTrimmedTextsAndKeepsAnUnknow
         chooseKwalificatie(d->kwalificatieBox(), "Bl");
         QTest::mouseClick(d->saveButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(tileOf(page, "Zonder groep")->findChild<QToolButton *>("editButton"), Qt::LeftButton);
+    clickButton(page, tileOf(page, "Zonder groep"), "editButton");
     EXPECT_TRUE(stored(f.db).contains("|Zonder groep|Nieuwe tekst|Bl||"));
     const QStringList before = stored(f.db);
     uitest::whenShown<RapportConstateringEditDialog>([](RapportConstateringEditDialog *d) {
         typeInto(d->beschrijvingField(), "Weg");
         QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(tileOf(page, "Lamp defect")->findChild<QToolButton *>("editButton"), Qt::LeftButton);
+    clickButton(page, tileOf(page, "Lamp defect"), "editButton");
     EXPECT_EQ(stored(f.db), before);
 
     // The "+" of the dash group opens an empty group field; that of a group its name.
@@ -245,7 +268,7 @@ TEST(RapportConstateringenPageTest, EditDialogStoresTrimmedTextsAndKeepsAnUnknow
             groep = d->groepField()->text();
             QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
         });
-        QTest::mouseClick(headerOf(page, label)->findChild<QToolButton *>("groupAdd"), Qt::LeftButton);
+        clickButton(page, headerOf(page, label), "groupAdd");
         EXPECT_EQ(groep, expected) << label.toStdString();
     }
 }
@@ -294,12 +317,11 @@ TEST(RapportConstateringenPageTest, DeletesAskFirst)
             message = d->message();
             QTest::mouseClick(confirm ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
         });
-        QTest::mouseClick(tileOf(page, "Lamp defect")->findChild<QToolButton *>("deleteButton"),
-                          Qt::LeftButton);
+        clickButton(page, tileOf(page, "Lamp defect"), "deleteButton");
         EXPECT_EQ(message, "Wil je \"Lamp defect\" verwijderen?");
         EXPECT_EQ(f.db.getRapportConstateringen().size(), confirm ? 3u : 4u);
     }
-    EXPECT_EQ(tileOf(page, "Lamp defect"), nullptr);
+    EXPECT_FALSE(tileOf(page, "Lamp defect").isValid());
 
     QString message;
     uitest::whenShown<ConfirmDialog>([&](ConfirmDialog *d) {
@@ -411,7 +433,7 @@ TEST(RapportConstateringenPageTest, ImportRefusalsAndFailures)
     EXPECT_EQ(page->findChild<QLabel *>("importResultText")->text(),
               "1 nieuwe constatering(en) toegevoegd\n0 constatering(en) bijgewerkt");
     EXPECT_EQ(f.db.getRapportConstateringen().size(), 5u);
-    EXPECT_NE(tileOf(page, "Eén"), nullptr);
+    EXPECT_TRUE(tileOf(page, "Eén").isValid());
 }
 
 TEST(RapportConstateringenPageTest, ClosingThePageDuringAnImportTouchesNothing)

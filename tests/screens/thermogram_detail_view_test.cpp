@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -234,12 +235,12 @@ TEST(ThermogramDetailViewTest, AFindingFillsTheTextsAndRecoloursThePhotoAnnotati
     ASSERT_TRUE(view->findingsButton()->isEnabled());
 
     uitest::whenShown<ConstateringenPicker>([](ConstateringenPicker *picker) {
-        QListWidget *list = picker->resultList();
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->text() == "Aansluiting" ||
-                list->item(i)->data(Qt::AccessibleTextRole).toString() == "Aansluiting") {
+        QListView *list = picker->resultList();
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            if (list->model()->index(i, 0).data(Qt::DisplayRole).toString() == "Aansluiting") {
+                list->scrollTo(list->model()->index(i, 0));
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                  list->visualItemRect(list->item(i)).center());
+                                  list->visualRect(list->model()->index(i, 0)).center());
                 return;
             }
         picker->reject();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <Qt>
+
+// The data roles of a row of a card list (RecordListModel, RecordFilterProxy, CardDelegate).
+namespace CardRole {
+enum : int {
+    Key = Qt::UserRole + 100, // QString: the row's identity, stable across reloads ("h:…", "r:<id>")
+    Header,                   // bool: the row is a group header, not a record
+    Group,                    // QString: the label of the group the row belongs to
+    Subtitle,                 // QString: the grey text below the title (up to two lines)
+    BadgeColor,               // QColor: the dot before the title; no dot when invalid
+    BadgeText,                // QString: what the dot stands for (its tool tip)
+    Search,                   // QString: lower-case text a search looks in
+    Count,                    // int: a header's number of records shown in its group
+    RecordId,                 // qint64: the stored id of the record
+    Source,                   // int: the record's place in the list the rows were made from
+};
+} // namespace CardRole

@@ -1,0 +1,120 @@
+#include "widgets/record_list_model.h"
+
+#include <QSet>
+
+namespace {
+// Beyond this many inserted, removed or moved rows a reset is cheaper for the view.
+constexpr int kMaxRowSteps = 256;
+} // namespace
+
+RecordListModel::RecordListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+int RecordListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant RecordListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    const Row &row = m_rows[size_t(index.row())];
+    if (role == CardRole::Key)
+        return row.key;
+    return row.values.value(role);
+}
+
+QHash<int, QByteArray> RecordListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(CardRole::Key, "key");
+    names.insert(CardRole::Header, "header");
+    names.insert(CardRole::Group, "group");
+    names.insert(CardRole::Subtitle, "subtitle");
+    names.insert(CardRole::BadgeColor, "badgeColor");
+    names.insert(CardRole::BadgeText, "badgeText");
+    names.insert(CardRole::Count, "count");
+    names.insert(CardRole::RecordId, "recordId");
+    return names;
+}
+
+int RecordListModel::rowOfKey(const QString &key) const
+{
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (m_rows[size_t(i)].key == key)
+            return i;
+    return -1;
+}
+
+void RecordListModel::setRows(std::vector<Row> rows)
+{
+    if (m_rows.empty() || rows.empty() || !_sync(rows)) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    emit synced();
+}
+
+// Brings m_rows to `rows` step by step; answers false when it gave up (too many steps), leaving
+// m_rows a valid list that the caller then resets.
+bool RecordListModel::_sync(std::vector<Row> &rows)
+{
+    QSet<QString> wanted;
+    wanted.reserve(qsizetype(rows.size()));
+    for (const Row &row : rows)
+        wanted.insert(row.key);
+    int steps = 0;
+    // Gone rows, in runs from the end.
+    for (int end = int(m_rows.size()) - 1; end >= 0;) {
+        if (wanted.contains(m_rows[size_t(end)].key)) {
+            --end;
+            continue;
+        }
+        int first = end;
+        while (first > 0 && !wanted.contains(m_rows[size_t(first - 1)].key))
+            --first;
+        if (++steps > kMaxRowSteps)
+            return false;
+        beginRemoveRows({}, first, end);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + end + 1);
+        endRemoveRows();
+        end = first - 1;
+    }
+    QSet<QString> present;
+    present.reserve(qsizetype(m_rows.size()));
+    for (const Row &row : m_rows)
+        present.insert(row.key);
+    for (int i = 0; i < int(rows.size()); ++i) {
+        Row &next = rows[size_t(i)];
+        if (i < int(m_rows.size()) && m_rows[size_t(i)].key == next.key) {
+            if (!(m_rows[size_t(i)] == next)) {
+                m_rows[size_t(i)] = std::move(next);
+                emit dataChanged(index(i), index(i));
+            }
+            continue;
+        }
+        if (++steps > kMaxRowSteps)
+            return false;
+        if (present.contains(next.key)) {
+            int from = i + 1;
+            while (m_rows[size_t(from)].key != next.key)
+                ++from;
+            beginMoveRows({}, from, from, {}, i);
+            Row moved = std::move(m_rows[size_t(from)]);
+            m_rows.erase(m_rows.begin() + from);
+            m_rows.insert(m_rows.begin() + i, std::move(moved));
+            endMoveRows();
+            if (!(m_rows[size_t(i)] == next)) {
+                m_rows[size_t(i)] = std::move(next);
+                emit dataChanged(index(i), index(i));
+            }
+        } else {
+            beginInsertRows({}, i, i);
+            present.insert(next.key);
+            m_rows.insert(m_rows.begin() + i, std::move(next));
+            endInsertRows();
+        }
+    }
+    return true;
+}

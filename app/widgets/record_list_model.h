@@ -1,0 +1,48 @@
+#pragma once
+
+#include "widgets/card_list_roles.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+// The rows of a card list, read once. Each row is a key and its role values; setRows brings the
+// model to a new list by row (changed rows report dataChanged, new ones are inserted, gone ones
+// removed, moved ones moved), so a view keeps its place and only what changed is laid out again.
+// A list that changes beyond a few hundred rows (an import) is reset instead.
+class RecordListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    struct Row
+    {
+        QString key;
+        QHash<int, QVariant> values; // by role; Qt::DisplayRole is the title
+
+        bool operator==(const Row &other) const = default;
+    };
+
+    explicit RecordListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setRows(std::vector<Row> rows);
+    const std::vector<Row> &rows() const { return m_rows; }
+    // The row of the given key, or -1.
+    int rowOfKey(const QString &key) const;
+
+signals:
+    // setRows has finished bringing the rows up to date.
+    void synced();
+
+private:
+    bool _sync(std::vector<Row> &rows);
+
+    std::vector<Row> m_rows;
+};

@@ -1,0 +1,156 @@
+// The shared pieces of the card lists: the row model brought to a new list by row, the filter
+// with its group headers and their counts, and the keyboard of the list view.
+#include "widgets/app_theme.h"
+#include "widgets/card_delegate.h"
+#include "widgets/card_list_roles.h"
+#include "widgets/card_list_view.h"
+#include "widgets/record_filter_proxy.h"
+#include "widgets/record_list_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// "#g" is a header of group g, "k" a record of key k in the group of the last header; a record
+// searches as its key and carries `tag` as its title.
+std::vector<RecordListModel::Row> rows(const QStringList &spec, const QString &tag = {})
+{
+    std::vector<RecordListModel::Row> out;
+    QString group;
+    for (const QString &item : spec) {
+        RecordListModel::Row row;
+        if (item.startsWith('#')) {
+            group = item.mid(1);
+            row.key = "h:" + group;
+            row.values = {{CardRole::Header, true}, {CardRole::Group, group}, {Qt::DisplayRole, group}};
+        } else {
+            row.key = "r:" + item;
+            row.values = {{CardRole::Group, group}, {Qt::DisplayRole, item + tag}, {CardRole::Search, item}};
+        }
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(RecordListModelTest, SetRowsChangesOnlyWhatChanged)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList before, after;
+        QString tagAfter;
+        int inserted, removed, moved, changed, resets;
+    };
+    const std::vector<Case> cases = {
+        {"same list", {"#a", "1", "2"}, {"#a", "1", "2"}, {}, 0, 0, 0, 0, 0},
+        {"one added", {"#a", "1", "2"}, {"#a", "1", "3", "2"}, {}, 1, 0, 0, 0, 0},
+        {"one removed", {"#a", "1", "2", "3"}, {"#a", "1", "3"}, {}, 0, 1, 0, 0, 0},
+        {"group emptied", {"#a", "1", "#b", "2"}, {"#a", "1"}, {}, 0, 1, 0, 0, 0},
+        {"moved to another group", {"#a", "1", "2", "#b", "3"}, {"#b", "3", "1", "#a", "2"}, {}, 0, 0, 3, 1, 0},
+        {"texts changed", {"#a", "1", "2"}, {"#a", "1", "2"}, "!", 0, 0, 0, 2, 0},
+        {"from empty", {}, {"#a", "1"}, {}, 0, 0, 0, 0, 1},
+    };
+    for (const Case &c : cases) {
+        RecordListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setRows(rows(c.before));
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setRows(rows(c.after, c.tagAfter));
+        EXPECT_EQ(model.rows(), rows(c.after, c.tagAfter)) << c.name;
+        EXPECT_EQ(inserted.count(), c.inserted) << c.name;
+        EXPECT_EQ(removed.count(), c.removed) << c.name;
+        EXPECT_EQ(moved.count(), c.moved) << c.name;
+        EXPECT_EQ(changed.count(), c.changed) << c.name;
+        EXPECT_EQ(resets.count(), c.resets) << c.name;
+    }
+}
+
+TEST(RecordListModelTest, FilterShowsHeadersOfShownRecordsWithTheirCount)
+{
+    RecordListModel model;
+    model.setRows(rows({"#a", "lamp", "kabel", "#b", "lampje", "#c"}));
+    RecordFilterProxy proxy;
+    proxy.setSourceModel(&model);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto shown = [&] {
+        QStringList out;
+        for (int i = 0; i < proxy.rowCount(); ++i) {
+            const QModelIndex index = proxy.index(i, 0);
+            out.append(index.data(CardRole::Header).toBool()
+                           ? QStringLiteral("#%1(%2)").arg(index.data(CardRole::Group).toString())
+                                 .arg(index.data(CardRole::Count).toInt())
+                           : index.data(Qt::DisplayRole).toString());
+        }
+        return out;
+    };
+    // A header without records does not show.
+    EXPECT_EQ(shown(), QStringList({"#a(2)", "lamp", "kabel", "#b(1)", "lampje"}));
+    proxy.setSearchText("LAMP");
+    EXPECT_EQ(shown(), QStringList({"#a(1)", "lamp", "#b(1)", "lampje"}));
+    EXPECT_EQ(proxy.recordCount(), 2);
+    proxy.setRowFilter([](const QModelIndex &i) { return i.data(CardRole::Group).toString() == "b"; });
+    EXPECT_EQ(shown(), QStringList({"#b(1)", "lampje"}));
+    proxy.setRowFilter({});
+    proxy.setSearchText("kabel");
+    EXPECT_EQ(shown(), QStringList({"#a(1)", "kabel"}));
+    // A change by row in the source is followed, headers included.
+    model.setRows(rows({"#a", "lamp", "#b", "lampje", "#c", "kabel"}));
+    EXPECT_EQ(shown(), QStringList({"#c(1)", "kabel"}));
+}
+
+TEST(RecordListModelTest, ViewKeysOpenDeleteAndLeave)
+{
+    AppTheme::apply(*qApp);
+    RecordListModel model;
+    model.setRows(rows({"#a", "1", "2"}));
+    auto *delegate = new CardDelegate;
+    delegate->setCardActions({{"deleteButton", QIcon(), "Verwijderen"}});
+    CardListView view(delegate);
+    view.setModel(&model);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy opened(&view, &CardListView::openRequested);
+    QSignalSpy deleted(&view, &CardListView::deleteRequested);
+    QSignalSpy actions(delegate, &CardDelegate::actionTriggered);
+    QSignalSpy clicked(delegate, &CardDelegate::clicked);
+
+    view.setFocus();
+    view.setCurrentIndex(model.index(0, 0)); // the header: Enter and Delete do nothing there
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).value<QModelIndex>().row(), 1);
+    ASSERT_EQ(deleted.count(), 1);
+    EXPECT_EQ(deleted.at(0).at(0).value<QModelIndex>().row(), 2);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.selectionModel()->hasSelection());
+
+    // A click on the action reports it; elsewhere on the card it is a click on the card.
+    const QRect button = view.actionRect(model.index(1, 0), "deleteButton");
+    ASSERT_FALSE(button.isEmpty());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, button.center());
+    ASSERT_EQ(actions.count(), 1);
+    EXPECT_EQ(actions.at(0).at(1).toString(), "deleteButton");
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(2, 0)).center() - QPoint(100, 0));
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).value<QModelIndex>().row(), 2);
+    // A header is no card.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(0, 0)).center());
+    EXPECT_EQ(clicked.count(), 1);
+}
