@@ -361,6 +361,9 @@ public:
     void _ensureNoodverlichtingSchema();
 
 private:
+    // The upgrade steps create and seed the building-condition tables.
+    friend struct SchemaUpgrade;
+
     void _initDatabase();
     // Removes what duplications killed before their end left behind (runs at every open).
     static void _removeDuplicationLeftovers(SqlDatabase &db);
