@@ -65,7 +65,7 @@ bool sameApartFromGeometry(const TitlePage &a, const TitlePage &b)
 bool finiteGeometry(const TitlePage &p)
 {
     bool finite = true;
-#define ROVELIN_X(name, column, def) finite = finite && std::isfinite(p.name());
+#define ROVELIN_X(name, column, ...) finite = finite && std::isfinite(p.name());
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
 #undef ROVELIN_X
     return finite;

@@ -7,26 +7,19 @@
 CompanyDetails CompanyDetails::fromMap(const RowMap &row)
 {
     CompanyDetails r(row.optInt(QStringLiteral("id")));
-    r.m_companyName = row.text(QStringLiteral("company_name"));
-    r.m_address = row.text(QStringLiteral("address"));
-    r.m_postalCode = row.text(QStringLiteral("postal_code"));
-    r.m_city = row.text(QStringLiteral("city"));
+#define ROVELIN_X(name, column, definition, when) r.m_##name = row.text(QStringLiteral(column));
+    ROVELIN_COMPANY_TEXTS(ROVELIN_X, ROVELIN_NO_COLUMN)
+    ROVELIN_COMPANY_INSPECTORS(ROVELIN_X)
+    ROVELIN_COMPANY_HERSTEL_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
+#define ROVELIN_X(name, column, definition, when) r.m_##name = row.optText(QStringLiteral(column));
+    ROVELIN_COMPANY_LOGOS(ROVELIN_X)
+#undef ROVELIN_X
     if (r.m_postalCode.isEmpty() && r.m_city.isEmpty()) {
         const PostcodePlaats split = splitsPostcodePlaats(row.text(QStringLiteral("postal_city")));
         r.m_postalCode = split.postcode;
         r.m_city = split.plaats;
     }
-    r.m_phone = row.text(QStringLiteral("phone"));
-    r.m_email = row.text(QStringLiteral("email"));
-    r.m_contactPerson = row.text(QStringLiteral("contact_person"));
-    r.m_finalResponsible = row.text(QStringLiteral("final_responsible"));
-    r.m_inspectors = row.text(QStringLiteral("inspectors"));
-    r.m_logoPath = row.optText(QStringLiteral("logo_path"));
-    r.m_logoTitelpaginaPath = row.optText(QStringLiteral("logo_titelpagina_path"));
-    r.m_logoZadurPath = row.optText(QStringLiteral("logo_zadur_path"));
-    r.m_herstelFirebaseProjectId = row.text(QStringLiteral("herstel_firebase_project_id"));
-    r.m_herstelFirebaseStorageBucket = row.text(QStringLiteral("herstel_firebase_storage_bucket"));
-    r.m_herstelWebDomain = row.text(QStringLiteral("herstel_web_domain"));
     return r;
 }
 
@@ -35,45 +28,31 @@ RowMap CompanyDetails::toMap() const
     RowMap map;
     if (m_id)
         map.insert(QStringLiteral("id"), *m_id);
-    map.insert(QStringLiteral("company_name"), m_companyName);
-    map.insert(QStringLiteral("address"), m_address);
-    map.insert(QStringLiteral("postal_code"), m_postalCode);
-    map.insert(QStringLiteral("city"), m_city);
-    map.insert(QStringLiteral("postal_city"), postalCity());
-    map.insert(QStringLiteral("phone"), m_phone);
-    map.insert(QStringLiteral("email"), m_email);
-    map.insert(QStringLiteral("contact_person"), m_contactPerson);
-    map.insert(QStringLiteral("final_responsible"), m_finalResponsible);
-    map.insert(QStringLiteral("inspectors"), m_inspectors);
-    map.insert(QStringLiteral("logo_path"), m_logoPath);
-    map.insert(QStringLiteral("logo_titelpagina_path"), m_logoTitelpaginaPath);
-    map.insert(QStringLiteral("logo_zadur_path"), m_logoZadurPath);
-    map.insert(QStringLiteral("herstel_firebase_project_id"), m_herstelFirebaseProjectId);
-    map.insert(QStringLiteral("herstel_firebase_storage_bucket"), m_herstelFirebaseStorageBucket);
-    map.insert(QStringLiteral("herstel_web_domain"), m_herstelWebDomain);
+    // Field order, with the joined postal-city column after the city.
+#define ROVELIN_X(name, column, definition, when)                                                              \
+    map.insert(QStringLiteral(column), m_##name);                                                              \
+    if (QLatin1String(column) == QLatin1String("city"))                                                        \
+        map.insert(QStringLiteral("postal_city"), postalCity());
+    ROVELIN_COMPANY_TEXTS(ROVELIN_X, ROVELIN_NO_COLUMN)
+    ROVELIN_COMPANY_INSPECTORS(ROVELIN_X)
+    ROVELIN_COMPANY_LOGOS(ROVELIN_X)
+    ROVELIN_COMPANY_HERSTEL_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
     return map;
 }
 
 CompanyDetails CompanyDetails::copyWith(const CompanyDetailsChanges &c) const
 {
     CompanyDetails r = *this;
-    r.m_companyName = c.companyName.value_or(m_companyName);
-    r.m_address = c.address.value_or(m_address);
-    r.m_postalCode = c.postalCode.value_or(m_postalCode);
-    r.m_city = c.city.value_or(m_city);
-    r.m_phone = c.phone.value_or(m_phone);
-    r.m_email = c.email.value_or(m_email);
-    r.m_contactPerson = c.contactPerson.value_or(m_contactPerson);
-    r.m_finalResponsible = c.finalResponsible.value_or(m_finalResponsible);
-    if (c.logoPath)
-        r.m_logoPath = c.logoPath;
-    if (c.logoTitelpaginaPath)
-        r.m_logoTitelpaginaPath = c.logoTitelpaginaPath;
-    if (c.logoZadurPath)
-        r.m_logoZadurPath = c.logoZadurPath;
-    r.m_herstelFirebaseProjectId = c.herstelFirebaseProjectId.value_or(m_herstelFirebaseProjectId);
-    r.m_herstelFirebaseStorageBucket = c.herstelFirebaseStorageBucket.value_or(m_herstelFirebaseStorageBucket);
-    r.m_herstelWebDomain = c.herstelWebDomain.value_or(m_herstelWebDomain);
+#define ROVELIN_X(name, column, definition, when) r.m_##name = c.name.value_or(m_##name);
+    ROVELIN_COMPANY_TEXTS(ROVELIN_X, ROVELIN_NO_COLUMN)
+    ROVELIN_COMPANY_HERSTEL_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
+#define ROVELIN_X(name, column, definition, when)                                                              \
+    if (c.name)                                                                                                \
+        r.m_##name = c.name;
+    ROVELIN_COMPANY_LOGOS(ROVELIN_X)
+#undef ROVELIN_X
     return r;
 }
 

@@ -1,27 +1,48 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/row_map.h"
 
 #include <optional>
+
+// The company's texts from its name to the final responsible: field, column, definition, when
+// (models/column_list.h). JOINED is the older joined postal-city column that the table keeps
+// beside postcode and city.
+#define ROVELIN_COMPANY_TEXTS(X, JOINED)                                                                       \
+    X(companyName, "company_name", "TEXT DEFAULT ''", kCreated)                                                \
+    X(address, "address", "TEXT DEFAULT ''", kCreated)                                                         \
+    JOINED(postalCity, "postal_city", "TEXT DEFAULT ''", kCreated)                                             \
+    X(postalCode, "postal_code", "TEXT DEFAULT ''", kGuard)                                                    \
+    X(city, "city", "TEXT DEFAULT ''", kGuard)                                                                 \
+    X(phone, "phone", "TEXT DEFAULT ''", kCreated)                                                             \
+    X(email, "email", "TEXT DEFAULT ''", kCreated)                                                             \
+    X(contactPerson, "contact_person", "TEXT DEFAULT ''", kCreated)                                            \
+    X(finalResponsible, "final_responsible", "TEXT DEFAULT ''", kGuard)
+
+// The older free list of inspector names, carried unchanged.
+#define ROVELIN_COMPANY_INSPECTORS(X) X(inspectors, "inspectors", "TEXT DEFAULT ''", kCreated)
+
+// The three logo paths (null for none).
+#define ROVELIN_COMPANY_LOGOS(X)                                                                               \
+    X(logoPath, "logo_path", "TEXT", kCreated)                                                                 \
+    X(logoTitelpaginaPath, "logo_titelpagina_path", "TEXT", kUpkeep | kGuard)                                  \
+    X(logoZadurPath, "logo_zadur_path", "TEXT", kLater | kGuard)
+
+// Where the repair records of the company are shared.
+#define ROVELIN_COMPANY_HERSTEL_TEXTS(X)                                                                       \
+    X(herstelFirebaseProjectId, "herstel_firebase_project_id", "TEXT DEFAULT ''", kLater | kGuard)             \
+    X(herstelFirebaseStorageBucket, "herstel_firebase_storage_bucket", "TEXT DEFAULT ''", kLater | kGuard)     \
+    X(herstelWebDomain, "herstel_web_domain", "TEXT DEFAULT ''", kLater | kGuard)
 
 // Replacements for CompanyDetails::copyWith; an omitted member keeps the current value.
 // A logo path cannot be made absent this way.
 struct CompanyDetailsChanges
 {
-    std::optional<QString> companyName;
-    std::optional<QString> address;
-    std::optional<QString> postalCode;
-    std::optional<QString> city;
-    std::optional<QString> phone;
-    std::optional<QString> email;
-    std::optional<QString> contactPerson;
-    std::optional<QString> finalResponsible;
-    std::optional<QString> logoPath;
-    std::optional<QString> logoTitelpaginaPath;
-    std::optional<QString> logoZadurPath;
-    std::optional<QString> herstelFirebaseProjectId;
-    std::optional<QString> herstelFirebaseStorageBucket;
-    std::optional<QString> herstelWebDomain;
+#define ROVELIN_X(name, column, definition, when) std::optional<QString> name;
+    ROVELIN_COMPANY_TEXTS(ROVELIN_X, ROVELIN_NO_COLUMN)
+    ROVELIN_COMPANY_LOGOS(ROVELIN_X)
+    ROVELIN_COMPANY_HERSTEL_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
 };
 
 // The inspecting company (the one row of table company_details).
@@ -38,44 +59,30 @@ public:
     CompanyDetails copyWith(const CompanyDetailsChanges &c) const;
 
     std::optional<qint64> id() const { return m_id; }
-    const QString &companyName() const { return m_companyName; }
-    // Street and number.
-    const QString &address() const { return m_address; }
-    const QString &postalCode() const { return m_postalCode; }
-    const QString &city() const { return m_city; }
-    const QString &phone() const { return m_phone; }
-    const QString &email() const { return m_email; }
-    const QString &contactPerson() const { return m_contactPerson; }
-    const QString &finalResponsible() const { return m_finalResponsible; }
-    // The older free list of inspector names, carried unchanged.
-    const QString &inspectors() const { return m_inspectors; }
-    const std::optional<QString> &logoPath() const { return m_logoPath; }
-    const std::optional<QString> &logoTitelpaginaPath() const { return m_logoTitelpaginaPath; }
-    const std::optional<QString> &logoZadurPath() const { return m_logoZadurPath; }
-    const QString &herstelFirebaseProjectId() const { return m_herstelFirebaseProjectId; }
-    const QString &herstelFirebaseStorageBucket() const { return m_herstelFirebaseStorageBucket; }
-    const QString &herstelWebDomain() const { return m_herstelWebDomain; }
-
+#define ROVELIN_X(name, column, definition, when) const QString &name() const { return m_##name; }
+    ROVELIN_COMPANY_TEXTS(ROVELIN_X, ROVELIN_NO_COLUMN)
+    ROVELIN_COMPANY_INSPECTORS(ROVELIN_X)
+    ROVELIN_COMPANY_HERSTEL_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
+#define ROVELIN_X(name, column, definition, when)                                                              \
+    const std::optional<QString> &name() const { return m_##name; }
+    ROVELIN_COMPANY_LOGOS(ROVELIN_X)
+#undef ROVELIN_X
     // Postcode and city joined by one space, without a stray space for an empty part.
     QString postalCity() const;
 
 private:
     std::optional<qint64> m_id;
-    QString m_companyName;
-    QString m_address;
-    QString m_postalCode;
-    QString m_city;
-    QString m_phone;
-    QString m_email;
-    QString m_contactPerson;
-    QString m_finalResponsible;
-    QString m_inspectors;
-    std::optional<QString> m_logoPath;
-    std::optional<QString> m_logoTitelpaginaPath;
-    std::optional<QString> m_logoZadurPath;
-    QString m_herstelFirebaseProjectId;
-    QString m_herstelFirebaseStorageBucket;
-    QString m_herstelWebDomain;
+#define ROVELIN_X(name, column, definition, when) QString m_##name;
+    ROVELIN_COMPANY_TEXTS(ROVELIN_X, ROVELIN_NO_COLUMN)
+    ROVELIN_COMPANY_INSPECTORS(ROVELIN_X)
+#undef ROVELIN_X
+#define ROVELIN_X(name, column, definition, when) std::optional<QString> m_##name;
+    ROVELIN_COMPANY_LOGOS(ROVELIN_X)
+#undef ROVELIN_X
+#define ROVELIN_X(name, column, definition, when) QString m_##name;
+    ROVELIN_COMPANY_HERSTEL_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
 };
 
 // One inspector of the company (table company_inspectors). The signature is a PNG image in

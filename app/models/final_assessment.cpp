@@ -8,16 +8,10 @@ FinalAssessment::FinalAssessment(qint64 inspectionId, std::optional<qint64> id)
 FinalAssessment FinalAssessment::fromMap(const RowMap &row)
 {
     FinalAssessment r(row.requireInt(QStringLiteral("inspection_id")), row.optInt(QStringLiteral("id")));
-    r.m_eindbeoordeling = row.text(QStringLiteral("eindbeoordeling"));
-    r.m_volgendInspectie = row.text(QStringLiteral("volgend_inspectie"));
-    r.m_naam1 = row.text(QStringLiteral("naam1"));
-    r.m_functie1 = row.text(QStringLiteral("functie1"));
-    r.m_datum1 = row.text(QStringLiteral("datum1"));
-    r.m_handtekening1 = row.text(QStringLiteral("handtekening1"));
-    r.m_naam2 = row.text(QStringLiteral("naam2"));
-    r.m_functie2 = row.text(QStringLiteral("functie2"));
-    r.m_datum2 = row.text(QStringLiteral("datum2"));
-    r.m_handtekening2 = row.text(QStringLiteral("handtekening2"));
+#define ROVELIN_X(name, column, definition, when) r.m_##name = row.text(QStringLiteral(column));
+    ROVELIN_FINAL_ASSESSMENT_STATEMENT(ROVELIN_X)
+    ROVELIN_FINAL_ASSESSMENT_SIGNATORIES(ROVELIN_X)
+#undef ROVELIN_X
     return r;
 }
 
@@ -27,16 +21,10 @@ RowMap FinalAssessment::toMap() const
     if (m_id)
         map.insert(QStringLiteral("id"), *m_id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("eindbeoordeling"), m_eindbeoordeling);
-    map.insert(QStringLiteral("volgend_inspectie"), m_volgendInspectie);
-    map.insert(QStringLiteral("naam1"), m_naam1);
-    map.insert(QStringLiteral("functie1"), m_functie1);
-    map.insert(QStringLiteral("datum1"), m_datum1);
-    map.insert(QStringLiteral("handtekening1"), m_handtekening1);
-    map.insert(QStringLiteral("naam2"), m_naam2);
-    map.insert(QStringLiteral("functie2"), m_functie2);
-    map.insert(QStringLiteral("datum2"), m_datum2);
-    map.insert(QStringLiteral("handtekening2"), m_handtekening2);
+#define ROVELIN_X(name, column, definition, when) map.insert(QStringLiteral(column), m_##name);
+    ROVELIN_FINAL_ASSESSMENT_STATEMENT(ROVELIN_X)
+    ROVELIN_FINAL_ASSESSMENT_SIGNATORIES(ROVELIN_X)
+#undef ROVELIN_X
     return map;
 }
 
@@ -47,14 +35,9 @@ FinalAssessment FinalAssessment::copyWith(const std::optional<QString> &eindbeoo
     FinalAssessment r = *this;
     r.m_eindbeoordeling = eindbeoordeling.value_or(m_eindbeoordeling);
     r.m_volgendInspectie = volgendInspectie.value_or(m_volgendInspectie);
-    r.m_naam1 = c.naam1.value_or(m_naam1);
-    r.m_functie1 = c.functie1.value_or(m_functie1);
-    r.m_datum1 = c.datum1.value_or(m_datum1);
-    r.m_handtekening1 = c.handtekening1.value_or(m_handtekening1);
-    r.m_naam2 = c.naam2.value_or(m_naam2);
-    r.m_functie2 = c.functie2.value_or(m_functie2);
-    r.m_datum2 = c.datum2.value_or(m_datum2);
-    r.m_handtekening2 = c.handtekening2.value_or(m_handtekening2);
+#define ROVELIN_X(name, column, definition, when) r.m_##name = c.name.value_or(m_##name);
+    ROVELIN_FINAL_ASSESSMENT_SIGNATORIES(ROVELIN_X)
+#undef ROVELIN_X
     return r;
 }
 

@@ -1,20 +1,33 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/row_map.h"
 
 #include <optional>
 
+// The statement and the next-inspection term: field, column, definition, when
+// (models/column_list.h).
+#define ROVELIN_FINAL_ASSESSMENT_STATEMENT(X)                                                                  \
+    X(eindbeoordeling, "eindbeoordeling", "TEXT DEFAULT ''", kCreated)                                         \
+    X(volgendInspectie, "volgend_inspectie", "TEXT DEFAULT ''", kCreated)
+
+// The two signatories: name, function, date and signature of each.
+#define ROVELIN_FINAL_ASSESSMENT_SIGNATORIES(X)                                                                \
+    X(naam1, "naam1", "TEXT DEFAULT ''", kCreated)                                                             \
+    X(functie1, "functie1", "TEXT DEFAULT ''", kCreated)                                                       \
+    X(datum1, "datum1", "TEXT DEFAULT ''", kCreated)                                                           \
+    X(handtekening1, "handtekening1", "TEXT DEFAULT ''", kCreated)                                             \
+    X(naam2, "naam2", "TEXT DEFAULT ''", kCreated)                                                             \
+    X(functie2, "functie2", "TEXT DEFAULT ''", kCreated)                                                       \
+    X(datum2, "datum2", "TEXT DEFAULT ''", kCreated)                                                           \
+    X(handtekening2, "handtekening2", "TEXT DEFAULT ''", kCreated)
+
 // Named replacements of FinalAssessment::copyWith; an omitted member keeps the current value.
 struct FinalAssessmentChanges
 {
-    std::optional<QString> naam1;
-    std::optional<QString> functie1;
-    std::optional<QString> datum1;
-    std::optional<QString> handtekening1;
-    std::optional<QString> naam2;
-    std::optional<QString> functie2;
-    std::optional<QString> datum2;
-    std::optional<QString> handtekening2;
+#define ROVELIN_X(name, column, definition, when) std::optional<QString> name;
+    ROVELIN_FINAL_ASSESSMENT_SIGNATORIES(ROVELIN_X)
+#undef ROVELIN_X
 };
 
 // The final assessment of one inspection (table final_assessment): the concluding
@@ -36,30 +49,19 @@ public:
 
     std::optional<qint64> id() const { return m_id; }
     qint64 inspectionId() const { return m_inspectionId; }
-    const QString &eindbeoordeling() const { return m_eindbeoordeling; }
-    const QString &volgendInspectie() const { return m_volgendInspectie; }
-    const QString &naam1() const { return m_naam1; }
-    const QString &functie1() const { return m_functie1; }
-    const QString &datum1() const { return m_datum1; }
-    const QString &handtekening1() const { return m_handtekening1; }
-    const QString &naam2() const { return m_naam2; }
-    const QString &functie2() const { return m_functie2; }
-    const QString &datum2() const { return m_datum2; }
-    const QString &handtekening2() const { return m_handtekening2; }
+#define ROVELIN_X(name, column, definition, when)                                                              \
+    const QString &name() const { return m_##name; }
+    ROVELIN_FINAL_ASSESSMENT_STATEMENT(ROVELIN_X)
+    ROVELIN_FINAL_ASSESSMENT_SIGNATORIES(ROVELIN_X)
+#undef ROVELIN_X
 
 private:
     std::optional<qint64> m_id;
     qint64 m_inspectionId = 0;
-    QString m_eindbeoordeling;
-    QString m_volgendInspectie;
-    QString m_naam1;
-    QString m_functie1;
-    QString m_datum1;
-    QString m_handtekening1;
-    QString m_naam2;
-    QString m_functie2;
-    QString m_datum2;
-    QString m_handtekening2;
+#define ROVELIN_X(name, column, definition, when) QString m_##name;
+    ROVELIN_FINAL_ASSESSMENT_STATEMENT(ROVELIN_X)
+    ROVELIN_FINAL_ASSESSMENT_SIGNATORIES(ROVELIN_X)
+#undef ROVELIN_X
 };
 
 // One line of an inspection's sampling table (table steekproef_items): a batch, its size,

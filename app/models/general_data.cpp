@@ -27,7 +27,7 @@ QString GeneralData::_plaats(const RowMap &row, const QString &prefix)
 GeneralData GeneralData::fromMap(const RowMap &row)
 {
     GeneralData r(row.requireInt(QStringLiteral("inspection_id")), row.optInt(QStringLiteral("id")));
-#define ROVELIN_X(name, column) r.m_##name = row.text(QStringLiteral(column));
+#define ROVELIN_X(name, column, definition, when) r.m_##name = row.text(QStringLiteral(column));
     ROVELIN_GENERAL_DATA_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     const QString client = QStringLiteral("client");
@@ -49,7 +49,7 @@ RowMap GeneralData::toMap() const
         map.insert(QStringLiteral("id"), *m_id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
     // Field order, with each address's joined postal-city column after its city.
-#define ROVELIN_X(name, column)                                                                           \
+#define ROVELIN_X(name, column, definition, when)                                                                           \
     map.insert(QStringLiteral(column), m_##name);                                                         \
     if (QLatin1String(column) == QLatin1String("client_city"))                                            \
         map.insert(QStringLiteral("client_postal_city"), clientPostalCity());                             \
@@ -65,7 +65,7 @@ RowMap GeneralData::toMap() const
 GeneralData GeneralData::copyWith(const GeneralDataChanges &c) const
 {
     GeneralData r = *this;
-#define ROVELIN_X(name, column)                                                                           \
+#define ROVELIN_X(name, column, definition, when)                                                                           \
     if (c.name)                                                                                           \
         r.m_##name = *c.name;
     ROVELIN_GENERAL_DATA_TEXTS(ROVELIN_X)

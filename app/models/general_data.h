@@ -1,43 +1,52 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/row_map.h"
 
 #include <optional>
 
-// The 27 texts of the general data in field order: field, column.
-#define ROVELIN_GENERAL_DATA_TEXTS(X)                                                                      \
-    X(clientCompany, "client_company")                                                                   \
-    X(clientAddress, "client_address")                                                                   \
-    X(clientPostalCode, "client_postal_code")                                                            \
-    X(clientCity, "client_city")                                                                         \
-    X(clientContact, "client_contact")                                                                   \
-    X(clientPhone, "client_phone")                                                                       \
-    X(clientEmail, "client_email")                                                                       \
-    X(installationResponsibleName, "installation_responsible_name")                                      \
-    X(installationResponsiblePhone, "installation_responsible_phone")                                    \
-    X(inspectionAddressName, "inspection_address_name")                                                  \
-    X(inspectionAddressStreet, "inspection_address_street")                                              \
-    X(inspectionAddressPostalCode, "inspection_address_postal_code")                                     \
-    X(inspectionAddressCity, "inspection_address_city")                                                  \
-    X(inspectionAddressContact, "inspection_address_contact")                                            \
-    X(inspectionAddressPhone, "inspection_address_phone")                                                \
-    X(inspectionAddressEmail, "inspection_address_email")                                                \
-    X(inspectorCompany, "inspector_company")                                                             \
-    X(inspectorAddress, "inspector_address")                                                             \
-    X(inspectorPostalCode, "inspector_postal_code")                                                      \
-    X(inspectorCity, "inspector_city")                                                                   \
-    X(inspectorPhone, "inspector_phone")                                                                 \
-    X(inspectorEmail, "inspector_email")                                                                 \
-    X(inspectorContact, "inspector_contact")                                                             \
-    X(inspectorFinalResponsible, "inspector_final_responsible")                                          \
-    X(inspectorAuthor, "inspector_author")                                                               \
-    X(inspectors, "inspectors")                                                                          \
-    X(measurementInstruments, "measurement_instruments")
+// The 27 texts of the general data in field order, which is the table's order: field,
+// column, definition, when (see models/column_list.h). JOINED are the older joined
+// postal-city columns that the table keeps beside each address's postcode and city.
+#define ROVELIN_GENERAL_DATA_COLUMNS(X, JOINED)                                                                \
+    X(clientCompany, "client_company", "TEXT DEFAULT ''", kCreated)                                            \
+    X(clientAddress, "client_address", "TEXT DEFAULT ''", kCreated)                                            \
+    JOINED(clientPostalCity, "client_postal_city", "TEXT DEFAULT ''", kCreated)                                \
+    X(clientPostalCode, "client_postal_code", "TEXT DEFAULT ''", kGuard)                                       \
+    X(clientCity, "client_city", "TEXT DEFAULT ''", kGuard)                                                    \
+    X(clientContact, "client_contact", "TEXT DEFAULT ''", kCreated)                                            \
+    X(clientPhone, "client_phone", "TEXT DEFAULT ''", kCreated)                                                \
+    X(clientEmail, "client_email", "TEXT DEFAULT ''", kCreated)                                                \
+    X(installationResponsibleName, "installation_responsible_name", "TEXT DEFAULT ''", kCreated)               \
+    X(installationResponsiblePhone, "installation_responsible_phone", "TEXT DEFAULT ''", kCreated)             \
+    X(inspectionAddressName, "inspection_address_name", "TEXT DEFAULT ''", kCreated)                           \
+    X(inspectionAddressStreet, "inspection_address_street", "TEXT DEFAULT ''", kCreated)                       \
+    JOINED(inspectionAddressPostalCity, "inspection_address_postal_city", "TEXT DEFAULT ''", kCreated)         \
+    X(inspectionAddressPostalCode, "inspection_address_postal_code", "TEXT DEFAULT ''", kGuard)                \
+    X(inspectionAddressCity, "inspection_address_city", "TEXT DEFAULT ''", kGuard)                             \
+    X(inspectionAddressContact, "inspection_address_contact", "TEXT DEFAULT ''", kCreated)                     \
+    X(inspectionAddressPhone, "inspection_address_phone", "TEXT DEFAULT ''", kCreated)                         \
+    X(inspectionAddressEmail, "inspection_address_email", "TEXT DEFAULT ''", kCreated)                         \
+    X(inspectorCompany, "inspector_company", "TEXT DEFAULT ''", kCreated)                                      \
+    X(inspectorAddress, "inspector_address", "TEXT DEFAULT ''", kCreated)                                      \
+    JOINED(inspectorPostalCity, "inspector_postal_city", "TEXT DEFAULT ''", kCreated)                          \
+    X(inspectorPostalCode, "inspector_postal_code", "TEXT DEFAULT ''", kGuard)                                 \
+    X(inspectorCity, "inspector_city", "TEXT DEFAULT ''", kGuard)                                              \
+    X(inspectorPhone, "inspector_phone", "TEXT DEFAULT ''", kCreated)                                          \
+    X(inspectorEmail, "inspector_email", "TEXT DEFAULT ''", kCreated)                                          \
+    X(inspectorContact, "inspector_contact", "TEXT DEFAULT ''", kCreated)                                      \
+    X(inspectorFinalResponsible, "inspector_final_responsible", "TEXT DEFAULT ''", kCreated)                   \
+    X(inspectorAuthor, "inspector_author", "TEXT DEFAULT ''", kCreated)                                        \
+    X(inspectors, "inspectors", "TEXT DEFAULT ''", kCreated)                                                   \
+    X(measurementInstruments, "measurement_instruments", "TEXT DEFAULT ''", kOtherGuard)
+
+// The 27 texts alone.
+#define ROVELIN_GENERAL_DATA_TEXTS(X) ROVELIN_GENERAL_DATA_COLUMNS(X, ROVELIN_NO_COLUMN)
 
 // Replacements for GeneralData::copyWith; an omitted member keeps the current value.
 struct GeneralDataChanges
 {
-#define ROVELIN_X(name, column) std::optional<QString> name;
+#define ROVELIN_X(name, column, definition, when) std::optional<QString> name;
     ROVELIN_GENERAL_DATA_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
 };
@@ -59,7 +68,7 @@ public:
 
     std::optional<qint64> id() const { return m_id; }
     qint64 inspectionId() const { return m_inspectionId; }
-#define ROVELIN_X(name, column)                                                                           \
+#define ROVELIN_X(name, column, definition, when)                                                              \
     const QString &name() const { return m_##name; }
     ROVELIN_GENERAL_DATA_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
@@ -76,7 +85,7 @@ private:
 
     std::optional<qint64> m_id;
     qint64 m_inspectionId = 0;
-#define ROVELIN_X(name, column) QString m_##name;
+#define ROVELIN_X(name, column, definition, when) QString m_##name;
     ROVELIN_GENERAL_DATA_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
 };

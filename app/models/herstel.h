@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/row_map.h"
 
 #include <optional>
@@ -12,29 +13,32 @@ QString herstelBronOwnerColumn(HerstelBron bron);
 // "HerstelBron.gebrek", "HerstelBron.noodverlichting".
 QString herstelBronText(HerstelBron bron);
 
+// The columns of a repair record after its owner: field, column, definition, when
+// (models/column_list.h), kind.
+#define ROVELIN_HERSTEL_COLUMNS(X)                                                                             \
+    X(isHersteld, "is_hersteld", "INTEGER NOT NULL DEFAULT 0", kCreated, Flag)                                 \
+    X(datum, "datum", "TEXT DEFAULT ''", kCreated, Text)                                                       \
+    X(naam, "naam", "TEXT DEFAULT ''", kCreated, Text)                                                         \
+    X(photo1Path, "photo1_path", "TEXT", kCreated, OptText)                                                    \
+    X(photo2Path, "photo2_path", "TEXT", kCreated, OptText)                                                    \
+    X(toelichting, "toelichting", "TEXT DEFAULT ''", kCreated, Text)                                           \
+    X(token, "herstel_token", "TEXT", kLater | kUpkeep, OptText)
+
 struct HerstelFields
 {
     std::optional<qint64> id;
-    bool isHersteld = false;
-    QString datum;
-    QString naam;
-    std::optional<QString> photo1Path;
-    std::optional<QString> photo2Path;
-    QString toelichting;
-    std::optional<QString> token;
+#define ROVELIN_X(name, column, definition, when, kind) column_kind::kind::Value name{};
+    ROVELIN_HERSTEL_COLUMNS(ROVELIN_X)
+#undef ROVELIN_X
 };
 
 // A null member keeps the old value; no field can be set back to null here.
 struct HerstelChanges
 {
     std::optional<qint64> id;
-    std::optional<bool> isHersteld;
-    std::optional<QString> datum;
-    std::optional<QString> naam;
-    std::optional<QString> photo1Path;
-    std::optional<QString> photo2Path;
-    std::optional<QString> toelichting;
-    std::optional<QString> token;
+#define ROVELIN_X(name, column, definition, when, kind) column_kind::kind::Change name;
+    ROVELIN_HERSTEL_COLUMNS(ROVELIN_X)
+#undef ROVELIN_X
 };
 
 // The repair record of one defect or one emergency-lighting unit.
@@ -52,13 +56,10 @@ public:
 
     std::optional<qint64> id() const { return m_f.id; }
     qint64 bronId() const { return m_bronId; }
-    bool isHersteld() const { return m_f.isHersteld; }
-    const QString &datum() const { return m_f.datum; }
-    const QString &naam() const { return m_f.naam; }
-    const std::optional<QString> &photo1Path() const { return m_f.photo1Path; }
-    const std::optional<QString> &photo2Path() const { return m_f.photo2Path; }
-    const QString &toelichting() const { return m_f.toelichting; }
-    const std::optional<QString> &token() const { return m_f.token; }
+#define ROVELIN_X(name, column, definition, when, kind)                                                        \
+    column_kind::kind::Get name() const { return m_f.name; }
+    ROVELIN_HERSTEL_COLUMNS(ROVELIN_X)
+#undef ROVELIN_X
 
 private:
     qint64 m_bronId;

@@ -8,7 +8,7 @@ InspectionDetail::InspectionDetail(qint64 inspectionId, std::optional<qint64> id
 InspectionDetail InspectionDetail::fromMap(const RowMap &row)
 {
     InspectionDetail r(row.requireInt(QStringLiteral("inspection_id")), row.optInt(QStringLiteral("id")));
-#define ROVELIN_X(name, column) r.m_##name = row.text(QStringLiteral(column));
+#define ROVELIN_X(name, column, definition, when) r.m_##name = row.text(QStringLiteral(column));
     ROVELIN_INSPECTION_DETAIL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     return r;
@@ -20,7 +20,7 @@ RowMap InspectionDetail::toMap() const
     if (m_id)
         map.insert(QStringLiteral("id"), *m_id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-#define ROVELIN_X(name, column) map.insert(QStringLiteral(column), m_##name);
+#define ROVELIN_X(name, column, definition, when) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_INSPECTION_DETAIL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     return map;
@@ -29,7 +29,7 @@ RowMap InspectionDetail::toMap() const
 InspectionDetail InspectionDetail::copyWith(const InspectionDetailChanges &c) const
 {
     InspectionDetail r = *this;
-#define ROVELIN_X(name, column)                                                                           \
+#define ROVELIN_X(name, column, definition, when)                                                                           \
     if (c.name)                                                                                           \
         r.m_##name = *c.name;
     ROVELIN_INSPECTION_DETAIL_TEXTS(ROVELIN_X)

@@ -33,11 +33,11 @@ NoodverlichtingInstallation NoodverlichtingInstallation::fromMap(const RowMap &r
                                   row.optInt(QStringLiteral("id")),
                                   row.integer(QStringLiteral("sort_order"), 0));
     r.m_componentNr = row.optInt(QStringLiteral("component_nr"));
-#define ROVELIN_X(name, column, def) r.m_##name = row.text(QStringLiteral(column), QStringLiteral(def));
+#define ROVELIN_X(name, column, definition, when, def) r.m_##name = row.text(QStringLiteral(column), QStringLiteral(def));
     ROVELIN_NOODVERLICHTING_TEXTS(ROVELIN_X)
     ROVELIN_NOODVERLICHTING_TAIL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear) r.m_##name = row.optText(QStringLiteral(column));
+#define ROVELIN_X(name, column, definition, when, clear) r.m_##name = row.optText(QStringLiteral(column));
     ROVELIN_NOODVERLICHTING_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
     return r;
@@ -50,13 +50,13 @@ RowMap NoodverlichtingInstallation::toMap() const
         map.insert(QStringLiteral("id"), *m_id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
     map.insert(QStringLiteral("component_nr"), m_componentNr);
-#define ROVELIN_X(name, column, def) map.insert(QStringLiteral(column), m_##name);
+#define ROVELIN_X(name, column, definition, when, def) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_NOODVERLICHTING_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear) map.insert(QStringLiteral(column), m_##name);
+#define ROVELIN_X(name, column, definition, when, clear) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_NOODVERLICHTING_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, def) map.insert(QStringLiteral(column), m_##name);
+#define ROVELIN_X(name, column, definition, when, def) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_NOODVERLICHTING_TAIL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     map.insert(QStringLiteral("sort_order"), m_sortOrder);
@@ -71,13 +71,13 @@ NoodverlichtingInstallation::copyWith(const NoodverlichtingInstallationChanges &
         r.m_componentNr.reset();
     else if (c.componentNr)
         r.m_componentNr = c.componentNr;
-#define ROVELIN_X(name, column, def)                                                                         \
+#define ROVELIN_X(name, column, definition, when, def)                                                                         \
     if (c.name)                                                                                              \
         r.m_##name = *c.name;
     ROVELIN_NOODVERLICHTING_TEXTS(ROVELIN_X)
     ROVELIN_NOODVERLICHTING_TAIL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear)                                                                       \
+#define ROVELIN_X(name, column, definition, when, clear)                                                                       \
     if (c.clear)                                                                                             \
         r.m_##name.reset();                                                                                  \
     else if (c.name)                                                                                         \

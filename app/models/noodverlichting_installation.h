@@ -1,63 +1,64 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/row_map.h"
 
 #include <optional>
 
-// The texts from name to inspectieInterval in field order: field, column, default.
-#define ROVELIN_NOODVERLICHTING_TEXTS(X)                                                                   \
-    X(name, "name", "")                                                                                  \
-    X(nameCode, "name_code", "")                                                                         \
-    X(location, "location", "")                                                                          \
-    X(locationA, "location_a", "")                                                                       \
-    X(locationB, "location_b", "")                                                                       \
-    X(merk, "merk", "")                                                                                  \
-    X(lichtbron, "lichtbron", "")                                                                        \
-    X(accuType, "accu_type", "")                                                                         \
-    X(typeNoodverlichting, "type_noodverlichting", "")                                                   \
-    X(typeSteker, "type_steker", "")                                                                     \
-    X(hoogte, "hoogte", "")                                                                              \
-    X(functie, "functie", "")                                                                            \
-    X(montage, "montage", "")                                                                            \
-    X(chemieVanDeAccu, "chemie_van_de_accu", "")                                                         \
-    X(typeInstallatie, "type_installatie", "Noodverlichtingsinstallatie")                                \
-    X(installatieOnderdeel, "installatie_onderdeel", "Noodverlichting")                                  \
-    X(componentFunctie, "component_functie", "Noodverlichting")                                          \
-    X(jaarVanAanleg, "jaar_van_aanleg", "")                                                              \
-    X(inspectieDatum, "inspectie_datum", "")                                                             \
-    X(inspectieInterval, "inspectie_interval", "")
+// The texts from name to inspectieInterval in field order: field, column, definition, when (models/column_list.h), default.
+#define ROVELIN_NOODVERLICHTING_TEXTS(X)                                                                       \
+    X(name, "name", "TEXT DEFAULT ''", kCreated, "")                                                           \
+    X(nameCode, "name_code", "TEXT DEFAULT ''", kGuard, "")                                                    \
+    X(location, "location", "TEXT DEFAULT ''", kCreated, "")                                                   \
+    X(locationA, "location_a", "TEXT DEFAULT ''", kCreated, "")                                                \
+    X(locationB, "location_b", "TEXT DEFAULT ''", kCreated, "")                                                \
+    X(merk, "merk", "TEXT DEFAULT ''", kCreated, "")                                                           \
+    X(lichtbron, "lichtbron", "TEXT DEFAULT ''", kCreated, "")                                                 \
+    X(accuType, "accu_type", "TEXT DEFAULT ''", kCreated, "")                                                  \
+    X(typeNoodverlichting, "type_noodverlichting", "TEXT DEFAULT ''", kCreated, "")                            \
+    X(typeSteker, "type_steker", "TEXT DEFAULT ''", kGuard, "")                                                \
+    X(hoogte, "hoogte", "TEXT DEFAULT ''", kCreated, "")                                                       \
+    X(functie, "functie", "TEXT DEFAULT ''", kCreated, "")                                                     \
+    X(montage, "montage", "TEXT DEFAULT ''", kCreated, "")                                                     \
+    X(chemieVanDeAccu, "chemie_van_de_accu", "TEXT DEFAULT ''", kCreated, "")                                  \
+    X(typeInstallatie, "type_installatie", "TEXT DEFAULT 'Noodverlichtingsinstallatie'", kGuard, "Noodverlichtingsinstallatie") \
+    X(installatieOnderdeel, "installatie_onderdeel", "TEXT DEFAULT 'Noodverlichting'", kGuard, "Noodverlichting") \
+    X(componentFunctie, "component_functie", "TEXT DEFAULT 'Noodverlichting'", kGuard, "Noodverlichting")      \
+    X(jaarVanAanleg, "jaar_van_aanleg", "TEXT DEFAULT ''", kGuard, "")                                         \
+    X(inspectieDatum, "inspectie_datum", "TEXT DEFAULT ''", kGuard, "")                                        \
+    X(inspectieInterval, "inspectie_interval", "TEXT DEFAULT ''", kGuard, "")
 
-// The six photo paths in field order: field, column, clear flag.
-#define ROVELIN_NOODVERLICHTING_PHOTOS(X)                                                                  \
-    X(photoAccuPath, "photo_accu_path", clearPhotoAccuPath)                                              \
-    X(photoStekkerAansluitingPath, "photo_stekker_aansluiting_path", clearPhotoStekkerAansluitingPath)   \
-    X(photoAfbeeldingPath, "photo_afbeelding_path", clearPhotoAfbeeldingPath)                            \
-    X(photoTypePlaatjePath, "photo_type_plaatje_path", clearPhotoTypePlaatjePath)                        \
-    X(photoGebruiktPictogramPath, "photo_gebruikt_pictogram_path", clearPhotoGebruiktPictogramPath)      \
-    X(photoAfbeeldingDetailPath, "photo_afbeelding_detail_path", clearPhotoAfbeeldingDetailPath)
+// The six photo paths in field order: field, column, definition, when, clear flag.
+#define ROVELIN_NOODVERLICHTING_PHOTOS(X)                                                                      \
+    X(photoAccuPath, "photo_accu_path", "TEXT", kCreated, clearPhotoAccuPath)                                  \
+    X(photoStekkerAansluitingPath, "photo_stekker_aansluiting_path", "TEXT", kCreated, clearPhotoStekkerAansluitingPath) \
+    X(photoAfbeeldingPath, "photo_afbeelding_path", "TEXT", kCreated, clearPhotoAfbeeldingPath)                \
+    X(photoTypePlaatjePath, "photo_type_plaatje_path", "TEXT", kCreated, clearPhotoTypePlaatjePath)            \
+    X(photoGebruiktPictogramPath, "photo_gebruikt_pictogram_path", "TEXT", kCreated, clearPhotoGebruiktPictogramPath) \
+    X(photoAfbeeldingDetailPath, "photo_afbeelding_detail_path", "TEXT", kCreated, clearPhotoAfbeeldingDetailPath)
 
-// The texts after the photos in field order: field, column, default.
-#define ROVELIN_NOODVERLICHTING_TAIL_TEXTS(X)                                                              \
-    X(status, "status", "G")                                                                             \
-    X(opmerkingOptie, "opmerking_optie", "")                                                             \
-    X(opmerking, "opmerking", "")
+// The texts after the photos in field order: field, column, definition, when (models/column_list.h), default.
+#define ROVELIN_NOODVERLICHTING_TAIL_TEXTS(X)                                                                  \
+    X(status, "status", "TEXT DEFAULT 'G'", kGuard, "G")                                                       \
+    X(opmerkingOptie, "opmerking_optie", "TEXT DEFAULT ''", kGuard, "")                                        \
+    X(opmerking, "opmerking", "TEXT DEFAULT ''", kCreated, "")
 
 // Replacements for NoodverlichtingInstallation::copyWith. An omitted member keeps the
 // field; a clear flag sets its field to null and wins over a value given with it.
 struct NoodverlichtingInstallationChanges
 {
     std::optional<qint64> componentNr;
-#define ROVELIN_X(name, column, def) std::optional<QString> name;
+#define ROVELIN_X(name, column, definition, when, def) std::optional<QString> name;
     ROVELIN_NOODVERLICHTING_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear) std::optional<QString> name;
+#define ROVELIN_X(name, column, definition, when, clear) std::optional<QString> name;
     ROVELIN_NOODVERLICHTING_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, def) std::optional<QString> name;
+#define ROVELIN_X(name, column, definition, when, def) std::optional<QString> name;
     ROVELIN_NOODVERLICHTING_TAIL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     bool clearComponentNr = false;
-#define ROVELIN_X(name, column, clear) bool clear = false;
+#define ROVELIN_X(name, column, definition, when, clear) bool clear = false;
     ROVELIN_NOODVERLICHTING_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
 };
@@ -80,15 +81,15 @@ public:
     std::optional<qint64> id() const { return m_id; }
     qint64 inspectionId() const { return m_inspectionId; }
     std::optional<qint64> componentNr() const { return m_componentNr; }
-#define ROVELIN_X(name, column, def)                                                                      \
+#define ROVELIN_X(name, column, definition, when, def)                                                         \
     const QString &name() const { return m_##name; }
     ROVELIN_NOODVERLICHTING_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear)                                                                    \
+#define ROVELIN_X(name, column, definition, when, clear)                                                       \
     const std::optional<QString> &name() const { return m_##name; }
     ROVELIN_NOODVERLICHTING_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, def)                                                                      \
+#define ROVELIN_X(name, column, definition, when, def)                                                         \
     const QString &name() const { return m_##name; }
     ROVELIN_NOODVERLICHTING_TAIL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
@@ -104,13 +105,13 @@ private:
     std::optional<qint64> m_id;
     qint64 m_inspectionId = 0;
     std::optional<qint64> m_componentNr;
-#define ROVELIN_X(name, column, def) QString m_##name = QStringLiteral(def);
+#define ROVELIN_X(name, column, definition, when, def) QString m_##name = QStringLiteral(def);
     ROVELIN_NOODVERLICHTING_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear) std::optional<QString> m_##name;
+#define ROVELIN_X(name, column, definition, when, clear) std::optional<QString> m_##name;
     ROVELIN_NOODVERLICHTING_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, def) QString m_##name = QStringLiteral(def);
+#define ROVELIN_X(name, column, definition, when, def) QString m_##name = QStringLiteral(def);
     ROVELIN_NOODVERLICHTING_TAIL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     qint64 m_sortOrder = 0;

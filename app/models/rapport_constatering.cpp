@@ -4,12 +4,10 @@ RapportConstatering RapportConstatering::fromMap(const RowMap &row)
 {
     Fields f;
     f.id = row.optInt(QStringLiteral("id"));
-    f.groep = row.text(QStringLiteral("groep"));
-    f.beschrijving = row.text(QStringLiteral("beschrijving"));
-    f.tekst = row.text(QStringLiteral("tekst"));
-    f.kwalificatie = row.text(QStringLiteral("kwalificatie"), QStringLiteral("Ge"));
-    f.norm = row.text(QStringLiteral("norm"));
-    f.toelichting = row.text(QStringLiteral("toelichting"));
+#define ROVELIN_X(name, column, definition, when, def)                                                         \
+    f.name = row.text(QStringLiteral(column), QStringLiteral(def));
+    ROVELIN_RAPPORT_CONSTATERING_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
     return RapportConstatering(std::move(f));
 }
 
@@ -18,12 +16,9 @@ RowMap RapportConstatering::toMap() const
     RowMap map;
     if (m_f.id)
         map.insert(QStringLiteral("id"), *m_f.id);
-    map.insert(QStringLiteral("groep"), m_f.groep);
-    map.insert(QStringLiteral("beschrijving"), m_f.beschrijving);
-    map.insert(QStringLiteral("tekst"), m_f.tekst);
-    map.insert(QStringLiteral("kwalificatie"), m_f.kwalificatie);
-    map.insert(QStringLiteral("norm"), m_f.norm);
-    map.insert(QStringLiteral("toelichting"), m_f.toelichting);
+#define ROVELIN_X(name, column, definition, when, def) map.insert(QStringLiteral(column), m_f.name);
+    ROVELIN_RAPPORT_CONSTATERING_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
     return map;
 }
 

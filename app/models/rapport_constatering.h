@@ -1,18 +1,26 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/row_map.h"
 
 #include <optional>
 
+// The texts of a ready-made finding: field, column, definition, when (models/column_list.h),
+// the record's default.
+#define ROVELIN_RAPPORT_CONSTATERING_TEXTS(X)                                                                  \
+    X(groep, "groep", "TEXT DEFAULT ''", kCreated, "")                                                         \
+    X(beschrijving, "beschrijving", "TEXT DEFAULT ''", kCreated, "")                                           \
+    X(tekst, "tekst", "TEXT DEFAULT ''", kCreated, "")                                                         \
+    X(kwalificatie, "kwalificatie", "TEXT DEFAULT 'Ge'", kCreated, "Ge")                                       \
+    X(norm, "norm", "TEXT DEFAULT ''", kCreated, "")                                                           \
+    X(toelichting, "toelichting", "TEXT DEFAULT ''", kCreated, "")
+
 struct RapportConstateringFields
 {
     std::optional<qint64> id;
-    QString groep;
-    QString beschrijving;
-    QString tekst;
-    QString kwalificatie = QStringLiteral("Ge");
-    QString norm;
-    QString toelichting;
+#define ROVELIN_X(name, column, definition, when, def) QString name = QStringLiteral(def);
+    ROVELIN_RAPPORT_CONSTATERING_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
 };
 
 // One ready-made finding of the company-wide findings library; a row of rapport_constateringen.
@@ -29,12 +37,9 @@ public:
     RapportConstatering copyWith(std::optional<qint64> id) const;
 
     std::optional<qint64> id() const { return m_f.id; }
-    const QString &groep() const { return m_f.groep; }
-    const QString &beschrijving() const { return m_f.beschrijving; }
-    const QString &tekst() const { return m_f.tekst; }
-    const QString &kwalificatie() const { return m_f.kwalificatie; }
-    const QString &norm() const { return m_f.norm; }
-    const QString &toelichting() const { return m_f.toelichting; }
+#define ROVELIN_X(name, column, definition, when, def) const QString &name() const { return m_f.name; }
+    ROVELIN_RAPPORT_CONSTATERING_TEXTS(ROVELIN_X)
+#undef ROVELIN_X
 
 private:
     Fields m_f;

@@ -18,10 +18,10 @@ SolarInstallation SolarInstallation::fromMap(const RowMap &row)
     r.m_inverterCount = row.optInt(QStringLiteral("inverter_count"));
     r.m_wattPeak = row.optInt(QStringLiteral("watt_peak"));
     r.m_constructionType = row.text(QStringLiteral("construction_type"));
-#define ROVELIN_X(name, column) r.m_##name = row.optText(QStringLiteral(column));
+#define ROVELIN_X(name, column, definition, when) r.m_##name = row.optText(QStringLiteral(column));
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear) r.m_##name = row.optText(QStringLiteral(column));
+#define ROVELIN_X(name, column, definition, when, clear) r.m_##name = row.optText(QStringLiteral(column));
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
     r.m_isGemarkeerd = row.optInt(QStringLiteral("is_gemarkeerd")) == 1;
@@ -42,10 +42,10 @@ RowMap SolarInstallation::toMap() const
     map.insert(QStringLiteral("inverter_count"), m_inverterCount);
     map.insert(QStringLiteral("watt_peak"), m_wattPeak);
     map.insert(QStringLiteral("construction_type"), m_constructionType);
-#define ROVELIN_X(name, column) map.insert(QStringLiteral(column), m_##name);
+#define ROVELIN_X(name, column, definition, when) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear) map.insert(QStringLiteral(column), m_##name);
+#define ROVELIN_X(name, column, definition, when, clear) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
     map.insert(QStringLiteral("is_gemarkeerd"), m_isGemarkeerd);
@@ -72,12 +72,12 @@ SolarInstallation SolarInstallation::copyWith(const SolarInstallationChanges &c)
     else if (c.wattPeak)
         r.m_wattPeak = c.wattPeak;
     r.m_constructionType = c.constructionType.value_or(m_constructionType);
-#define ROVELIN_X(name, column)                                                                           \
+#define ROVELIN_X(name, column, definition, when)                                                                           \
     if (c.name)                                                                                           \
         r.m_##name = c.name;
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear)                                                                    \
+#define ROVELIN_X(name, column, definition, when, clear)                                                                    \
     if (c.clear)                                                                                          \
         r.m_##name.reset();                                                                               \
     else if (c.name)                                                                                      \

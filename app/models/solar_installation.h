@@ -1,30 +1,32 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/row_map.h"
 
 #include <optional>
 
-// The nullable texts from buildingType to installationData: field, column.
-#define ROVELIN_SOLAR_OPTIONAL_TEXTS(X)                                                                    \
-    X(buildingType, "building_type")                                                                     \
-    X(roofType, "roof_type")                                                                             \
-    X(orientation, "orientation")                                                                        \
-    X(tiltAngle, "tilt_angle")                                                                           \
-    X(frame, "frame")                                                                                    \
-    X(cloudCover, "cloud_cover")                                                                         \
-    X(temperature, "temperature")                                                                        \
-    X(layoutPlan, "layout_plan")                                                                         \
-    X(ballastPlan, "ballast_plan")                                                                       \
-    X(cablePlan, "cable_plan")                                                                           \
-    X(constructionDeclaration, "construction_declaration")                                               \
-    X(installationData, "installation_data")
+// The nullable texts from buildingType to installationData: field, column, definition, when
+// (models/column_list.h).
+#define ROVELIN_SOLAR_OPTIONAL_TEXTS(X)                                                                        \
+    X(buildingType, "building_type", "TEXT", kLater | kGuard)                                                  \
+    X(roofType, "roof_type", "TEXT", kLater | kGuard)                                                          \
+    X(orientation, "orientation", "TEXT", kLater | kGuard)                                                     \
+    X(tiltAngle, "tilt_angle", "TEXT", kLater | kGuard)                                                        \
+    X(frame, "frame", "TEXT", kLater | kGuard)                                                                 \
+    X(cloudCover, "cloud_cover", "TEXT", kLater | kGuard)                                                      \
+    X(temperature, "temperature", "TEXT", kLater | kGuard)                                                     \
+    X(layoutPlan, "layout_plan", "TEXT", kLater | kGuard)                                                      \
+    X(ballastPlan, "ballast_plan", "TEXT", kLater | kGuard)                                                    \
+    X(cablePlan, "cable_plan", "TEXT", kLater | kGuard)                                                        \
+    X(constructionDeclaration, "construction_declaration", "TEXT", kLater | kGuard)                            \
+    X(installationData, "installation_data", "TEXT", kLater | kGuard)
 
-// The four photo paths: field, column, clear flag.
-#define ROVELIN_SOLAR_PHOTOS(X)                                                                            \
-    X(photoRoof1Path, "photo_roof1_path", clearPhotoRoof1Path)                                           \
-    X(photoRoof2Path, "photo_roof2_path", clearPhotoRoof2Path)                                           \
-    X(photoInverter1Path, "photo_inverter1_path", clearPhotoInverter1Path)                               \
-    X(photoInverter2Path, "photo_inverter2_path", clearPhotoInverter2Path)
+// The four photo paths: field, column, definition, when, clear flag.
+#define ROVELIN_SOLAR_PHOTOS(X)                                                                                \
+    X(photoRoof1Path, "photo_roof1_path", "TEXT", kCreated, clearPhotoRoof1Path)                               \
+    X(photoRoof2Path, "photo_roof2_path", "TEXT", kCreated, clearPhotoRoof2Path)                               \
+    X(photoInverter1Path, "photo_inverter1_path", "TEXT", kCreated, clearPhotoInverter1Path)                   \
+    X(photoInverter2Path, "photo_inverter2_path", "TEXT", kCreated, clearPhotoInverter2Path)
 
 // Replacements for SolarInstallation::copyWith. An omitted member keeps the field; the photos
 // and the three numbers are set back to null with their clear flags, which win over a new value.
@@ -38,13 +40,13 @@ struct SolarInstallationChanges
     std::optional<qint64> inverterCount;
     std::optional<qint64> wattPeak;
     std::optional<QString> constructionType;
-#define ROVELIN_X(name, column) std::optional<QString> name;
+#define ROVELIN_X(name, column, definition, when) std::optional<QString> name;
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear) std::optional<QString> name;
+#define ROVELIN_X(name, column, definition, when, clear) std::optional<QString> name;
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear) bool clear = false;
+#define ROVELIN_X(name, column, definition, when, clear) bool clear = false;
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
     // Set the three numbers back to none (an emptied field); they win over a given number.
@@ -77,11 +79,11 @@ public:
     std::optional<qint64> wattPeak() const { return m_wattPeak; }
     // The construction year of the installation, free text.
     const QString &constructionType() const { return m_constructionType; }
-#define ROVELIN_X(name, column)                                                                           \
+#define ROVELIN_X(name, column, definition, when)                                                              \
     const std::optional<QString> &name() const { return m_##name; }
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear)                                                                    \
+#define ROVELIN_X(name, column, definition, when, clear)                                                       \
     const std::optional<QString> &name() const { return m_##name; }
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
@@ -102,10 +104,10 @@ private:
     std::optional<qint64> m_inverterCount;
     std::optional<qint64> m_wattPeak;
     QString m_constructionType;
-#define ROVELIN_X(name, column) std::optional<QString> m_##name;
+#define ROVELIN_X(name, column, definition, when) std::optional<QString> m_##name;
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear) std::optional<QString> m_##name;
+#define ROVELIN_X(name, column, definition, when, clear) std::optional<QString> m_##name;
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
     bool m_isGemarkeerd = false;

@@ -37,7 +37,7 @@ SolarInverter::SolarInverter(qint64 solarInstallationId, std::optional<qint64> i
 SolarInverter SolarInverter::fromMap(const RowMap &row)
 {
     SolarInverter r(row.requireInt(QStringLiteral("solar_installation_id")), row.optInt(QStringLiteral("id")));
-#define ROVELIN_X(name, column) r.m_##name = row.text(QStringLiteral(column));
+#define ROVELIN_X(name, column, definition, when) r.m_##name = row.text(QStringLiteral(column));
     ROVELIN_SOLAR_INVERTER_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     r.m_photoPath = row.optText(QStringLiteral("photo_path"));
@@ -53,7 +53,7 @@ RowMap SolarInverter::toMap() const
     if (m_id)
         map.insert(QStringLiteral("id"), *m_id);
     map.insert(QStringLiteral("solar_installation_id"), m_solarInstallationId);
-#define ROVELIN_X(name, column) map.insert(QStringLiteral(column), m_##name);
+#define ROVELIN_X(name, column, definition, when) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_SOLAR_INVERTER_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     map.insert(QStringLiteral("photo_path"), m_photoPath);

@@ -1,36 +1,38 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/row_map.h"
 
 #include <optional>
 
-// The texts of an inverter from location to cableLength in field order: field, column.
-#define ROVELIN_SOLAR_INVERTER_TEXTS(X)                                                                    \
-    X(location, "location")                                                                              \
-    X(locationA, "location_a")                                                                           \
-    X(locationB, "location_b")                                                                           \
-    X(inverterName, "inverter_name")                                                                     \
-    X(inverterBrand, "inverter_brand")                                                                   \
-    X(inverterType, "inverter_type")                                                                     \
-    X(inverterSerial, "inverter_serial")                                                                 \
-    X(inverterIp, "inverter_ip")                                                                         \
-    X(inverterIsolationClass, "inverter_isolation_class")                                                \
-    X(inverterMaxVdc, "inverter_max_vdc")                                                                \
-    X(inverterMaxIdc, "inverter_max_idc")                                                                \
-    X(inverterIscPv, "inverter_isc_pv")                                                                  \
-    X(inverterInom, "inverter_inom")                                                                     \
-    X(panelBrand, "panel_brand")                                                                         \
-    X(panelType, "panel_type")                                                                           \
-    X(panelShortCircuitCurrent, "panel_short_circuit_current")                                           \
-    X(panelOpenCircuitVoltage, "panel_open_circuit_voltage")                                             \
-    X(protection, "protection")                                                                          \
-    X(cable, "cable")                                                                                    \
-    X(protectionCharacteristic, "protection_characteristic")                                             \
-    X(protectionCurrent, "protection_current")                                                           \
-    X(cableType, "cable_type")                                                                           \
-    X(cableCrossSection, "cable_cross_section")                                                          \
-    X(cableCores, "cable_cores")                                                                         \
-    X(cableLength, "cable_length")
+// The texts of an inverter from location to cableLength in field order: field, column,
+// definition, when (models/column_list.h).
+#define ROVELIN_SOLAR_INVERTER_TEXTS(X)                                                                        \
+    X(location, "location", "TEXT DEFAULT ''", kCreated)                                                       \
+    X(locationA, "location_a", "TEXT NOT NULL DEFAULT ''", kLater | kGuard)                                    \
+    X(locationB, "location_b", "TEXT NOT NULL DEFAULT ''", kLater | kGuard)                                    \
+    X(inverterName, "inverter_name", "TEXT DEFAULT ''", kGuard)                                                \
+    X(inverterBrand, "inverter_brand", "TEXT DEFAULT ''", kCreated)                                            \
+    X(inverterType, "inverter_type", "TEXT DEFAULT ''", kCreated)                                              \
+    X(inverterSerial, "inverter_serial", "TEXT DEFAULT ''", kCreated)                                          \
+    X(inverterIp, "inverter_ip", "TEXT DEFAULT ''", kCreated)                                                  \
+    X(inverterIsolationClass, "inverter_isolation_class", "TEXT DEFAULT ''", kCreated)                         \
+    X(inverterMaxVdc, "inverter_max_vdc", "TEXT DEFAULT ''", kCreated)                                         \
+    X(inverterMaxIdc, "inverter_max_idc", "TEXT DEFAULT ''", kCreated)                                         \
+    X(inverterIscPv, "inverter_isc_pv", "TEXT DEFAULT ''", kCreated)                                           \
+    X(inverterInom, "inverter_inom", "TEXT DEFAULT ''", kCreated)                                              \
+    X(panelBrand, "panel_brand", "TEXT DEFAULT ''", kCreated)                                                  \
+    X(panelType, "panel_type", "TEXT DEFAULT ''", kCreated)                                                    \
+    X(panelShortCircuitCurrent, "panel_short_circuit_current", "TEXT DEFAULT ''", kCreated)                    \
+    X(panelOpenCircuitVoltage, "panel_open_circuit_voltage", "TEXT DEFAULT ''", kCreated)                      \
+    X(protection, "protection", "TEXT DEFAULT ''", kCreated)                                                   \
+    X(cable, "cable", "TEXT DEFAULT ''", kCreated)                                                             \
+    X(protectionCharacteristic, "protection_characteristic", "TEXT NOT NULL DEFAULT ''", kGuard)               \
+    X(protectionCurrent, "protection_current", "TEXT NOT NULL DEFAULT ''", kGuard)                             \
+    X(cableType, "cable_type", "TEXT NOT NULL DEFAULT ''", kGuard)                                             \
+    X(cableCrossSection, "cable_cross_section", "TEXT NOT NULL DEFAULT ''", kGuard)                            \
+    X(cableCores, "cable_cores", "TEXT NOT NULL DEFAULT ''", kGuard)                                           \
+    X(cableLength, "cable_length", "TEXT NOT NULL DEFAULT ''", kGuard)
 
 // Replacements for SolarInverter::copyWith. An omitted member keeps the field; a clear
 // flag sets its photo path to null and wins over a new path. The serial number and the
@@ -82,7 +84,7 @@ public:
 
     std::optional<qint64> id() const { return m_id; }
     qint64 solarInstallationId() const { return m_solarInstallationId; }
-#define ROVELIN_X(name, column)                                                                           \
+#define ROVELIN_X(name, column, definition, when)                                                              \
     const QString &name() const { return m_##name; }
     ROVELIN_SOLAR_INVERTER_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
@@ -109,7 +111,7 @@ private:
 
     std::optional<qint64> m_id;
     qint64 m_solarInstallationId = 0;
-#define ROVELIN_X(name, column) QString m_##name;
+#define ROVELIN_X(name, column, definition, when) QString m_##name;
     ROVELIN_SOLAR_INVERTER_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     std::optional<QString> m_photoPath;

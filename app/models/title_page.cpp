@@ -24,7 +24,7 @@ TitlePage TitlePage::fromMap(const RowMap &row)
     r.m_inspectionDateEnd = row.text(QStringLiteral("inspection_date_end"));
     r.m_identificationCode = row.text(QStringLiteral("identification_code"));
     r.m_projectNumber = row.text(QStringLiteral("project_number"));
-#define ROVELIN_X(name, column, def) r.m_##name = row.real(QStringLiteral(column), def);
+#define ROVELIN_X(name, column, definition, when, def) r.m_##name = row.real(QStringLiteral(column), def);
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
 #undef ROVELIN_X
     r.m_showZadurLogo = readFlag(row, QStringLiteral("show_zadur_logo"), true);
@@ -49,7 +49,7 @@ RowMap TitlePage::toMap() const
     map.insert(QStringLiteral("project_number"), m_projectNumber);
     map.insert(QStringLiteral("photo_path"), m_photoPath);
     map.insert(QStringLiteral("logo_titelpagina_path"), m_logoTitelpaginaPath);
-#define ROVELIN_X(name, column, def) map.insert(QStringLiteral(column), m_##name);
+#define ROVELIN_X(name, column, definition, when, def) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
 #undef ROVELIN_X
     map.insert(QStringLiteral("show_zadur_logo"), m_showZadurLogo);
@@ -77,7 +77,7 @@ TitlePage TitlePage::copyWith(const TitlePageChanges &c) const
         r.m_identificationCode = *c.identificationCode;
     if (c.projectNumber)
         r.m_projectNumber = *c.projectNumber;
-#define ROVELIN_X(name, column, def)                                                                      \
+#define ROVELIN_X(name, column, definition, when, def)                                                                      \
     if (c.name)                                                                                           \
         r.m_##name = *c.name;
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
@@ -96,7 +96,7 @@ TitlePage TitlePage::copyWith(const TitlePageChanges &c) const
 TitlePage TitlePage::withLayoutFrom(const TitlePage &layout) const
 {
     TitlePage r = *this;
-#define ROVELIN_X(name, column, def) r.m_##name = layout.m_##name;
+#define ROVELIN_X(name, column, definition, when, def) r.m_##name = layout.m_##name;
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
 #undef ROVELIN_X
     return r;

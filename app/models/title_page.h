@@ -1,44 +1,46 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/row_map.h"
 
 #include <optional>
 
-// The 32 numbers of the title-page layout: field, column, built-in default. Each block
-// has its centre (x, y) and size (w, h) as fractions of the page, origin top left.
-#define ROVELIN_TITLE_PAGE_GEOMETRY(X)                                                                     \
-    X(titleX, "title_x", 0.5)                                                                            \
-    X(titleY, "title_y", 0.15)                                                                           \
-    X(titleW, "title_w", 0.8)                                                                            \
-    X(titleH, "title_h", 0.1)                                                                            \
-    X(photoX, "photo_x", 0.5)                                                                            \
-    X(photoY, "photo_y", 0.5)                                                                            \
-    X(photoW, "photo_w", 0.6)                                                                            \
-    X(photoH, "photo_h", 0.35)                                                                           \
-    X(dateX, "date_x", 0.5)                                                                              \
-    X(dateY, "date_y", 0.78)                                                                             \
-    X(dateW, "date_w", 0.7)                                                                              \
-    X(dateH, "date_h", 0.065)                                                                            \
-    X(codeX, "code_x", 0.5)                                                                              \
-    X(codeY, "code_y", 0.86)                                                                             \
-    X(codeW, "code_w", 0.7)                                                                              \
-    X(codeH, "code_h", 0.065)                                                                            \
-    X(projectX, "project_x", 0.5)                                                                        \
-    X(projectY, "project_y", 0.93)                                                                       \
-    X(projectW, "project_w", 0.7)                                                                        \
-    X(projectH, "project_h", 0.065)                                                                      \
-    X(subtitleX, "subtitle_x", 0.5)                                                                      \
-    X(subtitleY, "subtitle_y", 0.26)                                                                     \
-    X(subtitleW, "subtitle_w", 0.7)                                                                      \
-    X(subtitleH, "subtitle_h", 0.07)                                                                     \
-    X(logoX, "logo_x", 0.82)                                                                             \
-    X(logoY, "logo_y", 0.07)                                                                             \
-    X(logoW, "logo_w", 0.3)                                                                              \
-    X(logoH, "logo_h", 0.12)                                                                             \
-    X(addressNameX, "address_name_x", 0.5)                                                               \
-    X(addressNameY, "address_name_y", 0.72)                                                              \
-    X(addressNameW, "address_name_w", 0.7)                                                               \
-    X(addressNameH, "address_name_h", 0.065)
+// The 32 numbers of the title-page layout: field, column, definition, when
+// (models/column_list.h), built-in default. Each block has its centre (x, y) and size (w, h)
+// as fractions of the page, origin top left.
+#define ROVELIN_TITLE_PAGE_GEOMETRY(X)                                                                         \
+    X(titleX, "title_x", "REAL NOT NULL DEFAULT 0.5", kCreated, 0.5)                                           \
+    X(titleY, "title_y", "REAL NOT NULL DEFAULT 0.15", kCreated, 0.15)                                         \
+    X(titleW, "title_w", "REAL NOT NULL DEFAULT 0.8", kCreated, 0.8)                                           \
+    X(titleH, "title_h", "REAL NOT NULL DEFAULT 0.1", kCreated, 0.1)                                           \
+    X(photoX, "photo_x", "REAL NOT NULL DEFAULT 0.5", kCreated, 0.5)                                           \
+    X(photoY, "photo_y", "REAL NOT NULL DEFAULT 0.5", kCreated, 0.5)                                           \
+    X(photoW, "photo_w", "REAL NOT NULL DEFAULT 0.6", kCreated, 0.6)                                           \
+    X(photoH, "photo_h", "REAL NOT NULL DEFAULT 0.35", kCreated, 0.35)                                         \
+    X(dateX, "date_x", "REAL NOT NULL DEFAULT 0.5", kCreated, 0.5)                                             \
+    X(dateY, "date_y", "REAL NOT NULL DEFAULT 0.78", kCreated, 0.78)                                           \
+    X(dateW, "date_w", "REAL NOT NULL DEFAULT 0.7", kCreated, 0.7)                                             \
+    X(dateH, "date_h", "REAL NOT NULL DEFAULT 0.065", kCreated, 0.065)                                         \
+    X(codeX, "code_x", "REAL NOT NULL DEFAULT 0.5", kCreated, 0.5)                                             \
+    X(codeY, "code_y", "REAL NOT NULL DEFAULT 0.86", kCreated, 0.86)                                           \
+    X(codeW, "code_w", "REAL NOT NULL DEFAULT 0.7", kCreated, 0.7)                                             \
+    X(codeH, "code_h", "REAL NOT NULL DEFAULT 0.065", kCreated, 0.065)                                         \
+    X(projectX, "project_x", "REAL NOT NULL DEFAULT 0.5", kCreated, 0.5)                                       \
+    X(projectY, "project_y", "REAL NOT NULL DEFAULT 0.93", kCreated, 0.93)                                     \
+    X(projectW, "project_w", "REAL NOT NULL DEFAULT 0.7", kCreated, 0.7)                                       \
+    X(projectH, "project_h", "REAL NOT NULL DEFAULT 0.065", kCreated, 0.065)                                   \
+    X(subtitleX, "subtitle_x", "REAL NOT NULL DEFAULT 0.5", kUpkeep, 0.5)                                      \
+    X(subtitleY, "subtitle_y", "REAL NOT NULL DEFAULT 0.26", kUpkeep, 0.26)                                    \
+    X(subtitleW, "subtitle_w", "REAL NOT NULL DEFAULT 0.70", kUpkeep, 0.7)                                     \
+    X(subtitleH, "subtitle_h", "REAL NOT NULL DEFAULT 0.07", kUpkeep, 0.07)                                    \
+    X(logoX, "logo_x", "REAL NOT NULL DEFAULT 0.82", kUpkeep, 0.82)                                            \
+    X(logoY, "logo_y", "REAL NOT NULL DEFAULT 0.07", kUpkeep, 0.07)                                            \
+    X(logoW, "logo_w", "REAL NOT NULL DEFAULT 0.30", kUpkeep, 0.3)                                             \
+    X(logoH, "logo_h", "REAL NOT NULL DEFAULT 0.12", kUpkeep, 0.12)                                            \
+    X(addressNameX, "address_name_x", "REAL NOT NULL DEFAULT 0.5", kUpkeep, 0.5)                               \
+    X(addressNameY, "address_name_y", "REAL NOT NULL DEFAULT 0.72", kUpkeep, 0.72)                             \
+    X(addressNameW, "address_name_w", "REAL NOT NULL DEFAULT 0.70", kUpkeep, 0.7)                              \
+    X(addressNameH, "address_name_h", "REAL NOT NULL DEFAULT 0.065", kUpkeep, 0.065)
 
 // Replacements for TitlePage::copyWith; an omitted member keeps the current value.
 struct TitlePageChanges
@@ -50,7 +52,7 @@ struct TitlePageChanges
     std::optional<QString> inspectionDateEnd;
     std::optional<QString> identificationCode;
     std::optional<QString> projectNumber;
-#define ROVELIN_X(name, column, def) std::optional<double> name;
+#define ROVELIN_X(name, column, definition, when, def) std::optional<double> name;
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
 #undef ROVELIN_X
     std::optional<bool> showZadurLogo;
@@ -85,7 +87,7 @@ public:
     const QString &inspectionDateEnd() const { return m_inspectionDateEnd; }
     const QString &identificationCode() const { return m_identificationCode; }
     const QString &projectNumber() const { return m_projectNumber; }
-#define ROVELIN_X(name, column, def)                                                                      \
+#define ROVELIN_X(name, column, definition, when, def)                                                         \
     double name() const { return m_##name; }
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
 #undef ROVELIN_X
@@ -106,7 +108,7 @@ private:
     QString m_inspectionDateEnd;
     QString m_identificationCode;
     QString m_projectNumber;
-#define ROVELIN_X(name, column, def) double m_##name = def;
+#define ROVELIN_X(name, column, definition, when, def) double m_##name = def;
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
 #undef ROVELIN_X
     bool m_showZadurLogo = true;

@@ -369,6 +369,9 @@ public:
     void _ensureNoodverlichtingSchema();
 
 private:
+    // The upgrade steps create and seed the building-condition tables.
+    friend struct SchemaUpgrade;
+
     void _initDatabase();
 
     // Schema module (services/database/schema.cpp).

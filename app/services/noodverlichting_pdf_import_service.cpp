@@ -206,7 +206,7 @@ void NoodverlichtingPdfImportService::_fillGeneralData(const NoodverlichtingPdfR
     const std::optional<GeneralData> stored = m_database.getGeneralData(inspectionId);
     const GeneralData current = stored.value_or(GeneralData(inspectionId));
 
-#define ROVELIN_X(name, column) QString name = current.name();
+#define ROVELIN_X(name, column, ...) QString name = current.name();
     ROVELIN_GENERAL_DATA_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     GeneralDataChanges c;

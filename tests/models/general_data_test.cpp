@@ -9,7 +9,7 @@ GeneralData filled()
 {
     RowMap row{{"id", 11}, {"inspection_id", 4}};
     int n = 0;
-#define ROVELIN_X(name, column) row.insert(column, QStringLiteral("%1 %2").arg(#name).arg(++n));
+#define ROVELIN_X(name, column, ...) row.insert(column, QStringLiteral("%1 %2").arg(#name).arg(++n));
     ROVELIN_GENERAL_DATA_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     return GeneralData::fromMap(row);

@@ -22,7 +22,7 @@ TEST(InspectionDetailTest, BareRowReadsEmptyTextsAndWritesThemAll)
 TEST(InspectionDetailTest, RoundTripsAFilledRecord)
 {
     RowMap row{{"id", 2}, {"inspection_id", 5}};
-#define ROVELIN_X(name, column) row.insert(column, #name);
+#define ROVELIN_X(name, column, ...) row.insert(column, #name);
     ROVELIN_INSPECTION_DETAIL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     const auto detail = InspectionDetail::fromMap(row);

@@ -13,10 +13,10 @@ NoodverlichtingInstallation withDate(const QString &datum, const QString &interv
 RowMap filledRow()
 {
     RowMap row{{"id", 6}, {"inspection_id", 2}, {"component_nr", 14}};
-#define ROVELIN_X(name, column, def) row.insert(column, #name);
+#define ROVELIN_X(name, column, ...) row.insert(column, #name);
     ROVELIN_NOODVERLICHTING_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear) row.insert(column, "/foto/" #name ".jpg");
+#define ROVELIN_X(name, column, ...) row.insert(column, "/foto/" #name ".jpg");
     ROVELIN_NOODVERLICHTING_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
     row.insert("status", "R");

@@ -17,10 +17,10 @@ RowMap filledRow()
                {"inverter_count", 2},
                {"watt_peak", 9600},
                {"construction_type", "2019"}};
-#define ROVELIN_X(name, column) row.insert(column, #name);
+#define ROVELIN_X(name, column, ...) row.insert(column, #name);
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-#define ROVELIN_X(name, column, clear) row.insert(column, "/foto/" #name ".jpg");
+#define ROVELIN_X(name, column, ...) row.insert(column, "/foto/" #name ".jpg");
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
     row.insert("is_gemarkeerd", 1);

@@ -8,7 +8,7 @@ namespace {
 RowMap filledRow()
 {
     RowMap row{{"id", 8}, {"solar_installation_id", 5}};
-#define ROVELIN_X(name, column) row.insert(column, #name);
+#define ROVELIN_X(name, column, ...) row.insert(column, #name);
     ROVELIN_SOLAR_INVERTER_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     row.insert("photo_path", "/f/omvormer.jpg");

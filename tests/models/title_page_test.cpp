@@ -17,7 +17,7 @@ TitlePage filledPage()
     row.insert("identification_code", "ID-1");
     row.insert("project_number", "P-9");
     double v = 0.01;
-#define ROVELIN_X(name, column, def) row.insert(column, v += 0.01);
+#define ROVELIN_X(name, column, ...) row.insert(column, v += 0.01);
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
 #undef ROVELIN_X
     row.insert("show_zadur_logo", 0);

@@ -106,7 +106,7 @@ TEST_F(AlgemeneGegevensTest, EveryFieldFilledPrintsTheFourBlocksAndTheInstrument
     f.status = QStringLiteral("Goedgekeurd");
     const qint64 instrument = db.insertMeasurementInstrument(MeasurementInstrument(f));
     GeneralDataChanges g;
-#define ROVELIN_X(name, column) g.name = QStringLiteral(column);
+#define ROVELIN_X(name, column, ...) g.name = QStringLiteral(column);
     ROVELIN_GENERAL_DATA_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
     g.measurementInstruments = QString::number(instrument);

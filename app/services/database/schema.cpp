@@ -6,23 +6,36 @@
 #include <QLatin1String>
 #include <QLoggingCategory>
 #include <QSet>
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcSchema, "rovelin.schema")
 
 namespace schema {
 
+QString createColumnsText(const Table &table)
+{
+    QStringList parts;
+    for (const Column &column : table.columns)
+        if (!(column.when & kLater))
+            parts << QLatin1String(column.name) + QLatin1Char(' ') + QString::fromUtf8(column.definition);
+    if (table.constraints)
+        parts << QString::fromUtf8(table.constraints);
+    return parts.join(QStringLiteral(", "));
+}
+
 void createTable(SqlDatabase &db, const Table &table)
 {
     db.execute(QStringLiteral("CREATE TABLE ") + SqlDatabase::checkIdentifier(QLatin1String(table.name)) +
-               QStringLiteral(" (") + QString::fromUtf8(table.columns) + QLatin1Char(')'));
+               QStringLiteral(" (") + createColumnsText(table) + QLatin1Char(')'));
 }
 
 void createTableIfMissing(SqlDatabase &db, const Table &table)
 {
     db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ") +
                SqlDatabase::checkIdentifier(QLatin1String(table.name)) + QStringLiteral(" (") +
-               QString::fromUtf8(table.columns) + QLatin1Char(')'));
+               createColumnsText(table) + QLatin1Char(')'));
 }
 
 std::set<QString> columnsOf(SqlDatabase &db, const char *table)
@@ -30,18 +43,35 @@ std::set<QString> columnsOf(SqlDatabase &db, const char *table)
     return db.tableColumns(QLatin1String(table));
 }
 
-void addMissingColumns(SqlDatabase &db, const char *table, const std::set<QString> &present,
-                       std::initializer_list<Column> columns)
+void addMissingColumns(SqlDatabase &db, const Table &table, unsigned by)
 {
-    const QString tableName = SqlDatabase::checkIdentifier(QLatin1String(table));
-    for (const Column &column : columns) {
+    std::optional<std::set<QString>> present;
+    const QString tableName = SqlDatabase::checkIdentifier(QLatin1String(table.name));
+    for (const Column &column : table.columns) {
+        if (!(column.when & by))
+            continue;
+        if (!present)
+            present = columnsOf(db, table.name);
         const QString name = QLatin1String(column.name);
-        if (present.count(name))
+        if (present->count(name))
             continue;
         db.execute(QStringLiteral("ALTER TABLE ") + tableName + QStringLiteral(" ADD COLUMN ") +
                    SqlDatabase::checkIdentifier(name) + QLatin1Char(' ') +
                    QString::fromUtf8(column.definition));
     }
+}
+
+void addMissingColumnsIfPresent(SqlDatabase &db, const Table &table, unsigned by)
+{
+    if (!columnsOf(db, table.name).empty())
+        addMissingColumns(db, table, by);
+}
+
+void ensureTable(SqlDatabase &db, const Table &table, unsigned by)
+{
+    createTableIfMissing(db, table);
+    if (by != kCreated)
+        addMissingColumns(db, table, by);
 }
 
 QString parentIndexName(const ParentIndex &index)
@@ -211,11 +241,6 @@ void refillEmptyStandardCategories(SqlDatabase &db)
     }
 }
 
-bool tableHasColumns(const std::set<QString> &columns)
-{
-    return !columns.empty();
-}
-
 } // namespace
 
 void DatabaseService::_onCreate(SqlDatabase &db, int /*version*/)
@@ -231,7 +256,7 @@ void DatabaseService::_onCreate(SqlDatabase &db, int /*version*/)
     createTable(db, defectAnnotations);
     createTable(db, standards);
     createTable(db, measurementInstruments);
-    createTable(db, reportTemplatesAtCreation);
+    createTable(db, reportTemplates);
     createTable(db, steekproefItems);
     createTable(db, rapportConstateringen);
     createTable(db, tekeningen);
@@ -268,128 +293,40 @@ void DatabaseService::_createNen2767Tables(SqlDatabase &db)
 
 // Runs at every open, after creation or upgrade: brings a file of any history to the tables
 // and columns that unguarded operations expect. Each statement stands on its own; on a
-// complete file only reads happen (besides the idempotent creation statements).
+// complete file only reads happen (besides the idempotent creation statements). Tables that
+// only a lazy guard creates get their missing columns here only when they exist.
 void DatabaseService::_onOpen(SqlDatabase &db)
 {
-    // 1-3: thermograms and the sketch.
-    createTableIfMissing(db, thermogrammen);
-    createTableIfMissing(db, digitaleSchetsen);
-    addMissingColumns(
-        db, "thermogrammen", columnsOf(db, "thermogrammen"),
-        {{"photo_annotations_json", "TEXT DEFAULT ''"}, {"spot_currents_json", "TEXT DEFAULT ''"}});
+    // Thermograms and the sketch.
+    ensureTable(db, thermogrammen, kUpkeep);
+    ensureTable(db, digitaleSchetsen, kUpkeep);
 
-    // 4-10: defects and their annotations; one reading of the defects' columns serves 6 and 8-10.
-    createTableIfMissing(db, defectAnnotations);
-    const std::set<QString> defectColumns = columnsOf(db, "defects");
-    addMissingColumns(db, "defects", defectColumns, {{"has_annotations", "INTEGER NOT NULL DEFAULT 0"}});
-    addMissingColumns(db, "defect_annotations", columnsOf(db, "defect_annotations"),
-                      {{"shape", "TEXT NOT NULL DEFAULT 'rect'"}});
-    addMissingColumns(db, "defects", defectColumns,
-                      {{"scope8", "INTEGER NOT NULL DEFAULT 0"},
-                       {"scope10", "INTEGER NOT NULL DEFAULT 0"},
-                       {"scope12", "INTEGER NOT NULL DEFAULT 0"},
-                       {"scope_eos", "INTEGER NOT NULL DEFAULT 0"},
-                       {"location_a", "TEXT NOT NULL DEFAULT ''"},
-                       {"location_b", "TEXT NOT NULL DEFAULT ''"},
-                       {"toelichting", "TEXT NOT NULL DEFAULT ''"},
-                       {"interne_opmerking", "TEXT NOT NULL DEFAULT ''"},
-                       {"installation_component", "TEXT NOT NULL DEFAULT ''"},
-                       {"naam_code", "TEXT NOT NULL DEFAULT ''"},
-                       {"melding_naam_klant", "TEXT NOT NULL DEFAULT ''"},
-                       {"melding_handtekening_klant", "TEXT NOT NULL DEFAULT ''"},
-                       {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
-                       {"defect_number", "INTEGER"},
-                       {"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0"}});
+    // Defects and their annotations.
+    ensureTable(db, defectAnnotations, kUpkeep);
+    addMissingColumns(db, defects, kUpkeep);
 
-    // 11-12: the company's title-page layout.
-    createTableIfMissing(db, titlePageDefaultsWithoutAddressName);
-    const std::set<QString> defaultsColumns = columnsOf(db, "title_page_defaults");
-    if (tableHasColumns(defaultsColumns))
-        addMissingColumns(db, "title_page_defaults", defaultsColumns,
-                          {{"address_name_x", "REAL NOT NULL DEFAULT 0.5"},
-                           {"address_name_y", "REAL NOT NULL DEFAULT 0.72"},
-                           {"address_name_w", "REAL NOT NULL DEFAULT 0.70"},
-                           {"address_name_h", "REAL NOT NULL DEFAULT 0.065"}});
+    // The company's title-page layout and the title pages.
+    ensureTable(db, titlePageDefaults, kUpkeep);
+    addMissingColumnsIfPresent(db, titlePages, kUpkeep);
 
-    // 13: title pages.
-    const std::set<QString> titlePageColumns = columnsOf(db, "title_pages");
-    if (tableHasColumns(titlePageColumns))
-        addMissingColumns(db, "title_pages", titlePageColumns,
-                          {{"logo_titelpagina_path", "TEXT"},
-                           {"inspection_date_end", "TEXT NOT NULL DEFAULT ''"},
-                           {"subtitle_x", "REAL NOT NULL DEFAULT 0.5"},
-                           {"subtitle_y", "REAL NOT NULL DEFAULT 0.26"},
-                           {"subtitle_w", "REAL NOT NULL DEFAULT 0.70"},
-                           {"subtitle_h", "REAL NOT NULL DEFAULT 0.07"},
-                           {"logo_x", "REAL NOT NULL DEFAULT 0.82"},
-                           {"logo_y", "REAL NOT NULL DEFAULT 0.07"},
-                           {"logo_w", "REAL NOT NULL DEFAULT 0.30"},
-                           {"logo_h", "REAL NOT NULL DEFAULT 0.12"},
-                           {"address_name_x", "REAL NOT NULL DEFAULT 0.5"},
-                           {"address_name_y", "REAL NOT NULL DEFAULT 0.72"},
-                           {"address_name_w", "REAL NOT NULL DEFAULT 0.70"},
-                           {"address_name_h", "REAL NOT NULL DEFAULT 0.065"},
-                           {"layout_locked", "INTEGER NOT NULL DEFAULT 1"}});
-
-    // 14: pick-list categories that must never stay empty.
+    // Pick-list categories that must never stay empty.
     refillEmptyStandardCategories(db);
 
-    // 15-16: tables of the create callback that older files may lack, and the repair records.
+    // Tables of the create callback that older files may lack, and the repair records.
     for (const Table &table : {steekproefItems, rapportConstateringen, tekeningen, tekeningPins, bijlagen,
                                brandmeldTeksten, pdfTeksten, pdfOpmaak, brandmeldInstallaties, herstel})
-        createTableIfMissing(db, table);
-    addMissingColumns(db, "herstel", columnsOf(db, "herstel"), {{"herstel_token", "TEXT"}});
+        ensureTable(db, table, kUpkeep);
 
-    // 17: bonding rows of solar installations.
-    createTableIfMissing(db, solarVereffeningsrijen);
+    // Bonding rows of solar installations; measurement groups and readings.
+    ensureTable(db, solarVereffeningsrijen, kUpkeep);
+    ensureTable(db, measurementGroups, kUpkeep);
+    ensureTable(db, measurementReadings, kUpkeep);
 
-    // 18-19: measurement groups and readings.
-    createTableIfMissing(db, measurementGroups);
-    const std::set<QString> groupColumns = columnsOf(db, "measurement_groups");
-    if (tableHasColumns(groupColumns))
-        addMissingColumns(db, "measurement_groups", groupColumns, {{"switchboard_id", "INTEGER"}});
-    createTableIfMissing(db, measurementReadings);
-
-    // 20: the company details, only once their guard has created them.
-    const std::set<QString> companyColumns = columnsOf(db, "company_details");
-    if (tableHasColumns(companyColumns))
-        addMissingColumns(db, "company_details", companyColumns, {{"logo_titelpagina_path", "TEXT"}});
-
-    // 21: inspection details (the table always exists).
-    addMissingColumns(db, "inspection_details", columnsOf(db, "inspection_details"),
-                      {{"type_rapport", "TEXT DEFAULT ''"},
-                       {"inleiding", "TEXT DEFAULT ''"},
-                       {"methode_visuele_inspectie", "TEXT DEFAULT ''"},
-                       {"methode_metingen", "TEXT DEFAULT ''"},
-                       {"methode_aanvullend_onderzoek", "TEXT DEFAULT ''"},
-                       {"methode_criteria", "TEXT DEFAULT ''"},
-                       {"inleiding_toelichting", "TEXT DEFAULT ''"},
-                       {"herstel_verklaring", "TEXT DEFAULT ''"},
-                       {"aardingsstelsel", "TEXT DEFAULT ''"},
-                       {"netaansluiting", "TEXT DEFAULT ''"},
-                       {"hoofdaansluiting", "TEXT DEFAULT ''"},
-                       {"gebouwfunctie", "TEXT DEFAULT ''"},
-                       {"bijzondere_installatie", "TEXT DEFAULT ''"},
-                       {"bouwjaar", "TEXT DEFAULT ''"},
-                       {"oppervlakte", "TEXT DEFAULT ''"},
-                       {"gebouwhoogte", "TEXT DEFAULT ''"}});
-
-    // 22: switchboards.
-    const std::set<QString> switchboardColumns = columnsOf(db, "switchboards");
-    if (tableHasColumns(switchboardColumns))
-        addMissingColumns(db, "switchboards", switchboardColumns,
-                          {{"electrical_measurements_json", "TEXT DEFAULT ''"},
-                           {"cable_type", "TEXT"},
-                           {"location_a", "TEXT NOT NULL DEFAULT ''"},
-                           {"location_b", "TEXT NOT NULL DEFAULT ''"},
-                           {"installation_component", "TEXT NOT NULL DEFAULT ''"},
-                           {"hoofdschakelaars_json", "TEXT DEFAULT ''"},
-                           {"beschermingsklasse", "TEXT NOT NULL DEFAULT ''"},
-                           {"opmerking", "TEXT DEFAULT ''"},
-                           {"interne_opmerking", "TEXT NOT NULL DEFAULT ''"},
-                           {"include_checklist_in_pdf", "INTEGER NOT NULL DEFAULT 1"},
-                           {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
-                           {"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0"}});
+    // The company details (only once their guard has created them), the inspection details
+    // (the table always exists) and the switchboards.
+    addMissingColumnsIfPresent(db, companyDetails, kUpkeep);
+    addMissingColumns(db, inspectionDetails, kUpkeep);
+    addMissingColumnsIfPresent(db, switchboards, kUpkeep);
 
     // Last: an index on every parent column of the tables that exist now; the lazy guards add
     // those of the tables that they create.

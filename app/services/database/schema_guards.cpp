@@ -1,5 +1,6 @@
 // The lazy schema guards: each brings its group of tables to their current form at the first
-// use in a run (DatabaseService runs every body once, see the _ensure… wrappers).
+// use in a run (DatabaseService runs every body once, see the _ensure… wrappers), through the
+// tables' column lists in schema_tables.h.
 #include "services/database/schema_tables.h"
 #include "services/database_service.h"
 
@@ -11,40 +12,20 @@ using namespace schema;
 void DatabaseService::_doEnsureAnnotationSchema()
 {
     SqlDatabase &db = database();
-    createTableIfMissing(db, defectAnnotations);
-    addMissingColumns(db, "defects", columnsOf(db, "defects"),
-                      {{"has_annotations", "INTEGER NOT NULL DEFAULT 0"}});
-    addMissingColumns(db, "defect_annotations", columnsOf(db, "defect_annotations"),
-                      {{"shape", "TEXT NOT NULL DEFAULT 'rect'"}});
+    ensureTable(db, defectAnnotations, kGuard);
+    addMissingColumns(db, defects, kOtherGuard);
 }
 
 void DatabaseService::_doEnsureCompanySchema()
 {
-    SqlDatabase &db = database();
-    createTableIfMissing(db, companyDetails);
-    addMissingColumns(db, "company_details", columnsOf(db, "company_details"),
-                      {{"logo_titelpagina_path", "TEXT"},
-                       {"postal_code", "TEXT DEFAULT ''"},
-                       {"city", "TEXT DEFAULT ''"},
-                       {"logo_zadur_path", "TEXT"},
-                       {"herstel_firebase_project_id", "TEXT DEFAULT ''"},
-                       {"herstel_firebase_storage_bucket", "TEXT DEFAULT ''"},
-                       {"herstel_web_domain", "TEXT DEFAULT ''"},
-                       {"final_responsible", "TEXT DEFAULT ''"}});
+    ensureTable(database(), companyDetails, kGuard);
     // Every use of the company details also brings the inspectors' table to its final form.
     _ensureCompanyInspectorsSchema();
 }
 
 void DatabaseService::_doEnsureGeneralDataSchema()
 {
-    SqlDatabase &db = database();
-    addMissingColumns(db, "general_data", columnsOf(db, "general_data"),
-                      {{"client_postal_code", "TEXT DEFAULT ''"},
-                       {"client_city", "TEXT DEFAULT ''"},
-                       {"inspection_address_postal_code", "TEXT DEFAULT ''"},
-                       {"inspection_address_city", "TEXT DEFAULT ''"},
-                       {"inspector_postal_code", "TEXT DEFAULT ''"},
-                       {"inspector_city", "TEXT DEFAULT ''"}});
+    addMissingColumns(database(), generalData, kGuard);
 }
 
 namespace {
@@ -91,9 +72,7 @@ void DatabaseService::_doEnsureCompanyInspectorsSchema()
 {
     database().transaction([](SqlDatabase &db) {
         const bool existed = db.tableExists(QStringLiteral("company_inspectors"));
-        createTableIfMissing(db, companyInspectors);
-        addMissingColumns(db, "company_inspectors", columnsOf(db, "company_inspectors"),
-                          {{"functie", "TEXT DEFAULT ''"}, {"handtekening", "TEXT DEFAULT ''"}});
+        ensureTable(db, companyInspectors, kGuard);
         if (!existed)
             moveLegacyInspectors(db);
     });
@@ -102,133 +81,61 @@ void DatabaseService::_doEnsureCompanyInspectorsSchema()
 void DatabaseService::_doEnsureMeasurementInstrumentsSchema()
 {
     SqlDatabase &db = database();
-    createTableIfMissing(db, measurementInstruments);
-    addMissingColumns(db, "general_data", columnsOf(db, "general_data"),
-                      {{"measurement_instruments", "TEXT DEFAULT ''"}});
+    ensureTable(db, measurementInstruments, kGuard);
+    addMissingColumns(db, generalData, kOtherGuard);
 }
 
 void DatabaseService::_doEnsureReportTemplatesSchema()
 {
     SqlDatabase &db = database();
-    createTableIfMissing(db, reportTemplates);
-    addMissingColumns(db, "report_templates", columnsOf(db, "report_templates"),
-                      {{"inspectie_uitgevoerd_volgens", "TEXT DEFAULT ''"},
-                       {"elektrisch_materieel_getoetst", "TEXT DEFAULT ''"},
-                       {"inleiding_toelichting", "TEXT DEFAULT ''"},
-                       {"volgend_inspectie", "TEXT DEFAULT ''"},
-                       {"eindbeoordeling_oke", "TEXT DEFAULT ''"},
-                       {"melding_gevaarlijke_situatie", "TEXT DEFAULT ''"},
-                       {"herstel_verklaring", "TEXT DEFAULT ''"},
-                       {"hidden_modules", "TEXT DEFAULT ''"}});
+    ensureTable(db, reportTemplates, kGuard);
     if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM report_templates")) == 0)
         _seedReportTemplates(db);
 }
 
 void DatabaseService::_doEnsureInspectionDetailMethodeSchema()
 {
-    SqlDatabase &db = database();
-    addMissingColumns(db, "inspection_details", columnsOf(db, "inspection_details"),
-                      {{"performed_according_to", "TEXT DEFAULT ''"},
-                       {"tested_against", "TEXT DEFAULT ''"},
-                       {"type_rapport", "TEXT DEFAULT ''"},
-                       {"inleiding", "TEXT DEFAULT ''"},
-                       {"methode_visuele_inspectie", "TEXT DEFAULT ''"},
-                       {"methode_metingen", "TEXT DEFAULT ''"},
-                       {"methode_aanvullend_onderzoek", "TEXT DEFAULT ''"},
-                       {"methode_criteria", "TEXT DEFAULT ''"},
-                       {"inleiding_toelichting", "TEXT DEFAULT ''"},
-                       {"herstel_verklaring", "TEXT DEFAULT ''"},
-                       {"aardingsstelsel", "TEXT DEFAULT ''"},
-                       {"netaansluiting", "TEXT DEFAULT ''"},
-                       {"hoofdaansluiting", "TEXT DEFAULT ''"},
-                       {"gebouwfunctie", "TEXT DEFAULT ''"},
-                       {"bijzondere_installatie", "TEXT DEFAULT ''"},
-                       {"bouwjaar", "TEXT DEFAULT ''"},
-                       {"oppervlakte", "TEXT DEFAULT ''"},
-                       {"gebouwhoogte", "TEXT DEFAULT ''"}});
+    addMissingColumns(database(), inspectionDetails, kGuard);
 }
 
 void DatabaseService::_doEnsureFinalAssessmentSchema()
 {
-    createTableIfMissing(database(), finalAssessment);
+    ensureTable(database(), finalAssessment, kGuard);
     createMissingParentIndexes(database(), finalAssessment.name);
 }
 
 void DatabaseService::_doEnsureRapportConstateringenSchema()
 {
-    createTableIfMissing(database(), rapportConstateringen);
+    ensureTable(database(), rapportConstateringen, kGuard);
 }
 
 void DatabaseService::_doEnsureSolarInstallationSchema()
 {
-    SqlDatabase &db = database();
-    addMissingColumns(db, "solar_installations", columnsOf(db, "solar_installations"),
-                      {{"location_a", "TEXT NOT NULL DEFAULT ''"},
-                       {"location_b", "TEXT NOT NULL DEFAULT ''"},
-                       {"building_type", "TEXT"},
-                       {"roof_type", "TEXT"},
-                       {"orientation", "TEXT"},
-                       {"tilt_angle", "TEXT"},
-                       {"frame", "TEXT"},
-                       {"cloud_cover", "TEXT"},
-                       {"temperature", "TEXT"},
-                       {"layout_plan", "TEXT"},
-                       {"ballast_plan", "TEXT"},
-                       {"cable_plan", "TEXT"},
-                       {"construction_declaration", "TEXT"},
-                       {"installation_data", "TEXT"},
-                       {"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0"}});
+    addMissingColumns(database(), solarInstallations, kGuard);
 }
 
 void DatabaseService::_doEnsureSolarInverterSchema()
 {
-    SqlDatabase &db = database();
-    createTableIfMissing(db, solarInverters);
-    addMissingColumns(db, "solar_inverters", columnsOf(db, "solar_inverters"),
-                      {{"location_a", "TEXT NOT NULL DEFAULT ''"},
-                       {"location_b", "TEXT NOT NULL DEFAULT ''"},
-                       {"inverter_name", "TEXT NOT NULL DEFAULT ''"},
-                       {"protection_characteristic", "TEXT NOT NULL DEFAULT ''"},
-                       {"protection_current", "TEXT NOT NULL DEFAULT ''"},
-                       {"cable_type", "TEXT NOT NULL DEFAULT ''"},
-                       {"cable_cross_section", "TEXT NOT NULL DEFAULT ''"},
-                       {"cable_cores", "TEXT NOT NULL DEFAULT ''"},
-                       {"cable_length", "TEXT NOT NULL DEFAULT ''"},
-                       {"type_plaatje_path", "TEXT"},
-                       {"show_inverter_fields", "INTEGER NOT NULL DEFAULT 1"},
-                       {"show_panel_fields", "INTEGER NOT NULL DEFAULT 1"}});
-    createMissingParentIndexes(db, solarInverters.name);
+    ensureTable(database(), solarInverters, kGuard);
+    createMissingParentIndexes(database(), solarInverters.name);
 }
 
 void DatabaseService::_doEnsureSolarStringMeasurementSchema()
 {
-    createTableIfMissing(database(), solarStringMeasurements);
+    ensureTable(database(), solarStringMeasurements, kGuard);
     createMissingParentIndexes(database(), solarStringMeasurements.name);
 }
 
 void DatabaseService::_doEnsureSolarVereffeningSchema()
 {
-    createTableIfMissing(database(), solarVereffeningsrijen);
+    ensureTable(database(), solarVereffeningsrijen, kGuard);
 }
 
 void DatabaseService::_doEnsureNoodverlichtingSchema()
 {
     SqlDatabase &db = database();
-    createTableIfMissing(db, noodverlichtingInstallations);
-    addMissingColumns(db, "noodverlichting_installations", columnsOf(db, "noodverlichting_installations"),
-                      {{"component_nr", "INTEGER"},
-                       {"name_code", "TEXT DEFAULT ''"},
-                       {"type_steker", "TEXT DEFAULT ''"},
-                       {"type_installatie", "TEXT DEFAULT 'Noodverlichtingsinstallatie'"},
-                       {"installatie_onderdeel", "TEXT DEFAULT 'Noodverlichting'"},
-                       {"component_functie", "TEXT DEFAULT 'Noodverlichting'"},
-                       {"jaar_van_aanleg", "TEXT DEFAULT ''"},
-                       {"inspectie_datum", "TEXT DEFAULT ''"},
-                       {"inspectie_interval", "TEXT DEFAULT ''"},
-                       {"status", "TEXT DEFAULT 'G'"},
-                       {"opmerking_optie", "TEXT DEFAULT ''"}});
-    createTableIfMissing(db, noodverlichtingDefecten);
-    createTableIfMissing(db, noodverlichtingHerstel);
+    for (const Table &table : {noodverlichtingInstallations, noodverlichtingDefecten, noodverlichtingHerstel})
+        ensureTable(db, table, kGuard);
     for (const Table &table : {noodverlichtingInstallations, noodverlichtingDefecten, noodverlichtingHerstel})
         createMissingParentIndexes(db, table.name);
 }

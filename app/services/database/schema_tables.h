@@ -1,41 +1,83 @@
 #pragma once
 
-// Creation statements of every table of the database, shared by the create callback, the
-// upkeep at every open and the lazy schema guards. A statement is a table name and the text
-// between the parentheses of its CREATE TABLE; the helpers below add "CREATE TABLE" or
-// "CREATE TABLE IF NOT EXISTS". Foreign keys are declared but never enforced: nothing
-// switches PRAGMA foreign_keys on.
+// The column list of every table of the database, from which its CREATE TABLE statement and
+// the adding of missing columns are generated; shared by the create callback, the upkeep at
+// every open and the lazy schema guards. Records take their columns from their own lists
+// (models/*.h). A table's columns stand in the order in which a file that lacks them gets
+// them; see ColumnWhen. Foreign keys are declared but never enforced: nothing switches PRAGMA
+// foreign_keys on.
 
+#include "models/inspection_detail.h"
+#include "models/general_data.h"
+#include "models/noodverlichting_installation.h"
+#include "models/solar_installation.h"
+#include "models/title_page.h"
+#include "models/solar_inverter.h"
+#include "models/final_assessment.h"
+#include "models/company_details.h"
+#include "models/herstel.h"
+#include "models/rapport_constatering.h"
 #include "services/sql/sql_database.h"
 
-#include <initializer_list>
 #include <set>
+#include <span>
 
 namespace schema {
 
 // clang-format off
 
-struct Table
-{
-    const char *name;
-    const char *columns;
+// When a column comes into a table, a combination of:
+// kLater: not part of the table's CREATE TABLE; added after it (it then still stands before
+// the table's constraints, as SQLite inserts an added column after the last one);
+// kUpkeep, kGuard, kOtherGuard: added when missing by the upkeep at every open, by the
+// table's lazy guard, or by the guard of a neighbouring record that uses the column.
+// kCreated alone: only the CREATE TABLE and the version steps bring it.
+enum ColumnWhen : unsigned {
+    kCreated = 0,
+    kLater = 1,
+    kUpkeep = 2,
+    kGuard = 4,
+    kOtherGuard = 8,
 };
 
-// A column that a step adds when the table lacks it: name and definition.
+// A column: name, definition and when it comes into the table.
 struct Column
 {
     const char *name;
     const char *definition;
+    unsigned when = kCreated;
 };
 
+// One entry of a record's column list (models/*.h: field, column, definition, when, ...) as a
+// column of its table (see models/column_list.h).
+#define ROVELIN_SCHEMA_COLUMN(field, column, definition, when, ...) {column, definition, when},
+// The same for a table whose CREATE TABLE holds every column of the list and that nothing
+// upkeeps.
+#define ROVELIN_SCHEMA_CREATED_COLUMN(field, column, definition, when, ...) {column, definition},
+
+struct Table
+{
+    const char *name;
+    std::span<const Column> columns;
+    // Table constraints after the columns of the CREATE TABLE, or null.
+    const char *constraints = nullptr;
+};
+
+// The text between the parentheses of the table's CREATE TABLE: the columns not marked
+// kLater, then the constraints, joined by ", ".
+QString createColumnsText(const Table &table);
 void createTable(SqlDatabase &db, const Table &table);
 void createTableIfMissing(SqlDatabase &db, const Table &table);
 // The column names of a table (PRAGMA table_info); empty when the table does not exist.
 std::set<QString> columnsOf(SqlDatabase &db, const char *table);
-// One "ALTER TABLE t ADD COLUMN name definition" per column of the list whose name is not
-// in present, in the list's order.
-void addMissingColumns(SqlDatabase &db, const char *table, const std::set<QString> &present,
-                       std::initializer_list<Column> columns);
+// One "ALTER TABLE t ADD COLUMN name definition" per column of the table's list that has a
+// flag of `by` and that the table lacks, in the list's order; the table's columns are read
+// once. On a table that does not exist the first such statement fails.
+void addMissingColumns(SqlDatabase &db, const Table &table, unsigned by);
+// The same, only when the table exists.
+void addMissingColumnsIfPresent(SqlDatabase &db, const Table &table, unsigned by);
+// Creates the table when it is missing, then adds the columns of `by` that it lacks.
+void ensureTable(SqlDatabase &db, const Table &table, unsigned by = kCreated);
 
 // An index on a column that points to a parent row.
 struct ParentIndex
@@ -52,396 +94,614 @@ void createMissingParentIndexes(SqlDatabase &db, const char *onlyTable = nullptr
 
 // ---- Tables of the create callback, in creation order ----
 
-inline constexpr Table inspections{
-    "inspections",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL, "
-    "status TEXT NOT NULL DEFAULT 'draft', hidden_modules TEXT NOT NULL DEFAULT '', type TEXT NOT NULL DEFAULT '', "
-    "sync_status TEXT NOT NULL DEFAULT 'pending'"};
+inline constexpr Column kInspectionsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"created_at", "TEXT NOT NULL"},
+    {"updated_at", "TEXT NOT NULL"},
+    {"status", "TEXT NOT NULL DEFAULT 'draft'"},
+    {"hidden_modules", "TEXT NOT NULL DEFAULT ''"},
+    {"type", "TEXT NOT NULL DEFAULT ''"},
+    {"sync_status", "TEXT NOT NULL DEFAULT 'pending'"},
+};
+inline constexpr Table inspections{"inspections", kInspectionsColumns};
 
-inline constexpr Table titlePages{
-    "title_pages",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, "
-    "title TEXT DEFAULT '', subtitle TEXT DEFAULT '', photo_path TEXT, logo_titelpagina_path TEXT, "
-    "inspection_date TEXT DEFAULT '', inspection_date_end TEXT DEFAULT '', identification_code TEXT DEFAULT '', "
-    "project_number TEXT DEFAULT '', "
-    "title_x REAL NOT NULL DEFAULT 0.5, title_y REAL NOT NULL DEFAULT 0.15, title_w REAL NOT NULL DEFAULT 0.8, "
-    "title_h REAL NOT NULL DEFAULT 0.1, "
-    "photo_x REAL NOT NULL DEFAULT 0.5, photo_y REAL NOT NULL DEFAULT 0.5, photo_w REAL NOT NULL DEFAULT 0.6, "
-    "photo_h REAL NOT NULL DEFAULT 0.35, "
-    "date_x REAL NOT NULL DEFAULT 0.5, date_y REAL NOT NULL DEFAULT 0.78, date_w REAL NOT NULL DEFAULT 0.7, "
-    "date_h REAL NOT NULL DEFAULT 0.065, "
-    "code_x REAL NOT NULL DEFAULT 0.5, code_y REAL NOT NULL DEFAULT 0.86, code_w REAL NOT NULL DEFAULT 0.7, "
-    "code_h REAL NOT NULL DEFAULT 0.065, "
-    "project_x REAL NOT NULL DEFAULT 0.5, project_y REAL NOT NULL DEFAULT 0.93, project_w REAL NOT NULL DEFAULT 0.7, "
-    "project_h REAL NOT NULL DEFAULT 0.065, "
-    "subtitle_x REAL NOT NULL DEFAULT 0.5, subtitle_y REAL NOT NULL DEFAULT 0.26, "
-    "subtitle_w REAL NOT NULL DEFAULT 0.70, subtitle_h REAL NOT NULL DEFAULT 0.07, "
-    "logo_x REAL NOT NULL DEFAULT 0.82, logo_y REAL NOT NULL DEFAULT 0.07, logo_w REAL NOT NULL DEFAULT 0.30, "
-    "logo_h REAL NOT NULL DEFAULT 0.12, "
-    "address_name_x REAL NOT NULL DEFAULT 0.5, address_name_y REAL NOT NULL DEFAULT 0.72, "
-    "address_name_w REAL NOT NULL DEFAULT 0.70, address_name_h REAL NOT NULL DEFAULT 0.065, "
-    "show_zadur_logo INTEGER NOT NULL DEFAULT 1, date_color_white INTEGER NOT NULL DEFAULT 0, "
-    "code_color_white INTEGER NOT NULL DEFAULT 0, project_color_white INTEGER NOT NULL DEFAULT 0, "
-    "layout_locked INTEGER NOT NULL DEFAULT 1, "
+inline constexpr Column kTitlePagesColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"title", "TEXT DEFAULT ''"},
+    {"subtitle", "TEXT DEFAULT ''"},
+    {"photo_path", "TEXT"},
+    {"logo_titelpagina_path", "TEXT", kUpkeep},
+    {"inspection_date", "TEXT DEFAULT ''"},
+    {"inspection_date_end", "TEXT DEFAULT ''", kUpkeep},
+    {"identification_code", "TEXT DEFAULT ''"},
+    {"project_number", "TEXT DEFAULT ''"},
+    ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_SCHEMA_COLUMN)
+    {"show_zadur_logo", "INTEGER NOT NULL DEFAULT 1"},
+    {"date_color_white", "INTEGER NOT NULL DEFAULT 0"},
+    {"code_color_white", "INTEGER NOT NULL DEFAULT 0"},
+    {"project_color_white", "INTEGER NOT NULL DEFAULT 0"},
+    {"layout_locked", "INTEGER NOT NULL DEFAULT 1", kUpkeep},
+};
+inline constexpr Table titlePages{"title_pages", kTitlePagesColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-#define ROVELIN_TITLE_PAGE_DEFAULTS_BLOCKS                                                                             \
-    "id INTEGER PRIMARY KEY CHECK (id = 1), "                                                                          \
-    "title_x REAL NOT NULL DEFAULT 0.5, title_y REAL NOT NULL DEFAULT 0.15, title_w REAL NOT NULL DEFAULT 0.80, "      \
-    "title_h REAL NOT NULL DEFAULT 0.10, "                                                                             \
-    "subtitle_x REAL NOT NULL DEFAULT 0.5, subtitle_y REAL NOT NULL DEFAULT 0.26, "                                    \
-    "subtitle_w REAL NOT NULL DEFAULT 0.70, subtitle_h REAL NOT NULL DEFAULT 0.07, "                                   \
-    "photo_x REAL NOT NULL DEFAULT 0.5, photo_y REAL NOT NULL DEFAULT 0.50, photo_w REAL NOT NULL DEFAULT 0.60, "      \
-    "photo_h REAL NOT NULL DEFAULT 0.35, "                                                                             \
-    "date_x REAL NOT NULL DEFAULT 0.5, date_y REAL NOT NULL DEFAULT 0.78, date_w REAL NOT NULL DEFAULT 0.70, "         \
-    "date_h REAL NOT NULL DEFAULT 0.065, "                                                                             \
-    "code_x REAL NOT NULL DEFAULT 0.5, code_y REAL NOT NULL DEFAULT 0.86, code_w REAL NOT NULL DEFAULT 0.70, "         \
-    "code_h REAL NOT NULL DEFAULT 0.065, "                                                                             \
-    "project_x REAL NOT NULL DEFAULT 0.5, project_y REAL NOT NULL DEFAULT 0.93, "                                      \
-    "project_w REAL NOT NULL DEFAULT 0.70, project_h REAL NOT NULL DEFAULT 0.065, "                                    \
-    "logo_x REAL NOT NULL DEFAULT 0.82, logo_y REAL NOT NULL DEFAULT 0.07, logo_w REAL NOT NULL DEFAULT 0.30, "        \
-    "logo_h REAL NOT NULL DEFAULT 0.12"
+inline constexpr Column kTitlePageDefaultsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY CHECK (id = 1)"},
+    {"title_x", "REAL NOT NULL DEFAULT 0.5"},
+    {"title_y", "REAL NOT NULL DEFAULT 0.15"},
+    {"title_w", "REAL NOT NULL DEFAULT 0.80"},
+    {"title_h", "REAL NOT NULL DEFAULT 0.10"},
+    {"subtitle_x", "REAL NOT NULL DEFAULT 0.5"},
+    {"subtitle_y", "REAL NOT NULL DEFAULT 0.26"},
+    {"subtitle_w", "REAL NOT NULL DEFAULT 0.70"},
+    {"subtitle_h", "REAL NOT NULL DEFAULT 0.07"},
+    {"photo_x", "REAL NOT NULL DEFAULT 0.5"},
+    {"photo_y", "REAL NOT NULL DEFAULT 0.50"},
+    {"photo_w", "REAL NOT NULL DEFAULT 0.60"},
+    {"photo_h", "REAL NOT NULL DEFAULT 0.35"},
+    {"date_x", "REAL NOT NULL DEFAULT 0.5"},
+    {"date_y", "REAL NOT NULL DEFAULT 0.78"},
+    {"date_w", "REAL NOT NULL DEFAULT 0.70"},
+    {"date_h", "REAL NOT NULL DEFAULT 0.065"},
+    {"code_x", "REAL NOT NULL DEFAULT 0.5"},
+    {"code_y", "REAL NOT NULL DEFAULT 0.86"},
+    {"code_w", "REAL NOT NULL DEFAULT 0.70"},
+    {"code_h", "REAL NOT NULL DEFAULT 0.065"},
+    {"project_x", "REAL NOT NULL DEFAULT 0.5"},
+    {"project_y", "REAL NOT NULL DEFAULT 0.93"},
+    {"project_w", "REAL NOT NULL DEFAULT 0.70"},
+    {"project_h", "REAL NOT NULL DEFAULT 0.065"},
+    {"logo_x", "REAL NOT NULL DEFAULT 0.82"},
+    {"logo_y", "REAL NOT NULL DEFAULT 0.07"},
+    {"logo_w", "REAL NOT NULL DEFAULT 0.30"},
+    {"logo_h", "REAL NOT NULL DEFAULT 0.12"},
+    {"address_name_x", "REAL NOT NULL DEFAULT 0.5", kUpkeep},
+    {"address_name_y", "REAL NOT NULL DEFAULT 0.72", kUpkeep},
+    {"address_name_w", "REAL NOT NULL DEFAULT 0.70", kUpkeep},
+    {"address_name_h", "REAL NOT NULL DEFAULT 0.065", kUpkeep},
+};
+inline constexpr Table titlePageDefaults{"title_page_defaults", kTitlePageDefaultsColumns};
 
-inline constexpr Table titlePageDefaults{
-    "title_page_defaults",
-    ROVELIN_TITLE_PAGE_DEFAULTS_BLOCKS ", "
-    "address_name_x REAL NOT NULL DEFAULT 0.5, address_name_y REAL NOT NULL DEFAULT 0.72, "
-    "address_name_w REAL NOT NULL DEFAULT 0.70, address_name_h REAL NOT NULL DEFAULT 0.065"};
-
-// The upkeep's form: without the address-name block, which it adds as columns afterwards.
-inline constexpr Table titlePageDefaultsWithoutAddressName{"title_page_defaults", ROVELIN_TITLE_PAGE_DEFAULTS_BLOCKS};
-
-#undef ROVELIN_TITLE_PAGE_DEFAULTS_BLOCKS
-
-inline constexpr Table generalData{
-    "general_data",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, "
-    "client_company TEXT DEFAULT '', client_address TEXT DEFAULT '', client_postal_city TEXT DEFAULT '', "
-    "client_postal_code TEXT DEFAULT '', client_city TEXT DEFAULT '', client_contact TEXT DEFAULT '', "
-    "client_phone TEXT DEFAULT '', client_email TEXT DEFAULT '', installation_responsible_name TEXT DEFAULT '', "
-    "installation_responsible_phone TEXT DEFAULT '', inspection_address_name TEXT DEFAULT '', "
-    "inspection_address_street TEXT DEFAULT '', inspection_address_postal_city TEXT DEFAULT '', "
-    "inspection_address_postal_code TEXT DEFAULT '', inspection_address_city TEXT DEFAULT '', "
-    "inspection_address_contact TEXT DEFAULT '', inspection_address_phone TEXT DEFAULT '', "
-    "inspection_address_email TEXT DEFAULT '', inspector_company TEXT DEFAULT '', inspector_address TEXT DEFAULT '', "
-    "inspector_postal_city TEXT DEFAULT '', inspector_postal_code TEXT DEFAULT '', inspector_city TEXT DEFAULT '', "
-    "inspector_phone TEXT DEFAULT '', inspector_email TEXT DEFAULT '', inspector_contact TEXT DEFAULT '', "
-    "inspector_final_responsible TEXT DEFAULT '', inspector_author TEXT DEFAULT '', inspectors TEXT DEFAULT '', "
-    "measurement_instruments TEXT DEFAULT '', "
+inline constexpr Column kGeneralDataColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    ROVELIN_GENERAL_DATA_COLUMNS(ROVELIN_SCHEMA_COLUMN, ROVELIN_SCHEMA_COLUMN)
+};
+inline constexpr Table generalData{"general_data", kGeneralDataColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Table inspectionDetails{
-    "inspection_details",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, "
-    "scope_description TEXT DEFAULT '', not_inspected_parts TEXT DEFAULT '', not_inspected_reason TEXT DEFAULT '', "
-    "inspection_reason TEXT DEFAULT '', performed_according_to TEXT DEFAULT '', tested_against TEXT DEFAULT '', "
-    "type_rapport TEXT DEFAULT '', inleiding TEXT DEFAULT '', methode_visuele_inspectie TEXT DEFAULT '', "
-    "methode_metingen TEXT DEFAULT '', methode_aanvullend_onderzoek TEXT DEFAULT '', methode_criteria TEXT DEFAULT '', "
-    "inleiding_toelichting TEXT DEFAULT '', "
+inline constexpr Column kInspectionDetailsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    ROVELIN_INSPECTION_DETAIL_TEXTS(ROVELIN_SCHEMA_COLUMN)
+};
+inline constexpr Table inspectionDetails{"inspection_details", kInspectionDetailsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Table switchboards{
-    "switchboards",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, name TEXT DEFAULT '', "
-    "location TEXT DEFAULT '', system TEXT DEFAULT 'TN-S', short_circuit_current INTEGER, "
-    "protection TEXT DEFAULT 'B 40 A', protection_class TEXT DEFAULT 'IP54', cable_cross_section INTEGER, "
-    "cable_length INTEGER, main_switch_current INTEGER, main_switch_poles INTEGER, photo1_path TEXT, "
-    "photo2_path TEXT, visual_inspection_json TEXT, measurements_json TEXT, opmerking TEXT DEFAULT '', "
-    "interne_opmerking TEXT NOT NULL DEFAULT '', sort_order INTEGER NOT NULL DEFAULT 0, "
+inline constexpr Column kSwitchboardsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"name", "TEXT DEFAULT ''"},
+    {"location", "TEXT DEFAULT ''"},
+    {"system", "TEXT DEFAULT 'TN-S'"},
+    {"short_circuit_current", "INTEGER"},
+    {"protection", "TEXT DEFAULT 'B 40 A'"},
+    {"protection_class", "TEXT DEFAULT 'IP54'"},
+    {"cable_cross_section", "INTEGER"},
+    {"cable_length", "INTEGER"},
+    {"main_switch_current", "INTEGER"},
+    {"main_switch_poles", "INTEGER"},
+    {"photo1_path", "TEXT"},
+    {"photo2_path", "TEXT"},
+    {"visual_inspection_json", "TEXT"},
+    {"measurements_json", "TEXT"},
+    {"electrical_measurements_json", "TEXT DEFAULT ''", kLater | kUpkeep},
+    {"cable_type", "TEXT", kLater | kUpkeep},
+    {"location_a", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
+    {"location_b", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
+    {"installation_component", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
+    {"hoofdschakelaars_json", "TEXT DEFAULT ''", kLater | kUpkeep},
+    {"beschermingsklasse", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
+    {"opmerking", "TEXT DEFAULT ''", kUpkeep},
+    {"interne_opmerking", "TEXT NOT NULL DEFAULT ''", kUpkeep},
+    {"include_checklist_in_pdf", "INTEGER NOT NULL DEFAULT 1", kLater | kUpkeep},
+    {"sort_order", "INTEGER NOT NULL DEFAULT 0", kUpkeep},
+    {"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0", kLater | kUpkeep},
+};
+inline constexpr Table switchboards{"switchboards", kSwitchboardsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Table solarInstallations{
-    "solar_installations",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, location TEXT DEFAULT '', "
-    "panel_sublocation TEXT DEFAULT '', panel_count INTEGER, inverter_count INTEGER, watt_peak INTEGER, "
-    "construction_type TEXT DEFAULT '', photo_roof1_path TEXT, photo_roof2_path TEXT, photo_inverter1_path TEXT, "
-    "photo_inverter2_path TEXT, "
+inline constexpr Column kSolarInstallationsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"location", "TEXT DEFAULT ''"},
+    {"panel_sublocation", "TEXT DEFAULT ''"},
+    {"panel_count", "INTEGER"},
+    {"inverter_count", "INTEGER"},
+    {"watt_peak", "INTEGER"},
+    {"construction_type", "TEXT DEFAULT ''"},
+    ROVELIN_SOLAR_PHOTOS(ROVELIN_SCHEMA_COLUMN)
+    {"location_a", "TEXT NOT NULL DEFAULT ''", kLater | kGuard},
+    {"location_b", "TEXT NOT NULL DEFAULT ''", kLater | kGuard},
+    ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_SCHEMA_COLUMN)
+    {"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0", kLater | kGuard},
+};
+inline constexpr Table solarInstallations{"solar_installations", kSolarInstallationsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Table defects{
-    "defects",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, location TEXT DEFAULT '', "
-    "classification TEXT DEFAULT 'Ge', description TEXT DEFAULT '', photo1_path TEXT, photo2_path TEXT, "
-    "has_annotations INTEGER NOT NULL DEFAULT 0, scope8 INTEGER NOT NULL DEFAULT 0, "
-    "scope10 INTEGER NOT NULL DEFAULT 0, scope12 INTEGER NOT NULL DEFAULT 0, scope_eos INTEGER NOT NULL DEFAULT 0, "
-    "sort_order INTEGER NOT NULL DEFAULT 0, defect_number INTEGER, "
+inline constexpr Column kDefectsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"location", "TEXT DEFAULT ''"},
+    {"classification", "TEXT DEFAULT 'Ge'"},
+    {"description", "TEXT DEFAULT ''"},
+    {"photo1_path", "TEXT"},
+    {"photo2_path", "TEXT"},
+    {"has_annotations", "INTEGER NOT NULL DEFAULT 0", kUpkeep | kOtherGuard},
+    {"scope8", "INTEGER NOT NULL DEFAULT 0", kUpkeep},
+    {"scope10", "INTEGER NOT NULL DEFAULT 0", kUpkeep},
+    {"scope12", "INTEGER NOT NULL DEFAULT 0", kUpkeep},
+    {"scope_eos", "INTEGER NOT NULL DEFAULT 0", kUpkeep},
+    {"location_a", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
+    {"location_b", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
+    {"toelichting", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
+    {"interne_opmerking", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
+    {"installation_component", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
+    {"naam_code", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
+    {"melding_naam_klant", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
+    {"melding_handtekening_klant", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
+    {"sort_order", "INTEGER NOT NULL DEFAULT 0", kUpkeep},
+    {"defect_number", "INTEGER", kUpkeep},
+    {"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0", kLater | kUpkeep},
+};
+inline constexpr Table defects{"defects", kDefectsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Table defectAnnotations{
-    "defect_annotations",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, defect_id INTEGER NOT NULL, photo_number INTEGER NOT NULL DEFAULT 1, "
-    "x REAL NOT NULL DEFAULT 0.0, y REAL NOT NULL DEFAULT 0.0, width REAL NOT NULL DEFAULT 0.1, "
-    "height REAL NOT NULL DEFAULT 0.1, label TEXT DEFAULT '', color TEXT DEFAULT 'Ge', "
-    "order_number INTEGER NOT NULL DEFAULT 1, shape TEXT NOT NULL DEFAULT 'rect', "
+inline constexpr Column kDefectAnnotationsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"defect_id", "INTEGER NOT NULL"},
+    {"photo_number", "INTEGER NOT NULL DEFAULT 1"},
+    {"x", "REAL NOT NULL DEFAULT 0.0"},
+    {"y", "REAL NOT NULL DEFAULT 0.0"},
+    {"width", "REAL NOT NULL DEFAULT 0.1"},
+    {"height", "REAL NOT NULL DEFAULT 0.1"},
+    {"label", "TEXT DEFAULT ''"},
+    {"color", "TEXT DEFAULT 'Ge'"},
+    {"order_number", "INTEGER NOT NULL DEFAULT 1"},
+    {"shape", "TEXT NOT NULL DEFAULT 'rect'", kUpkeep | kGuard},
+};
+inline constexpr Table defectAnnotations{"defect_annotations", kDefectAnnotationsColumns,
     "FOREIGN KEY (defect_id) REFERENCES defects (id) ON DELETE CASCADE"};
 
-inline constexpr Table standards{
-    "standards",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, category TEXT NOT NULL, value TEXT NOT NULL, display_name TEXT NOT NULL"};
+inline constexpr Column kStandardsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"category", "TEXT NOT NULL"},
+    {"value", "TEXT NOT NULL"},
+    {"display_name", "TEXT NOT NULL"},
+};
+inline constexpr Table standards{"standards", kStandardsColumns};
 
-inline constexpr Table measurementInstruments{
-    "measurement_instruments",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspector_id INTEGER, fabrikant TEXT DEFAULT '', model TEXT DEFAULT '', "
-    "serienummer TEXT DEFAULT '', kalibratie_datum TEXT DEFAULT '', herkalibratie_datum TEXT DEFAULT '', "
-    "certificaatnummer TEXT DEFAULT '', kalibratie_frequentie TEXT DEFAULT '', registratienummer TEXT DEFAULT '', "
-    "status TEXT DEFAULT ''"};
+inline constexpr Column kMeasurementInstrumentsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspector_id", "INTEGER"},
+    {"fabrikant", "TEXT DEFAULT ''"},
+    {"model", "TEXT DEFAULT ''"},
+    {"serienummer", "TEXT DEFAULT ''"},
+    {"kalibratie_datum", "TEXT DEFAULT ''"},
+    {"herkalibratie_datum", "TEXT DEFAULT ''"},
+    {"certificaatnummer", "TEXT DEFAULT ''"},
+    {"kalibratie_frequentie", "TEXT DEFAULT ''"},
+    {"registratienummer", "TEXT DEFAULT ''"},
+    {"status", "TEXT DEFAULT ''"},
+};
+inline constexpr Table measurementInstruments{"measurement_instruments", kMeasurementInstrumentsColumns};
 
-#define ROVELIN_REPORT_TEMPLATE_FIRST_COLUMNS                                                                          \
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, type_rapport TEXT DEFAULT '', rapporttitel TEXT DEFAULT '', "               \
-    "subtitel TEXT DEFAULT '', inleiding TEXT DEFAULT '', tekst_rapport_verklaring TEXT DEFAULT '', "                  \
-    "visuele_inspectie_titel TEXT DEFAULT '', visuele_inspectie TEXT DEFAULT '', "                                     \
-    "visuele_inspectie_toelichting TEXT DEFAULT '', metingen_titel TEXT DEFAULT '', metingen TEXT DEFAULT '', "        \
-    "metingen_toelichting TEXT DEFAULT '', aanvullend_onderzoek_titel TEXT DEFAULT '', "                               \
-    "aanvullend_onderzoek TEXT DEFAULT '', aanvullend_onderzoek_toelichting TEXT DEFAULT '', "                         \
-    "lijst4_titel TEXT DEFAULT '', lijst4 TEXT DEFAULT '', lijst4_toelichting TEXT DEFAULT '', "                       \
-    "vinklijst_afkeuringscriteria TEXT DEFAULT ''"
+// A new database creates the first 19 columns; the guard adds the others.
+inline constexpr Column kReportTemplatesColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"type_rapport", "TEXT DEFAULT ''"},
+    {"rapporttitel", "TEXT DEFAULT ''"},
+    {"subtitel", "TEXT DEFAULT ''"},
+    {"inleiding", "TEXT DEFAULT ''"},
+    {"tekst_rapport_verklaring", "TEXT DEFAULT ''"},
+    {"visuele_inspectie_titel", "TEXT DEFAULT ''"},
+    {"visuele_inspectie", "TEXT DEFAULT ''"},
+    {"visuele_inspectie_toelichting", "TEXT DEFAULT ''"},
+    {"metingen_titel", "TEXT DEFAULT ''"},
+    {"metingen", "TEXT DEFAULT ''"},
+    {"metingen_toelichting", "TEXT DEFAULT ''"},
+    {"aanvullend_onderzoek_titel", "TEXT DEFAULT ''"},
+    {"aanvullend_onderzoek", "TEXT DEFAULT ''"},
+    {"aanvullend_onderzoek_toelichting", "TEXT DEFAULT ''"},
+    {"lijst4_titel", "TEXT DEFAULT ''"},
+    {"lijst4", "TEXT DEFAULT ''"},
+    {"lijst4_toelichting", "TEXT DEFAULT ''"},
+    {"vinklijst_afkeuringscriteria", "TEXT DEFAULT ''"},
+    {"inspectie_uitgevoerd_volgens", "TEXT DEFAULT ''", kLater | kGuard},
+    {"elektrisch_materieel_getoetst", "TEXT DEFAULT ''", kLater | kGuard},
+    {"inleiding_toelichting", "TEXT DEFAULT ''", kLater | kGuard},
+    {"volgend_inspectie", "TEXT DEFAULT ''", kLater | kGuard},
+    {"eindbeoordeling_oke", "TEXT DEFAULT ''", kLater | kGuard},
+    {"melding_gevaarlijke_situatie", "TEXT DEFAULT ''", kLater | kGuard},
+    {"herstel_verklaring", "TEXT DEFAULT ''", kLater | kGuard},
+    {"hidden_modules", "TEXT DEFAULT ''", kLater | kGuard},
+};
+inline constexpr Table reportTemplates{"report_templates", kReportTemplatesColumns};
 
-// As a new database creates it: the first 19 columns.
-inline constexpr Table reportTemplatesAtCreation{"report_templates", ROVELIN_REPORT_TEMPLATE_FIRST_COLUMNS};
+inline constexpr Column kSteekproefItemsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"beschrijving", "TEXT DEFAULT ''"},
+    {"omvang_partij", "INTEGER NOT NULL"},
+    {"steekproef", "INTEGER NOT NULL"},
+    {"g", "INTEGER NOT NULL"},
+    {"f", "INTEGER NOT NULL"},
+};
+inline constexpr Table steekproefItems{"steekproef_items", kSteekproefItemsColumns};
 
-// As its guard creates it: all 27 columns.
-inline constexpr Table reportTemplates{
-    "report_templates",
-    ROVELIN_REPORT_TEMPLATE_FIRST_COLUMNS ", "
-    "inspectie_uitgevoerd_volgens TEXT DEFAULT '', elektrisch_materieel_getoetst TEXT DEFAULT '', "
-    "inleiding_toelichting TEXT DEFAULT '', volgend_inspectie TEXT DEFAULT '', eindbeoordeling_oke TEXT DEFAULT '', "
-    "melding_gevaarlijke_situatie TEXT DEFAULT '', herstel_verklaring TEXT DEFAULT '', hidden_modules TEXT DEFAULT ''"};
+inline constexpr Column kRapportConstateringenColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    ROVELIN_RAPPORT_CONSTATERING_TEXTS(ROVELIN_SCHEMA_COLUMN)
+};
+inline constexpr Table rapportConstateringen{"rapport_constateringen", kRapportConstateringenColumns};
 
-#undef ROVELIN_REPORT_TEMPLATE_FIRST_COLUMNS
-
-inline constexpr Table steekproefItems{
-    "steekproef_items",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, beschrijving TEXT DEFAULT '', "
-    "omvang_partij INTEGER NOT NULL, steekproef INTEGER NOT NULL, g INTEGER NOT NULL, f INTEGER NOT NULL"};
-
-inline constexpr Table rapportConstateringen{
-    "rapport_constateringen",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, groep TEXT DEFAULT '', beschrijving TEXT DEFAULT '', tekst TEXT DEFAULT '', "
-    "kwalificatie TEXT DEFAULT 'Ge', norm TEXT DEFAULT '', toelichting TEXT DEFAULT ''"};
-
-inline constexpr Table tekeningen{
-    "tekeningen",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, naam TEXT DEFAULT '', "
-    "bestand_pad TEXT DEFAULT '', bestand_type TEXT DEFAULT '', "
+inline constexpr Column kTekeningenColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"naam", "TEXT DEFAULT ''"},
+    {"bestand_pad", "TEXT DEFAULT ''"},
+    {"bestand_type", "TEXT DEFAULT ''"},
+};
+inline constexpr Table tekeningen{"tekeningen", kTekeningenColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Table tekeningPins{
-    "tekening_pins",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, tekening_id INTEGER NOT NULL, x REAL NOT NULL DEFAULT 0.5, "
-    "y REAL NOT NULL DEFAULT 0.5, kleur TEXT DEFAULT 'Gr', type TEXT DEFAULT 'notitie', defect_id INTEGER, "
-    "meting_type TEXT DEFAULT '', meting_waarde TEXT DEFAULT '', meting_eenheid TEXT DEFAULT 'Ω', "
-    "label TEXT DEFAULT '', volgnummer INTEGER NOT NULL DEFAULT 1, "
+inline constexpr Column kTekeningPinsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"tekening_id", "INTEGER NOT NULL"},
+    {"x", "REAL NOT NULL DEFAULT 0.5"},
+    {"y", "REAL NOT NULL DEFAULT 0.5"},
+    {"kleur", "TEXT DEFAULT 'Gr'"},
+    {"type", "TEXT DEFAULT 'notitie'"},
+    {"defect_id", "INTEGER"},
+    {"meting_type", "TEXT DEFAULT ''"},
+    {"meting_waarde", "TEXT DEFAULT ''"},
+    {"meting_eenheid", "TEXT DEFAULT 'Ω'"},
+    {"label", "TEXT DEFAULT ''"},
+    {"volgnummer", "INTEGER NOT NULL DEFAULT 1"},
+};
+inline constexpr Table tekeningPins{"tekening_pins", kTekeningPinsColumns,
     "FOREIGN KEY (tekening_id) REFERENCES tekeningen (id) ON DELETE CASCADE"};
 
-inline constexpr Table bijlagen{
-    "bijlagen",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, naam TEXT DEFAULT '', "
-    "bestand_pad TEXT DEFAULT '', "
+inline constexpr Column kBijlagenColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"naam", "TEXT DEFAULT ''"},
+    {"bestand_pad", "TEXT DEFAULT ''"},
+};
+inline constexpr Table bijlagen{"bijlagen", kBijlagenColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Table checklists{
-    "checklists",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, name TEXT DEFAULT '', "
-    "items_json TEXT DEFAULT '', sort_order INTEGER NOT NULL DEFAULT 0, "
+inline constexpr Column kChecklistsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"name", "TEXT DEFAULT ''"},
+    {"items_json", "TEXT DEFAULT ''"},
+    {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
+};
+inline constexpr Table checklists{"checklists", kChecklistsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Table checklistTemplates{
-    "checklist_templates",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT DEFAULT '', items_json TEXT DEFAULT '', "
-    "sort_order INTEGER NOT NULL DEFAULT 0"};
+inline constexpr Column kChecklistTemplatesColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"name", "TEXT DEFAULT ''"},
+    {"items_json", "TEXT DEFAULT ''"},
+    {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
+};
+inline constexpr Table checklistTemplates{"checklist_templates", kChecklistTemplatesColumns};
 
-inline constexpr Table brandmeldTeksten{"brandmeld_teksten",
-                                        "sleutel TEXT PRIMARY KEY, tekst TEXT NOT NULL DEFAULT ''"};
+inline constexpr Column kBrandmeldTekstenColumns[] = {
+    {"sleutel", "TEXT PRIMARY KEY"},
+    {"tekst", "TEXT NOT NULL DEFAULT ''"},
+};
+inline constexpr Table brandmeldTeksten{"brandmeld_teksten", kBrandmeldTekstenColumns};
 
-inline constexpr Table pdfTeksten{"pdf_teksten", "sleutel TEXT PRIMARY KEY, tekst TEXT NOT NULL DEFAULT ''"};
+inline constexpr Column kPdfTekstenColumns[] = {
+    {"sleutel", "TEXT PRIMARY KEY"},
+    {"tekst", "TEXT NOT NULL DEFAULT ''"},
+};
+inline constexpr Table pdfTeksten{"pdf_teksten", kPdfTekstenColumns};
 
-inline constexpr Table pdfOpmaak{"pdf_opmaak", "id INTEGER PRIMARY KEY CHECK (id = 1), json TEXT NOT NULL DEFAULT ''"};
+inline constexpr Column kPdfOpmaakColumns[] = {
+    {"id", "INTEGER PRIMARY KEY CHECK (id = 1)"},
+    {"json", "TEXT NOT NULL DEFAULT ''"},
+};
+inline constexpr Table pdfOpmaak{"pdf_opmaak", kPdfOpmaakColumns};
 
-inline constexpr Table brandmeldInstallaties{
-    "brandmeld_installaties",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, naam TEXT DEFAULT '', "
-    "data_json TEXT DEFAULT '', sort_order INTEGER NOT NULL DEFAULT 0, "
+inline constexpr Column kBrandmeldInstallatiesColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"naam", "TEXT DEFAULT ''"},
+    {"data_json", "TEXT DEFAULT ''"},
+    {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
+};
+inline constexpr Table brandmeldInstallaties{"brandmeld_installaties", kBrandmeldInstallatiesColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Table measurementGroups{
-    "measurement_groups",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, switchboard_id INTEGER, "
-    "bron_bestand TEXT DEFAULT '', label TEXT DEFAULT '', groep_nummer TEXT DEFAULT '', punt_nummer TEXT DEFAULT '', "
-    "omschrijving TEXT DEFAULT '', volgorde INTEGER NOT NULL DEFAULT 0, "
-    "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE, "
-    "FOREIGN KEY (switchboard_id) REFERENCES switchboards (id) ON DELETE CASCADE"};
+inline constexpr Column kMeasurementGroupsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"switchboard_id", "INTEGER", kUpkeep},
+    {"bron_bestand", "TEXT DEFAULT ''"},
+    {"label", "TEXT DEFAULT ''"},
+    {"groep_nummer", "TEXT DEFAULT ''"},
+    {"punt_nummer", "TEXT DEFAULT ''"},
+    {"omschrijving", "TEXT DEFAULT ''"},
+    {"volgorde", "INTEGER NOT NULL DEFAULT 0"},
+};
+inline constexpr Table measurementGroups{"measurement_groups", kMeasurementGroupsColumns,
+    "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE, FOREIGN KEY (switchboard_id) REFERENCES switchboards (id) ON DELETE CASCADE"};
 
-inline constexpr Table measurementReadings{
-    "measurement_readings",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, group_id INTEGER NOT NULL, punt_nummer TEXT DEFAULT '', "
-    "meting_type TEXT DEFAULT '', waarden_json TEXT DEFAULT '', volgorde INTEGER NOT NULL DEFAULT 0, "
+inline constexpr Column kMeasurementReadingsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"group_id", "INTEGER NOT NULL"},
+    {"punt_nummer", "TEXT DEFAULT ''"},
+    {"meting_type", "TEXT DEFAULT ''"},
+    {"waarden_json", "TEXT DEFAULT ''"},
+    {"volgorde", "INTEGER NOT NULL DEFAULT 0"},
+};
+inline constexpr Table measurementReadings{"measurement_readings", kMeasurementReadingsColumns,
     "FOREIGN KEY (group_id) REFERENCES measurement_groups (id) ON DELETE CASCADE"};
 
 // ---- Building-condition tables (always "IF NOT EXISTS"), in creation order ----
 
-inline constexpr Table nenElementcodes{
-    "nen_elementcodes",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, elementcode TEXT NOT NULL, hoofdgroep TEXT DEFAULT '', "
-    "groep TEXT DEFAULT '', subgroep TEXT DEFAULT '', elementbenaming TEXT DEFAULT '', eenheid TEXT DEFAULT '', "
-    "nen2767_lijstnr TEXT"};
+inline constexpr Column kNenElementcodesColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"elementcode", "TEXT NOT NULL"},
+    {"hoofdgroep", "TEXT DEFAULT ''"},
+    {"groep", "TEXT DEFAULT ''"},
+    {"subgroep", "TEXT DEFAULT ''"},
+    {"elementbenaming", "TEXT DEFAULT ''"},
+    {"eenheid", "TEXT DEFAULT ''"},
+    {"nen2767_lijstnr", "TEXT"},
+};
+inline constexpr Table nenElementcodes{"nen_elementcodes", kNenElementcodesColumns};
 
-inline constexpr Table nenGebrekenlijst{
-    "nen_gebrekenlijst",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, nen2767_lijstnr TEXT, elementcode TEXT NOT NULL, "
-    "installatiedeel TEXT DEFAULT '', elementomschrijving TEXT DEFAULT '', gebrek_omschrijving TEXT NOT NULL, "
-    "gebrekcode TEXT DEFAULT '', ernst_default TEXT DEFAULT '', suggestie_intensiteit TEXT DEFAULT '', "
-    "suggestie_omvang TEXT DEFAULT ''"};
+inline constexpr Column kNenGebrekenlijstColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"nen2767_lijstnr", "TEXT"},
+    {"elementcode", "TEXT NOT NULL"},
+    {"installatiedeel", "TEXT DEFAULT ''"},
+    {"elementomschrijving", "TEXT DEFAULT ''"},
+    {"gebrek_omschrijving", "TEXT NOT NULL"},
+    {"gebrekcode", "TEXT DEFAULT ''"},
+    {"ernst_default", "TEXT DEFAULT ''"},
+    {"suggestie_intensiteit", "TEXT DEFAULT ''"},
+    {"suggestie_omvang", "TEXT DEFAULT ''"},
+};
+inline constexpr Table nenGebrekenlijst{"nen_gebrekenlijst", kNenGebrekenlijstColumns};
 
-inline constexpr Table nenObjectgegevens{
-    "nen_objectgegevens",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL UNIQUE, bouwjaar TEXT DEFAULT '', "
-    "gebruiksfunctie TEXT DEFAULT '', objectcode TEXT DEFAULT '', opmerkingen TEXT DEFAULT '', "
+inline constexpr Column kNenObjectgegevensColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL UNIQUE"},
+    {"bouwjaar", "TEXT DEFAULT ''"},
+    {"gebruiksfunctie", "TEXT DEFAULT ''"},
+    {"objectcode", "TEXT DEFAULT ''"},
+    {"opmerkingen", "TEXT DEFAULT ''"},
+};
+inline constexpr Table nenObjectgegevens{"nen_objectgegevens", kNenObjectgegevensColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Table nenBouwdelen{
-    "nen_bouwdelen",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, parent_id INTEGER, "
-    "elementcode_id INTEGER, naam TEXT DEFAULT '', code TEXT DEFAULT '', volgorde INTEGER NOT NULL DEFAULT 0, "
-    "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE, "
-    "FOREIGN KEY (parent_id) REFERENCES nen_bouwdelen (id) ON DELETE CASCADE, "
-    "FOREIGN KEY (elementcode_id) REFERENCES nen_elementcodes (id)"};
+inline constexpr Column kNenBouwdelenColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"parent_id", "INTEGER"},
+    {"elementcode_id", "INTEGER"},
+    {"naam", "TEXT DEFAULT ''"},
+    {"code", "TEXT DEFAULT ''"},
+    {"volgorde", "INTEGER NOT NULL DEFAULT 0"},
+};
+inline constexpr Table nenBouwdelen{"nen_bouwdelen", kNenBouwdelenColumns,
+    "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE, FOREIGN KEY (parent_id) REFERENCES nen_bouwdelen (id) ON DELETE CASCADE, FOREIGN KEY (elementcode_id) REFERENCES nen_elementcodes (id)"};
 
-inline constexpr Table nenGebreken{
-    "nen_gebreken",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, bouwdeel_id INTEGER NOT NULL, "
-    "elementcode_id INTEGER, gebrek_referentie_id INTEGER, gebrek_omschrijving TEXT DEFAULT '', "
-    "ernst TEXT NOT NULL DEFAULT 'G', omvang_percentage REAL NOT NULL DEFAULT 0, "
-    "intensiteit TEXT NOT NULL DEFAULT 'Begin', conditiescore INTEGER NOT NULL DEFAULT 1, "
-    "locatie_detail TEXT DEFAULT '', toelichting TEXT DEFAULT '', inspecteur TEXT DEFAULT '', "
-    "geinspecteerd_op TEXT DEFAULT '', created_at TEXT DEFAULT '', updated_at TEXT DEFAULT '', "
-    "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE, "
-    "FOREIGN KEY (bouwdeel_id) REFERENCES nen_bouwdelen (id) ON DELETE CASCADE, "
-    "FOREIGN KEY (elementcode_id) REFERENCES nen_elementcodes (id), "
-    "FOREIGN KEY (gebrek_referentie_id) REFERENCES nen_gebrekenlijst (id)"};
+inline constexpr Column kNenGebrekenColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"bouwdeel_id", "INTEGER NOT NULL"},
+    {"elementcode_id", "INTEGER"},
+    {"gebrek_referentie_id", "INTEGER"},
+    {"gebrek_omschrijving", "TEXT DEFAULT ''"},
+    {"ernst", "TEXT NOT NULL DEFAULT 'G'"},
+    {"omvang_percentage", "REAL NOT NULL DEFAULT 0"},
+    {"intensiteit", "TEXT NOT NULL DEFAULT 'Begin'"},
+    {"conditiescore", "INTEGER NOT NULL DEFAULT 1"},
+    {"locatie_detail", "TEXT DEFAULT ''"},
+    {"toelichting", "TEXT DEFAULT ''"},
+    {"inspecteur", "TEXT DEFAULT ''"},
+    {"geinspecteerd_op", "TEXT DEFAULT ''"},
+    {"created_at", "TEXT DEFAULT ''"},
+    {"updated_at", "TEXT DEFAULT ''"},
+};
+inline constexpr Table nenGebreken{"nen_gebreken", kNenGebrekenColumns,
+    "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE, FOREIGN KEY (bouwdeel_id) REFERENCES nen_bouwdelen (id) ON DELETE CASCADE, FOREIGN KEY (elementcode_id) REFERENCES nen_elementcodes (id), FOREIGN KEY (gebrek_referentie_id) REFERENCES nen_gebrekenlijst (id)"};
 
-inline constexpr Table nenGebrekFotos{
-    "nen_gebrek_fotos",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, gebrek_id INTEGER NOT NULL, foto_path TEXT NOT NULL, "
-    "volgorde INTEGER NOT NULL DEFAULT 0, created_at TEXT DEFAULT '', "
+inline constexpr Column kNenGebrekFotosColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"gebrek_id", "INTEGER NOT NULL"},
+    {"foto_path", "TEXT NOT NULL"},
+    {"volgorde", "INTEGER NOT NULL DEFAULT 0"},
+    {"created_at", "TEXT DEFAULT ''"},
+};
+inline constexpr Table nenGebrekFotos{"nen_gebrek_fotos", kNenGebrekFotosColumns,
     "FOREIGN KEY (gebrek_id) REFERENCES nen_gebreken (id) ON DELETE CASCADE"};
 
-inline constexpr Table nen2767SeedMeta{
-    "nen2767_seed_meta",
-    "id INTEGER PRIMARY KEY CHECK (id = 1), data_version INTEGER NOT NULL DEFAULT 0"};
+inline constexpr Column kNen2767SeedMetaColumns[] = {
+    {"id", "INTEGER PRIMARY KEY CHECK (id = 1)"},
+    {"data_version", "INTEGER NOT NULL DEFAULT 0"},
+};
+inline constexpr Table nen2767SeedMeta{"nen2767_seed_meta", kNen2767SeedMetaColumns};
 
 // ---- Tables that only the upkeep at every open creates ----
 
-inline constexpr Table thermogrammen{
-    "thermogrammen",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, location TEXT DEFAULT '', "
-    "location_a TEXT DEFAULT '', location_b TEXT DEFAULT '', installation_component TEXT DEFAULT '', "
-    "naam_code TEXT DEFAULT '', classification TEXT DEFAULT 'Ge', description TEXT DEFAULT '', "
-    "toelichting TEXT DEFAULT '', radiometric_path TEXT, render_path TEXT, photo_path TEXT, "
-    "palette TEXT DEFAULT 'iron', color_dist TEXT DEFAULT 'linear', scale_min REAL, scale_max REAL, t_max REAL, "
-    "t_ref REAL, camera_model TEXT DEFAULT '', emissivity REAL, reflected_temp REAL, object_distance REAL, "
-    "image_width INTEGER NOT NULL DEFAULT 0, image_height INTEGER NOT NULL DEFAULT 0, spots_json TEXT DEFAULT '', "
-    "photo_annotations_json TEXT DEFAULT '', spot_currents_json TEXT DEFAULT '', "
-    "sort_order INTEGER NOT NULL DEFAULT 0, "
+inline constexpr Column kThermogrammenColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"location", "TEXT DEFAULT ''"},
+    {"location_a", "TEXT DEFAULT ''"},
+    {"location_b", "TEXT DEFAULT ''"},
+    {"installation_component", "TEXT DEFAULT ''"},
+    {"naam_code", "TEXT DEFAULT ''"},
+    {"classification", "TEXT DEFAULT 'Ge'"},
+    {"description", "TEXT DEFAULT ''"},
+    {"toelichting", "TEXT DEFAULT ''"},
+    {"radiometric_path", "TEXT"},
+    {"render_path", "TEXT"},
+    {"photo_path", "TEXT"},
+    {"palette", "TEXT DEFAULT 'iron'"},
+    {"color_dist", "TEXT DEFAULT 'linear'"},
+    {"scale_min", "REAL"},
+    {"scale_max", "REAL"},
+    {"t_max", "REAL"},
+    {"t_ref", "REAL"},
+    {"camera_model", "TEXT DEFAULT ''"},
+    {"emissivity", "REAL"},
+    {"reflected_temp", "REAL"},
+    {"object_distance", "REAL"},
+    {"image_width", "INTEGER NOT NULL DEFAULT 0"},
+    {"image_height", "INTEGER NOT NULL DEFAULT 0"},
+    {"spots_json", "TEXT DEFAULT ''"},
+    {"photo_annotations_json", "TEXT DEFAULT ''", kUpkeep},
+    {"spot_currents_json", "TEXT DEFAULT ''", kUpkeep},
+    {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
+};
+inline constexpr Table thermogrammen{"thermogrammen", kThermogrammenColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Table digitaleSchetsen{
-    "digitale_schetsen",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL UNIQUE, data_json TEXT DEFAULT '', "
+inline constexpr Column kDigitaleSchetsenColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL UNIQUE"},
+    {"data_json", "TEXT DEFAULT ''"},
+};
+inline constexpr Table digitaleSchetsen{"digitale_schetsen", kDigitaleSchetsenColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-// Without herstel_token, which the upkeep adds as a column.
-inline constexpr Table herstel{
-    "herstel",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, defect_id INTEGER NOT NULL, is_hersteld INTEGER NOT NULL DEFAULT 0, "
-    "datum TEXT DEFAULT '', naam TEXT DEFAULT '', photo1_path TEXT, photo2_path TEXT, toelichting TEXT DEFAULT '', "
+inline constexpr Column kHerstelColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"defect_id", "INTEGER NOT NULL"},
+    ROVELIN_HERSTEL_COLUMNS(ROVELIN_SCHEMA_COLUMN)
+};
+inline constexpr Table herstel{"herstel", kHerstelColumns,
     "FOREIGN KEY (defect_id) REFERENCES defects (id) ON DELETE CASCADE"};
 
-inline constexpr Table solarVereffeningsrijen{
-    "solar_vereffeningsrijen",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, solar_installation_id INTEGER NOT NULL, "
-    "volgnummer INTEGER NOT NULL DEFAULT 1, omschrijving TEXT DEFAULT '', leiding_type TEXT DEFAULT '', "
-    "leiding_mm2 TEXT DEFAULT '', rlow TEXT DEFAULT '', "
+inline constexpr Column kSolarVereffeningsrijenColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"solar_installation_id", "INTEGER NOT NULL"},
+    {"volgnummer", "INTEGER NOT NULL DEFAULT 1"},
+    {"omschrijving", "TEXT DEFAULT ''"},
+    {"leiding_type", "TEXT DEFAULT ''"},
+    {"leiding_mm2", "TEXT DEFAULT ''"},
+    {"rlow", "TEXT DEFAULT ''"},
+};
+inline constexpr Table solarVereffeningsrijen{"solar_vereffeningsrijen", kSolarVereffeningsrijenColumns,
     "FOREIGN KEY (solar_installation_id) REFERENCES solar_installations (id) ON DELETE CASCADE"};
 
 // ---- Tables that only their lazy guard creates ----
 
-// Columns 1 to 13; the guard adds the others.
-inline constexpr Table companyDetails{
-    "company_details",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, company_name TEXT DEFAULT '', address TEXT DEFAULT '', "
-    "postal_city TEXT DEFAULT '', postal_code TEXT DEFAULT '', city TEXT DEFAULT '', phone TEXT DEFAULT '', "
-    "email TEXT DEFAULT '', contact_person TEXT DEFAULT '', final_responsible TEXT DEFAULT '', "
-    "inspectors TEXT DEFAULT '', logo_path TEXT, logo_titelpagina_path TEXT"};
+inline constexpr Column kCompanyDetailsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    ROVELIN_COMPANY_TEXTS(ROVELIN_SCHEMA_COLUMN, ROVELIN_SCHEMA_COLUMN)
+    ROVELIN_COMPANY_INSPECTORS(ROVELIN_SCHEMA_COLUMN)
+    ROVELIN_COMPANY_LOGOS(ROVELIN_SCHEMA_COLUMN)
+    ROVELIN_COMPANY_HERSTEL_TEXTS(ROVELIN_SCHEMA_COLUMN)
+};
+inline constexpr Table companyDetails{"company_details", kCompanyDetailsColumns};
 
-inline constexpr Table companyInspectors{
-    "company_inspectors",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, functie TEXT DEFAULT '', "
-    "handtekening TEXT DEFAULT ''"};
+inline constexpr Column kCompanyInspectorsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"name", "TEXT NOT NULL"},
+    {"functie", "TEXT DEFAULT ''", kGuard},
+    {"handtekening", "TEXT DEFAULT ''", kGuard},
+};
+inline constexpr Table companyInspectors{"company_inspectors", kCompanyInspectorsColumns};
 
-inline constexpr Table finalAssessment{
-    "final_assessment",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, eindbeoordeling TEXT DEFAULT '', "
-    "volgend_inspectie TEXT DEFAULT '', naam1 TEXT DEFAULT '', functie1 TEXT DEFAULT '', datum1 TEXT DEFAULT '', "
-    "handtekening1 TEXT DEFAULT '', naam2 TEXT DEFAULT '', functie2 TEXT DEFAULT '', datum2 TEXT DEFAULT '', "
-    "handtekening2 TEXT DEFAULT ''"};
+inline constexpr Column kFinalAssessmentColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    ROVELIN_FINAL_ASSESSMENT_STATEMENT(ROVELIN_SCHEMA_COLUMN)
+    ROVELIN_FINAL_ASSESSMENT_SIGNATORIES(ROVELIN_SCHEMA_COLUMN)
+};
+inline constexpr Table finalAssessment{"final_assessment", kFinalAssessmentColumns};
 
-inline constexpr Table noodverlichtingInstallations{
-    "noodverlichting_installations",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, component_nr INTEGER, "
-    "name TEXT DEFAULT '', name_code TEXT DEFAULT '', location TEXT DEFAULT '', location_a TEXT DEFAULT '', "
-    "location_b TEXT DEFAULT '', merk TEXT DEFAULT '', lichtbron TEXT DEFAULT '', accu_type TEXT DEFAULT '', "
-    "type_noodverlichting TEXT DEFAULT '', type_steker TEXT DEFAULT '', hoogte TEXT DEFAULT '', "
-    "functie TEXT DEFAULT '', montage TEXT DEFAULT '', chemie_van_de_accu TEXT DEFAULT '', "
-    "type_installatie TEXT DEFAULT 'Noodverlichtingsinstallatie', "
-    "installatie_onderdeel TEXT DEFAULT 'Noodverlichting', "
-    "component_functie TEXT DEFAULT 'Noodverlichting', jaar_van_aanleg TEXT DEFAULT '', "
-    "inspectie_datum TEXT DEFAULT '', inspectie_interval TEXT DEFAULT '', photo_accu_path TEXT, "
-    "photo_stekker_aansluiting_path TEXT, photo_afbeelding_path TEXT, photo_type_plaatje_path TEXT, "
-    "photo_gebruikt_pictogram_path TEXT, photo_afbeelding_detail_path TEXT, status TEXT DEFAULT 'G', "
-    "opmerking_optie TEXT DEFAULT '', opmerking TEXT DEFAULT '', sort_order INTEGER NOT NULL DEFAULT 0, "
+inline constexpr Column kNoodverlichtingInstallationsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"inspection_id", "INTEGER NOT NULL"},
+    {"component_nr", "INTEGER", kGuard},
+    ROVELIN_NOODVERLICHTING_TEXTS(ROVELIN_SCHEMA_COLUMN)
+    ROVELIN_NOODVERLICHTING_PHOTOS(ROVELIN_SCHEMA_COLUMN)
+    ROVELIN_NOODVERLICHTING_TAIL_TEXTS(ROVELIN_SCHEMA_COLUMN)
+    {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
+};
+inline constexpr Table noodverlichtingInstallations{"noodverlichting_installations", kNoodverlichtingInstallationsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Table noodverlichtingDefecten{
-    "noodverlichting_defecten",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, noodverlichting_installation_id INTEGER NOT NULL, "
-    "type_installatie TEXT DEFAULT 'Noodverlichtingsinstallatie', "
-    "installatie_onderdeel TEXT DEFAULT 'Noodverlichting', "
-    "component_functie TEXT DEFAULT 'Noodverlichting', locatie1 TEXT DEFAULT '', locatie2 TEXT DEFAULT '', "
-    "locatie3 TEXT DEFAULT '', jaar_van_aanleg TEXT DEFAULT '', inspectie_datum TEXT DEFAULT '', "
-    "inspectie_interval TEXT DEFAULT '', herinspectie_datum TEXT DEFAULT '', nivo TEXT DEFAULT '', "
-    "status TEXT DEFAULT 'G', armaturen TEXT DEFAULT '', armaturen_detail TEXT DEFAULT '', "
-    "opmerking_optie TEXT DEFAULT '', opmerking TEXT DEFAULT '', photo1_path TEXT, photo2_path TEXT, "
-    "sort_order INTEGER NOT NULL DEFAULT 0, "
+inline constexpr Column kNoodverlichtingDefectenColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"noodverlichting_installation_id", "INTEGER NOT NULL"},
+    {"type_installatie", "TEXT DEFAULT 'Noodverlichtingsinstallatie'"},
+    {"installatie_onderdeel", "TEXT DEFAULT 'Noodverlichting'"},
+    {"component_functie", "TEXT DEFAULT 'Noodverlichting'"},
+    {"locatie1", "TEXT DEFAULT ''"},
+    {"locatie2", "TEXT DEFAULT ''"},
+    {"locatie3", "TEXT DEFAULT ''"},
+    {"jaar_van_aanleg", "TEXT DEFAULT ''"},
+    {"inspectie_datum", "TEXT DEFAULT ''"},
+    {"inspectie_interval", "TEXT DEFAULT ''"},
+    {"herinspectie_datum", "TEXT DEFAULT ''"},
+    {"nivo", "TEXT DEFAULT ''"},
+    {"status", "TEXT DEFAULT 'G'"},
+    {"armaturen", "TEXT DEFAULT ''"},
+    {"armaturen_detail", "TEXT DEFAULT ''"},
+    {"opmerking_optie", "TEXT DEFAULT ''"},
+    {"opmerking", "TEXT DEFAULT ''"},
+    {"photo1_path", "TEXT"},
+    {"photo2_path", "TEXT"},
+    {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
+};
+inline constexpr Table noodverlichtingDefecten{"noodverlichting_defecten", kNoodverlichtingDefectenColumns,
     "FOREIGN KEY (noodverlichting_installation_id) REFERENCES noodverlichting_installations (id) ON DELETE CASCADE"};
 
-inline constexpr Table noodverlichtingHerstel{
-    "noodverlichting_herstel",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, noodverlichting_installation_id INTEGER NOT NULL, "
-    "is_hersteld INTEGER NOT NULL DEFAULT 0, datum TEXT DEFAULT '', naam TEXT DEFAULT '', photo1_path TEXT, "
-    "photo2_path TEXT, toelichting TEXT DEFAULT '', herstel_token TEXT, "
+inline constexpr Column kNoodverlichtingHerstelColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"noodverlichting_installation_id", "INTEGER NOT NULL"},
+    ROVELIN_HERSTEL_COLUMNS(ROVELIN_SCHEMA_CREATED_COLUMN)
+};
+inline constexpr Table noodverlichtingHerstel{"noodverlichting_herstel", kNoodverlichtingHerstelColumns,
     "FOREIGN KEY (noodverlichting_installation_id) REFERENCES noodverlichting_installations (id) ON DELETE CASCADE"};
 
-// Columns 1 to 29; the guard appends location_a and location_b.
-inline constexpr Table solarInverters{
-    "solar_inverters",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, solar_installation_id INTEGER NOT NULL, location TEXT DEFAULT '', "
-    "inverter_name TEXT DEFAULT '', inverter_brand TEXT DEFAULT '', inverter_type TEXT DEFAULT '', "
-    "inverter_serial TEXT DEFAULT '', inverter_ip TEXT DEFAULT '', inverter_isolation_class TEXT DEFAULT '', "
-    "inverter_max_vdc TEXT DEFAULT '', inverter_max_idc TEXT DEFAULT '', inverter_isc_pv TEXT DEFAULT '', "
-    "inverter_inom TEXT DEFAULT '', panel_brand TEXT DEFAULT '', panel_type TEXT DEFAULT '', "
-    "panel_short_circuit_current TEXT DEFAULT '', panel_open_circuit_voltage TEXT DEFAULT '', "
-    "protection TEXT DEFAULT '', cable TEXT DEFAULT '', protection_characteristic TEXT NOT NULL DEFAULT '', "
-    "protection_current TEXT NOT NULL DEFAULT '', cable_type TEXT NOT NULL DEFAULT '', "
-    "cable_cross_section TEXT NOT NULL DEFAULT '', cable_cores TEXT NOT NULL DEFAULT '', "
-    "cable_length TEXT NOT NULL DEFAULT '', photo_path TEXT, type_plaatje_path TEXT, "
-    "show_inverter_fields INTEGER NOT NULL DEFAULT 1, show_panel_fields INTEGER NOT NULL DEFAULT 1, "
+inline constexpr Column kSolarInvertersColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"solar_installation_id", "INTEGER NOT NULL"},
+    ROVELIN_SOLAR_INVERTER_TEXTS(ROVELIN_SCHEMA_COLUMN)
+    {"photo_path", "TEXT"},
+    {"type_plaatje_path", "TEXT", kGuard},
+    {"show_inverter_fields", "INTEGER NOT NULL DEFAULT 1", kGuard},
+    {"show_panel_fields", "INTEGER NOT NULL DEFAULT 1", kGuard},
+};
+inline constexpr Table solarInverters{"solar_inverters", kSolarInvertersColumns,
     "FOREIGN KEY (solar_installation_id) REFERENCES solar_installations (id) ON DELETE CASCADE"};
 
-inline constexpr Table solarStringMeasurements{
-    "solar_string_measurements",
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, solar_inverter_id INTEGER NOT NULL, strang TEXT DEFAULT '', "
-    "panel_count TEXT DEFAULT '', irradiation TEXT DEFAULT '', cell_temp TEXT DEFAULT '', uoc TEXT DEFAULT '', "
-    "isc TEXT DEFAULT '', riso TEXT DEFAULT '', "
+inline constexpr Column kSolarStringMeasurementsColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"solar_inverter_id", "INTEGER NOT NULL"},
+    {"strang", "TEXT DEFAULT ''"},
+    {"panel_count", "TEXT DEFAULT ''"},
+    {"irradiation", "TEXT DEFAULT ''"},
+    {"cell_temp", "TEXT DEFAULT ''"},
+    {"uoc", "TEXT DEFAULT ''"},
+    {"isc", "TEXT DEFAULT ''"},
+    {"riso", "TEXT DEFAULT ''"},
+};
+inline constexpr Table solarStringMeasurements{"solar_string_measurements", kSolarStringMeasurementsColumns,
     "FOREIGN KEY (solar_inverter_id) REFERENCES solar_inverters (id) ON DELETE CASCADE"};
 
 // Every column through which rows are read by their parent, so that reading the rows of one
