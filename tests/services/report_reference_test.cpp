@@ -117,7 +117,8 @@ TEST_F(ReportReferenceTest, EveryReportKindGivesTheStoredTextAndPageCount)
     const auto pdf = [](const Maak &maak) { return [maak] { return pdfReference(maak()); }; };
     const std::vector<std::pair<const char *, Maak>> soorten = {
         {"constatering", pdf([&] { return PdfExportService(&db).generateConstateriungPdf(id); })},
-        {"constatering_intern", pdf([&] { return PdfExportService(&db).generateConstateriungInternPdf(id); })},
+        {"constatering_intern",
+         pdf([&] { return PdfExportService(&db).generateConstateriungInternPdf(id); })},
         {"herstel", pdf([&] { return PdfExportService(&db).generateHerstelPdf(id); })},
         {"schakelv", pdf([&] { return PdfExportService(&db).generateSwitchboardsConstateriungPdf(id); })},
         {"noodverlichting", pdf([&] { return PdfExportService(&db).generateNoodverlichtingPdf(id); })},

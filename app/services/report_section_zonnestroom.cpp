@@ -1,9 +1,13 @@
 // The solar installations of the full report: each installation with its inverters, panels
 // and string measurements on pages of its own.
-#include "services/pdf_export_service.h"
+#include "services/report_section_zonnestroom.h"
+
+#include "services/report_engine.h"
 
 #include <QFileInfo>
 #include <QPainter>
+
+using namespace report;
 
 namespace {
 
@@ -50,17 +54,17 @@ std::shared_ptr<pdf::Image> foto(const QString &pad, pdf::ImageSize maat, const 
 
 } // namespace
 
-QString PdfExportService::_solarInstallationLocationDashed(const SolarInstallation &installatie)
+QString report::_solarInstallationLocationDashed(const SolarInstallation &installatie)
 {
     return gestreept(installatie.location(), installatie.locationA(), installatie.locationB());
 }
 
-bool PdfExportService::_hasValue(const std::optional<QString> &tekst)
+bool report::_hasValue(const std::optional<QString> &tekst)
 {
     return tekst && !tekst->isEmpty();
 }
 
-pdf::BlockPtr PdfExportService::_photoRow(const QStringList &paden, const QString &eigenaar) const
+pdf::BlockPtr report::_photoRow(const ReportContext &ctx, const QStringList &paden, const QString &eigenaar)
 {
     std::vector<pdf::Row::Cell> cellen;
     for (const QString &pad : paden.mid(0, 4)) {
@@ -75,8 +79,8 @@ pdf::BlockPtr PdfExportService::_photoRow(const QStringList &paden, const QStrin
     return pdf::padding(std::make_shared<pdf::Row>(std::move(cellen)), 0, 6, 0, 6);
 }
 
-pdf::BlockPtr
-PdfExportService::_stringMeasurementsTable(const std::vector<SolarStringMeasurement> &metingen) const
+pdf::BlockPtr report::_stringMeasurementsTable(const ReportContext &ctx,
+                                               const std::vector<SolarStringMeasurement> &metingen)
 {
     pdf::Style kop;
     kop.size = 8;
@@ -87,32 +91,32 @@ PdfExportService::_stringMeasurementsTable(const std::vector<SolarStringMeasurem
     std::vector<pdf::BlockPtr> kopcellen;
     for (const char *sleutel : {"zs.kol_streng", "zs.kol_aantal", "zs.kol_instraling", "zs.kol_temperatuur",
                                 "zs.kol_uoc", "zs.kol_isc", "zs.kol_riso"})
-        kopcellen.push_back(pdf::padding(pdf::text(_t(QString::fromLatin1(sleutel)), kop), 3, 3, 3, 3));
+        kopcellen.push_back(pdf::padding(pdf::text(_t(ctx, QString::fromLatin1(sleutel)), kop), 3, 3, 3, 3));
     std::vector<std::vector<pdf::BlockPtr>> rijen;
     for (const SolarStringMeasurement &m : metingen)
         rijen.push_back({dCell(m.strang()), dCell(m.panelCount()), dCell(m.irradiation()),
                          dCell(m.cellTemp()), dCell(m.uoc()), dCell(m.isc()), dCell(m.riso())});
     pdf::TableLook look;
-    look.headerBackground = _tabelkopKleur();
+    look.headerBackground = _tabelkopKleur(ctx);
     return std::make_shared<pdf::Table>(std::vector<double>{0.7, 0.8, 1.0, 1.0, 0.9, 0.8, 0.9},
                                         std::move(kopcellen), std::move(rijen), look);
 }
 
-std::vector<pdf::BlockPtr>
-PdfExportService::_solarInverterBlock(const SolarInverter &omvormer,
-                                      const std::vector<SolarStringMeasurement> &metingen) const
+std::vector<pdf::BlockPtr> report::_solarInverterBlock(const ReportContext &ctx,
+                                                       const SolarInverter &omvormer,
+                                                       const std::vector<SolarStringMeasurement> &metingen)
 {
     std::vector<pdf::BlockPtr> blok{pdf::pageBreakIfLess(160), pdf::spacer(16), scheidingslijn()};
 
-    QString kop = _t(QStringLiteral("zs.omvormer"), {{QStringLiteral("naam"), omvormer.displayName()}});
+    QString kop = _t(ctx, QStringLiteral("zs.omvormer"), {{QStringLiteral("naam"), omvormer.displayName()}});
     const QString locatie = gestreept(omvormer.location(), omvormer.locationA(), omvormer.locationB());
     if (!locatie.isEmpty())
         kop += QStringLiteral("  -  ") + locatie;
 
     std::vector<pdf::BlockPtr> gegevens;
     if (omvormer.showInverterFields()) {
-        gegevens.push_back(_labelValue(_t(QStringLiteral("zs.merk")), omvormer.inverterBrand()));
-        gegevens.push_back(_labelValue(_t(QStringLiteral("zs.type")), omvormer.inverterType()));
+        gegevens.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("zs.merk")), omvormer.inverterBrand()));
+        gegevens.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("zs.type")), omvormer.inverterType()));
         const std::pair<const char *, const QString *> velden[] = {
             {"zs.serienummer", &omvormer.inverterSerial()},
             {"zs.ip", &omvormer.inverterIp()},
@@ -124,7 +128,7 @@ PdfExportService::_solarInverterBlock(const SolarInverter &omvormer,
         };
         for (const auto &[sleutel, waarde] : velden)
             if (!waarde->isEmpty())
-                gegevens.push_back(_labelValue(_t(QString::fromLatin1(sleutel)), *waarde));
+                gegevens.push_back(_labelValue(ctx, _t(ctx, QString::fromLatin1(sleutel)), *waarde));
     }
     pdf::BlockPtr fotoBox;
     if (bestaat(omvormer.photoPath())) {
@@ -134,7 +138,7 @@ PdfExportService::_solarInverterBlock(const SolarInverter &omvormer,
                        QStringLiteral("Foto van omvormer %1 kan niet worden gelezen: %2")
                            .arg(omvormer.displayName(), QFileInfo(*omvormer.photoPath()).fileName()));
     }
-    std::vector<pdf::BlockPtr> kolom{pdf::spacer(4), _subTitle(kop), pdf::spacer(6)};
+    std::vector<pdf::BlockPtr> kolom{pdf::spacer(4), _subTitle(ctx, kop), pdf::spacer(6)};
     if (!fotoBox) {
         for (pdf::BlockPtr &g : gegevens)
             kolom.push_back(std::move(g));
@@ -157,10 +161,10 @@ PdfExportService::_solarInverterBlock(const SolarInverter &omvormer,
         };
         for (const auto &[sleutel, waarde] : velden)
             if (!waarde->isEmpty())
-                paneel.push_back(_labelValue(_t(QString::fromLatin1(sleutel)), *waarde));
+                paneel.push_back(_labelValue(ctx, _t(ctx, QString::fromLatin1(sleutel)), *waarde));
         if (!paneel.empty()) {
             blok.push_back(pdf::spacer(8));
-            blok.push_back(_subTitle(_t(QStringLiteral("zs.paneel"))));
+            blok.push_back(_subTitle(ctx, _t(ctx, QStringLiteral("zs.paneel"))));
             for (pdf::BlockPtr &p : paneel)
                 blok.push_back(std::move(p));
         }
@@ -171,38 +175,41 @@ PdfExportService::_solarInverterBlock(const SolarInverter &omvormer,
     if (!beveiliging.isEmpty() || !leiding.isEmpty()) {
         blok.push_back(pdf::spacer(8));
         if (!beveiliging.isEmpty())
-            blok.push_back(_labelValue(_t(QStringLiteral("zs.beveiliging")), beveiliging));
+            blok.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("zs.beveiliging")), beveiliging));
         if (!leiding.isEmpty())
-            blok.push_back(_labelValue(_t(QStringLiteral("zs.leiding")), leiding));
+            blok.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("zs.leiding")), leiding));
     }
 
     if (!metingen.empty()) {
         blok.push_back(pdf::spacer(8));
-        blok.push_back(_subTitle(_t(QStringLiteral("zs.strengmetingen"))));
+        blok.push_back(_subTitle(ctx, _t(ctx, QStringLiteral("zs.strengmetingen"))));
         blok.push_back(pdf::spacer(4));
-        blok.push_back(_stringMeasurementsTable(metingen));
+        blok.push_back(_stringMeasurementsTable(ctx, metingen));
     }
     return blok;
 }
 
-void PdfExportService::voegZonnestroomToe(pdf::Document &doc, const PdfRapportData &data) const
+void report::ZonnestroomSection::voegToe(pdf::Document &doc, const ReportContext &ctx) const
 {
+    const PdfRapportData &data = ctx.data();
     for (const SolarInstallation &installatie : data.solarInstallations) {
-        std::vector<pdf::BlockPtr> inhoud{_sectionTitle(_t(QStringLiteral("zs.titel"))), pdf::spacer(10)};
-        inhoud.push_back(
-            _labelValue(_t(QStringLiteral("zs.locatie")), _solarInstallationLocationDashed(installatie)));
+        std::vector<pdf::BlockPtr> inhoud{_sectionTitle(ctx, _t(ctx, QStringLiteral("zs.titel"))),
+                                          pdf::spacer(10)};
+        inhoud.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("zs.locatie")),
+                                     _solarInstallationLocationDashed(installatie)));
         if (!installatie.panelSublocation().isEmpty())
             inhoud.push_back(
-                _labelValue(_t(QStringLiteral("zs.deellocatie")), installatie.panelSublocation()));
+                _labelValue(ctx, _t(ctx, QStringLiteral("zs.deellocatie")), installatie.panelSublocation()));
         inhoud.push_back(
-            _labelValue(_t(QStringLiteral("zs.aantal_panelen")), getal(installatie.panelCount())));
-        inhoud.push_back(
-            _labelValue(_t(QStringLiteral("zs.aantal_omvormers")), getal(installatie.inverterCount())));
-        inhoud.push_back(_labelValue(_t(QStringLiteral("zs.wattpiek")),
+            _labelValue(ctx, _t(ctx, QStringLiteral("zs.aantal_panelen")), getal(installatie.panelCount())));
+        inhoud.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("zs.aantal_omvormers")),
+                                     getal(installatie.inverterCount())));
+        inhoud.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("zs.wattpiek")),
                                      installatie.wattPeak()
                                          ? QString::number(*installatie.wattPeak()) + QStringLiteral(" Wp")
                                          : QStringLiteral("-")));
-        inhoud.push_back(_labelValue(_t(QStringLiteral("zs.bouwjaar")), installatie.constructionType()));
+        inhoud.push_back(
+            _labelValue(ctx, _t(ctx, QStringLiteral("zs.bouwjaar")), installatie.constructionType()));
 
         using Veld = std::pair<const char *, const std::optional<QString> *>;
         const auto groep = [&](const char *titel, std::initializer_list<Veld> velden) {
@@ -212,10 +219,10 @@ void PdfExportService::voegZonnestroomToe(pdf::Document &doc, const PdfRapportDa
             if (!iets)
                 return;
             inhoud.push_back(pdf::spacer(10));
-            inhoud.push_back(_subTitle(_t(QString::fromLatin1(titel))));
+            inhoud.push_back(_subTitle(ctx, _t(ctx, QString::fromLatin1(titel))));
             for (const Veld &v : velden)
                 if (_hasValue(*v.second))
-                    inhoud.push_back(_labelValue(_t(QString::fromLatin1(v.first)), **v.second));
+                    inhoud.push_back(_labelValue(ctx, _t(ctx, QString::fromLatin1(v.first)), **v.second));
         };
         groep("zs.opstelling", {{"zs.type_gebouw", &installatie.buildingType()},
                                 {"zs.type_dak", &installatie.roofType()},
@@ -240,7 +247,8 @@ void PdfExportService::voegZonnestroomToe(pdf::Document &doc, const PdfRapportDa
             inhoud.push_back(pdf::spacer(10));
             const QString locatie = _solarInstallationLocationDashed(installatie);
             inhoud.push_back(_photoRow(
-                fotos, locatie.isEmpty() ? QString() : QStringLiteral("zonnestroom-installatie ") + locatie));
+                ctx, fotos,
+                locatie.isEmpty() ? QString() : QStringLiteral("zonnestroom-installatie ") + locatie));
         }
 
         if (installatie.id()) {
@@ -252,11 +260,11 @@ void PdfExportService::voegZonnestroomToe(pdf::Document &doc, const PdfRapportDa
                         if (const auto m = data.stringsByInverter.find(*omvormer.id());
                             m != data.stringsByInverter.end())
                             metingen = m->second;
-                    for (pdf::BlockPtr &b : _solarInverterBlock(omvormer, metingen))
+                    for (pdf::BlockPtr &b : _solarInverterBlock(ctx, omvormer, metingen))
                         inhoud.push_back(std::move(b));
                 }
             }
         }
-        doc.addFlow(_paginaFrame(data.logo), std::move(inhoud));
+        doc.addFlow(_paginaFrame(ctx, data.logo), std::move(inhoud));
     }
 }

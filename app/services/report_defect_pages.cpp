@@ -1,8 +1,9 @@
 // The defect pages of the report: annotated photos, the heading of a defect with its
 // classification badge, the repair QR code, and the free block layouts.
-#include "services/pdf_export_service.h"
+#include "services/report_defect_pages.h"
 
 #include "models/pdf_layout_def.h"
+#include "services/report_engine.h"
 #include "utils/web_domain.h"
 
 #include <QFileInfo>
@@ -10,8 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
-
 #include <cmath>
+
+using namespace report;
 
 namespace {
 
@@ -41,10 +43,10 @@ public:
         painter.setClipRect(kader, Qt::IntersectClip);
         m_foto->paint(painter, foto);
         for (const DefectAnnotation &a : m_annotaties)
-            if (PdfExportService::_isPdfArrow(a))
-                PdfExportService::_drawPdfArrow(painter, foto, a);
+            if (report::_isPdfArrow(a))
+                report::_drawPdfArrow(painter, foto, a);
         for (const DefectAnnotation &a : m_annotaties)
-            if (!PdfExportService::_isPdfArrow(a))
+            if (!report::_isPdfArrow(a))
                 rechthoek(painter, foto, a);
         painter.restore();
     }
@@ -63,7 +65,7 @@ private:
 
     static void rechthoek(QPainter &painter, const QRectF &foto, const DefectAnnotation &a)
     {
-        const QColor kleur = PdfExportService::_pdfColorForPin(a.color());
+        const QColor kleur = report::_pdfColorForPin(a.color());
         const QRectF r(foto.left() + a.x() * foto.width(), foto.top() + a.y() * foto.height(),
                        a.width() * foto.width(), a.height() * foto.height());
         painter.save();
@@ -182,7 +184,7 @@ bool heeftFoto(const Defect &d)
 // ---------------------------------------------------------------------------------------
 // Annotated photos
 
-QColor PdfExportService::_pdfColorForPin(const QString &code)
+QColor report::_pdfColorForPin(const QString &code)
 {
     if (code == QLatin1String("Rd"))
         return QColor(0xE5, 0x39, 0x35);
@@ -197,14 +199,13 @@ QColor PdfExportService::_pdfColorForPin(const QString &code)
     return QColor(0x75, 0x75, 0x75);
 }
 
-bool PdfExportService::_isPdfArrow(const DefectAnnotation &annotatie)
+bool report::_isPdfArrow(const DefectAnnotation &annotatie)
 {
     return annotatie.shape() == QLatin1String("arrow") || annotatie.shape() == QLatin1String("double_arrow");
 }
 
-pdf::BlockPtr PdfExportService::_defectPhoto(const QString &pad,
-                                             const std::vector<DefectAnnotation> &annotaties, bool exactKader,
-                                             const QString &foutmelding) const
+pdf::BlockPtr report::_defectPhoto(const QString &pad, const std::vector<DefectAnnotation> &annotaties,
+                                   bool exactKader, const QString &foutmelding)
 {
     std::shared_ptr<pdf::Image> foto;
     try {
@@ -219,7 +220,7 @@ pdf::BlockPtr PdfExportService::_defectPhoto(const QString &pad,
     return std::make_shared<GeannoteerdeFoto>(foto, annotaties, exactKader);
 }
 
-void PdfExportService::_drawPdfArrow(QPainter &painter, const QRectF &foto, const DefectAnnotation &annotatie)
+void report::_drawPdfArrow(QPainter &painter, const QRectF &foto, const DefectAnnotation &annotatie)
 {
     const QPointF start(foto.left() + annotatie.x() * foto.width(),
                         foto.top() + annotatie.y() * foto.height());
@@ -236,7 +237,7 @@ void PdfExportService::_drawPdfArrow(QPainter &painter, const QRectF &foto, cons
     painter.restore();
 }
 
-void PdfExportService::_drawPdfArrowHead(QPainter &painter, const QPointF &vanaf, const QPointF &punt)
+void report::_drawPdfArrowHead(QPainter &painter, const QPointF &vanaf, const QPointF &punt)
 {
     const double theta = std::atan2(punt.y() - vanaf.y(), punt.x() - vanaf.x());
     QPainterPath kop;
@@ -253,13 +254,13 @@ void PdfExportService::_drawPdfArrowHead(QPainter &painter, const QPointF &vanaf
 // ---------------------------------------------------------------------------------------
 // Free block layouts
 
-pdf::BlockPtr PdfExportService::_vrijeLayout(const QString &layout, const BlokBouwers &bouwers,
-                                             double breedte, double hoogte) const
+pdf::BlockPtr report::_vrijeLayout(const ReportContext &ctx, const QString &layout,
+                                   const BlokBouwers &bouwers, double breedte, double hoogte)
 {
     std::vector<pdf::Stack::Layer> lagen;
     if (const PdfLayoutDef *def = pdfLayout(layout)) {
         for (const PdfBlokDef &blok : def->blokken()) {
-            const PdfBlokPositie pos = opmaak.positie(layout, blok.sleutel());
+            const PdfBlokPositie pos = ctx.opmaak.positie(layout, blok.sleutel());
             if (!pos.zichtbaar())
                 continue;
             const auto bouwer = bouwers.find(blok.sleutel());
@@ -279,7 +280,7 @@ pdf::BlockPtr PdfExportService::_vrijeLayout(const QString &layout, const BlokBo
     return std::make_shared<pdf::Stack>(std::move(lagen), hoogte);
 }
 
-pdf::BlockPtr PdfExportService::_pasIn(std::vector<pdf::BlockPtr> elementen, double breedte) const
+pdf::BlockPtr report::_pasIn(std::vector<pdf::BlockPtr> elementen, double breedte)
 {
     return std::make_shared<pdf::FitBox>(pdf::column(std::move(elementen)), breedte,
                                          pdf::FitBox::Mode::scaleDown, Qt::AlignTop | Qt::AlignLeft);
@@ -288,8 +289,8 @@ pdf::BlockPtr PdfExportService::_pasIn(std::vector<pdf::BlockPtr> elementen, dou
 // ---------------------------------------------------------------------------------------
 // Heading, QR code, location
 
-pdf::BlockPtr PdfExportService::_classificationSubTitle(const QString &code, const QString &locatie,
-                                                        qint64 nummer) const
+pdf::BlockPtr report::_classificationSubTitle(const ReportContext &ctx, const QString &code,
+                                              const QString &locatie, qint64 nummer)
 {
     pdf::Style groot;
     groot.size = 14;
@@ -310,24 +311,24 @@ pdf::BlockPtr PdfExportService::_classificationSubTitle(const QString &code, con
         tekst->paint(p, QRectF(cirkel.left(), cirkel.center().y() - h / 2, 20, h));
     });
     auto rij = std::make_shared<MiddenRij>(std::vector<MiddenRij::Cel>{
-        {_tekstMetSymbolen(nummerTekst, groot), natuurlijkeBreedte(nummerTekst, groot)},
+        {_tekstMetSymbolen(ctx, nummerTekst, groot), natuurlijkeBreedte(nummerTekst, groot)},
         {pdf::spacer(0), 6},
         {badge, 20},
         {pdf::spacer(0), 6},
-        {_tekstMetSymbolen(locatie, groot), -1},
+        {_tekstMetSymbolen(ctx, locatie, groot), -1},
     });
     return pdf::heading(pdf::padding(rij, 0, 0, 0, 4));
 }
 
-QString PdfExportService::_herstelLink(const QString &webDomein, const QString &token)
+QString report::_herstelLink(const QString &webDomein, const QString &token)
 {
     // The domain as stored may still carry a pasted scheme, blanks or slashes.
     return QStringLiteral("https://") + normaliseWebDomain(webDomein).value_or(QString()) +
            QStringLiteral("/herstel?token=") + QString::fromLatin1(QUrl::toPercentEncoding(token));
 }
 
-pdf::BlockPtr PdfExportService::_herstelQrCode(const std::optional<QString> &webDomein,
-                                               const std::optional<QString> &token) const
+pdf::BlockPtr report::_herstelQrCode(const std::optional<QString> &webDomein,
+                                     const std::optional<QString> &token)
 {
     if (!webDomein || !token || token->isEmpty())
         return pdf::spacer(0);
@@ -338,7 +339,7 @@ pdf::BlockPtr PdfExportService::_herstelQrCode(const std::optional<QString> &web
     return std::make_shared<pdf::Qr>(_herstelLink(*host, *token), kQrMaat, pdf::QrLevel::low);
 }
 
-QString PdfExportService::_defectLocationDashed(const Defect &defect)
+QString report::_defectLocationDashed(const Defect &defect)
 {
     QStringList delen;
     for (const QString &deel : {defect.location(), defect.locationA(), defect.locationB()})
@@ -350,21 +351,20 @@ QString PdfExportService::_defectLocationDashed(const Defect &defect)
 // ---------------------------------------------------------------------------------------
 // The defect pages
 
-std::vector<pdf::BlockPtr> PdfExportService::_defectKop(const Defect &d, qint64 nummer) const
+std::vector<pdf::BlockPtr> report::_defectKop(const ReportContext &ctx, const Defect &d, qint64 nummer)
 {
     std::vector<pdf::BlockPtr> regels{
-        _classificationSubTitle(d.classification(), _defectLocationDashed(d), nummer)};
+        _classificationSubTitle(ctx, d.classification(), _defectLocationDashed(d), nummer)};
     if (!d.installationComponent().isEmpty())
-        regels.push_back(
-            _labelValue(_t(QStringLiteral("cs.installatie_onderdeel")), d.installationComponent(), 110));
+        regels.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("cs.installatie_onderdeel")),
+                                     d.installationComponent(), 110));
     if (!d.naamCode().isEmpty())
-        regels.push_back(_labelValue(_t(QStringLiteral("cs.naam_code")), d.naamCode(), 110));
+        regels.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("cs.naam_code")), d.naamCode(), 110));
     return regels;
 }
 
-pdf::BlockPtr PdfExportService::_defectFoto(const Defect &d, qint64 nummer, qint64 fotoNummer,
-                                            const std::vector<DefectAnnotation> &annotaties,
-                                            bool exactKader) const
+pdf::BlockPtr report::_defectFoto(const ReportContext &ctx, const Defect &d, qint64 nummer, qint64 fotoNummer,
+                                  const std::vector<DefectAnnotation> &annotaties, bool exactKader)
 {
     const std::optional<QString> &pad = fotoNummer == 1 ? d.photo1Path() : d.photo2Path();
     if (!bestaat(pad))
@@ -380,11 +380,11 @@ pdf::BlockPtr PdfExportService::_defectFoto(const Defect &d, qint64 nummer, qint
     return _defectPhoto(*pad, vanFoto, exactKader, melding);
 }
 
-pdf::BlockPtr PdfExportService::_defectFotoRij(const Defect &d, qint64 nummer,
-                                               const std::vector<DefectAnnotation> &annotaties) const
+pdf::BlockPtr report::_defectFotoRij(const ReportContext &ctx, const Defect &d, qint64 nummer,
+                                     const std::vector<DefectAnnotation> &annotaties)
 {
-    const pdf::BlockPtr f1 = _defectFoto(d, nummer, 1, annotaties, false);
-    const pdf::BlockPtr f2 = _defectFoto(d, nummer, 2, annotaties, false);
+    const pdf::BlockPtr f1 = _defectFoto(ctx, d, nummer, 1, annotaties, false);
+    const pdf::BlockPtr f2 = _defectFoto(ctx, d, nummer, 2, annotaties, false);
     std::vector<pdf::Row::Cell> fotos;
     if (f1)
         fotos.push_back({f1, 0, 1});
@@ -397,11 +397,12 @@ pdf::BlockPtr PdfExportService::_defectFotoRij(const Defect &d, qint64 nummer,
     return std::make_shared<pdf::Row>(std::move(fotos));
 }
 
-void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vector<Defect> &defects,
-                                            const std::map<qint64, std::vector<DefectAnnotation>> &annotaties,
-                                            const std::optional<QByteArray> &logo,
-                                            const std::map<qint64, QString> &tokens,
-                                            const std::optional<QString> &webDomein) const
+void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
+                                  const std::vector<Defect> &defects,
+                                  const std::map<qint64, std::vector<DefectAnnotation>> &annotaties,
+                                  const std::optional<QByteArray> &logo,
+                                  const std::map<qint64, QString> &tokens,
+                                  const std::optional<QString> &webDomein)
 {
     std::vector<const Defect *> lijst;
     for (const Defect &d : defects)
@@ -410,13 +411,13 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
     if (lijst.empty())
         return;
 
-    const pdf::PageSetup frame = _paginaFrame(logo);
+    const pdf::PageSetup frame = _paginaFrame(ctx, logo);
     const double breedte = pdf::kA4Width - frame.margins.left() - frame.margins.right();
     const double kopHoogte = frame.header ? frame.header->measure(breedte) : 0;
-    const double voetHoogte = _voettekst(999, 999)->measure(breedte);
+    const double voetHoogte = _voettekst(ctx, 999, 999)->measure(breedte);
     const double inhoudHoogte =
         pdf::kA4Height - frame.margins.top() - frame.margins.bottom() - kopHoogte - voetHoogte;
-    const bool vrij = opmaak.isVrij(QStringLiteral("constatering"));
+    const bool vrij = ctx.opmaak.isVrij(QStringLiteral("constatering"));
     const std::optional<QString> host = webDomein ? normaliseWebDomain(*webDomein) : std::nullopt;
     const bool qrMogelijk = host && !host->isEmpty();
 
@@ -425,13 +426,13 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
         return it != annotaties.end() ? it->second : std::vector<DefectAnnotation>();
     };
     const auto toelichting = [&](const Defect &d) {
-        return _labelInline(_t(QStringLiteral("cs.toelichting")), d.toelichting());
+        return _labelInline(ctx, _t(ctx, QStringLiteral("cs.toelichting")), d.toelichting());
     };
 
     // One defect in the fixed arrangement, at its natural height.
     const auto vasteDelen = [&](const Defect &d, qint64 nummer) {
         const auto token = tokens.find(*d.id());
-        std::vector<pdf::Row::Cell> kopRij{{pdf::column(_defectKop(d, nummer)), 0, 1}};
+        std::vector<pdf::Row::Cell> kopRij{{pdf::column(_defectKop(ctx, d, nummer)), 0, 1}};
         if (token != tokens.end()) {
             const bool qr = qrMogelijk && !token->second.isEmpty();
             kopRij.push_back({pdf::spacer(0), 8, 0});
@@ -440,11 +441,11 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
         std::vector<pdf::BlockPtr> delen{std::make_shared<pdf::Row>(std::move(kopRij))};
         if (!d.installationComponent().isEmpty() || !d.naamCode().isEmpty())
             delen.push_back(pdf::spacer(4));
-        if (pdf::BlockPtr fotos = _defectFotoRij(d, nummer, alle(d)))
+        if (pdf::BlockPtr fotos = _defectFotoRij(ctx, d, nummer, alle(d)))
             delen.push_back(fotos);
         if (!d.description().isEmpty()) {
             delen.push_back(pdf::spacer(6));
-            delen.push_back(_textBlock(d.description()));
+            delen.push_back(_textBlock(ctx, d.description()));
         }
         if (!d.toelichting().isEmpty()) {
             delen.push_back(pdf::spacer(4));
@@ -469,7 +470,7 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
         };
         BlokBouwers bouwers;
         bouwers[QStringLiteral("kop")] = [&, nummer](double bw, double) {
-            return _pasIn(_defectKop(d, nummer), bw);
+            return _pasIn(_defectKop(ctx, d, nummer), bw);
         };
         bouwers[QStringLiteral("qr")] = [&, tokenTekst](double, double bh) -> pdf::BlockPtr {
             if (!qrMogelijk || !tokenTekst || tokenTekst->isEmpty())
@@ -479,7 +480,7 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
         for (qint64 fotoNummer : {1, 2}) {
             bouwers[QStringLiteral("foto%1").arg(fotoNummer)] = [&, fotoNummer,
                                                                  nummer](double, double bh) -> pdf::BlockPtr {
-                const pdf::BlockPtr f = _defectFoto(d, nummer, fotoNummer, alle(d), true);
+                const pdf::BlockPtr f = _defectFoto(ctx, d, nummer, fotoNummer, alle(d), true);
                 if (!f)
                     return nullptr;
                 return passend(f, kKaderBreedte, Qt::AlignTop | Qt::AlignLeft, bh);
@@ -488,14 +489,14 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
         bouwers[QStringLiteral("omschrijving")] = [&](double bw, double) -> pdf::BlockPtr {
             if (d.description().isEmpty())
                 return nullptr;
-            return _pasIn({_textBlock(d.description())}, bw);
+            return _pasIn({_textBlock(ctx, d.description())}, bw);
         };
         bouwers[QStringLiteral("toelichting")] = [&](double bw, double) -> pdf::BlockPtr {
             if (d.toelichting().isEmpty())
                 return nullptr;
             return _pasIn({toelichting(d)}, bw);
         };
-        return _vrijeLayout(QStringLiteral("constatering"), bouwers, breedte, hoogte);
+        return _vrijeLayout(ctx, QStringLiteral("constatering"), bouwers, breedte, hoogte);
     };
 
     const auto scheiding = [] {
@@ -509,8 +510,8 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
     size_t i = 0;
     while (i < lijst.size()) {
         const bool metFoto = heeftFoto(*lijst[i]);
-        const size_t capaciteit =
-            size_t(std::max(1, metFoto ? opmaak.constateringenMetFoto() : opmaak.constateringenZonderFoto()));
+        const size_t capaciteit = size_t(std::max(1, metFoto ? ctx.opmaak.constateringenMetFoto()
+                                                             : ctx.opmaak.constateringenZonderFoto()));
         size_t eind = i + 1;
         while (eind < lijst.size() && eind - i < capaciteit && heeftFoto(*lijst[eind]) == metFoto)
             ++eind;
@@ -519,7 +520,7 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
         pdf::BlockPtr titel;
         double vrijeHoogte = inhoudHoogte - 4;
         if (i == 0) {
-            titel = _sectionTitle(_t(QStringLiteral("cs.titel")));
+            titel = _sectionTitle(ctx, _t(ctx, QStringLiteral("cs.titel")));
             vrijeHoogte -= titel->measure(breedte) + 8;
         }
         const auto deelVoor = [&](size_t aantal) {
@@ -569,13 +570,4 @@ void PdfExportService::_addDefectPhotoPages(pdf::Document &doc, const std::vecto
         doc.addPage(frame, pdf::column(std::move(kolom)));
         i = eind;
     }
-}
-
-void PdfExportService::voegConstateringenToe(pdf::Document &doc, const PdfRapportData &data) const
-{
-    std::optional<QString> webDomein;
-    if (data.companyDetails)
-        webDomein = data.companyDetails->herstelWebDomain();
-    _addDefectPhotoPages(doc, data.rapportDefects, data.annotationsByDefect, data.logo,
-                         data.herstelTokenByDefect, webDomein);
 }

@@ -1,11 +1,14 @@
 // The general-data section of the report: the parties and the chosen instruments.
-#include "services/pdf_export_service.h"
+#include "services/report_section_algemene_gegevens.h"
+
+#include "services/report_engine.h"
 
 #include <set>
 
+using namespace report;
+
 std::vector<MeasurementInstrument>
-PdfExportService::_geselecteerdeInstrumenten(const std::vector<MeasurementInstrument> &all,
-                                             const QString &ids)
+report::_geselecteerdeInstrumenten(const std::vector<MeasurementInstrument> &all, const QString &ids)
 {
     std::set<qint64> gekozen;
     for (const QString &stuk : ids.split(QLatin1Char(','))) {
@@ -21,27 +24,31 @@ PdfExportService::_geselecteerdeInstrumenten(const std::vector<MeasurementInstru
     return out;
 }
 
-pdf::BlockPtr PdfExportService::_instrumentsTable(const std::vector<MeasurementInstrument> &instruments) const
+pdf::BlockPtr report::_instrumentsTable(const ReportContext &ctx,
+                                        const std::vector<MeasurementInstrument> &instruments)
 {
     std::vector<QStringList> rijen;
     for (const MeasurementInstrument &m : instruments)
         rijen.push_back(
             {m.registratienummer(), m.fabrikant(), m.model(), m.herkalibratieDatum(), m.status()});
-    return _dataTable({1.1, 1.2, 1.2, 1.1, 0.9},
-                      {_t(QStringLiteral("ag.kol_registratienr")), _t(QStringLiteral("ag.kol_fabrikant")),
-                       _t(QStringLiteral("ag.kol_model")), _t(QStringLiteral("ag.kol_herkalibratie")),
-                       _t(QStringLiteral("ag.kol_status"))},
+    return _dataTable(ctx, {1.1, 1.2, 1.2, 1.1, 0.9},
+                      {_t(ctx, QStringLiteral("ag.kol_registratienr")),
+                       _t(ctx, QStringLiteral("ag.kol_fabrikant")), _t(ctx, QStringLiteral("ag.kol_model")),
+                       _t(ctx, QStringLiteral("ag.kol_herkalibratie")),
+                       _t(ctx, QStringLiteral("ag.kol_status"))},
                       rijen);
 }
 
 std::vector<pdf::BlockPtr>
-PdfExportService::_buildAlgemeneGegevensPage(const std::vector<MeasurementInstrument> &instruments,
-                                             const GeneralData &g, const std::optional<QByteArray> &) const
+report::_buildAlgemeneGegevensPage(const ReportContext &ctx,
+                                   const std::vector<MeasurementInstrument> &instruments,
+                                   const GeneralData &g, const std::optional<QByteArray> &)
 {
     const std::vector<MeasurementInstrument> selectie =
         _geselecteerdeInstrumenten(instruments, g.measurementInstruments());
 
-    std::vector<pdf::BlockPtr> blokken{_sectionTitle(_t(QStringLiteral("ag.titel"))), pdf::spacer(10)};
+    std::vector<pdf::BlockPtr> blokken{_sectionTitle(ctx, _t(ctx, QStringLiteral("ag.titel"))),
+                                       pdf::spacer(10)};
 
     // One block: its subtitle and the rows whose value is not empty, when there is any.
     using Regel = std::pair<const char *, QString>;
@@ -51,10 +58,10 @@ PdfExportService::_buildAlgemeneGegevensPage(const std::vector<MeasurementInstru
             iets = iets || !r.second.isEmpty();
         if (!iets)
             return;
-        blokken.push_back(_subTitle(_t(QString::fromLatin1(titel))));
+        blokken.push_back(_subTitle(ctx, _t(ctx, QString::fromLatin1(titel))));
         for (const Regel &r : regels)
             if (!r.second.isEmpty())
-                blokken.push_back(_labelValue(_t(QString::fromLatin1(r.first)), r.second));
+                blokken.push_back(_labelValue(ctx, _t(ctx, QString::fromLatin1(r.first)), r.second));
         if (gatNa)
             blokken.push_back(pdf::spacer(10));
     };
@@ -93,17 +100,18 @@ PdfExportService::_buildAlgemeneGegevensPage(const std::vector<MeasurementInstru
 
     if (!selectie.empty()) {
         blokken.push_back(pdf::spacer(12));
-        blokken.push_back(_subTitle(_t(QStringLiteral("ag.meetinstrumenten"))));
+        blokken.push_back(_subTitle(ctx, _t(ctx, QStringLiteral("ag.meetinstrumenten"))));
         blokken.push_back(pdf::spacer(4));
-        blokken.push_back(_instrumentsTable(selectie));
+        blokken.push_back(_instrumentsTable(ctx, selectie));
     }
     return blokken;
 }
 
-void PdfExportService::voegAlgemeneGegevensToe(pdf::Document &doc, const PdfRapportData &data) const
+void report::AlgemeneGegevensSection::voegToe(pdf::Document &doc, const ReportContext &ctx) const
 {
+    const PdfRapportData &data = ctx.data();
     if (!data.generalData)
         return;
-    doc.addFlow(_paginaFrame(data.logo),
-                _buildAlgemeneGegevensPage(data.measurementInstruments, *data.generalData, data.logo));
+    doc.addFlow(_paginaFrame(ctx, data.logo),
+                _buildAlgemeneGegevensPage(ctx, data.measurementInstruments, *data.generalData, data.logo));
 }

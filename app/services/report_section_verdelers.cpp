@@ -1,12 +1,11 @@
-// The switchboards: their section of the full report, and the report of all switchboards
-// followed by the defects.
-#include "services/database_service.h"
-#include "services/pdf_export_service.h"
-#include "services/photo_service.h"
+// The switchboards section of the report.
+#include "services/report_section_verdelers.h"
 
-#include <QDateTime>
-#include <QDir>
+#include "services/report_engine.h"
+
 #include <QFileInfo>
+
+using namespace report;
 
 namespace {
 
@@ -25,19 +24,9 @@ bool bestaat(const std::optional<QString> &pad)
     return pad && !pad->isEmpty() && QFileInfo::exists(*pad);
 }
 
-std::map<qint64, std::vector<DefectAnnotation>> laadAnnotaties(DatabaseService &db,
-                                                               const std::vector<Defect> &defects)
-{
-    std::map<qint64, std::vector<DefectAnnotation>> out;
-    for (const Defect &d : defects)
-        if (d.id() && d.hasAnnotations())
-            out[*d.id()] = db.getAllAnnotationsForDefect(*d.id());
-    return out;
-}
-
 } // namespace
 
-QString PdfExportService::_switchboardLocationDashed(const Switchboard &verdeler)
+QString report::_switchboardLocationDashed(const Switchboard &verdeler)
 {
     QStringList delen;
     for (const QString *deel : {&verdeler.location(), &verdeler.locationA(), &verdeler.locationB()})
@@ -46,7 +35,8 @@ QString PdfExportService::_switchboardLocationDashed(const Switchboard &verdeler
     return delen.join(QStringLiteral(" - "));
 }
 
-std::vector<pdf::BlockPtr> PdfExportService::_hoofdschakelaarBlocks(const Switchboard &verdeler) const
+std::vector<pdf::BlockPtr> report::_hoofdschakelaarBlocks(const ReportContext &ctx,
+                                                          const Switchboard &verdeler)
 {
     QList<HoofdschakelaarEntry> entries = verdeler.hoofdschakelaars();
     if (entries.isEmpty()) {
@@ -68,42 +58,43 @@ std::vector<pdf::BlockPtr> PdfExportService::_hoofdschakelaarBlocks(const Switch
     }
     std::vector<pdf::BlockPtr> rijen;
     pdf::Style kop;
-    kop.size = opmaak.tekstGrootte();
+    kop.size = ctx.opmaak.tekstGrootte();
     kop.bold = true;
     for (int i = 0; i < entries.size(); ++i) {
         const HoofdschakelaarEntry &e = entries[i];
         if (entries.size() >= 2)
             rijen.push_back(
-                pdf::padding(_tekstMetSymbolen(_t(QStringLiteral("vd.hoofdschakelaar_nr"),
+                pdf::padding(_tekstMetSymbolen(ctx,
+                                               _t(ctx, QStringLiteral("vd.hoofdschakelaar_nr"),
                                                   {{QStringLiteral("nr"), QString::number(i + 1)}}),
                                                kop),
                              0, 4, 0, 2));
         rijen.push_back(_labelValuePair(
-            _t(QStringLiteral("vd.voorbeveiliging")), ofStreepje(e.voorbeveiliging()),
-            _t(QStringLiteral("vd.hoofdschakelaar")),
+            ctx, _t(ctx, QStringLiteral("vd.voorbeveiliging")), ofStreepje(e.voorbeveiliging()),
+            _t(ctx, QStringLiteral("vd.hoofdschakelaar")),
             ofStreepje(e.hoofdschakelaar()) + QStringLiteral(" A, ") + ofStreepje(e.aantalPolen()) +
-                QLatin1Char(' ') + _t(QStringLiteral("vd.polig"))));
+                QLatin1Char(' ') + _t(ctx, QStringLiteral("vd.polig"))));
         rijen.push_back(_labelValuePair(
-            _t(QStringLiteral("vd.leiding")),
+            ctx, _t(ctx, QStringLiteral("vd.leiding")),
             ofStreepje(e.leidingType()) + QLatin1Char(' ') + ofStreepje(e.leidingAders()) + QLatin1Char('x') +
                 ofStreepje(e.leidingDoorsnede()) + QStringLiteral(" mm²"),
-            _t(QStringLiteral("vd.lengte")), ofStreepje(e.leidingLengte()) + QStringLiteral(" m")));
+            _t(ctx, QStringLiteral("vd.lengte")), ofStreepje(e.leidingLengte()) + QStringLiteral(" m")));
     }
     return rijen;
 }
 
-pdf::BlockPtr PdfExportService::_checklistRow(const QString &item, const QString &waarde) const
+pdf::BlockPtr report::_checklistRow(const ReportContext &ctx, const QString &item, const QString &waarde)
 {
     pdf::Style stijl;
-    stijl.size = opmaak.tekstGrootte() - 1;
+    stijl.size = ctx.opmaak.tekstGrootte() - 1;
     auto rij = std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
-        {_tekstMetSymbolen(item, stijl), 0, 1},
-        {_tekstMetSymbolen(waarde, stijl.withBold()), 60, 0},
+        {_tekstMetSymbolen(ctx, item, stijl), 0, 1},
+        {_tekstMetSymbolen(ctx, waarde, stijl.withBold()), 60, 0},
     });
     return pdf::padding(rij, 0, 1, 0, 1);
 }
 
-pdf::BlockPtr PdfExportService::_switchboardFotoRij(const Switchboard &verdeler) const
+pdf::BlockPtr report::_switchboardFotoRij(const ReportContext &ctx, const Switchboard &verdeler)
 {
     std::vector<pdf::Row::Cell> cellen;
     for (int nummer : {1, 2}) {
@@ -131,28 +122,28 @@ pdf::BlockPtr PdfExportService::_switchboardFotoRij(const Switchboard &verdeler)
     return std::make_shared<pdf::Row>(std::move(cellen));
 }
 
-std::vector<pdf::BlockPtr> PdfExportService::_switchboardBlock(const Switchboard &verdeler,
-                                                               bool alleRijen) const
+std::vector<pdf::BlockPtr> report::_switchboardBlock(const ReportContext &ctx, const Switchboard &verdeler,
+                                                     bool alleRijen)
 {
     std::vector<pdf::BlockPtr> blok{
-        _sectionTitle(_t(QStringLiteral("vd.titel"), {{QStringLiteral("naam"), verdeler.name()}})),
+        _sectionTitle(ctx, _t(ctx, QStringLiteral("vd.titel"), {{QStringLiteral("naam"), verdeler.name()}})),
         pdf::spacer(10)};
     const QString locatie = _switchboardLocationDashed(verdeler);
     if (alleRijen || !locatie.isEmpty())
-        blok.push_back(_labelValue(_t(QStringLiteral("vd.locatie")), locatie, 110));
+        blok.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("vd.locatie")), locatie, 110));
     if (alleRijen || !verdeler.system().isEmpty() || verdeler.shortCircuitCurrent())
         blok.push_back(
-            _labelValuePair(_t(QStringLiteral("vd.stelsel")), ofStreepje(verdeler.system()),
-                            _t(QStringLiteral("vd.kortsluitstroom")),
+            _labelValuePair(ctx, _t(ctx, QStringLiteral("vd.stelsel")), ofStreepje(verdeler.system()),
+                            _t(ctx, QStringLiteral("vd.kortsluitstroom")),
                             ofStreepje(getal(verdeler.shortCircuitCurrent())) + QStringLiteral(" A")));
-    for (pdf::BlockPtr &rij : _hoofdschakelaarBlocks(verdeler))
+    for (pdf::BlockPtr &rij : _hoofdschakelaarBlocks(ctx, verdeler))
         blok.push_back(std::move(rij));
     if (alleRijen || !verdeler.beschermingsklasse().isEmpty() || !verdeler.protectionClass().isEmpty())
         blok.push_back(_labelValuePair(
-            _t(QStringLiteral("vd.beschermingsklasse")), ofStreepje(verdeler.beschermingsklasse()),
-            _t(QStringLiteral("vd.beschermingsgraad")), ofStreepje(verdeler.protectionClass())));
+            ctx, _t(ctx, QStringLiteral("vd.beschermingsklasse")), ofStreepje(verdeler.beschermingsklasse()),
+            _t(ctx, QStringLiteral("vd.beschermingsgraad")), ofStreepje(verdeler.protectionClass())));
     blok.push_back(pdf::spacer(10));
-    if (pdf::BlockPtr fotos = _switchboardFotoRij(verdeler)) {
+    if (pdf::BlockPtr fotos = _switchboardFotoRij(ctx, verdeler)) {
         blok.push_back(fotos);
         blok.push_back(pdf::spacer(10));
     }
@@ -160,57 +151,27 @@ std::vector<pdf::BlockPtr> PdfExportService::_switchboardBlock(const Switchboard
         const bool visueel = verdeler.visualInspection().begin() != verdeler.visualInspection().end();
         const bool metingen = verdeler.measurements().begin() != verdeler.measurements().end();
         if (alleRijen || visueel) {
-            blok.push_back(_subTitle(_t(QStringLiteral("vd.visueel"))));
+            blok.push_back(_subTitle(ctx, _t(ctx, QStringLiteral("vd.visueel"))));
             for (const auto &[item, waarde] : verdeler.visualInspection())
-                blok.push_back(_checklistRow(item, waarde));
+                blok.push_back(_checklistRow(ctx, item, waarde));
             blok.push_back(pdf::spacer(10));
         }
         if (alleRijen || metingen) {
-            blok.push_back(_subTitle(_t(QStringLiteral("vd.metingen"))));
+            blok.push_back(_subTitle(ctx, _t(ctx, QStringLiteral("vd.metingen"))));
             for (const auto &[item, waarde] : verdeler.measurements())
-                blok.push_back(_checklistRow(item, waarde));
+                blok.push_back(_checklistRow(ctx, item, waarde));
         }
     }
     return blok;
 }
 
-void PdfExportService::voegVerdelersToe(pdf::Document &doc, const PdfRapportData &data) const
+void report::VerdelersSection::voegToe(pdf::Document &doc, const ReportContext &ctx) const
 {
+    const PdfRapportData &data = ctx.data();
     for (const Switchboard &verdeler : data.switchboards) {
         std::vector<pdf::BlockPtr> inhoud{pdf::spacer(4)};
-        for (pdf::BlockPtr &b : _switchboardBlock(verdeler, false))
+        for (pdf::BlockPtr &b : _switchboardBlock(ctx, verdeler, false))
             inhoud.push_back(std::move(b));
-        doc.addFlow(_paginaFrame(data.logo), std::move(inhoud));
+        doc.addFlow(_paginaFrame(ctx, data.logo), std::move(inhoud));
     }
-}
-
-QString PdfExportService::generateSwitchboardsConstateriungPdf(qint64 inspectionId)
-{
-    _laadInstellingen();
-    const std::vector<Switchboard> verdelers = db->getSwitchboards(inspectionId);
-    const std::vector<Defect> defects = _getRapportDefects(inspectionId);
-    const std::optional<CompanyDetails> company = db->getCompanyDetails();
-    const auto annotaties = laadAnnotaties(*db, defects);
-    std::map<qint64, QString> tokens;
-    for (const Defect &d : defects)
-        if (d.id())
-            tokens[*d.id()] = db->ensureHerstelToken(*d.id());
-
-    pdf::Document doc;
-    for (const Switchboard &verdeler : verdelers)
-        doc.addFlow(_paginaFrame(std::nullopt), _switchboardBlock(verdeler, true));
-    if (!defects.empty())
-        doc.addFlow(_paginaFrame(std::nullopt), {_sectionTitle(_t(QStringLiteral("cs.overzicht_titel"))),
-                                                 pdf::spacer(10), _defectsTable(defects)});
-    _addDefectPhotoPages(doc, defects, annotaties, std::nullopt, tokens,
-                         company ? std::optional<QString>(company->herstelWebDomain()) : std::nullopt);
-    _addThermografiePages(doc, db->getThermogrammen(inspectionId), std::nullopt);
-
-    const QString pad = QDir(PhotoService::instance().getExportsDir())
-                            .filePath(QStringLiteral("%1_schakelv_constatering_%2.pdf")
-                                          .arg(inspectionId)
-                                          .arg(QDateTime::currentMSecsSinceEpoch()));
-    doc.write(pad); // refuses a report without pages
-    db->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
-    return pad;
 }

@@ -1,8 +1,10 @@
 // The dangerous-situation notice: two pages per "Rd" defect, as a section of the full report
 // (after a cover page) and as a stand-alone PDF of one defect.
+#include "services/report_section_melding_gevaarlijke_situatie.h"
+
 #include "services/database_service.h"
-#include "services/pdf_export_service.h"
 #include "services/photo_service.h"
+#include "services/report_engine.h"
 #include "utils/postcode_plaats.h"
 
 #include <QDate>
@@ -12,6 +14,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+
+using namespace report;
 
 namespace {
 
@@ -56,7 +60,7 @@ pdf::BlockPtr kader(pdf::BlockPtr inhoud, QMarginsF binnen, std::optional<double
 // What both pages show, gathered once.
 struct Melding
 {
-    const PdfExportService &s;
+    const ReportContext &s;
     const Defect &defect;
     qint64 nummer;
     GeneralData gd;
@@ -72,7 +76,7 @@ struct Melding
     QString ivTelefoon;
     QString opmerkingen;
 
-    QString t(const char *sleutel) const { return s._t(QString::fromLatin1(sleutel)); }
+    QString t(const char *sleutel) const { return _t(s, QString::fromLatin1(sleutel)); }
 
     pdf::BlockPtr lv(const QString &label, const QString &waarde) const
     {
@@ -86,18 +90,18 @@ struct Melding
         return pdf::padding(rij, 0, 0, 0, 2);
     }
 
-    pdf::BlockPtr kopje(const QString &tekst) const { return s._tekstMetSymbolen(tekst, stijl(11, true)); }
+    pdf::BlockPtr kopje(const QString &tekst) const { return _tekstMetSymbolen(s, tekst, stijl(11, true)); }
 
     pdf::BlockPtr blokKop(const QString &tekst) const
     {
-        return pdf::padding(s._tekstMetSymbolen(tekst, stijl(10.5, true)), 0, 10, 0, 3);
+        return pdf::padding(_tekstMetSymbolen(s, tekst, stijl(10.5, true)), 0, 10, 0, 3);
     }
 
     pdf::BlockPtr pageHeader(int pagina) const
     {
-        const QString paginaTekst =
-            s._t(QStringLiteral("mg.pagina_nr"), {{QStringLiteral("pagina"), QString::number(pagina)},
-                                                  {QStringLiteral("totaal"), QStringLiteral("2")}});
+        const QString paginaTekst = _t(s, QStringLiteral("mg.pagina_nr"),
+                                       {{QStringLiteral("pagina"), QString::number(pagina)},
+                                        {QStringLiteral("totaal"), QStringLiteral("2")}});
         auto links = pdf::column({
             pdf::text(t("mg.titel"), stijl(20, false, true)),
             pdf::spacer(6),
@@ -309,34 +313,34 @@ struct Melding
 
 } // namespace
 
-pdf::PageSetup PdfExportService::_meldingPaginaFrame()
+pdf::PageSetup report::_meldingPaginaFrame()
 {
     pdf::PageSetup frame;
     frame.margins = QMarginsF(0, 0, 0, 0);
     return frame;
 }
 
-QString PdfExportService::_meldingStandaardTekst(const MeldingWaarden &waarden) const
+QString report::_meldingStandaardTekst(const ReportContext &ctx, const MeldingWaarden &waarden)
 {
-    QString tekst = _t(QStringLiteral("mg.standaardtekst"));
+    QString tekst = _t(ctx, QStringLiteral("mg.standaardtekst"));
     if (waarden.adres.isEmpty())
         tekst.remove(QStringLiteral(" op de locatie [INSPECTIE ADRES]"));
     tekst = vulMeldingTags(tekst, waarden);
     if (!waarden.bedrijf.isEmpty())
-        tekst +=
-            QStringLiteral("\n\n") + vulMeldingTags(_t(QStringLiteral("mg.standaardtekst_mail")), waarden);
+        tekst += QStringLiteral("\n\n") +
+                 vulMeldingTags(_t(ctx, QStringLiteral("mg.standaardtekst_mail")), waarden);
     return tekst;
 }
 
-std::vector<pdf::BlockPtr> PdfExportService::_buildMeldingGevaarlijkeSituatiePages(
-    const std::optional<CompanyDetails> &companyDetails, const Defect &defect, qint64 nummer,
-    const std::optional<GeneralData> &generalData, const QString &handtekeningInspecteur,
+std::vector<pdf::BlockPtr> report::_buildMeldingGevaarlijkeSituatiePages(
+    const ReportContext &ctx, const std::optional<CompanyDetails> &companyDetails, const Defect &defect,
+    qint64 nummer, const std::optional<GeneralData> &generalData, const QString &handtekeningInspecteur,
     const QString &handtekeningKlant, const QString &meldingTekst, const QString &naamInspecteur,
     const QString &naamKlant, const std::optional<TitlePage> &titlePage,
     const QString &installatieverantwoordelijkeNaam, const QString &installatieverantwoordelijkeTelefoon,
-    const QString &opmerkingen) const
+    const QString &opmerkingen)
 {
-    Melding m{*this,
+    Melding m{ctx,
               defect,
               nummer,
               generalData.value_or(GeneralData(0)),
@@ -354,7 +358,7 @@ std::vector<pdf::BlockPtr> PdfExportService::_buildMeldingGevaarlijkeSituatiePag
     if (companyDetails && bestaat(companyDetails->logoPath()))
         m.logo = pdf::readLogo(*companyDetails->logoPath());
 
-    const QColor kleur = QColor::fromRgba(opmaak.meldingKleur());
+    const QColor kleur = QColor::fromRgba(ctx.opmaak.meldingKleur());
     const auto pagina = [&](pdf::BlockPtr inhoud, bool vrij) {
         auto achtergrond = std::make_shared<pdf::Canvas>(
             pdf::kA4Height, [kleur](QPainter &p, const QRectF &r) { p.fillRect(r, kleur); });
@@ -367,7 +371,7 @@ std::vector<pdf::BlockPtr> PdfExportService::_buildMeldingGevaarlijkeSituatiePag
 
     // Page 1: the parties and the notice text.
     pdf::BlockPtr pagina1;
-    if (opmaak.isVrij(QStringLiteral("melding_p1"))) {
+    if (ctx.opmaak.isVrij(QStringLiteral("melding_p1"))) {
         BlokBouwers b;
         b[QStringLiteral("kop")] = [&](double w, double) { return _pasIn({m.pageHeader(1)}, w); };
         b[QStringLiteral("opdrachtgever")] = [&](double w, double) { return _pasIn({m.opdrachtgever()}, w); };
@@ -383,7 +387,8 @@ std::vector<pdf::BlockPtr> PdfExportService::_buildMeldingGevaarlijkeSituatiePag
         b[QStringLiteral("meldingstekst")] = [&](double w, double) -> pdf::BlockPtr {
             return m.meldingTekst.isEmpty() ? nullptr : _pasIn({m.tekst()}, w);
         };
-        pagina1 = pagina(_vrijeLayout(QStringLiteral("melding_p1"), b, pdf::kA4Width, pdf::kA4Height), true);
+        pagina1 =
+            pagina(_vrijeLayout(ctx, QStringLiteral("melding_p1"), b, pdf::kA4Width, pdf::kA4Height), true);
     } else {
         std::vector<pdf::BlockPtr> k{m.pageHeader(1), pdf::spacer(16), m.opdrachtgever()};
         if (m.toontIv())
@@ -398,7 +403,7 @@ std::vector<pdf::BlockPtr> PdfExportService::_buildMeldingGevaarlijkeSituatiePag
 
     // Page 2: the defect, the remarks and the signatures.
     pdf::BlockPtr pagina2;
-    if (opmaak.isVrij(QStringLiteral("melding_p2"))) {
+    if (ctx.opmaak.isVrij(QStringLiteral("melding_p2"))) {
         BlokBouwers b;
         b[QStringLiteral("kop")] = [&](double w, double) { return _pasIn({m.pageHeader(2)}, w); };
         b[QStringLiteral("classificatie")] = [&](double w, double) {
@@ -416,7 +421,8 @@ std::vector<pdf::BlockPtr> PdfExportService::_buildMeldingGevaarlijkeSituatiePag
         b[QStringLiteral("datum")] = [&](double w, double) { return _pasIn({m.datumRij()}, w); };
         b[QStringLiteral("inspecteur")] = [&](double w, double) { return _pasIn({m.inspecteur()}, w); };
         b[QStringLiteral("klant")] = [&](double w, double) { return _pasIn({m.klant()}, w); };
-        pagina2 = pagina(_vrijeLayout(QStringLiteral("melding_p2"), b, pdf::kA4Width, pdf::kA4Height), true);
+        pagina2 =
+            pagina(_vrijeLayout(ctx, QStringLiteral("melding_p2"), b, pdf::kA4Width, pdf::kA4Height), true);
     } else {
         std::vector<pdf::BlockPtr> k{m.pageHeader(2), pdf::spacer(14), m.classificatiebalk(),
                                      pdf::spacer(14)};
@@ -440,8 +446,9 @@ std::vector<pdf::BlockPtr> PdfExportService::_buildMeldingGevaarlijkeSituatiePag
     return {pagina1, pagina2};
 }
 
-void PdfExportService::voegMeldingGevaarlijkeSituatieToe(pdf::Document &doc, const PdfRapportData &data) const
+void report::MeldingGevaarlijkeSituatieSection::voegToe(pdf::Document &doc, const ReportContext &ctx) const
 {
+    const PdfRapportData &data = ctx.data();
     std::vector<std::pair<const Defect *, qint64>> rd;
     for (size_t i = 0; i < data.rapportDefects.size(); ++i) {
         const Defect &d = data.rapportDefects[i];
@@ -453,46 +460,18 @@ void PdfExportService::voegMeldingGevaarlijkeSituatieToe(pdf::Document &doc, con
 
     const MeldingWaarden waarden = meldingWaarden(data.generalData, QDate::currentDate());
     const QString templateTekst = meldingTemplateTekst(data.reportTemplates, data.inspectionDetail, waarden);
-    const QString tekst = !templateTekst.isEmpty() ? templateTekst : _meldingStandaardTekst(waarden);
+    const QString tekst = !templateTekst.isEmpty() ? templateTekst : _meldingStandaardTekst(ctx, waarden);
     const MeldingInspecteur inspecteur = meldingInspecteur(data.finalAssessment);
 
     pdf::PageSetup omslag;
-    omslag.margins = _marge();
-    doc.addPage(omslag, pdf::column({_logoHeader(data.logo), pdf::spacer(10),
-                                     _sectionTitle(_t(QStringLiteral("mg.bijlage_titel")))}));
+    omslag.margins = _marge(ctx);
+    doc.addPage(omslag, pdf::column({_logoHeader(ctx, data.logo), pdf::spacer(10),
+                                     _sectionTitle(ctx, _t(ctx, QStringLiteral("mg.bijlage_titel")))}));
     for (const auto &[defect, nummer] : rd) {
         for (pdf::BlockPtr &p : _buildMeldingGevaarlijkeSituatiePages(
-                 data.companyDetails, *defect, nummer, data.generalData, inspecteur.handtekening,
+                 ctx, data.companyDetails, *defect, nummer, data.generalData, inspecteur.handtekening,
                  defect->meldingHandtekeningKlant(), tekst, inspecteur.naam, defect->meldingNaamKlant(),
                  data.titlePage))
             doc.addPage(_meldingPaginaFrame(), std::move(p));
     }
-}
-
-QString PdfExportService::generateMeldingGevaarlijkeSituatiePdf(
-    const Defect &defect, int nummer, const QString &handtekeningInspecteur, const QString &handtekeningKlant,
-    qint64 inspectionId, const QString &installatieverantwoordelijkeNaam,
-    const QString &installatieverantwoordelijkeTelefoon, const QString &meldingTekst,
-    const QString &naamInspecteur, const QString &naamKlant, const QString &opmerkingen)
-{
-    _laadInstellingen();
-    const std::optional<CompanyDetails> company = db->getCompanyDetails();
-    const std::optional<GeneralData> generalData = db->getGeneralData(inspectionId);
-    const std::optional<TitlePage> titlePage = db->getTitlePage(inspectionId);
-
-    pdf::Document doc;
-    doc.setTitle(_t(QStringLiteral("mg.titel")));
-    for (pdf::BlockPtr &p : _buildMeldingGevaarlijkeSituatiePages(
-             company, defect, nummer, generalData, handtekeningInspecteur, handtekeningKlant, meldingTekst,
-             naamInspecteur, naamKlant, titlePage, installatieverantwoordelijkeNaam,
-             installatieverantwoordelijkeTelefoon, opmerkingen))
-        doc.addPage(_meldingPaginaFrame(), std::move(p));
-
-    const QString pad = QDir(PhotoService::instance().getExportsDir())
-                            .filePath(QStringLiteral("%1_melding_%2_%3.pdf")
-                                          .arg(inspectionId)
-                                          .arg(defect.id().value_or(0))
-                                          .arg(QDateTime::currentMSecsSinceEpoch()));
-    doc.write(pad);
-    return pad;
 }

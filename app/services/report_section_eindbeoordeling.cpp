@@ -1,6 +1,10 @@
 // The final-assessment section of the report: the assessment, the defect overview, the next
 // inspection and the two signatories.
-#include "services/pdf_export_service.h"
+#include "services/report_section_eindbeoordeling.h"
+
+#include "services/report_engine.h"
+
+using namespace report;
 
 namespace {
 struct CodeKleur
@@ -30,9 +34,9 @@ const QColor kNul(0xBD, 0xBD, 0xBD);
 const QColor kTotaal(0xEE, 0xEE, 0xEE);
 } // namespace
 
-pdf::BlockPtr PdfExportService::_constateringenTabel(const QStringList &codes) const
+pdf::BlockPtr report::_constateringenTabel(const ReportContext &ctx, const QStringList &codes)
 {
-    const auto cel = [this](const QString &tekst, const pdf::Style &stijl, const QColor &achtergrond,
+    const auto cel = [&ctx](const QString &tekst, const pdf::Style &stijl, const QColor &achtergrond,
                             double verticaal) {
         pdf::Box::Look look;
         look.background = achtergrond;
@@ -61,7 +65,7 @@ pdf::BlockPtr PdfExportService::_constateringenTabel(const QStringList &codes) c
         kop.push_back(headerCell(c));
         tellingen.push_back(countCell(c, aantal));
     }
-    kop.push_back(cel(_t(QStringLiteral("eb.totaal")), pdf::Style{}.withSize(9).withBold(), kLijn, 4));
+    kop.push_back(cel(_t(ctx, QStringLiteral("eb.totaal")), pdf::Style{}.withSize(9).withBold(), kLijn, 4));
     tellingen.push_back(cel(QString::number(totaal), pdf::Style{}.withSize(10).withBold(), kTotaal, 5));
 
     pdf::TableLook look;
@@ -73,17 +77,16 @@ pdf::BlockPtr PdfExportService::_constateringenTabel(const QStringList &codes) c
     pdf::Style titel;
     titel.size = 11;
     titel.bold = true;
-    titel.color = _accentKleur();
+    titel.color = _accentKleur(ctx);
     return pdf::keepTogether(
-        {_tekstMetSymbolen(_t(QStringLiteral("eb.overzicht")), titel), pdf::spacer(4), tabel});
+        {_tekstMetSymbolen(ctx, _t(ctx, QStringLiteral("eb.overzicht")), titel), pdf::spacer(4), tabel});
 }
 
-pdf::BlockPtr PdfExportService::_signatoryBlock(const QString &naam, const QString &functie,
-                                                const QString &datum, const QString &handtekening,
-                                                int nummer) const
+pdf::BlockPtr report::_signatoryBlock(const ReportContext &ctx, const QString &naam, const QString &functie,
+                                      const QString &datum, const QString &handtekening, int nummer)
 {
-    const auto signatoryRow = [this](const char *sleutel, const QString &waarde) {
-        return _labelValue(_t(QString::fromLatin1(sleutel)), waarde, 55);
+    const auto signatoryRow = [&ctx](const char *sleutel, const QString &waarde) {
+        return _labelValue(ctx, _t(ctx, QString::fromLatin1(sleutel)), waarde, 55);
     };
     std::vector<pdf::BlockPtr> b;
     if (!naam.isEmpty())
@@ -123,34 +126,35 @@ pdf::BlockPtr PdfExportService::_signatoryBlock(const QString &naam, const QStri
     return pdf::keepTogether(std::move(b));
 }
 
-void PdfExportService::voegEindbeoordelingToe(pdf::Document &doc, const PdfRapportData &data) const
+void report::EindbeoordelingSection::voegToe(pdf::Document &doc, const ReportContext &ctx) const
 {
+    const PdfRapportData &data = ctx.data();
     if (!data.finalAssessment)
         return;
     const FinalAssessment &f = *data.finalAssessment;
-    std::vector<pdf::BlockPtr> b{_sectionTitle(_t(QStringLiteral("eb.titel"))), pdf::spacer(10)};
+    std::vector<pdf::BlockPtr> b{_sectionTitle(ctx, _t(ctx, QStringLiteral("eb.titel"))), pdf::spacer(10)};
     if (!f.eindbeoordeling().isEmpty()) {
-        b.push_back(_subTitle(_t(QStringLiteral("eb.beoordeling"))));
-        b.push_back(_textBlock(f.eindbeoordeling()));
+        b.push_back(_subTitle(ctx, _t(ctx, QStringLiteral("eb.beoordeling"))));
+        b.push_back(_textBlock(ctx, f.eindbeoordeling()));
         b.push_back(pdf::spacer(10));
     }
     QStringList codes;
     for (const Defect &defect : data.rapportDefects)
         codes << defect.classification();
-    b.push_back(_constateringenTabel(codes));
+    b.push_back(_constateringenTabel(ctx, codes));
     b.push_back(pdf::spacer(10));
     if (!f.volgendInspectie().isEmpty()) {
-        b.push_back(_subTitle(_t(QStringLiteral("eb.volgende"))));
-        b.push_back(_textBlock(f.volgendInspectie()));
+        b.push_back(_subTitle(ctx, _t(ctx, QStringLiteral("eb.volgende"))));
+        b.push_back(_textBlock(ctx, f.volgendInspectie()));
         b.push_back(pdf::spacer(10));
     }
     b.push_back(pdf::spacer(16));
-    b.push_back(_subTitle(_t(QStringLiteral("eb.ondertekening"))));
+    b.push_back(_subTitle(ctx, _t(ctx, QStringLiteral("eb.ondertekening"))));
     b.push_back(pdf::spacer(8));
     b.push_back(std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
-        {_signatoryBlock(f.naam1(), f.functie1(), f.datum1(), f.handtekening1(), 1), 0, 1},
+        {_signatoryBlock(ctx, f.naam1(), f.functie1(), f.datum1(), f.handtekening1(), 1), 0, 1},
         {pdf::spacer(0), 20, 0},
-        {_signatoryBlock(f.naam2(), f.functie2(), f.datum2(), f.handtekening2(), 2), 0, 1},
+        {_signatoryBlock(ctx, f.naam2(), f.functie2(), f.datum2(), f.handtekening2(), 2), 0, 1},
     }));
-    doc.addFlow(_paginaFrame(data.logo), std::move(b));
+    doc.addFlow(_paginaFrame(ctx, data.logo), std::move(b));
 }

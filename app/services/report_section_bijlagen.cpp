@@ -1,17 +1,23 @@
-// The attachments and the repair declaration of the report.
-#include "services/pdf_export_service.h"
+// The attachments of the report.
+#include "services/report_section_bijlagen.h"
 
-void PdfExportService::voegBijlagenToe(pdf::Document &doc, const PdfRapportData &data) const
+#include "services/report_engine.h"
+
+using namespace report;
+
+void report::BijlagenSection::voegToe(pdf::Document &doc, const ReportContext &ctx) const
 {
+    const PdfRapportData &data = ctx.data();
     if (data.bijlagen.empty())
         return;
 
     // The overview: logo header and title on every page it needs (a long list continues on
     // further pages rather than losing names), no footer.
     pdf::PageSetup overzicht;
-    overzicht.margins = _marge();
-    overzicht.header = pdf::keepTogether({_logoHeader(data.logo), pdf::spacer(10),
-                                          _sectionTitle(_t(QStringLiteral("bj.titel"))), pdf::spacer(10)});
+    overzicht.margins = _marge(ctx);
+    overzicht.header =
+        pdf::keepTogether({_logoHeader(ctx, data.logo), pdf::spacer(10),
+                           _sectionTitle(ctx, _t(ctx, QStringLiteral("bj.titel"))), pdf::spacer(10)});
     std::vector<pdf::BlockPtr> regels;
     for (const Bijlage &bijlage : data.bijlagen)
         regels.push_back(
@@ -21,7 +27,7 @@ void PdfExportService::voegBijlagenToe(pdf::Document &doc, const PdfRapportData 
     // Then every page of every attachment as a picture, captioned, with the page footer.
     pdf::PageSetup paginaFrame;
     paginaFrame.margins = QMarginsF(20, 20, 20, 20);
-    paginaFrame.footer = [self = *this](int pagina, int totaal) { return self._voettekst(pagina, totaal); };
+    paginaFrame.footer = [self = ctx](int pagina, int totaal) { return _voettekst(self, pagina, totaal); };
     pdf::Style onderschrift;
     onderschrift.size = 10;
     onderschrift.color = QColor(0x61, 0x61, 0x61);
@@ -43,12 +49,4 @@ void PdfExportService::voegBijlagenToe(pdf::Document &doc, const PdfRapportData 
                                                            pdf::ImageSize{std::nullopt, std::nullopt, 1})}));
         }
     }
-}
-
-void PdfExportService::voegHerstelverklaringToe(pdf::Document &doc, const PdfRapportData &data) const
-{
-    if (!data.inspectionDetail || data.inspectionDetail->herstelVerklaring().isEmpty())
-        return;
-    doc.addFlow(_paginaFrame(data.logo), {_sectionTitle(_t(QStringLiteral("hv.titel"))), pdf::spacer(10),
-                                          _textBlock(data.inspectionDetail->herstelVerklaring())});
 }

@@ -1,27 +1,22 @@
-// The drawings section (each drawing with its pins and a legend) and the digital-sketch section
-// (the single-line sketch on one landscape page, then the block remarks).
-#include "services/pdf_export_service.h"
+// The digital sketch of the report.
+#include "services/report_section_digitale_schets.h"
 
 #include "services/pdf_rapport_data.h"
-#include "utils/schets_geometrie.h"
+#include "services/report_engine.h"
 #include "utils/library_errors.h"
+#include "utils/schets_geometrie.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using namespace report;
 
-constexpr double kTekeningBreedte = 515;
-constexpr double kTekeningHoogte = 360;
-// Drawings are printed at most this many pixels wide and high: twice their box.
-constexpr int kMaxPixelsBreed = 1030;
-constexpr int kMaxPixelsHoog = 720;
+namespace {
 
 const QColor kLijnKleur(0x42, 0x42, 0x42);
 const QColor kVerdelerKleur(0x19, 0x76, 0xD2);
@@ -31,77 +26,6 @@ const QColor kVerdelerAchtergrond(0xE3, 0xF2, 0xFD);
 const QColor kGrijsTekst(0x61, 0x61, 0x61);
 const QColor kScheiding(0xBD, 0xBD, 0xBD);
 
-QString typeNaam(const QString &type)
-{
-    if (type == QLatin1String("constatering"))
-        return QStringLiteral("Constatering");
-    if (type == QLatin1String("meting"))
-        return QStringLiteral("Meetwaarde");
-    return QStringLiteral("Notitie");
-}
-
-QString kleurNaam(const QString &code)
-{
-    static const QHash<QString, QString> namen = {
-        {QStringLiteral("Rd"), QStringLiteral("Rood")},  {QStringLiteral("Or"), QStringLiteral("Oranje")},
-        {QStringLiteral("Ge"), QStringLiteral("Geel")},  {QStringLiteral("Bl"), QStringLiteral("Blauw")},
-        {QStringLiteral("Pa"), QStringLiteral("Paars")}, {QStringLiteral("Gr"), QStringLiteral("Grijs")},
-    };
-    return namen.value(code, code);
-}
-
-// The image of a drawing upright (EXIF), at most twice its printed box; a drawing too large for
-// Qt's decode limit is decoded scaled. Throws when the bytes are no image.
-QImage tekeningBeeld(const QByteArray &bytes, const QString &naam)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (stored.isValid()) {
-        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-        const QSize target =
-            turned ? QSize(kMaxPixelsHoog, kMaxPixelsBreed) : QSize(kMaxPixelsBreed, kMaxPixelsHoog);
-        if (stored.width() > target.width() || stored.height() > target.height())
-            reader.setScaledSize(stored.scaled(target, Qt::KeepAspectRatio));
-    }
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw pdf::ReportException(
-            QStringLiteral("Tekening \"%1\" kan niet worden gelezen: %2").arg(naam, imageReaderErrorText(reader)));
-    return image;
-}
-
-// The drawing box: the image stretched to 515 x 360 pt at the left of the content, clipped to
-// the box, with the pins over it. The box keeps its width also where the content is narrower.
-pdf::BlockPtr tekeningVak(const QImage &beeld, const std::vector<TekeningPin> &pins)
-{
-    return std::make_shared<pdf::Canvas>(
-        kTekeningHoogte, [beeld, pins](QPainter &painter, const QRectF &rect) {
-            const QRectF vak(rect.topLeft(), QSizeF(kTekeningBreedte, kTekeningHoogte));
-            painter.save();
-            painter.setClipRect(vak);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(vak, beeld);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QFont font = pdf::Style{}.withSize(6).withBold().font();
-            for (const TekeningPin &pin : pins) {
-                const QRectF cirkel(vak.left() + pin.x() * kTekeningBreedte - 8,
-                                    vak.top() + pin.y() * kTekeningHoogte - 8, 16, 16);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(PdfExportService::_pdfColorForPin(pin.kleur()));
-                painter.drawEllipse(cirkel);
-                painter.setPen(Qt::white);
-                painter.setFont(font);
-                painter.drawText(cirkel, Qt::AlignCenter, QString::number(pin.volgnummer()));
-            }
-            painter.restore();
-        });
-}
-
-// ---- The sketch -------------------------------------------------------------------------------------
 
 struct SchetsRouteMetLabel
 {
@@ -285,77 +209,21 @@ private:
 
 } // namespace
 
-pdf::BlockPtr PdfExportService::_pinsLegendTable(const std::vector<TekeningPin> &pins) const
+void report::DigitaleSchetsSection::voegToe(pdf::Document &doc, const ReportContext &ctx) const
 {
-    std::vector<QStringList> rijen;
-    for (const TekeningPin &pin : pins) {
-        const QString waarde = pin.waardeTekst();
-        rijen.push_back({QString::number(pin.volgnummer()), typeNaam(pin.type()), kleurNaam(pin.kleur()),
-                         waarde.isEmpty() ? pin.label() : waarde});
-    }
-    return _dataTable({0.4, 0.8, 0.7, 2.1},
-                      {_t(QStringLiteral("tk.kol_nr")), _t(QStringLiteral("tk.kol_type")),
-                       _t(QStringLiteral("tk.kol_kleur")), _t(QStringLiteral("tk.kol_beschrijving"))},
-                      rijen);
-}
-
-void PdfExportService::voegTekeningenToe(pdf::Document &doc, const PdfRapportData &data) const
-{
-    for (const Tekening &tekening : data.tekeningen) {
-        std::vector<TekeningPin> pins;
-        if (tekening.id()) {
-            const auto it = data.pinsByTekening.find(*tekening.id());
-            if (it != data.pinsByTekening.end())
-                pins = it->second;
-        }
-        std::vector<pdf::BlockPtr> inhoud;
-        inhoud.push_back(_sectionTitle(_t(QStringLiteral("tk.titel"))));
-        inhoud.push_back(pdf::spacer(4));
-        if (!tekening.naam().isEmpty())
-            inhoud.push_back(_subTitle(tekening.naam()));
-        inhoud.push_back(pdf::spacer(8));
-        const auto beeld =
-            tekening.id() ? data.imageByTekening.find(*tekening.id()) : data.imageByTekening.end();
-        const auto paginas =
-            tekening.id() ? data.pageImagesByTekening.find(*tekening.id()) : data.pageImagesByTekening.end();
-        if (beeld != data.imageByTekening.end()) {
-            inhoud.push_back(tekeningVak(tekeningBeeld(beeld->second, tekening.naam()), pins));
-        } else if (paginas != data.pageImagesByTekening.end() && !paginas->second.empty()) {
-            bool eerste = true;
-            for (const QImage &pagina : paginas->second) {
-                const QImage klein = pagina.width() > kMaxPixelsBreed || pagina.height() > kMaxPixelsHoog
-                                         ? pagina.scaled(kMaxPixelsBreed, kMaxPixelsHoog,
-                                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                         : pagina;
-                inhoud.push_back(tekeningVak(klein, eerste ? pins : std::vector<TekeningPin>{}));
-                inhoud.push_back(pdf::spacer(6));
-                eerste = false;
-            }
-        }
-        if (!pins.empty()) {
-            inhoud.push_back(pdf::spacer(12));
-            inhoud.push_back(_subTitle(_t(QStringLiteral("tk.legenda"))));
-            inhoud.push_back(pdf::spacer(4));
-            inhoud.push_back(_pinsLegendTable(pins));
-        }
-        doc.addFlow(_paginaFrame(data.logo), std::move(inhoud));
-    }
-}
-
-void PdfExportService::voegDigitaleSchetsToe(pdf::Document &doc, const PdfRapportData &data) const
-{
+    const PdfRapportData &data = ctx.data();
     if (!data.schets.inPdf() || data.schets.blokken().isEmpty())
         return;
     SchetsVerdelers verdelers;
     for (const Switchboard &verdeler : data.switchboards)
         if (verdeler.id())
             verdelers.insert(*verdeler.id(), verdeler);
-    _addDigitaleSchetsPages(doc, data.schets, verdelers, data.logo);
+    _addDigitaleSchetsPages(ctx, doc, data.schets, verdelers, data.logo);
 }
 
-void PdfExportService::_addDigitaleSchetsPages(pdf::Document &doc, const DigitaleSchets &schets,
-                                               const SchetsVerdelers &verdelers,
-                                               const std::optional<QByteArray> &logo) const
+void report::_addDigitaleSchetsPages(const ReportContext &ctx, pdf::Document &doc,
+                                     const DigitaleSchets &schets, const SchetsVerdelers &verdelers,
+                                     const std::optional<QByteArray> &logo)
 {
     const QList<SchetsBlok> &blokken = schets.blokken();
     double minX = blokken.first().x();
@@ -396,18 +264,19 @@ void PdfExportService::_addDigitaleSchetsPages(pdf::Document &doc, const Digital
         verschoven.push_back(blok.copyWith(c));
     }
 
-    pdf::PageSetup liggend = _paginaFrame(logo);
+    pdf::PageSetup liggend = _paginaFrame(ctx, logo);
     liggend.orientation = QPageLayout::Landscape;
-    doc.addPage(liggend, pdf::column({_sectionTitle(_t(QStringLiteral("ds.titel"))), pdf::spacer(10),
-                                      std::make_shared<SchetsBlok_>(breedte, hoogte, std::move(verschoven),
-                                                                    verdelers, std::move(routes))}));
+    doc.addPage(liggend,
+                pdf::column({_sectionTitle(ctx, _t(ctx, QStringLiteral("ds.titel"))), pdf::spacer(10),
+                             std::make_shared<SchetsBlok_>(breedte, hoogte, std::move(verschoven), verdelers,
+                                                           std::move(routes))}));
 
     std::vector<std::vector<pdf::BlockPtr>> rijen;
     pdf::Style vet;
-    vet.size = opmaak.tabelGrootte();
+    vet.size = ctx.opmaak.tabelGrootte();
     vet.bold = true;
     pdf::Style gewoon;
-    gewoon.size = opmaak.tabelGrootte();
+    gewoon.size = ctx.opmaak.tabelGrootte();
     for (const SchetsBlok &blok : blokken) {
         if (blok.opmerking().isEmpty())
             continue;
@@ -418,9 +287,9 @@ void PdfExportService::_addDigitaleSchetsPages(pdf::Document &doc, const Digital
         return;
     pdf::TableLook look;
     look.lineWidth = 0.5;
-    doc.addFlow(_paginaFrame(logo),
-                {_sectionTitle(_t(QStringLiteral("ds.titel"))), pdf::spacer(8),
-                 _subTitle(_t(QStringLiteral("ds.opmerkingen"))), pdf::spacer(4),
+    doc.addFlow(_paginaFrame(ctx, logo),
+                {_sectionTitle(ctx, _t(ctx, QStringLiteral("ds.titel"))), pdf::spacer(8),
+                 _subTitle(ctx, _t(ctx, QStringLiteral("ds.opmerkingen"))), pdf::spacer(4),
                  std::make_shared<pdf::Table>(std::vector<double>{1, 2}, std::vector<pdf::BlockPtr>{},
                                               std::move(rijen), look)});
 }

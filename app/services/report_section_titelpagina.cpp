@@ -1,7 +1,11 @@
-// The title page and the introduction of the report.
-#include "services/pdf_export_service.h"
+// The title page of the report.
+#include "services/report_section_titelpagina.h"
+
+#include "services/report_engine.h"
 
 #include <QFileInfo>
+
+using namespace report;
 
 namespace {
 bool bestaat(const std::optional<QString> &path)
@@ -26,10 +30,10 @@ pdf::BlockPtr gecentreerd(const QString &tekst, const pdf::Style &stijl)
 }
 } // namespace
 
-pdf::BlockPtr PdfExportService::_buildTitlePage(const std::optional<CompanyDetails> &companyDetails,
-                                                const std::optional<GeneralData> &generalData,
-                                                const TitlePage &layout,
-                                                const std::optional<TitlePage> &titlePage) const
+pdf::BlockPtr report::_buildTitlePage(const ReportContext &ctx,
+                                      const std::optional<CompanyDetails> &companyDetails,
+                                      const std::optional<GeneralData> &generalData, const TitlePage &layout,
+                                      const std::optional<TitlePage> &titlePage)
 {
     std::vector<pdf::Stack::Layer> lagen;
     const QRectF pagina(0, 0, pdf::kA4Width, pdf::kA4Height);
@@ -60,8 +64,8 @@ pdf::BlockPtr PdfExportService::_buildTitlePage(const std::optional<CompanyDetai
         if (!tp.inspectionDate().isEmpty()) {
             const QString tekst =
                 tp.inspectionDateEnd().isEmpty()
-                    ? _t(QStringLiteral("titel.datum"), {{QStringLiteral("datum"), tp.inspectionDate()}})
-                    : _t(QStringLiteral("titel.datum_periode"),
+                    ? _t(ctx, QStringLiteral("titel.datum"), {{QStringLiteral("datum"), tp.inspectionDate()}})
+                    : _t(ctx, QStringLiteral("titel.datum_periode"),
                          {{QStringLiteral("datum"), tp.inspectionDate()},
                           {QStringLiteral("einddatum"), tp.inspectionDateEnd()}});
             lagen.push_back({blok(tp.dateX(), tp.dateY(), tp.dateW(), tp.dateH()),
@@ -69,12 +73,12 @@ pdf::BlockPtr PdfExportService::_buildTitlePage(const std::optional<CompanyDetai
         }
         if (!tp.identificationCode().isEmpty())
             lagen.push_back({blok(tp.codeX(), tp.codeY(), tp.codeW(), tp.codeH()),
-                             pdf::text(_t(QStringLiteral("titel.identificatiecode"),
+                             pdf::text(_t(ctx, QStringLiteral("titel.identificatiecode"),
                                           {{QStringLiteral("code"), tp.identificationCode()}}),
                                        klein(tp.codeColorWhite()))});
         if (!tp.projectNumber().isEmpty())
             lagen.push_back({blok(tp.projectX(), tp.projectY(), tp.projectW(), tp.projectH()),
-                             pdf::text(_t(QStringLiteral("titel.projectnummer"),
+                             pdf::text(_t(ctx, QStringLiteral("titel.projectnummer"),
                                           {{QStringLiteral("nummer"), tp.projectNumber()}}),
                                        klein(tp.projectColorWhite()))});
         if (generalData && !generalData->inspectionAddressName().isEmpty())
@@ -88,19 +92,11 @@ pdf::BlockPtr PdfExportService::_buildTitlePage(const std::optional<CompanyDetai
     return std::make_shared<pdf::Stack>(std::move(lagen), pdf::kA4Height);
 }
 
-void PdfExportService::voegTitelpaginaToe(pdf::Document &doc, const PdfRapportData &data) const
+void report::TitelpaginaSection::voegToe(pdf::Document &doc, const ReportContext &ctx) const
 {
+    const PdfRapportData &data = ctx.data();
     pdf::PageSetup frame;
     frame.margins = QMarginsF(0, 0, 0, 0);
-    doc.addPage(frame,
-                _buildTitlePage(data.companyDetails, data.generalData, data.titlePageLayout, data.titlePage));
-}
-
-void PdfExportService::voegInleidingToe(pdf::Document &doc, const PdfRapportData &data) const
-{
-    if (!data.inspectionDetail || data.inspectionDetail->inleiding().isEmpty())
-        return;
-    doc.addFlow(_paginaFrame(data.logo),
-                {_sectionTitle(_t(QStringLiteral("inleiding.titel"))), pdf::spacer(10),
-                 _formattedTextBlock(data.inspectionDetail->inleiding(), true)});
+    doc.addPage(frame, _buildTitlePage(ctx, data.companyDetails, data.generalData, data.titlePageLayout,
+                                       data.titlePage));
 }

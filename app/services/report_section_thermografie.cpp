@@ -1,15 +1,18 @@
 // The thermography pages: an overview of all thermograms, then one block per thermogram with
 // the thermal image (markers, temperature labels and leader lines drawn on it), the annotated
 // photo, the camera readings, the measurement-point table and the texts.
-#include "services/pdf_export_service.h"
+#include "services/report_section_thermografie.h"
+
 #include "services/pdf_label_plaatsing.h"
+#include "services/report_engine.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cmath>
+
+using namespace report;
 
 namespace {
 
@@ -185,7 +188,7 @@ std::shared_ptr<pdf::Image> leesBeeld(const QString &pad, pdf::Fit fit, pdf::Ima
 
 } // namespace
 
-double PdfExportService::_meetpuntLabelBreedte(const QString &tekst, double grootte)
+double report::_meetpuntLabelBreedte(const QString &tekst, double grootte)
 {
     // Measured at a large size and scaled, so small labels keep the font's exact proportions.
     constexpr double kMeetGrootte = 100;
@@ -193,7 +196,7 @@ double PdfExportService::_meetpuntLabelBreedte(const QString &tekst, double groo
     return maat.horizontalAdvance(tekst) * grootte / kMeetGrootte;
 }
 
-pdf::BlockPtr PdfExportService::_meetpuntenTabel(const Thermogram &thermogram) const
+pdf::BlockPtr report::_meetpuntenTabel(const ReportContext &ctx, const Thermogram &thermogram)
 {
     const std::vector<FlirSpot> spots = zichtbareSpots(thermogram);
     const SpotCurrents stromen = thermogram.spotCurrents();
@@ -201,9 +204,10 @@ pdf::BlockPtr PdfExportService::_meetpuntenTabel(const Thermogram &thermogram) c
     for (const FlirSpot &s : spots)
         metStroom = metStroom || stroomVan(stromen, s.id()).has_value();
 
-    QStringList kop{_t(QStringLiteral("th.kol_meetpunt")), _t(QStringLiteral("th.kol_temperatuur"))};
+    QStringList kop{_t(ctx, QStringLiteral("th.kol_meetpunt")),
+                    _t(ctx, QStringLiteral("th.kol_temperatuur"))};
     if (metStroom)
-        kop << _t(QStringLiteral("th.kol_stroom"));
+        kop << _t(ctx, QStringLiteral("th.kol_stroom"));
     std::vector<QStringList> rijen;
     for (const FlirSpot &s : spots) {
         QStringList rij{spotNaam(s), temp(s.temperature(), QStringLiteral("°C"))};
@@ -211,11 +215,11 @@ pdf::BlockPtr PdfExportService::_meetpuntenTabel(const Thermogram &thermogram) c
             rij << temp(stroomVan(stromen, s.id()), QStringLiteral("A"));
         rijen.push_back(rij);
     }
-    return _dataTable(std::vector<double>(size_t(kop.size()), 1.0), kop, rijen);
+    return _dataTable(ctx, std::vector<double>(size_t(kop.size()), 1.0), kop, rijen);
 }
 
-pdf::BlockPtr PdfExportService::_thermogramBeeld(const Thermogram &thermogram, const QString &pad,
-                                                 const QString &foutmelding) const
+pdf::BlockPtr report::_thermogramBeeld(const ReportContext &ctx, const Thermogram &thermogram,
+                                       const QString &pad, const QString &foutmelding)
 {
     const QString melding =
         foutmelding.isEmpty()
@@ -242,8 +246,9 @@ pdf::BlockPtr PdfExportService::_thermogramBeeld(const Thermogram &thermogram, c
                                                      double(thermogram.imageHeight()), std::move(punten));
 }
 
-void PdfExportService::_addThermografiePages(pdf::Document &doc, const std::vector<Thermogram> &thermogrammen,
-                                             const std::optional<QByteArray> &logo) const
+void report::_addThermografiePages(const ReportContext &ctx, pdf::Document &doc,
+                                   const std::vector<Thermogram> &thermogrammen,
+                                   const std::optional<QByteArray> &logo)
 {
     if (thermogrammen.empty())
         return;
@@ -258,21 +263,23 @@ void PdfExportService::_addThermografiePages(pdf::Document &doc, const std::vect
                              temp(t.tMax(), QStringLiteral("°C")), temp(delta, QStringLiteral("K")),
                              t.description()});
         }
-        return _dataTable({0.3, 1.2, 0.5, 0.6, 0.6, 1.8},
-                          {_t(QStringLiteral("cs.kol_nr")), _t(QStringLiteral("cs.kol_locatie")),
-                           _t(QStringLiteral("cs.kol_klasse")), _t(QStringLiteral("th.kol_tmax")),
-                           _t(QStringLiteral("th.kol_delta")), _t(QStringLiteral("cs.kol_omschrijving"))},
+        return _dataTable(ctx, {0.3, 1.2, 0.5, 0.6, 0.6, 1.8},
+                          {_t(ctx, QStringLiteral("cs.kol_nr")), _t(ctx, QStringLiteral("cs.kol_locatie")),
+                           _t(ctx, QStringLiteral("cs.kol_klasse")), _t(ctx, QStringLiteral("th.kol_tmax")),
+                           _t(ctx, QStringLiteral("th.kol_delta")),
+                           _t(ctx, QStringLiteral("cs.kol_omschrijving"))},
                           rijen);
     };
 
     auto blok = [&](const Thermogram &t, int nummer) {
         std::vector<pdf::BlockPtr> delen{
-            _classificationSubTitle(t.classification(), joined(t, QStringLiteral(" - ")), nummer)};
+            _classificationSubTitle(ctx, t.classification(), joined(t, QStringLiteral(" - ")), nummer)};
         if (!t.installationComponent().isEmpty())
-            delen.push_back(_labelValue(_t(QStringLiteral("cs.installatie_onderdeel")),
+            delen.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("cs.installatie_onderdeel")),
                                         t.installationComponent(), kLabelKolom));
         if (!t.naamCode().isEmpty())
-            delen.push_back(_labelValue(_t(QStringLiteral("cs.naam_code")), t.naamCode(), kLabelKolom));
+            delen.push_back(
+                _labelValue(ctx, _t(ctx, QStringLiteral("cs.naam_code")), t.naamCode(), kLabelKolom));
         delen.push_back(pdf::spacer(4));
 
         std::optional<QString> beeldPad;
@@ -286,7 +293,7 @@ void PdfExportService::_addThermografiePages(pdf::Document &doc, const std::vect
             pdf::BlockPtr rechts = pdf::spacer(0);
             if (beeldPad)
                 links = _thermogramBeeld(
-                    t, *beeldPad,
+                    ctx, t, *beeldPad,
                     QStringLiteral("Warmtebeeld van thermogram %1 kan niet worden gelezen: %2")
                         .arg(nummer)
                         .arg(QFileInfo(*beeldPad).fileName()));
@@ -305,7 +312,8 @@ void PdfExportService::_addThermografiePages(pdf::Document &doc, const std::vect
         std::vector<pdf::BlockPtr> metingen;
         auto meting = [&](const char *sleutel, const QString &waarde) {
             if (!waarde.isEmpty())
-                metingen.push_back(_labelValue(_t(QString::fromLatin1(sleutel)), waarde, kLabelKolom));
+                metingen.push_back(
+                    _labelValue(ctx, _t(ctx, QString::fromLatin1(sleutel)), waarde, kLabelKolom));
         };
         meting("th.tmax", temp(t.tMax(), QStringLiteral("°C")));
         meting("th.tref", temp(t.tRef(), QStringLiteral("°C")));
@@ -321,20 +329,20 @@ void PdfExportService::_addThermografiePages(pdf::Document &doc, const std::vect
             delen.push_back(std::make_shared<pdf::Row>(
                 std::vector<pdf::Row::Cell>{{pdf::column(std::move(metingen)), 0, 1},
                                             {pdf::spacer(0), 8, 0},
-                                            {metSpots ? _meetpuntenTabel(t) : pdf::spacer(0), 0, 1}}));
+                                            {metSpots ? _meetpuntenTabel(ctx, t) : pdf::spacer(0), 0, 1}}));
         }
         if (!t.description().isEmpty()) {
             delen.push_back(pdf::spacer(6));
-            delen.push_back(_textBlock(t.description()));
+            delen.push_back(_textBlock(ctx, t.description()));
         }
         if (!t.toelichting().isEmpty()) {
             delen.push_back(pdf::spacer(4));
-            delen.push_back(_labelValue(_t(QStringLiteral("cs.toelichting")), t.toelichting()));
+            delen.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("cs.toelichting")), t.toelichting()));
         }
         return pdf::keepTogether(std::move(delen));
     };
 
-    std::vector<pdf::BlockPtr> flow{_sectionTitle(_t(QStringLiteral("th.titel"))), pdf::spacer(10),
+    std::vector<pdf::BlockPtr> flow{_sectionTitle(ctx, _t(ctx, QStringLiteral("th.titel"))), pdf::spacer(10),
                                     overzicht(), pdf::pageBreak()};
     int nummer = 0;
     for (const Thermogram &t : thermogrammen) {
@@ -342,10 +350,11 @@ void PdfExportService::_addThermografiePages(pdf::Document &doc, const std::vect
             flow.push_back(scheidingslijn());
         flow.push_back(blok(t, ++nummer));
     }
-    doc.addFlow(_paginaFrame(logo), std::move(flow));
+    doc.addFlow(_paginaFrame(ctx, logo), std::move(flow));
 }
 
-void PdfExportService::voegThermografieToe(pdf::Document &doc, const PdfRapportData &data) const
+void report::ThermografieSection::voegToe(pdf::Document &doc, const ReportContext &ctx) const
 {
-    _addThermografiePages(doc, data.thermogrammen, data.logo);
+    const PdfRapportData &data = ctx.data();
+    _addThermografiePages(ctx, doc, data.thermogrammen, data.logo);
 }

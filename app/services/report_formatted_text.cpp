@@ -1,8 +1,10 @@
 // Formatted text blocks: paragraphs, list items with hanging markers, indented sub-items
 // and coloured classification words, from the light markup an inspector types.
-#include "services/pdf_export_service.h"
+#include "services/report_engine.h"
 
 #include <QRegularExpression>
+
+using namespace report;
 
 namespace {
 const QRegularExpression &_listMarkerRegex()
@@ -39,10 +41,10 @@ const Kleurtag kKleurtags[] = {
 };
 } // namespace
 
-pdf::BlockPtr PdfExportService::_richLine(const QString &tekst) const
+pdf::BlockPtr report::_richLine(const ReportContext &ctx, const QString &tekst)
 {
     pdf::Style basis;
-    basis.size = opmaak.tekstGrootte();
+    basis.size = ctx.opmaak.tekstGrootte();
     std::vector<pdf::Span> spans;
     qsizetype vanaf = 0;
     auto it = _colorTagRegex().globalMatch(tekst);
@@ -64,10 +66,11 @@ pdf::BlockPtr PdfExportService::_richLine(const QString &tekst) const
     return pdf::rich(std::move(spans));
 }
 
-pdf::BlockPtr PdfExportService::_formattedTextBlock(const QString &tekst, bool preserveLineBreaks) const
+pdf::BlockPtr report::_formattedTextBlock(const ReportContext &ctx, const QString &tekst,
+                                          bool preserveLineBreaks)
 {
     pdf::Style stijl;
-    stijl.size = opmaak.tekstGrootte();
+    stijl.size = ctx.opmaak.tekstGrootte();
 
     std::vector<pdf::BlockPtr> elementen;
     std::optional<QString> marker;
@@ -77,12 +80,12 @@ pdf::BlockPtr PdfExportService::_formattedTextBlock(const QString &tekst, bool p
     const auto flush = [&] {
         if (!marker) {
             if (lopend && !lopend->trimmed().isEmpty())
-                elementen.push_back(pdf::padding(_richLine(lopend->trimmed()), 0, 0, 0, 3));
+                elementen.push_back(pdf::padding(_richLine(ctx, lopend->trimmed()), 0, 0, 0, 3));
         } else {
             const bool sub = _subListMarkerRegex().match(*marker).hasMatch();
             auto row = std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
                 {pdf::text(*marker, stijl), sub ? 32.0 : 26.0, 0},
-                {_richLine(lopend.value_or(QString()).trimmed()), 0, 1},
+                {_richLine(ctx, lopend.value_or(QString()).trimmed()), 0, 1},
             });
             elementen.push_back(pdf::padding(row, sub ? 20 : 0, 0, 0, 3));
         }
