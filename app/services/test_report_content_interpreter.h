@@ -4,7 +4,7 @@
 // ordered list of shown texts, non-white fills and placed images. Nothing is drawn; positions of
 // texts are not kept. Internal to the reader.
 
-#include "services/pdf_document.h"
+#include "services/test_report_document.h"
 
 #include <QByteArray>
 #include <QString>

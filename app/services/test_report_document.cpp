@@ -1,4 +1,4 @@
-#include "services/pdf_document.h"
+#include "services/test_report_document.h"
 
 #include "utils/errors.h"
 

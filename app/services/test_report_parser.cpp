@@ -1,6 +1,6 @@
-#include "services/noodverlichting_pdf_parser.h"
+#include "services/test_report_parser.h"
 
-#include "services/pdf_content_interpreter.h"
+#include "services/test_report_content_interpreter.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
 

@@ -1,5 +1,5 @@
 // The test-report reader's lexer over small inputs, hostile ones included.
-#include "services/pdf_lexer.h"
+#include "services/test_report_lexer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The test-report reader's object and stream loader over small files written here, damaged and
 // hostile ones included.
-#include "services/pdf_document.h"
+#include "services/test_report_document.h"
 #include "utils/errors.h"
 
 #include <gtest/gtest.h>

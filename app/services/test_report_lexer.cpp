@@ -1,4 +1,4 @@
-#include "services/pdf_lexer.h"
+#include "services/test_report_lexer.h"
 
 #include <array>
 #include <charconv>

@@ -1,5 +1,5 @@
 // Text decoding of the test-report reader: ToUnicode tables and WinAnsi.
-#include "services/pdf_document.h"
+#include "services/test_report_document.h"
 
 #include <QRegularExpression>
 

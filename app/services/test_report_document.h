@@ -4,7 +4,7 @@
 // headers, loads them on first use, inflates Flate streams and finds the pages. Internal to the
 // reader; one per parse.
 
-#include "services/pdf_lexer.h"
+#include "services/test_report_lexer.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "services/pdf_content_interpreter.h"
+#include "services/test_report_content_interpreter.h"
 
 #include "services/jpeg_encoder.h"
 #include "utils/errors.h"
