@@ -96,7 +96,7 @@ pdf::BlockPtr report::_herstelOverzichtTable(const ReportContext &ctx, const std
                       rijen);
 }
 
-QString PdfExportService::generateConstateriungPdf(qint64 inspectionId)
+QString PdfExportService::generateConstateringPdf(qint64 inspectionId)
 {
     const ReportContext ctx = _context();
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
@@ -122,7 +122,7 @@ QString PdfExportService::generateConstateriungPdf(qint64 inspectionId)
     return pad;
 }
 
-QString PdfExportService::generateConstateriungInternPdf(qint64 inspectionId)
+QString PdfExportService::generateConstateringInternPdf(qint64 inspectionId)
 {
     const ReportContext ctx = _context();
     std::vector<Defect> intern;
@@ -240,7 +240,7 @@ QString PdfExportService::generateHerstelPdf(qint64 inspectionId)
     return pad;
 }
 
-QString PdfExportService::generateSwitchboardsConstateriungPdf(qint64 inspectionId)
+QString PdfExportService::generateSwitchboardsConstateringPdf(qint64 inspectionId)
 {
     const ReportContext ctx = _context();
     const std::vector<Switchboard> verdelers = ctx.database->getSwitchboards(inspectionId);

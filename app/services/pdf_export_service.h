@@ -32,10 +32,10 @@ public:
     // The customer's defects report: overview, defect pages with repair QR codes (creating
     // missing repair tokens), thermography pages; "<id>_constatering_<ms>.pdf", status
     // "exported". A report without pages is refused and writes nothing.
-    QString generateConstateriungPdf(qint64 inspectionId);
+    QString generateConstateringPdf(qint64 inspectionId);
     // The internal defects (class "I") alone: overview and defect pages without QR codes;
     // "<id>_constatering_intern_<ms>.pdf"; the status is left alone.
-    QString generateConstateriungInternPdf(qint64 inspectionId);
+    QString generateConstateringInternPdf(qint64 inspectionId);
     // The repair report: overview with the repair state, then each defect with its repair on
     // pages of its own, then the thermography pages; "<id>_herstel_<ms>.pdf", status
     // "exported". Reads repair records, never creates one.
@@ -44,7 +44,7 @@ public:
     // of the report defects (creating missing repair tokens) and the thermography pages;
     // "<id>_schakelv_constatering_<ms>.pdf", status "exported". A report without pages is
     // refused and writes nothing.
-    QString generateSwitchboardsConstateriungPdf(qint64 inspectionId);
+    QString generateSwitchboardsConstateringPdf(qint64 inspectionId);
 
     // The emergency-lighting reports: title page, introduction and general data as in the
     // full report, the units in groups of the layout's units-per-page number (each group

@@ -116,11 +116,11 @@ TEST_F(ReportReferenceTest, EveryReportKindGivesTheStoredTextAndPageCount)
     using Maak = std::function<QString()>;
     const auto pdf = [](const Maak &maak) { return [maak] { return pdfReference(maak()); }; };
     const std::vector<std::pair<const char *, Maak>> soorten = {
-        {"constatering", pdf([&] { return PdfExportService(&db).generateConstateriungPdf(id); })},
+        {"constatering", pdf([&] { return PdfExportService(&db).generateConstateringPdf(id); })},
         {"constatering_intern",
-         pdf([&] { return PdfExportService(&db).generateConstateriungInternPdf(id); })},
+         pdf([&] { return PdfExportService(&db).generateConstateringInternPdf(id); })},
         {"herstel", pdf([&] { return PdfExportService(&db).generateHerstelPdf(id); })},
-        {"schakelv", pdf([&] { return PdfExportService(&db).generateSwitchboardsConstateriungPdf(id); })},
+        {"schakelv", pdf([&] { return PdfExportService(&db).generateSwitchboardsConstateringPdf(id); })},
         {"noodverlichting", pdf([&] { return PdfExportService(&db).generateNoodverlichtingPdf(id); })},
         {"noodverlichting_intern",
          pdf([&] { return PdfExportService(&db).generateNoodverlichtingInternPdf(id); })},
