@@ -16,6 +16,7 @@
 #include "services/pdf_export_service.h"
 #include "services/pdf_fonts.h"
 #include "services/pdf_layout.h"
+#include "services/report_engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -164,10 +165,10 @@ void BM_Make300QrCodes(benchmark::State &state)
         QImage canvas(100, 100, QImage::Format_ARGB32);
         QPainter painter(&canvas);
         for (int i = 0; i < kDefects; ++i) {
-            pdf::Qr qr(PdfExportService::_herstelLink(
-                           QStringLiteral("herstel.example.nl"),
-                           QStringLiteral("AbCdEfGhIjKlMnOpQr%1").arg(i, 4, 10, QLatin1Char('0'))),
-                       50, pdf::QrLevel::low);
+            pdf::Qr qr(
+                report::_herstelLink(QStringLiteral("herstel.example.nl"),
+                                     QStringLiteral("AbCdEfGhIjKlMnOpQr%1").arg(i, 4, 10, QLatin1Char('0'))),
+                50, pdf::QrLevel::low);
             qr.paint(painter, QRectF(0, 0, 50, 50));
         }
     }

@@ -6,9 +6,9 @@
 //
 // The photos are made once per run in a temporary folder (not timed).
 
-#include "services/pdf_export_service.h"
 #include "services/pdf_fonts.h"
 #include "services/pdf_layout.h"
+#include "services/report_engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -130,7 +130,7 @@ void BM_Report100PagesWith300Photos(benchmark::State &state)
 {
     PdfFonts::laad();
     const QStringList &paths = photos();
-    const PdfExportService s;
+    const ReportContext s;
     QString alinea;
     for (int i = 0; i < 25; ++i)
         alinea += QStringLiteral("Installatie gecontroleerd volgens de norm, ");
@@ -147,9 +147,9 @@ void BM_Report100PagesWith300Photos(benchmark::State &state)
         pdf::Document doc;
         std::vector<pdf::BlockPtr> blocks;
         for (int page = 0; page < kPages; ++page) {
-            blocks.push_back(s._sectionTitle(QStringLiteral("Verdeler %1").arg(page + 1)));
-            blocks.push_back(s._textBlock(alinea));
-            blocks.push_back(s._dataTable({3, 2, 2, 1}, {"Groep", "Riso", "Eis", "Akkoord"}, rijen));
+            blocks.push_back(report::_sectionTitle(s, QStringLiteral("Verdeler %1").arg(page + 1)));
+            blocks.push_back(report::_textBlock(s, alinea));
+            blocks.push_back(report::_dataTable(s, {3, 2, 2, 1}, {"Groep", "Riso", "Eis", "Akkoord"}, rijen));
             std::vector<pdf::Row::Cell> cells;
             for (int i = 0; i < kPhotosPerPage; ++i) {
                 if (i > 0)
@@ -161,7 +161,7 @@ void BM_Report100PagesWith300Photos(benchmark::State &state)
             blocks.push_back(std::make_shared<pdf::Row>(std::move(cells)));
             blocks.push_back(pdf::pageBreak());
         }
-        doc.addFlow(s._paginaFrame(std::nullopt), std::move(blocks));
+        doc.addFlow(report::_paginaFrame(s, std::nullopt), std::move(blocks));
         const QByteArray bytes = doc.render();
         fileBytes = bytes.size();
         msPerPage = double(timer.nsecsElapsed()) / 1e6 / kPages;

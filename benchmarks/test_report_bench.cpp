@@ -3,8 +3,8 @@
 // checks that both give the same words in order; then it times our text pass (objects, streams,
 // content and text decoding of every page, no photo conversion) warm, pdftotext as a process
 // (its start-up, measured on a one-page file, is reported apart), and the full parse.
-#include "services/noodverlichting_pdf_parser.h"
-#include "services/pdf_content_interpreter.h"
+#include "services/test_report_parser.h"
+#include "services/test_report_content_interpreter.h"
 
 #include <QDir>
 #include <QFile>

@@ -101,7 +101,7 @@ QString AppLocalizations::statusCompleted() const
     return m_isNl ? QStringLiteral("Afgerond") : QStringLiteral("Completed");
 }
 
-QString AppLocalizations::generateConstateriungInternPdf() const
+QString AppLocalizations::generateConstateringInternPdf() const
 {
     return m_isNl ? QStringLiteral("PDF Constatering intern")
                   : QStringLiteral("Generate PDF Findings (internal)");
@@ -128,13 +128,13 @@ QString AppLocalizations::generateHerstelPdf() const
     return m_isNl ? QStringLiteral("PDF Herstel") : QStringLiteral("PDF Repair");
 }
 
-QString AppLocalizations::generateSwitchboardConstateriungPdf() const
+QString AppLocalizations::generateSwitchboardConstateringPdf() const
 {
     return m_isNl ? QStringLiteral("PDF Schakel- en verdeelinrichtingen en constateringen")
                   : QStringLiteral("Generate PDF Switchboards and findings");
 }
 
-QString AppLocalizations::generateConstateriungPdf() const
+QString AppLocalizations::generateConstateringPdf() const
 {
     return m_isNl ? QStringLiteral("PDF Constatering") : QStringLiteral("Generate PDF Findings");
 }

@@ -30,13 +30,13 @@ public:
     QString statusDraft() const;
     QString statusExported() const;
     QString statusCompleted() const;
-    QString generateConstateriungInternPdf() const;
+    QString generateConstateringInternPdf() const;
     QString duplicateInspection() const;
     QString generateNoodverlichtingInternPdf() const;
     QString generateNoodverlichtingPdf() const;
     QString generateHerstelPdf() const;
-    QString generateSwitchboardConstateriungPdf() const;
-    QString generateConstateriungPdf() const;
+    QString generateSwitchboardConstateringPdf() const;
+    QString generateConstateringPdf() const;
     QString generatePdf() const;
     QString duplicateInspectionFailed() const;
     QString copySuffix() const;

@@ -473,19 +473,19 @@ void HomePage::_exportPdf(const Inspection &inspection)
     ScreenTargets::exportPdf(this, inspection);
 }
 
-void HomePage::_exportConstateriungPdf(const Inspection &inspection)
+void HomePage::_exportConstateringPdf(const Inspection &inspection)
 {
-    ScreenTargets::exportConstateriungPdf(this, inspection);
+    ScreenTargets::exportConstateringPdf(this, inspection);
 }
 
-void HomePage::_exportConstateriungInternPdf(const Inspection &inspection)
+void HomePage::_exportConstateringInternPdf(const Inspection &inspection)
 {
-    ScreenTargets::exportConstateriungInternPdf(this, inspection);
+    ScreenTargets::exportConstateringInternPdf(this, inspection);
 }
 
-void HomePage::_exportSwitchboardConstateriungPdf(const Inspection &inspection)
+void HomePage::_exportSwitchboardConstateringPdf(const Inspection &inspection)
 {
-    ScreenTargets::exportSwitchboardConstateriungPdf(this, inspection);
+    ScreenTargets::exportSwitchboardConstateringPdf(this, inspection);
 }
 
 void HomePage::_exportHerstelPdf(const Inspection &inspection)
@@ -528,10 +528,10 @@ QMenu *HomePage::_buildActionMenu(const Inspection &inspection)
         {QStringLiteral("zip"), QStringLiteral("Exporteren als ZIP"), QStringLiteral("zip")},
         {QStringLiteral("zip_folder"), QStringLiteral("ZIP opslaan in map…"), QStringLiteral("folder")},
         {QStringLiteral("pdf"), texts.generatePdf(), QStringLiteral("pdf")},
-        {QStringLiteral("pdf_constatering"), texts.generateConstateriungPdf(), QStringLiteral("pdf")},
-        {QStringLiteral("pdf_constatering_intern"), texts.generateConstateriungInternPdf(),
+        {QStringLiteral("pdf_constatering"), texts.generateConstateringPdf(), QStringLiteral("pdf")},
+        {QStringLiteral("pdf_constatering_intern"), texts.generateConstateringInternPdf(),
          QStringLiteral("pdf")},
-        {QStringLiteral("pdf_schakelv"), texts.generateSwitchboardConstateriungPdf(), QStringLiteral("pdf")},
+        {QStringLiteral("pdf_schakelv"), texts.generateSwitchboardConstateringPdf(), QStringLiteral("pdf")},
         {QStringLiteral("pdf_herstel"), texts.generateHerstelPdf(), QStringLiteral("wrench")},
         {QStringLiteral("pdf_noodverlichting"), texts.generateNoodverlichtingPdf(),
          QStringLiteral("emergency")},
@@ -614,9 +614,9 @@ void HomePage::_onMenuValue(const QString &value, const Inspection &inspection)
     using Action = void (HomePage::*)(const Inspection &);
     static const QHash<QString, Action> actions = {
         {QStringLiteral("pdf"), &HomePage::_exportPdf},
-        {QStringLiteral("pdf_constatering"), &HomePage::_exportConstateriungPdf},
-        {QStringLiteral("pdf_constatering_intern"), &HomePage::_exportConstateriungInternPdf},
-        {QStringLiteral("pdf_schakelv"), &HomePage::_exportSwitchboardConstateriungPdf},
+        {QStringLiteral("pdf_constatering"), &HomePage::_exportConstateringPdf},
+        {QStringLiteral("pdf_constatering_intern"), &HomePage::_exportConstateringInternPdf},
+        {QStringLiteral("pdf_schakelv"), &HomePage::_exportSwitchboardConstateringPdf},
         {QStringLiteral("pdf_herstel"), &HomePage::_exportHerstelPdf},
         {QStringLiteral("pdf_noodverlichting"), &HomePage::_exportNoodverlichtingPdf},
         {QStringLiteral("pdf_noodverlichting_intern"), &HomePage::_exportNoodverlichtingInternPdf},

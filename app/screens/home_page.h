@@ -61,9 +61,9 @@ public:
     // Report and package actions.
     void _exportZip(const Inspection &inspection, bool toFolder = false);
     void _exportPdf(const Inspection &inspection);
-    void _exportConstateriungPdf(const Inspection &inspection);
-    void _exportConstateriungInternPdf(const Inspection &inspection);
-    void _exportSwitchboardConstateriungPdf(const Inspection &inspection);
+    void _exportConstateringPdf(const Inspection &inspection);
+    void _exportConstateringInternPdf(const Inspection &inspection);
+    void _exportSwitchboardConstateringPdf(const Inspection &inspection);
     void _exportHerstelPdf(const Inspection &inspection);
     void _exportNoodverlichtingPdf(const Inspection &inspection);
     void _exportNoodverlichtingInternPdf(const Inspection &inspection);

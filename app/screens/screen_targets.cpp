@@ -221,25 +221,25 @@ void ScreenTargets::exportPdf(HomePage *home, const Inspection &inspection)
         l10n().shareText());
 }
 
-void ScreenTargets::exportConstateriungPdf(HomePage *home, const Inspection &inspection)
+void ScreenTargets::exportConstateringPdf(HomePage *home, const Inspection &inspection)
 {
     runReport(
-        home, inspection, [](PdfExportService &s, qint64 id) { return s.generateConstateriungPdf(id); },
+        home, inspection, [](PdfExportService &s, qint64 id) { return s.generateConstateringPdf(id); },
         l10n().shareText());
 }
 
-void ScreenTargets::exportConstateriungInternPdf(HomePage *home, const Inspection &inspection)
+void ScreenTargets::exportConstateringInternPdf(HomePage *home, const Inspection &inspection)
 {
     runReport(
-        home, inspection, [](PdfExportService &s, qint64 id) { return s.generateConstateriungInternPdf(id); },
-        l10n().generateConstateriungInternPdf());
+        home, inspection, [](PdfExportService &s, qint64 id) { return s.generateConstateringInternPdf(id); },
+        l10n().generateConstateringInternPdf());
 }
 
-void ScreenTargets::exportSwitchboardConstateriungPdf(HomePage *home, const Inspection &inspection)
+void ScreenTargets::exportSwitchboardConstateringPdf(HomePage *home, const Inspection &inspection)
 {
     runReport(
         home, inspection,
-        [](PdfExportService &s, qint64 id) { return s.generateSwitchboardsConstateriungPdf(id); },
+        [](PdfExportService &s, qint64 id) { return s.generateSwitchboardsConstateringPdf(id); },
         l10n().shareText());
 }
 

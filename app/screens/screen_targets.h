@@ -49,9 +49,9 @@ public:
     // or "inspectie_" + id without a title.
     static QString packageBaseName(const std::optional<TitlePage> &titlePage, qint64 inspectionId);
     static void exportPdf(HomePage *home, const Inspection &inspection);
-    static void exportConstateriungPdf(HomePage *home, const Inspection &inspection);
-    static void exportConstateriungInternPdf(HomePage *home, const Inspection &inspection);
-    static void exportSwitchboardConstateriungPdf(HomePage *home, const Inspection &inspection);
+    static void exportConstateringPdf(HomePage *home, const Inspection &inspection);
+    static void exportConstateringInternPdf(HomePage *home, const Inspection &inspection);
+    static void exportSwitchboardConstateringPdf(HomePage *home, const Inspection &inspection);
     static void exportHerstelPdf(HomePage *home, const Inspection &inspection);
     static void exportNoodverlichtingPdf(HomePage *home, const Inspection &inspection);
     static void exportNoodverlichtingInternPdf(HomePage *home, const Inspection &inspection);

@@ -198,16 +198,16 @@ QString BrandmeldPdfExportService::geenInstallaties()
 QString BrandmeldPdfExportService::generatePdf(qint64 inspectionId, std::optional<qint64> installatieId)
 {
     std::vector<BrandmeldInstallatie> installaties;
-    for (BrandmeldInstallatie &b : db->getBrandmeldInstallaties(inspectionId))
+    for (BrandmeldInstallatie &b : m_database->getBrandmeldInstallaties(inspectionId))
         if (!installatieId || b.id() == installatieId)
             installaties.push_back(std::move(b));
     if (installaties.empty())
         throw ReportException(geenInstallaties());
 
-    teksten = db->getBrandmeldTeksten();
-    const std::optional<CompanyDetails> bedrijf = db->getCompanyDetails();
+    m_teksten = m_database->getBrandmeldTeksten();
+    const std::optional<CompanyDetails> bedrijf = m_database->getCompanyDetails();
     Handtekeningen handtekeningen;
-    for (const CompanyInspector &inspecteur : db->getCompanyInspectors())
+    for (const CompanyInspector &inspecteur : m_database->getCompanyInspectors())
         if (!inspecteur.name().isEmpty() && !inspecteur.handtekening().isEmpty())
             handtekeningen.insert(inspecteur.name().trimmed().toLower(), inspecteur.handtekening());
 
@@ -226,7 +226,7 @@ QString BrandmeldPdfExportService::generatePdf(qint64 inspectionId, std::optiona
 
     PdfFonts::laad();
     Document doc;
-    doc.setTitle(teksten.t(QStringLiteral("tekst.rapport_titel")));
+    doc.setTitle(m_teksten.t(QStringLiteral("tekst.rapport_titel")));
     for (const BrandmeldInstallatie &b : installaties)
         _voegRapportToe(doc, b, logo, handtekeningen);
 
@@ -244,8 +244,8 @@ void BrandmeldPdfExportService::_voegRapportToe(Document &doc, const BrandmeldIn
 {
     const Style klein = stijl(8, false, tekstGrijs);
     std::vector<Row::Cell> kop{
-        {text(teksten.t(QStringLiteral("tekst.rapport_titel")) + QStringLiteral(" - ") +
-                  teksten.t(QStringLiteral("tekst.rapport_subtitel")),
+        {text(m_teksten.t(QStringLiteral("tekst.rapport_titel")) + QStringLiteral(" - ") +
+                  m_teksten.t(QStringLiteral("tekst.rapport_subtitel")),
               klein),
          0, 1}};
     if (logo) {
@@ -262,8 +262,8 @@ void BrandmeldPdfExportService::_voegRapportToe(Document &doc, const BrandmeldIn
         if (!deel.isEmpty())
             links << deel;
     const QString voetLinks = links.join(QStringLiteral(" · "));
-    const QString pagina = teksten.label(QStringLiteral("pagina"));
-    const QString van = teksten.label(QStringLiteral("pagina_van"));
+    const QString pagina = m_teksten.label(QStringLiteral("pagina"));
+    const QString van = m_teksten.label(QStringLiteral("pagina_van"));
     frame.footer = [voetLinks, pagina, van, klein](int nummer, int totaal) -> BlockPtr {
         const QString rechts = QStringLiteral("%1 %2 %3 %4").arg(pagina).arg(nummer).arg(van).arg(totaal);
         return std::make_shared<MiddenRij>(
@@ -344,7 +344,7 @@ BlockPtr BrandmeldPdfExportService::_voldoet(const QString &waarde) const
         const bool gekozen = waarde == optie;
         const Style s =
             stijl(7, gekozen, gekozen && optie == QLatin1String("Nee") ? rood : QColor(Qt::black));
-        const QString tekst = teksten.label(label);
+        const QString tekst = m_teksten.label(label);
         const double tw = tekstBreedte(tekst, s);
         items.push_back({std::make_shared<MiddenRij>(std::vector<Row::Cell>{
                              {text(tekst, s), tw, 0}, {spacer(0), 2, 0}, {_vinkje(gekozen), 8, 0}}),
@@ -376,9 +376,9 @@ BlockPtr BrandmeldPdfExportService::ondertekening(const BrandmeldInstallatie &b,
 {
     return std::make_shared<Table>(
         std::vector<double>{2.0, 1.2, 1.8},
-        std::vector<BlockPtr>{_kopCel(teksten.label(label)),
-                              _kopCel(teksten.label(QStringLiteral("kolom_datum"))),
-                              _kopCel(teksten.label(QStringLiteral("kolom_handtekening")))},
+        std::vector<BlockPtr>{_kopCel(m_teksten.label(label)),
+                              _kopCel(m_teksten.label(QStringLiteral("kolom_datum"))),
+                              _kopCel(m_teksten.label(QStringLiteral("kolom_handtekening")))},
         std::vector<std::vector<BlockPtr>>{{_cel(b.veld(naamVeld)), _cel(b.veld(datumVeld)),
                                             padding(handtekening(b, handtekeningen, naamVeld), 4, 4, 4, 4)}},
         tabelLook(true));
@@ -389,7 +389,7 @@ BlockPtr BrandmeldPdfExportService::ondertekening(const BrandmeldInstallatie &b,
 BlockPtr BrandmeldPdfExportService::_gegevensTabel(const BrandmeldInstallatie &b) const
 {
     std::vector<std::vector<BlockPtr>> rijen;
-    for (const BmiVeldGroep &groep : teksten.bmiGegevensGroepen()) {
+    for (const BmiVeldGroep &groep : m_teksten.bmiGegevensGroepen()) {
         for (size_t i = 0; i < groep.velden.size(); ++i) {
             const BmiVeld &veld = groep.velden[i];
             const QString waarde = b.veld(veld.sleutel);
@@ -428,9 +428,10 @@ BlockPtr BrandmeldPdfExportService::_eisenTabel(const BrandmeldInstallatie &b, c
     }
     auto tabel = std::make_shared<Table>(
         std::vector<double>{1.5, 3.4, 1.35, 1.6},
-        std::vector<BlockPtr>{_kopCel(teksten.label(QStringLiteral("kolom_onderwerp"))),
-                              _kopCel(sectie.kolom), _kopCel(teksten.label(QStringLiteral("kolom_voldoet"))),
-                              _kopCel(teksten.label(QStringLiteral("kolom_opmerking_nee")))},
+        std::vector<BlockPtr>{_kopCel(m_teksten.label(QStringLiteral("kolom_onderwerp"))),
+                              _kopCel(sectie.kolom),
+                              _kopCel(m_teksten.label(QStringLiteral("kolom_voldoet"))),
+                              _kopCel(m_teksten.label(QStringLiteral("kolom_opmerking_nee")))},
         std::move(rijen), tabelLook());
     return column({_tabelTitel(sectie.titel, sectie.subtitel), tabel});
 }
@@ -446,11 +447,11 @@ BlockPtr BrandmeldPdfExportService::_lijstTabel(const BrandmeldInstallatie &b, c
         rijen.push_back({_cel(QStringLiteral("%1").arg(nummer, 2, 10, QLatin1Char('0'))), _cel(punt)});
     }
     if (rijen.empty())
-        rijen.push_back({spacer(0), _cel(teksten.label(QStringLiteral("geen")))});
+        rijen.push_back({spacer(0), _cel(m_teksten.label(QStringLiteral("geen")))});
     auto tabel = std::make_shared<Table>(
         std::vector<double>{50, inhoudBreedte - 50},
-        std::vector<BlockPtr>{_kopCel(teksten.label(QStringLiteral("kolom_nummer"))),
-                              _kopCel(teksten.label(QStringLiteral("kolom_omschrijving")))},
+        std::vector<BlockPtr>{_kopCel(m_teksten.label(QStringLiteral("kolom_nummer"))),
+                              _kopCel(m_teksten.label(QStringLiteral("kolom_omschrijving")))},
         std::move(rijen), tabelLook());
     return column({_tabelTitel(lijst.titel, lijst.toelichting), tabel});
 }
@@ -471,7 +472,7 @@ BlockPtr BrandmeldPdfExportService::_sturingenTabel(const BrandmeldInstallatie &
     return std::make_shared<Table>(
         std::vector<double>{0.7, 3.2, 1.5, 2.0},
         std::vector<BlockPtr>{_kopCel(paragraafKop), _kopCel(sectie.titel), _kopCel(sectie.kolom),
-                              _kopCel(teksten.label(QStringLiteral("kolom_opmerking")))},
+                              _kopCel(m_teksten.label(QStringLiteral("kolom_opmerking")))},
         std::move(rijen), tabelLook(true));
 }
 
@@ -479,7 +480,7 @@ BlockPtr BrandmeldPdfExportService::_risicoklassen(const BrandmeldInstallatie &b
 {
     const Style s = stijl(8);
     std::vector<BlockPtr> regels{spacer(4)};
-    for (const BmiVeld &veld : teksten.bijlageARisicoklassen()) {
+    for (const BmiVeld &veld : m_teksten.bijlageARisicoklassen()) {
         const QString waarde = b.veld(veld.sleutel);
         if (veld.type == BmiVeldType::check) {
             regels.push_back(std::make_shared<MiddenRij>(
@@ -524,7 +525,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_bijlageB(const BrandmeldInstal
     // The instrument table: columns as wide as their contents.
     std::vector<double> breedtes;
     std::vector<BlockPtr> kop, waarden;
-    for (const BmiVeld &veld : teksten.bijlageBMeetmiddel()) {
+    for (const BmiVeld &veld : m_teksten.bijlageBMeetmiddel()) {
         const QString waarde = b.veld(veld.sleutel);
         breedtes.push_back(
             std::max({tekstBreedte(veld.label, stijl(8.5, true)), tekstBreedte(waarde, stijl(8.5)), 1.0}) +
@@ -538,17 +539,18 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_bijlageB(const BrandmeldInstal
 
     const QList<BmiVelden> &voedingen = b.voedingen();
     if (voedingen.isEmpty()) {
-        blokken.push_back(text(teksten.label(QStringLiteral("geen_voedingen")), stijl(9)));
+        blokken.push_back(text(m_teksten.label(QStringLiteral("geen_voedingen")), stijl(9)));
     } else {
-        const std::vector<BmiVeld> velden = teksten.bijlageBVoedingVelden();
+        const std::vector<BmiVeld> velden = m_teksten.bijlageBVoedingVelden();
         for (qsizetype start = 0; start < voedingen.size(); start += 4) {
             std::vector<BlockPtr> kopRij;
             std::vector<std::vector<BlockPtr>> rijen;
             for (const BmiVeld &veld : velden) {
                 const bool naam = veld.sleutel == QLatin1String("naam");
                 const Style s = stijl(8.5, naam);
-                std::vector<BlockPtr> rij{padding(
-                    text(naam ? teksten.label(QStringLiteral("kolom_voeding")) : veld.label, s), 4, 4, 4, 4)};
+                std::vector<BlockPtr> rij{
+                    padding(text(naam ? m_teksten.label(QStringLiteral("kolom_voeding")) : veld.label, s), 4,
+                            4, 4, 4)};
                 for (qsizetype i = start; i < start + 4; ++i)
                     rij.push_back(i < voedingen.size()
                                       ? padding(text(_voedingWaarde(voedingen[i], veld), s), 4, 4, 4, 4)
@@ -565,9 +567,9 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_bijlageB(const BrandmeldInstal
         }
     }
     blokken.push_back(spacer(6));
-    blokken.push_back(text(teksten.bijlageBTijdHint(), stijl(8, false, tekstGrijs)));
+    blokken.push_back(text(m_teksten.bijlageBTijdHint(), stijl(8, false, tekstGrijs)));
     blokken.push_back(spacer(6));
-    const BmiVeld lus = teksten.bijlageBLusstromen();
+    const BmiVeld lus = m_teksten.bijlageBLusstromen();
     const QString lusWaarde = b.veld(lus.sleutel);
     blokken.push_back(std::make_shared<MiddenRij>(std::vector<Row::Cell>{
         {_vinkje(lusWaarde == QLatin1String("Ja")), 8, 0},
@@ -603,8 +605,8 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_berekeningen(const BrandmeldIn
     const auto oordeel = [&](const std::optional<bool> &v) {
         return v ? (*v ? QStringLiteral("Ja") : QStringLiteral("Nee")) : streep;
     };
-    const auto label = [&](const char *naam) { return teksten.label(QLatin1String(naam)); };
-    const std::vector<BmiVeld> invoer = teksten.bmiBerekeningInvoer();
+    const auto label = [&](const char *naam) { return m_teksten.label(QLatin1String(naam)); };
+    const std::vector<BmiVeld> invoer = m_teksten.bmiBerekeningInvoer();
     const auto invoerLabel = [&](const char *sleutel) {
         for (const BmiVeld &v : invoer)
             if (v.sleutel == QLatin1String(sleutel))
@@ -627,8 +629,8 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_berekeningen(const BrandmeldIn
          {invoerLabel("contract_uren"), getal(r.contractUren, 2, QStringLiteral(" uur"))},
          {label("ber_meetmiddel"), meetmiddel.join(QLatin1Char(' '))}}));
 
-    const QString accuToelichting = teksten.t(QStringLiteral("tekst.accu_formule")) + QStringLiteral(". ") +
-                                    teksten.t(QStringLiteral("tekst.accu_toelichting"));
+    const QString accuToelichting = m_teksten.t(QStringLiteral("tekst.accu_formule")) + QStringLiteral(". ") +
+                                    m_teksten.t(QStringLiteral("tekst.accu_toelichting"));
     for (qsizetype i = 0; i < r.accus.size(); ++i) {
         if (!r.accus[i])
             continue;
@@ -647,7 +649,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_berekeningen(const BrandmeldIn
     }
 
     blokken.push_back(tabel(
-        label("ber_sb_kop"), teksten.t(QStringLiteral("tekst.beschikbaarheid_formule")),
+        label("ber_sb_kop"), m_teksten.t(QStringLiteral("tekst.beschikbaarheid_formule")),
         {{label("ber_m"), r.aantalMelders ? QString::number(*r.aantalMelders) : streep},
          {invoerLabel("melduren_buiten_werking"), getal(r.meldurenBuitenWerking, 2, QStringLiteral(" uur"))},
          {label("ber_uren"), QStringLiteral("8760")},
@@ -657,8 +659,9 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_berekeningen(const BrandmeldIn
     std::vector<std::pair<QString, QString>> meldingen;
     for (const auto &[kantNaam, uitkomst] : {std::pair{QStringLiteral("intern"), r.meldingenIntern},
                                              std::pair{QStringLiteral("extern"), r.meldingenExtern}}) {
-        const QString kant = kantNaam; // a plain variable: lambdas cannot capture a structured binding everywhere
-        const auto l = [&](const QString &naam) { return teksten.label(naam + QLatin1Char('_') + kant); };
+        const QString kant =
+            kantNaam; // a plain variable: lambdas cannot capture a structured binding everywhere
+        const auto l = [&](const QString &naam) { return m_teksten.label(naam + QLatin1Char('_') + kant); };
         meldingen.push_back({l(QStringLiteral("ber_klasse")), uitkomst ? uitkomst->risicoklasse : streep});
         meldingen.push_back(
             {l(QStringLiteral("ber_ongewenst")), uitkomst ? bmiFormat(uitkomst->ongewenst) : streep});
@@ -668,7 +671,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_berekeningen(const BrandmeldIn
                              uitkomst ? bmiFormat(uitkomst->ongewenst + uitkomst->onecht) : streep});
     }
     blokken.push_back(tabel(label("ber_meldingen_kop"),
-                            teksten.t(QStringLiteral("tekst.meldingen_toelichting")), meldingen));
+                            m_teksten.t(QStringLiteral("tekst.meldingen_toelichting")), meldingen));
     return blokken;
 }
 
@@ -679,12 +682,12 @@ BlockPtr BrandmeldPdfExportService::_draadlozeTabel(const BrandmeldInstallatie &
         if (!c.elementNummer().isEmpty() || !c.elementTekst().isEmpty() || !c.datumAccu().isEmpty())
             rijen.push_back({_cel(c.elementNummer()), _cel(c.elementTekst()), _cel(c.datumAccu())});
     if (rijen.empty())
-        rijen.push_back({spacer(0), _cel(teksten.label(QStringLiteral("geen_draadloos"))), spacer(0)});
+        rijen.push_back({spacer(0), _cel(m_teksten.label(QStringLiteral("geen_draadloos"))), spacer(0)});
     return std::make_shared<Table>(
         std::vector<double>{1.2, 3.0, 1.5},
-        std::vector<BlockPtr>{_kopCel(teksten.label(QStringLiteral("kolom_element_nummer"))),
-                              _kopCel(teksten.label(QStringLiteral("kolom_element_tekst"))),
-                              _kopCel(teksten.label(QStringLiteral("kolom_datum_accu")))},
+        std::vector<BlockPtr>{_kopCel(m_teksten.label(QStringLiteral("kolom_element_nummer"))),
+                              _kopCel(m_teksten.label(QStringLiteral("kolom_element_tekst"))),
+                              _kopCel(m_teksten.label(QStringLiteral("kolom_datum_accu")))},
         std::move(rijen), tabelLook());
 }
 
@@ -702,7 +705,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_fotos(const BrandmeldInstallat
         cellen.push_back(
             column({foto.isNull() ? spacer(hoogte) : Image::fromImage(foto, Fit::contain, {.height = hoogte}),
                     spacer(3),
-                    text(teksten.label(QStringLiteral("foto")) + QLatin1Char(' ') + QString::number(i + 1),
+                    text(m_teksten.label(QStringLiteral("foto")) + QLatin1Char(' ') + QString::number(i + 1),
                          stijl(8.5), Qt::AlignHCenter)}));
     }
     std::vector<BlockPtr> blokken;
@@ -721,8 +724,8 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_fotos(const BrandmeldInstallat
 std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallatie &b,
                                                        const Handtekeningen &handtekeningen) const
 {
-    const auto t = [&](const char *sleutel) { return teksten.t(QLatin1String(sleutel)); };
-    const auto label = [&](const char *naam) { return teksten.label(QLatin1String(naam)); };
+    const auto t = [&](const char *sleutel) { return m_teksten.t(QLatin1String(sleutel)); };
+    const auto label = [&](const char *naam) { return m_teksten.label(QLatin1String(naam)); };
     std::vector<BlockPtr> body;
     const auto voeg = [&](BlockPtr blok) { body.push_back(std::move(blok)); };
     const auto ruimte = [&](double h) { body.push_back(spacer(h)); };
@@ -735,13 +738,13 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
         voeg(text(b.naam(), stijl(11)));
     ruimte(12);
     for (int i = 0; i <= 4; ++i) {
-        voeg(heading(text(teksten.t(QStringLiteral("blok.%1.titel").arg(i)), stijl(10, true))));
+        voeg(heading(text(m_teksten.t(QStringLiteral("blok.%1.titel").arg(i)), stijl(10, true))));
         ruimte(2);
-        voeg(_alinea(teksten.t(QStringLiteral("blok.%1.tekst").arg(i))));
+        voeg(_alinea(m_teksten.t(QStringLiteral("blok.%1.tekst").arg(i))));
         ruimte(8);
     }
     for (int i = 0; i <= 4; ++i)
-        voeg(text(teksten.t(QStringLiteral("bijlagen.%1").arg(i)), stijl(9)));
+        voeg(text(m_teksten.t(QStringLiteral("bijlagen.%1").arg(i)), stijl(9)));
     voeg(pageBreak());
 
     voeg(_sectieTitel(t("tekst.gegevens_titel")));
@@ -749,13 +752,13 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
     voeg(pageBreak());
 
     // BMI findings and judgement.
-    voeg(_eisenTabel(b, teksten.bmiDeelA()));
+    voeg(_eisenTabel(b, m_teksten.bmiDeelA()));
     ruimte(10);
-    voeg(_lijstTabel(b, teksten.bmiRestpunten()));
+    voeg(_lijstTabel(b, m_teksten.bmiRestpunten()));
     ruimte(10);
-    voeg(_eisenTabel(b, teksten.bmiDeelB()));
+    voeg(_eisenTabel(b, m_teksten.bmiDeelB()));
     ruimte(10);
-    voeg(_lijstTabel(b, teksten.bmiAdvies()));
+    voeg(_lijstTabel(b, m_teksten.bmiAdvies()));
     ruimte(10);
     voeg(_verklaring(t("tekst.bmi_verklaring_opsteller")));
     voeg(ondertekening(b, handtekeningen, QStringLiteral("naam_opsteller_bmi"),
@@ -772,13 +775,13 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
     voeg(pageBreak());
 
     // OAI findings and judgement.
-    voeg(_eisenTabel(b, teksten.oaiDeelA()));
+    voeg(_eisenTabel(b, m_teksten.oaiDeelA()));
     ruimte(10);
-    voeg(_lijstTabel(b, teksten.oaiRestpunten()));
+    voeg(_lijstTabel(b, m_teksten.oaiRestpunten()));
     ruimte(10);
-    voeg(_eisenTabel(b, teksten.oaiDeelB()));
+    voeg(_eisenTabel(b, m_teksten.oaiDeelB()));
     ruimte(10);
-    voeg(_lijstTabel(b, teksten.oaiAdvies()));
+    voeg(_lijstTabel(b, m_teksten.oaiAdvies()));
     ruimte(10);
     voeg(_verklaring(t("tekst.oai_verklaring_opsteller")));
     voeg(ondertekening(b, handtekeningen, QStringLiteral("naam_opsteller_oai"),
@@ -794,7 +797,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
 
     // Annexes A and B, the calculations.
     voeg(_sectieTitel(t("tekst.bijlage_a_titel").toUpper()));
-    voeg(_eisenTabel(b, teksten.bijlageA(), _risicoklassen(b)));
+    voeg(_eisenTabel(b, m_teksten.bijlageA(), _risicoklassen(b)));
     ruimte(8);
     voeg(heading(text(label("opmerking_kop"), stijl(10, true))));
     voeg(_alinea(t("tekst.bijlage_a_opmerking")));
@@ -812,7 +815,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
 
     // Annexes C, D and E.
     voeg(_sectieTitel(t("tekst.bijlage_c_titel").toUpper()));
-    voeg(_sturingenTabel(b, teksten.bijlageC(), label("kolom_paragraaf_c")));
+    voeg(_sturingenTabel(b, m_teksten.bijlageC(), label("kolom_paragraaf_c")));
     ruimte(10);
     voeg(heading(text(t("tekst.bijlage_c_toelichting_titel"), stijl(10, true))));
     ruimte(2);
@@ -820,7 +823,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
     voeg(pageBreak());
 
     voeg(_sectieTitel(t("tekst.bijlage_d_titel").toUpper()));
-    voeg(_sturingenTabel(b, teksten.bijlageD(), label("kolom_paragraaf_d")));
+    voeg(_sturingenTabel(b, m_teksten.bijlageD(), label("kolom_paragraaf_d")));
     ruimte(2);
     voeg(text(QStringLiteral("(**) ") + t("tekst.bijlage_d_voetnoot"), stijl(7.5)));
     ruimte(10);

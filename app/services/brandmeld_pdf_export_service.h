@@ -16,11 +16,7 @@ class DatabaseService;
 class BrandmeldPdfExportService
 {
 public:
-    explicit BrandmeldPdfExportService(DatabaseService *db = nullptr) : db(db) {}
-
-    DatabaseService *db;
-    // The report's texts: the stored overrides over the defaults, replaced by every run.
-    BmiTeksten teksten;
+    explicit BrandmeldPdfExportService(DatabaseService *db = nullptr) : m_database(db) {}
 
     // Writes the report of all installations of the inspection, or of the one named, into
     // the exports folder as "<id>_rapport_van_onderhoud_bmi_<ms>.pdf" and answers its path.
@@ -70,4 +66,9 @@ public:
     std::vector<pdf::BlockPtr> _fotos(const BrandmeldInstallatie &b) const;
     // The value of a power supply for one field of annex B, with its unit.
     static QString _voedingWaarde(const BmiVelden &voeding, const BmiVeld &veld);
+
+private:
+    DatabaseService *m_database;
+    // The report's texts: the stored overrides over the defaults, replaced by every run.
+    BmiTeksten m_teksten;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/noodverlichting_pdf_parser.h"
+#include "services/test_report_parser.h"
 
 #include <QString>
 

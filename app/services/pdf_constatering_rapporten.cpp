@@ -1,13 +1,18 @@
 // The sibling reports of the defects: the customer's defects report, the internal defects
-// report and the repair report.
+// report, the repair report and the report of all switchboards followed by the defects.
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "services/photo_service.h"
+#include "services/report_defect_pages.h"
+#include "services/report_section_thermografie.h"
+#include "services/report_section_verdelers.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+
+using namespace report;
 
 namespace {
 
@@ -51,7 +56,7 @@ pdf::BlockPtr scheidingslijn()
 
 } // namespace
 
-pdf::BlockPtr PdfExportService::_defectsTable(const std::vector<Defect> &defects) const
+pdf::BlockPtr report::_defectsTable(const ReportContext &ctx, const std::vector<Defect> &defects)
 {
     std::vector<QStringList> rijen;
     for (size_t i = 0; i < defects.size(); ++i) {
@@ -59,15 +64,15 @@ pdf::BlockPtr PdfExportService::_defectsTable(const std::vector<Defect> &defects
         rijen.push_back(
             {QString::number(nummerOp(d, i)), d.locationFull(), d.classification(), d.description()});
     }
-    return _dataTable({0.3, 1.2, 0.5, 2.3},
-                      {_t(QStringLiteral("cs.kol_nr")), _t(QStringLiteral("cs.kol_locatie")),
-                       _t(QStringLiteral("cs.kol_klasse")), _t(QStringLiteral("cs.kol_omschrijving"))},
+    return _dataTable(ctx, {0.3, 1.2, 0.5, 2.3},
+                      {_t(ctx, QStringLiteral("cs.kol_nr")), _t(ctx, QStringLiteral("cs.kol_locatie")),
+                       _t(ctx, QStringLiteral("cs.kol_klasse")),
+                       _t(ctx, QStringLiteral("cs.kol_omschrijving"))},
                       rijen);
 }
 
-pdf::BlockPtr
-PdfExportService::_herstelOverzichtTable(const std::vector<Defect> &defects,
-                                         const std::map<qint64, std::optional<Herstel>> &herstel) const
+pdf::BlockPtr report::_herstelOverzichtTable(const ReportContext &ctx, const std::vector<Defect> &defects,
+                                             const std::map<qint64, std::optional<Herstel>> &herstel)
 {
     std::vector<QStringList> rijen;
     for (size_t i = 0; i < defects.size(); ++i) {
@@ -77,63 +82,65 @@ PdfExportService::_herstelOverzichtTable(const std::vector<Defect> &defects,
             if (const auto it = herstel.find(*d.id()); it != herstel.end())
                 record = it->second;
         const QString hersteld = !record ? QStringLiteral("-")
-                                         : _t(record->isHersteld() ? QStringLiteral("algemeen.ja")
-                                                                   : QStringLiteral("algemeen.nee"));
+                                         : _t(ctx, record->isHersteld() ? QStringLiteral("algemeen.ja")
+                                                                        : QStringLiteral("algemeen.nee"));
         const QString datum = record ? record->datum() : QStringLiteral("-");
         rijen.push_back({QString::number(nummerOp(d, i)), d.locationFull(), d.classification(),
                          d.description(), hersteld, datum});
     }
-    return _dataTable({0.3, 1.2, 0.5, 1.8, 0.6, 1.0},
-                      {_t(QStringLiteral("cs.kol_nr")), _t(QStringLiteral("cs.kol_locatie")),
-                       _t(QStringLiteral("cs.kol_klasse")), _t(QStringLiteral("cs.kol_omschrijving")),
-                       _t(QStringLiteral("hs.hersteld")), _t(QStringLiteral("hs.kol_datum"))},
+    return _dataTable(ctx, {0.3, 1.2, 0.5, 1.8, 0.6, 1.0},
+                      {_t(ctx, QStringLiteral("cs.kol_nr")), _t(ctx, QStringLiteral("cs.kol_locatie")),
+                       _t(ctx, QStringLiteral("cs.kol_klasse")),
+                       _t(ctx, QStringLiteral("cs.kol_omschrijving")), _t(ctx, QStringLiteral("hs.hersteld")),
+                       _t(ctx, QStringLiteral("hs.kol_datum"))},
                       rijen);
 }
 
-QString PdfExportService::generateConstateriungPdf(qint64 inspectionId)
+QString PdfExportService::generateConstateringPdf(qint64 inspectionId)
 {
-    _laadInstellingen();
-    const std::vector<Defect> defects = _getRapportDefects(inspectionId);
-    const std::optional<CompanyDetails> company = db->getCompanyDetails();
-    const auto annotaties = laadAnnotaties(*db, defects);
+    const ReportContext ctx = _context();
+    const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
+    const std::optional<CompanyDetails> company = ctx.database->getCompanyDetails();
+    const auto annotaties = laadAnnotaties(*ctx.database, defects);
     std::map<qint64, QString> tokens;
     for (const Defect &d : defects)
         if (d.id())
-            tokens[*d.id()] = db->ensureHerstelToken(*d.id());
+            tokens[*d.id()] = ctx.database->ensureHerstelToken(*d.id());
 
     pdf::Document doc;
     if (!defects.empty())
-        doc.addFlow(_paginaFrame(std::nullopt), {_sectionTitle(_t(QStringLiteral("cs.overzicht_titel"))),
-                                                 pdf::spacer(10), _defectsTable(defects)});
-    _addDefectPhotoPages(doc, defects, annotaties, std::nullopt, tokens,
+        doc.addFlow(_paginaFrame(ctx, std::nullopt),
+                    {_sectionTitle(ctx, _t(ctx, QStringLiteral("cs.overzicht_titel"))), pdf::spacer(10),
+                     _defectsTable(ctx, defects)});
+    _addDefectPhotoPages(ctx, doc, defects, annotaties, std::nullopt, tokens,
                          company ? std::optional<QString>(company->herstelWebDomain()) : std::nullopt);
-    _addThermografiePages(doc, db->getThermogrammen(inspectionId), std::nullopt);
+    _addThermografiePages(ctx, doc, ctx.database->getThermogrammen(inspectionId), std::nullopt);
 
     const QString pad = exportPad(inspectionId, QStringLiteral("constatering"));
     doc.write(pad); // refuses a report without pages
-    db->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    ctx.database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return pad;
 }
 
-QString PdfExportService::generateConstateriungInternPdf(qint64 inspectionId)
+QString PdfExportService::generateConstateringInternPdf(qint64 inspectionId)
 {
-    _laadInstellingen();
+    const ReportContext ctx = _context();
     std::vector<Defect> intern;
-    for (Defect &d : db->getDefects(inspectionId))
+    for (Defect &d : ctx.database->getDefects(inspectionId))
         if (d.classification() == QLatin1String("I"))
             intern.push_back(std::move(d));
-    const auto annotaties = laadAnnotaties(*db, intern);
+    const auto annotaties = laadAnnotaties(*ctx.database, intern);
 
     pdf::Document doc;
-    std::vector<pdf::BlockPtr> overzicht{_sectionTitle(QStringLiteral("Interne constateringen")),
+    std::vector<pdf::BlockPtr> overzicht{_sectionTitle(ctx, QStringLiteral("Interne constateringen")),
                                          pdf::spacer(10)};
     if (intern.empty())
         overzicht.push_back(
-            _textBlock(QStringLiteral("Er zijn geen interne constateringen (classificatie I).")));
+            _textBlock(ctx, QStringLiteral("Er zijn geen interne constateringen (classificatie I).")));
     else
-        overzicht.push_back(_defectsTable(intern));
-    doc.addFlow(_paginaFrame(std::nullopt), std::move(overzicht));
-    _addDefectPhotoPages(doc, intern, annotaties, std::nullopt, {}, std::nullopt);
+        overzicht.push_back(_defectsTable(ctx, intern));
+    doc.addFlow(_paginaFrame(ctx, std::nullopt), std::move(overzicht));
+    _addDefectPhotoPages(ctx, doc, intern, annotaties, std::nullopt, {}, std::nullopt);
 
     const QString pad = exportPad(inspectionId, QStringLiteral("constatering_intern"));
     doc.write(pad);
@@ -142,23 +149,23 @@ QString PdfExportService::generateConstateriungInternPdf(qint64 inspectionId)
 
 QString PdfExportService::generateHerstelPdf(qint64 inspectionId)
 {
-    _laadInstellingen();
-    const std::vector<Defect> defects = _getRapportDefects(inspectionId);
+    const ReportContext ctx = _context();
+    const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
     std::map<qint64, std::optional<Herstel>> herstel;
     std::map<qint64, std::vector<DefectAnnotation>> annotaties;
     for (const Defect &d : defects) {
         if (!d.id())
             continue;
-        herstel[*d.id()] = db->getHerstel(*d.id());
+        herstel[*d.id()] = ctx.database->getHerstel(*d.id());
         if (d.hasAnnotations())
-            annotaties[*d.id()] = db->getAllAnnotationsForDefect(*d.id());
+            annotaties[*d.id()] = ctx.database->getAllAnnotationsForDefect(*d.id());
     }
 
     pdf::Document doc;
-    const pdf::PageSetup frame = _paginaFrame(std::nullopt);
+    const pdf::PageSetup frame = _paginaFrame(ctx, std::nullopt);
     if (!defects.empty())
-        doc.addFlow(frame, {_sectionTitle(_t(QStringLiteral("hs.titel"))), pdf::spacer(10),
-                            _herstelOverzichtTable(defects, herstel)});
+        doc.addFlow(frame, {_sectionTitle(ctx, _t(ctx, QStringLiteral("hs.titel"))), pdf::spacer(10),
+                            _herstelOverzichtTable(ctx, defects, herstel)});
 
     const double breedte = pdf::kA4Width - frame.margins.left() - frame.margins.right();
     for (size_t i = 0; i < defects.size(); ++i) {
@@ -166,39 +173,40 @@ QString PdfExportService::generateHerstelPdf(qint64 inspectionId)
         if (!d.id())
             continue;
         const qint64 nummer = nummerOp(d, i);
-        std::vector<pdf::BlockPtr> blokken = _defectKop(d, nummer);
+        std::vector<pdf::BlockPtr> blokken = _defectKop(ctx, d, nummer);
         const auto ann = annotaties.find(*d.id());
         if (pdf::BlockPtr fotos = _defectFotoRij(
-                d, nummer, ann != annotaties.end() ? ann->second : std::vector<DefectAnnotation>())) {
+                ctx, d, nummer, ann != annotaties.end() ? ann->second : std::vector<DefectAnnotation>())) {
             blokken.push_back(pdf::spacer(4));
             blokken.push_back(std::make_shared<pdf::Clip>(fotos, 180));
         }
         if (!d.description().isEmpty()) {
             blokken.push_back(pdf::spacer(8));
-            blokken.push_back(_textBlock(d.description()));
+            blokken.push_back(_textBlock(ctx, d.description()));
         }
         if (!d.toelichting().isEmpty()) {
             blokken.push_back(pdf::spacer(4));
-            blokken.push_back(_labelInline(_t(QStringLiteral("cs.toelichting")), d.toelichting()));
+            blokken.push_back(_labelInline(ctx, _t(ctx, QStringLiteral("cs.toelichting")), d.toelichting()));
         }
         blokken.push_back(pdf::spacer(12));
         blokken.push_back(scheidingslijn());
         blokken.push_back(pdf::spacer(8));
 
-        blokken.push_back(_subTitle(_t(QStringLiteral("hs.herstel"))));
+        blokken.push_back(_subTitle(ctx, _t(ctx, QStringLiteral("hs.herstel"))));
         const std::optional<Herstel> &record = herstel[*d.id()];
         if (!record) {
-            blokken.push_back(_textBlock(_t(QStringLiteral("hs.geen"))));
+            blokken.push_back(_textBlock(ctx, _t(ctx, QStringLiteral("hs.geen"))));
         } else {
-            blokken.push_back(_labelValue(
-                _t(QStringLiteral("hs.hersteld")),
-                _t(record->isHersteld() ? QStringLiteral("algemeen.ja") : QStringLiteral("algemeen.nee"))));
+            blokken.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("hs.hersteld")),
+                                          _t(ctx, record->isHersteld() ? QStringLiteral("algemeen.ja")
+                                                                       : QStringLiteral("algemeen.nee"))));
             if (!record->naam().isEmpty())
-                blokken.push_back(_labelValue(_t(QStringLiteral("hs.naam")), record->naam()));
+                blokken.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("hs.naam")), record->naam()));
             if (!record->datum().isEmpty())
-                blokken.push_back(_labelValue(_t(QStringLiteral("hs.datum")), record->datum()));
+                blokken.push_back(_labelValue(ctx, _t(ctx, QStringLiteral("hs.datum")), record->datum()));
             if (!record->toelichting().isEmpty())
-                blokken.push_back(_labelValue(_t(QStringLiteral("hs.toelichting")), record->toelichting()));
+                blokken.push_back(
+                    _labelValue(ctx, _t(ctx, QStringLiteral("hs.toelichting")), record->toelichting()));
             // The repair photos: each fitted into an equal share and 180 pt, from the left, the
             // second 8 pt after the first.
             std::vector<std::shared_ptr<pdf::Image>> fotos;
@@ -224,10 +232,42 @@ QString PdfExportService::generateHerstelPdf(qint64 inspectionId)
         }
         doc.addFlow(frame, std::move(blokken));
     }
-    _addThermografiePages(doc, db->getThermogrammen(inspectionId), std::nullopt);
+    _addThermografiePages(ctx, doc, ctx.database->getThermogrammen(inspectionId), std::nullopt);
 
     const QString pad = exportPad(inspectionId, QStringLiteral("herstel"));
     doc.write(pad);
-    db->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    ctx.database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    return pad;
+}
+
+QString PdfExportService::generateSwitchboardsConstateringPdf(qint64 inspectionId)
+{
+    const ReportContext ctx = _context();
+    const std::vector<Switchboard> verdelers = ctx.database->getSwitchboards(inspectionId);
+    const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
+    const std::optional<CompanyDetails> company = ctx.database->getCompanyDetails();
+    const auto annotaties = laadAnnotaties(*ctx.database, defects);
+    std::map<qint64, QString> tokens;
+    for (const Defect &d : defects)
+        if (d.id())
+            tokens[*d.id()] = ctx.database->ensureHerstelToken(*d.id());
+
+    pdf::Document doc;
+    for (const Switchboard &verdeler : verdelers)
+        doc.addFlow(_paginaFrame(ctx, std::nullopt), _switchboardBlock(ctx, verdeler, true));
+    if (!defects.empty())
+        doc.addFlow(_paginaFrame(ctx, std::nullopt),
+                    {_sectionTitle(ctx, _t(ctx, QStringLiteral("cs.overzicht_titel"))), pdf::spacer(10),
+                     _defectsTable(ctx, defects)});
+    _addDefectPhotoPages(ctx, doc, defects, annotaties, std::nullopt, tokens,
+                         company ? std::optional<QString>(company->herstelWebDomain()) : std::nullopt);
+    _addThermografiePages(ctx, doc, ctx.database->getThermogrammen(inspectionId), std::nullopt);
+
+    const QString pad = QDir(PhotoService::instance().getExportsDir())
+                            .filePath(QStringLiteral("%1_schakelv_constatering_%2.pdf")
+                                          .arg(inspectionId)
+                                          .arg(QDateTime::currentMSecsSinceEpoch()));
+    doc.write(pad); // refuses a report without pages
+    ctx.database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return pad;
 }

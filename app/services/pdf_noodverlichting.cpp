@@ -4,6 +4,9 @@
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "services/photo_service.h"
+#include "services/report_defect_pages.h"
+#include "services/report_noodverlichting.h"
+#include "services/report_section.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +14,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+
+using namespace report;
 
 namespace {
 
@@ -69,7 +74,7 @@ constexpr double kLabelBreedte = 140;
 
 } // namespace
 
-QString PdfExportService::_noodverlichtingLocationDashed(const NoodverlichtingInstallation &unit)
+QString report::_noodverlichtingLocationDashed(const NoodverlichtingInstallation &unit)
 {
     QStringList delen;
     for (const QString *deel : {&unit.location(), &unit.locationA(), &unit.locationB()})
@@ -78,18 +83,18 @@ QString PdfExportService::_noodverlichtingLocationDashed(const NoodverlichtingIn
     return delen.join(QStringLiteral(" - "));
 }
 
-QString PdfExportService::_noodverlichtingStatusLabel(const QString &status) const
+QString report::_noodverlichtingStatusLabel(const ReportContext &ctx, const QString &status)
 {
     if (status == QLatin1String("R"))
-        return _t(QStringLiteral("nv.rood"));
+        return _t(ctx, QStringLiteral("nv.rood"));
     if (status == QLatin1String("O"))
-        return _t(QStringLiteral("nv.oranje"));
+        return _t(ctx, QStringLiteral("nv.oranje"));
     if (status == QLatin1String("X"))
-        return _t(QStringLiteral("nv.grijs"));
-    return _t(QStringLiteral("nv.groen"));
+        return _t(ctx, QStringLiteral("nv.grijs"));
+    return _t(ctx, QStringLiteral("nv.groen"));
 }
 
-QColor PdfExportService::_noodverlichtingStatusKleur(const QString &status)
+QColor report::_noodverlichtingStatusKleur(const QString &status)
 {
     if (status == QLatin1String("R"))
         return QColor(0xF4, 0x43, 0x36);
@@ -100,8 +105,9 @@ QColor PdfExportService::_noodverlichtingStatusKleur(const QString &status)
     return QColor(0x4C, 0xAF, 0x50);
 }
 
-pdf::BlockPtr PdfExportService::_noodverlichtingPhotoGrid(const NoodverlichtingInstallation &unit,
-                                                          const NoodverlichtingFotoOpties &opties) const
+pdf::BlockPtr report::_noodverlichtingPhotoGrid(const ReportContext &ctx,
+                                                const NoodverlichtingInstallation &unit,
+                                                const NoodverlichtingFotoOpties &opties)
 {
     struct Slot
     {
@@ -136,7 +142,8 @@ pdf::BlockPtr PdfExportService::_noodverlichtingPhotoGrid(const NoodverlichtingI
             if (i < gekozen.size()) {
                 std::vector<pdf::BlockPtr> cel;
                 if (opties.showLabels) {
-                    cel.push_back(pdf::heading(_tekstMetSymbolen(_t(gekozen[i]->sleutel), bijschrift)));
+                    cel.push_back(
+                        pdf::heading(_tekstMetSymbolen(ctx, _t(ctx, gekozen[i]->sleutel), bijschrift)));
                     cel.push_back(pdf::spacer(2));
                 }
                 cel.push_back(pdf::Image::fromFile(
@@ -159,16 +166,16 @@ pdf::BlockPtr PdfExportService::_noodverlichtingPhotoGrid(const NoodverlichtingI
 namespace {
 
 // The title of a unit block.
-QString unitTitel(const PdfExportService &s, const NoodverlichtingInstallation &unit)
+QString unitTitel(const ReportContext &s, const NoodverlichtingInstallation &unit)
 {
     QString titel;
     if (!unit.nameCode().isEmpty())
         titel = unit.nameCode();
     else if (unit.componentNr())
-        titel = s._t(QStringLiteral("nv.component"),
-                     {{QStringLiteral("nr"), QString::number(*unit.componentNr())}});
+        titel = _t(s, QStringLiteral("nv.component"),
+                   {{QStringLiteral("nr"), QString::number(*unit.componentNr())}});
     else
-        titel = s._t(QStringLiteral("nv.noodverlichting"));
+        titel = _t(s, QStringLiteral("nv.noodverlichting"));
     if (!unit.name().isEmpty())
         titel += QStringLiteral("  ") + unit.name();
     return titel;
@@ -177,35 +184,36 @@ QString unitTitel(const PdfExportService &s, const NoodverlichtingInstallation &
 } // namespace
 
 // The heading of both unit blocks: status badge and title, then a gap.
-static std::vector<pdf::BlockPtr> unitKop(const PdfExportService &s, const NoodverlichtingInstallation &unit)
+static std::vector<pdf::BlockPtr> unitKop(const ReportContext &s, const NoodverlichtingInstallation &unit)
 {
     pdf::Style badgeStijl;
     badgeStijl.size = 10;
     badgeStijl.bold = true;
     badgeStijl.color = Qt::white;
-    const QString label = s._noodverlichtingStatusLabel(unit.status());
+    const QString label = _noodverlichtingStatusLabel(s, unit.status());
     const double tekstBreedte =
         QFontMetricsF(badgeStijl.font(), pdf::measureDevice()).horizontalAdvance(label) + 1;
     pdf::Box::Look look;
-    look.background = PdfExportService::_noodverlichtingStatusKleur(unit.status());
+    look.background = report::_noodverlichtingStatusKleur(unit.status());
     look.radius = 4;
     look.padding = QMarginsF(8, 3, 8, 3);
     auto badge = std::make_shared<pdf::Box>(pdf::text(label, badgeStijl), look);
     return {pdf::heading(std::make_shared<CentredRow>(badge, tekstBreedte + 16, 8,
-                                                      s._sectionTitle(unitTitel(s, unit)))),
+                                                      _sectionTitle(s, unitTitel(s, unit)))),
             pdf::spacer(10)};
 }
 
 static QString locatieWaarde(const NoodverlichtingInstallation &unit)
 {
-    return unit.locationFull().isEmpty() ? QStringLiteral("-")
-                                         : PdfExportService::_noodverlichtingLocationDashed(unit);
+    return unit.locationFull().isEmpty() ? QStringLiteral("-") : report::_noodverlichtingLocationDashed(unit);
 }
 
-pdf::BlockPtr PdfExportService::_noodverlichtingBlockExtern(const NoodverlichtingInstallation &unit) const
+pdf::BlockPtr report::_noodverlichtingBlockExtern(const ReportContext &ctx,
+                                                  const NoodverlichtingInstallation &unit)
 {
-    std::vector<pdf::BlockPtr> blok = unitKop(*this, unit);
-    blok.push_back(_labelValue(_t(QStringLiteral("nv.locatie")), locatieWaarde(unit), kLabelBreedte));
+    std::vector<pdf::BlockPtr> blok = unitKop(ctx, unit);
+    blok.push_back(
+        _labelValue(ctx, _t(ctx, QStringLiteral("nv.locatie")), locatieWaarde(unit), kLabelBreedte));
     blok.push_back(pdf::spacer(6));
 
     const std::pair<const char *, const QString *> rijen[] = {
@@ -219,7 +227,8 @@ pdf::BlockPtr PdfExportService::_noodverlichtingBlockExtern(const Noodverlichtin
     };
     std::vector<pdf::BlockPtr> links;
     for (const auto &[sleutel, waarde] : rijen)
-        links.push_back(_labelValue(_t(QString::fromLatin1(sleutel)), ofStreepje(*waarde), kLabelBreedte));
+        links.push_back(
+            _labelValue(ctx, _t(ctx, QString::fromLatin1(sleutel)), ofStreepje(*waarde), kLabelBreedte));
     NoodverlichtingFotoOpties opties;
     opties.include = QStringList{QStringLiteral("nv.foto_afbeelding"), QStringLiteral("nv.foto_detail")};
     opties.columns = 1;
@@ -228,20 +237,21 @@ pdf::BlockPtr PdfExportService::_noodverlichtingBlockExtern(const Noodverlichtin
     blok.push_back(std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
         {pdf::column(std::move(links)), 0, 3},
         {pdf::spacer(0), 24, 0},
-        {_noodverlichtingPhotoGrid(unit, opties), 0, 2},
+        {_noodverlichtingPhotoGrid(ctx, unit, opties), 0, 2},
     }));
     return pdf::column(std::move(blok));
 }
 
-pdf::BlockPtr PdfExportService::_noodverlichtingBlockIntern(const NoodverlichtingInstallation &unit) const
+pdf::BlockPtr report::_noodverlichtingBlockIntern(const ReportContext &ctx,
+                                                  const NoodverlichtingInstallation &unit)
 {
-    std::vector<pdf::BlockPtr> blok = unitKop(*this, unit);
-    const auto t = [this](const char *sleutel) { return _t(QString::fromLatin1(sleutel)); };
+    std::vector<pdf::BlockPtr> blok = unitKop(ctx, unit);
+    const auto t = [&ctx](const char *sleutel) { return _t(ctx, QString::fromLatin1(sleutel)); };
     const auto enkel = [&](const char *sleutel, const QString &waarde) {
-        blok.push_back(_labelValue(t(sleutel), waarde, kLabelBreedte));
+        blok.push_back(_labelValue(ctx, t(sleutel), waarde, kLabelBreedte));
     };
     const auto paar = [&](const char *s1, const QString &w1, const char *s2, const QString &w2) {
-        blok.push_back(_labelValuePair(t(s1), w1, t(s2), w2));
+        blok.push_back(_labelValuePair(ctx, t(s1), w1, t(s2), w2));
     };
     if (unit.componentNr())
         enkel("nv.component_nr", QString::number(*unit.componentNr()));
@@ -258,75 +268,78 @@ pdf::BlockPtr PdfExportService::_noodverlichtingBlockIntern(const Noodverlichtin
     blok.push_back(pdf::spacer(6));
     paar("nv.jaar_aanleg", ofStreepje(unit.jaarVanAanleg()), "nv.inspectiedatum",
          ofStreepje(unit.inspectieDatum()));
-    const QString interval =
-        unit.inspectieInterval().isEmpty()
-            ? QStringLiteral("-")
-            : _t(QStringLiteral("nv.interval_waarde"), {{QStringLiteral("jaren"), unit.inspectieInterval()}});
+    const QString interval = unit.inspectieInterval().isEmpty()
+                                 ? QStringLiteral("-")
+                                 : _t(ctx, QStringLiteral("nv.interval_waarde"),
+                                      {{QStringLiteral("jaren"), unit.inspectieInterval()}});
     paar("nv.interval", interval, "nv.herinspectiedatum", ofStreepje(unit.herinspectieDatum()));
 
     if (!unit.opmerkingOptie().isEmpty() || !unit.opmerking().isEmpty()) {
         blok.push_back(pdf::spacer(6));
-        blok.push_back(_subTitle(t("nv.opmerking")));
+        blok.push_back(_subTitle(ctx, t("nv.opmerking")));
         if (!unit.opmerkingOptie().isEmpty())
-            blok.push_back(_labelValue(t("nv.opmerking_voorbeeld"), unit.opmerkingOptie()));
+            blok.push_back(_labelValue(ctx, t("nv.opmerking_voorbeeld"), unit.opmerkingOptie()));
         if (!unit.opmerking().isEmpty())
-            blok.push_back(_formattedTextBlock(unit.opmerking(), false));
+            blok.push_back(_formattedTextBlock(ctx, unit.opmerking(), false));
     }
     blok.push_back(pdf::spacer(10));
-    blok.push_back(_noodverlichtingPhotoGrid(unit));
+    blok.push_back(_noodverlichtingPhotoGrid(ctx, unit));
     return pdf::column(std::move(blok));
 }
 
 QString PdfExportService::generateNoodverlichtingPdf(qint64 inspectionId)
 {
-    _laadInstellingen(inspectionId);
     return _buildNoodverlichtingPdf(
-        inspectionId, [this](const NoodverlichtingInstallation &u) { return _noodverlichtingBlockExtern(u); },
-        QStringLiteral("noodverlichting"), opmaak.noodverlichtingPerPagina());
+        inspectionId, &report::_noodverlichtingBlockExtern, QStringLiteral("noodverlichting"),
+        [](const PdfOpmaak &opmaak) { return opmaak.noodverlichtingPerPagina(); });
 }
 
 QString PdfExportService::generateNoodverlichtingInternPdf(qint64 inspectionId)
 {
-    _laadInstellingen(inspectionId);
     return _buildNoodverlichtingPdf(
-        inspectionId, [this](const NoodverlichtingInstallation &u) { return _noodverlichtingBlockIntern(u); },
-        QStringLiteral("noodverlichting_intern"), opmaak.noodverlichtingInternPerPagina());
+        inspectionId, &report::_noodverlichtingBlockIntern, QStringLiteral("noodverlichting_intern"),
+        [](const PdfOpmaak &opmaak) { return opmaak.noodverlichtingInternPerPagina(); });
 }
 
 QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const NoodverlichtingBlok &blok,
-                                                   const QString &bestandTag, int perPagina)
+                                                   const QString &bestandTag,
+                                                   const std::function<int(const PdfOpmaak &)> &perPaginaVan)
 {
+    ReportContext ctx = _context(inspectionId);
+    const int perPagina = perPaginaVan(ctx.opmaak);
     // 1. The data, the annotations and tokens one defect after the other.
-    PdfRapportData data;
+    auto gegevens = std::make_shared<PdfRapportData>();
+    PdfRapportData &data = *gegevens;
     data.inspectionId = inspectionId;
-    data.titlePage = db->getTitlePage(inspectionId);
-    data.titlePageLayout = db->getTitlePageLayout();
-    data.companyDetails = db->getCompanyDetails();
-    data.generalData = db->getGeneralData(inspectionId);
-    data.inspectionDetail = db->getInspectionDetail(inspectionId);
-    data.measurementInstruments = db->getAllMeasurementInstruments();
-    const std::vector<NoodverlichtingInstallation> units = db->getNoodverlichtingInstallations(inspectionId);
-    data.rapportDefects = _getRapportDefects(inspectionId);
+    data.titlePage = ctx.database->getTitlePage(inspectionId);
+    data.titlePageLayout = ctx.database->getTitlePageLayout();
+    data.companyDetails = ctx.database->getCompanyDetails();
+    data.generalData = ctx.database->getGeneralData(inspectionId);
+    data.inspectionDetail = ctx.database->getInspectionDetail(inspectionId);
+    data.measurementInstruments = ctx.database->getAllMeasurementInstruments();
+    const std::vector<NoodverlichtingInstallation> units =
+        ctx.database->getNoodverlichtingInstallations(inspectionId);
+    data.rapportDefects = report::_getRapportDefects(*ctx.database, inspectionId);
     for (const Defect &defect : data.rapportDefects) {
         if (!defect.id())
             continue;
         if (defect.hasAnnotations())
-            data.annotationsByDefect[*defect.id()] = db->getAllAnnotationsForDefect(*defect.id());
-        data.herstelTokenByDefect[*defect.id()] = db->ensureHerstelToken(*defect.id());
+            data.annotationsByDefect[*defect.id()] = ctx.database->getAllAnnotationsForDefect(*defect.id());
+        data.herstelTokenByDefect[*defect.id()] = ctx.database->ensureHerstelToken(*defect.id());
     }
     if (data.companyDetails && data.companyDetails->logoPath() &&
         !data.companyDetails->logoPath()->isEmpty() && QFileInfo::exists(*data.companyDetails->logoPath()))
         data.logo = pdf::readLogo(*data.companyDetails->logoPath());
 
+    ctx.rapportData = gegevens;
+
     pdf::Document doc;
     // 2.–4. The opening sections of the full report.
-    const bool titelpagina = opmaak.toont(QStringLiteral("titelpagina"));
-    if (titelpagina)
-        voegTitelpaginaToe(doc, data);
-    if (opmaak.toont(QStringLiteral("inleiding")))
-        voegInleidingToe(doc, data);
-    if (opmaak.toont(QStringLiteral("algemene_gegevens")))
-        voegAlgemeneGegevensToe(doc, data);
+    const bool titelpagina = ctx.opmaak.toont(QStringLiteral("titelpagina"));
+    for (const QString &key :
+         {QStringLiteral("titelpagina"), QStringLiteral("inleiding"), QStringLiteral("algemene_gegevens")})
+        if (ctx.opmaak.toont(key))
+            report::sectie(key)->voegToe(doc, ctx);
 
     // 5. The units in groups, each group starting a page.
     const size_t groep = size_t(std::max(1, perPagina));
@@ -338,17 +351,18 @@ QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const No
                 blokken.push_back(scheidingslijn());
                 blokken.push_back(pdf::spacer(12));
             }
-            blokken.push_back(blok(units[i]));
+            blokken.push_back(blok(ctx, units[i]));
         }
-        doc.addFlow(_paginaFrame(data.logo), std::move(blokken));
+        doc.addFlow(_paginaFrame(ctx, data.logo), std::move(blokken));
     }
 
     // 6.–7. The defects overview and the defect pages.
-    const bool constateringen = opmaak.toont(QStringLiteral("constateringen"));
+    const bool constateringen = ctx.opmaak.toont(QStringLiteral("constateringen"));
     if (constateringen && !data.rapportDefects.empty())
-        doc.addFlow(_paginaFrame(data.logo), {_sectionTitle(_t(QStringLiteral("cs.overzicht_titel"))),
-                                              pdf::spacer(10), _defectsTable(data.rapportDefects)});
-    _addDefectPhotoPages(doc, constateringen ? data.rapportDefects : std::vector<Defect>(),
+        doc.addFlow(_paginaFrame(ctx, data.logo),
+                    {_sectionTitle(ctx, _t(ctx, QStringLiteral("cs.overzicht_titel"))), pdf::spacer(10),
+                     _defectsTable(ctx, data.rapportDefects)});
+    _addDefectPhotoPages(ctx, doc, constateringen ? data.rapportDefects : std::vector<Defect>(),
                          data.annotationsByDefect, std::nullopt, data.herstelTokenByDefect,
                          data.companyDetails ? std::optional<QString>(data.companyDetails->herstelWebDomain())
                                              : std::nullopt);
@@ -365,6 +379,6 @@ QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const No
                                           .arg(bestandTag)
                                           .arg(QDateTime::currentMSecsSinceEpoch()));
     doc.write(pad);
-    db->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    ctx.database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return pad;
 }

@@ -1,168 +1,93 @@
-// The full inspection report: the data set, the sections in the layout's order, the file.
+// The full inspection report: the sections in the layout's order, the file.
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "services/photo_service.h"
+#include "services/report_section_algemene_gegevens.h"
+#include "services/report_section_bijlagen.h"
+#include "services/report_section_constateringen.h"
+#include "services/report_section_digitale_schets.h"
+#include "services/report_section_eindbeoordeling.h"
+#include "services/report_section_herstelverklaring.h"
+#include "services/report_section_inleiding.h"
+#include "services/report_section_inspectie_details.h"
+#include "services/report_section_melding_gevaarlijke_situatie.h"
+#include "services/report_section_tekeningen.h"
+#include "services/report_section_thermografie.h"
+#include "services/report_section_titelpagina.h"
+#include "services/report_section_verdelers.h"
+#include "services/report_section_zonnestroom.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
-#include <QPainter>
-#include <QPdfDocument>
 
-Q_LOGGING_CATEGORY(lcPdfReport, "rovelin.report")
+#include <memory>
 
 namespace {
-using Builder = void (PdfExportService::*)(pdf::Document &, const PdfRapportData &) const;
 
-// The builder of every section key, in the default order.
-const std::vector<std::pair<QString, Builder>> &builders()
+// The section of every key, in the default order.
+const std::vector<std::pair<QString, std::unique_ptr<report::ReportSection>>> &secties()
 {
-    static const std::vector<std::pair<QString, Builder>> list = {
-        {QStringLiteral("titelpagina"), &PdfExportService::voegTitelpaginaToe},
-        {QStringLiteral("inleiding"), &PdfExportService::voegInleidingToe},
-        {QStringLiteral("algemene_gegevens"), &PdfExportService::voegAlgemeneGegevensToe},
-        {QStringLiteral("inspectie_details"), &PdfExportService::voegInspectieDetailsToe},
-        {QStringLiteral("eindbeoordeling"), &PdfExportService::voegEindbeoordelingToe},
-        {QStringLiteral("verdelers"), &PdfExportService::voegVerdelersToe},
-        {QStringLiteral("zonnestroom"), &PdfExportService::voegZonnestroomToe},
-        {QStringLiteral("tekeningen"), &PdfExportService::voegTekeningenToe},
-        {QStringLiteral("digitale_schets"), &PdfExportService::voegDigitaleSchetsToe},
-        {QStringLiteral("constateringen"), &PdfExportService::voegConstateringenToe},
-        {QStringLiteral("thermografie"), &PdfExportService::voegThermografieToe},
-        {QStringLiteral("herstelverklaring"), &PdfExportService::voegHerstelverklaringToe},
-        {QStringLiteral("melding_gevaarlijke_situatie"),
-         &PdfExportService::voegMeldingGevaarlijkeSituatieToe},
-        {QStringLiteral("bijlagen"), &PdfExportService::voegBijlagenToe},
-    };
+    static const auto list = [] {
+        std::vector<std::pair<QString, std::unique_ptr<report::ReportSection>>> l;
+        l.emplace_back(QStringLiteral("titelpagina"), std::make_unique<report::TitelpaginaSection>());
+        l.emplace_back(QStringLiteral("inleiding"), std::make_unique<report::InleidingSection>());
+        l.emplace_back(QStringLiteral("algemene_gegevens"),
+                       std::make_unique<report::AlgemeneGegevensSection>());
+        l.emplace_back(QStringLiteral("inspectie_details"),
+                       std::make_unique<report::InspectieDetailsSection>());
+        l.emplace_back(QStringLiteral("eindbeoordeling"), std::make_unique<report::EindbeoordelingSection>());
+        l.emplace_back(QStringLiteral("verdelers"), std::make_unique<report::VerdelersSection>());
+        l.emplace_back(QStringLiteral("zonnestroom"), std::make_unique<report::ZonnestroomSection>());
+        l.emplace_back(QStringLiteral("tekeningen"), std::make_unique<report::TekeningenSection>());
+        l.emplace_back(QStringLiteral("digitale_schets"), std::make_unique<report::DigitaleSchetsSection>());
+        l.emplace_back(QStringLiteral("constateringen"), std::make_unique<report::ConstateringenSection>());
+        l.emplace_back(QStringLiteral("thermografie"), std::make_unique<report::ThermografieSection>());
+        l.emplace_back(QStringLiteral("herstelverklaring"),
+                       std::make_unique<report::HerstelverklaringSection>());
+        l.emplace_back(QStringLiteral("melding_gevaarlijke_situatie"),
+                       std::make_unique<report::MeldingGevaarlijkeSituatieSection>());
+        l.emplace_back(QStringLiteral("bijlagen"), std::make_unique<report::BijlagenSection>());
+        return l;
+    }();
     return list;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw pdf::ReportException(
-            QStringLiteral("Bestand kan niet worden gelezen: %1").arg(QFileInfo(path).fileName()));
-    return file.readAll();
-}
 } // namespace
 
-std::vector<Defect> PdfExportService::_getRapportDefects(qint64 inspectionId)
+const report::ReportSection *report::sectie(const QString &sleutel)
 {
-    std::vector<Defect> out;
-    for (Defect &defect : db->getDefects(inspectionId))
-        if (!defect.isIntern())
-            out.push_back(std::move(defect));
-    return out;
+    for (const auto &[key, section] : secties())
+        if (key == sleutel)
+            return section.get();
+    return nullptr;
 }
 
-std::vector<QImage> PdfExportService::rasteriseerPdf(const QString &path)
+PdfExportService::PdfExportService(DatabaseService *db, PdfTeksten teksten, PdfOpmaak opmaak)
+    : m_database(db), m_teksten(std::move(teksten)), m_opmaak(std::move(opmaak))
 {
-    std::vector<QImage> pages;
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None) {
-        qCWarning(lcPdfReport) << "cannot read" << path << "for the report";
-        return {};
-    }
-    for (int i = 0; i < document.pageCount(); ++i) {
-        const QSizeF points = document.pagePointSize(i);
-        const QSize pixels(qMax(1, qRound(points.width() * 2)), qMax(1, qRound(points.height() * 2)));
-        const QImage rendered = document.render(i, pixels);
-        if (rendered.isNull())
-            continue;
-        // The rasteriser leaves the background transparent: put the page on white.
-        QImage page(rendered.size(), QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter painter(&page);
-        painter.drawImage(0, 0, rendered);
-        painter.end();
-        pages.push_back(page);
-    }
-    document.close();
-    return pages;
 }
 
-PdfRapportData PdfExportService::_laadRapportData(qint64 inspectionId)
+ReportContext PdfExportService::_context(std::optional<qint64> inspectionId) const
 {
-    PdfRapportData d;
-    d.inspectionId = inspectionId;
-    d.titlePage = db->getTitlePage(inspectionId);
-    d.titlePageLayout = db->getTitlePageLayout();
-    d.companyDetails = db->getCompanyDetails();
-    d.generalData = db->getGeneralData(inspectionId);
-    d.inspectionDetail = db->getInspectionDetail(inspectionId);
-    d.switchboards = db->getSwitchboards(inspectionId);
-    d.solarInstallations = db->getSolarInstallations(inspectionId);
-    for (const SolarInstallation &installation : d.solarInstallations) {
-        if (!installation.id())
-            continue;
-        std::vector<SolarInverter> inverters = db->getSolarInverters(*installation.id());
-        for (const SolarInverter &inverter : inverters)
-            if (inverter.id())
-                d.stringsByInverter[*inverter.id()] = db->getSolarStringMeasurements(*inverter.id());
-        d.invertersByInstallation[*installation.id()] = std::move(inverters);
-    }
-    d.rapportDefects = _getRapportDefects(inspectionId);
-    d.thermogrammen = db->getThermogrammen(inspectionId);
-    d.finalAssessment = db->getFinalAssessment(inspectionId);
-    d.measurementInstruments = db->getAllMeasurementInstruments();
-    d.steekproefItems = db->getSteekproefItems(inspectionId);
-    d.schets = db->getDigitaleSchets(inspectionId);
-    d.tekeningen = db->getTekeningen(inspectionId);
-    for (const Tekening &tekening : d.tekeningen) {
-        if (!tekening.id())
-            continue;
-        const qint64 id = *tekening.id();
-        d.pinsByTekening[id] = db->getTekeningPins(id);
-        if (tekening.bestandPad().isEmpty())
-            continue;
-        if (tekening.bestandType() == QLatin1String("pdf")) {
-            std::vector<QImage> pages = rasteriseerPdf(tekening.bestandPad());
-            if (!pages.empty())
-                d.pageImagesByTekening[id] = std::move(pages);
-        } else if (QFileInfo::exists(tekening.bestandPad())) {
-            d.imageByTekening[id] = readFile(tekening.bestandPad());
-        }
-    }
-    for (const Defect &defect : d.rapportDefects)
-        if (defect.id() && defect.hasAnnotations())
-            d.annotationsByDefect[*defect.id()] = db->getAllAnnotationsForDefect(*defect.id());
-    for (const Defect &defect : d.rapportDefects)
-        if (defect.id())
-            d.herstelTokenByDefect[*defect.id()] = db->ensureHerstelToken(*defect.id());
-    d.bijlagen = db->getBijlagen(inspectionId);
-    for (const Bijlage &bijlage : d.bijlagen) {
-        if (!bijlage.id() || bijlage.bestandPad().isEmpty() || !QFileInfo::exists(bijlage.bestandPad()))
-            continue;
-        std::vector<QImage> pages = rasteriseerPdf(bijlage.bestandPad());
-        if (!pages.empty())
-            d.pageImagesByBijlage[*bijlage.id()] = std::move(pages);
-    }
-    d.reportTemplates = db->getReportTemplates();
-    return d;
+    return ReportContext::laad(m_database, inspectionId, m_teksten, m_opmaak);
 }
 
 QString PdfExportService::generatePdf(qint64 inspectionId, bool markeerGeexporteerd)
 {
-    _laadInstellingen(inspectionId);
-    PdfRapportData data = _laadRapportData(inspectionId);
+    ReportContext ctx = _context(inspectionId);
+    auto data = std::make_shared<PdfRapportData>(report::_laadRapportData(*m_database, inspectionId));
+    if (data->companyDetails && data->companyDetails->logoPath() &&
+        !data->companyDetails->logoPath()->isEmpty() && QFileInfo::exists(*data->companyDetails->logoPath()))
+        data->logo = pdf::readLogo(*data->companyDetails->logoPath());
+    ctx.rapportData = std::move(data);
 
     pdf::Document doc;
-    if (data.companyDetails && data.companyDetails->logoPath() &&
-        !data.companyDetails->logoPath()->isEmpty() && QFileInfo::exists(*data.companyDetails->logoPath()))
-        data.logo = pdf::readLogo(*data.companyDetails->logoPath());
-
-    for (const QString &sectie : opmaak.volgorde()) {
-        if (!opmaak.toont(sectie))
+    for (const QString &key : ctx.opmaak.volgorde()) {
+        if (!ctx.opmaak.toont(key))
             continue;
-        for (const auto &[key, builder] : builders()) {
-            if (key == sectie) {
-                (this->*builder)(doc, data);
-                break;
-            }
-        }
+        if (const report::ReportSection *section = report::sectie(key))
+            section->voegToe(doc, ctx);
     }
 
     const QString path = QDir(PhotoService::instance().getExportsDir())
@@ -171,6 +96,6 @@ QString PdfExportService::generatePdf(qint64 inspectionId, bool markeerGeexporte
                                            .arg(QDateTime::currentMSecsSinceEpoch()));
     doc.write(path);
     if (markeerGeexporteerd)
-        db->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+        m_database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return path;
 }

@@ -5,6 +5,7 @@
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "services/photo_service.h"
+#include "services/report_engine.h"
 #include "services/sql/sql_database.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
@@ -247,7 +248,7 @@ TEST_F(PdfConstateringenTest, TheQrCodeOpensTheRepairFormOfItsDefect)
         }
         EXPECT_EQ(*db.getHerstel(een)->token(), tokenEen) << "a later report keeps the tokens";
     }
-    EXPECT_EQ(PdfExportService::_herstelLink(QStringLiteral("h.nl"), QStringLiteral("a+b/c d")),
+    EXPECT_EQ(report::_herstelLink(QStringLiteral("h.nl"), QStringLiteral("a+b/c d")),
               QStringLiteral("https://h.nl/herstel?token=a%2Bb%2Fc%20d"));
 }
 
@@ -376,15 +377,15 @@ TEST(PdfColorForPinTest, ReportColoursOfAnnotationsAndPins)
         {"I", QColor(0x75, 0x75, 0x75)},  {"", QColor(0x75, 0x75, 0x75)},   {"rd", QColor(0x75, 0x75, 0x75)},
     };
     for (const auto &[code, colour] : cases)
-        EXPECT_EQ(PdfExportService::_pdfColorForPin(QString::fromLatin1(code)), colour) << code;
+        EXPECT_EQ(report::_pdfColorForPin(QString::fromLatin1(code)), colour) << code;
     DefectAnnotationFields f;
     for (const char *shape : {"rect", "", "ellipse"}) {
         f.shape = QString::fromLatin1(shape);
-        EXPECT_FALSE(PdfExportService::_isPdfArrow(DefectAnnotation(1, 1, 0, 0, 0, 0, f))) << shape;
+        EXPECT_FALSE(report::_isPdfArrow(DefectAnnotation(1, 1, 0, 0, 0, 0, f))) << shape;
     }
     for (const char *shape : {"arrow", "double_arrow"}) {
         f.shape = QString::fromLatin1(shape);
-        EXPECT_TRUE(PdfExportService::_isPdfArrow(DefectAnnotation(1, 1, 0, 0, 0, 0, f))) << shape;
+        EXPECT_TRUE(report::_isPdfArrow(DefectAnnotation(1, 1, 0, 0, 0, 0, f))) << shape;
     }
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "services/pdf_export_service.h"
 #include "services/pdf_fonts.h"
+#include "services/report_engine.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
 
@@ -31,11 +31,11 @@ protected:
     void SetUp() override { ASSERT_TRUE(PdfFonts::laad()); }
 
     // Writes the blocks as one flowing section of the report frame and reads the words back.
-    std::vector<pdfprobe::Word> print(const PdfExportService &s, std::vector<pdf::BlockPtr> blocks,
+    std::vector<pdfprobe::Word> print(const ReportContext &s, std::vector<pdf::BlockPtr> blocks,
                                       const std::optional<QByteArray> &logo = std::nullopt)
     {
         pdf::Document doc;
-        doc.addFlow(s._paginaFrame(logo), std::move(blocks));
+        doc.addFlow(report::_paginaFrame(s, logo), std::move(blocks));
         path = env.filePath(QStringLiteral("blok%1.pdf").arg(++count));
         doc.write(path);
         keep(path);
@@ -51,9 +51,9 @@ protected:
         return nullptr;
     }
 
-    static PdfExportService service(const PdfOpmaakChanges &c = {}, QMap<QString, QString> teksten = {})
+    static ReportContext service(const PdfOpmaakChanges &c = {}, QMap<QString, QString> teksten = {})
     {
-        return PdfExportService(nullptr, PdfTeksten(std::move(teksten)), PdfOpmaak().copyWith(c));
+        return ReportContext{nullptr, PdfTeksten(std::move(teksten)), PdfOpmaak().copyWith(c), nullptr};
     }
 
     TestEnv env;
@@ -63,12 +63,12 @@ protected:
 
 TEST_F(PdfBuildingBlocksTest, FormattedTextPlacesMarkersSubItemsAndParagraphs)
 {
-    const PdfExportService s = service();
+    const ReportContext s = service();
     const QString tekst =
         QStringLiteral("\n\nEerste alinea regel\nvervolgregel\n\n\n\nTweede alinea\n"
                        "- streepje item\n-direct\n1.2) subitem\n3) derde\nb) letter\n"
                        "\n1. Kop genummerd\n1.5 mm² kabel\n\n* ster\n[rood] en [Groen] en [ROZE]\n-\n");
-    const auto words = print(s, {s._formattedTextBlock(tekst)});
+    const auto words = print(s, {report::_formattedTextBlock(s, tekst)});
     const double m = 40;
     struct Case
     {
@@ -106,7 +106,7 @@ TEST_F(PdfBuildingBlocksTest, FormattedTextPlacesMarkersSubItemsAndParagraphs)
     EXPECT_NEAR(eerste->box.top(), m, 0.6) << "blank lines before the first element make no space";
     EXPECT_NEAR(vervolg->box.top(), eerste->box.top(), 0.6);
     // Three blank lines make one 6 pt gap plus the 3 pt below the paragraph.
-    const double line = s._richLine(QStringLiteral("x"))->measure(500);
+    const double line = report::_richLine(s, QStringLiteral("x"))->measure(500);
     const auto *tweede = find(words, QStringLiteral("Tweede"));
     EXPECT_NEAR(tweede->box.top() - eerste->box.top(), line + 3 + 6, 0.6);
     // A list item right after a paragraph line is only 3 pt below it.
@@ -122,10 +122,11 @@ TEST_F(PdfBuildingBlocksTest, FormattedTextPlacesMarkersSubItemsAndParagraphs)
 
 TEST_F(PdfBuildingBlocksTest, PreservedLineBreaksKeepLinesWithinAParagraph)
 {
-    const PdfExportService s = service();
+    const ReportContext s = service();
     for (bool preserve : {false, true}) {
         SCOPED_TRACE(preserve);
-        const auto words = print(s, {s._formattedTextBlock(QStringLiteral("boven\nonder"), preserve)});
+        const auto words =
+            print(s, {report::_formattedTextBlock(s, QStringLiteral("boven\nonder"), preserve)});
         const auto *boven = find(words, QStringLiteral("boven"));
         const auto *onder = find(words, QStringLiteral("onder"));
         ASSERT_TRUE(boven && onder);
@@ -135,19 +136,19 @@ TEST_F(PdfBuildingBlocksTest, PreservedLineBreaksKeepLinesWithinAParagraph)
             EXPECT_NEAR(onder->box.top(), boven->box.top(), 0.6);
     }
     // An empty text is only the 4 pt below the block.
-    EXPECT_NEAR(s._formattedTextBlock(QString())->measure(500), 4, 1e-6);
+    EXPECT_NEAR(report::_formattedTextBlock(s, QString())->measure(500), 4, 1e-6);
 }
 
 TEST_F(PdfBuildingBlocksTest, LabelRowsShareTheValueColumnAndTrimListTexts)
 {
-    const PdfExportService s = service();
-    const auto words =
-        print(s, {s._labelValue(QStringLiteral("Kort"), QStringLiteral("waardeA")),
-                  s._labelValue(QStringLiteral("Een label dat veel te lang is voor de kolom"),
+    const ReportContext s = service();
+    const auto words = print(
+        s, {report::_labelValue(s, QStringLiteral("Kort"), QStringLiteral("waardeA")),
+            report::_labelValue(s, QStringLiteral("Een label dat veel te lang is voor de kolom"),
                                 QStringLiteral("waardeB")),
-                  s._labelMultiValue(QStringLiteral("Lijst"), {QStringLiteral("  eerste  "), "tweede"}),
-                  s._labelValuePair("L1", "links", "L2", "rechts"),
-                  s._labelInline(QStringLiteral("Inline"), QStringLiteral("volgt"))});
+            report::_labelMultiValue(s, QStringLiteral("Lijst"), {QStringLiteral("  eerste  "), "tweede"}),
+            report::_labelValuePair(s, "L1", "links", "L2", "rechts"),
+            report::_labelInline(s, QStringLiteral("Inline"), QStringLiteral("volgt"))});
     const double m = 40;
     EXPECT_NEAR(find(words, QStringLiteral("waardeA"))->box.left(), m + 180, 0.6);
     EXPECT_NEAR(find(words, QStringLiteral("waardeB"))->box.left(), m + 180, 0.6);
@@ -174,10 +175,10 @@ TEST_F(PdfBuildingBlocksTest, TableSizesFollowTheLayoutSettings)
 {
     PdfOpmaakChanges c;
     c.tabelGrootte = 12;
-    const PdfExportService s = service(c);
-    const auto words =
-        print(s, {s._dataTable({1, 1}, {QStringLiteral("Kopje")}, {{QStringLiteral("Celletje"), "x"}}),
-                  s._textBlock(QStringLiteral("Tekstje"))});
+    const ReportContext s = service(c);
+    const auto words = print(
+        s, {report::_dataTable(s, {1, 1}, {QStringLiteral("Kopje")}, {{QStringLiteral("Celletje"), "x"}}),
+            report::_textBlock(s, QStringLiteral("Tekstje"))});
     const double text10 = find(words, QStringLiteral("Tekstje"))->box.height();
     EXPECT_NEAR(find(words, QStringLiteral("Celletje"))->box.height() / text10, 1.2, 0.01);
     EXPECT_NEAR(find(words, QStringLiteral("Kopje"))->box.height() / text10, 1.3, 0.01);
@@ -188,7 +189,7 @@ TEST_F(PdfBuildingBlocksTest, FooterTextFollowsItsOverrideAndTheLogoItsAlignment
     PdfOpmaakChanges c;
     c.paginanummers = true;
     c.logoUitlijning = PdfLogoUitlijning::midden;
-    const PdfExportService s =
+    const ReportContext s =
         service(c, {{QStringLiteral("algemeen.paginanummer"), QStringLiteral("Blad {pagina}")}});
     QImage logo(200, 100, QImage::Format_RGB32);
     logo.fill(Qt::darkGreen);
@@ -200,7 +201,7 @@ TEST_F(PdfBuildingBlocksTest, FooterTextFollowsItsOverrideAndTheLogoItsAlignment
     std::vector<pdf::BlockPtr> blocks;
     for (int i = 0; i < 3; ++i)
         blocks.push_back(pdf::pageBreak());
-    blocks.insert(blocks.begin(), s._sectionTitle(QStringLiteral("Kop")));
+    blocks.insert(blocks.begin(), report::_sectionTitle(s, QStringLiteral("Kop")));
     const auto words = print(s, blocks, png);
     EXPECT_TRUE(find(words, QStringLiteral("Blad")));
     const auto *kop = find(words, QStringLiteral("Kop"));
@@ -219,8 +220,8 @@ TEST_F(PdfBuildingBlocksTest, FooterTextFollowsItsOverrideAndTheLogoItsAlignment
     for (const auto &place : places) {
         PdfOpmaakChanges a;
         a.logoUitlijning = place.uitlijning;
-        const PdfExportService aligned = service(a);
-        auto header = aligned._logoHeader(png);
+        const ReportContext aligned = service(a);
+        auto header = report::_logoHeader(aligned, png);
         EXPECT_NEAR(header->measure(595.28 - 80), 32, 1e-6);
         auto image = std::dynamic_pointer_cast<pdf::Image>(header);
         ASSERT_TRUE(image);
@@ -229,10 +230,10 @@ TEST_F(PdfBuildingBlocksTest, FooterTextFollowsItsOverrideAndTheLogoItsAlignment
         EXPECT_NEAR(r.width(), 64, 0.01);
     }
 
-    const auto noLogo = print(s, {s._sectionTitle(QStringLiteral("Kop"))});
+    const auto noLogo = print(s, {report::_sectionTitle(s, QStringLiteral("Kop"))});
     EXPECT_NEAR(find(noLogo, QStringLiteral("Kop"))->box.top(), 40, 1)
         << "no logo: the header takes no space";
-    EXPECT_THROW(s._logoHeader(QByteArray("geen afbeelding")), pdf::ReportException);
+    EXPECT_THROW(report::_logoHeader(s, QByteArray("geen afbeelding")), pdf::ReportException);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "services/pdf_export_service.h"
 #include "services/pdf_fonts.h"
 #include "services/pdf_layout.h"
+#include "services/report_engine.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
 
@@ -42,12 +42,12 @@ protected:
         return path;
     }
 
-    PdfExportService service(bool paginanummers = false, double marge = 40)
+    ReportContext service(bool paginanummers = false, double marge = 40)
     {
         PdfOpmaakChanges c;
         c.paginanummers = paginanummers;
         c.marge = marge;
-        return PdfExportService(nullptr, PdfTeksten(), PdfOpmaak().copyWith(c));
+        return ReportContext{nullptr, PdfTeksten(), PdfOpmaak().copyWith(c), nullptr};
     }
 
     std::vector<QStringList> rows(int n)
@@ -69,13 +69,14 @@ QSizeF rounded(const QSizeF &s)
 
 TEST_F(PdfLayoutTest, LongTableSpansPagesWithRowsInOrderAndHeaderOnEveryPage)
 {
-    PdfExportService s = service(true);
+    ReportContext s = service(true);
     pdf::Document doc;
-    doc.addFlow(s._paginaFrame(std::nullopt),
-                {s._sectionTitle(QStringLiteral("Metingen")),
-                 s._dataTable({2, 2, 3},
-                              {QStringLiteral("Kolomkop"), QStringLiteral("Waarde"), QStringLiteral("Noot")},
-                              rows(150))});
+    doc.addFlow(
+        report::_paginaFrame(s, std::nullopt),
+        {report::_sectionTitle(s, QStringLiteral("Metingen")),
+         report::_dataTable(s, {2, 2, 3},
+                            {QStringLiteral("Kolomkop"), QStringLiteral("Waarde"), QStringLiteral("Noot")},
+                            rows(150))});
     const QString path = write(doc);
 
     const int pages = pdfprobe::pageCount(path);
@@ -112,9 +113,10 @@ TEST_F(PdfLayoutTest, FooterShowsPageOfTotalOnlyWhenPageNumbersAreOn)
 {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
-        PdfExportService s = service(on);
+        ReportContext s = service(on);
         pdf::Document doc;
-        doc.addFlow(s._paginaFrame(std::nullopt), {s._dataTable({1, 1, 1}, {"A", "B", "C"}, rows(120))});
+        doc.addFlow(report::_paginaFrame(s, std::nullopt),
+                    {report::_dataTable(s, {1, 1, 1}, {"A", "B", "C"}, rows(120))});
         const QString path = write(doc, on ? "on.pdf" : "off.pdf");
         const int n = pdfprobe::pageCount(path);
         ASSERT_GE(n, 2);
@@ -131,18 +133,19 @@ TEST_F(PdfLayoutTest, WordsStayInsideTheMarginsAndLandscapePagesTurn)
 {
     for (double marge : {40.0, 72.0}) {
         SCOPED_TRACE(marge);
-        PdfExportService s = service(true, marge);
+        ReportContext s = service(true, marge);
         pdf::Document doc;
         QString lang;
         for (int i = 0; i < 400; ++i)
             lang += QStringLiteral("woord%1 ").arg(i);
-        pdf::PageSetup landscape = s._paginaFrame(std::nullopt);
+        pdf::PageSetup landscape = report::_paginaFrame(s, std::nullopt);
         landscape.orientation = QPageLayout::Landscape;
-        doc.addFlow(s._paginaFrame(std::nullopt),
-                    {s._sectionTitle("Titel"), s._textBlock(lang),
-                     s._dataTable({1, 3}, {"Kop", "Tekst"}, rows(60)),
-                     s._labelValue("Een heel lang label dat in zijn kolom moet afbreken", lang.left(300))});
-        doc.addFlow(landscape, {s._textBlock(lang)});
+        doc.addFlow(
+            report::_paginaFrame(s, std::nullopt),
+            {report::_sectionTitle(s, "Titel"), report::_textBlock(s, lang),
+             report::_dataTable(s, {1, 3}, {"Kop", "Tekst"}, rows(60)),
+             report::_labelValue(s, "Een heel lang label dat in zijn kolom moet afbreken", lang.left(300))});
+        doc.addFlow(landscape, {report::_textBlock(s, lang)});
         const QString path = write(doc, QStringLiteral("m%1.pdf").arg(marge));
         const auto sizes = pdfprobe::pageSizes(path);
         ASSERT_GE(sizes.size(), 3u);
@@ -162,12 +165,13 @@ TEST_F(PdfLayoutTest, WordsStayInsideTheMarginsAndLandscapePagesTurn)
 
 TEST_F(PdfLayoutTest, SymbolsExtractAsThemselvesFromEmbeddedAppFontsOnly)
 {
-    PdfExportService s = service();
+    ReportContext s = service();
     pdf::Document doc;
-    doc.addFlow(s._paginaFrame(std::nullopt),
-                {s._dataTable({1, 1}, {QStringLiteral("Ω ² ≥ é ∅")}, {{QStringLiteral("Ω ² ≥ é ∅"), "x"}}),
-                 s._textBlock(QStringLiteral("R ≥ 1 MΩ, 2,5 mm², café, ∅ 20")),
-                 s._sectionTitle(QStringLiteral("Vet ∅ Ω"))});
+    doc.addFlow(
+        report::_paginaFrame(s, std::nullopt),
+        {report::_dataTable(s, {1, 1}, {QStringLiteral("Ω ² ≥ é ∅")}, {{QStringLiteral("Ω ² ≥ é ∅"), "x"}}),
+         report::_textBlock(s, QStringLiteral("R ≥ 1 MΩ, 2,5 mm², café, ∅ 20")),
+         report::_sectionTitle(s, QStringLiteral("Vet ∅ Ω"))});
     const QString path = write(doc);
     QStringList wordTexts;
     for (const auto &w : pdfprobe::words(path))
@@ -339,7 +343,7 @@ QString numberedWords(const QString &stem, int count)
 
 TEST_F(PdfLayoutTest, AHeadingIsNeverTheLastLineOfAPage)
 {
-    PdfExportService s = service();
+    ReportContext s = service();
     const double content = pdf::kA4Height - 80;
     const QString tekst = numberedWords(QStringLiteral("regel"), 400);
     struct Case
@@ -350,19 +354,20 @@ TEST_F(PdfLayoutTest, AHeadingIsNeverTheLastLineOfAPage)
     std::vector<Case> cases;
     // A title with its gap fits in the last 40 pt, the first line of the text after it does not.
     cases.push_back({"flow",
-                     {tallBlock("Vulling", content - 40), s._sectionTitle(QStringLiteral("Kopje")),
-                      pdf::spacer(10), s._textBlock(tekst)}});
+                     {tallBlock("Vulling", content - 40), report::_sectionTitle(s, QStringLiteral("Kopje")),
+                      pdf::spacer(10), report::_textBlock(s, tekst)}});
     // The same inside one block that splits between its children.
-    cases.push_back({"column",
-                     {pdf::column({pdf::spacer(content - 30), s._subTitle(QStringLiteral("Kopje")),
-                                   s._labelValue(QStringLiteral("Voorbeeld"), QStringLiteral("waarde")),
-                                   s._textBlock(tekst)})}});
-    // A table under a title: only its header row would fit.
     cases.push_back(
-        {"table",
-         {tallBlock("Vulling", content - 60), s._sectionTitle(QStringLiteral("Kopje")), pdf::spacer(10),
-          s._dataTable({1, 1}, {QStringLiteral("Kop"), QStringLiteral("Waarde")},
-                       {{QStringLiteral("regel0"), QStringLiteral("a\nb\nc")}})}});
+        {"column",
+         {pdf::column({pdf::spacer(content - 30), report::_subTitle(s, QStringLiteral("Kopje")),
+                       report::_labelValue(s, QStringLiteral("Voorbeeld"), QStringLiteral("waarde")),
+                       report::_textBlock(s, tekst)})}});
+    // A table under a title: only its header row would fit.
+    cases.push_back({"table",
+                     {tallBlock("Vulling", content - 60), report::_sectionTitle(s, QStringLiteral("Kopje")),
+                      pdf::spacer(10),
+                      report::_dataTable(s, {1, 1}, {QStringLiteral("Kop"), QStringLiteral("Waarde")},
+                                         {{QStringLiteral("regel0"), QStringLiteral("a\nb\nc")}})}});
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);
         pdf::PageSetup frame;
@@ -388,7 +393,7 @@ TEST_F(PdfLayoutTest, AHeadingIsNeverTheLastLineOfAPage)
 
 TEST_F(PdfLayoutTest, RowsTallerThanAPageRunOnInsteadOfShrinking)
 {
-    PdfExportService s = service();
+    ReportContext s = service();
     const QString lang = numberedWords(QStringLiteral("woord"), 1300); // about 7,400 characters
     struct Case
     {
@@ -398,21 +403,22 @@ TEST_F(PdfLayoutTest, RowsTallerThanAPageRunOnInsteadOfShrinking)
     };
     const std::vector<Case> cases{
         {"table row",
-         s._dataTable({0.3, 1.2, 1.8},
-                      {QStringLiteral("Nr"), QStringLiteral("Locatie"), QStringLiteral("Omschrijving")},
-                      {{QStringLiteral("1"), QStringLiteral("Kelder"), lang},
-                       {QStringLiteral("2"), QStringLiteral("Zolder"), QStringLiteral("kort")}}),
+         report::_dataTable(s, {0.3, 1.2, 1.8},
+                            {QStringLiteral("Nr"), QStringLiteral("Locatie"), QStringLiteral("Omschrijving")},
+                            {{QStringLiteral("1"), QStringLiteral("Kelder"), lang},
+                             {QStringLiteral("2"), QStringLiteral("Zolder"), QStringLiteral("kort")}}),
          true},
         {"kept together",
-         pdf::keepTogether({s._subTitle(QStringLiteral("Thermogram")), pdf::spacer(6), s._textBlock(lang)}),
+         pdf::keepTogether({report::_subTitle(s, QStringLiteral("Thermogram")), pdf::spacer(6),
+                            report::_textBlock(s, lang)}),
          false},
-        {"label row", s._labelValue(QStringLiteral("Toelichting"), lang), false},
+        {"label row", report::_labelValue(s, QStringLiteral("Toelichting"), lang), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         pdf::Document doc;
-        doc.addFlow(s._paginaFrame(std::nullopt),
-                    {s._sectionTitle(QStringLiteral("Titel")), pdf::spacer(10), c.block});
+        doc.addFlow(report::_paginaFrame(s, std::nullopt),
+                    {report::_sectionTitle(s, QStringLiteral("Titel")), pdf::spacer(10), c.block});
         const QString path =
             write(doc, QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) +
                            QStringLiteral(".pdf"));

@@ -6,6 +6,7 @@
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "services/photo_service.h"
+#include "services/report_section.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
 
@@ -237,10 +238,10 @@ TEST_F(PdfMeldingTest, NoRdDefectNoSection)
     defect(QStringLiteral("Oranje"), QStringLiteral("Or"));
     defect(QStringLiteral("Intern"), QStringLiteral("I"));
     defect(QStringLiteral("Klein"), QStringLiteral("rd"));
-    PdfExportService service(&db);
-    service._laadInstellingen(id);
+    ReportContext ctx = ReportContext::laad(&db, id);
+    ctx.rapportData = std::make_shared<PdfRapportData>(report::_laadRapportData(db, id));
     pdf::Document doc;
-    service.voegMeldingGevaarlijkeSituatieToe(doc, service._laadRapportData(id));
+    report::sectie(QStringLiteral("melding_gevaarlijke_situatie"))->voegToe(doc, ctx);
     EXPECT_EQ(doc.pageCount(), 0);
 }
 

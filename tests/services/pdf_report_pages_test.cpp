@@ -77,10 +77,10 @@ TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingAndNoTextIsShrunkUnreadably)
     using Maak = std::function<QString(PdfExportService &)>;
     const std::vector<std::pair<const char *, Maak>> rapporten = {
         {"rapport", [&](PdfExportService &s) { return s.generatePdf(s_id, false); }},
-        {"constatering", [&](PdfExportService &s) { return s.generateConstateriungPdf(s_id); }},
-        {"constatering_intern", [&](PdfExportService &s) { return s.generateConstateriungInternPdf(s_id); }},
+        {"constatering", [&](PdfExportService &s) { return s.generateConstateringPdf(s_id); }},
+        {"constatering_intern", [&](PdfExportService &s) { return s.generateConstateringInternPdf(s_id); }},
         {"herstel", [&](PdfExportService &s) { return s.generateHerstelPdf(s_id); }},
-        {"schakelv", [&](PdfExportService &s) { return s.generateSwitchboardsConstateriungPdf(s_id); }},
+        {"schakelv", [&](PdfExportService &s) { return s.generateSwitchboardsConstateringPdf(s_id); }},
         {"noodverlichting", [&](PdfExportService &s) { return s.generateNoodverlichtingPdf(s_id); }},
         {"noodverlichting_intern",
          [&](PdfExportService &s) { return s.generateNoodverlichtingInternPdf(s_id); }},

@@ -3,6 +3,7 @@
 #include "models/digitale_schets.h"
 #include "models/switchboard.h"
 #include "models/tekening.h"
+#include "services/report_engine.h"
 #include "support/report_test_support.h"
 
 #include <QDir>
@@ -127,11 +128,11 @@ TEST_F(TekeningenReportTest, TheDrawingBoxIsStretchedAndPinsSitOnTheirSpot)
     const QRect box = boxOf(raster, QColor(0, 160, 0));
     EXPECT_NEAR(box.width(), 515, 2);
     EXPECT_NEAR(box.height(), 360, 2);
-    const QRect rood = boxOf(raster, PdfExportService::_pdfColorForPin("Rd"), 40, box);
+    const QRect rood = boxOf(raster, report::_pdfColorForPin("Rd"), 40, box);
     EXPECT_NEAR(rood.center().x(), box.center().x(), 1.5);
     EXPECT_NEAR(rood.center().y(), box.center().y(), 1.5);
     // At (0, 0) only the inner quarter of the circle shows.
-    const QRect blauw = boxOf(raster, PdfExportService::_pdfColorForPin("Bl"), 40, box);
+    const QRect blauw = boxOf(raster, report::_pdfColorForPin("Bl"), 40, box);
     EXPECT_NEAR(blauw.left(), box.left(), 1.5);
     EXPECT_NEAR(blauw.top(), box.top(), 1.5);
     EXPECT_NEAR(blauw.width(), 8, 1.5);
@@ -147,8 +148,7 @@ TEST_F(TekeningenReportTest, APdfDrawingGivesOneImagePerPageAndPinsOnTheFirstOnl
     EXPECT_EQ(pdfprobe::images(pdf).size(), 3u);
     int pagesWithRed = 0;
     for (int page = 1; page <= pdfprobe::pageCount(pdf); ++page)
-        pagesWithRed +=
-            boxOf(render(pdf, page, 1), PdfExportService::_pdfColorForPin("Rd"), 20).isValid() ? 1 : 0;
+        pagesWithRed += boxOf(render(pdf, page, 1), report::_pdfColorForPin("Rd"), 20).isValid() ? 1 : 0;
     EXPECT_EQ(pagesWithRed, 1);
 }
 

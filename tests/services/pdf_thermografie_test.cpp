@@ -7,6 +7,7 @@
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "services/pdf_fonts.h"
+#include "services/report_section_thermografie.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
 
@@ -118,7 +119,7 @@ TEST_F(PdfThermografieTest, NoThermogramsAddNothingAndThermogramsAloneMakeTheSib
 {
     PdfFonts::laad();
     pdf::Document leeg;
-    PdfExportService(&db)._addThermografiePages(leeg, {}, std::nullopt);
+    report::_addThermografiePages(ReportContext::laad(&db), leeg, {}, std::nullopt);
     EXPECT_EQ(leeg.pageCount(), 0) << "not even the section title";
 
     CompanyDetailsChanges company;
@@ -371,8 +372,7 @@ TEST_F(PdfThermografieTest, LabelWidthsAreThoseOfTheFontThatDrawsThem)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.tekst.toStdString());
-        EXPECT_NEAR(PdfExportService::_meetpuntLabelBreedte(k.tekst, k.grootte), k.breedte,
-                    k.breedte * 0.002);
+        EXPECT_NEAR(report::_meetpuntLabelBreedte(k.tekst, k.grootte), k.breedte, k.breedte * 0.002);
     }
 }
 

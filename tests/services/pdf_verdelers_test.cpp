@@ -6,6 +6,7 @@
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "services/photo_service.h"
+#include "services/report_context.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
 
@@ -196,7 +197,7 @@ TEST_F(PdfVerdelersTest, SwitchboardBlocksInBothReports)
     }
     EXPECT_FALSE(pagesOf(volledig, QStringLiteral("Verdeler: Een")).contains(QStringLiteral("Kelder -")));
     // Photo 2 alone takes the whole width: centred on the page, not in a right half.
-    const std::vector<QImage> beelden = PdfExportService::rasteriseerPdf(schakelv);
+    const std::vector<QImage> beelden = report::rasteriseerPdf(schakelv);
     ASSERT_FALSE(beelden.empty());
     const QImage &eerste = beelden.front();
     int links = eerste.width(), rechts = -1;

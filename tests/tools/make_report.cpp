@@ -72,13 +72,13 @@ int main(int argc, char **argv)
         const QString soort = soorten.value(0);
         QString path;
         if (soort == QLatin1String("--constatering"))
-            path = service.generateConstateriungPdf(id);
+            path = service.generateConstateringPdf(id);
         else if (soort == QLatin1String("--constatering-intern"))
-            path = service.generateConstateriungInternPdf(id);
+            path = service.generateConstateringInternPdf(id);
         else if (soort == QLatin1String("--herstel"))
             path = service.generateHerstelPdf(id);
         else if (soort == QLatin1String("--schakelv"))
-            path = service.generateSwitchboardsConstateriungPdf(id);
+            path = service.generateSwitchboardsConstateringPdf(id);
         else if (soort == QLatin1String("--noodverlichting"))
             path = service.generateNoodverlichtingPdf(id);
         else if (soort == QLatin1String("--noodverlichting-intern"))

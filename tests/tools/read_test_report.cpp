@@ -1,7 +1,7 @@
 // read_test_report FILE: parses one emergency-lighting test report with the application's reader
 // and prints the report as one JSON object (photos as their byte counts). A file that cannot be
 // read prints the Dutch error on stderr and exits with 1.
-#include "services/noodverlichting_pdf_parser.h"
+#include "services/test_report_parser.h"
 #include "utils/errors.h"
 #include "utils/json.h"
 

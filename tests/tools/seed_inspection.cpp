@@ -35,7 +35,7 @@
 #include "services/database_service.h"
 #include "services/irbridge_service.h"
 #include "services/maak_brandmeld_installatie.h"
-#include "services/noodverlichting_pdf_parser.h"
+#include "services/test_report_parser.h"
 #include "services/photo_service.h"
 #include "services/thermogram_file_service.h"
 #include "support/thermal_fixtures.h"
