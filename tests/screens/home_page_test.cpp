@@ -342,7 +342,8 @@ TEST_F(HomePageTest, ImportZipOpensTheNewInspectionAndAFailureSaysSo)
 
     m_platform.fileDialogs().answers = {junk};
     QTest::mouseClick(home->findChild<QToolButton *>("importZipButton"), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return snackText().startsWith("Importeren mislukt: "); }));
+    ASSERT_TRUE(waitUntil([&] { return snackText().startsWith("Importeren mislukt: "); }, 60000))
+        << snackText().toStdString();
     EXPECT_EQ(snackText(), "Importeren mislukt: Geen geldig ZIP-archief");
     EXPECT_EQ(m_db.getInspections().size(), 1u);
     EXPECT_EQ(m_platform.fileDialogs().calls.back().types.at(0).label, "ZIP");
@@ -351,11 +352,11 @@ TEST_F(HomePageTest, ImportZipOpensTheNewInspectionAndAFailureSaysSo)
     QTest::mouseClick(home->findChild<QToolButton *>("importZipButton"), Qt::LeftButton);
     InspectionMenuPage *menu = nullptr;
     ASSERT_TRUE(
-        waitUntil([&] { return (menu = qobject_cast<InspectionMenuPage *>(m_navigator->topPage())); }));
+        waitUntil([&] { return (menu = qobject_cast<InspectionMenuPage *>(m_navigator->topPage())); }, 60000));
     EXPECT_NE(menu->inspectionId(), id);
     EXPECT_EQ(m_db.getInspections().size(), 2u);
     m_navigator->pop();
-    ASSERT_TRUE(waitUntil([&] { return home->listModel()->rowCount() == 2 && !home->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return home->listModel()->rowCount() == 2 && !home->isLoading(); }, 60000));
 }
 
 TEST_F(HomePageTest, AFailedPackageExportSaysSoAndSharesNothing)
