@@ -101,12 +101,15 @@ FileMakerImportResult FileMakerService::fetchImportData(const QString &token, co
         QThreadPool pool;
         pool.setMaxThreadCount(5);
         std::exception_ptr errors[5];
-        // Taken by each search after its work and by this thread after the wait: Qt orders them
-        // already, but inside QtCore where ThreadSanitizer cannot see it.
+        // Taken by this thread before it starts the searches and after the wait, and by each search
+        // before and after its work: Qt orders them already, but inside QtCore where
+        // ThreadSanitizer cannot see it.
         std::mutex handOver;
         QList<QFuture<void>> futures;
         auto start = [&](int slot, auto work) {
+            { std::lock_guard lock(handOver); }
             futures << QtConcurrent::run(&pool, [&errors, &handOver, slot, work] {
+                { std::lock_guard lock(handOver); }
                 std::exception_ptr error;
                 try {
                     work();

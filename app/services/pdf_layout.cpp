@@ -2,6 +2,7 @@
 
 #include "services/pdf_fonts.h"
 #include "utils/library_errors.h"
+#include "utils/worker_hand_over.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -1153,7 +1154,7 @@ struct Document::Impl
                      photos.end());
         QMutex mutex;
         std::exception_ptr error;
-        QtConcurrent::blockingMap(photos, [&](std::pair<Image *, QSizeF> &job) {
+        blockingMapHandedOver(photos, [&](std::pair<Image *, QSizeF> &job) {
             try {
                 job.first->prepare(job.second);
             } catch (...) {
