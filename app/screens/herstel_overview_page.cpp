@@ -7,6 +7,7 @@
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/guarded.h"
 #include "widgets/herstel_editor.h"
 #include "widgets/menu_icons.h"
 #include "widgets/photo_container.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -29,6 +31,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcHerstelOverview, "rovelin.herstel")
 
 namespace {
 
@@ -226,10 +230,8 @@ HerstelOverviewPage::~HerstelOverviewPage()
 {
     // The panel saves while the page still stands.
     if (m_panel) {
-        try {
-            m_panel->editor->_save();
-        } catch (const std::exception &) {
-        }
+        guardedOnLeave(this, lcHerstelOverview,
+                       "saving the repair on leaving failed:", [&] { m_panel->editor->_save(); });
         m_panel->editor->discardOnClose();
     }
 }
@@ -437,12 +439,7 @@ void HerstelOverviewPage::_pushAll()
         [this](std::exception_ptr error) {
             m_pushing = false;
             _redraw();
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception &e) {
-                SnackBar::showError(this, errorText(e));
-            } catch (...) {
-            }
+            SnackBar::showError(this, errorText(error));
         });
 }
 
@@ -488,11 +485,6 @@ void HerstelOverviewPage::_syncAll()
         [this](std::exception_ptr error) {
             m_syncing = false;
             _redraw();
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception &e) {
-                SnackBar::showError(this, errorText(e));
-            } catch (...) {
-            }
+            SnackBar::showError(this, errorText(error));
         });
 }

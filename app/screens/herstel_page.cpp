@@ -8,6 +8,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/herstel_editor.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
@@ -19,6 +20,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -26,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcHerstelPage, "rovelin.herstel")
 
 HerstelPage::HerstelPage(qint64 defectId, qint64 inspectionId, QString defectLabel, QWidget *parent)
     : QWidget(parent), m_defectId(defectId), m_inspectionId(inspectionId),
@@ -54,10 +58,7 @@ HerstelPage::~HerstelPage()
     // Saved here, while the page still stands; the editor then closes without writing again.
     if (!m_editor)
         return;
-    try {
-        m_editor->_save();
-    } catch (const std::exception &) {
-    }
+    guardedOnLeave(this, lcHerstelPage, "saving the repair on leaving failed:", [&] { m_editor->_save(); });
     m_editor->discardOnClose();
 }
 
@@ -139,7 +140,8 @@ void HerstelPage::_build()
     m_saveButton = new QPushButton(QStringLiteral("Opslaan"), content);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     connect(m_saveButton, &QPushButton::clicked, this, [this] {
-        _save();
+        if (!guarded(this, lcHerstelPage, "saving the repair failed:", [&] { _save(); }))
+            return;
         SnackBar::show(this, QStringLiteral("Opgeslagen"));
         if (Navigator *navigator = Navigator::of(this))
             navigator->pop();

@@ -168,6 +168,8 @@ bool StandardsList::_askValue(const QString &title, const QString &confirmText, 
     QPushButton *ok = buttons->addButton(confirmText, QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("confirmButton"));
     ok->setProperty("variant", QStringLiteral("text"));
+    // Enter in either field confirms; "Annuleren" stands first and would otherwise take Enter.
+    ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);

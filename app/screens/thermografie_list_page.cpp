@@ -14,6 +14,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/guarded.h"
 #include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
@@ -608,13 +609,10 @@ void ThermografieListPage::_setBusyText(const std::optional<QString> &text)
 void ThermografieListPage::_loadData()
 {
     std::vector<Thermogram> loaded;
-    try {
-        loaded = m_db.getThermogrammen(m_inspectionId);
-    } catch (const std::exception &e) {
-        qCWarning(lcThermografie) << "reading the thermograms failed:" << errorText(e);
-        _showFailure(QString(), errorText(e));
+    if (!guardedLoad(this, lcThermografie, "reading the thermograms failed:", [&] {
+            loaded = m_db.getThermogrammen(m_inspectionId);
+        }))
         return;
-    }
     m_thermograms = std::move(loaded);
     m_loading = false;
     if (m_selectedId && std::none_of(m_thermograms.begin(), m_thermograms.end(),
@@ -769,13 +767,6 @@ void ThermografieListPage::_openPage(qint64 id)
         [this] { _loadData(); });
 }
 
-void ThermografieListPage::_showFailure(const QString &phrase, const QString &message)
-{
-    if (m_closing)
-        return;
-    SnackBar::showError(this, phrase + message);
-}
-
 // ---- Actions ----
 
 Thermogram ThermografieListPage::_newThermogram(qint64 sortOrder) const
@@ -792,13 +783,11 @@ void ThermografieListPage::_create()
 {
     const bool wide = _windowIsWide();
     qint64 id = 0;
-    try {
-        id = m_db.insertThermogram(_newThermogram(qint64(m_thermograms.size())));
-    } catch (const std::exception &e) {
-        qCWarning(lcThermografie) << "creating a thermogram failed:" << errorText(e);
-        _showFailure(QStringLiteral("Aanmaken mislukt: "), errorText(e));
+    if (!guarded(
+            this, lcThermografie, "creating a thermogram failed:",
+            [&] { id = m_db.insertThermogram(_newThermogram(qint64(m_thermograms.size()))); },
+            QStringLiteral("Aanmaken mislukt: ")))
         return;
-    }
     if (wide) {
         _loadData();
         _select(id);
@@ -816,13 +805,8 @@ void ThermografieListPage::_reorder(int oldIndex, int newIndex)
         if (t.id())
             ids.push_back(*t.id());
     _buildList();
-    try {
-        m_db.updateThermogramOrder(ids);
-    } catch (const std::exception &e) {
-        qCWarning(lcThermografie) << "storing the order failed:" << errorText(e);
-        _showFailure(QString(), errorText(e));
+    if (!guarded(this, lcThermografie, "storing the order failed:", [&] { m_db.updateThermogramOrder(ids); }))
         return;
-    }
     // The records carry their new places, so that no later write of the editor puts back the
     // order it loaded.
     _loadData();
@@ -853,11 +837,9 @@ void ThermografieListPage::_delete(const Thermogram &thermogram)
         m_detailView = nullptr;
         m_paneHint->setVisible(true);
     }
-    try {
-        m_db.deleteThermogram(*thermogram.id());
-    } catch (const std::exception &e) {
-        qCWarning(lcThermografie) << "deleting a thermogram failed:" << errorText(e);
-        _showFailure(QString(), errorText(e));
+    if (!guarded(
+            this, lcThermografie, "deleting a thermogram failed:",
+            [&] { m_db.deleteThermogram(*thermogram.id()); }, QStringLiteral("Verwijderen mislukt: "))) {
         _loadData();
         return;
     }

@@ -164,7 +164,6 @@ private:
     void _setBusyText(const std::optional<QString> &text);
     void _updateCameraButtons();
     void _importNext(std::shared_ptr<CameraImportRun> run);
-    void _showFailure(const QString &phrase, const QString &message);
     Thermogram _newThermogram(qint64 sortOrder) const;
     bool _windowIsWide() const;
 

@@ -162,15 +162,12 @@ void ThermogramDetailView::_loadData()
 {
     std::optional<Thermogram> record;
     std::vector<RapportConstatering> findings;
-    try {
-        record = m_db.getThermogram(m_thermogramId);
-        if (record)
-            findings = m_db.getRapportConstateringen();
-    } catch (const std::exception &e) {
-        qCWarning(lcThermogram) << "loading the thermogram failed:" << errorText(e);
-        _showFailure(errorText(e));
+    if (!guardedLoad(m_closing ? nullptr : this, lcThermogram, "loading the thermogram failed:", [&] {
+            record = m_db.getThermogram(m_thermogramId);
+            if (record)
+                findings = m_db.getRapportConstateringen();
+        }))
         return;
-    }
     if (!record) {
         _closeOrReport();
         return;
@@ -533,8 +530,9 @@ bool ThermogramDetailView::_save()
 bool ThermogramDetailView::_store(const Thermogram &thermogram)
 {
     // Told once per run of failing stores; nothing is told any more while the editor closes.
-    if (!guarded(m_closing ? nullptr : this, lcThermogram, "storing the thermogram failed:",
-                 [&] { m_db.updateThermogram(thermogram); }, nlEn("Opslaan mislukt: ", "Saving failed: ")))
+    if (!guarded(
+            m_closing ? nullptr : this, lcThermogram, "storing the thermogram failed:",
+            [&] { m_db.updateThermogram(thermogram); }, nlEn("Opslaan mislukt: ", "Saving failed: ")))
         return false;
     m_record = thermogram;
     // The photo's marks carry the classification: the panel follows every write.
@@ -542,13 +540,6 @@ bool ThermogramDetailView::_store(const Thermogram &thermogram)
     if (m_callbacks.onChanged)
         m_callbacks.onChanged(thermogram);
     return true;
-}
-
-void ThermogramDetailView::_showFailure(const QString &message)
-{
-    if (m_closing)
-        return;
-    SnackBar::showError(this, nlEn("Opslaan mislukt: ", "Saving failed: ") + message);
 }
 
 void ThermogramDetailView::_showMessage(const QString &text)

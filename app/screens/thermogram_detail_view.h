@@ -145,7 +145,6 @@ private:
     void _rebuildCurrents();
     // Writes a record built by an action other than the fields, then holds it.
     bool _store(const Thermogram &thermogram);
-    void _showFailure(const QString &message);
     QList<FlirSpot> _validSpots() const;
     // The photo half and the thermogram's own actions; empty here.
     void _buildPhotoPanel();

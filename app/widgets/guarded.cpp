@@ -2,6 +2,7 @@
 
 #include "widgets/snack_bar.h"
 
+#include <QApplication>
 #include <QTimer>
 
 namespace {
@@ -44,6 +45,40 @@ void reportFailure(const QPointer<QWidget> &context, LogCategory category, const
         if (window)
             SnackBar::showError(window, text);
     });
+}
+
+void reportLeavingFailure(QWidget *context, LogCategory category, const char *what, const QString &phrase,
+                          const QString &error)
+{
+    qCWarning(category) << what << error;
+    if (!context)
+        return;
+    // The window is found now, while the screen's parents still stand; a screen that stood alone
+    // leaves its message to the window the user works in.
+    QWidget *window = context->window();
+    if (window == context) {
+        window = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top != context && top->isVisible() && !top->inherits("QMenu") &&
+                !qobject_cast<SnackBar *>(top)) {
+                window = top;
+                if (top->isActiveWindow())
+                    break;
+            }
+        }
+    }
+    if (!window)
+        return;
+    const QPointer<QWidget> target(window);
+    const QString text = phrase + error;
+    // Queued on the window: a window that goes meanwhile drops the call with its other events.
+    QMetaObject::invokeMethod(
+        window,
+        [target, text] {
+            if (target && target->isVisible())
+                SnackBar::showError(target, text);
+        },
+        Qt::QueuedConnection);
 }
 
 void reportSuccess(const QPointer<QWidget> &context)

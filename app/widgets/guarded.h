@@ -22,6 +22,11 @@ namespace guarded_detail {
 // and the error's text in a red snack bar unless this failure continues a run already shown.
 void reportFailure(const QPointer<QWidget> &context, LogCategory category, const char *what,
                    const QString &phrase, const QString &error);
+// The failure of the last action of a screen that is being taken down: logged, and shown from the
+// event loop in the window that held the screen (or the application's window when it stood alone),
+// if that window still stands then. The going screen itself is not touched.
+void reportLeavingFailure(QWidget *context, LogCategory category, const char *what, const QString &phrase,
+                          const QString &error);
 // An action of the screen `context` went through: a later failure is a new run, shown again.
 void reportSuccess(const QPointer<QWidget> &context);
 } // namespace guarded_detail
@@ -50,6 +55,25 @@ bool guarded(QWidget *context, LogCategory category, const char *what, F &&actio
         return false;
     }
     guarded_detail::reportSuccess(screen);
+    return true;
+}
+
+// The same for the last store of a screen that is going (from its destructor): a failure is shown
+// in the main window once the screen is gone, never in the half-destroyed screen.
+template <typename F>
+bool guardedOnLeave(QWidget *context, LogCategory category, const char *what, F &&action,
+                    const QString &phrase = saveFailedPhrase())
+{
+    try {
+        action();
+    } catch (const std::exception &e) {
+        guarded_detail::reportLeavingFailure(context, category, what, phrase, errorText(e));
+        return false;
+    } catch (...) {
+        guarded_detail::reportLeavingFailure(context, category, what, phrase,
+                                             errorText(std::current_exception()));
+        return false;
+    }
     return true;
 }
 

@@ -58,7 +58,7 @@ HerstelEditor::HerstelEditor(Herstel record, int toelichtingLines,
     naam.label = QStringLiteral("Naam uitvoerder");
     naam.text = m_record.naam();
     naam.suffixIcon = defaultButton;
-    naam.onChanged = [this](const QString &) { _save(); };
+    naam.onChanged = [this](const QString &) { _store(); };
     m_naam = new CustomTextField(std::move(naam), this);
     m_naam->setObjectName(QStringLiteral("naamField"));
     column->addWidget(m_naam);
@@ -99,7 +99,7 @@ HerstelEditor::HerstelEditor(Herstel record, int toelichtingLines,
     toelichting.maxLines = toelichtingLines;
     toelichting.keyboardType = CustomTextField::KeyboardType::Multiline;
     toelichting.text = m_record.toelichting();
-    toelichting.onChanged = [this](const QString &) { _save(); };
+    toelichting.onChanged = [this](const QString &) { _store(); };
     m_toelichting = new CustomTextField(std::move(toelichting), this);
     m_toelichting->setObjectName(QStringLiteral("toelichtingField"));
     column->addWidget(m_toelichting);
@@ -110,7 +110,7 @@ HerstelEditor::~HerstelEditor()
 {
     if (!m_saveOnClose)
         return;
-    guarded(this, lcHerstelEditor, "saving the repair on closing failed:", [&] { _save(); });
+    guardedOnLeave(this, lcHerstelEditor, "saving the repair on closing failed:", [&] { _save(); });
 }
 
 void HerstelEditor::setRecord(const Herstel &record)
@@ -152,6 +152,11 @@ void HerstelEditor::_save()
         m_onSaved(m_record);
 }
 
+bool HerstelEditor::_store()
+{
+    return guarded(this, lcHerstelEditor, "saving the repair failed:", [&] { _save(); });
+}
+
 void HerstelEditor::_setHersteld(bool value)
 {
     if (value) {
@@ -162,7 +167,7 @@ void HerstelEditor::_setHersteld(bool value)
     }
     m_record = m_record.copyWith(HerstelChanges{.isHersteld = value});
     _redraw();
-    _save();
+    _store();
 }
 
 void HerstelEditor::_pickDatum()
@@ -173,7 +178,7 @@ void HerstelEditor::_pickDatum()
     if (!self || !picked)
         return;
     m_datum->setText(picked->toString(QStringLiteral("dd-MM-yyyy")));
-    _save();
+    _store();
 }
 
 void HerstelEditor::_stelStandaardUitvoerderIn()
@@ -184,7 +189,7 @@ void HerstelEditor::_stelStandaardUitvoerderIn()
         return;
     if (m_naam->text().trimmed().isEmpty()) {
         m_naam->setText(*name);
-        _save();
+        _store();
     }
     SnackBar::show(this, name->isEmpty() ? QStringLiteral("Standaard uitvoerder verwijderd")
                                          : QStringLiteral("Standaard uitvoerder ingesteld: ") + *name);
@@ -196,5 +201,5 @@ void HerstelEditor::_setPhoto(int slot, const QString &path)
     (slot == 1 ? c.photo1Path : c.photo2Path) = path;
     m_record = m_record.copyWith(c);
     _redraw();
-    _save();
+    _store();
 }

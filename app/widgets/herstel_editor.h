@@ -35,7 +35,10 @@ public:
     CustomTextField *datumField() const { return m_datum; }
     CustomTextField *toelichtingField() const { return m_toelichting; }
 
+    // Writes the inputs; throws what the database throws.
     void _save();
+    // Writes the inputs as a user action: a failure is shown (guarded). Answers whether it went through.
+    bool _store();
     void _setHersteld(bool value);
     void _pickDatum();
     void _stelStandaardUitvoerderIn();

@@ -1,9 +1,9 @@
 #include "widgets/location_row.h"
 
 #include "models/standard.h"
-#include "utils/errors.h"
 #include "services/database_service.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/location_picker_dialog.h"
 #include "widgets/widget_icons.h"
 
@@ -57,8 +57,8 @@ LocationRow *LocationRow::forCategory(DatabaseService &database, const QString &
                                       const QString &category, ChangeHandler onChanged, const QString &text,
                                       QWidget *parent)
 {
-    const QStringList choices = locationChoices(database, category);
     auto *row = new LocationRow(label, onChanged, {}, text, parent);
+    const QStringList choices = locationChoices(database, category, row);
     if (choices.isEmpty())
         return row;
 
@@ -79,16 +79,14 @@ LocationRow *LocationRow::forCategory(DatabaseService &database, const QString &
     return row;
 }
 
-QStringList LocationRow::locationChoices(DatabaseService &database, const QString &category)
+QStringList LocationRow::locationChoices(DatabaseService &database, const QString &category, QWidget *shownIn)
 {
     QStringList values;
-    try {
+    const bool read = guardedLoad(shownIn, lcLocationRow, "reading the location list failed:", [&] {
         for (const Standard &standard : database.getStandards(category))
             values.append(standard.value());
-    } catch (const std::exception &e) {
-        qCWarning(lcLocationRow) << "Locatielijst" << category << "niet gelezen:" << errorText(e);
-    }
-    return values;
+    });
+    return read ? values : QStringList();
 }
 
 QString LocationRow::text() const

@@ -22,15 +22,18 @@ public:
                 const QString &text = QString(), QWidget *parent = nullptr);
 
     // The usual wiring of an owner: the pick list is the values of the standards of `category`
-    // ("location", "location_a" or "location_b"), read now from the database the page works on. With an empty list the button is
-    // disabled; otherwise it opens a LocationPickerDialog, and a picked text replaces the whole
-    // text of the field and is handed to onChanged, so that the owner saves it at once.
+    // ("location", "location_a" or "location_b"), read now from the database the page works on (a failed read
+    // is shown). With an empty list the button is disabled; otherwise it opens a LocationPickerDialog, and a
+    // picked text replaces the whole text of the field and is handed to onChanged, so that the owner saves it
+    // at once.
     static LocationRow *forCategory(DatabaseService &database, const QString &label, const QString &category,
                                     ChangeHandler onChanged, const QString &text = QString(),
                                     QWidget *parent = nullptr);
 
-    // The values of the standards of `category`; empty when they cannot be read.
-    static QStringList locationChoices(DatabaseService &database, const QString &category);
+    // The values of the standards of `category`; empty when they cannot be read, which is shown
+    // as a failed load in the window of `shownIn` (only logged without one).
+    static QStringList locationChoices(DatabaseService &database, const QString &category,
+                                       QWidget *shownIn = nullptr);
 
     QString text() const;
     // Programmatic change: not reported through onChanged.

@@ -1,6 +1,6 @@
 #include "widgets/navigator.h"
 
-#include "utils/errors.h"
+#include "widgets/guarded.h"
 
 #include <QLoggingCategory>
 
@@ -95,14 +95,9 @@ void Navigator::_removeTop(const QVariant &result, bool notify)
         return;
     if (entry.hasReceiver && !entry.receiver)
         return;
-    // The pusher's reaction must not break the stack.
-    try {
-        entry.onPopped(result);
-    } catch (const std::exception &e) {
-        qCWarning(lcNavigator) << "after returning from a page:" << errorText(e);
-    } catch (...) {
-        qCWarning(lcNavigator) << "after returning from a page: unknown error";
-    }
+    // The pusher's reaction must not break the stack; its failure is shown on the page returned to.
+    guarded(topPage() ? topPage() : static_cast<QWidget *>(this), lcNavigator,
+            "after returning from a page:", [&] { entry.onPopped(result); });
 }
 
 void Navigator::_showTop()

@@ -359,6 +359,54 @@ TEST(DigitaleSchetsPageTest, ClickNearALineOpensTheConnectionWithinTheTolerance)
     EXPECT_TRUE(e.stored().verbindingen().isEmpty());
 }
 
+// The sketch's one-field dialogs confirm with Enter in their field: a new component keeps its
+// description, a connection its label.
+TEST(DigitaleSchetsPageTest, EnterInTheOneFieldDialogsConfirmsThem)
+{
+    Env e;
+    SchetsBlokFields a;
+    a.x = 40;
+    a.y = 40;
+    a.label = "Net";
+    SchetsBlokFields b = a;
+    b.x = 540;
+    b.label = "Meter";
+    e.db.saveDigitaleSchets(DigitaleSchets(e.inspectionId, std::nullopt,
+                                           {SchetsBlok("a", a), SchetsBlok("b", b)},
+                                           {SchetsVerbinding("v", "a", "b", "oud")}, false));
+    auto page = e.open();
+
+    bool confirmIsDefault = false;
+    DialogAnswerer component([&](QDialog *dialog) {
+        QLineEdit *line = dialog->findChild<CustomTextField *>("omschrijvingField")->lineEdit();
+        confirmIsDefault = buttonWithText(dialog, "Toevoegen")->isDefault();
+        line->setFocus();
+        QTest::keyClicks(line, "Hoofdschakelaar");
+        QTest::keyClick(line, Qt::Key_Return);
+    });
+    page->onderdeelButton()->click();
+    ASSERT_TRUE(component.asked());
+    EXPECT_TRUE(confirmIsDefault);
+    ASSERT_EQ(page->blokken().size(), 3);
+    EXPECT_EQ(page->blokken().last().label(), "Hoofdschakelaar");
+    EXPECT_EQ(e.stored().blokken().size(), 3);
+
+    confirmIsDefault = false;
+    DialogAnswerer connection([&](QDialog *dialog) {
+        QLineEdit *line = dialog->findChild<CustomTextField *>("labelField")->lineEdit();
+        confirmIsDefault = buttonWithText(dialog, "Opslaan")->isDefault();
+        ASSERT_TRUE(uitest::waitUntil([&] { return line->hasFocus(); }));
+        line->selectAll();
+        QTest::keyClicks(line, "YMvK 5x10");
+        QTest::keyClick(line, Qt::Key_Enter, Qt::KeypadModifier);
+    });
+    tapCanvas(*page, QPointF(390, 76));
+    ASSERT_TRUE(uitest::waitUntil([&] { return connection.asked(); }));
+    EXPECT_TRUE(confirmIsDefault);
+    ASSERT_TRUE(uitest::waitUntil([&] { return first(e.stored().verbindingen()).label() == "YMvK 5x10"; }));
+    EXPECT_EQ(page->verbindingen().size(), 1);
+}
+
 TEST(DigitaleSchetsPageTest, BlockSheetStoresTheRemarkOrRemovesTheBlockWithItsConnections)
 {
     Env e;

@@ -8,6 +8,8 @@
 #include "models/thermogram.h"
 #include "screens/brandmeld_installatie_detail_page.h"
 #include "screens/defect_detail_page.h"
+#include "screens/herstel_overview_page.h"
+#include "screens/herstel_page.h"
 #include "screens/module_pages.h"
 #include "screens/noodverlichting_detail_page.h"
 #include "screens/solar_installation_detail_page.h"
@@ -25,6 +27,7 @@
 #include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -175,4 +178,68 @@ TEST_F(FailedStoreTest, EveryEditorTellsARefusedStoreOnceAndStaysUsable)
     };
     for (const Editor &editor : editors)
         typeAgainstReadOnly(editor.open(), QString::fromLatin1(editor.name));
+}
+
+// The repair pages write their inputs once more when the user leaves them. Refused, that store is
+// told in the main window after the page has gone, once; "Opslaan" that is refused keeps the page.
+TEST_F(FailedStoreTest, LeavingARepairPageTellsARefusedStoreInTheWindow)
+{
+    DatabaseService &d = db();
+    const qint64 defect =
+        d.insertDefect(Defect(inspection, DefectFields{.location = QStringLiteral("Meterkast")}));
+    struct Page
+    {
+        const char *name;
+        std::function<QWidget *()> open;
+        std::function<bool(QWidget *)> loaded;
+    };
+    const std::vector<Page> pages = {
+        {"repair page", [&] { return new HerstelPage(defect, inspection, QStringLiteral("Meterkast")); },
+         [](QWidget *page) { return !static_cast<HerstelPage *>(page)->isLoading(); }},
+        {"repair overview", [&] { return new HerstelOverviewPage(inspection); },
+         [](QWidget *page) {
+             auto *overview = static_cast<HerstelOverviewPage *>(page);
+             return !overview->isLoading() && overview->panelEditor() != nullptr;
+         }},
+    };
+    for (const Page &entry : pages) {
+        SCOPED_TRACE(entry.name);
+        QWidget *page = entry.open();
+        const QPointer<QWidget> alive(page);
+        root->navigator()->push(page);
+        ASSERT_TRUE(waitUntil([&] { return entry.loaded(page); }));
+        QTest::qWait(50);
+        SnackWatch watch(root.get());
+        setReadOnly(true);
+        root->navigator()->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(alive);
+        ASSERT_TRUE(waitUntil([&] { return !watch.shown.isEmpty(); }, 3000))
+            << "the refused store was not told";
+        QTest::qWait(100);
+        ASSERT_EQ(watch.shown.size(), 1);
+        EXPECT_TRUE(watch.shown.first().first.startsWith(QStringLiteral("Opslaan mislukt: ")))
+            << watch.shown.first().first.toStdString();
+        EXPECT_TRUE(watch.shown.first().first.contains(QStringLiteral("readonly")));
+        EXPECT_EQ(watch.shown.first().second, SnackBar::Kind::Error);
+        ASSERT_NE(SnackBar::current(root.get()), nullptr);
+        EXPECT_EQ(SnackBar::current(root.get())->parentWidget(), root->window());
+        setReadOnly(false);
+        SnackBar::hideCurrent(root.get());
+    }
+
+    // "Opslaan" against a refusing database: the message, and the page stays to try again.
+    auto *page = new HerstelPage(defect, inspection, QStringLiteral("Meterkast"));
+    root->navigator()->push(page);
+    ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
+    SnackWatch watch(root.get());
+    setReadOnly(true);
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !watch.shown.isEmpty(); }, 3000));
+    EXPECT_TRUE(watch.shown.first().first.startsWith(QStringLiteral("Opslaan mislukt: ")));
+    EXPECT_EQ(root->navigator()->topPage(), page);
+    setReadOnly(false);
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(root->navigator()->topPage(), page);
 }

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -138,8 +140,18 @@ TEST(InspectorDetailPageTest, AConfirmedSignatureShowsAndLeavingWritesNothing)
 TEST(InspectorDetailPageTest, AStoredSignatureFillsItsBoxAfterReopening)
 {
     clearInspectors();
+    // A written name on white, so that a picture of the page shows how large it is drawn.
     QImage image(600, 100, QImage::Format_RGB32);
     image.fill(Qt::white);
+    {
+        QPainter pen(&image);
+        pen.setRenderHint(QPainter::Antialiasing);
+        pen.setPen(QPen(QColor(0x0D, 0x47, 0xA1), 4, Qt::SolidLine, Qt::RoundCap));
+        QPainterPath stroke(QPointF(20, 70));
+        stroke.cubicTo(QPointF(120, -10), QPointF(160, 120), QPointF(260, 40));
+        stroke.cubicTo(QPointF(330, 0), QPointF(400, 110), QPointF(580, 30));
+        pen.drawPath(stroke);
+    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -154,11 +166,12 @@ TEST(InspectorDetailPageTest, AStoredSignatureFillsItsBoxAfterReopening)
         QSize(600, 100).scaled(QSize(box->width() - 8, box->height() - 8), Qt::KeepAspectRatio);
     EXPECT_GT(box->width(), 400) << "the box takes the page's width";
     EXPECT_EQ(box->pixmap().size(), fitted) << "fitted to the laid-out box, not to its size before";
+    pagetest::screenshot(opened.root.get(), "inspector_page_saved_signature");
 
     // A narrower window fits it again.
     opened.root->resize(900, 768);
     QCoreApplication::processEvents();
     EXPECT_EQ(box->pixmap().size(),
               QSize(600, 100).scaled(QSize(box->width() - 8, box->height() - 8), Qt::KeepAspectRatio));
-    pagetest::screenshot(opened.root.get(), "inspector_page_saved_signature");
+    pagetest::screenshot(opened.root.get(), "inspector_page_saved_signature_900");
 }

@@ -1,6 +1,7 @@
 // The standards page driven like a user on a real database file: the 26 categories in both
 // languages, the add dialog, clearing everything, and the workbook export and import.
 #include "l10n/app_localizations.h"
+#include "models/standard.h"
 #include "screens/standards_page.h"
 #include "services/database_service.h"
 #include "services/standards_export_service.h"
@@ -126,6 +127,49 @@ TEST(StandardsPageTest, CategoriesInBothLanguagesAndTheAddDialog)
     EXPECT_TRUE(list->deleteAllButton()->isEnabled());
 
     page->grab().save("/tmp/standards_page.png");
+}
+
+// Enter in the last field of the add dialog stores the entry; "Annuleren", which stands first, never
+// takes it. Enter in the display name after both fields, and Enter straight from the value field.
+TEST(StandardsPageTest, EnterInTheAddDialogStoresTheEntry)
+{
+    Fixture f;
+    f.db.deleteAllStandardsEverywhere();
+    auto *page = f.open();
+    StandardsList *list = page->list(0);
+    struct Case
+    {
+        QString value;
+        QString displayName; // typed into the second field when not empty
+    };
+    const std::vector<Case> cases = {{"Kelder", "Kelder oost"}, {"Zolder", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        bool defaultIsConfirm = false;
+        uitest::whenShown<QDialog>([&](QDialog *d) {
+            auto *confirm = d->findChild<QPushButton *>("confirmButton");
+            defaultIsConfirm = confirm->isDefault();
+            typeInto(d->findChild<CustomTextField *>("valueField"), c.value);
+            QWidget *last = d->findChild<CustomTextField *>("valueField")->lineEdit();
+            if (!c.displayName.isEmpty()) {
+                typeInto(d->findChild<CustomTextField *>("displayNameField"), c.displayName);
+                last = d->findChild<CustomTextField *>("displayNameField")->lineEdit();
+            }
+            QTest::keyClick(last, Qt::Key_Return);
+            // Enter that did not confirm leaves the dialog open: closed here, the checks below tell.
+            if (d->isVisible())
+                d->reject();
+        });
+        QTest::mouseClick(list->addButton(), Qt::LeftButton);
+        EXPECT_TRUE(defaultIsConfirm);
+    }
+    const std::vector<Standard> stored = f.db.getStandards(list->category());
+    ASSERT_EQ(stored.size(), 2u);
+    QStringList texts;
+    for (const Standard &standard : stored)
+        texts << standard.value() + "|" + standard.displayName();
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"Kelder|Kelder oost", "Zolder|Zolder"}));
 }
 
 TEST(StandardsPageTest, ClearingAllAsksOnlyWhenThereIsSomethingToClear)

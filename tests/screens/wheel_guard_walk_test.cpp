@@ -9,7 +9,11 @@
 #include "models/switchboard.h"
 #include "models/thermogram.h"
 #include "screens/brandmeld_installatie_detail_page.h"
+#include "screens/copy_sections_dialog.h"
 #include "screens/defect_detail_page.h"
+#include "screens/eindbeoordeling_page.h"
+#include "screens/flir_editor_dialog.h"
+#include "screens/inspection_details_controls.h"
 #include "screens/module_pages.h"
 #include "screens/noodverlichting_detail_page.h"
 #include "screens/pin_config_dialog.h"
@@ -17,30 +21,41 @@
 #include "screens/settings_page.h"
 #include "screens/solar_installation_detail_page.h"
 #include "screens/solar_inverter_detail_page.h"
+#include "screens/steekproef_section.h"
 #include "screens/switchboard_detail_page.h"
 #include "screens/thermogram_detail_page.h"
 #include "services/database_service.h"
 #include "services/maak_brandmeld_installatie.h"
 #include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
+#include "support/thermal_fixtures.h"
 #include "support/ui_wait.h"
 #include "support/wheel.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
+#include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
+#include "widgets/group_edit_dialog.h"
 #include "widgets/reading_edit_dialog.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -84,6 +99,39 @@ QString databaseSnapshot()
             out += row.toDebugString() + QLatin1Char('\n');
     }
     return out;
+}
+
+// Every choice a dialog holds, as text: value controls, check boxes, radio and toggle buttons, fields.
+QString choicesOf(QWidget *root)
+{
+    QString out;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (isValueControl(w))
+            out += w->objectName() + QLatin1Char('=') + valueOf(w) + QLatin1Char('\n');
+        else if (auto *button = qobject_cast<QAbstractButton *>(w); button && button->isCheckable())
+            out +=
+                button->text() + QLatin1Char('=') + QString::number(button->isChecked()) + QLatin1Char('\n');
+        else if (auto *line = qobject_cast<QLineEdit *>(w))
+            out += line->objectName() + QLatin1Char('=') + line->text() + QLatin1Char('\n');
+    }
+    return out;
+}
+
+// Turns the wheel over every visible check box and toggle button of the dialog as well (a wheel
+// that passes over them must not tick them); answers whether any choice changed.
+bool wheelOverButtonsChangesAChoice(QWidget *root)
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    const QString before = choicesOf(root);
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible() || !button->isCheckable())
+            continue;
+        uitest::turnWheelOver(button, -1);
+        uitest::turnWheelOver(button, 2);
+    }
+    QCoreApplication::processEvents();
+    return choicesOf(root) != before;
 }
 
 // Waits until the page shows no busy spinner and its background work is done.
@@ -313,6 +361,206 @@ TEST_F(WheelGuardWalkTest, TheDialogsWithChoicesIgnoreTheWheelAndStillTakeAClick
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         walk(&dialog, QStringLiteral("pin dialog"), walked);
+    }
+    EXPECT_GE(walked.controls, 1);
+}
+
+// The thermal image editor: a wheel over its span, level, scale-end and parameter sliders leaves the
+// scale automatic and the image untouched; a tick of "Handmatige schaal" and the arrow keys on a
+// focused slider still set the scale.
+TEST_F(WheelGuardWalkTest, TheThermalImageEditorIgnoresTheWheelOverItsSliders)
+{
+    QTemporaryDir folder;
+    fixtures::Is2Description d;
+    d.width = 160;
+    d.height = 120;
+    d.counts.assign(160 * 120, 1200);
+    d.counts[size_t(50 * 160 + 50)] = 1450;
+    const QString source = folder.filePath(QStringLiteral("IR_0001.IS2"));
+    ASSERT_TRUE(fixtures::writeFile(source, fixtures::is2Bytes(d)));
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    const QByteArray original = bytesOf(source);
+
+    auto *dialog = new FlirEditorDialog(root.get(), source, FlirEditorOptions{});
+    const auto idle = [dialog] { return waitUntil([dialog] { return !dialog->_busy(); }, 20000); };
+    dialog->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(idle());
+    for (const char *title : {"Kleurpalet", "Kleurverdeling", "Temperatuurschaal", "Thermische parameters",
+                              "Meetgereedschap", "Isothermen", "Meetpunten"})
+        dialog->setSectionOpen(QString::fromLatin1(title), true);
+    QCoreApplication::processEvents();
+    const double low = dialog->_scaleMin(), high = dialog->_scaleMax();
+    const double emissivity = dialog->_emissivity();
+    ASSERT_FALSE(dialog->_manualScale());
+
+    Walked editor;
+    walk(dialog, QStringLiteral("thermal image editor"), editor);
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(dialog->_manualScale()) << "a wheel turn switched on the manual scale";
+    EXPECT_DOUBLE_EQ(dialog->_scaleMin(), low);
+    EXPECT_DOUBLE_EQ(dialog->_scaleMax(), high);
+    EXPECT_DOUBLE_EQ(dialog->_emissivity(), emissivity);
+    EXPECT_EQ(bytesOf(source), original);
+    // Span and level at least, and the four thermal parameters.
+    EXPECT_GE(editor.controls, 6);
+    EXPECT_TRUE(editor.kinds.contains("QAbstractSlider"));
+    EXPECT_FALSE(wheelOverButtonsChangesAChoice(dialog));
+
+    // Deliberate: the box switches the manual scale on and off; a click on the span slider, and then
+    // its keys, set a scale.
+    auto *manual = dialog->findChild<QCheckBox *>(QStringLiteral("manualScale"));
+    ASSERT_NE(manual, nullptr);
+    QTest::mouseClick(manual, Qt::LeftButton, {}, QPoint(8, manual->height() / 2));
+    EXPECT_TRUE(dialog->_manualScale());
+    QTest::mouseClick(manual, Qt::LeftButton, {}, QPoint(8, manual->height() / 2));
+    EXPECT_FALSE(dialog->_manualScale());
+    auto *span = dialog->findChild<QSlider *>(QStringLiteral("slider_Span:"));
+    ASSERT_NE(span, nullptr);
+    // A click on the groove, away from the handle.
+    const QRect groove = span->rect();
+    QTest::mouseClick(span, Qt::LeftButton, {},
+                      QPoint(span->value() > (span->minimum() + span->maximum()) / 2 ? 4 : groove.width() - 4,
+                             groove.height() / 2));
+    EXPECT_TRUE(dialog->_manualScale());
+    EXPECT_NE(dialog->_scaleMax() - dialog->_scaleMin(), high - low);
+    ASSERT_TRUE(idle());
+    // Then the keys of the slider that now has the focus.
+    const double clicked = dialog->_scaleMax() - dialog->_scaleMin();
+    QTest::keyClick(span, Qt::Key_PageDown);
+    EXPECT_TRUE(dialog->_manualScale());
+    EXPECT_NE(dialog->_scaleMax() - dialog->_scaleMin(), clicked);
+    ASSERT_TRUE(idle());
+    uitest::whenShown<ConfirmDialog>([](ConfirmDialog *question) { question->confirmButton()->click(); });
+    dialog->_discard();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(bytesOf(source), original);
+}
+
+// The smaller dialogs: a wheel over their fields, lists and buttons changes no choice and no row;
+// a click or a key still chooses.
+TEST_F(WheelGuardWalkTest, TheSmallDialogsIgnoreTheWheelAndStillTakeAClickOrAKey)
+{
+    const auto shown = [](QDialog &dialog) {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    };
+    const auto unchangedUnderTheWheel = [&](QDialog &dialog, const QString &name) {
+        const QString rows = databaseSnapshot();
+        const QString choices = choicesOf(&dialog);
+        walk(&dialog, name, walked);
+        EXPECT_FALSE(wheelOverButtonsChangesAChoice(&dialog)) << qPrintable(name);
+        EXPECT_EQ(choicesOf(&dialog), choices) << qPrintable(name);
+        EXPECT_EQ(databaseSnapshot(), rows) << qPrintable(name);
+    };
+    {
+        // The sampling row: a batch size typed gives the plan, Enter adds the row.
+        int added = 0;
+        SteekproefDialog dialog(
+            lookupSteekproef,
+            [&](const QString &, qint64, const SteekproefPlan &) {
+                ++added;
+                return true;
+            },
+            root.get());
+        shown(dialog);
+        unchangedUnderTheWheel(dialog, QStringLiteral("sampling dialog"));
+        dialog.activateWindow();
+        QLineEdit *omvang = dialog.omvangField()->lineEdit();
+        omvang->setFocus();
+        QTest::keyClicks(omvang, QStringLiteral("100"));
+        ASSERT_TRUE(dialog.plan().has_value());
+        QTest::keyClick(omvang, Qt::Key_Return);
+        EXPECT_EQ(added, 1);
+    }
+    {
+        GroupEditDialog dialog(std::nullopt, root.get());
+        shown(dialog);
+        unchangedUnderTheWheel(dialog, QStringLiteral("group dialog"));
+        QTest::keyClicks(dialog.omschrijvingField()->lineEdit(), QStringLiteral("Keuken"));
+        QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(dialog.answer().has_value());
+        EXPECT_EQ(dialog.answer()->omschrijving, QStringLiteral("Keuken"));
+    }
+    {
+        // Copy sections: the source list ignores the wheel and takes the keyboard.
+        const qint64 first = db().createInspection();
+        const qint64 second = db().createInspection();
+        for (const qint64 source : {first, second})
+            db().insertDefect(Defect(source, DefectFields{.location = QStringLiteral("Meterkast")}));
+        CopySectionsDialog dialog(*db().getInspection(inspection),
+                                  {*db().getInspection(first), *db().getInspection(second)}, db(),
+                                  root.get());
+        shown(dialog);
+        ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading() && !dialog.countsLoading(); }));
+        const std::optional<qint64> before = dialog.sourceInspectionId();
+        unchangedUnderTheWheel(dialog, QStringLiteral("copy sections"));
+        EXPECT_EQ(dialog.sourceInspectionId(), before);
+        QComboBox *combo = dialog.sourceCombo();
+        ASSERT_EQ(combo->count(), 2);
+        dialog.activateWindow();
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_TRUE(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), combo->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialog.countsLoading(); }));
+        EXPECT_NE(dialog.sourceInspectionId(), before);
+        const bool ticked = dialog.sectionBox(CopySectionsDialog::Defects)->isChecked();
+        QTest::mouseClick(dialog.sectionBox(CopySectionsDialog::Defects), Qt::LeftButton, {},
+                          QPoint(8, dialog.sectionBox(CopySectionsDialog::Defects)->height() / 2));
+        EXPECT_NE(dialog.sectionBox(CopySectionsDialog::Defects)->isChecked(), ticked);
+        dialog.reject();
+    }
+    {
+        MultiSelectDialog dialog(
+            QStringLiteral("Gebruiksfuncties"),
+            {OptionGroup{QStringLiteral("Wonen"), {QStringLiteral("Woonfunctie")}},
+             OptionGroup{QStringLiteral("Overig"),
+                         {QStringLiteral("Kantoorfunctie"), QStringLiteral("Industriefunctie")}}},
+            {QStringLiteral("Kantoorfunctie")}, root.get());
+        shown(dialog);
+        unchangedUnderTheWheel(dialog, QStringLiteral("multiple choice"));
+        EXPECT_EQ(dialog.selected(), QStringList{QStringLiteral("Kantoorfunctie")});
+        QCheckBox *box = dialog.checkBox(QStringLiteral("Woonfunctie"));
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        EXPECT_TRUE(dialog.selected().contains(QStringLiteral("Woonfunctie")));
+    }
+    {
+        // The year picker is a wheel of its own: turning it is how a year is chosen, and nothing is
+        // stored before "OK"; the arrow keys choose as well.
+        BouwjaarPickerDialog dialog(1900, 2026, 1990, root.get());
+        shown(dialog);
+        unchangedUnderTheWheel(dialog, QStringLiteral("year picker"));
+        const QString rows = databaseSnapshot();
+        uitest::turnWheelOver(dialog.wheel(), -2);
+        EXPECT_EQ(dialog.wheel()->value(), 1992);
+        EXPECT_EQ(databaseSnapshot(), rows);
+        dialog.activateWindow();
+        dialog.wheel()->setFocus();
+        QTest::keyClick(dialog.wheel(), Qt::Key_Down);
+        EXPECT_EQ(dialog.wheel()->value(), 1993);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    {
+        InspectieTermijnDialog dialog({QStringLiteral("NEN 1010"), QStringLiteral("NTA 8220")}, root.get());
+        shown(dialog);
+        unchangedUnderTheWheel(dialog, QStringLiteral("inspection term"));
+        EXPECT_EQ(dialog.years(), std::nullopt);
+        QAbstractButton *three = dialog.yearGroup()->button(3);
+        ASSERT_NE(three, nullptr);
+        QTest::mouseClick(three, Qt::LeftButton);
+        EXPECT_EQ(dialog.years(), std::optional<int>(3));
+        QAbstractButton *basis = dialog.basisGroup()->buttons().value(1);
+        ASSERT_NE(basis, nullptr);
+        QTest::mouseClick(basis, Qt::LeftButton, {}, QPoint(8, basis->height() / 2));
+        EXPECT_EQ(dialog.basis(), std::optional<QString>(QStringLiteral("NTA 8220")));
     }
     EXPECT_GE(walked.controls, 1);
 }

@@ -1,10 +1,12 @@
 // Enter in a dialog's field confirms it; a question that deletes or overwrites answers no to
 // Enter; every dialog puts "Annuleren" before the answer that confirms. Theme applied.
+#include "support/measurement_ui.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/group_edit_dialog.h"
+#include "widgets/reading_edit_dialog.h"
 #include "widgets/text_input_dialog.h"
 
 #include <QApplication>
@@ -65,6 +67,42 @@ TEST_F(DialogKeysTest, EnterInTheLastFieldOfAnAddDialogStoresTheEntry)
     EXPECT_EQ(dialog.answer()->omschrijving, "Keuken");
     EXPECT_EQ(dialog.answer()->groepNummer, "2");
     EXPECT_EQ(dialog.answer()->puntNummer, "7");
+}
+
+// The reading dialog in free input: Enter in the point number, or in the last value field, keeps the
+// reading as typed; "Annuleren" stands first and never takes Enter.
+TEST_F(DialogKeysTest, EnterInTheReadingDialogStoresTheReading)
+{
+    for (const bool fromLastField : {true, false}) {
+        SCOPED_TRACE(fromLastField ? "last field" : "point number");
+        ReadingEditDialog dialog(std::nullopt, &window);
+        showAndFocus(dialog, lineOf(dialog.puntField()));
+        if (dialog.chosenType() != ReadingEditDialog::freeInput) {
+            ASSERT_TRUE(measurementui::choose(dialog.typeChoice(), ReadingEditDialog::freeInput));
+        }
+        if (dialog.freeRows().isEmpty())
+            QTest::mouseClick(dialog.addRowButton(), Qt::LeftButton);
+        ASSERT_EQ(dialog.freeRows().size(), 1);
+        lineOf(dialog.puntField())->setFocus();
+        EXPECT_TRUE(dialog.saveButton()->isDefault());
+        EXPECT_FALSE(dialog.cancelButton()->isDefault());
+        QTest::keyClicks(lineOf(dialog.puntField()), "3");
+        measurementui::typeInto(dialog.freeTypeField(), "Isolatie");
+        measurementui::typeInto(dialog.freeRows()[0].label, "L-PE");
+        measurementui::typeInto(dialog.freeRows()[0].value, "250");
+        measurementui::typeInto(dialog.freeRows()[0].unit, "MOhm");
+        QLineEdit *enterIn = fromLastField ? lineOf(dialog.freeRows()[0].unit) : lineOf(dialog.puntField());
+        enterIn->setFocus();
+        ASSERT_TRUE(uitest::waitUntil([&] { return enterIn->hasFocus(); }));
+        QTest::keyClick(enterIn, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        ASSERT_TRUE(dialog.answer().has_value());
+        EXPECT_EQ(dialog.answer()->puntNummer, "3");
+        EXPECT_EQ(dialog.answer()->metingType, "Isolatie");
+        ASSERT_EQ(dialog.answer()->waarden.size(), 1);
+        EXPECT_EQ(dialog.answer()->waarden[0].v(), "250");
+        EXPECT_EQ(dialog.answer()->waarden[0].u(), "MOhm");
+    }
 }
 
 TEST_F(DialogKeysTest, EnterInAOneFieldDialogConfirmsIt)

@@ -46,6 +46,13 @@ void failStore()
     throw DatabaseException(QStringLiteral("attempt to write a readonly database"));
 }
 
+// A screen whose last store runs as it is taken down.
+struct LeavingScreen : QWidget
+{
+    using QWidget::QWidget;
+    ~LeavingScreen() override { guardedOnLeave(this, lcGuardedTest, "the leaving store failed:", failStore); }
+};
+
 class GuardedTest : public ::testing::Test
 {
 protected:
@@ -118,4 +125,40 @@ TEST_F(GuardedTest, AFailureWhileTheScreenGoesIsLoggedWithoutHarm)
     delete gone;
     QTest::qWait(20);
     EXPECT_EQ(log.lines().filter("the closing store failed:").size(), 2);
+}
+
+TEST_F(GuardedTest, TheLastStoreOfAGoingScreenIsToldInTheWindowAfterItHasGone)
+{
+    LogCapture log;
+    SnackWatch watch(&window);
+    // A screen in the window, deleted as a popped page is: the message comes from the event loop,
+    // in the window, never in the screen.
+    auto *page = new LeavingScreen(screen);
+    page->show();
+    QPointer<QWidget> alive(page);
+    page->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(alive);
+    EXPECT_TRUE(watch.shown.isEmpty()) << "shown before the screen had gone";
+    ASSERT_TRUE(waitUntil([&] { return watch.shown.size() == 1; }));
+    EXPECT_EQ(watch.shown.first(), "Opslaan mislukt: attempt to write a readonly database");
+    EXPECT_EQ(SnackBar::current(&window)->parentWidget(), &window);
+    SnackBar::hideCurrent(&window);
+
+    // A screen that stood as a window of its own leaves the message to the window the user works in.
+    auto *alone = new LeavingScreen;
+    alone->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alone));
+    window.activateWindow();
+    delete alone;
+    ASSERT_TRUE(waitUntil([&] { return watch.shown.size() == 2; }));
+    EXPECT_EQ(SnackBar::current(&window)->parentWidget(), &window);
+
+    // A window that goes with its screen takes the message with it, and nothing touches it.
+    auto *gone = new QWidget;
+    new LeavingScreen(gone);
+    gone->show();
+    delete gone;
+    QTest::qWait(20);
+    EXPECT_EQ(log.lines().filter("the leaving store failed:").size(), 3);
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "support/ui_wait.h"
+#include "utils/errors.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/navigator.h"
+#include "widgets/snack_bar.h"
 
 #include <QPointer>
 #include <QTest>
@@ -109,4 +113,30 @@ TEST(NavigatorTest, AppBarBackButtonPopsItsPage)
     QTest::mouseClick(back, Qt::LeftButton);
     EXPECT_EQ(navigator.depth(), 1);
     EXPECT_EQ(Navigator::of(navigator.topPage()), &navigator);
+}
+
+// The pusher's reaction to a returning page may fail (a reload against a refusing database): the
+// stack stays whole and the failure is shown on the page returned to.
+TEST(NavigatorTest, AFailingReactionToAReturnIsShownAndTheStackStays)
+{
+    AppTheme::apply(*qApp);
+    Navigator navigator;
+    navigator.resize(600, 400);
+    navigator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+    QWidget *home = page("home");
+    navigator.push(home);
+    QObject receiver;
+    navigator.push(page("editor"), &receiver, [](const QVariant &) {
+        throw DatabaseException(QStringLiteral("attempt to write a readonly database"));
+    });
+    EXPECT_TRUE(navigator.pop());
+    EXPECT_EQ(navigator.topPage(), home);
+    ASSERT_TRUE(uitest::waitUntil([&] { return SnackBar::current(&navigator) != nullptr; }));
+    EXPECT_EQ(SnackBar::current(&navigator)->text(), "Opslaan mislukt: attempt to write a readonly database");
+    EXPECT_EQ(SnackBar::current(&navigator)->kind(), SnackBar::Kind::Error);
+    // Still usable: the next page comes and goes.
+    navigator.push(page("next"));
+    EXPECT_TRUE(navigator.pop());
+    EXPECT_EQ(navigator.topPage(), home);
 }
