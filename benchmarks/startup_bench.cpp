@@ -3,27 +3,24 @@
 // Widgets alone) measured the same way in the same run; prints the ratio of the medians (target:
 // at most 1.3).
 //
-// Each repetition starts a fresh process (this binary with --probe) that does what the host
-// does: application object, platform services, main window, start-up. The probe reports
-// once the window has been painted for the first time; the time is taken from starting the
-// process to that report, so loading the program and its libraries counts too.
+// Each repetition starts a fresh process (startup_app_probe, which links what the host links)
+// that takes the host's steps (macos/Runner/main.cpp): application object, platform services, the
+// claim of the home, main window, start-up. The probe reports once the window has been painted for the first
+// time; the time is taken from starting the process to that report, so loading the program and its libraries
+// counts too. The runs of the application and of the bare window are interleaved in random order
+// (--benchmark_enable_random_interleaving, on unless given), so that a change in the machine's load falls on
+// both.
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   scripts/bench-startup.sh
-#include "screens/app_startup.h"
-#include "screens/main_window.h"
 #include "services/app_paths.h"
 #include "services/database_service.h"
 #include "utils/timestamp.h"
-#include "widgets/platform/qt_platform.h"
 
-#include "first_paint_probe.h"
-
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -32,37 +29,17 @@
 
 namespace {
 constexpr int kInspections = 1000;
-QString g_self;
-
-int runProbe(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Rovelin"));
-    QApplication::setApplicationName(QStringLiteral("Rovelin"));
-    registerQtPlatformServices();
-    MainWindow window;
-    FirstPaintProbe probe(&window);
-    app.installEventFilter(&probe);
-    const AppStartup::Started started = AppStartup::run(window);
-    const int result = app.exec();
-    QFuture<void> repair = started.sharedFileRepair;
-    repair.waitForFinished();
-    return result;
-}
 
 std::vector<double> g_appTimes;
 std::vector<double> g_bareTimes;
 
 // Milliseconds from starting a probe process to its first painted window.
-double timeOneStart(const QString &mode = QStringLiteral("--probe"))
+double timeOneStart(bool bare = false)
 {
     QProcess process;
     QElapsedTimer timer;
     timer.start();
-    if (mode == QLatin1String("--bare-probe"))
-        process.start(QStringLiteral(STARTUP_BARE_PROBE), {});
-    else
-        process.start(g_self, {mode});
+    process.start(QString::fromUtf8(bare ? STARTUP_BARE_PROBE : STARTUP_APP_PROBE), {});
     if (!process.waitForStarted(10000))
         return -1;
     while (!process.canReadLine()) {
@@ -96,7 +73,7 @@ BENCHMARK(BM_StartupToFirstPaint)
 void BM_BareQtWindowToFirstPaint(benchmark::State &state)
 {
     for (auto _ : state) {
-        const double ms = timeOneStart(QStringLiteral("--bare-probe"));
+        const double ms = timeOneStart(true);
         if (ms < 0) {
             state.SkipWithError("the bare probe did not paint");
             return;
@@ -139,12 +116,7 @@ void seedInspections(const QString &root)
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--probe") == 0)
-            return runProbe(argc, argv);
-    }
     QCoreApplication app(argc, argv);
-    g_self = QCoreApplication::applicationFilePath();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -154,9 +126,17 @@ int main(int argc, char **argv)
     // One start that is not counted: it runs the once-per-installation repair and warms the
     // file cache, as on any machine that has started the application before.
     timeOneStart();
-    timeOneStart(QStringLiteral("--bare-probe"));
+    timeOneStart(true);
 
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    const bool interleaveGiven = std::any_of(args.begin(), args.end(), [](const char *arg) {
+        return std::strncmp(arg, "--benchmark_enable_random_interleaving", 38) == 0;
+    });
+    if (!interleaveGiven)
+        args.insert(args.begin() + 1, interleave);
+    int benchArgc = int(args.size());
+    benchmark::Initialize(&benchArgc, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!g_appTimes.empty() && !g_bareTimes.empty())

@@ -1,10 +1,15 @@
-// The emergency-lighting test-report reader on generated reports of 10, 100 and 500 pages, beside
-// poppler's `pdftotext -raw` (stream order, as ours) on the same files in the same run. First it
-// checks that both give the same words in order; then it times our text pass (objects, streams,
-// content and text decoding of every page, no photo conversion) warm, pdftotext as a process
-// (its start-up, measured on a one-page file, is reported apart), and the full parse.
-#include "services/test_report_parser.h"
+// The emergency-lighting test-report reader beside poppler's `pdftotext -raw` (stream order, as
+// ours) on generated reports, in the same run:
+// - as programs, start-up included, on the small reports of 4, 8 and 13 pages: the reader's tool
+//   (tests/tools/read_test_report) printing the pages' texts (--text) against `pdftotext -raw`,
+//   after a check that the words the tool prints are pdftotext's, in order; and the tool's whole
+//   parse to JSON, timed on the same reports (scripts/bench-test-report.sh prints these);
+// - in this process, warm, on 10, 100 and 500 pages: our text pass (objects, streams, content and
+//   text decoding of every page, no photo conversion), checked against pdftotext's words the same
+//   way, and the full parse; pdftotext as a process on the same files for scale (its start-up,
+//   measured on a one-page file, is reported apart).
 #include "services/test_report_content_interpreter.h"
+#include "services/test_report_parser.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,32 +106,57 @@ BENCHMARK(pdftotextRaw)
     ->ReportAggregatesOnly();
 
 // The reader as a program, start-up included, beside pdftotext as a program: like with like.
-// First the words of our text pass must equal pdftotext's on the same report.
-QByteArray readerProcess(const QString &path)
+QByteArray readerProcess(const QStringList &arguments)
 {
     QProcess process;
-    process.start(QStringLiteral(ROVELIN_READ_TEST_REPORT), {path});
+    process.start(QStringLiteral(ROVELIN_READ_TEST_REPORT), arguments);
     process.waitForFinished(-1);
     return process.readAllStandardOutput();
 }
 
+QStringList wordsOf(const QByteArray &text)
+{
+    return QString::fromUtf8(text).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+}
+
+// The tool printing the texts of the pages; first the words it prints must be pdftotext's.
 void readTestReportProcess(benchmark::State &state)
 {
     const QString path = report(int(state.range(0)));
-    const QStringList theirs =
-        QString::fromUtf8(pdftotext(path)).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-    if (ourWords(bytesOf(path)) != theirs) {
-        state.SkipWithError("our words differ from pdftotext's");
+    const QStringList arguments{QStringLiteral("--text"), path};
+    const QStringList ours = wordsOf(readerProcess(arguments));
+    if (ours.isEmpty()) {
+        state.SkipWithError("read_test_report --text printed nothing");
         return;
     }
-    if (readerProcess(path).isEmpty()) {
+    if (ours != wordsOf(pdftotext(path))) {
+        state.SkipWithError("the words read_test_report prints differ from pdftotext's");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readerProcess(arguments));
+}
+BENCHMARK(readTestReportProcess)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(13)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// The tool's whole parse of the report, printed as JSON (photos converted as the app does).
+void readTestReportJsonProcess(benchmark::State &state)
+{
+    const QStringList arguments{report(int(state.range(0)))};
+    if (readerProcess(arguments).isEmpty()) {
         state.SkipWithError("read_test_report printed nothing");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(readerProcess(path));
+        benchmark::DoNotOptimize(readerProcess(arguments));
 }
-BENCHMARK(readTestReportProcess)
+BENCHMARK(readTestReportJsonProcess)
     ->Arg(4)
     ->Arg(8)
     ->Arg(13)

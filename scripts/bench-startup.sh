@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Start-up to the first painted window, 10 runs with 1,000 inspections; prints the median.
+# Start-up to the first painted window with 1,000 inspections beside a bare QMainWindow, 10 runs of
+# each, interleaved; prints the medians and their ratio.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/build.sh >/dev/null
 BUILD_DIR="${ROVELIN_BUILD_DIR:-build}"
+cmake --build "$BUILD_DIR" --target startup_bench startup_bare_probe startup_app_probe >/dev/null
 RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$RUNTIME_DIR"
 export XDG_RUNTIME_DIR="$RUNTIME_DIR"

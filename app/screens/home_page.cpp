@@ -13,11 +13,11 @@
 #include "services/platform/platform.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
-#include "widgets/guarded.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/guarded.h"
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/screen_icons.h"
@@ -158,9 +158,10 @@ void HomePage::_buildBody()
 
     m_errorView = new QWidget(m_body);
     m_errorView->setObjectName(QStringLiteral("homeErrorView"));
-    auto *errorIcon = new QLabel(m_errorView);
-    errorIcon->setPixmap(screenIcon(QStringLiteral("error"), kRed).pixmap(64, 64));
-    errorIcon->setAlignment(Qt::AlignCenter);
+    // Its picture is drawn the first time the view is shown (_showState).
+    m_errorIcon = new QLabel(m_errorView);
+    m_errorIcon->setObjectName(QStringLiteral("homeErrorIcon"));
+    m_errorIcon->setAlignment(Qt::AlignCenter);
     m_errorLabel = new QLabel(m_errorView);
     m_errorLabel->setObjectName(QStringLiteral("homeError"));
     m_errorLabel->setAlignment(Qt::AlignCenter);
@@ -188,7 +189,7 @@ void HomePage::_buildBody()
     errorLayout->setContentsMargins(24, 24, 24, 24);
     errorLayout->setSpacing(16);
     errorLayout->addStretch(1);
-    errorLayout->addWidget(errorIcon);
+    errorLayout->addWidget(m_errorIcon);
     errorLayout->addWidget(m_errorLabel);
     errorLayout->addLayout(errorButtons);
     errorLayout->addStretch(1);
@@ -252,9 +253,11 @@ void HomePage::_showState()
 {
     if (m_loading)
         m_body->setCurrentWidget(m_loadingView);
-    else if (m_error)
+    else if (m_error) {
+        if (m_errorIcon->pixmap().isNull())
+            m_errorIcon->setPixmap(screenIcon(QStringLiteral("error"), kRed).pixmap(64, 64));
         m_body->setCurrentWidget(m_errorView);
-    else if (m_inspections.empty())
+    } else if (m_inspections.empty())
         m_body->setCurrentWidget(m_emptyLabel);
     else
         m_body->setCurrentWidget(m_list);
@@ -418,8 +421,9 @@ void HomePage::_deleteInspection(const Inspection &inspection)
     runInBackground(
         this, [database, id] { database->deleteInspection(id); }, [this] { _loadInspections(); },
         [this](std::exception_ptr error) {
-            guarded(this, lcHome, "deleting an inspection failed:", [&] { std::rethrow_exception(error); },
-                    QStringLiteral("Verwijderen mislukt: "));
+            guarded(
+                this, lcHome, "deleting an inspection failed:", [&] { std::rethrow_exception(error); },
+                QStringLiteral("Verwijderen mislukt: "));
         });
 }
 

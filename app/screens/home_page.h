@@ -104,6 +104,7 @@ private:
     QStackedWidget *m_body = nullptr;
     QWidget *m_loadingView = nullptr;
     QWidget *m_errorView = nullptr;
+    QLabel *m_errorIcon = nullptr;
     QLabel *m_errorLabel = nullptr;
     QPushButton *m_retryButton = nullptr;
     QPushButton *m_copyErrorButton = nullptr;

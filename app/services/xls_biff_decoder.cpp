@@ -251,7 +251,7 @@ constexpr quint16 recNumber = 0x0203;
 constexpr quint16 recRk = 0x027E;
 constexpr quint16 recMulRk = 0x00BD;
 
-// 16 bytes: a workbook holds a record per cell.
+// One record of the workbook stream: its type, its body and where it starts.
 struct BiffRecord
 {
     const uchar *data;
@@ -394,23 +394,16 @@ double rkToDouble(quint32 rk)
     return value;
 }
 
+// The workbook stream is one chain of records from its start; a record cut off by the end of the
+// stream ends it. The records are walked where they lie, without a list of them: a workbook holds
+// a record per cell.
 class Biff8Parser
 {
 public:
-    explicit Biff8Parser(const QByteArray &stream) : m_stream(stream)
+    explicit Biff8Parser(const QByteArray &stream)
+        : m_stream(stream), m_data(reinterpret_cast<const uchar *>(m_stream.constData())),
+          m_size(m_stream.size())
     {
-        const auto *data = reinterpret_cast<const uchar *>(m_stream.constData());
-        const qsizetype size = m_stream.size();
-        m_records.reserve(size_t(size / 12)); // cell records are 10 to 18 bytes long
-        qsizetype offset = 0;
-        while (offset + 4 <= size) {
-            const quint16 type = u16(data + offset);
-            const quint16 length = u16(data + offset + 2);
-            if (offset + 4 + length > size || offset > qsizetype(0xFFFFFFFFu))
-                break;
-            m_records.push_back({data + offset + 4, quint32(offset), type, length});
-            offset += 4 + length;
-        }
     }
 
     QList<XlsSheet> parse()
@@ -419,51 +412,83 @@ public:
         {
             QString name;
             quint32 bofOffset;
+            bool atRecord = false; // the offset is where a record of the chain starts
         };
         std::vector<BoundSheet> sheets;
         QStringList shared;
-        for (size_t i = 0; i < m_records.size(); ++i) {
-            const BiffRecord &record = m_records[i];
-            if (record.type == recBoundSheet) {
-                record.need(8);
-                const quint8 length = record.data[6];
-                const bool wide = (record.data[7] & 0x01) != 0;
-                sheets.push_back({readBiffString(record, 8, length, wide), u32(record.data)});
-            } else if (record.type == recSst) {
-                std::vector<Chunk> chunks{{record.data, record.size}};
-                for (size_t j = i + 1; j < m_records.size() && m_records[j].type == recContinue; ++j)
-                    chunks.push_back({m_records[j].data, m_records[j].size});
+        qint64 recordCount = 0;
+        for (qsizetype offset = 0; const std::optional<BiffRecord> record = recordAt(offset);
+             offset = next(*record)) {
+            ++recordCount;
+            if (record->type == recBoundSheet) {
+                record->need(8);
+                const quint8 length = record->data[6];
+                const bool wide = (record->data[7] & 0x01) != 0;
+                sheets.push_back({readBiffString(*record, 8, length, wide), u32(record->data)});
+            } else if (record->type == recSst) {
+                std::vector<Chunk> chunks{{record->data, record->size}};
+                for (std::optional<BiffRecord> more = recordAt(next(*record));
+                     more && more->type == recContinue; more = recordAt(next(*more)))
+                    chunks.push_back({more->data, more->size});
                 shared = parseSst(chunks);
+            }
+        }
+        // Which sheets start at a record: one more walk over the record heads, in offset order.
+        {
+            std::vector<BoundSheet *> byOffset;
+            for (BoundSheet &sheet : sheets)
+                byOffset.push_back(&sheet);
+            std::sort(byOffset.begin(), byOffset.end(),
+                      [](const BoundSheet *a, const BoundSheet *b) { return a->bofOffset < b->bofOffset; });
+            auto wanted = byOffset.begin();
+            for (qsizetype offset = 0; wanted != byOffset.end();) {
+                const std::optional<BiffRecord> record = recordAt(offset);
+                if (!record)
+                    break;
+                while (wanted != byOffset.end() && qsizetype((*wanted)->bofOffset) < offset)
+                    ++wanted;
+                for (; wanted != byOffset.end() && qsizetype((*wanted)->bofOffset) == offset; ++wanted)
+                    (*wanted)->atRecord = true;
+                offset = next(*record);
             }
         }
         QList<XlsSheet> result;
         qint64 budget = 0;
         // Substreams of real sheets do not overlap, so walking them visits each record once;
         // nested or shared substreams cannot make the walk quadratic.
-        qint64 walkBudget = qint64(m_records.size()) * 2 + 1000;
+        qint64 walkBudget = recordCount * 2 + 1000;
         for (const BoundSheet &sheet : sheets) {
-            // Records lie in stream order: find the one at the sheet's offset by halving.
-            const auto bof =
-                std::lower_bound(m_records.begin(), m_records.end(), qsizetype(sheet.bofOffset),
-                                 [](const BiffRecord &r, qsizetype offset) { return r.offset < offset; });
-            if (bof == m_records.end() || bof->offset != qsizetype(sheet.bofOffset))
+            if (!sheet.atRecord)
                 continue;
-            result.append({sheet.name,
-                           parseSheetCells(size_t(bof - m_records.begin()) + 1, shared, budget, walkBudget)});
+            const std::optional<BiffRecord> bof = recordAt(qsizetype(sheet.bofOffset));
+            result.append({sheet.name, parseSheetCells(next(*bof), shared, budget, walkBudget)});
         }
         return result;
     }
 
 private:
-    QList<SheetRow> parseSheetCells(size_t first, const QStringList &shared, qint64 &budget,
+    // The record that starts at offset, or none when the stream ends there or cuts it off.
+    std::optional<BiffRecord> recordAt(qsizetype offset) const
+    {
+        if (offset + 4 > m_size || offset > qsizetype(0xFFFFFFFFu))
+            return std::nullopt;
+        const quint16 type = u16(m_data + offset);
+        const quint16 length = u16(m_data + offset + 2);
+        if (offset + 4 + length > m_size)
+            return std::nullopt;
+        return BiffRecord{m_data + offset + 4, quint32(offset), type, length};
+    }
+    static qsizetype next(const BiffRecord &record) { return qsizetype(record.offset) + 4 + record.size; }
+
+    QList<SheetRow> parseSheetCells(qsizetype first, const QStringList &shared, qint64 &budget,
                                     qint64 &walkBudget) const
     {
         SheetRowsBuilder rows(budget);
         int depth = 1;
-        for (size_t i = first; i < m_records.size(); ++i) {
+        for (std::optional<BiffRecord> record = recordAt(first); record; record = recordAt(next(*record))) {
             if (--walkBudget < 0)
                 damaged(QStringLiteral("bladen overlappen elkaar"));
-            const BiffRecord &r = m_records[i];
+            const BiffRecord &r = *record;
             if (r.type == recBof) {
                 ++depth;
                 continue;
@@ -517,7 +542,8 @@ private:
     }
 
     QByteArray m_stream;
-    std::vector<BiffRecord> m_records;
+    const uchar *m_data;
+    qsizetype m_size;
 };
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "screens/app_startup.h"
 #include "screens/main_window.h"
 #include "screens/vidurir_app.h"
+#include "services/app_paths.h"
 #include "services/database_service.h"
+#include "services/platform/qt_preferences.h"
 #include "services/shared_file_repair.h"
 #include "support/log_capture.h"
 #include "support/platform_fakes.h"
@@ -95,4 +97,36 @@ TEST(AppStartupTest, AlwaysStartsInDutch)
     auto again = AppStartup::run(second, services);
     EXPECT_EQ(again.root->languageCode(), "nl");
     again.sharedFileRepair.waitForFinished();
+}
+
+TEST(AppStartupTest, ARunEndedRightAfterTheRepairHasStoredItsFlagForTheNextStart)
+{
+    TestEnv env;
+    ScopedFakePlatform platform;
+    QtPreferences preferences; // the preferences file of the test's home
+    DatabaseService database(env.filePath("inspections.db"));
+    {
+        MainWindow window;
+        AppStartup::Started started =
+            AppStartup::run(window, StartupServices{&database, &preferences, [] {}});
+        started.sharedFileRepair.waitForFinished();
+        // The run ends here: no event loop has run and the window goes at once.
+    }
+
+    // The flag is in the file itself, not only in this process.
+    QFile file(AppPaths::preferencesFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("shared_inspection_files_repaired_v1=true"));
+
+    // The next start skips the repair: not even a database that cannot be opened is touched.
+    QFile blocker(env.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DatabaseService broken(env.filePath("blocker/inspections.db"));
+    LogCapture log;
+    MainWindow window;
+    AppStartup::Started again = AppStartup::run(window, StartupServices{&broken, &preferences, [] {}});
+    again.sharedFileRepair.waitForFinished();
+    again.reportFonts.waitForFinished();
+    EXPECT_TRUE(log.linesStartingWith(AppStartup::repairFailedPrefix()).isEmpty());
 }

@@ -1,11 +1,18 @@
 // read_test_report FILE: parses one emergency-lighting test report with the application's reader
-// and prints the report as one JSON object (photos as their byte counts). A file that cannot be
-// read prints the Dutch error on stderr and exits with 1.
+// and prints the report as one JSON object (photos as their byte counts).
+// read_test_report --text FILE: prints the texts the reader finds on the pages, in content-stream
+// order, one shown text per line (what `pdftotext -raw` gives, as words).
+// A file that cannot be read prints the Dutch error on stderr and exits with 1.
+#include "services/test_report_content_interpreter.h"
+#include "services/test_report_document.h"
 #include "services/test_report_parser.h"
 #include "utils/errors.h"
 #include "utils/json.h"
+#include "utils/library_errors.h"
 
+#include <QFile>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -51,15 +58,40 @@ Json reportJson(const NoodverlichtingPdfReport &report)
     return out;
 }
 
+// The texts of every page through the reader's document and content layers, no photo converted.
+void printTexts(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FormatException(
+            QStringLiteral("Het bestand kan niet worden gelezen: %1").arg(fileErrorText(file)));
+    if (file.size() > NoodverlichtingPdfParser::maxFileBytes)
+        throw FormatException(QStringLiteral("Het bestand is te groot voor een testrapport."));
+    _PdfDocument document(file.readAll());
+    std::string out;
+    for (const auto &page : document.pages())
+        for (const _Event &event : _ContentInterpreter(document).runPage(*page))
+            if (const auto *text = std::get_if<_TextEvent>(&event)) {
+                out += text->text.toStdString();
+                out += '\n';
+            }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "gebruik: read_test_report BESTAND\n");
+    const bool texts = argc == 3 && std::strcmp(argv[1], "--text") == 0;
+    if (argc != 2 && !texts) {
+        std::fprintf(stderr, "gebruik: read_test_report [--text] BESTAND\n");
         return 2;
     }
     try {
+        if (texts) {
+            printTexts(QString::fromLocal8Bit(argv[2]));
+            return 0;
+        }
         const NoodverlichtingPdfReport report =
             NoodverlichtingPdfParser::parseFile(QString::fromLocal8Bit(argv[1]));
         std::cout << reportJson(report).dump(2) << '\n';

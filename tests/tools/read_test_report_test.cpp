@@ -3,6 +3,7 @@
 #include "utils/json.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,4 +59,33 @@ TEST(ReadTestReportTest, ADamagedFileGivesTheDutchErrorAndExitOne)
         EXPECT_EQ(run.err, message);
         EXPECT_TRUE(run.out.isEmpty());
     }
+}
+
+TEST(ReadTestReportTest, TextModePrintsTheShownTextsInStreamOrder)
+{
+    QProcess process;
+    process.start(
+        QStringLiteral(ROVELIN_TOOLS_DIR "/read_test_report"),
+        {QStringLiteral("--text"), QStringLiteral(ROVELIN_FIXTURES_DIR "/noodverlichting/rapport.pdf")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QStringList words = QString::fromUtf8(process.readAllStandardOutput())
+                                  .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    const auto at = [&words](const QString &word) { return words.indexOf(word); };
+    ASSERT_GE(at("20240117"), 0);
+    ASSERT_GE(at("Hoek"), 0);
+    ASSERT_GE(at("Pictogram"), 0);
+    EXPECT_LT(at("20240117"), at("Pictogram")) << "the report number stands on the first page";
+}
+
+TEST(ReadTestReportTest, TextModeOfANonPdfGivesAnErrorAndExitOne)
+{
+    QProcess process;
+    process.start(QStringLiteral(ROVELIN_TOOLS_DIR "/read_test_report"),
+                  {QStringLiteral("--text"),
+                   QStringLiteral(ROVELIN_FIXTURES_DIR "/noodverlichting/make_test_reports.py")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    EXPECT_FALSE(process.readAllStandardError().trimmed().isEmpty());
 }
