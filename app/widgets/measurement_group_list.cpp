@@ -132,11 +132,24 @@ void MeasurementGroupList::_buildCards(std::size_t count, qint64 budgetNs)
 {
     QElapsedTimer round;
     round.start();
+    // A card shown in a list on the screen lays out the whole list at once: the cards of a round
+    // are shown with the layout held, which then lays them all out once.
+    const bool onScreen = isVisible();
+    if (onScreen)
+        m_layout->setEnabled(false);
     for (std::size_t made = 0; made < count && m_built < m_groups.size(); ++made) {
-        m_layout->addWidget(_makeCard(m_groups[m_built]));
+        MeasurementGroupCard *groupCard = _makeCard(m_groups[m_built]);
+        m_layout->addWidget(groupCard);
+        if (onScreen)
+            groupCard->show();
         ++m_built;
         if (budgetNs > 0 && round.nsecsElapsed() > budgetNs)
             break;
+    }
+    if (onScreen) {
+        m_layout->setEnabled(true);
+        m_layout->invalidate();
+        m_layout->activate();
     }
 }
 
