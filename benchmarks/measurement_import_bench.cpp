@@ -1,7 +1,8 @@
 // Importing a 5,000-row measurement workbook (.xlsx and .xls) into a fresh database: decoding,
 // parsing and storing timed apart, and the same inserts in one transaction as the floor. Then
 // the measurement data page over the imported groups (500): opening it (target <= 200 ms), and
-// showing a reading just added (target <= 50 ms). The workbooks come from
+// showing a reading just added (target <= 50 ms), three repetitions each; the medians of all
+// their passes are printed beside the targets at the end. The workbooks come from
 // scripts/bench-measurements.sh, which names their folder in ROVELIN_BENCH_MEASUREMENTS.
 
 #include "screens/meetgegevens_page.h"
@@ -15,8 +16,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -161,6 +167,19 @@ void spinUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Every timed pass of the page benchmarks, in milliseconds, for the summary printed at the end.
+std::vector<double> g_openTimes;
+std::vector<double> g_allCardsTimes;
+std::vector<double> g_addTimes;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The time until the page shows its first view of the groups (the loading ended, its events
+// handled), and the time until the last group's card is built as well.
 void BM_PageOpen(benchmark::State &state)
 {
     if (!QFile::exists(workbook(QStringLiteral(".xlsx")))) {
@@ -169,15 +188,22 @@ void BM_PageOpen(benchmark::State &state)
     }
     PageHome home;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         auto *page = new MeetgegevensPage(home.inspection, *home.db);
         page->resize(1366, 768);
         page->show();
         spinUntil([page] { return !page->isLoading(); });
         QCoreApplication::processEvents();
-        state.PauseTiming();
+        const double open = timer.nsecsElapsed() / 1e6;
+        spinUntil([page] { return !page->groupList()->hasPendingCards(); });
+        QCoreApplication::processEvents();
+        const double all = timer.nsecsElapsed() / 1e6;
+        state.SetIterationTime(open / 1e3);
+        g_openTimes.push_back(open);
+        g_allCardsTimes.push_back(all);
         delete page;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
     }
     state.counters["groups"] = double(home.db->getMeasurementGroups(home.inspection).size());
 }
@@ -194,17 +220,39 @@ void BM_PageAfterAddingAReading(benchmark::State &state)
     auto *page = new MeetgegevensPage(home.inspection, *home.db);
     page->resize(1366, 768);
     page->show();
-    spinUntil([page] { return !page->isLoading(); });
+    spinUntil([page] { return !page->isLoading() && !page->groupList()->hasPendingCards(); });
+    QCoreApplication::processEvents();
     const qint64 groupId = *page->groupList()->groups().front().id();
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         page->groupList()->storeReading(
             groupId, QStringLiteral("1"), QStringLiteral("Riso 500 V"),
             {MeasurementValue(QStringLiteral("L1-N"), QStringLiteral("550"), QStringLiteral("MΩ"))});
         page->groupList()->reloadGroup(groupId);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1e3);
+        g_addTimes.push_back(ms);
     }
     delete page;
+}
+
+void printPageSummary()
+{
+    if (g_openTimes.empty() && g_addTimes.empty())
+        return;
+    std::printf("\nMeasurement data page over the imported groups, medians of every timed pass:\n");
+    if (!g_openTimes.empty()) {
+        std::printf("  %-32s %8.1f ms   (target <= 200 ms; %zu passes)\n", "open, first view shown",
+                    median(g_openTimes), g_openTimes.size());
+        std::printf("  %-32s %8.1f ms   (the remaining cards, built after the first view)\n",
+                    "open, every card built", median(g_allCardsTimes));
+    }
+    if (!g_addTimes.empty())
+        std::printf("  %-32s %8.1f ms   (target <= 50 ms; %zu passes)\n", "after adding one reading",
+                    median(g_addTimes), g_addTimes.size());
 }
 
 } // namespace
@@ -217,8 +265,12 @@ BENCHMARK_CAPTURE(BM_ImportFile, xlsx, QStringLiteral(".xlsx"))->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_ImportFile, xls, QStringLiteral(".xls"))->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Store, row_by_row, false)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Store, one_transaction, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PageOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PageAfterAddingAReading)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PageOpen)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->UseManualTime();
+BENCHMARK(BM_PageAfterAddingAReading)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->UseManualTime();
 
 int main(int argc, char **argv)
 {
@@ -231,6 +283,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printPageSummary();
     AppPaths::setRoot(QString());
     return 0;
 }

@@ -13,7 +13,8 @@ TOOL="$PWD/$BUILD_DIR/tests/tools/exchange_tool"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 export ROVELIN_HOME="$WORK/home"
-PHOTOS="$WORK/photos"
+# The writer packs only files inside the documents folder, so the photos live there.
+PHOTOS="$ROVELIN_HOME/documents/bench_photos"
 mkdir -p "$PHOTOS"
 COUNT="${PHOTO_COUNT:-500}"
 for i in $(seq 1 "$COUNT"); do head -c 1048576 /dev/urandom >"$PHOTOS/foto_$i.jpg"; done
@@ -49,6 +50,7 @@ Z=$(printf '%s\n' "${ZIP[@]}" | median)
 rm -f "$WORK/out.zip"
 PEAK_KB=$(/usr/bin/time -f %M "$TOOL" write-zip "$ID" "$WORK/out.zip" 2>&1 >/dev/null | tail -1)
 unzip -tq "$WORK/out.zip" >/dev/null
+test "$(unzip -Z1 "$WORK/out.zip" | grep -c 'foto_')" -eq "$COUNT"
 echo "photos: $COUNT x 1 MiB"
 echo "writer: ${W}s   cp: ${C}s   zip -0: ${Z}s   (medians of 3)"
 /usr/bin/python3 -c "import sys; w,c,z=map(float,sys.argv[1:]); print(f'speed vs cp: {c/w:.2f}   speed vs zip -0: {z/w:.2f}   (goal vs cp: >= 0.50)')" "$W" "$C" "$Z"
@@ -57,12 +59,14 @@ echo "writer peak memory: $((PEAK_KB / 1024)) MiB"
 # Reading a large package back.
 IMPORT_COUNT="${IMPORT_PHOTO_COUNT:-600}"
 BIG="$WORK/big"
-mkdir -p "$BIG/photos"
-for i in $(seq 1 "$IMPORT_COUNT"); do head -c 3500000 /dev/urandom >"$BIG/photos/foto_$i.jpg"; done
+BIG_PHOTOS="$BIG/home/documents/bench_photos"
+mkdir -p "$BIG_PHOTOS"
+for i in $(seq 1 "$IMPORT_COUNT"); do head -c 3500000 /dev/urandom >"$BIG_PHOTOS/foto_$i.jpg"; done
 ROVELIN_HOME="$BIG/home" "$TOOL" write-zip 1 "$BIG/init.zip" # creates the database
-add_inspection "$BIG/home/databases/inspections.db" "$BIG/photos" "$IMPORT_COUNT" >/dev/null
+add_inspection "$BIG/home/databases/inspections.db" "$BIG_PHOTOS" "$IMPORT_COUNT" >/dev/null
 ROVELIN_HOME="$BIG/home" "$TOOL" write-zip 1 "$BIG/pakket.zip"
-rm -rf "$BIG/photos" "$BIG/home"
+test "$(unzip -Z1 "$BIG/pakket.zip" | grep -c 'foto_')" -eq "$IMPORT_COUNT"
+rm -rf "$BIG/home" "$BIG/init.zip"
 PACKAGE_MB=$(( $(stat -c %s "$BIG/pakket.zip") / 1024 / 1024 ))
 IMPORTS=()
 for run in 1 2 3; do

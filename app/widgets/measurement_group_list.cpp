@@ -8,13 +8,21 @@
 #include "widgets/measurement_group_card.h"
 #include "widgets/reading_edit_dialog.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcMeasurements, "rovelin.measurements")
 
 namespace {
+
+// Cards built at a load: more than a tall window shows of closed cards.
+constexpr std::size_t kFirstCards = 30;
+// The rest come in rounds this short, so that the window keeps answering in between.
+constexpr std::size_t kCardsPerRound = 40;
+constexpr qint64 kRoundBudgetNs = 12'000'000;
 
 } // namespace
 
@@ -58,8 +66,8 @@ void MeasurementGroupList::reloadGroup(qint64 groupId)
         return;
     }
     std::vector<MeasurementReading> readings;
-    if (!guardedLoad(this, lcMeasurements, "Meetgegevens niet gelezen:",
-                     [&] { readings = m_db.getMeasurementReadings(groupId); }))
+    if (!guardedLoad(this, lcMeasurements,
+                     "Meetgegevens niet gelezen:", [&] { readings = m_db.getMeasurementReadings(groupId); }))
         return;
     if (readings.empty())
         m_readings.remove(groupId);
@@ -105,6 +113,8 @@ MeasurementGroupCard *MeasurementGroupList::_makeCard(const MeasurementGroup &gr
 
 void MeasurementGroupList::_rebuild()
 {
+    ++m_generation;
+    m_built = 0;
     setUpdatesEnabled(false);
     while (QLayoutItem *item = m_layout->takeAt(0)) {
         if (QWidget *w = item->widget()) {
@@ -113,13 +123,62 @@ void MeasurementGroupList::_rebuild()
         }
         delete item;
     }
-    for (const MeasurementGroup &group : m_groups)
-        m_layout->addWidget(_makeCard(group));
+    _buildCards(kFirstCards, 0);
     setUpdatesEnabled(true);
+    _scheduleMoreCards();
+}
+
+void MeasurementGroupList::_buildCards(std::size_t count, qint64 budgetNs)
+{
+    QElapsedTimer round;
+    round.start();
+    // A card shown in a list on the screen lays out the whole list at once: the cards of a round
+    // are shown with the layout held, which then lays them all out once.
+    const bool onScreen = isVisible();
+    if (onScreen)
+        m_layout->setEnabled(false);
+    for (std::size_t made = 0; made < count && m_built < m_groups.size(); ++made) {
+        MeasurementGroupCard *groupCard = _makeCard(m_groups[m_built]);
+        m_layout->addWidget(groupCard);
+        if (onScreen)
+            groupCard->show();
+        ++m_built;
+        if (budgetNs > 0 && round.nsecsElapsed() > budgetNs)
+            break;
+    }
+    if (onScreen) {
+        m_layout->setEnabled(true);
+        m_layout->invalidate();
+        m_layout->activate();
+    }
+}
+
+void MeasurementGroupList::_scheduleMoreCards()
+{
+    if (!hasPendingCards())
+        return;
+    QTimer::singleShot(0, this, [this, generation = m_generation] {
+        if (generation != m_generation)
+            return;
+        _buildCards(kCardsPerRound, kRoundBudgetNs);
+        _scheduleMoreCards();
+    });
+}
+
+void MeasurementGroupList::_finishCards() const
+{
+    if (!hasPendingCards())
+        return;
+    // Building cards changes the layout, not what the list holds.
+    auto *self = const_cast<MeasurementGroupList *>(this);
+    self->setUpdatesEnabled(false);
+    self->_buildCards(m_groups.size(), 0);
+    self->setUpdatesEnabled(true);
 }
 
 QList<MeasurementGroupCard *> MeasurementGroupList::cards() const
 {
+    _finishCards();
     QList<MeasurementGroupCard *> out;
     for (int i = 0; i < m_layout->count(); ++i)
         if (auto *card = qobject_cast<MeasurementGroupCard *>(m_layout->itemAt(i)->widget()))
@@ -129,14 +188,23 @@ QList<MeasurementGroupCard *> MeasurementGroupList::cards() const
 
 MeasurementGroupCard *MeasurementGroupList::card(qint64 groupId) const
 {
-    for (MeasurementGroupCard *c : cards())
-        if (c->group().id() == groupId)
-            return c;
+    // The cards built so far first: a reading added to an early group leaves the rest to their rounds.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < m_layout->count(); ++i) {
+            auto *c = qobject_cast<MeasurementGroupCard *>(m_layout->itemAt(i)->widget());
+            if (c && c->group().id() == groupId)
+                return c;
+        }
+        if (!hasPendingCards())
+            break;
+        _finishCards();
+    }
     return nullptr;
 }
 
 QWidget *MeasurementGroupList::readingRow(qint64 readingId) const
 {
+    _finishCards();
     return findChild<QWidget *>(QStringLiteral("measurement_reading_") + QString::number(readingId));
 }
 

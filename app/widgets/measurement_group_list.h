@@ -43,6 +43,10 @@ public:
     void reloadGroup(qint64 groupId);
 
     const std::vector<MeasurementGroup> &groups() const { return m_groups; }
+    // Whether cards of the listed groups are still to be built. A long list builds the cards that
+    // fill the first view at once and the rest in short rounds of the event loop after it; asking
+    // for the cards (cards(), card(), readingRow()) builds what is left first.
+    bool hasPendingCards() const { return m_built < m_groups.size(); }
     // The readings held for a group (empty when none are held).
     std::vector<MeasurementReading> readingsOf(qint64 groupId) const { return m_readings.value(groupId); }
     const QSet<qint64> &expandedGroups() const { return m_expanded; }
@@ -72,6 +76,11 @@ signals:
 
 private:
     void _rebuild();
+    // Builds the cards of the next groups, up to count or until the round's time is up.
+    void _buildCards(std::size_t count, qint64 budgetNs);
+    void _scheduleMoreCards();
+    // Builds every card still to be built.
+    void _finishCards() const;
     MeasurementGroupCard *_makeCard(const MeasurementGroup &group);
 
     Config m_config;
@@ -81,4 +90,8 @@ private:
     QSet<qint64> m_expanded;
     std::optional<qint64> m_reveal;
     QVBoxLayout *m_layout;
+    // The cards of m_groups[0, m_built) are in the layout; the generation tells a scheduled round
+    // of an earlier load to stop.
+    std::size_t m_built = 0;
+    quint64 m_generation = 0;
 };

@@ -604,3 +604,64 @@ TEST(SwitchboardMeasurementsSectionTest, GroupsOfOneSwitchboardOnly)
     EXPECT_TRUE(f.db.getMeasurementReadings(*groupsA[0].id()).empty());
     EXPECT_TRUE(sectionA->groupList()->cards().isEmpty());
 }
+
+// A long list shows its first cards at the load and builds the rest after it, in the groups'
+// order; a card asked for before its turn is there, a reading added meanwhile leaves the rest to
+// their turn, and a load in between starts over.
+TEST(MeetgegevensPageTest, ALongListBuildsItsCardsAfterTheFirstView)
+{
+    PageFixture f;
+    std::vector<qint64> ids;
+    for (int i = 0; i < 80; ++i)
+        ids.push_back(addGroup(f.db, f.inspectionId, std::nullopt, QStringLiteral("Groep %1").arg(i + 1), i));
+    addReading(f.db, ids.back(), "7", 0);
+    auto *page = f.openPage();
+    MeasurementGroupList *list = page->groupList();
+    ASSERT_EQ(list->groups().size(), ids.size());
+    const auto built = [list] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return list->findChildren<MeasurementGroupCard *>(Qt::FindDirectChildrenOnly).size();
+    };
+    const auto expectAllInOrder = [&] {
+        const QList<MeasurementGroupCard *> cards = list->cards();
+        ASSERT_EQ(cards.size(), qsizetype(ids.size()));
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(cards[qsizetype(i)]->group().id(), ids[i]) << i;
+        EXPECT_EQ(built(), qsizetype(ids.size()));
+    };
+
+    // The rest come after the load.
+    list->load();
+    EXPECT_TRUE(list->hasPendingCards());
+    EXPECT_LT(built(), qsizetype(ids.size()));
+    EXPECT_GT(built(), 0);
+    ASSERT_TRUE(uitest::waitUntil([list] { return !list->hasPendingCards(); }));
+    expectAllInOrder();
+
+    // A card asked for before its turn.
+    list->load();
+    ASSERT_TRUE(list->hasPendingCards());
+    MeasurementGroupCard *last = list->card(ids.back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->titleLabel()->text(), "Groep 80");
+    EXPECT_TRUE(last->subtitleLabel()->text().endsWith("1 meting(en)"));
+    EXPECT_FALSE(list->hasPendingCards());
+    expectAllInOrder();
+
+    // A reading added to the first group while the rest wait.
+    list->load();
+    const qint64 reading =
+        list->storeReading(ids.front(), "1", "Riso 500 V", {MeasurementValue("L1-N", "550", "MΩ")});
+    list->reloadGroup(ids.front());
+    EXPECT_TRUE(list->hasPendingCards());
+    ASSERT_TRUE(uitest::waitUntil([list] { return !list->hasPendingCards(); }));
+    expectAllInOrder();
+    EXPECT_TRUE(list->card(ids.front())->isExpanded());
+    EXPECT_NE(list->readingRow(reading), nullptr);
+
+    // Two loads before the rounds of the first ran: every group once.
+    list->load();
+    list->load();
+    ASSERT_TRUE(uitest::waitUntil([list] { return !list->hasPendingCards(); }));
+    expectAllInOrder();
+}
