@@ -20,6 +20,7 @@
 #include <qrencode.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <numeric>
@@ -37,6 +38,34 @@ struct PhotoCollector
     std::vector<std::pair<Image *, QSizeF>> photos;
 };
 thread_local PhotoCollector *t_collector = nullptr;
+
+// What a PaintLog collects, and the page being painted on this thread.
+struct PaintRecords
+{
+    QMutex mutex;
+    std::vector<PaintLog::DrawnText> texts;
+    std::vector<PaintLog::TablePart> tables;
+};
+PaintRecords &paintRecords()
+{
+    static PaintRecords records;
+    return records;
+}
+std::atomic<bool> g_paintLogging{false};
+thread_local int t_paintedPage = 0;
+thread_local int t_pictureLabels = 0;
+
+bool logsPaint()
+{
+    return !t_collector && g_paintLogging.load(std::memory_order_relaxed);
+}
+
+// How much the painter draws smaller (below 1) or larger than the sizes it is given.
+double drawnScale(const QPainter &painter)
+{
+    const QTransform t = painter.worldTransform();
+    return std::min(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+}
 
 bool isSpacer(const BlockPtr &block)
 {
@@ -62,6 +91,32 @@ void keepHeadingsWithNext(std::vector<BlockPtr> &head, std::vector<BlockPtr> &ta
     tail.insert(tail.begin(), head.begin() + long(cut), head.end());
     head.erase(head.begin() + long(cut), head.end());
 }
+
+// The block with its pictures shrunk as little as lets it fit `room` at this width, its text
+// as it is; null when it holds no picture or is too tall even with its pictures at `smallest`
+// of their size.
+BlockPtr picturesShrunkToFit(Block &block, double width, double room, double smallest)
+{
+    BlockPtr best = block.withPicturesScaled(smallest);
+    if (!best || best->measure(width) > room + kEpsilon)
+        return nullptr;
+    double low = smallest, high = 1;
+    for (int i = 0; i < 20; ++i) {
+        const double mid = (low + high) / 2;
+        BlockPtr candidate = block.withPicturesScaled(mid);
+        if (candidate->measure(width) <= room + kEpsilon) {
+            low = mid;
+            best = candidate;
+        } else {
+            high = mid;
+        }
+    }
+    return best;
+}
+
+// Pictures of a block kept together shrink to this share of their size at most before the
+// block is split instead.
+constexpr double kKeptPictureShare = 0.5;
 } // namespace
 
 QPaintDevice *measureDevice()
@@ -196,6 +251,26 @@ void Text::paint(QPainter &painter, const QRectF &rect)
     const QPointF offset(rect.left(), rect.top() - m_layout->top(m_first));
     for (int i = m_first; i < last; ++i)
         m_layout->layout->lineAt(i).draw(&painter, offset);
+    if (!logsPaint())
+        return;
+    PaintLog::DrawnText drawn;
+    drawn.page = t_paintedPage;
+    drawn.rect = painter.worldTransform().mapRect(
+        QRectF(rect.left(), rect.top(), rect.width(), m_layout->bottom(last - 1) - m_layout->top(m_first)));
+    const QTextLine firstLine = m_layout->layout->lineAt(m_first);
+    const QTextLine lastLine = m_layout->layout->lineAt(last - 1);
+    const int start = firstLine.textStart();
+    const int end = lastLine.textStart() + lastLine.textLength();
+    drawn.text = m_layout->text.mid(start, end - start);
+    drawn.smallestSize = m_layout->font.pointSizeF();
+    for (const QTextLayout::FormatRange &range : std::as_const(m_layout->formats))
+        if (range.start < end && range.start + range.length > start)
+            drawn.smallestSize = std::min(drawn.smallestSize, range.format.font().pointSizeF());
+    drawn.scale = drawnScale(painter);
+    drawn.picture = t_pictureLabels > 0;
+    PaintRecords &records = paintRecords();
+    QMutexLocker recordsLock(&records.mutex);
+    records.texts.push_back(drawn);
 }
 
 Split Text::split(double width, double available, bool force)
@@ -263,10 +338,13 @@ Split Column::split(double width, double available, bool force)
 {
     measure(width);
     if (m_keepTogether) {
-        // Kept together unless even a fresh page would have to shrink it too far.
+        // Kept together unless even a fresh page would have to shrink it too far, or, holding
+        // pictures, shrink them by more than half.
         const double total = std::accumulate(m_heights.begin(), m_heights.end(), 0.0);
-        if (!force || total <= 0 || available / total >= kMinScale)
+        if (!force || total <= 0 || available / total >= kMinScale ||
+            picturesShrunkToFit(*this, width, available, kKeptPictureShare))
             return {nullptr, nullptr};
+        measure(width);
     }
     double used = 0;
     for (size_t i = 0; i < m_children.size(); ++i) {
@@ -303,6 +381,25 @@ void Column::collectImages(std::vector<Image *> &images)
 {
     for (const BlockPtr &child : m_children)
         child->collectImages(images);
+}
+
+bool Column::holdsText() const
+{
+    return std::any_of(m_children.begin(), m_children.end(),
+                       [](const BlockPtr &c) { return c->holdsText(); });
+}
+
+BlockPtr Column::withPicturesScaled(double factor)
+{
+    std::vector<BlockPtr> children = m_children;
+    bool changed = false;
+    for (BlockPtr &child : children) {
+        if (BlockPtr scaled = child->withPicturesScaled(factor)) {
+            child = scaled;
+            changed = true;
+        }
+    }
+    return changed ? std::make_shared<Column>(std::move(children), m_keepTogether) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -373,6 +470,24 @@ void Row::collectImages(std::vector<Image *> &images)
         c.block->collectImages(images);
 }
 
+bool Row::holdsText() const
+{
+    return std::any_of(m_cells.begin(), m_cells.end(), [](const Cell &c) { return c.block->holdsText(); });
+}
+
+BlockPtr Row::withPicturesScaled(double factor)
+{
+    std::vector<Cell> cells = m_cells;
+    bool changed = false;
+    for (Cell &cell : cells) {
+        if (BlockPtr scaled = cell.block->withPicturesScaled(factor)) {
+            cell.block = scaled;
+            changed = true;
+        }
+    }
+    return changed ? std::make_shared<Row>(std::move(cells)) : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------
 // Padding
 
@@ -397,6 +512,12 @@ Split Padding::split(double width, double available, bool force)
     headInsets.setBottom(0);
     tailInsets.setTop(0);
     return {std::make_shared<Padding>(s.head, headInsets), std::make_shared<Padding>(s.tail, tailInsets)};
+}
+
+BlockPtr Padding::withPicturesScaled(double factor)
+{
+    BlockPtr scaled = m_child->withPicturesScaled(factor);
+    return scaled ? std::make_shared<Padding>(scaled, m_insets) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -434,17 +555,49 @@ void Box::paint(QPainter &painter, const QRectF &rect)
     painter.restore();
 }
 
+Split Box::split(double width, double available, bool force)
+{
+    if (!force || m_look.height)
+        return {nullptr, nullptr};
+    const double total = measure(width);
+    if (total <= 0 || available / total >= kMinScale)
+        return {nullptr, nullptr};
+    const QMarginsF p = m_look.padding;
+    Split s =
+        m_child->split(std::max(0.0, width - p.left() - p.right()), available - p.top() - p.bottom(), true);
+    if (!s.head || !s.tail)
+        return {nullptr, nullptr};
+    return {std::make_shared<Box>(s.head, m_look), std::make_shared<Box>(s.tail, m_look)};
+}
+
 void Box::collectImages(std::vector<Image *> &images)
 {
     m_child->collectImages(images);
 }
 
+BlockPtr Box::withPicturesScaled(double factor)
+{
+    BlockPtr scaled = m_child->withPicturesScaled(factor);
+    return scaled ? std::make_shared<Box>(scaled, m_look) : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------
 // Table
 
+namespace {
+std::atomic<quint64> g_lastTable{0};
+}
+
 Table::Table(std::vector<double> columnWeights, std::vector<BlockPtr> header,
              std::vector<std::vector<BlockPtr>> rows, Look look)
-    : m_weights(std::move(columnWeights)), m_header(std::move(header)), m_rows(std::move(rows)), m_look(look)
+    : Table(++g_lastTable, std::move(columnWeights), std::move(header), std::move(rows), look)
+{
+}
+
+Table::Table(quint64 id, std::vector<double> columnWeights, std::vector<BlockPtr> header,
+             std::vector<std::vector<BlockPtr>> rows, Look look)
+    : m_id(id), m_weights(std::move(columnWeights)), m_header(std::move(header)), m_rows(std::move(rows)),
+      m_look(look)
 {
 }
 
@@ -507,7 +660,15 @@ void Table::paintRow(QPainter &painter, const std::vector<BlockPtr> &row, const 
 
 void Table::paint(QPainter &painter, const QRectF &rect)
 {
-    measure(rect.width());
+    const double total = measure(rect.width());
+    if (logsPaint()) {
+        PaintRecords &records = paintRecords();
+        QMutexLocker lock(&records.mutex);
+        records.tables.push_back(
+            {t_paintedPage,
+             painter.worldTransform().mapRect(QRectF(rect.topLeft(), QSizeF(rect.width(), total))), m_id,
+             !m_header.empty()});
+    }
     const std::vector<double> w = widths(rect.width());
     double y = rect.top();
     if (!m_header.empty()) {
@@ -553,9 +714,9 @@ Split Table::split(double width, double available, bool force)
         if (splitRow(m_rows.front(), width, available - m_headerHeight, head, tail)) {
             std::vector<std::vector<BlockPtr>> rest{std::move(tail)};
             rest.insert(rest.end(), m_rows.begin() + 1, m_rows.end());
-            return {std::make_shared<Table>(m_weights, m_header, std::vector<std::vector<BlockPtr>>{head},
-                                            m_look),
-                    std::make_shared<Table>(m_weights, m_header, std::move(rest), m_look)};
+            return {BlockPtr(new Table(m_id, m_weights, m_header, std::vector<std::vector<BlockPtr>>{head},
+                                       m_look)),
+                    BlockPtr(new Table(m_id, m_weights, m_header, std::move(rest), m_look))};
         }
         fit = 1; // the header with the first row, scaled by the flow
     }
@@ -563,8 +724,8 @@ Split Table::split(double width, double available, bool force)
         return {nullptr, nullptr};
     std::vector<std::vector<BlockPtr>> head(m_rows.begin(), m_rows.begin() + long(fit));
     std::vector<std::vector<BlockPtr>> tail(m_rows.begin() + long(fit), m_rows.end());
-    return {std::make_shared<Table>(m_weights, m_header, std::move(head), m_look),
-            std::make_shared<Table>(m_weights, m_header, std::move(tail), m_look)};
+    return {BlockPtr(new Table(m_id, m_weights, m_header, std::move(head), m_look)),
+            BlockPtr(new Table(m_id, m_weights, m_header, std::move(tail), m_look))};
 }
 
 void Table::collectImages(std::vector<Image *> &images)
@@ -576,6 +737,34 @@ void Table::collectImages(std::vector<Image *> &images)
         for (const BlockPtr &c : row)
             if (c)
                 c->collectImages(images);
+}
+
+bool Table::holdsText() const
+{
+    const auto holds = [](const std::vector<BlockPtr> &row) {
+        return std::any_of(row.begin(), row.end(), [](const BlockPtr &c) { return c && c->holdsText(); });
+    };
+    return holds(m_header) || std::any_of(m_rows.begin(), m_rows.end(), holds);
+}
+
+BlockPtr Table::withPicturesScaled(double factor)
+{
+    bool changed = false;
+    const auto scaled = [&](std::vector<BlockPtr> row) {
+        for (BlockPtr &c : row) {
+            if (BlockPtr s = c ? c->withPicturesScaled(factor) : nullptr) {
+                c = s;
+                changed = true;
+            }
+        }
+        return row;
+    };
+    std::vector<BlockPtr> header = scaled(m_header);
+    std::vector<std::vector<BlockPtr>> rows;
+    for (const auto &row : m_rows)
+        rows.push_back(scaled(row));
+    return changed ? BlockPtr(new Table(m_id, m_weights, std::move(header), std::move(rows), m_look))
+                   : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -708,13 +897,20 @@ QByteArray readLogo(const QString &path)
 double Image::measure(double width)
 {
     if (m_size.height)
-        return *m_size.height;
+        return *m_size.height * m_factor;
     if (m_size.flex > 0)
         return 0;
     double h = m_sourceSize.width() > 0 ? width * m_sourceSize.height() / m_sourceSize.width() : 0;
     if (m_size.maxHeight)
         h = std::min(h, *m_size.maxHeight);
-    return h;
+    return h * m_factor;
+}
+
+BlockPtr Image::withPicturesScaled(double factor)
+{
+    auto scaled = std::shared_ptr<Image>(new Image(*this));
+    scaled->m_factor = m_factor * factor;
+    return scaled;
 }
 
 QRectF Image::pictureRect(const QRectF &rect) const
@@ -755,8 +951,17 @@ void Image::prepare(const QSizeF &printed)
     m_preparedFor = printed;
 }
 
-void Image::paint(QPainter &painter, const QRectF &rect)
+void Image::paint(QPainter &painter, const QRectF &given)
 {
+    QRectF rect = given;
+    if (m_factor < 1 && m_size.flex <= 0) {
+        // Shrunk: the height is measured smaller already, the width follows.
+        rect.setWidth(given.width() * m_factor);
+        if (m_size.alignment & Qt::AlignRight)
+            rect.moveRight(given.right());
+        else if (!(m_size.alignment & Qt::AlignLeft))
+            rect.moveLeft(given.left() + (given.width() - rect.width()) / 2);
+    }
     if (rect.isEmpty())
         return;
     if (t_collector) {
@@ -854,6 +1059,11 @@ void Stack::collectImages(std::vector<Image *> &images)
 {
     for (const Layer &layer : m_layers)
         layer.block->collectImages(images);
+}
+
+bool Stack::holdsText() const
+{
+    return std::any_of(m_layers.begin(), m_layers.end(), [](const Layer &l) { return l.block->holdsText(); });
 }
 
 double FitBox::scale(double width, double height)
@@ -959,8 +1169,9 @@ namespace {
 struct Placed
 {
     BlockPtr block;
-    QRectF rect;      // where it is painted, in page coordinates
-    double scale = 1; // below 1 for a block scaled to fit a page
+    QRectF rect;                // where it is painted, in page coordinates
+    double scale = 1;           // below 1 for a block scaled to fit a page
+    std::optional<QRectF> clip; // for text too tall for its page even at kMinScale
 };
 
 struct Page
@@ -1080,7 +1291,7 @@ struct Document::Impl
             Split s = block->split(width, remaining, fresh || stalled > 0);
             if (s.head && s.tail) {
                 const double hh = s.head->measure(width);
-                place(*page, s.head, m.left(), y, width, hh, bottom - y);
+                placeFitted(*page, s.head, m.left(), y, width, hh, bottom - y);
                 queue.push_front(s.tail);
                 newPage();
                 stalled = 0;
@@ -1099,8 +1310,8 @@ struct Document::Impl
                 ++stalled;
                 continue;
             }
-            // Alone on a fresh page and still too tall: scaled to fit the page.
-            place(*page, block, m.left(), y, width, h, fullHeight);
+            // Alone on a fresh page and still too tall, and it cannot be split.
+            placeFitted(*page, block, m.left(), y, width, h, fullHeight);
             stalled = 0;
             if (!queue.empty())
                 newPage();
@@ -1169,6 +1380,7 @@ struct Document::Impl
 
     static void paintPage(QPainter &painter, const Page &page, int number, int total, bool withFooter)
     {
+        t_paintedPage = number;
         const QMarginsF m = page.setup.margins;
         const double width = page.size.width() - m.left() - m.right();
         if (page.setup.header) {
@@ -1179,6 +1391,8 @@ struct Document::Impl
         }
         for (const Placed &placed : page.content) {
             painter.save();
+            if (placed.clip)
+                painter.setClipRect(*placed.clip, Qt::IntersectClip);
             if (placed.scale < 1) {
                 painter.translate(placed.rect.topLeft());
                 painter.scale(placed.scale, placed.scale);
@@ -1207,6 +1421,43 @@ struct Document::Impl
         // Scaled down and centred on the line.
         const double s = available / height;
         page.content.push_back({block, QRectF(x + width * (1 - s) / 2, y, width, height), s});
+    }
+
+    // A block that is taller than the height left and cannot be split there. Scaled whole
+    // when that takes no more than kMinScale or it holds no text (a picture may come out as
+    // small as it must); otherwise its pictures shrink until it fits with its text at full
+    // size. Text too tall for the page even without its pictures is drawn at kMinScale, and
+    // what does not fit then is cut off at the foot of the page.
+    static void placeFitted(Page &page, const BlockPtr &block, double x, double y, double width,
+                            double height, double available)
+    {
+        if (height <= available + kEpsilon || available / height >= kMinScale || !block->holdsText()) {
+            place(page, block, x, y, width, height, available);
+            return;
+        }
+        constexpr double kSmallestPictures = 0.02;
+        const auto shrink = [&](double room) {
+            return picturesShrunkToFit(*block, width, room, kSmallestPictures);
+        };
+        if (BlockPtr fitted = shrink(available)) {
+            page.content.push_back({fitted, QRectF(x, y, width, fitted->measure(width))});
+            return;
+        }
+        BlockPtr fitted = shrink(available / kMinScale);
+        const bool cut = !fitted;
+        if (cut) {
+            fitted = block->withPicturesScaled(kSmallestPictures);
+            if (!fitted)
+                fitted = block;
+            qCWarning(lcPdfLayout) << "text of" << fitted->measure(width)
+                                   << "pt that cannot be split is cut off at the foot of a page of"
+                                   << available << "pt";
+        }
+        const double h = fitted->measure(width);
+        Placed placed{fitted, QRectF(x + width * (1 - kMinScale) / 2, y, width, h), kMinScale};
+        if (cut)
+            placed.clip = QRectF(x, y, width, available);
+        page.content.push_back(placed);
     }
 };
 
@@ -1281,6 +1532,50 @@ QByteArray Document::render()
     painter.end();
     buffer.close();
     return buffer.data();
+}
+
+PictureLabels::PictureLabels()
+{
+    ++t_pictureLabels;
+}
+
+PictureLabels::~PictureLabels()
+{
+    --t_pictureLabels;
+}
+
+PaintLog::PaintLog()
+{
+    clear();
+    g_paintLogging = true;
+}
+
+PaintLog::~PaintLog()
+{
+    g_paintLogging = false;
+    clear();
+}
+
+std::vector<PaintLog::DrawnText> PaintLog::texts() const
+{
+    PaintRecords &records = paintRecords();
+    QMutexLocker lock(&records.mutex);
+    return records.texts;
+}
+
+std::vector<PaintLog::TablePart> PaintLog::tableParts() const
+{
+    PaintRecords &records = paintRecords();
+    QMutexLocker lock(&records.mutex);
+    return records.tables;
+}
+
+void PaintLog::clear()
+{
+    PaintRecords &records = paintRecords();
+    QMutexLocker lock(&records.mutex);
+    records.texts.clear();
+    records.tables.clear();
 }
 
 void Document::write(const QString &path)

@@ -127,6 +127,12 @@ public:
     virtual bool keepWithNext() const { return false; }
     // The images inside this block, so a document can decode them in parallel.
     virtual void collectImages(std::vector<Image *> &images) {}
+    // Whether the block draws text: such a block is never scaled below kMinScale to fit a
+    // page; its pictures shrink instead.
+    virtual bool holdsText() const { return false; }
+    // The block with its pictures drawn at `factor` (0 to 1) of their size, text and spacing
+    // as they are; null when it holds no picture.
+    virtual BlockPtr withPicturesScaled(double factor) { return nullptr; }
 };
 
 // A paragraph of rich text spans, wrapped at the width. "\n" breaks the line. Splits
@@ -138,6 +144,7 @@ public:
     double measure(double width) override;
     void paint(QPainter &painter, const QRectF &rect) override;
     Split split(double width, double available, bool force) override;
+    bool holdsText() const override { return true; }
     int lineCount(double width);
 
 private:
@@ -174,6 +181,8 @@ public:
     Split split(double width, double available, bool force) override;
     double flex() const override;
     void collectImages(std::vector<Image *> &images) override;
+    bool holdsText() const override;
+    BlockPtr withPicturesScaled(double factor) override;
 
 private:
     std::vector<BlockPtr> m_children;
@@ -198,6 +207,8 @@ public:
     void paint(QPainter &painter, const QRectF &rect) override;
     Split split(double width, double available, bool force) override;
     void collectImages(std::vector<Image *> &images) override;
+    bool holdsText() const override;
+    BlockPtr withPicturesScaled(double factor) override;
 
 private:
     std::vector<double> widths(double width) const;
@@ -215,6 +226,8 @@ public:
     double flex() const override { return m_child->flex(); }
     bool keepWithNext() const override { return m_child->keepWithNext(); }
     void collectImages(std::vector<Image *> &images) override { m_child->collectImages(images); }
+    bool holdsText() const override { return m_child->holdsText(); }
+    BlockPtr withPicturesScaled(double factor) override;
 
 private:
     BlockPtr m_child;
@@ -231,13 +244,16 @@ public:
     void paint(QPainter &painter, const QRectF &rect) override { m_child->paint(painter, rect); }
     bool keepWithNext() const override { return true; }
     void collectImages(std::vector<Image *> &images) override { m_child->collectImages(images); }
+    bool holdsText() const override { return m_child->holdsText(); }
 
 private:
     BlockPtr m_child;
 };
 
 // A decorated box around a block: background, border, rounded corners, opacity, inner
-// padding, optional fixed height. Never splits.
+// padding, optional fixed height. Kept whole, unless even a fresh page would have to shrink it
+// below kMinScale: then a box without a fixed height splits inside its content, each part
+// drawn as a box of its own (the top padding with the head, the bottom with the tail).
 class Box : public Block
 {
 public:
@@ -254,7 +270,10 @@ public:
     Box(BlockPtr child, Look look) : m_child(std::move(child)), m_look(look) {}
     double measure(double width) override;
     void paint(QPainter &painter, const QRectF &rect) override;
+    Split split(double width, double available, bool force) override;
     void collectImages(std::vector<Image *> &images) override;
+    bool holdsText() const override { return m_child->holdsText(); }
+    BlockPtr withPicturesScaled(double factor) override;
 
 private:
     BlockPtr m_child;
@@ -284,8 +303,13 @@ public:
     void paint(QPainter &painter, const QRectF &rect) override;
     Split split(double width, double available, bool force) override;
     void collectImages(std::vector<Image *> &images) override;
+    bool holdsText() const override;
+    BlockPtr withPicturesScaled(double factor) override;
 
 private:
+    // A part of the table `id` (its head or tail after a split).
+    Table(quint64 id, std::vector<double> columnWeights, std::vector<BlockPtr> header,
+          std::vector<std::vector<BlockPtr>> rows, Look look);
     std::vector<double> widths(double width) const;
     double rowHeight(const std::vector<BlockPtr> &row, double width);
     // Splits one row's cells at the same height; false when a cell cannot be split.
@@ -293,6 +317,7 @@ private:
                   std::vector<BlockPtr> &head, std::vector<BlockPtr> &tail);
     void paintRow(QPainter &painter, const std::vector<BlockPtr> &row, const QRectF &rect,
                   const std::vector<double> &widths, bool header);
+    quint64 m_id;
     std::vector<double> m_weights;
     std::vector<BlockPtr> m_header;
     std::vector<std::vector<BlockPtr>> m_rows;
@@ -340,6 +365,9 @@ public:
     void paint(QPainter &painter, const QRectF &rect) override;
     double flex() const override { return m_size.flex; }
     void collectImages(std::vector<Image *> &images) override { images.push_back(this); }
+    // The same picture drawn at `factor` of its size in the rectangle it is given, placed as
+    // its alignment says.
+    BlockPtr withPicturesScaled(double factor) override;
 
     // The upright size of the source in pixels.
     QSize sourceSize() const { return m_sourceSize; }
@@ -359,6 +387,7 @@ private:
     QSize m_sourceSize;
     Fit m_fit = Fit::contain;
     Size m_size;
+    double m_factor = 1;
 };
 
 // Decodes a photo upright (EXIF) at no more than `maxPixels` (in upright orientation),
@@ -425,6 +454,7 @@ public:
     void paint(QPainter &painter, const QRectF &rect) override;
     double flex() const override { return m_flex; }
     void collectImages(std::vector<Image *> &images) override;
+    bool holdsText() const override;
 
 private:
     std::vector<Layer> m_layers;
@@ -448,6 +478,7 @@ public:
     double measure(double width) override;
     void paint(QPainter &painter, const QRectF &rect) override;
     void collectImages(std::vector<Image *> &images) override { m_child->collectImages(images); }
+    bool holdsText() const override { return m_child->holdsText(); }
 
 private:
     double scale(double width, double height);
@@ -466,6 +497,7 @@ public:
     double measure(double width) override;
     void paint(QPainter &painter, const QRectF &rect) override;
     void collectImages(std::vector<Image *> &images) override { m_child->collectImages(images); }
+    bool holdsText() const override { return m_child->holdsText(); }
 
 private:
     BlockPtr m_child;
@@ -521,8 +553,10 @@ public:
     // header. A block that does not fit on the rest of a page moves to the next one (a
     // splittable block first fills the page); a heading moves along with the start of what
     // follows it. One taller than a whole page starts on a fresh page and is split over
-    // pages, or, when it cannot be split or would shrink by no more than kMinScale, scaled
-    // down to fit the page.
+    // pages, or, when it would shrink by no more than kMinScale, scaled down to fit the page.
+    // One that cannot be split is scaled as far as it takes only when it holds no text;
+    // otherwise its pictures shrink and its text keeps its size (text that does not fit even
+    // so is drawn at kMinScale and cut off at the foot of the page).
     void addFlow(const PageSetup &setup, std::vector<BlockPtr> blocks);
     // One page whose content gets the area between header and footer (flexible children
     // share what is left); what does not fit is cut off.
@@ -546,5 +580,54 @@ private:
 
 // The 72-dpi device against which every block measures its text.
 QPaintDevice *measureDevice();
+
+// While one is alive, the texts its thread paints are labels of a picture (measuring points
+// on a thermogram), sized in the picture's pixels and scaled with it.
+class PictureLabels
+{
+public:
+    PictureLabels();
+    ~PictureLabels();
+    PictureLabels(const PictureLabels &) = delete;
+    PictureLabels &operator=(const PictureLabels &) = delete;
+};
+
+// ---------------------------------------------------------------------------------------
+// What documents paint, for checks on written files
+
+// While a PaintLog is alive, every document painted (on any thread) notes each text it draws,
+// with the scale it is drawn at against the sizes of its styles, and each part of a table it
+// draws (a table split over pages has one part per page, all with the same id). Rectangles
+// are in points on the page, top-left origin. Nothing is noted while no log is alive; one log
+// at a time.
+class PaintLog
+{
+public:
+    struct DrawnText
+    {
+        int page = 0; // from 1
+        QRectF rect;
+        QString text;            // the lines drawn, joined
+        double smallestSize = 0; // the smallest style size among its spans
+        double scale = 1;        // drawn size / style size
+        bool picture = false;    // a label of a picture, drawn at the picture's scale
+    };
+    struct TablePart
+    {
+        int page = 0;
+        QRectF rect;
+        quint64 table = 0;
+        bool header = false; // whether the table has a header row (drawn atop every part)
+    };
+
+    PaintLog();
+    ~PaintLog();
+    PaintLog(const PaintLog &) = delete;
+    PaintLog &operator=(const PaintLog &) = delete;
+
+    std::vector<DrawnText> texts() const;
+    std::vector<TablePart> tableParts() const;
+    void clear();
+};
 
 } // namespace pdf

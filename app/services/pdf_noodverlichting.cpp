@@ -346,12 +346,14 @@ QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const No
     for (size_t start = 0; start < units.size(); start += groep) {
         std::vector<pdf::BlockPtr> blokken;
         for (size_t i = start; i < units.size() && i < start + groep; ++i) {
-            if (i > start) {
-                blokken.push_back(pdf::spacer(12));
-                blokken.push_back(scheidingslijn());
-                blokken.push_back(pdf::spacer(12));
+            if (i == start) {
+                blokken.push_back(blok(ctx, units[i]));
+                continue;
             }
-            blokken.push_back(blok(ctx, units[i]));
+            // A unit that does not fit in the rest of the page starts the next one whole, with its
+            // divider, rather than leave its remark and photo alone on a page of their own.
+            blokken.push_back(
+                pdf::keepTogether({pdf::spacer(12), scheidingslijn(), pdf::spacer(12), blok(ctx, units[i])}));
         }
         doc.addFlow(_paginaFrame(ctx, data.logo), std::move(blokken));
     }

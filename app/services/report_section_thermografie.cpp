@@ -144,6 +144,7 @@ public:
             painter.setBrush(QColor(0, 0, 0, 191));
             painter.drawRoundedRect(kader, s / 4, s / 4);
             // The text gets the rest of the label's width too, so rounding never wraps it.
+            const pdf::PictureLabels opHetBeeld;
             const pdf::BlockPtr tekst = pdf::text(m_punten[i].tekst, labelStijl(s));
             tekst->paint(painter, QRectF(kader.left() + 0.3 * s, kader.top() + 0.1 * s,
                                          kader.width() - 0.3 * s, 1.2 * s));

@@ -413,6 +413,11 @@ TEST_F(PdfLayoutTest, RowsTallerThanAPageRunOnInsteadOfShrinking)
                             report::_textBlock(s, lang)}),
          false},
         {"label row", report::_labelValue(s, QStringLiteral("Toelichting"), lang), false},
+        {"boxed",
+         std::make_shared<pdf::Box>(report::_textBlock(s, lang),
+                                    pdf::Box::Look{QColor(0xE3, 0xF2, 0xFD), Qt::transparent, 0, 4, 1,
+                                                   QMarginsF(6, 6, 6, 6), std::nullopt}),
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -463,4 +468,101 @@ TEST_F(PdfLayoutTest, ABlockALittleTallerThanAPageIsStillShrunkWhole)
     doc.addFlow(
         frame, {pdf::keepTogether({tallBlock("Boven", content * 0.55), tallBlock("Onder", content * 0.55)})});
     EXPECT_EQ(doc.pageCount(), 1);
+    pdf::PaintLog log;
+    write(doc);
+    ASSERT_EQ(log.texts().size(), 2u);
+    for (const auto &t : log.texts())
+        EXPECT_NEAR(t.scale, 1 / 1.1, 1e-3) << "the paint log notes the scale: " << t.text.toStdString();
+}
+
+TEST_F(PdfLayoutTest, AnUnsplittableBlockTallerThanAPageShrinksItsPicturesNotItsText)
+{
+    ReportContext s = service();
+    const double content = pdf::kA4Height - 80;
+    // Upright; 250 pt wide it is 1,000 pt high, more than a page.
+    QImage tall(400, 1600, QImage::Format_RGB32);
+    tall.fill(Qt::darkGreen);
+    const QString photo = env.filePath("hoog.png");
+    ASSERT_TRUE(tall.save(photo));
+    const auto picture = [&] { return pdf::Image::fromFile(photo, pdf::Fit::contain); };
+    const QString onderschrift = numberedWords(QStringLiteral("bijschrift"), 120);
+    struct Case
+    {
+        const char *name;
+        pdf::BlockPtr block;
+        double captionSize; // 0: no text
+    };
+    const std::vector<Case> cases{
+        {"photo beside its caption",
+         std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
+             {picture(), 250, 0}, {pdf::spacer(0), 10, 0}, {report::_textBlock(s, onderschrift), 0, 1}}),
+         10},
+        {"table row with a photo",
+         std::make_shared<pdf::Table>(
+             std::vector<double>{1, 1},
+             std::vector<pdf::BlockPtr>{report::_tableHeader(s, QStringLiteral("Foto")),
+                                        report::_tableHeader(s, QStringLiteral("Omschrijving"))},
+             std::vector<std::vector<pdf::BlockPtr>>{{picture(), report::_tableCell(s, onderschrift)}}),
+         9},
+        {"boxed photo kept with its caption",
+         std::make_shared<pdf::Box>(
+             pdf::keepTogether({report::_textBlock(s, onderschrift),
+                                std::make_shared<pdf::Padding>(picture(), QMarginsF(150, 0, 150, 0))}),
+             pdf::Box::Look{Qt::transparent, Qt::black, 1, 0, 1, QMarginsF(4, 4, 4, 4), std::nullopt}),
+         10},
+        {"photo alone", std::make_shared<pdf::Padding>(picture(), QMarginsF(100, 0, 100, 0)), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pdf::PaintLog log;
+        pdf::PageSetup frame;
+        frame.margins = QMarginsF(40, 40, 40, 40);
+        pdf::Document doc;
+        doc.addFlow(frame, {c.block});
+        const QString path =
+            write(doc, QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                           QStringLiteral(".pdf"));
+        EXPECT_EQ(pdfprobe::pageCount(path), 1);
+        const auto images = pdfprobe::placedImages(path);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_LE(images[0].points.height(), content * 1.01) << "the picture fits the page (ppi rounded)";
+        EXPECT_GT(images[0].points.height(), 100);
+        if (c.captionSize == 0)
+            continue;
+        ASSERT_FALSE(log.texts().empty());
+        for (const auto &t : log.texts())
+            EXPECT_NEAR(t.scale, 1.0, 1e-6) << "text keeps its size: " << t.text.left(40).toStdString();
+        int captionWords = 0;
+        for (const auto &w : pdfprobe::words(path)) {
+            EXPECT_LE(w.box.bottom(), pdf::kA4Height - 40 + 0.5) << w.text.toStdString();
+            if (w.text.startsWith(QLatin1String("bijschrift"))) {
+                ++captionWords;
+                EXPECT_NEAR(w.box.height() / 1.117, c.captionSize, 0.3) << w.text.toStdString();
+            }
+        }
+        EXPECT_EQ(captionWords, 120);
+    }
+}
+
+TEST_F(PdfLayoutTest, TextTooTallForAPageThatCannotSplitIsDrawnAtTheSmallestScaleAndCut)
+{
+    const double content = pdf::kA4Height - 80;
+    pdf::PaintLog log;
+    pdf::PageSetup frame;
+    frame.margins = QMarginsF(40, 40, 40, 40);
+    pdf::Document doc;
+    doc.addFlow(frame, {tallBlock("Reus", 5 * content), tallBlock("Daarna", 50)});
+    const QString path = write(doc);
+    EXPECT_EQ(pdfprobe::pageCount(path), 2);
+    bool reus = false;
+    for (const auto &t : log.texts()) {
+        if (t.text == QLatin1String("Reus")) {
+            reus = true;
+            EXPECT_NEAR(t.scale, pdf::kMinScale, 1e-6) << "never smaller than that";
+            EXPECT_EQ(t.page, 1);
+        }
+    }
+    EXPECT_TRUE(reus);
+    for (const auto &w : pdfprobe::words(path))
+        EXPECT_LE(w.box.bottom(), pdf::kA4Height - 40 + 0.5) << w.text.toStdString();
 }

@@ -1,10 +1,14 @@
 // Every report of a seeded inspection (tests/tools/seed_inspection, small), read back with
-// poppler-utils page by page: no page ends in a heading, and no text comes out below 80 % of the
-// smallest text size of the reports.
+// poppler-utils page by page: no page ends in a heading, no text comes out below 80 % of the
+// size of its style, and every part of a table on a following page starts with the table's
+// header row. The report engine's paint log says where each text and table part was drawn
+// and at which style sizes; the sizes and lines themselves are read from the file.
 #include <gtest/gtest.h>
 
+#include "services/brandmeld_pdf_export_service.h"
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
+#include "services/pdf_layout.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
 
@@ -15,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -23,6 +28,8 @@ namespace {
 constexpr double kBoxPerPoint = 1.117;
 // The smallest text size of the reports: the labels of photo annotations and drawing pins.
 constexpr double kKleinsteGrootte = 6;
+// Read back, a word's size may differ from the size it was drawn at by this much.
+constexpr double kLeesMarge = 0.03;
 
 double grootte(const QRectF &box)
 {
@@ -71,28 +78,53 @@ QString PdfReportPagesTest::s_error;
 
 } // namespace
 
-TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingAndNoTextIsShrunkUnreadably)
+// The words of a page whose centres lie inside the rectangle, as lines top to bottom.
+std::vector<pdfprobe::Line> linesIn(const std::vector<pdfprobe::Word> &words, int page, const QRectF &rect)
+{
+    std::vector<pdfprobe::Word> inside;
+    for (const auto &w : words)
+        if (w.page == page && rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box.center()))
+            inside.push_back(w);
+    return pdfprobe::lines(inside);
+}
+
+TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingNoTextIsShrunkAndContinuedTablesRepeatTheirHeader)
 {
     DatabaseService db(AppPaths::databasePath());
-    using Maak = std::function<QString(PdfExportService &)>;
+    using Maak = std::function<QString()>;
+    const auto melding = [&] {
+        std::optional<Defect> eerste;
+        for (const Defect &defect : db.getDefects(s_id))
+            if (!defect.isIntern() && !eerste)
+                eerste = defect;
+        if (!eerste)
+            throw AppException(QStringLiteral("geen constatering"));
+        return PdfExportService(&db).generateMeldingGevaarlijkeSituatiePdf(
+            *eerste, 3, QString(), QString(), s_id, QStringLiteral("Jan Jansen"),
+            QStringLiteral("0612345678"), QString(), QStringLiteral("Ingrid Inspecteur"),
+            QStringLiteral("Karel Klant"), QStringLiteral("Kabel los in kast."));
+    };
     const std::vector<std::pair<const char *, Maak>> rapporten = {
-        {"rapport", [&](PdfExportService &s) { return s.generatePdf(s_id, false); }},
-        {"constatering", [&](PdfExportService &s) { return s.generateConstateringPdf(s_id); }},
-        {"constatering_intern", [&](PdfExportService &s) { return s.generateConstateringInternPdf(s_id); }},
-        {"herstel", [&](PdfExportService &s) { return s.generateHerstelPdf(s_id); }},
-        {"schakelv", [&](PdfExportService &s) { return s.generateSwitchboardsConstateringPdf(s_id); }},
-        {"noodverlichting", [&](PdfExportService &s) { return s.generateNoodverlichtingPdf(s_id); }},
+        {"rapport", [&] { return PdfExportService(&db).generatePdf(s_id, false); }},
+        {"constatering", [&] { return PdfExportService(&db).generateConstateringPdf(s_id); }},
+        {"constatering_intern", [&] { return PdfExportService(&db).generateConstateringInternPdf(s_id); }},
+        {"herstel", [&] { return PdfExportService(&db).generateHerstelPdf(s_id); }},
+        {"schakelv", [&] { return PdfExportService(&db).generateSwitchboardsConstateringPdf(s_id); }},
+        {"noodverlichting", [&] { return PdfExportService(&db).generateNoodverlichtingPdf(s_id); }},
         {"noodverlichting_intern",
-         [&](PdfExportService &s) { return s.generateNoodverlichtingInternPdf(s_id); }},
+         [&] { return PdfExportService(&db).generateNoodverlichtingInternPdf(s_id); }},
+        {"brandmeld", [&] { return BrandmeldPdfExportService(&db).generatePdf(s_id); }},
+        {"melding", melding},
     };
     // An attachment page's caption heads the rasterised page below it.
     static const QRegularExpression bijlageKop(QStringLiteral("\\(\\d+/\\d+\\)$"));
+    size_t vervolgdelen = 0;
     for (const auto &[naam, maak] : rapporten) {
         SCOPED_TRACE(naam);
-        PdfExportService service(&db);
+        pdf::PaintLog log;
         QString path;
         try {
-            path = maak(service);
+            path = maak();
         } catch (const AppException &e) {
             ADD_FAILURE() << e.message().toStdString();
             continue;
@@ -100,6 +132,10 @@ TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingAndNoTextIsShrunkUnreadably)
         keep(path, naam);
         const auto words = pdfprobe::words(path);
         const auto lines = pdfprobe::lines(words);
+        const auto texts = log.texts();
+        ASSERT_FALSE(texts.empty()) << "the paint log saw the report's texts";
+
+        // No page ends in a heading.
         for (size_t i = 0; i + 1 < lines.size(); ++i) {
             if (lines[i + 1].page == lines[i].page || bijlageKop.match(lines[i].text).hasMatch())
                 continue;
@@ -110,16 +146,59 @@ TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingAndNoTextIsShrunkUnreadably)
             EXPECT_LT(grootte(lines[i].box), 12.5)
                 << "page " << lines[i].page << " ends in a heading: " << lines[i].text.toStdString();
         }
+
+        // Every text is drawn at no less than 80 % of its style's size: as the engine scaled
+        // it, and as the file shows it.
+        for (const auto &t : texts)
+            EXPECT_TRUE(t.picture || t.scale >= pdf::kMinScale - 1e-6)
+                << "page " << t.page << ": " << t.text.left(60).toStdString() << " drawn at " << t.scale;
         // The sketch is a drawing, scaled as a whole to its page; every other text keeps its size.
         std::set<int> schets;
         for (const auto &l : lines)
             if (l.text == QLatin1String("Digitale schets"))
                 schets.insert(l.page);
+        std::multimap<int, const pdf::PaintLog::DrawnText *> perPagina;
+        for (const auto &t : texts)
+            if (!t.picture)
+                perPagina.emplace(t.page, &t);
+        size_t gemeten = 0;
         for (const auto &w : words) {
-            if (!schets.count(w.page)) {
-                EXPECT_GE(grootte(w.box), 0.8 * kKleinsteGrootte)
+            double stijl = 0;
+            const auto [van, tot] = perPagina.equal_range(w.page);
+            for (auto it = van; it != tot; ++it)
+                if (it->second->rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box.center()))
+                    stijl = stijl > 0 ? std::min(stijl, it->second->smallestSize) : it->second->smallestSize;
+            if (stijl > 0) {
+                ++gemeten;
+                EXPECT_GE(grootte(w.box), pdf::kMinScale * stijl * (1 - kLeesMarge))
+                    << w.text.toStdString() << " on page " << w.page << " of a " << stijl << " pt style";
+            } else if (!schets.count(w.page)) {
+                // Drawn by hand or on a picture (badges, labels on photos, thermograms and drawings).
+                EXPECT_GE(grootte(w.box), pdf::kMinScale * kKleinsteGrootte)
                     << w.text.toStdString() << " on page " << w.page;
             }
         }
+        EXPECT_GT(gemeten, words.size() / 2) << "most words lie in a text the engine drew";
+
+        // A table that runs on over pages starts every following part with its header row.
+        std::map<quint64, std::vector<pdf::PaintLog::TablePart>> tabellen;
+        for (const auto &part : log.tableParts())
+            if (part.header)
+                tabellen[part.table].push_back(part);
+        for (auto &[id, delen] : tabellen) {
+            if (delen.size() < 2)
+                continue;
+            const auto eerste = linesIn(words, delen.front().page, delen.front().rect);
+            ASSERT_FALSE(eerste.empty()) << "table on page " << delen.front().page;
+            const QString kop = eerste.front().text;
+            for (size_t k = 1; k < delen.size(); ++k) {
+                ++vervolgdelen;
+                EXPECT_GT(delen[k].page, delen[k - 1].page) << kop.toStdString();
+                const auto deel = linesIn(words, delen[k].page, delen[k].rect);
+                ASSERT_FALSE(deel.empty()) << "table part on page " << delen[k].page;
+                EXPECT_EQ(deel.front().text, kop) << "page " << delen[k].page << " continues a table";
+            }
+        }
     }
+    EXPECT_GT(vervolgdelen, 0u) << "the seeded reports have tables that run on over pages";
 }

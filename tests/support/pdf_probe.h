@@ -184,4 +184,34 @@ inline std::vector<QSize> images(const QString &pdf)
     return out;
 }
 
+// pdfimages -list with where each image is drawn: its page, its pixels and the size it is
+// drawn at in points (from the resolution poppler lists).
+struct PlacedImage
+{
+    int page = 0;
+    QSize pixels;
+    QSizeF points;
+};
+
+inline std::vector<PlacedImage> placedImages(const QString &pdf)
+{
+    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::vector<PlacedImage> out;
+    for (int i = 2; i < lines.size(); ++i) {
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        const QStringList cols = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cols.size() < 14 || cols[2] != QLatin1String("image"))
+            continue;
+        PlacedImage image;
+        image.page = cols[0].toInt();
+        image.pixels = QSize(cols[3].toInt(), cols[4].toInt());
+        const double xppi = cols[12].toDouble(), yppi = cols[13].toDouble();
+        if (xppi > 0 && yppi > 0)
+            image.points = QSizeF(image.pixels.width() * 72 / xppi, image.pixels.height() * 72 / yppi);
+        out.push_back(image);
+    }
+    return out;
+}
+
 } // namespace pdfprobe
