@@ -5,6 +5,7 @@
 #include "services/workbook_import_sheet.h"
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
+#include "utils/work_progress.h"
 
 #include <QHash>
 
@@ -90,10 +91,11 @@ std::vector<RapportConstatering> decode(const QByteArray &bytes)
     return fromWorkbook(XlsxWorkbook::decode(bytes));
 }
 
-ImportResult importFile(DatabaseService &database, const QString &path)
+ImportResult importFile(DatabaseService &database, const QString &path, WorkProgress *progress)
 {
     const std::vector<RapportConstatering> read = fromWorkbook(WorkbookImportSheet::readWorkbook(path));
     ImportResult result;
+    setTotal(progress, qint64(read.size()));
     // One transaction; each finding is looked up by its group and description in a map of the
     // library read once (the first of equal findings counts, as in upsertRapportConstatering).
     database.transaction([&] {
@@ -114,6 +116,7 @@ ImportResult importFile(DatabaseService &database, const QString &path)
                 ids.insert(key, database.insertRapportConstatering(c));
                 ++result.added;
             }
+            stepDone(progress, result.added + result.updated);
         }
     });
     return result;
