@@ -20,6 +20,7 @@
 #include "services/xml_export_service.h"
 #include "services/xml_import_service.h"
 #include "utils/errors.h"
+#include "utils/work_progress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -139,8 +140,10 @@ void unitWorkbook(const QString &folder)
     QString written;
     const double exportMs = medianMs([] {}, [&] { written = service.generateExcel(source, folder); });
     qint64 target = 0;
-    const double importMs =
-        medianMs([&] { target = db.createInspection(); }, [&] { service.importExcel(written, target); });
+    // With a progress, as the screen runs it.
+    WorkProgress progress;
+    const double importMs = medianMs([&] { target = db.createInspection(); },
+                                     [&] { service.importExcel(written, target, &progress); });
     report("unit workbook import, 5,000", importMs, "its export", exportMs, 3.0);
 }
 
@@ -164,7 +167,9 @@ void findingsWorkbook(const QString &folder)
                                          written = RapportConstateringenWorkbook::exportToFolder(
                                              db.getRapportConstateringen(), folder);
                                      });
-    // Into an empty library (every row added), and over the same library (every row updated).
+    // Into an empty library (every row added), and over the same library (every row updated); with
+    // a progress, as the screen runs them.
+    WorkProgress progress;
     std::unique_ptr<QTemporaryDir> empty;
     std::unique_ptr<DatabaseService> fresh;
     const double addMs = medianMs(
@@ -175,9 +180,10 @@ void findingsWorkbook(const QString &folder)
             // A library as the app has it after its start: its table there.
             fresh->getRapportConstateringen();
         },
-        [&] { RapportConstateringenWorkbook::importFile(*fresh, written); });
+        [&] { RapportConstateringenWorkbook::importFile(*fresh, written, &progress); });
     fresh.reset();
-    const double updateMs = medianMs([] {}, [&] { RapportConstateringenWorkbook::importFile(db, written); });
+    const double updateMs =
+        medianMs([] {}, [&] { RapportConstateringenWorkbook::importFile(db, written, &progress); });
     report("findings import, 8,000 new", addMs, "its export", exportMs, 3.0);
     report("findings import, 8,000 updated", updateMs, "its export", exportMs, 3.0);
 }
