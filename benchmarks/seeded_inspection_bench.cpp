@@ -29,6 +29,7 @@
 #include "services/pdf_export_service.h"
 #include "services/pdf_fonts.h"
 #include "services/pdf_layout.h"
+#include "services/report_context.h"
 #include "services/photo_service.h"
 #include "services/zip_archive_reader.h"
 #include "widgets/app_theme.h"
@@ -205,7 +206,7 @@ void benchReport(DatabaseService &db, qint64 id)
     qint64 attachmentBytes = 0;
     int attachmentPages = 0;
     for (const Bijlage &bijlage : db.getBijlagen(id))
-        for (const QImage &page : PdfExportService::rasteriseerPdf(bijlage.bestandPad())) {
+        for (const QImage &page : report::rasteriseerPdf(bijlage.bestandPad())) {
             attachmentBytes += jpegSize(page);
             ++attachmentPages;
         }
