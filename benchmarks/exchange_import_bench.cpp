@@ -1,7 +1,10 @@
 // Imports against their references, each timed three times in this run and compared by the
 // medians: the XML import of an inspection with 1,000 defects against the package import of the
 // same inspection, and the unit workbook (5,000 rows) and the findings workbook (8,000 rows)
-// against their exports. Ends with the peak memory of the whole run.
+// against their exports, then the peak memory of those runs. Last, an XML export of 200,000 small
+// defects, which must end within 30 s, whole or refused with a Dutch message, and leave no
+// inspection behind when refused. Each figure has its verdict, PASS or FAIL, beside it; the
+// program ends with 1 when any is FAIL.
 //
 //     exchange_import_bench [--quick]
 #include "models/defect.h"
@@ -13,8 +16,11 @@
 #include "services/inspection_package_service.h"
 #include "services/noodverlichting_export_service.h"
 #include "services/rapport_constateringen_workbook.h"
+#include "services/sql/sql_database.h"
 #include "services/xml_export_service.h"
 #include "services/xml_import_service.h"
+#include "utils/errors.h"
+#include "utils/work_progress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +38,14 @@
 namespace {
 
 int g_runs = 3;
+bool g_failed = false;
+
+const char *verdict(bool passed)
+{
+    if (!passed)
+        g_failed = true;
+    return passed ? "PASS" : "FAIL";
+}
 
 QByteArray readAll(const QString &path)
 {
@@ -58,7 +72,7 @@ void report(const char *what, double importMs, const char *reference, double ref
 {
     const double ratio = importMs / referenceMs;
     std::printf("%-34s %9.1f ms   %-28s %9.1f ms   ratio %5.2f (at most %.1f) %s\n", what, importMs,
-                reference, referenceMs, ratio, limit, ratio <= limit ? "ok" : "TOO SLOW");
+                reference, referenceMs, ratio, limit, verdict(ratio <= limit));
 }
 
 QByteArray zipOf(const QString &name, const QByteArray &bytes)
@@ -126,8 +140,10 @@ void unitWorkbook(const QString &folder)
     QString written;
     const double exportMs = medianMs([] {}, [&] { written = service.generateExcel(source, folder); });
     qint64 target = 0;
-    const double importMs =
-        medianMs([&] { target = db.createInspection(); }, [&] { service.importExcel(written, target); });
+    // With a progress, as the screen runs it.
+    WorkProgress progress;
+    const double importMs = medianMs([&] { target = db.createInspection(); },
+                                     [&] { service.importExcel(written, target, &progress); });
     report("unit workbook import, 5,000", importMs, "its export", exportMs, 3.0);
 }
 
@@ -151,7 +167,9 @@ void findingsWorkbook(const QString &folder)
                                          written = RapportConstateringenWorkbook::exportToFolder(
                                              db.getRapportConstateringen(), folder);
                                      });
-    // Into an empty library (every row added), and over the same library (every row updated).
+    // Into an empty library (every row added), and over the same library (every row updated); with
+    // a progress, as the screen runs them.
+    WorkProgress progress;
     std::unique_ptr<QTemporaryDir> empty;
     std::unique_ptr<DatabaseService> fresh;
     const double addMs = medianMs(
@@ -162,11 +180,56 @@ void findingsWorkbook(const QString &folder)
             // A library as the app has it after its start: its table there.
             fresh->getRapportConstateringen();
         },
-        [&] { RapportConstateringenWorkbook::importFile(*fresh, written); });
+        [&] { RapportConstateringenWorkbook::importFile(*fresh, written, &progress); });
     fresh.reset();
-    const double updateMs = medianMs([] {}, [&] { RapportConstateringenWorkbook::importFile(db, written); });
+    const double updateMs =
+        medianMs([] {}, [&] { RapportConstateringenWorkbook::importFile(db, written, &progress); });
     report("findings import, 8,000 new", addMs, "its export", exportMs, 3.0);
     report("findings import, 8,000 updated", updateMs, "its export", exportMs, 3.0);
+}
+
+// An XML export of 200,000 small defects (about 13 MB, packed small), as one import: it must end
+// within 30 s, either whole or refused with a Dutch message and no new inspection.
+void manySmallDefects(const QString &folder)
+{
+    constexpr int defects = 200000;
+    DatabaseService db(QDir(folder).filePath(QStringLiteral("many.db")));
+    QString xml = QStringLiteral("<inspection><title_page><title>Groot</title></title_page><defects>");
+    for (int i = 0; i < defects; ++i)
+        xml += QStringLiteral("<defect><location>L%1</location><description>Gebrek %1</description></defect>")
+                   .arg(i);
+    xml += QStringLiteral("</defects></inspection>");
+    const QByteArray bytes = xml.toUtf8();
+    const QByteArray zip = zipOf(QStringLiteral("export.xml"), bytes);
+    const auto inspections = [&] { return db.database().scalarInt("SELECT COUNT(*) FROM inspections"); };
+    const auto before = inspections();
+    QString outcome;
+    bool acceptable = false;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        const qint64 id = XmlImportService(db).importFromZip(zip);
+        const int stored = int(db.getDefects(id).size());
+        outcome = QStringLiteral("imported whole, %1 defects").arg(stored);
+        acceptable = stored == defects;
+    } catch (const AppException &e) {
+        outcome = QStringLiteral("refused: \"%1\"").arg(e.message());
+        acceptable = inspections() == before;
+        if (!acceptable)
+            outcome += QStringLiteral(", but an inspection was left");
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%-34s %9.1f ms   (%.1f MB of XML in %.0f KB) within 30 s, whole or refused: %s\n",
+                "XML import, 200,000 small defects", ms, double(bytes.size()) / 1e6, double(zip.size()) / 1e3,
+                verdict(acceptable && ms < 30000.0));
+    std::printf("    %s\n", outcome.toUtf8().constData());
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
 }
 
 } // namespace
@@ -182,8 +245,10 @@ int main(int argc, char **argv)
     xmlAgainstPackage(home.path());
     unitWorkbook(home.path());
     findingsWorkbook(home.path());
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory of the run: %.0f MB (at most 300 MB)\n", double(usage.ru_maxrss) / 1024.0);
-    return 0;
+    const double peak = peakMegabytes();
+    std::printf("peak memory up to here: %.0f MB (under 300 MB) %s\n", peak, verdict(peak < 300.0));
+    manySmallDefects(home.path());
+    std::printf("peak memory of the whole run: %.0f MB\n", peakMegabytes());
+    std::printf("%s\n", g_failed ? "FAIL" : "PASS");
+    return g_failed ? 1 : 0;
 }

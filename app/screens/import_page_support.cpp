@@ -14,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,6 +37,40 @@ QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolT
     layout->addWidget(spinner);
     spinner->hide();
     return holder;
+}
+
+QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolTip, QToolButton *&button,
+                    BusySpinner *&spinner, QLabel *&count)
+{
+    QWidget *holder = busyAction(kind, icon, toolTip, button, spinner);
+    count = new QLabel(holder);
+    count->setObjectName(kind + QStringLiteral("Count"));
+    holder->layout()->addWidget(count);
+    count->hide();
+    return holder;
+}
+
+QTimer *showProgress(QLabel *count, std::shared_ptr<const WorkProgress> progress)
+{
+    auto *timer = new QTimer(count);
+    timer->setInterval(100);
+    const auto show = [count, progress] {
+        const QString text = progressCountText(*progress);
+        if (count->text() != text)
+            count->setText(text);
+        count->setVisible(!text.isEmpty());
+    };
+    QObject::connect(timer, &QTimer::timeout, count, show);
+    timer->start();
+    return timer;
+}
+
+void stopShowingProgress(QLabel *count, QTimer *timer)
+{
+    timer->stop();
+    timer->deleteLater();
+    count->hide();
+    count->clear();
 }
 
 bool confirmed(QWidget *page, const QString &title, const QString &message, const QString &confirmText,

@@ -2,6 +2,7 @@
 
 #include "utils/background_call.h"
 #include "utils/errors.h"
+#include "utils/work_progress.h"
 #include "widgets/snack_bar.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class BusySpinner;
@@ -16,6 +18,8 @@ class QBoxLayout;
 class QDialog;
 class QLoggingCategory;
 class QIcon;
+class QLabel;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -29,6 +33,14 @@ class QWidget;
 // while its work runs; the spinner starts hidden. Answers the holder of the two for the app bar.
 QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolTip, QToolButton *&button,
                     BusySpinner *&spinner);
+// The same with a label "<kind>Count" beside the spinner, for how far a running import is
+// ("1.234 van 8.000"); it starts hidden and is shown by runImport once the number of rows is known.
+QWidget *busyAction(const QString &kind, const QIcon &icon, const QString &toolTip, QToolButton *&button,
+                    BusySpinner *&spinner, QLabel *&count);
+
+// Shows in count how far the work of progress is, read ten times a second, until stopShowingProgress.
+QTimer *showProgress(QLabel *count, std::shared_ptr<const WorkProgress> progress);
+void stopShowingProgress(QLabel *count, QTimer *timer);
 
 // Asks with the confirmation dialog; true only when the user confirmed and the page is still there.
 bool confirmed(QWidget *page, const QString &title, const QString &message, const QString &confirmText,
@@ -44,21 +56,26 @@ QToolButton *addRowButton(QBoxLayout *row, QWidget *parent, const QString &name,
 bool mayStartImport(QWidget *page, bool importing, const QString &path, const QString &runningText,
                     const QString &notWorkbookText);
 
-// Runs an import on a worker while setImporting(true) shows it running. The outcome first ends
-// that with setImporting(false); then done takes the result on the page's thread, or a failure
+// Runs an import on a worker while setImporting(true) shows it running; work takes a WorkProgress
+// in which it counts its rows, and count (the label of busyAction) shows them. The outcome first
+// ends that with setImporting(false); then done takes the result on the page's thread, or a failure
 // shows failureMessage(its text) in the page's snack bar.
 template <typename Work, typename Done>
-void runImport(QWidget *page, Work work, Done done, std::function<void(bool)> setImporting,
+void runImport(QWidget *page, QLabel *count, Work work, Done done, std::function<void(bool)> setImporting,
                std::function<QString(const QString &)> failureMessage)
 {
+    auto progress = std::make_shared<WorkProgress>();
     setImporting(true);
+    QTimer *timer = showProgress(count, progress);
     runInBackground(
-        page, std::move(work),
-        [setImporting, done = std::move(done)](auto result) mutable {
+        page, [work = std::move(work), progress]() mutable { return work(*progress); },
+        [count, timer, setImporting, done = std::move(done)](auto result) mutable {
+            stopShowingProgress(count, timer);
             setImporting(false);
             done(std::move(result));
         },
-        [page, setImporting, failureMessage](std::exception_ptr error) {
+        [page, count, timer, setImporting, failureMessage](std::exception_ptr error) {
+            stopShowingProgress(count, timer);
             setImporting(false);
             SnackBar::showError(page, failureMessage(errorText(error)));
         });

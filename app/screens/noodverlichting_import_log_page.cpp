@@ -7,7 +7,9 @@
 #include "services/file_maker_service.h"
 #include "services/platform/platform.h"
 #include "utils/background_call.h"
+#include "utils/durable_files.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
@@ -16,7 +18,6 @@
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
-#include "utils/library_errors.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -420,44 +421,67 @@ NoodverlichtingImportLogPage::Run::prepareUnit(const std::shared_ptr<Run> &run, 
     return NoodverlichtingInstallation(run->inspectionId, std::nullopt, index).copyWith(c);
 }
 
-// Replaces the inspection's units by the prepared ones in one transaction: a failure leaves the
-// old units (and their photos) as they were.
+// Replaces the inspection's units by the prepared ones in one transaction, on a worker: a failure
+// leaves the old units (and their photos) as they were. The new photos and their folder reach the
+// disk before the commit whose rows name them; after it they take their names, and the folder
+// holding those names is flushed too.
 void NoodverlichtingImportLogPage::Run::replaceUnits(const std::shared_ptr<Run> &run)
 {
     run->log(QStringLiteral("Bestaande noodverlichting in deze inspectie verwijderen…"));
-    std::vector<qint64> ids;
-    try {
-        DatabaseService &db = DatabaseService::instance();
-        db.transaction([&] {
-            db.deleteAllNoodverlichtingInstallations(run->inspectionId);
-            for (const NoodverlichtingInstallation &unit : run->units)
-                ids.push_back(db.insertNoodverlichtingInstallation(unit));
+    struct Stored
+    {
+        std::vector<qint64> ids;
+        QStringList unmoved;
+        QString folderError;
+    };
+    runInBackground(
+        QCoreApplication::instance(),
+        [run] {
+            Stored stored;
+            DatabaseService &db = DatabaseService::instance();
+            QStringList staged;
+            for (const auto &entry : run->staged)
+                staged << entry.first;
+            db.transaction([&] {
+                db.deleteAllNoodverlichtingInstallations(run->inspectionId);
+                for (const NoodverlichtingInstallation &unit : run->units)
+                    stored.ids.push_back(db.insertNoodverlichtingInstallation(unit));
+                flushFilesAndFolders(staged);
+            });
+            for (const auto &[from, path] : run->staged) {
+                // rename() replaces an earlier photo of that name in one step.
+                if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(path).constData()) != 0)
+                    stored.unmoved << path;
+            }
+            run->staged.clear();
+            try {
+                flushFolder(run->documents);
+            } catch (const std::exception &e) {
+                stored.folderError = errorText(e);
+            }
+            return stored;
+        },
+        [run](Stored stored) {
+            run->stored = int(stored.ids.size());
+            if (run->page) {
+                run->page->m_changed = true;
+                run->page->m_count = run->stored;
+            }
+            for (const qint64 id : stored.ids)
+                run->log(QStringLiteral("  ✓ Opgeslagen als installatie #") + QString::number(id));
+            for (const QString &path : stored.unmoved)
+                run->log(QStringLiteral("✗ Foto kon niet worden opgeslagen: ") + path);
+            if (!stored.folderError.isEmpty())
+                run->log(QStringLiteral("✗ ") + stored.folderError);
+            run->log(QStringLiteral("Klaar: ") + QString::number(run->stored) +
+                     QStringLiteral(" noodverlichting(en) geïmporteerd."));
+            run->end();
+        },
+        [run](std::exception_ptr error) {
+            run->log(QStringLiteral("✗ ") + errorText(error));
+            run->discardStaged();
+            run->end();
         });
-    } catch (const std::exception &e) {
-        run->log(QStringLiteral("✗ ") + errorText(e));
-        run->discardStaged();
-        run->end();
-        return;
-    }
-    run->stored = int(ids.size());
-    if (run->page) {
-        run->page->m_changed = true;
-        run->page->m_count = run->stored;
-    }
-    QStringList unmoved;
-    for (const auto &[staged, path] : run->staged) {
-        // rename() replaces an earlier photo of that name in one step.
-        if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0)
-            unmoved << path;
-    }
-    run->staged.clear();
-    for (const qint64 id : ids)
-        run->log(QStringLiteral("  ✓ Opgeslagen als installatie #") + QString::number(id));
-    for (const QString &path : unmoved)
-        run->log(QStringLiteral("✗ Foto kon niet worden opgeslagen: ") + path);
-    run->log(QStringLiteral("Klaar: ") + QString::number(run->stored) +
-             QStringLiteral(" noodverlichting(en) geïmporteerd."));
-    run->end();
 }
 
 NoodverlichtingImportLogPage::NoodverlichtingImportLogPage(qint64 inspectionId, QWidget *parent)

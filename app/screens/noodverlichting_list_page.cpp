@@ -948,12 +948,25 @@ void NoodverlichtingListPage::_importExcel()
     if (!path)
         return;
     const qint64 inspectionId = m_inspectionId;
-    // The rows go in as one transaction: on a failure none is added and the list is not read again.
-    const std::optional<int> added =
-        _runWithProgress(QStringLiteral("Importeren mislukt: "), [file = *path, inspectionId] {
-            return NoodverlichtingExportService(DatabaseService::instance()).importExcel(file, inspectionId);
+    // The rows go in as one transaction: on a failure or a cancel none is added and the list is not
+    // read again. The indicator counts the rows stored and offers "Annuleren".
+    const QPointer<NoodverlichtingListPage> self(this);
+    std::optional<int> added;
+    try {
+        added = ProgressIndicator::runCancellable(this, [file = *path, inspectionId](WorkProgress &progress) {
+            return NoodverlichtingExportService(DatabaseService::instance())
+                .importExcel(file, inspectionId, &progress);
         });
-    if (!added)
+    } catch (const CancelledException &) {
+        if (self)
+            SnackBar::show(this, QStringLiteral("Importeren geannuleerd"));
+        return;
+    } catch (const std::exception &e) {
+        if (self)
+            SnackBar::show(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
+        return;
+    }
+    if (!self)
         return;
     _loadData();
     SnackBar::show(this, QString::number(*added) + QStringLiteral(" noodverlichting(en) geïmporteerd."));

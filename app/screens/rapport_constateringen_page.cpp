@@ -155,7 +155,8 @@ void RapportConstateringenPage::_buildBars()
     connect(m_newGroepButton, &QToolButton::clicked, this, [this] { _newGroep(); });
 
     m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
-                                         QStringLiteral("Importeer Excel"), m_importButton, m_importSpinner));
+                                         QStringLiteral("Importeer Excel"), m_importButton, m_importSpinner,
+                                         m_importCount));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
     m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("download")),
@@ -463,10 +464,10 @@ void RapportConstateringenPage::_runImport(const QString &path)
         std::vector<RecordListModel::Row> rows;
     };
     runImport(
-        this,
-        [db, path] {
+        this, m_importCount,
+        [db, path](WorkProgress &progress) {
             auto imported = std::make_shared<Imported>();
-            imported->result = RapportConstateringenWorkbook::importFile(*db, path);
+            imported->result = RapportConstateringenWorkbook::importFile(*db, path, &progress);
             imported->list = db->getRapportConstateringen();
             imported->rows = constateringRows(imported->list);
             return imported;

@@ -100,6 +100,7 @@ private:
     QToolButton *m_newGroepButton = nullptr;
     QToolButton *m_importButton = nullptr;
     BusySpinner *m_importSpinner = nullptr;
+    QLabel *m_importCount = nullptr;
     QToolButton *m_exportButton = nullptr;
     BusySpinner *m_exportSpinner = nullptr;
     QToolButton *m_menuButton = nullptr;

@@ -55,7 +55,8 @@ ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, QWidget *par
     m_appBar->setTitle(l10n().reportTexts());
 
     m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
-                                         QStringLiteral("Importeer Excel"), m_importButton, m_importSpinner));
+                                         QStringLiteral("Importeer Excel"), m_importButton, m_importSpinner,
+                                         m_importCount));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
     m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("download")),
@@ -258,7 +259,10 @@ void ReportTemplatesPage::_runImport(const QString &path)
         return;
     DatabaseService *db = &m_db;
     runImport(
-        this, [db, path] { return ReportTemplatesWorkbook::importFile(*db, path); },
+        this, m_importCount,
+        [db, path](WorkProgress &progress) {
+            return ReportTemplatesWorkbook::importFile(*db, path, &progress);
+        },
         [this](ReportTemplatesWorkbook::ImportResult result) {
             if (result.added + result.updated > 0)
                 _load();

@@ -67,6 +67,7 @@ private:
     AppBar *m_appBar = nullptr;
     QToolButton *m_importButton = nullptr;
     BusySpinner *m_importSpinner = nullptr;
+    QLabel *m_importCount = nullptr;
     QToolButton *m_exportButton = nullptr;
     BusySpinner *m_exportSpinner = nullptr;
     QToolButton *m_deleteAllButton = nullptr;

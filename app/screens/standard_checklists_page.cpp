@@ -52,7 +52,7 @@ StandardChecklistsPage::StandardChecklistsPage(DatabaseService &database, QWidge
     m_appBar->setTitle(QStringLiteral("Standaard checklijsten"));
 
     m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("upload_file")),
-                                         kImportText, m_importButton, m_importSpinner));
+                                         kImportText, m_importButton, m_importSpinner, m_importCount));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
     m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("share")),
@@ -274,7 +274,10 @@ void StandardChecklistsPage::_pickAndImport()
     DatabaseService *db = &m_db;
     const QString file = *path;
     runImport(
-        this, [db, file] { return ChecklistTemplateExportService(*db).importExcel(file); },
+        this, m_importCount,
+        [db, file](WorkProgress &progress) {
+            return ChecklistTemplateExportService(*db).importExcel(file, &progress);
+        },
         [this](ChecklistTemplateImportResult result) {
             try {
                 m_templates = m_db.getChecklistTemplates();

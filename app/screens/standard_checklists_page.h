@@ -12,6 +12,7 @@ class CardListBody;
 class DatabaseService;
 class FloatingActionButton;
 class ListRowCard;
+class QLabel;
 class QPushButton;
 class QToolButton;
 class ReorderableColumn;
@@ -69,6 +70,7 @@ private:
     AppBar *m_appBar = nullptr;
     QToolButton *m_importButton = nullptr;
     BusySpinner *m_importSpinner = nullptr;
+    QLabel *m_importCount = nullptr;
     QToolButton *m_exportButton = nullptr;
     BusySpinner *m_exportSpinner = nullptr;
     QToolButton *m_addAction = nullptr;

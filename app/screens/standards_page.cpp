@@ -287,7 +287,8 @@ StandardsPage::StandardsPage(DatabaseService &database, QWidget *parent) : QWidg
     m_clearAllButton->setObjectName(QStringLiteral("clearAllAction"));
     connect(m_clearAllButton, &QToolButton::clicked, this, [this] { _deleteAllCategories(); });
     m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
-                                         l10n().importFromExcel(), m_importButton, m_importSpinner));
+                                         l10n().importFromExcel(), m_importButton, m_importSpinner,
+                                         m_importCount));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
     m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("download")),
                                          l10n().exportToExcel(), m_exportButton, m_exportSpinner));
@@ -398,7 +399,10 @@ void StandardsPage::_runImport(const QString &path)
         return;
     DatabaseService *db = &m_db;
     runImport(
-        this, [db, path] { return StandardsExportService(*db).importExcel(path); },
+        this, m_importCount,
+        [db, path](WorkProgress &progress) {
+            return StandardsExportService(*db).importExcel(path, &progress);
+        },
         [this](StandardsImportResult result) {
             _reloadAll();
             _updateActions();

@@ -103,6 +103,7 @@ private:
     QToolButton *m_clearAllButton = nullptr;
     QToolButton *m_importButton = nullptr;
     BusySpinner *m_importSpinner = nullptr;
+    QLabel *m_importCount = nullptr;
     QToolButton *m_exportButton = nullptr;
     BusySpinner *m_exportSpinner = nullptr;
     QWidget *m_body = nullptr;

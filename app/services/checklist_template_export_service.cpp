@@ -7,6 +7,7 @@
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/work_progress.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,7 +60,8 @@ void ChecklistTemplateExportService::exportExcelAndShare()
     Platform::shareSheet().share(ShareRequest{{generateExcel()}, QString(), QString()});
 }
 
-ChecklistTemplateImportResult ChecklistTemplateExportService::importExcel(const QString &path)
+ChecklistTemplateImportResult ChecklistTemplateExportService::importExcel(const QString &path,
+                                                                          WorkProgress *progress)
 {
     const WorkbookImportSheet sheet = WorkbookImportSheet::read(path);
     ChecklistTemplateImportResult result;
@@ -80,6 +82,7 @@ ChecklistTemplateImportResult ChecklistTemplateExportService::importExcel(const 
         if (!item.isEmpty())
             items[name].append(item);
     }
+    setTotal(progress, names.size());
     m_database.transaction([&] {
         result = {};
         qint64 nextSortOrder = qint64(m_database.getChecklistTemplates().size());
@@ -91,6 +94,7 @@ ChecklistTemplateImportResult ChecklistTemplateExportService::importExcel(const 
             } else {
                 ++result.updated;
             }
+            stepDone(progress, result.added + result.updated);
         }
     });
     return result;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class DatabaseService;
+class WorkProgress;
 
 struct ChecklistTemplateImportResult
 {
@@ -36,10 +37,12 @@ public:
     // generateExcel, then the file goes to the share sheet without text or subject.
     void exportExcelAndShare();
 
-    // Merges the first sheet of the workbook into the stored templates by name, one row at a time
-    // without a transaction. Throws AppException when the file cannot be read, is no workbook or
-    // the database fails; templates stored before the failure stay.
-    ChecklistTemplateImportResult importExcel(const QString &path);
+    // Merges the first sheet of the workbook into the stored templates by name, all in one
+    // transaction. Throws AppException when the file cannot be read, is no workbook or the database
+    // fails; on a failure nothing is stored. With a progress: the templates to store as its total
+    // and those stored as done; a request to stop ends the import with a CancelledException,
+    // nothing stored.
+    ChecklistTemplateImportResult importExcel(const QString &path, WorkProgress *progress = nullptr);
 
 private:
     DatabaseService &m_database;

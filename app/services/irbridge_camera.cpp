@@ -1,9 +1,10 @@
 // The camera commands of the thermal-camera tool: scan, list, download and the live link.
 
-#include "services/flir_camera.h"
 #include "services/app_paths.h"
+#include "services/flir_camera.h"
 #include "services/irbridge_service.h"
 #include "services/platform/platform.h"
+#include "utils/library_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +115,7 @@ Json decodeObject(const QByteArray &line)
 
 QString startFailure(const QProcess &process)
 {
-    return QStringLiteral("De FLIR-tool kon niet worden gestart: %1").arg(process.errorString());
+    return QStringLiteral("De FLIR-tool kon niet worden gestart: %1").arg(processErrorText(process));
 }
 
 // The words of a tool run. A word that holds bytes which are not UTF-8 (a camera file's ref)

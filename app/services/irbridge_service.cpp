@@ -3,6 +3,7 @@
 #include "services/fluke_is2_service.h"
 #include "services/ppm_image.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -151,7 +152,9 @@ std::optional<Json> IrbridgeService::_run(const QStringList &words)
         process.setArguments(words);
         process.start();
         if (!process.waitForStarted(-1))
-            return failure("exception", process.errorString());
+            return failure(
+                "exception",
+                QStringLiteral("De FLIR-tool kon niet worden gestart: %1").arg(processErrorText(process)));
         const qint64 limit = g_timeLimitMs.load();
         if (!process.waitForFinished(limit > 0 ? int(std::min<qint64>(limit, INT_MAX)) : -1) &&
             process.state() != QProcess::NotRunning) {

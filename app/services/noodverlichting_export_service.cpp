@@ -9,6 +9,7 @@
 #include "utils/errors.h"
 #include "utils/library_errors.h"
 #include "utils/timestamp.h"
+#include "utils/work_progress.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -198,7 +199,8 @@ void NoodverlichtingExportService::exportExcelAndShare(qint64 inspectionId)
     Platform::shareSheet().share(ShareRequest{{generateExcel(inspectionId)}, QString(), QString()});
 }
 
-int NoodverlichtingExportService::importExcel(const QString &path, qint64 inspectionId)
+int NoodverlichtingExportService::importExcel(const QString &path, qint64 inspectionId,
+                                              WorkProgress *progress)
 {
     const WorkbookImportSheet sheet = WorkbookImportSheet::read(path);
     if (sheet.rowCount() == 0)
@@ -240,14 +242,18 @@ int NoodverlichtingExportService::importExcel(const QString &path, qint64 inspec
         c.opmerking = cell(Opmerking);
         units.push_back(std::move(c));
     }
+    setTotal(progress, qint64(units.size()));
     m_database._ensureNoodverlichtingSchema();
     m_database.transaction([&] {
         qint64 sortOrder = qint64(m_database.getNoodverlichtingInstallations(inspectionId).size());
         SqlDatabase &db = m_database.database();
-        for (const NoodverlichtingInstallationChanges &c : units)
+        qint64 done = 0;
+        for (const NoodverlichtingInstallationChanges &c : units) {
             db.insert(
                 QStringLiteral("noodverlichting_installations"),
                 NoodverlichtingInstallation(inspectionId, std::nullopt, sortOrder++).copyWith(c).toMap());
+            stepDone(progress, ++done);
+        }
         if (!units.empty())
             db.update(QStringLiteral("inspections"), {{QStringLiteral("updated_at"), nowIsoTimestamp()}},
                       QStringLiteral("id = ?"), {inspectionId});

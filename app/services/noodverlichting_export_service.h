@@ -9,6 +9,7 @@
 #include <vector>
 
 class DatabaseService;
+class WorkProgress;
 class XlsxWorkbook;
 
 // The emergency-lighting units of an inspection as a workbook of one sheet "Noodverlichting":
@@ -40,7 +41,9 @@ public:
     // AppException when the file cannot be read, FormatException when it is no workbook or its
     // header row has neither "Naam" nor "Naam code" (the message names the expected columns not
     // found). All rows are stored in one transaction: on a failure none is.
-    int importExcel(const QString &path, qint64 inspectionId);
+    // With a progress: the rows to store as its total and those stored as done; a request to stop
+    // ends the import with a CancelledException, nothing stored.
+    int importExcel(const QString &path, qint64 inspectionId, WorkProgress *progress = nullptr);
 
     // A status cell to its letter: "rood"/"r" R, "oranje"/"o" O, "grijs"/"x" X (trimmed, any
     // case), anything else G.

@@ -5,6 +5,7 @@
 #include "services/workbook_import_sheet.h"
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
+#include "utils/work_progress.h"
 
 #include <QHash>
 
@@ -90,30 +91,41 @@ std::vector<RapportConstatering> decode(const QByteArray &bytes)
     return fromWorkbook(XlsxWorkbook::decode(bytes));
 }
 
-ImportResult importFile(DatabaseService &database, const QString &path)
+ImportResult importFile(DatabaseService &database, const QString &path, WorkProgress *progress)
 {
     const std::vector<RapportConstatering> read = fromWorkbook(WorkbookImportSheet::readWorkbook(path));
     ImportResult result;
+    setTotal(progress, qint64(read.size()));
     // One transaction; each finding is looked up by its group and description in a map of the
-    // library read once (the first of equal findings counts, as in upsertRapportConstatering).
+    // library read once (the first of equal findings counts, as in upsertRapportConstatering). A
+    // finding that the workbook gives as it is stored is counted as updated but not written again.
     database.transaction([&] {
         result = {};
         QHash<std::pair<QString, QString>, qint64> ids;
+        // What each finding holds now, as a row.
+        QHash<qint64, RowMap> stored;
         for (const RapportConstatering &c : database.getRapportConstateringen())
             if (c.id()) {
                 const auto key = std::pair(c.groep(), c.beschrijving());
                 if (!ids.contains(key) || *c.id() < ids.value(key))
                     ids.insert(key, *c.id());
+                stored.insert(*c.id(), c.toMap());
             }
         for (const RapportConstatering &c : read) {
             const auto key = std::pair(c.groep(), c.beschrijving());
             if (const auto found = ids.constFind(key); found != ids.constEnd()) {
-                database.updateRapportConstatering(c.copyWith(*found));
+                const RapportConstatering updated = c.copyWith(*found);
+                RowMap row = updated.toMap();
+                if (row != stored.value(*found)) {
+                    database.updateRapportConstatering(updated);
+                    stored.insert(*found, std::move(row));
+                }
                 ++result.updated;
             } else {
                 ids.insert(key, database.insertRapportConstatering(c));
                 ++result.added;
             }
+            stepDone(progress, result.added + result.updated);
         }
     });
     return result;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class DatabaseService;
+class WorkProgress;
 
 // The findings library as a workbook: one sheet "Constateringen" with a title row and one row
 // of text cells per finding. Reading takes the first sheet whatever its name, finds the columns
@@ -36,8 +37,10 @@ struct ImportResult
 // Reads the file and stores every finding by its group and description (as upsertRapportConstatering
 // does), all in one transaction. Throws AppException (or a subclass) when the file cannot be read, is
 // no workbook, has no column "Beschrijving" (the message names the expected columns not found) or the
-// database fails; on a failure nothing is stored.
-ImportResult importFile(DatabaseService &database, const QString &path);
+// database fails; on a failure nothing is stored. With a progress: the findings to store as its
+// total and those stored as done; a request to stop ends the import with a CancelledException,
+// nothing stored.
+ImportResult importFile(DatabaseService &database, const QString &path, WorkProgress *progress = nullptr);
 
 // Writes the library into the folder as rapport_constateringen_<ms since the epoch>.xlsx and
 // answers the path. Throws AppException when the workbook cannot be built or written.

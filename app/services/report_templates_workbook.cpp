@@ -7,6 +7,7 @@
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
 #include "utils/row_map.h"
+#include "utils/work_progress.h"
 
 #include <QHash>
 
@@ -160,10 +161,11 @@ std::vector<ReportTemplate> decode(const QByteArray &bytes)
     return fromWorkbook(XlsxWorkbook::decode(bytes));
 }
 
-ImportResult importFile(DatabaseService &database, const QString &path)
+ImportResult importFile(DatabaseService &database, const QString &path, WorkProgress *progress)
 {
     const std::vector<ReportTemplate> read = fromWorkbook(WorkbookImportSheet::readWorkbook(path));
     ImportResult result;
+    setTotal(progress, qint64(read.size()));
     database.transaction([&] {
         result = {};
         for (const ReportTemplate &t : read) {
@@ -171,6 +173,7 @@ ImportResult importFile(DatabaseService &database, const QString &path)
                 ++result.added;
             else
                 ++result.updated;
+            stepDone(progress, result.added + result.updated);
         }
     });
     return result;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class DatabaseService;
+class WorkProgress;
 
 // The report-text templates as a workbook: one sheet "Rapport teksten", a row of 26 fixed column
 // titles (existing workbooks depend on their exact spelling) and one row of text cells per template.
@@ -33,10 +34,11 @@ struct ImportResult
     int updated = 0;
 };
 
-// Reads the file and stores each template by its report type (upsertReportTemplateByType), one row
-// at a time. Throws AppException when the file cannot be read, is no workbook or the database fails;
-// rows stored before the failure stay.
-ImportResult importFile(DatabaseService &database, const QString &path);
+// Reads the file and stores each template by its report type (upsertReportTemplateByType), all in
+// one transaction. Throws AppException when the file cannot be read, is no workbook or the database
+// fails; on a failure nothing is stored. With a progress: the templates to store as its total and
+// those stored as done; a request to stop ends the import with a CancelledException, nothing stored.
+ImportResult importFile(DatabaseService &database, const QString &path, WorkProgress *progress = nullptr);
 
 // Writes the templates into the folder as rapport_teksten_<ms since the epoch>.xlsx; answers the path.
 QString exportToFolder(const std::vector<ReportTemplate> &templates, const QString &folder);

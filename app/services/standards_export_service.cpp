@@ -9,6 +9,7 @@
 #include "services/xlsx_workbook.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/work_progress.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -176,15 +177,17 @@ void StandardsExportService::exportExcelAndShare(const QStringList &labels)
     Platform::shareSheet().share(ShareRequest{{generateExcel(labels)}, QString(), QString()});
 }
 
-StandardsImportResult StandardsExportService::importExcel(const QString &path)
+StandardsImportResult StandardsExportService::importExcel(const QString &path, WorkProgress *progress)
 {
     const WorkbookImportSheet sheet = WorkbookImportSheet::read(path);
     StandardsImportResult result;
     if (sheet.rowCount() == 0)
         return result;
+    setTotal(progress, sheet.rowCount() - 1);
     m_database.transaction([&] {
         result = {};
         for (int r = 1; r < sheet.rowCount(); ++r) {
+            stepDone(progress, r - 1);
             const QString value = sheet.text(r, kValueHeader);
             if (value.isEmpty())
                 continue;
@@ -201,6 +204,7 @@ StandardsImportResult StandardsExportService::importExcel(const QString &path)
             else
                 ++result.updated;
         }
+        stepDone(progress, sheet.rowCount() - 1);
     });
     return result;
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class DatabaseService;
+class WorkProgress;
 
 struct StandardsImportResult
 {
@@ -39,10 +40,12 @@ public:
     QString generateExcel(const QStringList &labels, const QString &folder);
     void exportExcelAndShare(const QStringList &labels);
 
-    // Merges the first sheet of the workbook into the stored values (by category and value), one
-    // row at a time without a transaction. Throws AppException when the file cannot be read, is no
-    // workbook or the database fails; values stored before the failure stay.
-    StandardsImportResult importExcel(const QString &path);
+    // Merges the first sheet of the workbook into the stored values (by category and value), all in
+    // one transaction. Throws AppException when the file cannot be read, is no workbook or the
+    // database fails; on a failure nothing is stored.
+    // With a progress: the rows to store as its total and those stored as done; a request to stop
+    // ends the import with a CancelledException, nothing stored.
+    StandardsImportResult importExcel(const QString &path, WorkProgress *progress = nullptr);
 
 private:
     QByteArray encode(const QStringList &labels);

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <QXmlStreamReader>
 
@@ -321,4 +323,39 @@ QString zipErrorText(int zipError, int systemError, const QString &path)
     if (systemError > 0)
         text += QStringLiteral(": ") + systemErrorText(systemError);
     return text;
+}
+
+QString processErrorText(const QProcess &process)
+{
+    const QString program = QDir::toNativeSeparators(process.program());
+    switch (process.error()) {
+    case QProcess::FailedToStart: {
+        if (program.isEmpty())
+            return QStringLiteral("er is geen programma opgegeven");
+        // A bare name is looked up on the search path, as QProcess does.
+        const QString found = process.program().contains(QLatin1Char('/'))
+                                  ? process.program()
+                                  : QStandardPaths::findExecutable(process.program());
+        const QFileInfo info(found);
+        if (found.isEmpty() || !info.exists())
+            return QStringLiteral("het programma %1 is niet gevonden").arg(program);
+        if (info.isDir())
+            return QStringLiteral("%1 is een map, geen programma").arg(program);
+        if (!info.isExecutable())
+            return QStringLiteral("het programma %1 mag niet worden uitgevoerd (onvoldoende rechten)")
+                .arg(program);
+        return QStringLiteral("het programma %1 kon niet worden gestart").arg(program);
+    }
+    case QProcess::Crashed:
+        return QStringLiteral("het programma is onverwacht gestopt");
+    case QProcess::Timedout:
+        return QStringLiteral("het programma reageerde niet op tijd");
+    case QProcess::WriteError:
+        return QStringLiteral("er kon niet naar het programma worden geschreven");
+    case QProcess::ReadError:
+        return QStringLiteral("er kon niet van het programma worden gelezen");
+    case QProcess::UnknownError:
+        break;
+    }
+    return QStringLiteral("onbekende fout van het programma");
 }

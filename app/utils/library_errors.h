@@ -6,6 +6,7 @@
 
 class QFileDevice;
 class QImageReader;
+class QProcess;
 class QXmlStreamReader;
 
 // Dutch texts for the failures of the libraries that read and write our files. Their own messages
@@ -42,6 +43,10 @@ QString zipErrorText(int zipError, int systemError, const QString &path = QStrin
 
 // Why an image reader could not read its picture ("het bestandsformaat wordt niet ondersteund").
 QString imageReaderErrorText(const QImageReader &reader);
+
+// Why a program run through QProcess failed: one text per kind of failure, and for a program that
+// did not start whether it is missing or may not be run ("het programma /opt/x is niet gevonden").
+QString processErrorText(const QProcess &process);
 
 // Whether the file system holding path (a file or a folder, existing or not) has no room left.
 bool diskFullAt(const QString &path);

@@ -2,7 +2,10 @@
 
 #include "utils/errors.h"
 
+#include <QLocale>
+#include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
 
 // The bond between a long piece of work on a worker and the screen that waits for it: the screen
@@ -32,9 +35,39 @@ private:
     std::atomic<qint64> m_done{0};
 };
 
+// How far a work is, as its indicators show it: "1.234 van 8.000"; empty while the total is not
+// known.
+inline QString progressCountText(const WorkProgress &progress)
+{
+    const qint64 total = progress.total();
+    if (total <= 0)
+        return QString();
+    const QLocale dutch(QLocale::Dutch);
+    return QStringLiteral("%1 van %2")
+        .arg(dutch.toString(std::min(progress.done(), total)), dutch.toString(total));
+}
+
 // A work step that may run without anyone waiting for it: does nothing without a progress.
 inline void throwIfCancelled(const WorkProgress *progress)
 {
     if (progress)
+        progress->throwIfCancelled();
+}
+
+// The steps of a work that may run without a progress: the number of steps, and after each the
+// number done. Setting the total and every 64th step look at a request to stop (CancelledException).
+inline void setTotal(WorkProgress *progress, qint64 total)
+{
+    if (!progress)
+        return;
+    progress->setTotal(total);
+    progress->throwIfCancelled();
+}
+inline void stepDone(WorkProgress *progress, qint64 done)
+{
+    if (!progress)
+        return;
+    progress->setDone(done);
+    if ((done & 63) == 0)
         progress->throwIfCancelled();
 }

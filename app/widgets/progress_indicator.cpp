@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 
@@ -107,10 +106,7 @@ void ProgressIndicator::_showProgress()
 {
     QString text = m_text;
     if (m_progress && !m_progress->isCancelled() && m_progress->total() > 0) {
-        const QLocale dutch(QLocale::Dutch);
-        const QString count = QStringLiteral("%1 van %2")
-                                  .arg(dutch.toString(std::min(m_progress->done(), m_progress->total())),
-                                       dutch.toString(m_progress->total()));
+        const QString count = progressCountText(*m_progress);
         text = text.isEmpty() ? count : text + QLatin1Char(' ') + count;
     }
     if (m_message->text() != text) {

@@ -4,6 +4,8 @@
 #include "screens/noodverlichting_detail_view.h"
 #include "screens/noodverlichting_import_log_page.h"
 #include "screens/noodverlichting_list_page.h"
+#include "services/noodverlichting_export_service.h"
+#include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
 #include "support/mouse_drag.h"
 #include "support/page_test_support.h"
@@ -28,8 +30,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -712,6 +716,48 @@ TEST(NoodverlichtingListPageTest, WorkbookExportAndImport)
     click(page->exportAction());
     EXPECT_TRUE(f.snackText().startsWith("Exporteren mislukt: ")) << f.snackText().toStdString();
     EXPECT_EQ(f.platform.shareSheet().requests.size(), 1u);
+}
+
+// While a workbook imports, the indicator counts the rows stored and offers "Annuleren", which
+// ends the import with none of its rows stored.
+TEST(NoodverlichtingListPageTest, AWorkbookImportCountsItsRowsAndCanBeCancelled)
+{
+    Fixture f;
+    for (int i = 0; i < 300; ++i)
+        f.add({.name = QStringLiteral("Unit %1").arg(i)});
+    const QString workbook =
+        NoodverlichtingExportService(db()).generateExcel(f.inspectionId, f.documents.path());
+    NoodverlichtingListPage *page = f.open(1366);
+    const std::size_t before = f.storedIds().size();
+    // Each stored row made slow, so the import is seen under way.
+    db().database().execute(
+        "CREATE TRIGGER traag AFTER INSERT ON noodverlichting_installations BEGIN SELECT COUNT(*) FROM "
+        "sqlite_master a, sqlite_master b, sqlite_master c; END");
+    QString seen;
+    QString cancelText;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ProgressIndicator *indicator = ProgressIndicator::current(page);
+        if (!indicator || !indicator->cancelButton() || !indicator->cancelButton()->isEnabled())
+            return;
+        static const QRegularExpression count(QStringLiteral("^[1-9]\\d* van 300$"));
+        if (!count.match(indicator->message()).hasMatch())
+            return;
+        seen = indicator->message();
+        cancelText = indicator->cancelButton()->text();
+        indicator->cancelButton()->click();
+        watch.stop();
+    });
+    watch.start();
+    f.platform.fileDialogs().answers = {workbook};
+    click(page->importExcelAction());
+    db().database().execute("DROP TRIGGER traag");
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_EQ(cancelText, "Annuleren");
+    EXPECT_EQ(f.snackText(), "Importeren geannuleerd");
+    EXPECT_EQ(f.storedIds().size(), before);
+    EXPECT_EQ(ProgressIndicator::current(page), nullptr);
 }
 
 TEST(NoodverlichtingListPageTest, Screenshots)

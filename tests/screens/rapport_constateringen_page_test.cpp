@@ -5,6 +5,7 @@
 #include "services/database_service.h"
 #include "services/photo_service.h"
 #include "services/rapport_constateringen_workbook.h"
+#include "services/sql/sql_database.h"
 #include "services/xlsx_workbook.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
@@ -446,6 +447,42 @@ TEST(RapportConstateringenPageTest, ClosingThePageDuringAnImportTouchesNothing)
     f.navigator.pop();
     QTest::qWait(300);
     EXPECT_EQ(f.db.getRapportConstateringen().size(), 1u);
+}
+
+// While the rows are stored, the spinner in place of the import action has the count beside it;
+// it goes with the spinner.
+TEST(RapportConstateringenPageTest, AnImportShowsHowManyRowsItHasStored)
+{
+    Fixture f;
+    auto *page = f.open();
+    std::vector<RapportConstatering> findings;
+    for (int i = 0; i < 300; ++i)
+        findings.push_back(
+            finding(QStringLiteral("Groep %1").arg(i % 9), QStringLiteral("Constatering %1").arg(i)));
+    const QString path = RapportConstateringenWorkbook::exportToFolder(findings, f.env.filePath("x"));
+    // Each stored row made slow, so the import is seen under way.
+    f.db.database().execute(
+        "CREATE TRIGGER traag AFTER INSERT ON rapport_constateringen BEGIN SELECT COUNT(*) "
+        "FROM sqlite_master a, sqlite_master b, sqlite_master c; END");
+    auto *count = page->findChild<QLabel *>("importCount");
+    ASSERT_NE(count, nullptr);
+    EXPECT_FALSE(count->isVisible());
+    page->_runImport(path);
+    static const QRegularExpression under(QStringLiteral("^[1-9]\\d* van 300$"));
+    ASSERT_TRUE(uitest::waitUntil([&] {
+        return count->isVisible() && under.match(count->text()).hasMatch();
+    })) << count->text().toStdString();
+    EXPECT_TRUE(page->findChild<QWidget *>("importSpinner")->isVisible());
+    if (const QString dir = qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR"); !dir.isEmpty())
+        f.navigator.grab().save(dir + "/constateringen_import_telt.png");
+    ASSERT_TRUE(uitest::waitUntil([&] { return page->findChild<QDialog *>("importResultDialog") != nullptr; },
+                                  60000));
+    f.db.database().execute("DROP TRIGGER traag");
+    EXPECT_FALSE(count->isVisible());
+    EXPECT_FALSE(page->findChild<QWidget *>("importSpinner")->isVisible());
+    EXPECT_EQ(page->findChild<QLabel *>("importResultText")->text(),
+              "300 nieuwe constatering(en) toegevoegd\n0 constatering(en) bijgewerkt");
+    EXPECT_EQ(f.db.getRapportConstateringen().size(), 300u);
 }
 
 // Writes the page (groups, search, a drag over it) to ROVELIN_SCREENSHOT_DIR; skipped without it.

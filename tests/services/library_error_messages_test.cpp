@@ -2,7 +2,10 @@
 // with line and column where the library gives them, never the library's own English.
 #include "services/database_service.h"
 #include "services/inspection_package_service.h"
+#include "services/measurement_import_service.h"
 #include "services/photo_service.h"
+#include "services/sql/sql_database.h"
+#include "services/xls_biff_decoder.h"
 #include "services/xlsx_workbook.h"
 #include "services/xml_import_service.h"
 #include "services/zip_archive_reader.h"
@@ -11,9 +14,11 @@
 #include "support/sheet_json.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -109,6 +114,115 @@ TEST(LibraryErrorMessagesTest, DamagedInputOfEveryReaderIsReportedInDutch)
         EXPECT_NE(message, QStringLiteral("(geen fout)"));
         EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.starts))) << message.toStdString();
         EXPECT_FALSE(hasLibraryEnglish(message)) << message.toStdString();
+    }
+}
+
+// A damaged legacy workbook, picked for a measurement import: read from its file and decoded.
+TEST(LibraryErrorMessagesTest, DamagedXlsFilesAreReportedInDutch)
+{
+    TestEnv env;
+    DatabaseService database(env.databasePath());
+    database.ensureInspectionSchemas();
+    const qint64 inspectionId = database.createInspection();
+    const auto importCopy = [&](const char *fixture) {
+        const QString path = env.filePath(QString::fromUtf8(fixture));
+        QFile::remove(path);
+        EXPECT_TRUE(
+            QFile::copy(QStringLiteral(ROVELIN_FIXTURES_DIR "/sheets/") + QString::fromUtf8(fixture), path));
+        return failureOf([&] { MeasurementImportService(database).importFile(path, inspectionId); });
+    };
+    struct Case
+    {
+        const char *fixture;
+        const char *starts;
+    };
+    const Case cases[] = {
+        {"damaged_wrong_magic.xls", "Geen geldig OLE2/CFB-bestand (.xls verwacht)"},
+        {"damaged_tiny.xls", "Geen geldig OLE2/CFB-bestand (.xls verwacht)"},
+        {"damaged_no_workbook.xls", "Geen Workbook-stream gevonden in .xls bestand"},
+        {"damaged_truncated.xls", "Geen Workbook-stream gevonden in .xls bestand"},
+        {"damaged_difat_outside.xls", "Beschadigd .xls-bestand: DIFAT-sector 100000"},
+        {"damaged_short_record.xls", "Beschadigd .xls-bestand: record 0x0204"},
+        {"damaged_too_many_cells.xls", "Werkmap te groot: meer dan 5.000.000 cellen"},
+        {"damaged_far_cell.xls", "Werkmap te groot: meer dan 5.000.000 cellen"},
+        {"damaged_nested_sheets.xls", "Beschadigd .xls-bestand: bladen overlappen elkaar"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QString message = importCopy(c.fixture);
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.starts))) << message.toStdString();
+        EXPECT_FALSE(hasLibraryEnglish(message)) << message.toStdString();
+    }
+    // A file that is gone, and a folder with the name of a workbook.
+    QDir(env.path()).mkpath(QStringLiteral("map.xls"));
+    for (const QString &path :
+         {env.filePath(QStringLiteral("weg.xls")), env.filePath(QStringLiteral("map.xls"))}) {
+        SCOPED_TRACE(path.toStdString());
+        const QString message =
+            failureOf([&] { MeasurementImportService(database).importFile(path, inspectionId); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Bestand kan niet worden gelezen: ")))
+            << message.toStdString();
+        EXPECT_FALSE(hasLibraryEnglish(message)) << message.toStdString();
+    }
+    // Every cut of a good workbook, and a changed byte every so often.
+    for (const char *name : {"raw_workbook.xls", "xlwt_workbook.xls"}) {
+        const QByteArray good = sheetFixture(QString::fromUtf8(name));
+        ASSERT_FALSE(good.isEmpty());
+        for (qsizetype at = 0; at < good.size(); at += 97) {
+            QByteArray changed = good;
+            changed[at] = char(~changed[at]);
+            for (const QByteArray &bytes : {good.left(at), changed}) {
+                const QString message = failureOf([&] { XlsBiffDecoder::decodeBytes(bytes); });
+                EXPECT_FALSE(hasLibraryEnglish(message))
+                    << name << " at " << at << ": " << message.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(database.database().scalarInt("SELECT COUNT(*) FROM measurement_groups"), 0);
+}
+
+// A program that does not start or does not end well: a Dutch reason instead of QProcess's own
+// ("execve: No such file or directory", "Process crashed").
+TEST(LibraryErrorMessagesTest, FailedProgramsAreReportedInDutch)
+{
+    TestEnv env;
+    const QString text = env.filePath(QStringLiteral("tekst"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    QDir(env.path()).mkpath(QStringLiteral("map"));
+    struct Case
+    {
+        QString program;
+        QStringList arguments;
+        QString expected;
+    };
+    const Case cases[] = {
+        {env.filePath(QStringLiteral("weg")),
+         {},
+         QStringLiteral("het programma %1 is niet gevonden").arg(env.filePath(QStringLiteral("weg")))},
+        {QStringLiteral("rovelin-geen-programma"),
+         {},
+         QStringLiteral("het programma rovelin-geen-programma is niet gevonden")},
+        {text,
+         {},
+         QStringLiteral("het programma %1 mag niet worden uitgevoerd (onvoldoende rechten)").arg(text)},
+        {env.filePath(QStringLiteral("map")),
+         {},
+         QStringLiteral("%1 is een map, geen programma").arg(env.filePath(QStringLiteral("map")))},
+        {QStringLiteral("/bin/sh"),
+         {QStringLiteral("-c"), QStringLiteral("kill -SEGV $$")},
+         QStringLiteral("het programma is onverwacht gestopt")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        QProcess process;
+        process.start(c.program, c.arguments);
+        if (process.waitForStarted(5000))
+            process.waitForFinished(5000);
+        EXPECT_EQ(processErrorText(process), c.expected);
+        EXPECT_FALSE(hasLibraryEnglish(processErrorText(process)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "models/rapport_constatering.h"
 #include "services/database_service.h"
 #include "services/rapport_constateringen_workbook.h"
+#include "services/sql/sql_database.h"
 #include "services/xlsx_workbook.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
@@ -176,6 +177,39 @@ TEST(RapportConstateringenWorkbookTest, ExportHasOneSheetAndReimportsAsUpdates)
     const auto result = RapportConstateringenWorkbook::importFile(db, path);
     EXPECT_EQ(result.added, 0);
     EXPECT_EQ(result.updated, 2);
+    EXPECT_EQ(stored(db), before);
+}
+
+// A finding that the workbook gives as it is stored is counted as updated without being written;
+// a changed one is written, and of two rows for one finding the last counts.
+TEST(RapportConstateringenWorkbookTest, UnchangedFindingsAreNotWrittenAgain)
+{
+    TestEnv env;
+    DatabaseService db(env.filePath("inspections.db"));
+    db.insertRapportConstatering(finding("Verlichting", "Lamp defect", "De lamp brandt niet.", "Er"));
+    db.insertRapportConstatering(finding("Aarding", "Geen aarding", "Aardgeleider ontbreekt.", "Or"));
+    const QStringList before = stored(db);
+    const QString path =
+        RapportConstateringenWorkbook::exportToFolder(db.getRapportConstateringen(), env.filePath("exports"));
+    // Any write of a finding fails from here on.
+    db.database().execute("CREATE TRIGGER geen_schrijven BEFORE UPDATE ON rapport_constateringen "
+                          "BEGIN SELECT RAISE(ABORT, 'geschreven'); END");
+    const auto same = RapportConstateringenWorkbook::importFile(db, path);
+    EXPECT_EQ(same.added, 0);
+    EXPECT_EQ(same.updated, 2);
+    EXPECT_THROW(RapportConstateringenWorkbook::importFile(
+                     db, RapportConstateringenWorkbook::exportToFolder(
+                             {finding("Aarding", "Geen aarding", "Anders.", "Or")}, env.filePath("x"))),
+                 DatabaseException);
+    db.database().execute("DROP TRIGGER geen_schrijven");
+    EXPECT_EQ(stored(db), before);
+
+    const auto changed = RapportConstateringenWorkbook::importFile(
+        db, RapportConstateringenWorkbook::exportToFolder(
+                {finding("Aarding", "Geen aarding", "Anders.", "Or"),
+                 finding("Aarding", "Geen aarding", "Aardgeleider ontbreekt.", "Or")},
+                env.filePath("y")));
+    EXPECT_EQ(changed.updated, 2);
     EXPECT_EQ(stored(db), before);
 }
 
