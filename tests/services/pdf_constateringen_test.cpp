@@ -1,6 +1,7 @@
 // The defect pages of the report, read back with poppler-utils and zbarimg.
 #include <gtest/gtest.h>
 
+#include "models/herstel.h"
 #include "models/pdf_layout_def.h"
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"

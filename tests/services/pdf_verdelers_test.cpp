@@ -2,6 +2,7 @@
 // made with the make_report tool from seeded rows and read back with poppler-utils.
 #include <gtest/gtest.h>
 
+#include "models/herstel.h"
 #include "models/inspection.h"
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
