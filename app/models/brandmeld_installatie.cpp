@@ -69,7 +69,8 @@ QString stringMember(const Json &object, const char *key, const char *owner)
     if (it == object.end() || it->is_null())
         return QString();
     if (!it->is_string())
-        documentError(QStringLiteral("\"%1\" van %2 is geen tekst").arg(QLatin1String(key), QLatin1String(owner)));
+        documentError(
+            QStringLiteral("\"%1\" van %2 is geen tekst").arg(QLatin1String(key), QLatin1String(owner)));
     return fromUtf8(it->get<std::string>());
 }
 
@@ -120,7 +121,8 @@ Json BmiBeoordeling::toMap() const
     return object;
 }
 
-BmiBeoordeling BmiBeoordeling::copyWith(const std::optional<QString> &voldoet, const std::optional<QString> &opmerking,
+BmiBeoordeling BmiBeoordeling::copyWith(const std::optional<QString> &voldoet,
+                                        const std::optional<QString> &opmerking,
                                         const std::optional<QString> &omschrijving) const
 {
     return BmiBeoordeling(voldoet.value_or(m_voldoet), opmerking.value_or(m_opmerking),
@@ -149,13 +151,13 @@ BmiDraadlozeComponent BmiDraadlozeComponent::copyWith(const std::optional<QStrin
                                                       const std::optional<QString> &elementTekst,
                                                       const std::optional<QString> &datumAccu) const
 {
-    return BmiDraadlozeComponent(elementNummer.value_or(m_elementNummer), elementTekst.value_or(m_elementTekst),
-                                 datumAccu.value_or(m_datumAccu));
+    return BmiDraadlozeComponent(elementNummer.value_or(m_elementNummer),
+                                 elementTekst.value_or(m_elementTekst), datumAccu.value_or(m_datumAccu));
 }
 
 BrandmeldInstallatie::BrandmeldInstallatie(qint64 inspectionId, std::optional<qint64> id, QString naam,
                                            qint64 sortOrder)
-    : m_id(id), m_inspectionId(inspectionId), m_naam(std::move(naam)), m_sortOrder(sortOrder)
+    : m_inspectionId(inspectionId), m_f{id, std::move(naam), sortOrder}
 {
 }
 
@@ -166,14 +168,17 @@ BrandmeldInstallatie BrandmeldInstallatie::fromMap(const RowMap &row)
     if (!document.is_object())
         documentError(QStringLiteral("het document is geen object"));
 
-    BrandmeldInstallatie r(row.requireInt(QStringLiteral("inspection_id")), row.optInt(QStringLiteral("id")),
-                           row.text(QStringLiteral("naam")), row.integer(QStringLiteral("sort_order"), 0));
+    BrandmeldInstallatie r(row.requireInt(QStringLiteral("inspection_id")));
+    BrandmeldInstallatieFields &f = r.m_f;
+    f.id = row.optInt(QStringLiteral("id"));
+    ROVELIN_BRANDMELD_INSTALLATIE_COLUMNS(ROVELIN_RECORD_READ)
 
     const auto velden = document.find("velden");
     if (velden != document.end() && velden->is_object())
         r.m_velden = readTextMap(*velden);
 
-    if (const Json *beoordelingen = member(document, "beoordelingen", Json::value_t::object, QStringLiteral("object")))
+    if (const Json *beoordelingen =
+            member(document, "beoordelingen", Json::value_t::object, QStringLiteral("object")))
         for (const auto &[k, v] : beoordelingen->items())
             r.m_beoordelingen.insert(fromUtf8(k), BmiBeoordeling::fromMap(v));
 
@@ -227,11 +232,10 @@ Json BrandmeldInstallatie::_dataToMap() const
 RowMap BrandmeldInstallatie::toMap() const
 {
     RowMap map;
-    if (m_id)
-        map.insert(QStringLiteral("id"), *m_id);
+    if (m_f.id)
+        map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("naam"), m_naam);
-    map.insert(QStringLiteral("sort_order"), m_sortOrder);
+    ROVELIN_BRANDMELD_INSTALLATIE_COLUMNS(ROVELIN_RECORD_WRITE)
     map.insert(QStringLiteral("data_json"), jsonEncode(_dataToMap()));
     return map;
 }
@@ -239,8 +243,10 @@ RowMap BrandmeldInstallatie::toMap() const
 BrandmeldInstallatie BrandmeldInstallatie::copyWith(const BrandmeldInstallatieChanges &c) const
 {
     BrandmeldInstallatie r = *this;
-    if (c.naam)
-        r.m_naam = *c.naam;
+    {
+        BrandmeldInstallatieFields &f = r.m_f;
+        ROVELIN_BRANDMELD_INSTALLATIE_COLUMNS(ROVELIN_RECORD_APPLY)
+    }
     if (c.velden)
         r.m_velden = *c.velden;
     if (c.beoordelingen)
@@ -280,7 +286,8 @@ BrandmeldInstallatie BrandmeldInstallatie::metVeld(const QString &key, const QSt
     return copyWith({.velden = std::move(velden)});
 }
 
-BrandmeldInstallatie BrandmeldInstallatie::metBeoordeling(const QString &key, const BmiBeoordeling &value) const
+BrandmeldInstallatie BrandmeldInstallatie::metBeoordeling(const QString &key,
+                                                          const BmiBeoordeling &value) const
 {
     OrderedMap<BmiBeoordeling> beoordelingen = m_beoordelingen;
     beoordelingen.insert(key, value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/bmi_eis.h"
+#include "models/column_list.h"
 #include "utils/json.h"
 #include "utils/ordered_map.h"
 #include "utils/row_map.h"
@@ -15,7 +16,8 @@ class BmiBeoordeling
 public:
     BmiBeoordeling() = default;
     BmiBeoordeling(QString voldoet, QString opmerking, QString omschrijving)
-        : m_voldoet(std::move(voldoet)), m_opmerking(std::move(opmerking)), m_omschrijving(std::move(omschrijving))
+        : m_voldoet(std::move(voldoet)), m_opmerking(std::move(opmerking)),
+          m_omschrijving(std::move(omschrijving))
     {
     }
 
@@ -23,7 +25,8 @@ public:
     static BmiBeoordeling fromMap(const Json &object);
     // The members "voldoet", "opmerking", "omschrijving" in this order.
     Json toMap() const;
-    BmiBeoordeling copyWith(const std::optional<QString> &voldoet, const std::optional<QString> &opmerking = {},
+    BmiBeoordeling copyWith(const std::optional<QString> &voldoet,
+                            const std::optional<QString> &opmerking = {},
                             const std::optional<QString> &omschrijving = {}) const;
 
     // "Ja", "Nee", "N.v.t.", or "" while not judged.
@@ -73,10 +76,24 @@ private:
 
 using BmiVelden = OrderedMap<QString>;
 
+// The columns of a fire-alarm installation after its inspection id, in field order, which is
+// the order of toMap: field, column, definition, when, kind, default, use
+// (models/column_list.h). data_json holds the document of the other parts.
+#define ROVELIN_BRANDMELD_INSTALLATIE_COLUMNS(X)                                                             \
+    X(naam, "naam", "TEXT DEFAULT ''", at(2), Text, {}, Edit)                                                \
+    X(sortOrder, "sort_order", "INTEGER NOT NULL DEFAULT 0", at(4), Int, 0, Keep)                            \
+    X(dataJson, "data_json", "TEXT DEFAULT ''", at(3), Text, {}, Hand)
+
+struct BrandmeldInstallatieFields
+{
+    std::optional<qint64> id;
+    ROVELIN_BRANDMELD_INSTALLATIE_COLUMNS(ROVELIN_RECORD_FIELD)
+};
+
 // Replacements for BrandmeldInstallatie::copyWith; an omitted member keeps its part.
 struct BrandmeldInstallatieChanges
 {
-    std::optional<QString> naam;
+    ROVELIN_BRANDMELD_INSTALLATIE_COLUMNS(ROVELIN_RECORD_CHANGE)
     std::optional<BmiVelden> velden;
     std::optional<OrderedMap<BmiBeoordeling>> beoordelingen;
     std::optional<OrderedMap<QStringList>> lijsten;
@@ -101,10 +118,9 @@ public:
     // id, inspectionId and sortOrder always stay.
     BrandmeldInstallatie copyWith(const BrandmeldInstallatieChanges &c) const;
 
-    std::optional<qint64> id() const { return m_id; }
+    std::optional<qint64> id() const { return m_f.id; }
     qint64 inspectionId() const { return m_inspectionId; }
-    const QString &naam() const { return m_naam; }
-    qint64 sortOrder() const { return m_sortOrder; }
+    ROVELIN_BRANDMELD_INSTALLATIE_COLUMNS(ROVELIN_RECORD_GETTER)
     const BmiVelden &velden() const { return m_velden; }
     const OrderedMap<BmiBeoordeling> &beoordelingen() const { return m_beoordelingen; }
     const OrderedMap<QStringList> &lijsten() const { return m_lijsten; }
@@ -134,10 +150,8 @@ private:
     // The document with its six members, all present also when empty.
     Json _dataToMap() const;
 
-    std::optional<qint64> m_id;
     qint64 m_inspectionId = 0;
-    QString m_naam;
-    qint64 m_sortOrder = 0;
+    BrandmeldInstallatieFields m_f;
     BmiVelden m_velden;
     OrderedMap<BmiBeoordeling> m_beoordelingen;
     OrderedMap<QStringList> m_lijsten;

@@ -45,65 +45,96 @@ QString ChecklistItemEntry::listToJson(const QList<ChecklistItemEntry> &items)
     return jsonEncode(doc);
 }
 
+// ---- Column kinds ----
+
+column_kind::ChecklistItemListJson::Value
+column_kind::ChecklistItemListJson::read(const RowMap &row, const QString &column, const Value &)
+{
+    return ChecklistItemEntry::listFromJson(row.optText(column));
+}
+
+QString column_kind::ChecklistItemListJson::write(const Value &value)
+{
+    return ChecklistItemEntry::listToJson(value);
+}
+
+column_kind::LabelListJson::Value column_kind::LabelListJson::read(const RowMap &row, const QString &column,
+                                                                   const Value &)
+{
+    QStringList items;
+    const QString text = row.text(column);
+    if (!text.isEmpty()) {
+        const Json doc = jsonDecode(text);
+        RecordJson::requireArray(doc, column);
+        for (const Json &element : doc)
+            items << RecordJson::scalarText(element);
+    }
+    return items;
+}
+
+QString column_kind::LabelListJson::write(const Value &value)
+{
+    Json labels = Json::array();
+    for (const QString &label : value)
+        labels.push_back(label.toStdString());
+    return jsonEncode(labels);
+}
+
 // ---- Checklist ----
 
 Checklist Checklist::fromMap(const RowMap &row)
 {
-    return Checklist(row.requireInt(QStringLiteral("inspection_id")), row.text(QStringLiteral("name")),
-                     row.integer(QStringLiteral("sort_order")), row.optInt(QStringLiteral("id")),
-                     ChecklistItemEntry::listFromJson(row.optText(QStringLiteral("items_json"))));
+    Checklist r(row.requireInt(QStringLiteral("inspection_id")), QString(), 0);
+    ChecklistFields &f = r.m_f;
+    f.id = row.optInt(QStringLiteral("id"));
+    ROVELIN_CHECKLIST_COLUMNS(ROVELIN_RECORD_READ)
+    return r;
 }
 
 RowMap Checklist::toMap() const
 {
     RowMap map;
-    if (m_id)
-        map.insert(QStringLiteral("id"), *m_id);
+    if (m_f.id)
+        map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("name"), m_name);
-    map.insert(QStringLiteral("items_json"), ChecklistItemEntry::listToJson(m_items));
-    map.insert(QStringLiteral("sort_order"), m_sortOrder);
+    ROVELIN_CHECKLIST_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }
 
 Checklist Checklist::copyWith(const ChecklistChanges &c) const
 {
-    return Checklist(m_inspectionId, c.name.value_or(m_name), m_sortOrder, m_id, c.items.value_or(m_items));
+    Checklist r = *this;
+    ChecklistFields &f = r.m_f;
+    ROVELIN_CHECKLIST_COLUMNS(ROVELIN_RECORD_APPLY)
+    return r;
 }
 
 // ---- ChecklistTemplate ----
 
 ChecklistTemplate ChecklistTemplate::fromMap(const RowMap &row)
 {
-    QStringList items;
-    const QString text = row.text(QStringLiteral("items_json"));
-    if (!text.isEmpty()) {
-        const Json doc = jsonDecode(text);
-        RecordJson::requireArray(doc, QStringLiteral("items_json"));
-        for (const Json &element : doc)
-            items << RecordJson::scalarText(element);
-    }
-    return ChecklistTemplate(row.text(QStringLiteral("name")), row.integer(QStringLiteral("sort_order")),
-                             row.optInt(QStringLiteral("id")), items);
+    ChecklistTemplate r(QString(), 0);
+    ChecklistTemplateFields &f = r.m_f;
+    f.id = row.optInt(QStringLiteral("id"));
+    ROVELIN_CHECKLIST_TEMPLATE_COLUMNS(ROVELIN_RECORD_READ)
+    return r;
 }
 
 RowMap ChecklistTemplate::toMap() const
 {
-    Json labels = Json::array();
-    for (const QString &label : m_items)
-        labels.push_back(label.toStdString());
-
     RowMap map;
-    if (m_id)
-        map.insert(QStringLiteral("id"), *m_id);
-    map.insert(QStringLiteral("name"), m_name);
-    map.insert(QStringLiteral("items_json"), jsonEncode(labels));
-    map.insert(QStringLiteral("sort_order"), m_sortOrder);
+    if (m_f.id)
+        map.insert(QStringLiteral("id"), *m_f.id);
+    ROVELIN_CHECKLIST_TEMPLATE_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }
 
 ChecklistTemplate ChecklistTemplate::copyWith(const ChecklistTemplateChanges &c) const
 {
-    return ChecklistTemplate(c.name.value_or(m_name), c.sortOrder.value_or(m_sortOrder), c.id ? c.id : m_id,
-                             c.items.value_or(m_items));
+    ChecklistTemplate r = *this;
+    ChecklistTemplateFields &f = r.m_f;
+    if (c.id)
+        f.id = c.id;
+    ROVELIN_CHECKLIST_TEMPLATE_COLUMNS(ROVELIN_RECORD_APPLY)
+    return r;
 }

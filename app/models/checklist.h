@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/json.h"
 #include "utils/row_map.h"
 
@@ -34,10 +35,47 @@ private:
     QString m_value;
 };
 
+namespace column_kind {
+
+// The items of a checklist stored as a JSON array of their objects; null or the empty text
+// reads as no items.
+struct ChecklistItemListJson
+{
+    using Value = QList<ChecklistItemEntry>;
+    using Get = const QList<ChecklistItemEntry> &;
+    using Change = std::optional<QList<ChecklistItemEntry>>;
+    static Value read(const RowMap &row, const QString &column, const Value & = {});
+    static QString write(const Value &value);
+};
+
+// The item labels of a checklist template stored as a JSON array of texts.
+struct LabelListJson
+{
+    using Value = QStringList;
+    using Get = const QStringList &;
+    using Change = std::optional<QStringList>;
+    static Value read(const RowMap &row, const QString &column, const Value & = {});
+    static QString write(const Value &value);
+};
+
+} // namespace column_kind
+
+// The columns of a checklist after its inspection id, in field and table order: field,
+// column, definition, when, kind, default, use (models/column_list.h).
+#define ROVELIN_CHECKLIST_COLUMNS(X)                                                                         \
+    X(name, "name", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                                             \
+    X(items, "items_json", "TEXT DEFAULT ''", kCreated, ChecklistItemListJson, {}, Edit)                     \
+    X(sortOrder, "sort_order", "INTEGER NOT NULL DEFAULT 0", kCreated, Int, 0, Keep)
+
+struct ChecklistFields
+{
+    std::optional<qint64> id;
+    ROVELIN_CHECKLIST_COLUMNS(ROVELIN_RECORD_FIELD)
+};
+
 struct ChecklistChanges
 {
-    std::optional<QString> name;
-    std::optional<QList<ChecklistItemEntry>> items;
+    ROVELIN_CHECKLIST_COLUMNS(ROVELIN_RECORD_CHANGE)
 };
 
 // One checklist of an inspection; a row of table checklists.
@@ -46,8 +84,7 @@ class Checklist
 public:
     Checklist(qint64 inspectionId, QString name, qint64 sortOrder, std::optional<qint64> id = std::nullopt,
               QList<ChecklistItemEntry> items = {})
-        : m_id(id), m_inspectionId(inspectionId), m_name(std::move(name)), m_items(std::move(items)),
-          m_sortOrder(sortOrder)
+        : m_inspectionId(inspectionId), m_f{id, std::move(name), std::move(items), sortOrder}
     {
     }
 
@@ -55,26 +92,32 @@ public:
     RowMap toMap() const;
     Checklist copyWith(const ChecklistChanges &c) const;
 
-    std::optional<qint64> id() const { return m_id; }
+    std::optional<qint64> id() const { return m_f.id; }
     qint64 inspectionId() const { return m_inspectionId; }
-    const QString &name() const { return m_name; }
-    const QList<ChecklistItemEntry> &items() const { return m_items; }
-    qint64 sortOrder() const { return m_sortOrder; }
+    ROVELIN_CHECKLIST_COLUMNS(ROVELIN_RECORD_GETTER)
 
 private:
-    std::optional<qint64> m_id;
     qint64 m_inspectionId;
-    QString m_name;
-    QList<ChecklistItemEntry> m_items;
-    qint64 m_sortOrder;
+    ChecklistFields m_f;
+};
+
+// The columns of a checklist template after its id, in field and table order: field, column,
+// definition, when, kind, default, use (models/column_list.h).
+#define ROVELIN_CHECKLIST_TEMPLATE_COLUMNS(X)                                                                \
+    X(name, "name", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                                             \
+    X(items, "items_json", "TEXT DEFAULT ''", kCreated, LabelListJson, {}, Edit)                             \
+    X(sortOrder, "sort_order", "INTEGER NOT NULL DEFAULT 0", kCreated, Int, 0, Edit)
+
+struct ChecklistTemplateFields
+{
+    std::optional<qint64> id;
+    ROVELIN_CHECKLIST_TEMPLATE_COLUMNS(ROVELIN_RECORD_FIELD)
 };
 
 struct ChecklistTemplateChanges
 {
     std::optional<qint64> id;
-    std::optional<QString> name;
-    std::optional<QStringList> items;
-    std::optional<qint64> sortOrder;
+    ROVELIN_CHECKLIST_TEMPLATE_COLUMNS(ROVELIN_RECORD_CHANGE)
 };
 
 // One company-wide standard checklist: a name and the labels of its items.
@@ -83,7 +126,7 @@ class ChecklistTemplate
 public:
     ChecklistTemplate(QString name, qint64 sortOrder, std::optional<qint64> id = std::nullopt,
                       QStringList items = {})
-        : m_id(id), m_name(std::move(name)), m_items(std::move(items)), m_sortOrder(sortOrder)
+        : m_f{id, std::move(name), std::move(items), sortOrder}
     {
     }
 
@@ -91,14 +134,9 @@ public:
     RowMap toMap() const;
     ChecklistTemplate copyWith(const ChecklistTemplateChanges &c) const;
 
-    std::optional<qint64> id() const { return m_id; }
-    const QString &name() const { return m_name; }
-    const QStringList &items() const { return m_items; }
-    qint64 sortOrder() const { return m_sortOrder; }
+    std::optional<qint64> id() const { return m_f.id; }
+    ROVELIN_CHECKLIST_TEMPLATE_COLUMNS(ROVELIN_RECORD_GETTER)
 
 private:
-    std::optional<qint64> m_id;
-    QString m_name;
-    QStringList m_items;
-    qint64 m_sortOrder;
+    ChecklistTemplateFields m_f;
 };

@@ -7,11 +7,6 @@
 
 namespace {
 
-bool flagIsOne(const RowMap &row, const QString &column)
-{
-    return row.optInt(column) == 1;
-}
-
 const QStringList &annotationKeys()
 {
     static const QStringList keys = {
@@ -72,21 +67,7 @@ Defect Defect::fromMap(const RowMap &row)
     const qint64 inspectionId = row.requireInt(QStringLiteral("inspection_id"));
     Fields f;
     f.id = row.optInt(QStringLiteral("id"));
-    readPlaceColumns(row, f);
-    readFindingColumns(row, f);
-    readTwoPhotoColumns(row, f);
-    f.hasAnnotations = flagIsOne(row, QStringLiteral("has_annotations"));
-    f.scope8 = flagIsOne(row, QStringLiteral("scope8"));
-    f.scope10 = flagIsOne(row, QStringLiteral("scope10"));
-    f.scope12 = flagIsOne(row, QStringLiteral("scope12"));
-    f.scopeEos = flagIsOne(row, QStringLiteral("scope_eos"));
-    f.toelichting = row.text(QStringLiteral("toelichting"));
-    f.interneOpmerking = row.text(QStringLiteral("interne_opmerking"));
-    f.meldingNaamKlant = row.text(QStringLiteral("melding_naam_klant"));
-    f.meldingHandtekeningKlant = row.text(QStringLiteral("melding_handtekening_klant"));
-    f.sortOrder = row.integer(QStringLiteral("sort_order"));
-    f.defectNumber = row.optInt(QStringLiteral("defect_number"));
-    f.isGemarkeerd = flagIsOne(row, QStringLiteral("is_gemarkeerd"));
+    ROVELIN_DEFECT_COLUMNS(ROVELIN_RECORD_READ)
     return Defect(inspectionId, std::move(f));
 }
 
@@ -96,37 +77,15 @@ RowMap Defect::toMap() const
     if (m_f.id)
         map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    writePlaceColumns(map, m_f);
-    writeFindingColumns(map, m_f);
-    writeTwoPhotoColumns(map, m_f);
-    map.insert(QStringLiteral("scope8"), m_f.scope8);
-    map.insert(QStringLiteral("scope10"), m_f.scope10);
-    map.insert(QStringLiteral("scope12"), m_f.scope12);
-    map.insert(QStringLiteral("scope_eos"), m_f.scopeEos);
-    map.insert(QStringLiteral("toelichting"), m_f.toelichting);
-    map.insert(QStringLiteral("interne_opmerking"), m_f.interneOpmerking);
-    map.insert(QStringLiteral("melding_naam_klant"), m_f.meldingNaamKlant);
-    map.insert(QStringLiteral("melding_handtekening_klant"), m_f.meldingHandtekeningKlant);
-    map.insert(QStringLiteral("sort_order"), m_f.sortOrder);
-    map.insert(QStringLiteral("defect_number"), m_f.defectNumber);
-    map.insert(QStringLiteral("is_gemarkeerd"), m_f.isGemarkeerd);
+    ROVELIN_DEFECT_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }
 
 Defect Defect::copyWith(const DefectChanges &c) const
 {
     Fields f = m_f;
-    applyPlaceChanges(f, c);
-    applyFindingChanges(f, c);
+    ROVELIN_DEFECT_COLUMNS(ROVELIN_RECORD_APPLY)
     applyTwoPhotoChanges(f, c);
-    f.scope8 = c.scope8.value_or(f.scope8);
-    f.scope10 = c.scope10.value_or(f.scope10);
-    f.scope12 = c.scope12.value_or(f.scope12);
-    f.scopeEos = c.scopeEos.value_or(f.scopeEos);
-    f.toelichting = c.toelichting.value_or(f.toelichting);
-    f.interneOpmerking = c.interneOpmerking.value_or(f.interneOpmerking);
-    f.meldingNaamKlant = c.meldingNaamKlant.value_or(f.meldingNaamKlant);
-    f.meldingHandtekeningKlant = c.meldingHandtekeningKlant.value_or(f.meldingHandtekeningKlant);
     return Defect(m_inspectionId, std::move(f));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/json.h"
 #include "utils/row_map.h"
 
@@ -11,52 +12,50 @@
 #include <optional>
 #include <vector>
 
+// The columns of a defect after its inspection id, in field order, which is the order of
+// toMap: field, column, definition, when, kind, default, use (models/column_list.h). Their
+// places in the table (at) differ from the field order.
+#define ROVELIN_DEFECT_COLUMNS(X)                                                                            \
+    X(location, "location", "TEXT DEFAULT ''", at(2), Text, {}, Edit)                                        \
+    X(locationA, "location_a", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep | at(12), Text, {}, Edit)        \
+    X(locationB, "location_b", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep | at(13), Text, {}, Edit)        \
+    X(installationComponent, "installation_component", "TEXT NOT NULL DEFAULT ''",                           \
+      kLater | kUpkeep | at(16), Text, {}, Edit)                                                             \
+    X(naamCode, "naam_code", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep | at(17), Text, {}, Edit)          \
+    X(classification, "classification", "TEXT DEFAULT 'Ge'", at(3), Text, QStringLiteral("Ge"), Edit)        \
+    X(description, "description", "TEXT DEFAULT ''", at(4), Text, {}, Edit)                                  \
+    X(photo1Path, "photo1_path", "TEXT", at(5), OptText, {}, Edit)                                           \
+    X(photo2Path, "photo2_path", "TEXT", at(6), OptText, {}, Edit)                                           \
+    X(hasAnnotations, "has_annotations", "INTEGER NOT NULL DEFAULT 0", kUpkeep | kOtherGuard | at(7), Flag,  \
+      false, Read)                                                                                           \
+    X(scope8, "scope8", "INTEGER NOT NULL DEFAULT 0", kUpkeep | at(8), Flag, false, Edit)                    \
+    X(scope10, "scope10", "INTEGER NOT NULL DEFAULT 0", kUpkeep | at(9), Flag, false, Edit)                  \
+    X(scope12, "scope12", "INTEGER NOT NULL DEFAULT 0", kUpkeep | at(10), Flag, false, Edit)                 \
+    X(scopeEos, "scope_eos", "INTEGER NOT NULL DEFAULT 0", kUpkeep | at(11), Flag, false, Edit)              \
+    X(toelichting, "toelichting", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep | at(14), Text, {}, Edit)     \
+    X(interneOpmerking, "interne_opmerking", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep | at(15), Text,    \
+      {}, Edit)                                                                                              \
+    X(meldingNaamKlant, "melding_naam_klant", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep | at(18), Text,   \
+      {}, Edit)                                                                                              \
+    X(meldingHandtekeningKlant, "melding_handtekening_klant", "TEXT NOT NULL DEFAULT ''",                    \
+      kLater | kUpkeep | at(19), Text, {}, Edit)                                                             \
+    X(sortOrder, "sort_order", "INTEGER NOT NULL DEFAULT 0", kUpkeep | at(20), Int, 0, Keep)                 \
+    X(defectNumber, "defect_number", "INTEGER", kUpkeep | at(21), OptInt, {}, Keep)                          \
+    X(isGemarkeerd, "is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0", kLater | kUpkeep | at(22), Flag, false,   \
+      Keep)
+
 // Every field of a defect but the required inspection id, with the record's defaults.
 struct DefectFields
 {
     std::optional<qint64> id;
-    QString location;
-    QString locationA;
-    QString locationB;
-    QString installationComponent;
-    QString naamCode;
-    QString classification = QStringLiteral("Ge");
-    QString description;
-    std::optional<QString> photo1Path;
-    std::optional<QString> photo2Path;
-    bool hasAnnotations = false;
-    bool scope8 = false;
-    bool scope10 = false;
-    bool scope12 = false;
-    bool scopeEos = false;
-    QString toelichting;
-    QString interneOpmerking;
-    QString meldingNaamKlant;
-    QString meldingHandtekeningKlant;
-    qint64 sortOrder = 0;
-    std::optional<qint64> defectNumber;
-    bool isGemarkeerd = false;
+    ROVELIN_DEFECT_COLUMNS(ROVELIN_RECORD_FIELD)
 };
 
+// A given member replaces its field; a clear flag empties its photo and wins over a path
+// given with it.
 struct DefectChanges
 {
-    std::optional<QString> location;
-    std::optional<QString> locationA;
-    std::optional<QString> locationB;
-    std::optional<QString> installationComponent;
-    std::optional<QString> naamCode;
-    std::optional<QString> classification;
-    std::optional<QString> description;
-    std::optional<QString> photo1Path;
-    std::optional<QString> photo2Path;
-    std::optional<bool> scope8;
-    std::optional<bool> scope10;
-    std::optional<bool> scope12;
-    std::optional<bool> scopeEos;
-    std::optional<QString> toelichting;
-    std::optional<QString> interneOpmerking;
-    std::optional<QString> meldingNaamKlant;
-    std::optional<QString> meldingHandtekeningKlant;
+    ROVELIN_DEFECT_COLUMNS(ROVELIN_RECORD_CHANGE)
     bool clearPhoto1Path = false;
     bool clearPhoto2Path = false;
 };
@@ -88,27 +87,7 @@ public:
 
     std::optional<qint64> id() const { return m_f.id; }
     qint64 inspectionId() const { return m_inspectionId; }
-    const QString &location() const { return m_f.location; }
-    const QString &locationA() const { return m_f.locationA; }
-    const QString &locationB() const { return m_f.locationB; }
-    const QString &installationComponent() const { return m_f.installationComponent; }
-    const QString &naamCode() const { return m_f.naamCode; }
-    const QString &classification() const { return m_f.classification; }
-    const QString &description() const { return m_f.description; }
-    const std::optional<QString> &photo1Path() const { return m_f.photo1Path; }
-    const std::optional<QString> &photo2Path() const { return m_f.photo2Path; }
-    bool hasAnnotations() const { return m_f.hasAnnotations; }
-    bool scope8() const { return m_f.scope8; }
-    bool scope10() const { return m_f.scope10; }
-    bool scope12() const { return m_f.scope12; }
-    bool scopeEos() const { return m_f.scopeEos; }
-    const QString &toelichting() const { return m_f.toelichting; }
-    const QString &interneOpmerking() const { return m_f.interneOpmerking; }
-    const QString &meldingNaamKlant() const { return m_f.meldingNaamKlant; }
-    const QString &meldingHandtekeningKlant() const { return m_f.meldingHandtekeningKlant; }
-    qint64 sortOrder() const { return m_f.sortOrder; }
-    std::optional<qint64> defectNumber() const { return m_f.defectNumber; }
-    bool isGemarkeerd() const { return m_f.isGemarkeerd; }
+    ROVELIN_DEFECT_COLUMNS(ROVELIN_RECORD_GETTER)
 
 private:
     qint64 m_inspectionId;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/json.h"
 #include "utils/row_map.h"
 
@@ -81,6 +82,11 @@ private:
     QString m_naar;
     QString m_label;
 };
+
+// The column of a sketch after its inspection id: field, column, definition, when, kind,
+// default, use (models/column_list.h). data_json holds the blocks, the connections and the
+// report flag as one document.
+#define ROVELIN_DIGITALE_SCHETS_COLUMNS(X) X(data, "data_json", "TEXT DEFAULT ''", kCreated, Text, {}, Hand)
 
 // The single-line sketch of an inspection; a row of digitale_schetsen whose data_json holds it whole.
 class DigitaleSchets

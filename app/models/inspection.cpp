@@ -3,19 +3,15 @@
 Inspection Inspection::fromMap(const RowMap &row)
 {
     Inspection r;
-    r.m_id = row.optInt(QStringLiteral("id"));
-    r.m_createdAt = row.requireText(QStringLiteral("created_at"));
-    r.m_updatedAt = row.requireText(QStringLiteral("updated_at"));
-    r.m_status = row.text(QStringLiteral("status"), QStringLiteral("draft"));
-    r.m_hiddenModules = row.text(QStringLiteral("hidden_modules"));
-    r.m_type = row.text(QStringLiteral("type"));
-    row.optText(QStringLiteral("sync_status")); // no field, but the column must be text or null
+    InspectionFields &f = r.m_f;
+    f.id = row.optInt(QStringLiteral("id"));
+    ROVELIN_INSPECTION_COLUMNS(ROVELIN_RECORD_READ)
     return r;
 }
 
 QStringList Inspection::hiddenModuleSet() const
 {
-    return parseHiddenModules(m_hiddenModules);
+    return parseHiddenModules(m_f.hiddenModules);
 }
 
 const std::vector<InspectionModule> &inspectionModules()
@@ -23,9 +19,12 @@ const std::vector<InspectionModule> &inspectionModules()
     static const std::vector<InspectionModule> modules = {
         {QStringLiteral("titlepage"), QStringLiteral("Titelpagina"), QStringLiteral("titelpagina")},
         {QStringLiteral("inleiding"), QStringLiteral("Inleiding"), QStringLiteral("inleiding")},
-        {QStringLiteral("generaldata"), QStringLiteral("Algemene gegevens"), QStringLiteral("algemene_gegevens")},
-        {QStringLiteral("inspectiondetails"), QStringLiteral("Inspectie details"), QStringLiteral("inspectie_details")},
-        {QStringLiteral("finalassessment"), QStringLiteral("Eindbeoordeling"), QStringLiteral("eindbeoordeling")},
+        {QStringLiteral("generaldata"), QStringLiteral("Algemene gegevens"),
+         QStringLiteral("algemene_gegevens")},
+        {QStringLiteral("inspectiondetails"), QStringLiteral("Inspectie details"),
+         QStringLiteral("inspectie_details")},
+        {QStringLiteral("finalassessment"), QStringLiteral("Eindbeoordeling"),
+         QStringLiteral("eindbeoordeling")},
         {QStringLiteral("switchboards"), QStringLiteral("Verdelers"), QStringLiteral("verdelers")},
         {QStringLiteral("solar"), QStringLiteral("Zonnestroom-installaties"), QStringLiteral("zonnestroom")},
         {QStringLiteral("noodverlichting"), QStringLiteral("Noodverlichting"), std::nullopt},
@@ -33,11 +32,13 @@ const std::vector<InspectionModule> &inspectionModules()
         {QStringLiteral("battery"), QStringLiteral("Batterij-installaties"), std::nullopt},
         {QStringLiteral("thermografie"), QStringLiteral("Thermografie"), QStringLiteral("thermografie")},
         {QStringLiteral("tekeningen"), QStringLiteral("Tekening inspectie"), QStringLiteral("tekeningen")},
-        {QStringLiteral("digitaleschets"), QStringLiteral("Digitale schets"), QStringLiteral("digitale_schets")},
+        {QStringLiteral("digitaleschets"), QStringLiteral("Digitale schets"),
+         QStringLiteral("digitale_schets")},
         {QStringLiteral("meetgegevens"), QStringLiteral("Meetgegevens"), std::nullopt},
         {QStringLiteral("bijlagen"), QStringLiteral("Bijlagen"), QStringLiteral("bijlagen")},
         {QStringLiteral("checklists"), QStringLiteral("Checklijsten"), std::nullopt},
-        {QStringLiteral("herstelverklaring"), QStringLiteral("Herstelverklaring"), QStringLiteral("herstelverklaring")},
+        {QStringLiteral("herstelverklaring"), QStringLiteral("Herstelverklaring"),
+         QStringLiteral("herstelverklaring")},
     };
     return modules;
 }

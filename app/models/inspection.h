@@ -1,10 +1,30 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/row_map.h"
 
 #include <QStringList>
 #include <optional>
 #include <vector>
+
+// The columns of an inspection after its id, in field and table order: field, column,
+// definition, when, kind, default, use (models/column_list.h). status is "draft",
+// "completed" or "exported"; hiddenModules the keys of the hidden modules joined by ",";
+// type "" for an installation inspection, "brandmeld" for a fire-alarm inspection.
+// sync_status has no field, but the column must be text or null.
+#define ROVELIN_INSPECTION_COLUMNS(X)                                                                        \
+    X(createdAt, "created_at", "TEXT NOT NULL", kCreated, ReqText, {}, Keep)                                 \
+    X(updatedAt, "updated_at", "TEXT NOT NULL", kCreated, ReqText, {}, Keep)                                 \
+    X(status, "status", "TEXT NOT NULL DEFAULT 'draft'", kCreated, Text, QStringLiteral("draft"), Keep)      \
+    X(hiddenModules, "hidden_modules", "TEXT NOT NULL DEFAULT ''", kCreated, Text, {}, Keep)                 \
+    X(type, "type", "TEXT NOT NULL DEFAULT ''", kCreated, Text, {}, Keep)                                    \
+    X(syncStatus, "sync_status", "TEXT NOT NULL DEFAULT 'pending'", kCreated, OptText, {}, Check)
+
+struct InspectionFields
+{
+    std::optional<qint64> id;
+    ROVELIN_INSPECTION_COLUMNS(ROVELIN_RECORD_FIELD)
+};
 
 // One row of the table inspections. Read-only: the inspection operations write single columns.
 class Inspection
@@ -14,28 +34,16 @@ public:
     // null, or sync_status is neither text nor null.
     static Inspection fromMap(const RowMap &row);
 
-    std::optional<qint64> id() const { return m_id; }
-    const QString &createdAt() const { return m_createdAt; }
-    const QString &updatedAt() const { return m_updatedAt; }
-    // "draft", "completed" or "exported".
-    const QString &status() const { return m_status; }
-    // Keys of the hidden modules joined by ",".
-    const QString &hiddenModules() const { return m_hiddenModules; }
-    // "" for an installation inspection, "brandmeld" for a fire-alarm inspection.
-    const QString &type() const { return m_type; }
+    std::optional<qint64> id() const { return m_f.id; }
+    ROVELIN_INSPECTION_COLUMNS(ROVELIN_RECORD_GETTER)
 
-    bool isBrandmeld() const { return m_type == QLatin1String("brandmeld"); }
+    bool isBrandmeld() const { return m_f.type == QLatin1String("brandmeld"); }
     QStringList hiddenModuleSet() const;
 
 private:
     Inspection() = default;
 
-    std::optional<qint64> m_id;
-    QString m_createdAt;
-    QString m_updatedAt;
-    QString m_status;
-    QString m_hiddenModules;
-    QString m_type;
+    InspectionFields m_f;
 };
 
 // One module of an inspection: the name stored in hidden-module texts, the Dutch label,

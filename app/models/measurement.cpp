@@ -9,13 +9,7 @@ MeasurementGroup MeasurementGroup::fromMap(const RowMap &row)
     const qint64 inspectionId = row.requireInt(QStringLiteral("inspection_id"));
     Fields f;
     f.id = row.optInt(QStringLiteral("id"));
-    f.switchboardId = row.optInt(QStringLiteral("switchboard_id"));
-    f.bronBestand = row.text(QStringLiteral("bron_bestand"));
-    f.label = row.text(QStringLiteral("label"));
-    f.groepNummer = row.text(QStringLiteral("groep_nummer"));
-    f.puntNummer = row.text(QStringLiteral("punt_nummer"));
-    f.omschrijving = row.text(QStringLiteral("omschrijving"));
-    f.volgorde = row.integer(QStringLiteral("volgorde"));
+    ROVELIN_MEASUREMENT_GROUP_COLUMNS(ROVELIN_RECORD_READ)
     return MeasurementGroup(inspectionId, std::move(f));
 }
 
@@ -25,13 +19,7 @@ RowMap MeasurementGroup::toMap() const
     if (m_f.id)
         map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("switchboard_id"), m_f.switchboardId);
-    map.insert(QStringLiteral("bron_bestand"), m_f.bronBestand);
-    map.insert(QStringLiteral("label"), m_f.label);
-    map.insert(QStringLiteral("groep_nummer"), m_f.groepNummer);
-    map.insert(QStringLiteral("punt_nummer"), m_f.puntNummer);
-    map.insert(QStringLiteral("omschrijving"), m_f.omschrijving);
-    map.insert(QStringLiteral("volgorde"), m_f.volgorde);
+    ROVELIN_MEASUREMENT_GROUP_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }
 
@@ -145,30 +133,35 @@ MeasurementReading MeasurementReading::fromMap(const RowMap &row)
     const qint64 groupId = row.requireInt(QStringLiteral("group_id"));
     Fields f;
     f.id = row.optInt(QStringLiteral("id"));
-    f.puntNummer = row.text(QStringLiteral("punt_nummer"));
-    f.metingType = row.text(QStringLiteral("meting_type"));
-    const QString waarden = row.text(QStringLiteral("waarden_json"));
-    if (!waarden.isEmpty())
-        f.waarden = MeasurementValue::listFromJson(waarden);
-    f.volgorde = row.integer(QStringLiteral("volgorde"));
+    ROVELIN_MEASUREMENT_READING_COLUMNS(ROVELIN_RECORD_READ)
     return MeasurementReading(groupId, std::move(f));
 }
 
 RowMap MeasurementReading::toMap() const
 {
-    Json waarden = Json::array();
-    for (const auto &value : m_f.waarden)
-        waarden.push_back(value.toJson());
-
     RowMap map;
     if (m_f.id)
         map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("group_id"), m_groupId);
-    map.insert(QStringLiteral("punt_nummer"), m_f.puntNummer);
-    map.insert(QStringLiteral("meting_type"), m_f.metingType);
-    map.insert(QStringLiteral("waarden_json"), jsonEncode(waarden));
-    map.insert(QStringLiteral("volgorde"), m_f.volgorde);
+    ROVELIN_MEASUREMENT_READING_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
+}
+
+column_kind::MeasurementValueListJson::Value
+column_kind::MeasurementValueListJson::read(const RowMap &row, const QString &column, const Value &)
+{
+    const QString text = row.text(column);
+    if (text.isEmpty())
+        return {};
+    return MeasurementValue::listFromJson(text);
+}
+
+QString column_kind::MeasurementValueListJson::write(const Value &value)
+{
+    Json waarden = Json::array();
+    for (const auto &v : value)
+        waarden.push_back(v.toJson());
+    return jsonEncode(waarden);
 }
 
 MeasurementReading MeasurementReading::copyWith(const QString &metingType, const QString &puntNummer,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/json.h"
 #include "utils/row_map.h"
 
@@ -8,6 +9,18 @@
 #include <QStringView>
 #include <optional>
 
+// The columns of a measurement group after its inspection id, in field and table order:
+// field, column, definition, when, kind, default, use (models/column_list.h). copyWith names
+// the three texts it replaces.
+#define ROVELIN_MEASUREMENT_GROUP_COLUMNS(X)                                                                 \
+    X(switchboardId, "switchboard_id", "INTEGER", kUpkeep, OptInt, {}, Keep)                                 \
+    X(bronBestand, "bron_bestand", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)                              \
+    X(label, "label", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)                                           \
+    X(groepNummer, "groep_nummer", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)                              \
+    X(puntNummer, "punt_nummer", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)                                \
+    X(omschrijving, "omschrijving", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)                             \
+    X(volgorde, "volgorde", "INTEGER NOT NULL DEFAULT 0", kCreated, Int, 0, Keep)
+
 // One circuit or measuring point of an inspection or of one switchboard; a row of measurement_groups.
 class MeasurementGroup
 {
@@ -15,13 +28,7 @@ public:
     struct Fields
     {
         std::optional<qint64> id;
-        std::optional<qint64> switchboardId;
-        QString bronBestand;
-        QString label;
-        QString groepNummer;
-        QString puntNummer;
-        QString omschrijving;
-        qint64 volgorde = 0;
+        ROVELIN_MEASUREMENT_GROUP_COLUMNS(ROVELIN_RECORD_FIELD)
     };
 
     MeasurementGroup(qint64 inspectionId, Fields f) : m_inspectionId(inspectionId), m_f(std::move(f)) {}
@@ -34,13 +41,7 @@ public:
 
     std::optional<qint64> id() const { return m_f.id; }
     qint64 inspectionId() const { return m_inspectionId; }
-    std::optional<qint64> switchboardId() const { return m_f.switchboardId; }
-    const QString &bronBestand() const { return m_f.bronBestand; }
-    const QString &label() const { return m_f.label; }
-    const QString &groepNummer() const { return m_f.groepNummer; }
-    const QString &puntNummer() const { return m_f.puntNummer; }
-    const QString &omschrijving() const { return m_f.omschrijving; }
-    qint64 volgorde() const { return m_f.volgorde; }
+    ROVELIN_MEASUREMENT_GROUP_COLUMNS(ROVELIN_RECORD_GETTER)
 
 private:
     qint64 m_inspectionId;
@@ -79,6 +80,30 @@ private:
     QString m_u;
 };
 
+namespace column_kind {
+
+// The values of a reading stored as a JSON array of their objects; an empty or missing
+// column reads as no values.
+struct MeasurementValueListJson
+{
+    using Value = QList<MeasurementValue>;
+    using Get = const QList<MeasurementValue> &;
+    using Change = std::optional<QList<MeasurementValue>>;
+    static Value read(const RowMap &row, const QString &column, const Value & = {});
+    static QString write(const Value &value);
+};
+
+} // namespace column_kind
+
+// The columns of a reading after its group id, in field and table order: field, column,
+// definition, when, kind, default, use (models/column_list.h). copyWith names what it
+// replaces.
+#define ROVELIN_MEASUREMENT_READING_COLUMNS(X)                                                               \
+    X(puntNummer, "punt_nummer", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)                                \
+    X(metingType, "meting_type", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)                                \
+    X(waarden, "waarden_json", "TEXT DEFAULT ''", kCreated, MeasurementValueListJson, {}, Keep)              \
+    X(volgorde, "volgorde", "INTEGER NOT NULL DEFAULT 0", kCreated, Int, 0, Keep)
+
 // One test on a measurement group; a row of measurement_readings.
 class MeasurementReading
 {
@@ -86,10 +111,7 @@ public:
     struct Fields
     {
         std::optional<qint64> id;
-        QString puntNummer;
-        QString metingType;
-        QList<MeasurementValue> waarden;
-        qint64 volgorde = 0;
+        ROVELIN_MEASUREMENT_READING_COLUMNS(ROVELIN_RECORD_FIELD)
     };
 
     MeasurementReading(qint64 groupId, Fields f) : m_groupId(groupId), m_f(std::move(f)) {}
@@ -105,10 +127,7 @@ public:
 
     std::optional<qint64> id() const { return m_f.id; }
     qint64 groupId() const { return m_groupId; }
-    const QString &puntNummer() const { return m_f.puntNummer; }
-    const QString &metingType() const { return m_f.metingType; }
-    const QList<MeasurementValue> &waarden() const { return m_f.waarden; }
-    qint64 volgorde() const { return m_f.volgorde; }
+    ROVELIN_MEASUREMENT_READING_COLUMNS(ROVELIN_RECORD_GETTER)
 
 private:
     qint64 m_groupId;

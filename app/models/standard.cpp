@@ -2,17 +2,17 @@
 
 Standard Standard::fromMap(const RowMap &row)
 {
-    return Standard(row.optInt(QStringLiteral("id")), row.requireText(QStringLiteral("category")),
-                    row.requireText(QStringLiteral("value")), row.requireText(QStringLiteral("display_name")));
+    StandardFields f;
+    f.id = row.optInt(QStringLiteral("id"));
+    ROVELIN_STANDARD_COLUMNS(ROVELIN_RECORD_READ)
+    return Standard(std::move(f));
 }
 
 RowMap Standard::toMap() const
 {
     RowMap map;
-    if (m_id)
-        map.insert(QStringLiteral("id"), *m_id);
-    map.insert(QStringLiteral("category"), m_category);
-    map.insert(QStringLiteral("value"), m_value);
-    map.insert(QStringLiteral("display_name"), m_displayName);
+    if (m_f.id)
+        map.insert(QStringLiteral("id"), *m_f.id);
+    ROVELIN_STANDARD_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }

@@ -40,6 +40,30 @@ QString writeTextMap(const OrderedTextMap &map)
 
 } // namespace
 
+// ---- Column kinds ----
+
+column_kind::TextMapJson::Value column_kind::TextMapJson::read(const RowMap &row, const QString &column,
+                                                               const Value &def)
+{
+    return readTextMap(row, column, def);
+}
+
+QString column_kind::TextMapJson::write(const Value &value)
+{
+    return writeTextMap(value);
+}
+
+column_kind::HoofdschakelaarListJson::Value
+column_kind::HoofdschakelaarListJson::read(const RowMap &row, const QString &column, const Value &)
+{
+    return HoofdschakelaarEntry::listFromJson(row.optText(column));
+}
+
+QString column_kind::HoofdschakelaarListJson::write(const Value &value)
+{
+    return HoofdschakelaarEntry::listToJson(value);
+}
+
 // ---- HoofdschakelaarEntry ----
 
 HoofdschakelaarEntry HoofdschakelaarEntry::fromMap(const Json &map)
@@ -157,30 +181,7 @@ Switchboard Switchboard::fromMap(const RowMap &row)
     const qint64 inspectionId = row.requireInt(QStringLiteral("inspection_id"));
     Fields f;
     f.id = row.optInt(QStringLiteral("id"));
-    f.name = row.text(QStringLiteral("name"));
-    readPlaceColumns(row, f);
-    f.system = row.text(QStringLiteral("system"), QStringLiteral("TN-S"));
-    f.shortCircuitCurrent = row.optInt(QStringLiteral("short_circuit_current"));
-    f.protection = row.text(QStringLiteral("protection"), QStringLiteral("B 40 A"));
-    f.protectionClass = row.text(QStringLiteral("protection_class"), QStringLiteral("IP54"));
-    f.beschermingsklasse = row.text(QStringLiteral("beschermingsklasse"));
-    f.cableType = row.optText(QStringLiteral("cable_type"));
-    f.cableCrossSection = row.optInt(QStringLiteral("cable_cross_section"));
-    f.cableLength = row.optInt(QStringLiteral("cable_length"));
-    f.mainSwitchCurrent = row.optInt(QStringLiteral("main_switch_current"));
-    f.mainSwitchPoles = row.optInt(QStringLiteral("main_switch_poles"));
-    readTwoPhotoColumns(row, f);
-    f.visualInspection =
-        readTextMap(row, QStringLiteral("visual_inspection_json"), switchboardDefaultVisualInspection());
-    f.measurements = readTextMap(row, QStringLiteral("measurements_json"), switchboardDefaultMeasurements());
-    f.electricalMeasurements = readTextMap(row, QStringLiteral("electrical_measurements_json"), {});
-    f.hoofdschakelaars =
-        HoofdschakelaarEntry::listFromJson(row.optText(QStringLiteral("hoofdschakelaars_json")));
-    f.opmerking = row.text(QStringLiteral("opmerking"));
-    f.interneOpmerking = row.text(QStringLiteral("interne_opmerking"));
-    f.includeChecklistInPdf = row.integer(QStringLiteral("include_checklist_in_pdf"), 1) != 0;
-    f.sortOrder = row.integer(QStringLiteral("sort_order"));
-    f.isGemarkeerd = row.optInt(QStringLiteral("is_gemarkeerd")) == 1;
+    ROVELIN_SWITCHBOARD_COLUMNS(ROVELIN_RECORD_READ)
     return Switchboard(inspectionId, std::move(f));
 }
 
@@ -190,67 +191,17 @@ RowMap Switchboard::toMap() const
     if (m_f.id)
         map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("name"), m_f.name);
-    writePlaceColumns(map, m_f);
-    map.insert(QStringLiteral("system"), m_f.system);
-    map.insert(QStringLiteral("short_circuit_current"), m_f.shortCircuitCurrent);
-    map.insert(QStringLiteral("protection"), m_f.protection);
-    map.insert(QStringLiteral("protection_class"), m_f.protectionClass);
-    map.insert(QStringLiteral("beschermingsklasse"), m_f.beschermingsklasse);
-    map.insert(QStringLiteral("cable_type"), m_f.cableType);
-    map.insert(QStringLiteral("cable_cross_section"), m_f.cableCrossSection);
-    map.insert(QStringLiteral("cable_length"), m_f.cableLength);
-    map.insert(QStringLiteral("main_switch_current"), m_f.mainSwitchCurrent);
-    map.insert(QStringLiteral("main_switch_poles"), m_f.mainSwitchPoles);
-    writeTwoPhotoColumns(map, m_f);
-    map.insert(QStringLiteral("visual_inspection_json"), writeTextMap(m_f.visualInspection));
-    map.insert(QStringLiteral("measurements_json"), writeTextMap(m_f.measurements));
-    map.insert(QStringLiteral("electrical_measurements_json"), writeTextMap(m_f.electricalMeasurements));
-    map.insert(QStringLiteral("hoofdschakelaars_json"),
-               HoofdschakelaarEntry::listToJson(m_f.hoofdschakelaars));
-    map.insert(QStringLiteral("opmerking"), m_f.opmerking);
-    map.insert(QStringLiteral("interne_opmerking"), m_f.interneOpmerking);
-    map.insert(QStringLiteral("include_checklist_in_pdf"), m_f.includeChecklistInPdf);
-    map.insert(QStringLiteral("sort_order"), m_f.sortOrder);
-    map.insert(QStringLiteral("is_gemarkeerd"), m_f.isGemarkeerd);
+    ROVELIN_SWITCHBOARD_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }
 
 Switchboard Switchboard::copyWith(const SwitchboardChanges &c) const
 {
     Fields f = m_f;
-    f.name = c.name.value_or(f.name);
-    applyPlaceChanges(f, c);
-    f.system = c.system.value_or(f.system);
-    if (c.shortCircuitCurrent)
-        f.shortCircuitCurrent = c.shortCircuitCurrent;
+    ROVELIN_SWITCHBOARD_COLUMNS(ROVELIN_RECORD_APPLY)
     if (c.clearShortCircuitCurrent)
         f.shortCircuitCurrent.reset();
-    f.protection = c.protection.value_or(f.protection);
-    f.protectionClass = c.protectionClass.value_or(f.protectionClass);
-    f.beschermingsklasse = c.beschermingsklasse.value_or(f.beschermingsklasse);
-    if (c.cableType)
-        f.cableType = c.cableType;
-    if (c.cableCrossSection)
-        f.cableCrossSection = c.cableCrossSection;
-    if (c.cableLength)
-        f.cableLength = c.cableLength;
-    if (c.mainSwitchCurrent)
-        f.mainSwitchCurrent = c.mainSwitchCurrent;
-    if (c.mainSwitchPoles)
-        f.mainSwitchPoles = c.mainSwitchPoles;
     applyTwoPhotoChanges(f, c);
-    if (c.visualInspection)
-        f.visualInspection = *c.visualInspection;
-    if (c.measurements)
-        f.measurements = *c.measurements;
-    if (c.electricalMeasurements)
-        f.electricalMeasurements = *c.electricalMeasurements;
-    if (c.hoofdschakelaars)
-        f.hoofdschakelaars = *c.hoofdschakelaars;
-    f.opmerking = c.opmerking.value_or(f.opmerking);
-    f.interneOpmerking = c.interneOpmerking.value_or(f.interneOpmerking);
-    f.includeChecklistInPdf = c.includeChecklistInPdf.value_or(f.includeChecklistInPdf);
     return Switchboard(m_inspectionId, std::move(f));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "models/ordered_text_map.h"
 #include "utils/json.h"
 #include "utils/row_map.h"
@@ -63,72 +64,89 @@ private:
     Fields m_f;
 };
 
-struct SwitchboardChanges
-{
-    std::optional<QString> name;
-    std::optional<QString> location;
-    std::optional<QString> locationA;
-    std::optional<QString> locationB;
-    std::optional<QString> installationComponent;
-    std::optional<QString> system;
-    std::optional<qint64> shortCircuitCurrent;
-    std::optional<QString> protection;
-    std::optional<QString> protectionClass;
-    std::optional<QString> beschermingsklasse;
-    std::optional<QString> cableType;
-    std::optional<qint64> cableCrossSection;
-    std::optional<qint64> cableLength;
-    std::optional<qint64> mainSwitchCurrent;
-    std::optional<qint64> mainSwitchPoles;
-    std::optional<QString> photo1Path;
-    std::optional<QString> photo2Path;
-    std::optional<OrderedTextMap> visualInspection;
-    std::optional<OrderedTextMap> measurements;
-    std::optional<OrderedTextMap> electricalMeasurements;
-    std::optional<QList<HoofdschakelaarEntry>> hoofdschakelaars;
-    std::optional<QString> opmerking;
-    std::optional<QString> interneOpmerking;
-    std::optional<bool> includeChecklistInPdf;
-    bool clearPhoto1Path = false;
-    bool clearPhoto2Path = false;
-    // Empties short_circuit_current (an emptied field); wins over shortCircuitCurrent.
-    bool clearShortCircuitCurrent = false;
-};
-
 // The fixed checklist maps of a new switchboard, each item "N.v.t.".
 OrderedTextMap switchboardDefaultVisualInspection();
 OrderedTextMap switchboardDefaultMeasurements();
+
+namespace column_kind {
+
+// A checklist map stored as a JSON object (keys in document order, values as text); an
+// empty or missing column reads as the default.
+struct TextMapJson
+{
+    using Value = OrderedTextMap;
+    using Get = const OrderedTextMap &;
+    using Change = std::optional<OrderedTextMap>;
+    static Value read(const RowMap &row, const QString &column, const Value &def);
+    static QString write(const Value &value);
+};
+
+// The main switches stored as a JSON array (HoofdschakelaarEntry::listToJson).
+struct HoofdschakelaarListJson
+{
+    using Value = QList<HoofdschakelaarEntry>;
+    using Get = const QList<HoofdschakelaarEntry> &;
+    using Change = std::optional<QList<HoofdschakelaarEntry>>;
+    static Value read(const RowMap &row, const QString &column, const Value & = {});
+    static QString write(const Value &value);
+};
+
+} // namespace column_kind
+
+// The columns of a switchboard after its inspection id, in field order, which is the order of
+// toMap: field, column, definition, when, kind, default, use (models/column_list.h). Their
+// places in the table (at) differ from the field order.
+#define ROVELIN_SWITCHBOARD_COLUMNS(X)                                                                       \
+    X(name, "name", "TEXT DEFAULT ''", at(2), Text, {}, Edit)                                                \
+    X(location, "location", "TEXT DEFAULT ''", at(3), Text, {}, Edit)                                        \
+    X(locationA, "location_a", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep | at(18), Text, {}, Edit)        \
+    X(locationB, "location_b", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep | at(19), Text, {}, Edit)        \
+    X(installationComponent, "installation_component", "TEXT NOT NULL DEFAULT ''",                           \
+      kLater | kUpkeep | at(20), Text, {}, Edit)                                                             \
+    X(system, "system", "TEXT DEFAULT 'TN-S'", at(4), Text, QStringLiteral("TN-S"), Edit)                    \
+    X(shortCircuitCurrent, "short_circuit_current", "INTEGER", at(5), OptInt, {}, Edit)                      \
+    X(protection, "protection", "TEXT DEFAULT 'B 40 A'", at(6), Text, QStringLiteral("B 40 A"), Edit)        \
+    X(protectionClass, "protection_class", "TEXT DEFAULT 'IP54'", at(7), Text, QStringLiteral("IP54"), Edit) \
+    X(beschermingsklasse, "beschermingsklasse", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep | at(22), Text, \
+      {}, Edit)                                                                                              \
+    X(cableType, "cable_type", "TEXT", kLater | kUpkeep | at(17), OptText, {}, Edit)                         \
+    X(cableCrossSection, "cable_cross_section", "INTEGER", at(8), OptInt, {}, Edit)                          \
+    X(cableLength, "cable_length", "INTEGER", at(9), OptInt, {}, Edit)                                       \
+    X(mainSwitchCurrent, "main_switch_current", "INTEGER", at(10), OptInt, {}, Edit)                         \
+    X(mainSwitchPoles, "main_switch_poles", "INTEGER", at(11), OptInt, {}, Edit)                             \
+    X(photo1Path, "photo1_path", "TEXT", at(12), OptText, {}, Edit)                                          \
+    X(photo2Path, "photo2_path", "TEXT", at(13), OptText, {}, Edit)                                          \
+    X(visualInspection, "visual_inspection_json", "TEXT", at(14), TextMapJson,                               \
+      switchboardDefaultVisualInspection(), Edit)                                                            \
+    X(measurements, "measurements_json", "TEXT", at(15), TextMapJson, switchboardDefaultMeasurements(),      \
+      Edit)                                                                                                  \
+    X(electricalMeasurements, "electrical_measurements_json", "TEXT DEFAULT ''", kLater | kUpkeep | at(16),  \
+      TextMapJson, {}, Edit)                                                                                 \
+    X(hoofdschakelaars, "hoofdschakelaars_json", "TEXT DEFAULT ''", kLater | kUpkeep | at(21),               \
+      HoofdschakelaarListJson, {}, Edit)                                                                     \
+    X(opmerking, "opmerking", "TEXT DEFAULT ''", kUpkeep | at(23), Text, {}, Edit)                           \
+    X(interneOpmerking, "interne_opmerking", "TEXT NOT NULL DEFAULT ''", kUpkeep | at(24), Text, {}, Edit)   \
+    X(includeChecklistInPdf, "include_checklist_in_pdf", "INTEGER NOT NULL DEFAULT 1",                       \
+      kLater | kUpkeep | at(25), FlagOn, true, Edit)                                                         \
+    X(sortOrder, "sort_order", "INTEGER NOT NULL DEFAULT 0", kUpkeep | at(26), Int, 0, Keep)                 \
+    X(isGemarkeerd, "is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0", kLater | kUpkeep | at(27), Flag, false,   \
+      Keep)
+
+// A given member replaces its field. A clear flag empties its field and wins over a value
+// given with it (clearShortCircuitCurrent: an emptied field).
+struct SwitchboardChanges
+{
+    ROVELIN_SWITCHBOARD_COLUMNS(ROVELIN_RECORD_CHANGE)
+    bool clearPhoto1Path = false;
+    bool clearPhoto2Path = false;
+    bool clearShortCircuitCurrent = false;
+};
 
 // Every field of a switchboard but the required inspection id, with the record's defaults.
 struct SwitchboardFields
 {
     std::optional<qint64> id;
-    QString name;
-    QString location;
-    QString locationA;
-    QString locationB;
-    QString installationComponent;
-    QString system = QStringLiteral("TN-S");
-    std::optional<qint64> shortCircuitCurrent;
-    QString protection = QStringLiteral("B 40 A");
-    QString protectionClass = QStringLiteral("IP54");
-    QString beschermingsklasse;
-    std::optional<QString> cableType;
-    std::optional<qint64> cableCrossSection;
-    std::optional<qint64> cableLength;
-    std::optional<qint64> mainSwitchCurrent;
-    std::optional<qint64> mainSwitchPoles;
-    std::optional<QString> photo1Path;
-    std::optional<QString> photo2Path;
-    OrderedTextMap visualInspection = switchboardDefaultVisualInspection();
-    OrderedTextMap measurements = switchboardDefaultMeasurements();
-    OrderedTextMap electricalMeasurements;
-    QList<HoofdschakelaarEntry> hoofdschakelaars;
-    QString opmerking;
-    QString interneOpmerking;
-    bool includeChecklistInPdf = true;
-    qint64 sortOrder = 0;
-    bool isGemarkeerd = false;
+    ROVELIN_SWITCHBOARD_COLUMNS(ROVELIN_RECORD_FIELD)
 };
 
 // One distribution board (verdeler) of an inspection; a row of table switchboards.
@@ -154,32 +172,7 @@ public:
 
     std::optional<qint64> id() const { return m_f.id; }
     qint64 inspectionId() const { return m_inspectionId; }
-    const QString &name() const { return m_f.name; }
-    const QString &location() const { return m_f.location; }
-    const QString &locationA() const { return m_f.locationA; }
-    const QString &locationB() const { return m_f.locationB; }
-    const QString &installationComponent() const { return m_f.installationComponent; }
-    const QString &system() const { return m_f.system; }
-    std::optional<qint64> shortCircuitCurrent() const { return m_f.shortCircuitCurrent; }
-    const QString &protection() const { return m_f.protection; }
-    const QString &protectionClass() const { return m_f.protectionClass; }
-    const QString &beschermingsklasse() const { return m_f.beschermingsklasse; }
-    const std::optional<QString> &cableType() const { return m_f.cableType; }
-    std::optional<qint64> cableCrossSection() const { return m_f.cableCrossSection; }
-    std::optional<qint64> cableLength() const { return m_f.cableLength; }
-    std::optional<qint64> mainSwitchCurrent() const { return m_f.mainSwitchCurrent; }
-    std::optional<qint64> mainSwitchPoles() const { return m_f.mainSwitchPoles; }
-    const std::optional<QString> &photo1Path() const { return m_f.photo1Path; }
-    const std::optional<QString> &photo2Path() const { return m_f.photo2Path; }
-    const OrderedTextMap &visualInspection() const { return m_f.visualInspection; }
-    const OrderedTextMap &measurements() const { return m_f.measurements; }
-    const OrderedTextMap &electricalMeasurements() const { return m_f.electricalMeasurements; }
-    const QList<HoofdschakelaarEntry> &hoofdschakelaars() const { return m_f.hoofdschakelaars; }
-    const QString &opmerking() const { return m_f.opmerking; }
-    const QString &interneOpmerking() const { return m_f.interneOpmerking; }
-    bool includeChecklistInPdf() const { return m_f.includeChecklistInPdf; }
-    qint64 sortOrder() const { return m_f.sortOrder; }
-    bool isGemarkeerd() const { return m_f.isGemarkeerd; }
+    ROVELIN_SWITCHBOARD_COLUMNS(ROVELIN_RECORD_GETTER)
 
 private:
     qint64 m_inspectionId;

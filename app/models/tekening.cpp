@@ -18,26 +18,28 @@ double requireNumber(const RowMap &row, const QString &key)
 
 Tekening Tekening::fromMap(const RowMap &row)
 {
-    return Tekening(row.requireInt(QStringLiteral("inspection_id")), row.text(QStringLiteral("naam")),
-                    row.text(QStringLiteral("bestand_pad")), row.text(QStringLiteral("bestand_type")),
-                    row.optInt(QStringLiteral("id")));
+    Tekening r(row.requireInt(QStringLiteral("inspection_id")));
+    TekeningFields &f = r.m_f;
+    f.id = row.optInt(QStringLiteral("id"));
+    ROVELIN_TEKENING_COLUMNS(ROVELIN_RECORD_READ)
+    return r;
 }
 
 RowMap Tekening::toMap() const
 {
     RowMap map;
-    if (m_id)
-        map.insert(QStringLiteral("id"), *m_id);
+    if (m_f.id)
+        map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("naam"), m_naam);
-    map.insert(QStringLiteral("bestand_pad"), m_bestandPad);
-    map.insert(QStringLiteral("bestand_type"), m_bestandType);
+    ROVELIN_TEKENING_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }
 
 Tekening Tekening::copyWith(const QString &naam) const
 {
-    return Tekening(m_inspectionId, naam, m_bestandPad, m_bestandType, m_id);
+    Tekening r = *this;
+    r.m_f.naam = naam;
+    return r;
 }
 
 // ---- TekeningPin ----
@@ -49,14 +51,7 @@ TekeningPin TekeningPin::fromMap(const RowMap &row)
     const qint64 tekeningId = row.requireInt(QStringLiteral("tekening_id"));
     const double x = requireNumber(row, QStringLiteral("x"));
     const double y = requireNumber(row, QStringLiteral("y"));
-    f.kleur = row.text(QStringLiteral("kleur"), QStringLiteral("Gr"));
-    f.type = row.text(QStringLiteral("type"), QStringLiteral("notitie"));
-    f.defectId = row.optInt(QStringLiteral("defect_id"));
-    f.metingType = row.text(QStringLiteral("meting_type"));
-    f.metingWaarde = row.text(QStringLiteral("meting_waarde"));
-    f.metingEenheid = row.text(QStringLiteral("meting_eenheid"), QStringLiteral("Ω"));
-    f.label = row.text(QStringLiteral("label"));
-    f.volgnummer = row.integer(QStringLiteral("volgnummer"), 1);
+    ROVELIN_TEKENING_PIN_COLUMNS(ROVELIN_RECORD_READ)
     return TekeningPin(tekeningId, x, y, std::move(f));
 }
 
@@ -68,14 +63,7 @@ RowMap TekeningPin::toMap() const
     map.insert(QStringLiteral("tekening_id"), m_tekeningId);
     map.insert(QStringLiteral("x"), m_x);
     map.insert(QStringLiteral("y"), m_y);
-    map.insert(QStringLiteral("kleur"), m_f.kleur);
-    map.insert(QStringLiteral("type"), m_f.type);
-    map.insert(QStringLiteral("defect_id"), m_f.defectId);
-    map.insert(QStringLiteral("meting_type"), m_f.metingType);
-    map.insert(QStringLiteral("meting_waarde"), m_f.metingWaarde);
-    map.insert(QStringLiteral("meting_eenheid"), m_f.metingEenheid);
-    map.insert(QStringLiteral("label"), m_f.label);
-    map.insert(QStringLiteral("volgnummer"), m_f.volgnummer);
+    ROVELIN_TEKENING_PIN_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }
 
@@ -106,22 +94,26 @@ QRgb TekeningPin::getColor(const QString &code)
 
 Bijlage Bijlage::fromMap(const RowMap &row)
 {
-    return Bijlage(row.requireInt(QStringLiteral("inspection_id")), row.text(QStringLiteral("naam")),
-                   row.text(QStringLiteral("bestand_pad")), row.optInt(QStringLiteral("id")));
+    Bijlage r(row.requireInt(QStringLiteral("inspection_id")));
+    BijlageFields &f = r.m_f;
+    f.id = row.optInt(QStringLiteral("id"));
+    ROVELIN_BIJLAGE_COLUMNS(ROVELIN_RECORD_READ)
+    return r;
 }
 
 RowMap Bijlage::toMap() const
 {
     RowMap map;
-    if (m_id)
-        map.insert(QStringLiteral("id"), *m_id);
+    if (m_f.id)
+        map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("naam"), m_naam);
-    map.insert(QStringLiteral("bestand_pad"), m_bestandPad);
+    ROVELIN_BIJLAGE_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }
 
 Bijlage Bijlage::copyWith(const QString &naam) const
 {
-    return Bijlage(m_inspectionId, naam, m_bestandPad, m_id);
+    Bijlage r = *this;
+    r.m_f.naam = naam;
+    return r;
 }

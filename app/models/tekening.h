@@ -1,9 +1,23 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/row_map.h"
 
 #include <QRgb>
 #include <optional>
+
+// The columns of a drawing after its inspection id, in field and table order: field, column,
+// definition, when, kind, default, use (models/column_list.h). bestandType is "pdf" or "jpeg".
+#define ROVELIN_TEKENING_COLUMNS(X)                                                                          \
+    X(naam, "naam", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                                             \
+    X(bestandPad, "bestand_pad", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)                                \
+    X(bestandType, "bestand_type", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)
+
+struct TekeningFields
+{
+    std::optional<qint64> id;
+    ROVELIN_TEKENING_COLUMNS(ROVELIN_RECORD_FIELD)
+};
 
 // One drawing of an inspection: a PDF (its first page) or an image; a row of tekeningen.
 class Tekening
@@ -11,8 +25,8 @@ class Tekening
 public:
     Tekening(qint64 inspectionId, QString naam = QString(), QString bestandPad = QString(),
              QString bestandType = QString(), std::optional<qint64> id = std::nullopt)
-        : m_id(id), m_inspectionId(inspectionId), m_naam(std::move(naam)),
-          m_bestandPad(std::move(bestandPad)), m_bestandType(std::move(bestandType))
+        : m_inspectionId(inspectionId), m_f{id, std::move(naam), std::move(bestandPad),
+                                            std::move(bestandType)}
     {
     }
 
@@ -21,32 +35,32 @@ public:
     // The rename of the drawings list: a new name, every other field (id included) kept.
     Tekening copyWith(const QString &naam) const;
 
-    std::optional<qint64> id() const { return m_id; }
+    std::optional<qint64> id() const { return m_f.id; }
     qint64 inspectionId() const { return m_inspectionId; }
-    const QString &naam() const { return m_naam; }
-    const QString &bestandPad() const { return m_bestandPad; }
-    // "pdf" or "jpeg".
-    const QString &bestandType() const { return m_bestandType; }
+    ROVELIN_TEKENING_COLUMNS(ROVELIN_RECORD_GETTER)
 
 private:
-    std::optional<qint64> m_id;
     qint64 m_inspectionId;
-    QString m_naam;
-    QString m_bestandPad;
-    QString m_bestandType;
+    TekeningFields m_f;
 };
+
+// The columns of a pin after its drawing id and its place (x, y, which the constructor
+// takes), in field and table order: field, column, definition, when, kind, default, use
+// (models/column_list.h).
+#define ROVELIN_TEKENING_PIN_COLUMNS(X)                                                                      \
+    X(kleur, "kleur", "TEXT DEFAULT 'Gr'", kCreated, Text, QStringLiteral("Gr"), Keep)                       \
+    X(type, "type", "TEXT DEFAULT 'notitie'", kCreated, Text, QStringLiteral("notitie"), Keep)               \
+    X(defectId, "defect_id", "INTEGER", kCreated, OptInt, {}, Keep)                                          \
+    X(metingType, "meting_type", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)                                \
+    X(metingWaarde, "meting_waarde", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)                            \
+    X(metingEenheid, "meting_eenheid", "TEXT DEFAULT 'Ω'", kCreated, Text, QStringLiteral("Ω"), Keep)        \
+    X(label, "label", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)                                           \
+    X(volgnummer, "volgnummer", "INTEGER NOT NULL DEFAULT 1", kCreated, Int, 1, Keep)
 
 struct TekeningPinFields
 {
     std::optional<qint64> id;
-    QString kleur = QStringLiteral("Gr");
-    QString type = QStringLiteral("notitie");
-    std::optional<qint64> defectId;
-    QString metingType;
-    QString metingWaarde;
-    QString metingEenheid = QStringLiteral("Ω");
-    QString label;
-    qint64 volgnummer = 1;
+    ROVELIN_TEKENING_PIN_COLUMNS(ROVELIN_RECORD_FIELD)
 };
 
 // One numbered marker on a drawing: a note, a link to a defect or a measured value.
@@ -72,14 +86,7 @@ public:
     qint64 tekeningId() const { return m_tekeningId; }
     double x() const { return m_x; }
     double y() const { return m_y; }
-    const QString &kleur() const { return m_f.kleur; }
-    const QString &type() const { return m_f.type; }
-    std::optional<qint64> defectId() const { return m_f.defectId; }
-    const QString &metingType() const { return m_f.metingType; }
-    const QString &metingWaarde() const { return m_f.metingWaarde; }
-    const QString &metingEenheid() const { return m_f.metingEenheid; }
-    const QString &label() const { return m_f.label; }
-    qint64 volgnummer() const { return m_f.volgnummer; }
+    ROVELIN_TEKENING_PIN_COLUMNS(ROVELIN_RECORD_GETTER)
 
 private:
     qint64 m_tekeningId;
@@ -88,13 +95,25 @@ private:
     Fields m_f;
 };
 
+// The columns of an attachment after its inspection id, in field and table order: field,
+// column, definition, when, kind, default, use (models/column_list.h).
+#define ROVELIN_BIJLAGE_COLUMNS(X)                                                                           \
+    X(naam, "naam", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                                             \
+    X(bestandPad, "bestand_pad", "TEXT DEFAULT ''", kCreated, Text, {}, Keep)
+
+struct BijlageFields
+{
+    std::optional<qint64> id;
+    ROVELIN_BIJLAGE_COLUMNS(ROVELIN_RECORD_FIELD)
+};
+
 // One PDF document attached to the inspection report; a row of bijlagen.
 class Bijlage
 {
 public:
     Bijlage(qint64 inspectionId, QString naam = QString(), QString bestandPad = QString(),
             std::optional<qint64> id = std::nullopt)
-        : m_id(id), m_inspectionId(inspectionId), m_naam(std::move(naam)), m_bestandPad(std::move(bestandPad))
+        : m_inspectionId(inspectionId), m_f{id, std::move(naam), std::move(bestandPad)}
     {
     }
 
@@ -102,14 +121,11 @@ public:
     RowMap toMap() const;
     Bijlage copyWith(const QString &naam) const;
 
-    std::optional<qint64> id() const { return m_id; }
+    std::optional<qint64> id() const { return m_f.id; }
     qint64 inspectionId() const { return m_inspectionId; }
-    const QString &naam() const { return m_naam; }
-    const QString &bestandPad() const { return m_bestandPad; }
+    ROVELIN_BIJLAGE_COLUMNS(ROVELIN_RECORD_GETTER)
 
 private:
-    std::optional<qint64> m_id;
     qint64 m_inspectionId;
-    QString m_naam;
-    QString m_bestandPad;
+    BijlageFields m_f;
 };

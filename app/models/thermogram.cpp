@@ -1,7 +1,6 @@
 #include "models/thermogram.h"
 
 #include "models/location_parts.h"
-#include "models/record_columns.h"
 #include "models/record_json.h"
 #include "utils/file_names.h"
 
@@ -33,28 +32,7 @@ Thermogram Thermogram::fromMap(const RowMap &row)
     const qint64 inspectionId = row.requireInt(QStringLiteral("inspection_id"));
     Fields f;
     f.id = row.optInt(QStringLiteral("id"));
-    readPlaceColumns(row, f);
-    readFindingColumns(row, f);
-    f.toelichting = row.text(QStringLiteral("toelichting"));
-    f.radiometricPath = row.optText(QStringLiteral("radiometric_path"));
-    f.renderPath = row.optText(QStringLiteral("render_path"));
-    f.photoPath = row.optText(QStringLiteral("photo_path"));
-    f.palette = row.text(QStringLiteral("palette"), QStringLiteral("iron"));
-    f.colorDist = row.text(QStringLiteral("color_dist"), QStringLiteral("linear"));
-    f.scaleMin = row.optReal(QStringLiteral("scale_min"));
-    f.scaleMax = row.optReal(QStringLiteral("scale_max"));
-    f.tMax = row.optReal(QStringLiteral("t_max"));
-    f.tRef = row.optReal(QStringLiteral("t_ref"));
-    f.cameraModel = row.text(QStringLiteral("camera_model"));
-    f.emissivity = row.optReal(QStringLiteral("emissivity"));
-    f.reflectedTemp = row.optReal(QStringLiteral("reflected_temp"));
-    f.objectDistance = row.optReal(QStringLiteral("object_distance"));
-    f.imageWidth = row.integer(QStringLiteral("image_width"));
-    f.imageHeight = row.integer(QStringLiteral("image_height"));
-    f.spotsJson = row.text(QStringLiteral("spots_json"));
-    f.photoAnnotationsJson = row.text(QStringLiteral("photo_annotations_json"));
-    f.spotCurrentsJson = row.text(QStringLiteral("spot_currents_json"));
-    f.sortOrder = row.integer(QStringLiteral("sort_order"));
+    ROVELIN_THERMOGRAM_COLUMNS(ROVELIN_RECORD_READ)
     return Thermogram(inspectionId, std::move(f));
 }
 
@@ -64,58 +42,14 @@ RowMap Thermogram::toMap() const
     if (m_f.id)
         map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    writePlaceColumns(map, m_f);
-    writeFindingColumns(map, m_f);
-    map.insert(QStringLiteral("toelichting"), m_f.toelichting);
-    map.insert(QStringLiteral("radiometric_path"), m_f.radiometricPath);
-    map.insert(QStringLiteral("render_path"), m_f.renderPath);
-    map.insert(QStringLiteral("photo_path"), m_f.photoPath);
-    map.insert(QStringLiteral("palette"), m_f.palette);
-    map.insert(QStringLiteral("color_dist"), m_f.colorDist);
-    map.insert(QStringLiteral("scale_min"), m_f.scaleMin);
-    map.insert(QStringLiteral("scale_max"), m_f.scaleMax);
-    map.insert(QStringLiteral("t_max"), m_f.tMax);
-    map.insert(QStringLiteral("t_ref"), m_f.tRef);
-    map.insert(QStringLiteral("camera_model"), m_f.cameraModel);
-    map.insert(QStringLiteral("emissivity"), m_f.emissivity);
-    map.insert(QStringLiteral("reflected_temp"), m_f.reflectedTemp);
-    map.insert(QStringLiteral("object_distance"), m_f.objectDistance);
-    map.insert(QStringLiteral("image_width"), m_f.imageWidth);
-    map.insert(QStringLiteral("image_height"), m_f.imageHeight);
-    map.insert(QStringLiteral("spots_json"), m_f.spotsJson);
-    map.insert(QStringLiteral("photo_annotations_json"), m_f.photoAnnotationsJson);
-    map.insert(QStringLiteral("spot_currents_json"), m_f.spotCurrentsJson);
-    map.insert(QStringLiteral("sort_order"), m_f.sortOrder);
+    ROVELIN_THERMOGRAM_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }
 
 Thermogram Thermogram::copyWith(const ThermogramChanges &c) const
 {
     Fields f = m_f;
-    auto replace = [](auto &field, const auto &value) {
-        if (value)
-            field = *value;
-    };
-    applyPlaceChanges(f, c);
-    applyFindingChanges(f, c);
-    replace(f.cameraModel, c.cameraModel);
-    replace(f.colorDist, c.colorDist);
-    replace(f.emissivity, c.emissivity);
-    replace(f.imageHeight, c.imageHeight);
-    replace(f.imageWidth, c.imageWidth);
-    replace(f.objectDistance, c.objectDistance);
-    replace(f.palette, c.palette);
-    replace(f.photoPath, c.photoPath);
-    replace(f.radiometricPath, c.radiometricPath);
-    replace(f.reflectedTemp, c.reflectedTemp);
-    replace(f.renderPath, c.renderPath);
-    replace(f.scaleMax, c.scaleMax);
-    replace(f.scaleMin, c.scaleMin);
-    replace(f.spotCurrentsJson, c.spotCurrentsJson);
-    replace(f.spotsJson, c.spotsJson);
-    replace(f.tMax, c.tMax);
-    replace(f.tRef, c.tRef);
-    replace(f.toelichting, c.toelichting);
+    ROVELIN_THERMOGRAM_COLUMNS(ROVELIN_RECORD_APPLY)
 
     if (c.clearRadiometric) {
         f.radiometricPath.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "models/defect.h"
 #include "models/flir_types.h"
 #include "utils/row_map.h"
@@ -12,38 +13,47 @@
 // Current per spot id, in the order of the stored object.
 using SpotCurrents = std::vector<std::pair<qint64, double>>;
 
+// The columns of a thermogram after its inspection id, in field and table order: field,
+// column, definition, when, kind, default, use (models/column_list.h).
+#define ROVELIN_THERMOGRAM_COLUMNS(X)                                                                        \
+    X(location, "location", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                                     \
+    X(locationA, "location_a", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                                  \
+    X(locationB, "location_b", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                                  \
+    X(installationComponent, "installation_component", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)          \
+    X(naamCode, "naam_code", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                                    \
+    X(classification, "classification", "TEXT DEFAULT 'Ge'", kCreated, Text, QStringLiteral("Ge"), Edit)     \
+    X(description, "description", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                               \
+    X(toelichting, "toelichting", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                               \
+    X(radiometricPath, "radiometric_path", "TEXT", kCreated, OptText, {}, Edit)                              \
+    X(renderPath, "render_path", "TEXT", kCreated, OptText, {}, Edit)                                        \
+    X(photoPath, "photo_path", "TEXT", kCreated, OptText, {}, Edit)                                          \
+    X(palette, "palette", "TEXT DEFAULT 'iron'", kCreated, Text, QStringLiteral("iron"), Edit)               \
+    X(colorDist, "color_dist", "TEXT DEFAULT 'linear'", kCreated, Text, QStringLiteral("linear"), Edit)      \
+    X(scaleMin, "scale_min", "REAL", kCreated, OptReal, {}, Edit)                                            \
+    X(scaleMax, "scale_max", "REAL", kCreated, OptReal, {}, Edit)                                            \
+    X(tMax, "t_max", "REAL", kCreated, OptReal, {}, Edit)                                                    \
+    X(tRef, "t_ref", "REAL", kCreated, OptReal, {}, Edit)                                                    \
+    X(cameraModel, "camera_model", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                              \
+    X(emissivity, "emissivity", "REAL", kCreated, OptReal, {}, Edit)                                         \
+    X(reflectedTemp, "reflected_temp", "REAL", kCreated, OptReal, {}, Edit)                                  \
+    X(objectDistance, "object_distance", "REAL", kCreated, OptReal, {}, Edit)                                \
+    X(imageWidth, "image_width", "INTEGER NOT NULL DEFAULT 0", kCreated, Int, 0, Edit)                       \
+    X(imageHeight, "image_height", "INTEGER NOT NULL DEFAULT 0", kCreated, Int, 0, Edit)                     \
+    X(spotsJson, "spots_json", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                                  \
+    X(photoAnnotationsJson, "photo_annotations_json", "TEXT DEFAULT ''", kUpkeep, Text, {}, Own)             \
+    X(spotCurrentsJson, "spot_currents_json", "TEXT DEFAULT ''", kUpkeep, Text, {}, Edit)                    \
+    X(sortOrder, "sort_order", "INTEGER NOT NULL DEFAULT 0", kCreated, Int, 0, Keep)
+
 struct ThermogramFields
 {
     std::optional<qint64> id;
-    QString location;
-    QString locationA;
-    QString locationB;
-    QString installationComponent;
-    QString naamCode;
-    QString classification = QStringLiteral("Ge");
-    QString description;
-    QString toelichting;
-    std::optional<QString> radiometricPath;
-    std::optional<QString> renderPath;
-    std::optional<QString> photoPath;
-    QString palette = QStringLiteral("iron");
-    QString colorDist = QStringLiteral("linear");
-    std::optional<double> scaleMin;
-    std::optional<double> scaleMax;
-    std::optional<double> tMax;
-    std::optional<double> tRef;
-    QString cameraModel;
-    std::optional<double> emissivity;
-    std::optional<double> reflectedTemp;
-    std::optional<double> objectDistance;
-    qint64 imageWidth = 0;
-    qint64 imageHeight = 0;
-    QString spotsJson;
-    QString photoAnnotationsJson;
-    QString spotCurrentsJson;
-    qint64 sortOrder = 0;
+    ROVELIN_THERMOGRAM_COLUMNS(ROVELIN_RECORD_FIELD)
 };
 
+// A given member replaces its field. clearRadiometric empties the radiometric image and its
+// rendering, clearPhoto the photo, clearScale both scale ends; each wins over a value given
+// with it. The members stand in alphabetical order (the column list's Edit and Own columns
+// and the clear flags), which is the order of their designated initializers.
 struct ThermogramChanges
 {
     std::optional<QString> cameraModel;
@@ -113,33 +123,7 @@ public:
 
     std::optional<qint64> id() const { return m_f.id; }
     qint64 inspectionId() const { return m_inspectionId; }
-    const QString &location() const { return m_f.location; }
-    const QString &locationA() const { return m_f.locationA; }
-    const QString &locationB() const { return m_f.locationB; }
-    const QString &installationComponent() const { return m_f.installationComponent; }
-    const QString &naamCode() const { return m_f.naamCode; }
-    const QString &classification() const { return m_f.classification; }
-    const QString &description() const { return m_f.description; }
-    const QString &toelichting() const { return m_f.toelichting; }
-    const std::optional<QString> &radiometricPath() const { return m_f.radiometricPath; }
-    const std::optional<QString> &renderPath() const { return m_f.renderPath; }
-    const std::optional<QString> &photoPath() const { return m_f.photoPath; }
-    const QString &palette() const { return m_f.palette; }
-    const QString &colorDist() const { return m_f.colorDist; }
-    std::optional<double> scaleMin() const { return m_f.scaleMin; }
-    std::optional<double> scaleMax() const { return m_f.scaleMax; }
-    std::optional<double> tMax() const { return m_f.tMax; }
-    std::optional<double> tRef() const { return m_f.tRef; }
-    const QString &cameraModel() const { return m_f.cameraModel; }
-    std::optional<double> emissivity() const { return m_f.emissivity; }
-    std::optional<double> reflectedTemp() const { return m_f.reflectedTemp; }
-    std::optional<double> objectDistance() const { return m_f.objectDistance; }
-    qint64 imageWidth() const { return m_f.imageWidth; }
-    qint64 imageHeight() const { return m_f.imageHeight; }
-    const QString &spotsJson() const { return m_f.spotsJson; }
-    const QString &photoAnnotationsJson() const { return m_f.photoAnnotationsJson; }
-    const QString &spotCurrentsJson() const { return m_f.spotCurrentsJson; }
-    qint64 sortOrder() const { return m_f.sortOrder; }
+    ROVELIN_THERMOGRAM_COLUMNS(ROVELIN_RECORD_GETTER)
 
 private:
     qint64 m_inspectionId;

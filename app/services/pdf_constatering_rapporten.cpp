@@ -4,8 +4,8 @@
 #include "services/pdf_export_service.h"
 #include "services/photo_service.h"
 #include "services/report_defect_pages.h"
-#include "services/report_section_thermografie.h"
-#include "services/report_section_verdelers.h"
+#include "services/report_switchboard_pages.h"
+#include "services/report_thermogram_pages.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "services/database_service.h"
 #include "services/photo_service.h"
 #include "services/report_engine.h"
-#include "services/report_section_melding_gevaarlijke_situatie.h"
+#include "services/report_melding_pages.h"
 #include "utils/postcode_plaats.h"
 
 #include <QDate>

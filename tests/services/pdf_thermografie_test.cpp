@@ -7,7 +7,7 @@
 #include "services/database_service.h"
 #include "services/pdf_export_service.h"
 #include "services/pdf_fonts.h"
-#include "services/report_section_thermografie.h"
+#include "services/report_thermogram_pages.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
 

@@ -7,20 +7,33 @@
 // them; see ColumnWhen. Foreign keys are declared but never enforced: nothing switches PRAGMA
 // foreign_keys on.
 
-#include "models/inspection_detail.h"
-#include "models/general_data.h"
-#include "models/noodverlichting_installation.h"
-#include "models/solar_installation.h"
-#include "models/title_page.h"
-#include "models/solar_inverter.h"
-#include "models/final_assessment.h"
+#include "models/brandmeld_installatie.h"
+#include "models/checklist.h"
 #include "models/company_details.h"
+#include "models/defect.h"
+#include "models/digitale_schets.h"
+#include "models/final_assessment.h"
+#include "models/general_data.h"
 #include "models/herstel.h"
+#include "models/inspection.h"
+#include "models/inspection_detail.h"
+#include "models/measurement.h"
+#include "models/noodverlichting_installation.h"
 #include "models/rapport_constatering.h"
+#include "models/report_template.h"
+#include "models/solar_installation.h"
+#include "models/solar_inverter.h"
+#include "models/standard.h"
+#include "models/switchboard.h"
+#include "models/tekening.h"
+#include "models/thermogram.h"
+#include "models/title_page.h"
 #include "services/sql/sql_database.h"
 
+#include <array>
 #include <set>
 #include <span>
+#include <utility>
 
 namespace schema {
 
@@ -47,6 +60,29 @@ struct Column
     const char *definition;
     unsigned when = kCreated;
 };
+
+// A column's place in its table, for a record whose fields stand in another order than the
+// table's columns (its list then names each column's place: `kLater | at(12)`); the table's
+// column array is put in that order with inTableOrder. The place sits above the flags.
+constexpr unsigned at(unsigned place)
+{
+    return place << 8;
+}
+
+constexpr unsigned placeOf(const Column &column)
+{
+    return column.when >> 8;
+}
+
+// The columns sorted by their place (a stable insertion sort, so that it runs at compile
+// time); columns without one (the id) stay first.
+template <std::size_t N> constexpr std::array<Column, N> inTableOrder(std::array<Column, N> columns)
+{
+    for (std::size_t i = 1; i < N; ++i)
+        for (std::size_t j = i; j > 0 && placeOf(columns[j - 1]) > placeOf(columns[j]); --j)
+            std::swap(columns[j - 1], columns[j]);
+    return columns;
+}
 
 // One entry of a record's column list (models/*.h: field, column, definition, when, ...) as a
 // column of its table (see models/column_list.h).
@@ -96,12 +132,7 @@ void createMissingParentIndexes(SqlDatabase &db, const char *onlyTable = nullptr
 
 inline constexpr Column kInspectionsColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-    {"created_at", "TEXT NOT NULL"},
-    {"updated_at", "TEXT NOT NULL"},
-    {"status", "TEXT NOT NULL DEFAULT 'draft'"},
-    {"hidden_modules", "TEXT NOT NULL DEFAULT ''"},
-    {"type", "TEXT NOT NULL DEFAULT ''"},
-    {"sync_status", "TEXT NOT NULL DEFAULT 'pending'"},
+    ROVELIN_INSPECTION_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table inspections{"inspections", kInspectionsColumns};
 
@@ -179,36 +210,11 @@ inline constexpr Column kInspectionDetailsColumns[] = {
 inline constexpr Table inspectionDetails{"inspection_details", kInspectionDetailsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Column kSwitchboardsColumns[] = {
+inline constexpr auto kSwitchboardsColumns = inTableOrder(std::to_array<Column>({
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-    {"inspection_id", "INTEGER NOT NULL"},
-    {"name", "TEXT DEFAULT ''"},
-    {"location", "TEXT DEFAULT ''"},
-    {"system", "TEXT DEFAULT 'TN-S'"},
-    {"short_circuit_current", "INTEGER"},
-    {"protection", "TEXT DEFAULT 'B 40 A'"},
-    {"protection_class", "TEXT DEFAULT 'IP54'"},
-    {"cable_cross_section", "INTEGER"},
-    {"cable_length", "INTEGER"},
-    {"main_switch_current", "INTEGER"},
-    {"main_switch_poles", "INTEGER"},
-    {"photo1_path", "TEXT"},
-    {"photo2_path", "TEXT"},
-    {"visual_inspection_json", "TEXT"},
-    {"measurements_json", "TEXT"},
-    {"electrical_measurements_json", "TEXT DEFAULT ''", kLater | kUpkeep},
-    {"cable_type", "TEXT", kLater | kUpkeep},
-    {"location_a", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
-    {"location_b", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
-    {"installation_component", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
-    {"hoofdschakelaars_json", "TEXT DEFAULT ''", kLater | kUpkeep},
-    {"beschermingsklasse", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
-    {"opmerking", "TEXT DEFAULT ''", kUpkeep},
-    {"interne_opmerking", "TEXT NOT NULL DEFAULT ''", kUpkeep},
-    {"include_checklist_in_pdf", "INTEGER NOT NULL DEFAULT 1", kLater | kUpkeep},
-    {"sort_order", "INTEGER NOT NULL DEFAULT 0", kUpkeep},
-    {"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0", kLater | kUpkeep},
-};
+    {"inspection_id", "INTEGER NOT NULL", at(1)},
+    ROVELIN_SWITCHBOARD_COLUMNS(ROVELIN_SCHEMA_COLUMN)
+}));
 inline constexpr Table switchboards{"switchboards", kSwitchboardsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
@@ -230,31 +236,11 @@ inline constexpr Column kSolarInstallationsColumns[] = {
 inline constexpr Table solarInstallations{"solar_installations", kSolarInstallationsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Column kDefectsColumns[] = {
+inline constexpr auto kDefectsColumns = inTableOrder(std::to_array<Column>({
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-    {"inspection_id", "INTEGER NOT NULL"},
-    {"location", "TEXT DEFAULT ''"},
-    {"classification", "TEXT DEFAULT 'Ge'"},
-    {"description", "TEXT DEFAULT ''"},
-    {"photo1_path", "TEXT"},
-    {"photo2_path", "TEXT"},
-    {"has_annotations", "INTEGER NOT NULL DEFAULT 0", kUpkeep | kOtherGuard},
-    {"scope8", "INTEGER NOT NULL DEFAULT 0", kUpkeep},
-    {"scope10", "INTEGER NOT NULL DEFAULT 0", kUpkeep},
-    {"scope12", "INTEGER NOT NULL DEFAULT 0", kUpkeep},
-    {"scope_eos", "INTEGER NOT NULL DEFAULT 0", kUpkeep},
-    {"location_a", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
-    {"location_b", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
-    {"toelichting", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
-    {"interne_opmerking", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
-    {"installation_component", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
-    {"naam_code", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
-    {"melding_naam_klant", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
-    {"melding_handtekening_klant", "TEXT NOT NULL DEFAULT ''", kLater | kUpkeep},
-    {"sort_order", "INTEGER NOT NULL DEFAULT 0", kUpkeep},
-    {"defect_number", "INTEGER", kUpkeep},
-    {"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0", kLater | kUpkeep},
-};
+    {"inspection_id", "INTEGER NOT NULL", at(1)},
+    ROVELIN_DEFECT_COLUMNS(ROVELIN_SCHEMA_COLUMN)
+}));
 inline constexpr Table defects{"defects", kDefectsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
@@ -276,9 +262,7 @@ inline constexpr Table defectAnnotations{"defect_annotations", kDefectAnnotation
 
 inline constexpr Column kStandardsColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-    {"category", "TEXT NOT NULL"},
-    {"value", "TEXT NOT NULL"},
-    {"display_name", "TEXT NOT NULL"},
+    ROVELIN_STANDARD_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table standards{"standards", kStandardsColumns};
 
@@ -298,35 +282,10 @@ inline constexpr Column kMeasurementInstrumentsColumns[] = {
 inline constexpr Table measurementInstruments{"measurement_instruments", kMeasurementInstrumentsColumns};
 
 // A new database creates the first 19 columns; the guard adds the others.
-inline constexpr Column kReportTemplatesColumns[] = {
+inline constexpr auto kReportTemplatesColumns = inTableOrder(std::to_array<Column>({
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-    {"type_rapport", "TEXT DEFAULT ''"},
-    {"rapporttitel", "TEXT DEFAULT ''"},
-    {"subtitel", "TEXT DEFAULT ''"},
-    {"inleiding", "TEXT DEFAULT ''"},
-    {"tekst_rapport_verklaring", "TEXT DEFAULT ''"},
-    {"visuele_inspectie_titel", "TEXT DEFAULT ''"},
-    {"visuele_inspectie", "TEXT DEFAULT ''"},
-    {"visuele_inspectie_toelichting", "TEXT DEFAULT ''"},
-    {"metingen_titel", "TEXT DEFAULT ''"},
-    {"metingen", "TEXT DEFAULT ''"},
-    {"metingen_toelichting", "TEXT DEFAULT ''"},
-    {"aanvullend_onderzoek_titel", "TEXT DEFAULT ''"},
-    {"aanvullend_onderzoek", "TEXT DEFAULT ''"},
-    {"aanvullend_onderzoek_toelichting", "TEXT DEFAULT ''"},
-    {"lijst4_titel", "TEXT DEFAULT ''"},
-    {"lijst4", "TEXT DEFAULT ''"},
-    {"lijst4_toelichting", "TEXT DEFAULT ''"},
-    {"vinklijst_afkeuringscriteria", "TEXT DEFAULT ''"},
-    {"inspectie_uitgevoerd_volgens", "TEXT DEFAULT ''", kLater | kGuard},
-    {"elektrisch_materieel_getoetst", "TEXT DEFAULT ''", kLater | kGuard},
-    {"inleiding_toelichting", "TEXT DEFAULT ''", kLater | kGuard},
-    {"volgend_inspectie", "TEXT DEFAULT ''", kLater | kGuard},
-    {"eindbeoordeling_oke", "TEXT DEFAULT ''", kLater | kGuard},
-    {"melding_gevaarlijke_situatie", "TEXT DEFAULT ''", kLater | kGuard},
-    {"herstel_verklaring", "TEXT DEFAULT ''", kLater | kGuard},
-    {"hidden_modules", "TEXT DEFAULT ''", kLater | kGuard},
-};
+    ROVELIN_REPORT_TEMPLATE_COLUMNS(ROVELIN_SCHEMA_COLUMN)
+}));
 inline constexpr Table reportTemplates{"report_templates", kReportTemplatesColumns};
 
 inline constexpr Column kSteekproefItemsColumns[] = {
@@ -349,9 +308,7 @@ inline constexpr Table rapportConstateringen{"rapport_constateringen", kRapportC
 inline constexpr Column kTekeningenColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"inspection_id", "INTEGER NOT NULL"},
-    {"naam", "TEXT DEFAULT ''"},
-    {"bestand_pad", "TEXT DEFAULT ''"},
-    {"bestand_type", "TEXT DEFAULT ''"},
+    ROVELIN_TEKENING_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table tekeningen{"tekeningen", kTekeningenColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
@@ -361,14 +318,7 @@ inline constexpr Column kTekeningPinsColumns[] = {
     {"tekening_id", "INTEGER NOT NULL"},
     {"x", "REAL NOT NULL DEFAULT 0.5"},
     {"y", "REAL NOT NULL DEFAULT 0.5"},
-    {"kleur", "TEXT DEFAULT 'Gr'"},
-    {"type", "TEXT DEFAULT 'notitie'"},
-    {"defect_id", "INTEGER"},
-    {"meting_type", "TEXT DEFAULT ''"},
-    {"meting_waarde", "TEXT DEFAULT ''"},
-    {"meting_eenheid", "TEXT DEFAULT 'Ω'"},
-    {"label", "TEXT DEFAULT ''"},
-    {"volgnummer", "INTEGER NOT NULL DEFAULT 1"},
+    ROVELIN_TEKENING_PIN_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table tekeningPins{"tekening_pins", kTekeningPinsColumns,
     "FOREIGN KEY (tekening_id) REFERENCES tekeningen (id) ON DELETE CASCADE"};
@@ -376,8 +326,7 @@ inline constexpr Table tekeningPins{"tekening_pins", kTekeningPinsColumns,
 inline constexpr Column kBijlagenColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"inspection_id", "INTEGER NOT NULL"},
-    {"naam", "TEXT DEFAULT ''"},
-    {"bestand_pad", "TEXT DEFAULT ''"},
+    ROVELIN_BIJLAGE_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table bijlagen{"bijlagen", kBijlagenColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
@@ -385,18 +334,14 @@ inline constexpr Table bijlagen{"bijlagen", kBijlagenColumns,
 inline constexpr Column kChecklistsColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"inspection_id", "INTEGER NOT NULL"},
-    {"name", "TEXT DEFAULT ''"},
-    {"items_json", "TEXT DEFAULT ''"},
-    {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
+    ROVELIN_CHECKLIST_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table checklists{"checklists", kChecklistsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
 inline constexpr Column kChecklistTemplatesColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-    {"name", "TEXT DEFAULT ''"},
-    {"items_json", "TEXT DEFAULT ''"},
-    {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
+    ROVELIN_CHECKLIST_TEMPLATE_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table checklistTemplates{"checklist_templates", kChecklistTemplatesColumns};
 
@@ -418,26 +363,18 @@ inline constexpr Column kPdfOpmaakColumns[] = {
 };
 inline constexpr Table pdfOpmaak{"pdf_opmaak", kPdfOpmaakColumns};
 
-inline constexpr Column kBrandmeldInstallatiesColumns[] = {
+inline constexpr auto kBrandmeldInstallatiesColumns = inTableOrder(std::to_array<Column>({
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-    {"inspection_id", "INTEGER NOT NULL"},
-    {"naam", "TEXT DEFAULT ''"},
-    {"data_json", "TEXT DEFAULT ''"},
-    {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
-};
+    {"inspection_id", "INTEGER NOT NULL", at(1)},
+    ROVELIN_BRANDMELD_INSTALLATIE_COLUMNS(ROVELIN_SCHEMA_COLUMN)
+}));
 inline constexpr Table brandmeldInstallaties{"brandmeld_installaties", kBrandmeldInstallatiesColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
 inline constexpr Column kMeasurementGroupsColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"inspection_id", "INTEGER NOT NULL"},
-    {"switchboard_id", "INTEGER", kUpkeep},
-    {"bron_bestand", "TEXT DEFAULT ''"},
-    {"label", "TEXT DEFAULT ''"},
-    {"groep_nummer", "TEXT DEFAULT ''"},
-    {"punt_nummer", "TEXT DEFAULT ''"},
-    {"omschrijving", "TEXT DEFAULT ''"},
-    {"volgorde", "INTEGER NOT NULL DEFAULT 0"},
+    ROVELIN_MEASUREMENT_GROUP_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table measurementGroups{"measurement_groups", kMeasurementGroupsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE, FOREIGN KEY (switchboard_id) REFERENCES switchboards (id) ON DELETE CASCADE"};
@@ -445,10 +382,7 @@ inline constexpr Table measurementGroups{"measurement_groups", kMeasurementGroup
 inline constexpr Column kMeasurementReadingsColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"group_id", "INTEGER NOT NULL"},
-    {"punt_nummer", "TEXT DEFAULT ''"},
-    {"meting_type", "TEXT DEFAULT ''"},
-    {"waarden_json", "TEXT DEFAULT ''"},
-    {"volgorde", "INTEGER NOT NULL DEFAULT 0"},
+    ROVELIN_MEASUREMENT_READING_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table measurementReadings{"measurement_readings", kMeasurementReadingsColumns,
     "FOREIGN KEY (group_id) REFERENCES measurement_groups (id) ON DELETE CASCADE"};
@@ -546,33 +480,7 @@ inline constexpr Table nen2767SeedMeta{"nen2767_seed_meta", kNen2767SeedMetaColu
 inline constexpr Column kThermogrammenColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"inspection_id", "INTEGER NOT NULL"},
-    {"location", "TEXT DEFAULT ''"},
-    {"location_a", "TEXT DEFAULT ''"},
-    {"location_b", "TEXT DEFAULT ''"},
-    {"installation_component", "TEXT DEFAULT ''"},
-    {"naam_code", "TEXT DEFAULT ''"},
-    {"classification", "TEXT DEFAULT 'Ge'"},
-    {"description", "TEXT DEFAULT ''"},
-    {"toelichting", "TEXT DEFAULT ''"},
-    {"radiometric_path", "TEXT"},
-    {"render_path", "TEXT"},
-    {"photo_path", "TEXT"},
-    {"palette", "TEXT DEFAULT 'iron'"},
-    {"color_dist", "TEXT DEFAULT 'linear'"},
-    {"scale_min", "REAL"},
-    {"scale_max", "REAL"},
-    {"t_max", "REAL"},
-    {"t_ref", "REAL"},
-    {"camera_model", "TEXT DEFAULT ''"},
-    {"emissivity", "REAL"},
-    {"reflected_temp", "REAL"},
-    {"object_distance", "REAL"},
-    {"image_width", "INTEGER NOT NULL DEFAULT 0"},
-    {"image_height", "INTEGER NOT NULL DEFAULT 0"},
-    {"spots_json", "TEXT DEFAULT ''"},
-    {"photo_annotations_json", "TEXT DEFAULT ''", kUpkeep},
-    {"spot_currents_json", "TEXT DEFAULT ''", kUpkeep},
-    {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
+    ROVELIN_THERMOGRAM_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table thermogrammen{"thermogrammen", kThermogrammenColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
@@ -580,7 +488,7 @@ inline constexpr Table thermogrammen{"thermogrammen", kThermogrammenColumns,
 inline constexpr Column kDigitaleSchetsenColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"inspection_id", "INTEGER NOT NULL UNIQUE"},
-    {"data_json", "TEXT DEFAULT ''"},
+    ROVELIN_DIGITALE_SCHETS_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table digitaleSchetsen{"digitale_schetsen", kDigitaleSchetsenColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
