@@ -29,7 +29,6 @@
 #include "services/pdf_export_service.h"
 #include "services/pdf_fonts.h"
 #include "services/pdf_layout.h"
-#include "services/report_context.h"
 #include "services/photo_service.h"
 #include "services/report_context.h"
 #include "services/zip_archive_reader.h"
