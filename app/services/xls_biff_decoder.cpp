@@ -417,8 +417,13 @@ public:
         std::vector<BoundSheet> sheets;
         QStringList shared;
         qint64 recordCount = 0;
-        for (qsizetype offset = 0; const std::optional<BiffRecord> record = recordAt(offset);
-             offset = next(*record)) {
+        // The record is read at the top of each round rather than declared in the loop's
+        // condition: GCC ends a condition's variable before the step, which then read a dead object.
+        for (qsizetype offset = 0;;) {
+            const std::optional<BiffRecord> record = recordAt(offset);
+            if (!record)
+                break;
+            offset = next(*record);
             ++recordCount;
             if (record->type == recBoundSheet) {
                 record->need(8);
