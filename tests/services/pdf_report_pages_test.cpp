@@ -10,6 +10,7 @@
 #include "services/pdf_export_service.h"
 #include "services/pdf_layout.h"
 #include "support/pdf_probe.h"
+#include "support/seeded_notice.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -92,18 +93,7 @@ TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingNoTextIsShrunkAndContinuedTablesR
 {
     DatabaseService db(AppPaths::databasePath());
     using Maak = std::function<QString()>;
-    const auto melding = [&] {
-        std::optional<Defect> eerste;
-        for (const Defect &defect : db.getDefects(s_id))
-            if (!defect.isIntern() && !eerste)
-                eerste = defect;
-        if (!eerste)
-            throw AppException(QStringLiteral("geen constatering"));
-        return PdfExportService(&db).generateMeldingGevaarlijkeSituatiePdf(
-            *eerste, 3, QString(), QString(), s_id, QStringLiteral("Jan Jansen"),
-            QStringLiteral("0612345678"), QString(), QStringLiteral("Ingrid Inspecteur"),
-            QStringLiteral("Karel Klant"), QStringLiteral("Kabel los in kast."));
-    };
+    const auto melding = [&] { return seededNoticePdf(db, s_id); };
     const std::vector<std::pair<const char *, Maak>> rapporten = {
         {"rapport", [&] { return PdfExportService(&db).generatePdf(s_id, false); }},
         {"constatering", [&] { return PdfExportService(&db).generateConstateringPdf(s_id); }},

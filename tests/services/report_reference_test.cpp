@@ -14,6 +14,7 @@
 #include "services/pdf_opmaak_export_service.h"
 #include "services/xlsx_workbook.h"
 #include "support/pdf_probe.h"
+#include "support/seeded_notice.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 
@@ -117,26 +118,14 @@ TEST_F(ReportReferenceTest, EveryReportKindGivesTheStoredTextAndPageCount)
     const auto pdf = [](const Maak &maak) { return [maak] { return pdfReference(maak()); }; };
     const std::vector<std::pair<const char *, Maak>> soorten = {
         {"constatering", pdf([&] { return PdfExportService(&db).generateConstateringPdf(id); })},
-        {"constatering_intern",
-         pdf([&] { return PdfExportService(&db).generateConstateringInternPdf(id); })},
+        {"constatering_intern", pdf([&] { return PdfExportService(&db).generateConstateringInternPdf(id); })},
         {"herstel", pdf([&] { return PdfExportService(&db).generateHerstelPdf(id); })},
         {"schakelv", pdf([&] { return PdfExportService(&db).generateSwitchboardsConstateringPdf(id); })},
         {"noodverlichting", pdf([&] { return PdfExportService(&db).generateNoodverlichtingPdf(id); })},
         {"noodverlichting_intern",
          pdf([&] { return PdfExportService(&db).generateNoodverlichtingInternPdf(id); })},
         {"brandmeld", pdf([&] { return BrandmeldPdfExportService(&db).generatePdf(id); })},
-        {"melding", pdf([&] {
-             std::optional<Defect> eerste;
-             for (const Defect &defect : db.getDefects(id))
-                 if (!defect.isIntern() && !eerste)
-                     eerste = defect;
-             if (!eerste)
-                 throw AppException(QStringLiteral("geen constatering"));
-             return PdfExportService(&db).generateMeldingGevaarlijkeSituatiePdf(
-                 *eerste, 3, QString(), QString(), id, QStringLiteral("Jan Jansen"),
-                 QStringLiteral("0612345678"), QString(), QStringLiteral("Ingrid Inspecteur"),
-                 QStringLiteral("Karel Klant"), QStringLiteral("Kabel los in kast."));
-         })},
+        {"melding", pdf([&] { return seededNoticePdf(db, id); })},
         {"pdf_opmaak", [&] { return sheetReference(PdfOpmaakExportService(db).generateExcel()); }},
         // Last: the full report marks the inspection exported.
         {"rapport", pdf([&] { return PdfExportService(&db).generatePdf(id); })},
