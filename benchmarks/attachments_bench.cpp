@@ -2,8 +2,8 @@
 // adding a 200 MB PDF (chosen in the file dialog, copied into "bijlagen", listed) beside `cp`, and
 // reading the page counts of 20 attachments of 300 pages each (one document at a time, as the
 // list does) beside `pdfinfo` on each of them.
-#include "screens/bijlagen_list_page.h"
-#include "services/database_service.h"
+#include "screens/drawings/bijlagen_list_page.h"
+#include "services/database/database_service.h"
 #include "support/platform_fakes.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"

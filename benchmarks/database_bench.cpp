@@ -1,6 +1,6 @@
 // Opening a database and bulk pick-list inserts.
 #include "models/standard.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -10,13 +10,14 @@
 // from its own path as a real inspection's would be.
 
 #include "bench_photo.h"
+#include "models/defect.h"
 #include "models/inspection.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
-#include "services/pdf_export_service.h"
-#include "services/pdf_fonts.h"
-#include "services/pdf_layout.h"
-#include "services/report_engine.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
+#include "services/report/pdf_export_service.h"
+#include "services/report/pdf_fonts.h"
+#include "services/report/pdf_layout.h"
+#include "services/report/report_engine.h"
 
 #include <benchmark/benchmark.h>
 

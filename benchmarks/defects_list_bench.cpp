@@ -9,9 +9,9 @@
 //   build/benchmarks/defects_list_bench
 #include "models/defect.h"
 #include "models/herstel.h"
-#include "screens/defects_list_page.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
+#include "screens/defects/defects_list_page.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 

@@ -5,9 +5,9 @@
 // each round in the same order, and reports the medians and the duplication's time as a ratio of
 // each reference (1.0 = as fast). All data lives in a temporary folder under /tmp that is removed
 // at the end.
-#include "services/app_paths.h"
-#include "services/database_service.h"
-#include "services/photo_service.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 
 #include <QCoreApplication>
 #include <QDir>

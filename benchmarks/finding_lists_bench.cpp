@@ -7,12 +7,12 @@
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/finding_lists_bench
-#include "screens/constateringen_picker.h"
-#include "screens/rapport_constateringen_page.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
-#include "services/photo_service.h"
-#include "services/rapport_constateringen_workbook.h"
+#include "screens/library/constateringen_picker.h"
+#include "screens/library/rapport_constateringen_page.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
+#include "services/workbooks/rapport_constateringen_workbook.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 

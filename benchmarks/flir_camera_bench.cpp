@@ -6,13 +6,13 @@
 //     beside the tool's own watch reporting the picture.
 // Prints medians of 3 runs and the ratios.
 
-#include "screens/flir_camera_import_dialog.h"
-#include "screens/thermografie_list_page.h"
-#include "screens/thermografie_live_link.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
-#include "services/irbridge_service.h"
-#include "services/thermogram_file_service.h"
+#include "screens/thermography/flir_camera_import_dialog.h"
+#include "screens/thermography/thermografie_list_page.h"
+#include "screens/thermography/thermografie_live_link.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
+#include "services/thermal/irbridge_service.h"
+#include "services/thermal/thermogram_file_service.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 

@@ -1,9 +1,9 @@
 // The image editor from a press with the spot tool to the new picture on screen (queue, facade
 // call on a worker, fresh "info", rendering loaded), on a 640 × 480 FOTRIC image (own engine) and a
 // 640 × 480 FLIR image (thermal-camera tool), beside the facade's add-spot alone on the same images.
-#include "screens/flir_editor_dialog.h"
-#include "services/app_paths.h"
-#include "services/irbridge_service.h"
+#include "screens/thermography/flir_editor_dialog.h"
+#include "services/platform/app_paths.h"
+#include "services/thermal/irbridge_service.h"
 #include "support/thermal_fixtures.h"
 #include "widgets/app_theme.h"
 

@@ -21,7 +21,7 @@
 #include "models/measurement.h"
 #include "models/switchboard.h"
 #include "models/title_page.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

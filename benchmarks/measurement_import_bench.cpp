@@ -5,12 +5,12 @@
 // their passes are printed beside the targets at the end. The workbooks come from
 // scripts/bench-measurements.sh, which names their folder in ROVELIN_BENCH_MEASUREMENTS.
 
-#include "screens/meetgegevens_page.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
-#include "services/measurement_import_service.h"
+#include "screens/switchboards/meetgegevens_page.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
+#include "services/workbooks/measurement_import_service.h"
 #include "widgets/app_theme.h"
-#include "widgets/measurement_group_list.h"
+#include "screens/switchboards/measurement_group_list.h"
 
 #include <benchmark/benchmark.h>
 

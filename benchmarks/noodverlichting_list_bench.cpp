@@ -9,9 +9,9 @@
 //   build/benchmarks/noodverlichting_list_bench
 #include "models/herstel.h"
 #include "models/noodverlichting_installation.h"
-#include "screens/noodverlichting_list_page.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
+#include "screens/emergency_lighting/noodverlichting_list_page.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 #include "widgets/reorderable_column.h"

@@ -12,11 +12,11 @@
 #include "bench_photo.h"
 #include "models/noodverlichting_installation.h"
 #include "models/pdf_opmaak.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
-#include "services/pdf_export_service.h"
-#include "services/pdf_fonts.h"
-#include "services/pdf_layout.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
+#include "services/report/pdf_export_service.h"
+#include "services/report/pdf_fonts.h"
+#include "services/report/pdf_layout.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // One keystroke in a report text of the layout settings page with all 17 groups open (229
 // fields), beside the same keystroke in a lone text field: the page updates only the field's
 // marker, its group's subtitle and the count, so the two should stay close.
-#include "screens/pdf_opmaak_page.h"
-#include "services/app_paths.h"
+#include "screens/report_layout/pdf_opmaak_page.h"
+#include "services/platform/app_paths.h"
 #include "widgets/custom_text_field.h"
 
 #include <QApplication>

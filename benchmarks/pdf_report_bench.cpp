@@ -6,9 +6,9 @@
 //
 // The photos are made once per run in a temporary folder (not timed).
 
-#include "services/pdf_fonts.h"
-#include "services/pdf_layout.h"
-#include "services/report_engine.h"
+#include "services/report/pdf_fonts.h"
+#include "services/report/pdf_layout.h"
+#include "services/report/report_engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Sketch geometry, layout and painting at the size of a large installation: 500 blocks, 600
 // labelled connections.
-#include "utils/schets_geometrie.h"
-#include "utils/schets_indeling.h"
+#include "domain/schets_geometrie.h"
+#include "domain/schets_indeling.h"
 #include "utils/schets_painter.h"
 
 #include <QGuiApplication>

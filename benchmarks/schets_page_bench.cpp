@@ -1,7 +1,7 @@
 // One drag step of the sketch editor (the block moved, the canvas laid out and painted again)
 // with 500 blocks and 600 labelled connections.
-#include "screens/digitale_schets_page.h"
-#include "services/database_service.h"
+#include "screens/drawings/digitale_schets_page.h"
+#include "services/database/database_service.h"
 #include "widgets/zoom_pan_view.h"
 
 #include <QApplication>

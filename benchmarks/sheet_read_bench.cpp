@@ -1,8 +1,8 @@
 // Reading workbooks: a legacy .xls named by ROVELIN_BENCH_XLS (scripts/bench-xls.sh makes one of
 // 50,000 rows and compares with python3-xlrd and with FreeXL, Debian's C reader of .xls files,
 // both reading the file and every cell of it), and an .xlsx written by the layer itself.
-#include "services/xls_biff_decoder.h"
-#include "services/xlsx_workbook.h"
+#include "services/readers/xls_biff_decoder.h"
+#include "services/readers/xlsx_workbook.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>

@@ -9,13 +9,13 @@
 //   build/benchmarks/solar_list_bench
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
-#include "screens/solar_installation_detail_view.h"
-#include "screens/solar_installations_list_page.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
+#include "screens/solar/solar_installation_detail_view.h"
+#include "screens/solar/solar_installations_list_page.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
-#include "widgets/location_row.h"
+#include "screens/shared/location_row.h"
 #include "widgets/navigator.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // once the window's first paint has been flushed and ends. Started by startup_bench.
 #include "screens/app_startup.h"
 #include "screens/main_window.h"
-#include "services/home_lock.h"
-#include "widgets/platform/qt_platform.h"
+#include "services/platform/home_lock.h"
+#include "screens/platform/qt_platform.h"
 
 #include "first_paint_probe.h"
 

@@ -13,8 +13,8 @@
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   scripts/bench-startup.sh
-#include "services/app_paths.h"
-#include "services/database_service.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
 #include "utils/timestamp.h"
 
 #include <QCoreApplication>

@@ -5,10 +5,10 @@
 //     build/benchmarks/switchboard_editor_bench
 
 #include "models/switchboard.h"
-#include "screens/switchboard_detail_view.h"
-#include "screens/switchboards_list_page.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
+#include "screens/switchboards/switchboard_detail_view.h"
+#include "screens/switchboards/switchboards_list_page.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"

@@ -1,7 +1,7 @@
 // Opening a drawing: the first page of an A1 PDF rasterised at twice its size, beside poppler's
 // pdftoppm at the same resolution on the same file; and one zoom-and-pan frame with 300 pins.
-#include "screens/tekening_detail_page.h"
-#include "services/database_service.h"
+#include "screens/drawings/tekening_detail_page.h"
+#include "services/database/database_service.h"
 #include "widgets/zoom_pan_view.h"
 
 #include <QApplication>

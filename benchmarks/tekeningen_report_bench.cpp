@@ -2,9 +2,9 @@
 // 500 blocks with 600 labelled connections, written as a full report.
 #include "models/digitale_schets.h"
 #include "models/tekening.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
-#include "services/pdf_export_service.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
+#include "services/report/pdf_export_service.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

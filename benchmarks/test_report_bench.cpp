@@ -8,8 +8,8 @@
 //   text decoding of every page, no photo conversion), checked against pdftotext's words the same
 //   way, and the full parse; pdftotext as a process on the same files for scale (its start-up,
 //   measured on a one-page file, is reported apart).
-#include "services/test_report_content_interpreter.h"
-#include "services/test_report_parser.h"
+#include "services/readers/test_report_content_interpreter.h"
+#include "services/readers/test_report_parser.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // PNG alone; and one add-spot (open, parse, edit, save, render) on a 640 × 480 FOTRIC and a
 // 160 × 120 IS2 file, beside the thermal tool's add-spot (a whole process: open, edit, save,
 // render) on a 640 × 480 FLIR image of its own fixture writer.
-#include "services/fluke_is2_image.h"
-#include "services/fluke_is2_service.h"
-#include "services/fotric_image.h"
+#include "services/thermal/fluke_is2_image.h"
+#include "services/thermal/fluke_is2_service.h"
+#include "services/thermal/fotric_image.h"
 #include "support/thermal_fixtures.h"
 
 #include <QBuffer>

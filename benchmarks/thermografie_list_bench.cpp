@@ -10,9 +10,9 @@
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/thermografie_list_bench
 #include "models/thermogram.h"
-#include "screens/thermografie_list_page.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
+#include "screens/thermography/thermografie_list_page.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 

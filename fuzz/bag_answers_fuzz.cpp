@@ -4,7 +4,7 @@
 // address then runs on them.
 #include "fuzz_answers.h"
 #include "fuzz_support.h"
-#include "services/bag_service.h"
+#include "services/exchange/bag_service.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // libFuzzer target: the import of the standard checklists workbook into a scratch database
 // (fuzz_workbook.h says how the workbook comes from the input).
 #include "fuzz_workbook.h"
-#include "services/checklist_template_export_service.h"
+#include "services/workbooks/checklist_template_export_service.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

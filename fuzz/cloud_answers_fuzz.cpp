@@ -5,10 +5,10 @@
 #include "fuzz_answers.h"
 #include "fuzz_support.h"
 #include "models/company_details.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
-#include "services/herstel_sync_service.h"
-#include "services/photo_service.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
+#include "services/exchange/herstel_sync_service.h"
+#include "services/photos/photo_service.h"
 
 #include <QDir>
 #include <QTemporaryDir>

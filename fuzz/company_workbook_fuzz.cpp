@@ -7,11 +7,11 @@
 // "r:" before a cell make it an integer or a real and an empty cell stays empty.
 #include "fuzz_support.h"
 #include "models/title_page.h"
-#include "services/app_paths.h"
-#include "services/company_details_export_service.h"
-#include "services/database_service.h"
-#include "services/titelpagina_layout_sheet.h"
-#include "services/xlsx_workbook.h"
+#include "services/platform/app_paths.h"
+#include "services/workbooks/company_details_export_service.h"
+#include "services/database/database_service.h"
+#include "services/workbooks/titelpagina_layout_sheet.h"
+#include "services/readers/xlsx_workbook.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // libFuzzer entry: the reader of the side file of edits. A usable file must survive a round trip.
 // Seeds: written by tests/tools/make_thermal_seeds (scripts/fuzz_thermal_readers.sh runs it).
-#include "services/fluke_edits.h"
+#include "services/thermal/fluke_edits.h"
 #include "utils/errors.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 // report's modules, or raw bytes.
 #include "fuzz_answers.h"
 #include "fuzz_support.h"
-#include "services/file_maker_import_result.h"
-#include "services/file_maker_service.h"
+#include "services/exchange/file_maker_import_result.h"
+#include "services/exchange/file_maker_service.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 // libFuzzer entry: the FOTRIC reader on arbitrary bytes, then temperatures, probes, photo and a
 // Seeds: written by tests/tools/make_thermal_seeds (scripts/fuzz_thermal_readers.sh runs it).
 // small render.
-#include "services/fluke_is2_service.h"
-#include "services/fotric_image.h"
+#include "services/thermal/fluke_is2_service.h"
+#include "services/thermal/fotric_image.h"
 #include "utils/errors.h"
 
 #include <cstdint>

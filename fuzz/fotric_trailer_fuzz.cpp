@@ -1,7 +1,7 @@
 // The FOTRIC trailer check on the end of a file. The first eight bytes give the file's size,
 // the rest is the end of the file as read.
 #include "fuzz_support.h"
-#include "services/fotric_image.h"
+#include "services/thermal/fotric_image.h"
 
 #include <cstring>
 

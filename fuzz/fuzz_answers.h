@@ -5,7 +5,7 @@
 // and a queue of HTTP answers that the scripted HTTP client (scripted_http_client.cpp) hands out
 // one per request.
 
-#include "services/http_client.h"
+#include "services/exchange/http_client.h"
 #include "utils/json.h"
 
 #include <QByteArray>

@@ -7,9 +7,9 @@
 
 #include "fuzz_answers.h"
 #include "fuzz_support.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
-#include "services/xlsx_workbook.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
+#include "services/readers/xlsx_workbook.h"
 
 #include <QFile>
 #include <QFileInfo>

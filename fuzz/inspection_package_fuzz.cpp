@@ -1,11 +1,11 @@
 // libFuzzer target: any bytes read as an inspection package end in a new inspection or an
 // AppException, inside a scratch database of the run's own temporary folder.
 #include "fuzz_support.h"
-#include "services/app_paths.h"
-#include "services/database_service.h"
-#include "services/inspection_package_service.h"
-#include "services/photo_service.h"
-#include "services/zip_archive_reader.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
+#include "services/exchange/inspection_package_service.h"
+#include "services/photos/photo_service.h"
+#include "services/readers/zip_archive_reader.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "fuzz_answers.h"
 #include "fuzz_support.h"
 #include "models/flir_types.h"
-#include "services/flir_camera.h"
+#include "services/thermal/flir_camera.h"
 
 #include <cmath>
 

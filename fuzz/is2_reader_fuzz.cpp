@@ -1,7 +1,7 @@
 // libFuzzer entry: the IS2 reader on arbitrary bytes, then everything that reads the parsed image.
 // Seeds: written by tests/tools/make_thermal_seeds (scripts/fuzz_thermal_readers.sh runs it).
-#include "services/fluke_is2_image.h"
-#include "services/fluke_is2_service.h"
+#include "services/thermal/fluke_is2_image.h"
+#include "services/thermal/fluke_is2_service.h"
 #include "utils/errors.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // libFuzzer entry: the side file of measurement areas that travels with a radiometric image,
 // read and written back.
 #include "fuzz_support.h"
-#include "services/flir_max_areas.h"
+#include "services/thermal/flir_max_areas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

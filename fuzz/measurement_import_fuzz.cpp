@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes through the measurement import's decoding and sheet grammar end in
 // groups or a FormatException. The first byte chooses the reader (.xlsx or .xls).
 // Seeds: tests/fixtures/measurements/*.xls*
-#include "services/measurement_import_service.h"
+#include "services/workbooks/measurement_import_service.h"
 #include "utils/errors.h"
 
 #include <cstddef>

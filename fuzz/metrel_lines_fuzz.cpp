@@ -4,9 +4,9 @@
 // test are gathered into its result and converted into measurement values.
 #include "fuzz_answers.h"
 #include "fuzz_support.h"
-#include "services/metrel/black_box_protocol.h"
-#include "services/metrel/metrel_black_box_service.h"
-#include "services/metrel/metrel_test_result.h"
+#include "services/devices/black_box_protocol.h"
+#include "services/devices/metrel_black_box_service.h"
+#include "services/devices/metrel_test_result.h"
 
 #include <QHash>
 

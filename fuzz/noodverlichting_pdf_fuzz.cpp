@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes through the emergency-lighting test-report reader (objects, streams,
 // content, text decoding, images, extraction) end in a report or a FormatException, in bounded
 // time and memory. Seeds: tests/fixtures/noodverlichting/ (the small files).
-#include "services/test_report_parser.h"
+#include "services/readers/test_report_parser.h"
 #include "utils/errors.h"
 
 #include <cstddef>

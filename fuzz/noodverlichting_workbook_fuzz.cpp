@@ -1,7 +1,7 @@
 // libFuzzer target: the import of the emergency-lighting units workbook into an inspection of a
 // scratch database (fuzz_workbook.h says how the workbook comes from the input).
 #include "fuzz_workbook.h"
-#include "services/noodverlichting_export_service.h"
+#include "services/workbooks/noodverlichting_export_service.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -6,8 +6,8 @@
 // text: a line "#name" starts a sheet, other lines are rows of tab-separated cells.
 #include "fuzz_support.h"
 #include "models/title_page.h"
-#include "services/pdf_opmaak_export_service.h"
-#include "services/xlsx_workbook.h"
+#include "services/report/pdf_opmaak_export_service.h"
+#include "services/readers/xlsx_workbook.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // libFuzzer entry: the PPM pictures of the thermal-camera tool as the facade converts them to PNG
 // (_ppmToPng reads the file and hands its bytes to decodePpm, then encodes what it gives).
 #include "fuzz_support.h"
-#include "services/ppm_image.h"
+#include "services/readers/ppm_image.h"
 
 #include <QBuffer>
 #include <QImageWriter>

@@ -1,7 +1,7 @@
 // libFuzzer target: the import of the report-text templates workbook into a scratch database
 // (fuzz_workbook.h says how the workbook comes from the input).
 #include "fuzz_workbook.h"
-#include "services/report_templates_workbook.h"
+#include "services/workbooks/report_templates_workbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

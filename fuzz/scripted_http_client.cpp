@@ -1,6 +1,6 @@
 // The transport of HttpClient for the fuzz targets: every request takes the next scripted answer
 // (fuzz_answers.h) instead of going to the network. The rest of the client (its headers and
-// addresses, services/http_addresses.cpp) is the app's own.
+// addresses, services/exchange/http_addresses.cpp) is the app's own.
 #include "fuzz_answers.h"
 
 namespace fuzz {

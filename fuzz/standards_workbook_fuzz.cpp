@@ -1,7 +1,7 @@
 // libFuzzer target: the import of the pick-list values workbook into a scratch database
 // (fuzz_workbook.h says how the workbook comes from the input).
 #include "fuzz_workbook.h"
-#include "services/standards_export_service.h"
+#include "services/workbooks/standards_export_service.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

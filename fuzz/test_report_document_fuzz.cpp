@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes through the test-report reader's object and stream loader end in
 // pages and decoded streams or a FormatException, in bounded time and memory.
 // Seeds: tests/fixtures/ PDF files
-#include "services/test_report_document.h"
+#include "services/readers/test_report_document.h"
 #include "utils/errors.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes through the legacy .xls reader end in sheets or a FormatException.
 // Seeds: tests/fixtures/sheets/*.xls
-#include "services/xls_biff_decoder.h"
+#include "services/readers/xls_biff_decoder.h"
 #include "utils/errors.h"
 
 #include <cstddef>

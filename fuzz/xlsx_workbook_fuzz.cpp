@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes through the .xlsx reader end in a workbook or a FormatException.
 // Seeds: tests/fixtures/sheets/*.xlsx
-#include "services/xlsx_workbook.h"
+#include "services/readers/xlsx_workbook.h"
 #include "utils/errors.h"
 
 #include <cstddef>

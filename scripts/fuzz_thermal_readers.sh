@@ -16,8 +16,8 @@ mkdir -p "$out"
 qt_flags=$(pkg-config --cflags Qt6Core Qt6Gui)
 qt_libs=$(pkg-config --libs Qt6Core Qt6Gui)
 json_flags=$(pkg-config --cflags nlohmann_json 2>/dev/null || true)
-sources="app/services/own_thermal_image.cpp app/services/fluke_is2_image.cpp app/services/fotric_image.cpp
- app/services/fluke_edits.cpp app/services/fluke_is2_service.cpp app/models/flir_types.cpp
+sources="app/services/thermal/own_thermal_image.cpp app/services/thermal/fluke_is2_image.cpp app/services/thermal/fotric_image.cpp
+ app/services/thermal/fluke_edits.cpp app/services/thermal/fluke_is2_service.cpp app/models/flir_types.cpp
  app/models/record_json.cpp app/utils/file_names.cpp app/utils/json.cpp"
 flags="-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=all"
 "$root/$build/tests/tools/make_thermal_seeds" "$out/seeds"

@@ -62,7 +62,7 @@ run_tsan() {
     if [[ "$labels" == *background* ]]; then
         targets=(tsan_tests)
     else
-        for src in tests/services/*_test.cpp; do
+        for src in $(find tests/services -name "*_test.cpp"); do
             targets+=("services_$(basename "$src" .cpp)")
         done
     fi

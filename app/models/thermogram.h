@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/column_list.h"
-#include "models/defect.h"
+#include "models/defect_annotation.h"
 #include "models/flir_types.h"
 #include "utils/row_map.h"
 

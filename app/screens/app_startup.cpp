@@ -1,13 +1,13 @@
 #include "screens/app_startup.h"
 
 #include "screens/vidurir_app.h"
-#include "services/database_service.h"
-#include "services/home_lock.h"
-#include "services/inspection_package_service.h"
-#include "services/irbridge_service.h"
-#include "services/pdf_fonts.h"
+#include "services/database/database_service.h"
+#include "services/platform/home_lock.h"
+#include "services/exchange/inspection_package_service.h"
+#include "services/thermal/irbridge_service.h"
+#include "services/report/pdf_fonts.h"
 #include "services/platform/platform.h"
-#include "services/shared_file_repair.h"
+#include "services/database/shared_file_repair.h"
 #include "utils/errors.h"
 
 #include <QApplication>
@@ -31,12 +31,12 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
 {
     Started started;
 
-    // 1. The toolkit is bound: the host made the QApplication, so preferences, resources and
-    //    file dialogs can be used from here on.
+    // The toolkit is bound: the host made the QApplication, so preferences, resources and
+    // file dialogs can be used from here on.
     Q_ASSERT(qobject_cast<QApplication *>(QCoreApplication::instance()));
 
-    // 2. The database: DatabaseService opens its one serialised handle lazily on first use;
-    //    nothing has opened it before this point.
+    // The database: DatabaseService opens its one serialised handle lazily on first use;
+    // nothing has opened it before this point.
     DatabaseService &database = services.database ? *services.database : DatabaseService::instance();
     Preferences &preferences = services.preferences ? *services.preferences : Platform::preferences();
     // An import cut off before it committed left a photo folder without its inspection; it goes
@@ -48,7 +48,7 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
         qCWarning(lcStartup) << "cleaning up an interrupted import failed:" << errorText(e);
     }
 
-    // 3. Report fonts, not waited for; every report loads them again before it starts.
+    // Report fonts, not waited for; every report loads them again before it starts.
     std::function<void()> loadFonts =
         services.loadReportFonts ? services.loadReportFonts : std::function<void()>([] { PdfFonts::laad(); });
     started.reportFonts = QtConcurrent::run([loadFonts] {
@@ -59,18 +59,18 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
         }
     });
 
-    // 4. Thermography: its initialisation has nothing to do; the camera tool is looked up
-    //    on first use.
+    // Thermography: its initialisation has nothing to do; the camera tool is looked up
+    // on first use.
     IrbridgeService::initialize();
 
-    // 5. The user interface with the root component.
+    // The user interface with the root component.
     started.root = new VidurirApp;
     window.setWindowTitle(VidurirApp::applicationTitle());
     window.setCentralWidget(started.root);
     window.show();
 
-    // 6. The once-per-installation repair of shared files, not waited for. A failure goes to
-    //    the log only; the preference stays unset, so the next start tries again.
+    // The once-per-installation repair of shared files, not waited for. A failure goes to
+    // the log only; the preference stays unset, so the next start tries again.
     DatabaseService *db = &database;
     Preferences *prefs = &preferences;
     started.sharedFileRepair = QtConcurrent::run([db, prefs] {

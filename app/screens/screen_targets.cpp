@@ -3,28 +3,28 @@
 #include "l10n/app_localizations.h"
 #include "models/inspection.h"
 #include "models/title_page.h"
-#include "screens/brandmeld_standaard_page.h"
-#include "screens/company_details_page.h"
-#include "screens/copy_sections_dialog.h"
-#include "screens/defect_detail_page.h"
-#include "screens/home_page.h"
-#include "screens/inspection_menu_page.h"
-#include "screens/melding_gevaarlijke_situatie_page.h"
-#include "screens/pdf_opmaak_page.h"
-#include "screens/pdf_preview_page.h"
-#include "screens/rapport_constateringen_page.h"
-#include "screens/report_templates_page.h"
-#include "screens/standard_checklists_page.h"
-#include "screens/standards_page.h"
-#include "screens/switchboard_detail_page.h"
-#include "services/brandmeld_pdf_export_service.h"
-#include "services/database_service.h"
-#include "services/inspection_package_service.h"
-#include "services/pdf_export_service.h"
-#include "services/photo_service.h"
+#include "screens/fire_alarm/brandmeld_standaard_page.h"
+#include "screens/settings/company_details_page.h"
+#include "screens/inspection/copy_sections_dialog.h"
+#include "screens/defects/defect_detail_page.h"
+#include "screens/home/home_page.h"
+#include "screens/inspection/inspection_menu_page.h"
+#include "screens/defects/melding_gevaarlijke_situatie_page.h"
+#include "screens/report_layout/pdf_opmaak_page.h"
+#include "screens/shared/pdf_preview_page.h"
+#include "screens/library/rapport_constateringen_page.h"
+#include "screens/library/report_templates_page.h"
+#include "screens/checklists/standard_checklists_page.h"
+#include "screens/library/standards_page.h"
+#include "screens/switchboards/switchboard_detail_page.h"
+#include "services/report/brandmeld_pdf_export_service.h"
+#include "services/database/database_service.h"
+#include "services/exchange/inspection_package_service.h"
+#include "services/report/pdf_export_service.h"
+#include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
-#include "services/xml_export_service.h"
-#include "services/xml_import_service.h"
+#include "services/exchange/xml_export_service.h"
+#include "services/exchange/xml_import_service.h"
 #include "utils/errors.h"
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
@@ -321,13 +321,3 @@ void ScreenTargets::importZip(HomePage *home)
 
 // ---- Messages ----
 
-QString ScreenTargets::notAvailableText(const QString &what)
-{
-    return l10n().isNl() ? QStringLiteral("%1 is nog niet beschikbaar.").arg(what)
-                         : QStringLiteral("%1 is not available yet.").arg(what);
-}
-
-void ScreenTargets::showNotAvailable(QWidget *context, const QString &what)
-{
-    SnackBar::show(context, notAvailableText(what));
-}

@@ -12,10 +12,7 @@ class TitlePage;
 class QWidget;
 
 // Every page, dialog and document action that the home screen and the settings page reach
-// and that lives in another part of the application, in one place. A target whose screen or
-// action has not been built yet tells the user plainly that it is not available (a page that
-// says so, or a snack bar); making it available is a change of its one line in
-// screen_targets.cpp.
+// and that lives in another part of the application, in one place.
 class ScreenTargets
 {
 public:
@@ -57,10 +54,4 @@ public:
     static void exportNoodverlichtingInternPdf(HomePage *home, const Inspection &inspection);
     static void exportBrandmeldPdf(HomePage *home, const Inspection &inspection);
     static void importZip(HomePage *home);
-
-    // The plain message of an action that is not available yet: "<what> is nog niet
-    // beschikbaar." / "<what> is not available yet."
-    static QString notAvailableText(const QString &what);
-    // Shows that message in a snack bar over the context's window.
-    static void showNotAvailable(QWidget *context, const QString &what);
 };

@@ -1,7 +1,7 @@
 #include "screens/vidurir_app.h"
 
 #include "l10n/app_localizations.h"
-#include "screens/home_page.h"
+#include "screens/home/home_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/annotated_photo_area.h"
 
 #include "utils/background_call.h"
-#include "utils/defect_annotation_painter.h"
+#include "domain/defect_annotation_painter.h"
 #include "utils/photo_decoding.h"
 #include "widgets/screen_icons.h"
 

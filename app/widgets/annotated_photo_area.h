@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/defect.h"
+#include "models/defect_annotation.h"
 
 #include <QImage>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/defect.h"
-#include "utils/defect_annotation_painter.h"
-#include "utils/photo_annotator_geometry.h"
+#include "models/defect_annotation.h"
+#include "domain/defect_annotation_painter.h"
+#include "domain/photo_annotator_geometry.h"
 
 #include <QImage>
 #include <QPixmap>

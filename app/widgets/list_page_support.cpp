@@ -1,7 +1,5 @@
 #include "widgets/list_page_support.h"
 
-#include "services/photo_service.h"
-#include "services/platform/platform.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -11,7 +9,6 @@
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHash>
@@ -181,16 +178,6 @@ FileListFrame buildFileListFrame(QWidget *page, const QString &title, const QStr
     out.fab->hide();
     QObject::connect(out.fab, &QPushButton::clicked, page, [onAdd] { onAdd(); });
     return out;
-}
-
-QString copyIntoDocumentsFolder(const QString &folderName, const QString &chosen, const QString &suffix)
-{
-    QDir folder(QDir(Platform::documentsDirectory().path()).filePath(folderName));
-    if (!folder.mkpath(QStringLiteral(".")))
-        throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder.path());
-    const QString target = folder.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()) + suffix);
-    copyFileOrThrow(chosen, target);
-    return target;
 }
 
 bool pushListDetailPage(QWidget *from, const std::function<QWidget *()> &makePage,

@@ -109,11 +109,6 @@ FileListFrame buildFileListFrame(QWidget *page, const QString &title, const QStr
                                  const QIcon &emptyIcon, const QString &emptyLine, const QString &emptyHint,
                                  const std::function<void()> &onAdd);
 
-// Copies a chosen file into the folder of that name under the documents directory, named by the
-// current time in milliseconds and the suffix (".pdf"); answers the new path. Throws when the
-// folder cannot be made or the copy fails.
-QString copyIntoDocumentsFolder(const QString &folderName, const QString &chosen, const QString &suffix);
-
 // The rows of the column that are cards of the given type, top to bottom.
 template <typename Card> QList<Card *> cardsIn(const ReorderableColumn *column)
 {

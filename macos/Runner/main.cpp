@@ -3,8 +3,8 @@
 // main loop until the last window closes.
 #include "screens/app_startup.h"
 #include "screens/main_window.h"
-#include "services/home_lock.h"
-#include "widgets/platform/qt_platform.h"
+#include "services/platform/home_lock.h"
+#include "screens/platform/qt_platform.h"
 
 #include <QApplication>
 #include <QMessageBox>

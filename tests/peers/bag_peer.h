@@ -5,7 +5,7 @@
 // 400) and starts with one address per case below; tests may add their own.
 
 #include "peers/loopback_http_server.h"
-#include "services/bag_service.h"
+#include "services/exchange/bag_service.h"
 
 #include <QMap>
 #include <chrono>

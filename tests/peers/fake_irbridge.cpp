@@ -1,6 +1,6 @@
 #include "peers/fake_irbridge.h"
 
-#include "services/irbridge_service.h"
+#include "services/thermal/irbridge_service.h"
 
 #include <QDir>
 #include <QFile>

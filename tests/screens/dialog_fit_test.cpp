@@ -2,8 +2,8 @@
 // its buttons inside the window, with the theme applied as the app does.
 #include "models/switchboard.h"
 #include "models/title_page.h"
-#include "screens/copy_sections_dialog.h"
-#include "services/database_service.h"
+#include "screens/inspection/copy_sections_dialog.h"
+#include "services/database/database_service.h"
 #include "support/offscreen_screen.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"

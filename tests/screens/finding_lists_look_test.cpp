@@ -1,9 +1,9 @@
 // Pictures of the findings library page and the findings picker at 1366×768 with the theme, to
 // compare the look by eye; written to ROVELIN_SCREENSHOTS, skipped without it.
-#include "screens/constateringen_picker.h"
-#include "screens/rapport_constateringen_page.h"
-#include "services/database_service.h"
-#include "services/photo_service.h"
+#include "screens/library/constateringen_picker.h"
+#include "screens/library/rapport_constateringen_page.h"
+#include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "support/page_test_support.h"
 #include "support/test_env.h"
 #include "widgets/app_theme.h"

@@ -2,11 +2,11 @@
 // The application theme is applied as the app does; results are read back from the database.
 #include "l10n/app_localizations.h"
 #include "models/title_page.h"
-#include "screens/home_page.h"
-#include "screens/inspection_list_model.h"
-#include "screens/inspection_list_view.h"
-#include "screens/inspection_menu_page.h"
-#include "services/database_service.h"
+#include "screens/home/home_page.h"
+#include "screens/home/inspection_list_model.h"
+#include "screens/home/inspection_list_view.h"
+#include "screens/inspection/inspection_menu_page.h"
+#include "services/database/database_service.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -14,7 +14,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/location_picker_dialog.h"
 #include "widgets/navigator.h"
-#include "widgets/welkom_banner_dialog.h"
+#include "screens/home/welkom_banner_dialog.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/title_page.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 
 #include <QString>
 

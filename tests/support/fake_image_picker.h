@@ -36,7 +36,7 @@ public:
     std::vector<ImageSource> sources;
 };
 
-#include "services/photo_service.h"
+#include "services/photos/photo_service.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // The fixture of the drawings and attachments lists: a database, a documents folder, fake file
 // dialogs, a navigator showing the list page, and small images and PDFs to choose.
 
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "widgets/app_theme.h"

@@ -4,7 +4,7 @@
 // binary, the root window with a page pushed on it, and a user who answers the next dialog.
 
 #include "screens/vidurir_app.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 #include "support/test_env.h"
 #include "widgets/navigator.h"
 

@@ -4,8 +4,8 @@
 // and the words of the result read back with poppler.
 
 #include "models/inspection.h"
-#include "services/database_service.h"
-#include "services/pdf_export_service.h"
+#include "services/database/database_service.h"
+#include "services/report/pdf_export_service.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
 

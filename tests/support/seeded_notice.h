@@ -4,8 +4,8 @@
 // its first defect that is not internal, with fixed names and texts.
 
 #include "models/defect.h"
-#include "services/database_service.h"
-#include "services/pdf_export_service.h"
+#include "services/database/database_service.h"
+#include "services/report/pdf_export_service.h"
 #include "utils/errors.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/sheet_cell.h"
+#include "services/readers/sheet_cell.h"
 #include "utils/json.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 // Helpers of the storage tests: an inspection row to own records, and its change time.
 
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 
 #include <QString>
 

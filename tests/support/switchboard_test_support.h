@@ -3,7 +3,7 @@
 // Helpers of the switchboard screen tests: the stored columns of a switchboard row read back
 // as they are in the file, and typing into the editor's fields as a user does.
 
-#include "services/app_paths.h"
+#include "services/platform/app_paths.h"
 #include "utils/json.h"
 
 #include <QLineEdit>

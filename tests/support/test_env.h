@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/app_paths.h"
+#include "services/platform/app_paths.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

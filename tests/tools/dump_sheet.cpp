@@ -2,8 +2,8 @@
 // one JSON object, sheet name to an array of rows, each an array of cells (text as a string,
 // number as a number, boolean as true/false, empty as null), sheets in workbook order.
 // A file that cannot be read prints the error on stderr and exits with 1.
-#include "services/xls_biff_decoder.h"
-#include "services/xlsx_workbook.h"
+#include "services/readers/xls_biff_decoder.h"
+#include "services/readers/xlsx_workbook.h"
 #include "utils/errors.h"
 #include "utils/json.h"
 #include "utils/library_errors.h"

@@ -5,11 +5,11 @@
 // Writes the package of one inspection; reads a picked ZIP (a package, or a ZIP holding an XML
 // export) into a new inspection and prints its id; writes the XML export and prints its path. Errors go to
 // stderr in Dutch with exit status 1; wrong use exits with 2.
-#include "services/database_service.h"
-#include "services/home_lock.h"
-#include "services/inspection_package_service.h"
-#include "services/xml_export_service.h"
-#include "services/xml_import_service.h"
+#include "services/database/database_service.h"
+#include "services/platform/home_lock.h"
+#include "services/exchange/inspection_package_service.h"
+#include "services/exchange/xml_export_service.h"
+#include "services/exchange/xml_import_service.h"
 #include "utils/errors.h"
 
 #include <QCoreApplication>

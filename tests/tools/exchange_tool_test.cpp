@@ -1,8 +1,8 @@
 // The exchange tool: writing and reading packages from the command line, and imports killed at
 // random moments leaving either a whole inspection or nothing.
-#include "services/database_service.h"
-#include "services/inspection_package_service.h"
-#include "services/photo_service.h"
+#include "services/database/database_service.h"
+#include "services/exchange/inspection_package_service.h"
+#include "services/photos/photo_service.h"
 #include "support/qt_print.h"
 #include "support/kill_trial.h"
 #include "support/test_env.h"

@@ -9,9 +9,9 @@
 // services over https; plain http only to 127.0.0.1 (the test double).
 #include "models/defect.h"
 #include "models/inspection.h"
-#include "services/database_service.h"
-#include "services/herstel_sync_service.h"
-#include "services/http_client.h"
+#include "services/database/database_service.h"
+#include "services/exchange/herstel_sync_service.h"
+#include "services/exchange/http_client.h"
 #include "utils/json.h"
 
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 #include "models/defect.h"
 #include "models/herstel.h"
 #include "peers/herstel_peer.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "utils/json.h"

@@ -1,9 +1,9 @@
 // One app per home: a second start of the app on the same home hands over to the first and
 // touches nothing, a tool run meanwhile works without the start-up clean-up, and the clean-up
 // runs again once the app is gone.
-#include "services/app_paths.h"
-#include "services/database_service.h"
-#include "services/home_lock.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
+#include "services/platform/home_lock.h"
 #include "support/test_env.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // (weergavenaam, bouwjaar, oppervlakte, gebruiksfuncties, gebouwhoogte; none as null), or the
 // failure's message on stderr with exit status 1. Base addresses are scheme, host and port;
 // plain http only to 127.0.0.1.
-#include "services/bag_service.h"
+#include "services/exchange/bag_service.h"
 #include "utils/errors.h"
 #include "utils/json.h"
 

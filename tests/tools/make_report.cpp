@@ -14,9 +14,9 @@
 // emergency-lighting report (both set the status "exported").
 // --brandmeld makes the fire-alarm maintenance report of all the inspection's installations,
 // or of the one named; it leaves the status alone.
-#include "services/brandmeld_pdf_export_service.h"
-#include "services/database_service.h"
-#include "services/pdf_export_service.h"
+#include "services/report/brandmeld_pdf_export_service.h"
+#include "services/database/database_service.h"
+#include "services/report/pdf_export_service.h"
 #include "utils/errors.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // Writes seed files for the thermal reader fuzz targets: IS2 and FOTRIC images from the fixture
 // writer, and side files of edits.
 //   make_thermal_seeds <folder>
-#include "services/fluke_edits.h"
+#include "services/thermal/fluke_edits.h"
 #include "support/thermal_fixtures.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 // read_test_report --text FILE: prints the texts the reader finds on the pages, in content-stream
 // order, one shown text per line (what `pdftotext -raw` gives, as words).
 // A file that cannot be read prints the Dutch error on stderr and exits with 1.
-#include "services/test_report_content_interpreter.h"
-#include "services/test_report_document.h"
-#include "services/test_report_parser.h"
+#include "services/readers/test_report_content_interpreter.h"
+#include "services/readers/test_report_document.h"
+#include "services/readers/test_report_parser.h"
 #include "utils/errors.h"
 #include "utils/json.h"
 #include "utils/library_errors.h"

@@ -7,11 +7,11 @@
 // on stdout, or the Dutch error on stderr with exit status 1. The server is https://host[:port];
 // plain http only to 127.0.0.1 (the test double). The password comes from FM_PASSWORD only.
 #include "models/inspection.h"
-#include "services/database_service.h"
-#include "services/file_maker_import_result.h"
-#include "services/file_maker_import_service.h"
-#include "services/file_maker_service.h"
-#include "services/http_client.h"
+#include "services/database/database_service.h"
+#include "services/exchange/file_maker_import_result.h"
+#include "services/exchange/file_maker_import_service.h"
+#include "services/exchange/file_maker_service.h"
+#include "services/exchange/http_client.h"
 #include "services/platform/platform.h"
 
 #include <QCommandLineParser>

@@ -17,7 +17,7 @@
 #include "models/tekening.h"
 #include "models/thermogram.h"
 #include "models/title_page.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "utils/schets_geometrie.h"
+#include "domain/schets_geometrie.h"
 #include "utils/schets_painter.h"
 
 #include <QImage>

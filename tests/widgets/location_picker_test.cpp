@@ -1,9 +1,9 @@
 #include "models/standard.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 #include "support/test_env.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_picker_dialog.h"
-#include "widgets/location_row.h"
+#include "screens/shared/location_row.h"
 
 #include <QApplication>
 #include <QDir>

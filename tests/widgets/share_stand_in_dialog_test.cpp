@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/platform_fakes.h"
-#include "widgets/platform/share_stand_in_dialog.h"
+#include "screens/platform/share_stand_in_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -18,7 +18,7 @@
 #include "services/database/standards_store.h"
 #include "services/database/store_handle.h"
 #include "services/database/switchboards_store.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 
 class DatabaseService::Handle final : public StoreHandle
 {

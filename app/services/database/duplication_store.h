@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/database/store_handle.h"
-#include "services/duplicate_copy_action.h"
+#include "services/database/duplicate_copy_action.h"
 
 #include <QHash>
 #include <QString>

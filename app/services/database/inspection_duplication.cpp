@@ -3,7 +3,7 @@
 
 #include "models/digitale_schets.h"
 #include "services/database/duplication_store.h"
-#include "services/inspection_file_copier.h"
+#include "services/database/inspection_file_copier.h"
 #include "services/platform/platform.h"
 #include "services/sql/sql_database.h"
 #include "utils/errors.h"

@@ -2,7 +2,7 @@
 // the order the step table gives.
 #include "services/database/migrations.h"
 #include "services/database/schema_upgrade.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The built-in lists are kept at data version 2. Only the first rows of the published element and
 // defect lists are available to this build; supplying the full lists later means raising the data
 // version so that existing files are re-seeded.
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 
 namespace {
 

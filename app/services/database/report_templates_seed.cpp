@@ -1,5 +1,5 @@
 // The built-in report templates, seeded into an empty report_templates table.
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 
 #include <initializer_list>
 

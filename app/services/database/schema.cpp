@@ -1,7 +1,7 @@
 // Creation of a new database, the upkeep at every open and the built-in pick-list values.
 // The lazy schema guards are in schema_guards.cpp; the table statements in schema_tables.h.
 #include "services/database/schema_tables.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 
 #include <QLatin1String>
 #include <QLoggingCategory>

@@ -2,7 +2,7 @@
 // use in a run (DatabaseService runs every body once, see the _ensure… wrappers), through the
 // tables' column lists in schema_tables.h.
 #include "services/database/schema_tables.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // Schema version 24: the building-condition tables and their reference lists.
 #include "services/database/schema_upgrade.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 
 void SchemaUpgrade::toVersion24(SqlDatabase &db)
 {

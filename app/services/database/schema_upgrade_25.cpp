@@ -1,6 +1,6 @@
 // Schema version 25: building-condition defects: their element code.
 #include "services/database/schema_upgrade.h"
-#include "services/database_service.h"
+#include "services/database/database_service.h"
 
 void SchemaUpgrade::toVersion25(SqlDatabase &db)
 {

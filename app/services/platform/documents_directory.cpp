@@ -1,6 +1,6 @@
 #include "services/platform/documents_directory.h"
 
-#include "services/app_paths.h"
+#include "services/platform/app_paths.h"
 
 #include <QDir>
 

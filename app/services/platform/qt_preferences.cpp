@@ -1,6 +1,6 @@
 #include "services/platform/qt_preferences.h"
 
-#include "services/app_paths.h"
+#include "services/platform/app_paths.h"
 
 #include <QLoggingCategory>
 #include <QMutex>

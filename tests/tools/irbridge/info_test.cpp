@@ -2,7 +2,7 @@
 #include "tools/irbridge/irbridge_support.h"
 
 #include "models/flir_types.h"
-#include "services/fotric_image.h"
+#include "services/thermal/fotric_image.h"
 
 #include <QImage>
 

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "utils/json.h"
+#include "utils/row_map.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QRgb>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+// The fields of an annotation besides its owner, slot and geometry, with the record's defaults.
+struct DefectAnnotationFields
+{
+    std::optional<qint64> id;
+    QString label;
+    QString color = QStringLiteral("Ge");
+    qint64 orderNumber = 1;
+    QString shape = QStringLiteral("rect");
+};
+
+struct DefectAnnotationChanges
+{
+    std::optional<qint64> id;
+    std::optional<double> x;
+    std::optional<double> y;
+    std::optional<double> width;
+    std::optional<double> height;
+    std::optional<QString> label;
+    std::optional<QString> color;
+    std::optional<qint64> orderNumber;
+};
+
+// One marking on one photo of a defect (or on a thermogram's photo): a rectangle, an arrow or
+// a double arrow, placed in fractions of the photo as shown.
+class DefectAnnotation
+{
+public:
+    using Fields = DefectAnnotationFields;
+
+    DefectAnnotation(qint64 defectId, qint64 photoNumber, double x, double y, double width, double height,
+                     Fields f = {})
+        : m_defectId(defectId), m_photoNumber(photoNumber), m_x(x), m_y(y), m_width(width), m_height(height),
+          m_f(std::move(f))
+    {
+    }
+
+    static DefectAnnotation fromMap(const RowMap &row);
+    RowMap toMap() const;
+    // The same conversion for the maps inside a thermogram's annotation list.
+    static DefectAnnotation fromJson(const Json &map);
+    Json toJson() const;
+    DefectAnnotation copyWith(const DefectAnnotationChanges &c) const;
+
+    // Positions for a photo shown at the given size.
+    QRectF getDisplayRect(const QSizeF &size) const;
+    QPointF getStartOffset(const QSizeF &size) const;
+    QPointF getEndOffset(const QSizeF &size) const;
+
+    // Colour of a classification code on annotated photos; unknown codes, "Gr" included, take the
+    // colour of "Ge".
+    static QRgb getColorForClassification(const QString &code);
+
+    std::optional<qint64> id() const { return m_f.id; }
+    qint64 defectId() const { return m_defectId; }
+    qint64 photoNumber() const { return m_photoNumber; }
+    double x() const { return m_x; }
+    double y() const { return m_y; }
+    double width() const { return m_width; }
+    double height() const { return m_height; }
+    const QString &label() const { return m_f.label; }
+    const QString &color() const { return m_f.color; }
+    qint64 orderNumber() const { return m_f.orderNumber; }
+    const QString &shape() const { return m_f.shape; }
+
+private:
+    qint64 m_defectId;
+    qint64 m_photoNumber;
+    double m_x;
+    double m_y;
+    double m_width;
+    double m_height;
+    Fields m_f;
+};

@@ -1,0 +1,279 @@
+#include "screens/drawings/bijlagen_list_page.h"
+
+#include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/platform.h"
+#include "utils/background_call.h"
+#include "utils/errors.h"
+#include "utils/file_names.h"
+#include "widgets/app_bar.h"
+#include "widgets/card_list_body.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/file_card.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/guarded.h"
+#include "screens/drawings/documents_folder_copy.h"
+#include "widgets/list_page_support.h"
+#include "widgets/menu_icons.h"
+#include "widgets/navigator.h"
+#include "widgets/pdf_view_zoom.h"
+#include "widgets/screen_icons.h"
+#include "widgets/text_input_dialog.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QNativeGestureEvent>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcBijlagen, "rovelin.bijlagen")
+
+namespace {
+
+const QColor kBlauw(0x19, 0x76, 0xD2);
+
+QString pdfErrorText(QPdfDocument::Error error)
+{
+    switch (error) {
+    case QPdfDocument::Error::FileNotFound:
+        return QStringLiteral("bestand niet gevonden");
+    case QPdfDocument::Error::InvalidFileFormat:
+        return QStringLiteral("geen geldig PDF-bestand");
+    case QPdfDocument::Error::IncorrectPassword:
+    case QPdfDocument::Error::UnsupportedSecurityScheme:
+        return QStringLiteral("het bestand is beveiligd");
+    case QPdfDocument::Error::DataNotYetAvailable:
+        return QStringLiteral("het bestand is nog niet volledig");
+    default:
+        return QStringLiteral("onbekende fout");
+    }
+}
+
+// The number of pages of a PDF; throws when it cannot be read.
+int countPages(const QString &path)
+{
+    QPdfDocument document;
+    const QPdfDocument::Error error = document.load(path);
+    if (error != QPdfDocument::Error::None)
+        throw AppException(pdfErrorText(error));
+    return document.pageCount();
+}
+
+Bijlage addBijlage(DatabaseService &db, qint64 inspectionId, const QString &chosen)
+{
+    const QString target =
+        copyIntoDocumentsFolder(QStringLiteral("bijlagen"), chosen, QStringLiteral(".pdf"));
+    const Bijlage bijlage(inspectionId, fileBaseName(QFileInfo(chosen).fileName()), target);
+    db.insertBijlage(bijlage);
+    return bijlage;
+}
+
+void logFailure(const char *what, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        qCWarning(lcBijlagen) << what << errorText(e);
+    }
+}
+
+} // namespace
+
+QString BijlagenListPage::subtitle(std::optional<int> pages)
+{
+    if (!pages)
+        return QStringLiteral("PDF");
+    if (*pages == 1)
+        return QStringLiteral("PDF · 1 pagina");
+    return QStringLiteral("PDF · %1 pagina's").arg(*pages);
+}
+
+BijlagenListPage::BijlagenListPage(qint64 inspectionId, QWidget *parent)
+    : BijlagenListPage(inspectionId, DatabaseService::instance(), parent)
+{
+}
+
+BijlagenListPage::BijlagenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
+{
+    std::tie(m_appBar, m_body, m_fab) =
+        buildFileListFrame(this, QStringLiteral("Bijlagen"), QStringLiteral("Bijlage toevoegen"),
+                           menuIcon(QStringLiteral("attach_file"), QColor(0xBD, 0xBD, 0xBD)),
+                           QStringLiteral("Nog geen bijlagen toegevoegd."),
+                           QStringLiteral("Voeg PDF-documenten toe, zoals certificaten of meetrapporten.\n"
+                                          "Ze worden als bijlage achteraan het rapport toegevoegd."),
+                           [this] { _pickAndAdd(); })
+            .parts();
+    _load();
+}
+
+QList<FileCard *> BijlagenListPage::cards() const
+{
+    QList<FileCard *> out;
+    for (QWidget *w : m_body->cards())
+        if (auto *card = qobject_cast<FileCard *>(w))
+            out.append(card);
+    return out;
+}
+
+QWidget *BijlagenListPage::emptyView() const
+{
+    return m_body->emptyView();
+}
+
+void BijlagenListPage::_load()
+{
+    if (!guardedLoad(this, lcBijlagen,
+                     "Bijlagen niet gelezen:", [&] { m_bijlagen = m_db.getBijlagen(m_inspectionId); }))
+        return;
+    m_loading = false;
+    m_body->clearCards();
+    m_cardsById.clear();
+    for (const Bijlage &bijlage : m_bijlagen) {
+        const std::optional<int> pages = bijlage.id() && m_pageCounts.contains(*bijlage.id())
+                                             ? std::optional<int>(m_pageCounts.value(*bijlage.id()))
+                                             : std::nullopt;
+        auto *card = new FileCard(screenIcon(QStringLiteral("pdf"), kBlauw),
+                                  bijlage.naam().isEmpty() ? QStringLiteral("(naamloos)") : bijlage.naam(),
+                                  subtitle(pages), m_body->cardParent());
+        connect(card, &FileCard::opened, this, [this, bijlage] { _openBijlage(bijlage); });
+        connect(card, &FileCard::renameRequested, this, [this, bijlage] { _renameBijlage(bijlage); });
+        connect(card, &FileCard::deleteRequested, this, [this, bijlage] { _deleteBijlage(bijlage); });
+        m_body->addCard(card);
+        if (bijlage.id())
+            m_cardsById.insert(*bijlage.id(), card);
+    }
+    m_body->showCards();
+    m_fab->setVisible(!m_bijlagen.empty());
+    _countNext();
+}
+
+// Reads the page count of the next attachment that has none yet, one document at a time; a
+// file that cannot be read keeps "PDF" and is not tried again while the page lives.
+void BijlagenListPage::_countNext()
+{
+    if (m_counting)
+        return;
+    for (const Bijlage &bijlage : m_bijlagen) {
+        if (!bijlage.id() || m_pageCounts.contains(*bijlage.id()) || m_unreadable.contains(*bijlage.id()))
+            continue;
+        const qint64 id = *bijlage.id();
+        const QString path = bijlage.bestandPad();
+        m_counting = true;
+        runInBackground(
+            this, [path] { return countPages(path); },
+            [this, id](int pages) {
+                m_counting = false;
+                m_pageCounts.insert(id, pages);
+                if (FileCard *card = m_cardsById.value(id))
+                    card->setSubtitle(subtitle(pages));
+                _countNext();
+            },
+            [this, id](std::exception_ptr error) {
+                m_counting = false;
+                logFailure("Aantal pagina's niet gelezen:", error);
+                m_unreadable.insert(id);
+                _countNext();
+            });
+        return;
+    }
+}
+
+void BijlagenListPage::_pickAndAdd()
+{
+    const std::optional<QString> chosen = Platform::fileDialogs().openFile(
+        QStringLiteral("Bijlage kiezen"), {{QStringLiteral("PDF"), {"pdf"}}});
+    if (!chosen)
+        return;
+    DatabaseService *db = &m_db;
+    const qint64 inspectionId = m_inspectionId;
+    const QString path = *chosen;
+    runInBackground(
+        this, [db, inspectionId, path] { return addBijlage(*db, inspectionId, path); },
+        [this](const Bijlage &) { _load(); },
+        [this](std::exception_ptr error) {
+            guarded(this, lcBijlagen, "Bijlage niet toegevoegd:", [&] { std::rethrow_exception(error); });
+        });
+}
+
+void BijlagenListPage::_openBijlage(const Bijlage &bijlage)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->push(new BijlagePreviewPage(bijlage));
+}
+
+void BijlagenListPage::_renameBijlage(const Bijlage &bijlage)
+{
+    const std::optional<QString> naam =
+        TextInputDialog::ask(this, QStringLiteral("Naam wijzigen"), QStringLiteral("Naam"), bijlage.naam());
+    if (!naam || naam->isEmpty() || !bijlage.id())
+        return;
+    guarded(this, lcBijlagen, "Naam niet opgeslagen:", [&] { m_db.updateBijlage(bijlage.copyWith(*naam)); });
+    _load();
+}
+
+void BijlagenListPage::_deleteBijlage(const Bijlage &bijlage)
+{
+    const bool yes =
+        ConfirmDialog::ask(this, QStringLiteral("Bijlage verwijderen"),
+                           QStringLiteral("Weet u zeker dat u \"%1\" wilt verwijderen?").arg(bijlage.naam()),
+                           QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
+    if (!yes || !bijlage.id())
+        return;
+    guarded(this, lcBijlagen, "Bijlage niet verwijderd:", [&] {
+        m_db.deleteBijlage(*bijlage.id());
+        PhotoService::instance().deleteOwnedFile(bijlage.bestandPad(), m_db);
+    });
+    _load();
+}
+
+// ---- Viewer ----
+
+BijlagePreviewPage::BijlagePreviewPage(const Bijlage &bijlage, QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *appBar = new AppBar(this);
+    appBar->setTitle(bijlage.naam());
+    layout->addWidget(appBar);
+
+    m_document = new QPdfDocument(this);
+    const QPdfDocument::Error error = m_document->load(bijlage.bestandPad());
+    if (error != QPdfDocument::Error::None) {
+        m_error = new QLabel(QStringLiteral("Kan PDF niet openen: ") + pdfErrorText(error), this);
+        m_error->setAlignment(Qt::AlignCenter);
+        m_error->setWordWrap(true);
+        layout->addWidget(m_error, 1);
+        return;
+    }
+    m_view = new QPdfView(this);
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setDocument(m_document);
+    PdfViewZoom::install(m_view);
+    layout->addWidget(m_view, 1);
+}
+
+BijlagePreviewPage::~BijlagePreviewPage()
+{
+    if (m_view)
+        m_view->setDocument(nullptr);
+}
+
+QString BijlagePreviewPage::errorText() const
+{
+    return m_error ? m_error->text() : QString();
+}

@@ -1,0 +1,1142 @@
+#include "screens/drawings/digitale_schets_page.h"
+
+#include "screens/screen_targets.h"
+#include "services/database/database_service.h"
+#include "utils/errors.h"
+#include "utils/natural_order.h"
+#include "utils/schets_id.h"
+#include "domain/schets_indeling.h"
+#include "widgets/guarded.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/busy_spinner.h"
+#include "widgets/custom_dropdown.h"
+#include "widgets/custom_text_field.h"
+#include "widgets/menu_icons.h"
+#include "widgets/navigator.h"
+#include "widgets/screen_icons.h"
+#include "widgets/snack_bar.h"
+#include "widgets/zoom_pan_view.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStackedWidget>
+#include <QTextLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcSchets, "rovelin.schets")
+
+namespace {
+
+const QColor kVerdelerKleur(0x19, 0x76, 0xD2);
+const QColor kVerwijderdKleur(0xF4, 0x43, 0x36);
+const QColor kOnderdeelKleur(0x60, 0x7D, 0x8B);
+const QColor kBronKleur(0xFF, 0x98, 0x00);
+const QColor kVerdelerAchtergrond(0xE3, 0xF2, 0xFD);
+const QColor kPdfAanKleur(0x4C, 0xAF, 0x50);
+const QColor kBannerAchtergrond(0xFF, 0xE0, 0xB2);
+const QColor kGrijs(0x75, 0x75, 0x75);
+
+constexpr double kTikAfstand = 12;
+
+QString soortIcoon(const QString &soort)
+{
+    static const QHash<QString, QString> icons = {
+        {QStringLiteral("Hoofdaansluiting"), QStringLiteral("electrical_services")},
+        {QStringLiteral("kWh-meter"), QStringLiteral("speed")},
+        {QStringLiteral("Hoofdschakelaar"), QStringLiteral("power")},
+        {QStringLiteral("Transformator"), QStringLiteral("bolt")},
+        {QStringLiteral("Aggregaat"), QStringLiteral("input")},
+        {QStringLiteral("Zonnestroom-omvormer"), QStringLiteral("solar_power")},
+        {QStringLiteral("Batterij-opslag"), QStringLiteral("battery_charging_full")},
+        {QStringLiteral("Laadpaal"), QStringLiteral("ev_station")},
+        {QStringLiteral("Warmtepomp"), QStringLiteral("heat_pump")},
+        {QStringLiteral("Groep / eindgroep"), QStringLiteral("account_tree")},
+        {QStringLiteral("Machine / apparaat"), QStringLiteral("precision_manufacturing")},
+    };
+    return icons.value(soort, QStringLiteral("category"));
+}
+
+QString blokIcoon(const SchetsBlok &blok)
+{
+    return blok.isVerdeler() ? QStringLiteral("lan") : soortIcoon(blok.soort());
+}
+
+QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+// A text of at most maxLines lines, the last one cut with an ellipsis.
+class ElidedLabel : public QWidget
+{
+public:
+    ElidedLabel(const QString &text, const QFont &font, const QColor &color, int maxLines, QWidget *parent)
+        : QWidget(parent), m_text(text), m_color(color), m_maxLines(maxLines)
+    {
+        setFont(font);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(int(std::ceil(QFontMetricsF(font).lineSpacing() * lineCount(176))));
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        setFixedHeight(int(std::ceil(QFontMetricsF(font()).lineSpacing() * lineCount(width()))));
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(m_color);
+        const QFontMetricsF metrics(font());
+        const QStringList lines = layoutLines(width());
+        double y = metrics.ascent();
+        for (const QString &line : lines) {
+            painter.drawText(QPointF(0, y), line);
+            y += metrics.lineSpacing();
+        }
+    }
+
+private:
+    int lineCount(int width) const { return std::max<int>(1, int(layoutLines(width).size())); }
+    QStringList layoutLines(int width) const
+    {
+        const QFontMetricsF metrics(font());
+        if (width <= 0)
+            return {m_text};
+        if (m_maxLines <= 1)
+            return {metrics.elidedText(m_text, Qt::ElideRight, width)};
+        QTextLayout layout(m_text, font());
+        layout.beginLayout();
+        QStringList lines;
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            if (int(lines.size()) == m_maxLines - 1) {
+                lines.append(metrics.elidedText(m_text.mid(line.textStart()), Qt::ElideRight, width));
+                break;
+            }
+            lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        return lines.isEmpty() ? QStringList{QString()} : lines;
+    }
+
+    QString m_text;
+    QColor m_color;
+    int m_maxLines;
+};
+
+// The four data rows of a switchboard block: the label in a column 74 wide, the value beside it.
+class GegevensRijen : public QWidget
+{
+public:
+    GegevensRijen(QList<SchetsGegevensRij> rijen, QWidget *parent)
+        : QWidget(parent), m_rijen(std::move(rijen))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedHeight(int(std::ceil(QFontMetricsF(pixelFont(11)).lineSpacing() * m_rijen.size())));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QFont labelFont = pixelFont(11);
+        const QFont valueFont = pixelFont(11, QFont::Medium);
+        const QFontMetricsF labelMetrics(labelFont);
+        const QFontMetricsF valueMetrics(valueFont);
+        double y = labelMetrics.ascent();
+        for (const SchetsGegevensRij &rij : m_rijen) {
+            painter.setFont(labelFont);
+            painter.setPen(kGrijs);
+            painter.drawText(QPointF(0, y), labelMetrics.elidedText(rij.first, Qt::ElideRight, 72));
+            painter.setFont(valueFont);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(74, y),
+                             valueMetrics.elidedText(rij.second, Qt::ElideRight, width() - 74));
+            y += labelMetrics.lineSpacing();
+        }
+    }
+
+private:
+    QList<SchetsGegevensRij> m_rijen;
+};
+
+QLabel *iconLabel(const QString &icon, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(menuIcon(icon, color).pixmap(size, size));
+    label->setFixedSize(size, size);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QPushButton *outlinedButton(const QIcon &icon, const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *button = new QPushButton(icon, text, parent);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                       " border-radius: 18px; padding: 6px 14px; }"
+                       "QPushButton:hover { background: %3; }")
+            .arg(color.name(), AppTheme::colors().outline.name(),
+                 AppTheme::colors().primaryContainer.name()));
+    return button;
+}
+
+} // namespace
+
+// ---- The canvas: grid and connections below, the blocks on top --------------------------------
+
+class SchetsCanvas : public QWidget
+{
+public:
+    explicit SchetsCanvas(DigitaleSchetsPage *page) : m_page(page)
+    {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        setPalette(pal);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        SchetsPainter(m_page->_routes()).paint(painter, QSizeF(size()), QRectF(event->rect()));
+    }
+
+private:
+    DigitaleSchetsPage *m_page;
+};
+
+class SchetsBlokWidget : public QWidget
+{
+public:
+    SchetsBlokWidget(DigitaleSchetsPage *page, const SchetsBlok &blok, QWidget *parent)
+        : QWidget(parent), m_page(page), m_id(blok.id())
+    {
+        setObjectName(QStringLiteral("schetsBlok"));
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(int(schetsBlokBreedte), int(schetsBlokHoogte(blok)));
+        const Switchboard *verdeler = nullptr;
+        if (blok.isVerdeler() && blok.switchboardId()) {
+            const auto it = page->m_verdelers.constFind(*blok.switchboardId());
+            if (it != page->m_verdelers.constEnd())
+                verdeler = &it.value();
+        }
+        m_kleur = !blok.isVerdeler() ? kOnderdeelKleur : verdeler ? kVerdelerKleur : kVerwijderdKleur;
+        m_achtergrond = blok.isVerdeler() ? kVerdelerAchtergrond : QColor(Qt::white);
+        m_bron = page->m_connectSource && *page->m_connectSource == blok.id();
+
+        const QString titel = schetsBlokTitel(blok, page->m_verdelers);
+        const QString ondertitel = schetsBlokOndertitel(blok, page->m_verdelers);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(10, 8, 10, 8);
+        column->setSpacing(2);
+        if (verdeler) {
+            auto *kop = new QHBoxLayout;
+            kop->setSpacing(6);
+            kop->addWidget(iconLabel(QStringLiteral("lan"), m_kleur, 18, this));
+            kop->addWidget(new ElidedLabel(titel, pixelFont(13, QFont::DemiBold), Qt::black, 1, this), 1);
+            if (!blok.opmerking().isEmpty())
+                kop->addWidget(iconLabel(QStringLiteral("comment"), kGrijs, 14, this));
+            column->addLayout(kop);
+            column->addWidget(new ElidedLabel(ondertitel.isEmpty() ? QStringLiteral(" ") : ondertitel,
+                                              pixelFont(11), kGrijs, 1, this));
+            auto *lijn = new QFrame(this);
+            lijn->setFrameShape(QFrame::HLine);
+            lijn->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+            lijn->setAttribute(Qt::WA_TransparentForMouseEvents);
+            column->addWidget(lijn);
+            column->addWidget(new GegevensRijen(schetsVerdelerGegevens(*verdeler), this));
+            column->addStretch(1);
+        } else {
+            auto *row = new QHBoxLayout;
+            row->setSpacing(8);
+            row->addWidget(iconLabel(blokIcoon(blok), m_kleur, 24, this), 0, Qt::AlignVCenter);
+            auto *teksten = new QVBoxLayout;
+            teksten->setSpacing(1);
+            teksten->addStretch(1);
+            teksten->addWidget(new ElidedLabel(titel, pixelFont(13, QFont::DemiBold), Qt::black,
+                                               ondertitel.isEmpty() ? 2 : 1, this));
+            if (!ondertitel.isEmpty())
+                teksten->addWidget(new ElidedLabel(ondertitel, pixelFont(11), kGrijs, 1, this));
+            teksten->addStretch(1);
+            row->addLayout(teksten, 1);
+            if (!blok.opmerking().isEmpty())
+                row->addWidget(iconLabel(QStringLiteral("comment"), kGrijs, 14, this), 0, Qt::AlignVCenter);
+            column->addLayout(row);
+        }
+        move(int(std::lround(std::min(blok.x(), 1e9))), int(std::lround(std::min(blok.y(), 1e9))));
+    }
+
+    const QString &blokId() const { return m_id; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        // A light shadow below the box.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 28));
+        painter.drawRoundedRect(box.translated(0, 1.5), 8, 8);
+        painter.setBrush(m_achtergrond);
+        painter.setPen(m_bron ? QPen(kBronKleur, 3) : QPen(m_kleur, 1.5));
+        painter.drawRoundedRect(box, 8, 8);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            event->ignore();
+            return;
+        }
+        m_pressed = true;
+        m_dragging = false;
+        m_pressCanvas = pos() + event->position();
+        m_lastCanvas = m_pressCanvas;
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!m_pressed)
+            return;
+        const QPointF canvasPos = pos() + event->position();
+        if (!m_dragging && (canvasPos - m_pressCanvas).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_dragging = true;
+        const QPointF delta = canvasPos - m_lastCanvas;
+        m_lastCanvas = canvasPos;
+        m_page->_sleepBlok(m_id, delta);
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (!m_pressed)
+            return;
+        m_pressed = false;
+        const bool wasDrag = m_dragging;
+        m_dragging = false;
+        QPointer<DigitaleSchetsPage> page(m_page);
+        const QString id = m_id;
+        // Dialogs and rebuilds run after this event, never inside it.
+        QTimer::singleShot(0, page, [page, id, wasDrag] {
+            if (!page)
+                return;
+            if (wasDrag)
+                page->_sleepKlaar();
+            else
+                page->_onBlokTap(id);
+        });
+        event->accept();
+    }
+
+private:
+    DigitaleSchetsPage *m_page;
+    QString m_id;
+    QColor m_kleur;
+    QColor m_achtergrond;
+    bool m_bron = false;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    QPointF m_pressCanvas;
+    QPointF m_lastCanvas;
+};
+
+// ---- Module functions ---------------------------------------------------------------------------
+
+double _afstandTotSegment(const QPointF &p, const QPointF &a, const QPointF &b)
+{
+    const QPointF d = b - a;
+    const double l = QPointF::dotProduct(d, d);
+    QPointF q = a;
+    if (l != 0) {
+        const double t = std::clamp(QPointF::dotProduct(p - a, d) / l, 0.0, 1.0);
+        q = a + t * d;
+    }
+    const QPointF v = p - q;
+    return std::sqrt(QPointF::dotProduct(v, v));
+}
+
+const QStringList &DigitaleSchetsPage::onderdeelSoorten()
+{
+    static const QStringList soorten = {
+        QStringLiteral("Hoofdaansluiting"),   QStringLiteral("kWh-meter"),
+        QStringLiteral("Hoofdschakelaar"),    QStringLiteral("Transformator"),
+        QStringLiteral("Aggregaat"),          QStringLiteral("Zonnestroom-omvormer"),
+        QStringLiteral("Batterij-opslag"),    QStringLiteral("Laadpaal"),
+        QStringLiteral("Warmtepomp"),         QStringLiteral("Groep / eindgroep"),
+        QStringLiteral("Machine / apparaat"), QStringLiteral("Overig"),
+    };
+    return soorten;
+}
+
+// ---- The page -----------------------------------------------------------------------------------
+
+DigitaleSchetsPage::DigitaleSchetsPage(qint64 inspectionId, QWidget *parent)
+    : DigitaleSchetsPage(inspectionId, DatabaseService::instance(), parent)
+{
+}
+
+DigitaleSchetsPage::DigitaleSchetsPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_db(database), m_clock([] {
+          const auto now = std::chrono::system_clock::now().time_since_epoch();
+          return qint64(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+      }),
+      m_random([] { return int(QRandomGenerator::global()->bounded(1000)); })
+{
+    _buildUi();
+    _load();
+}
+
+DigitaleSchetsPage::~DigitaleSchetsPage() = default;
+
+void DigitaleSchetsPage::setIdSources(std::function<qint64()> microseconds, std::function<int()> random)
+{
+    m_clock = std::move(microseconds);
+    m_random = std::move(random);
+}
+
+QWidget *DigitaleSchetsPage::canvas() const
+{
+    return m_canvas;
+}
+
+QWidget *DigitaleSchetsPage::blokWidget(const QString &id) const
+{
+    for (const QPointer<SchetsBlokWidget> &widget : m_blokWidgets)
+        if (widget && widget->blokId() == id)
+            return widget;
+    return nullptr;
+}
+
+QString DigitaleSchetsPage::connectBannerText() const
+{
+    return m_bannerText->text();
+}
+
+void DigitaleSchetsPage::_buildUi()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_appBar = new AppBar(this);
+    m_appBar->setTitle(QStringLiteral("Digitale schets"));
+    const QColor iconColor = AppTheme::colors().onSurface;
+    m_verdelersButton = m_appBar->addIconAction(menuIcon(QStringLiteral("lan"), iconColor),
+                                                QStringLiteral("Verdelers toevoegen"));
+    m_onderdeelButton = m_appBar->addIconAction(menuIcon(QStringLiteral("add_box"), iconColor),
+                                                QStringLiteral("Onderdeel toevoegen"));
+    m_verbindenButton =
+        m_appBar->addIconAction(menuIcon(QStringLiteral("link"), iconColor), QStringLiteral("Verbinden"));
+    m_indelenButton = m_appBar->addIconAction(menuIcon(QStringLiteral("account_tree"), iconColor),
+                                              QStringLiteral("Automatisch indelen"));
+    m_pdfButton = m_appBar->addIconAction(menuIcon(QStringLiteral("picture_as_pdf"), iconColor),
+                                          QStringLiteral("Niet in PDF (tik om op te nemen)"));
+    layout->addWidget(m_appBar);
+
+    connect(m_verdelersButton, &QToolButton::clicked, this, [this] { _kiesVerdelers(); });
+    connect(m_onderdeelButton, &QToolButton::clicked, this, [this] { _voegOnderdeelToe(); });
+    connect(m_verbindenButton, &QToolButton::clicked, this, [this] { _zetVerbinden(!m_connectMode); });
+    connect(m_indelenButton, &QToolButton::clicked, this, [this] { _automatischIndelen(); });
+    connect(m_pdfButton, &QToolButton::clicked, this, [this] { _wisselInPdf(); });
+
+    m_banner = new QFrame(this);
+    m_banner->setObjectName(QStringLiteral("verbindBanner"));
+    m_banner->setStyleSheet(
+        QStringLiteral("#verbindBanner { background: %1; }").arg(kBannerAchtergrond.name()));
+    auto *bannerRow = new QHBoxLayout(m_banner);
+    bannerRow->setContentsMargins(16, 6, 8, 6);
+    bannerRow->addWidget(iconLabel(QStringLiteral("link"), QColor(0x5D, 0x40, 0x37), 20, m_banner));
+    m_bannerText = new QLabel(m_banner);
+    m_bannerText->setWordWrap(true);
+    bannerRow->addWidget(m_bannerText, 1);
+    m_bannerDone = new QPushButton(QStringLiteral("Klaar"), m_banner);
+    m_bannerDone->setProperty("variant", QStringLiteral("text"));
+    connect(m_bannerDone, &QPushButton::clicked, this, [this] { _zetVerbinden(false); });
+    bannerRow->addWidget(m_bannerDone);
+    m_banner->hide();
+    layout->addWidget(m_banner);
+
+    m_stack = new QStackedWidget(this);
+    layout->addWidget(m_stack, 1);
+
+    m_loadingView = new QWidget(m_stack);
+    auto *loadingLayout = new QVBoxLayout(m_loadingView);
+    loadingLayout->addWidget(new BusySpinner(m_loadingView), 0, Qt::AlignCenter);
+    m_stack->addWidget(m_loadingView);
+
+    m_errorView = new QLabel(m_stack);
+    m_errorView->setAlignment(Qt::AlignCenter);
+    m_errorView->setWordWrap(true);
+    m_errorView->setMargin(24);
+    m_errorView->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_stack->addWidget(m_errorView);
+
+    m_emptyView = new QWidget(m_stack);
+    auto *empty = new QVBoxLayout(m_emptyView);
+    empty->setContentsMargins(32, 32, 32, 32);
+    empty->addStretch(1);
+    empty->addWidget(iconLabel(QStringLiteral("schema"), QColor(0xBD, 0xBD, 0xBD), 72, m_emptyView), 0,
+                     Qt::AlignHCenter);
+    auto *leeg = new QLabel(QStringLiteral("De schets is nog leeg."), m_emptyView);
+    leeg->setFont(pixelFont(18, QFont::DemiBold));
+    leeg->setAlignment(Qt::AlignCenter);
+    empty->addWidget(leeg);
+    auto *uitleg =
+        new QLabel(QStringLiteral("Voeg verdelers uit deze inspectie of losse onderdelen toe en verbind ze "
+                                  "tot een installatieschema."),
+                   m_emptyView);
+    uitleg->setWordWrap(true);
+    uitleg->setAlignment(Qt::AlignCenter);
+    uitleg->setMaximumWidth(520);
+    empty->addWidget(uitleg, 0, Qt::AlignHCenter);
+    auto *knoppen = new QHBoxLayout;
+    knoppen->addStretch(1);
+    auto *verdelersKnop = new QPushButton(menuIcon(QStringLiteral("lan"), AppTheme::colors().primary),
+                                          QStringLiteral("Verdelers toevoegen"), m_emptyView);
+    verdelersKnop->setObjectName(QStringLiteral("leegVerdelers"));
+    connect(verdelersKnop, &QPushButton::clicked, this, [this] { _kiesVerdelers(); });
+    auto *onderdeelKnop =
+        outlinedButton(menuIcon(QStringLiteral("add_box"), AppTheme::colors().primary),
+                       QStringLiteral("Onderdeel toevoegen"), AppTheme::colors().primary, m_emptyView);
+    onderdeelKnop->setObjectName(QStringLiteral("leegOnderdeel"));
+    connect(onderdeelKnop, &QPushButton::clicked, this, [this] { _voegOnderdeelToe(); });
+    knoppen->addWidget(verdelersKnop);
+    knoppen->addWidget(onderdeelKnop);
+    knoppen->addStretch(1);
+    empty->addLayout(knoppen);
+    empty->addStretch(2);
+    m_stack->addWidget(m_emptyView);
+
+    m_canvas = new SchetsCanvas(this);
+    m_view = new ZoomPanView(m_canvas, m_stack);
+    m_view->setScaleRange(0.25, 3);
+    m_view->setBoundaryMargin(200);
+    m_view->setBackgroundBrush(QColor(0xF5, 0xF5, 0xF5));
+    connect(m_view, &ZoomPanView::tapped, this, [this](const QPointF &pos) {
+        // The dialog it may open runs after this event.
+        QPointer<DigitaleSchetsPage> self(this);
+        QTimer::singleShot(0, this, [self, pos] {
+            if (self)
+                self->_onCanvasTap(pos);
+        });
+    });
+    m_stack->addWidget(m_view);
+    m_stack->setCurrentWidget(m_loadingView);
+    _syncChrome();
+}
+
+void DigitaleSchetsPage::_load()
+{
+    try {
+        DigitaleSchets schets = m_db.getDigitaleSchets(m_inspectionId);
+        std::vector<Switchboard> verdelers = m_db.getSwitchboards(m_inspectionId);
+        m_blokken = schets.blokken();
+        m_verbindingen = schets.verbindingen();
+        m_inPdf = schets.inPdf();
+        m_verdelerLijst.clear();
+        m_verdelers.clear();
+        for (Switchboard &verdeler : verdelers) {
+            if (!verdeler.id())
+                continue;
+            m_verdelers.insert(*verdeler.id(), verdeler);
+            m_verdelerLijst.push_back(std::move(verdeler));
+        }
+        m_loading = false;
+        m_loadError.clear();
+        _rebuild();
+        if (!schets.id() && m_blokken.isEmpty() && !m_verdelerLijst.empty())
+            _voegVerdelersToe(m_verdelerLijst);
+    } catch (const std::exception &e) {
+        // A sketch that cannot be read is shown as such and never overwritten by an empty one.
+        showFailure(this, lcSchets, "Schets niet geladen:", e, loadFailedPhrase());
+        if (m_loading) {
+            m_loadError = QStringLiteral("De schets kan niet worden gelezen: ") + errorText(e);
+            m_errorView->setText(m_loadError);
+            m_stack->setCurrentWidget(m_errorView);
+        }
+        _syncChrome();
+    }
+}
+
+void DigitaleSchetsPage::_wijzig(const std::function<void()> &change)
+{
+    if (m_loading || !m_loadError.isEmpty())
+        return;
+    change();
+    _rebuild();
+    _save();
+}
+
+void DigitaleSchetsPage::_save()
+{
+    // The next change writes the whole sketch again.
+    guarded(this, lcSchets, "Schets niet opgeslagen:", [&] {
+        m_db.saveDigitaleSchets(DigitaleSchets(m_inspectionId, std::nullopt, m_blokken, m_verbindingen, m_inPdf));
+    });
+}
+
+QSizeF DigitaleSchetsPage::_canvasGrootte() const
+{
+    double breedte = 2000;
+    double hoogte = 1400;
+    for (const SchetsBlok &blok : m_blokken) {
+        breedte = std::max(breedte, blok.x() + schetsBlokBreedte + 600);
+        hoogte = std::max(hoogte, blok.y() + schetsBlokHoogte(blok) + 600);
+    }
+    return QSizeF(breedte, hoogte);
+}
+
+double DigitaleSchetsPage::_volgendeRijY() const
+{
+    if (m_blokken.isEmpty())
+        return 40;
+    double hoogste = m_blokken.first().y();
+    for (const SchetsBlok &blok : m_blokken)
+        hoogste = std::max(hoogste, blok.y());
+    return hoogste + 190;
+}
+
+QList<SchetsRoute> DigitaleSchetsPage::_routes() const
+{
+    QHash<QString, const SchetsBlok *> opId;
+    for (const SchetsBlok &blok : m_blokken)
+        opId.insert(blok.id(), &blok);
+    QList<SchetsRoute> routes;
+    for (const SchetsVerbinding &v : m_verbindingen) {
+        const SchetsBlok *van = opId.value(v.van());
+        const SchetsBlok *naar = opId.value(v.naar());
+        if (van && naar)
+            routes.append({v.label(), schetsVerbindingsPunten(*van, *naar)});
+    }
+    return routes;
+}
+
+const SchetsBlok *DigitaleSchetsPage::_blok(const QString &id) const
+{
+    for (const SchetsBlok &blok : m_blokken)
+        if (blok.id() == id)
+            return &blok;
+    return nullptr;
+}
+
+// Canvas sizes beyond what a widget can be are clipped; the picture of the part shown is the same.
+static QSize widgetSize(const QSizeF &size)
+{
+    constexpr double limit = 16'000'000;
+    return QSize(int(std::min(size.width(), limit)), int(std::min(size.height(), limit)));
+}
+
+void DigitaleSchetsPage::_rebuild()
+{
+    for (const QPointer<SchetsBlokWidget> &widget : std::as_const(m_blokWidgets)) {
+        if (widget) {
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
+    m_blokWidgets.clear();
+    m_canvas->setFixedSize(widgetSize(_canvasGrootte()));
+    for (const SchetsBlok &blok : std::as_const(m_blokken)) {
+        auto *widget = new SchetsBlokWidget(this, blok, m_canvas);
+        widget->show();
+        m_blokWidgets.append(widget);
+    }
+    m_canvas->update();
+    if (!m_loading && m_loadError.isEmpty())
+        m_stack->setCurrentWidget(m_blokken.isEmpty() ? m_emptyView : static_cast<QWidget *>(m_view));
+    _syncChrome();
+}
+
+void DigitaleSchetsPage::_syncChrome()
+{
+    const bool enabled = !m_loading && m_loadError.isEmpty();
+    for (QToolButton *button :
+         {m_verdelersButton, m_onderdeelButton, m_verbindenButton, m_indelenButton, m_pdfButton})
+        button->setEnabled(enabled);
+    const QColor iconColor = AppTheme::colors().onSurface;
+    m_verbindenButton->setIcon(m_connectMode ? menuIcon(QStringLiteral("link_off"), kBronKleur)
+                                             : menuIcon(QStringLiteral("link"), iconColor));
+    m_verbindenButton->setToolTip(m_connectMode ? QStringLiteral("Verbinden stoppen")
+                                                : QStringLiteral("Verbinden"));
+    m_pdfButton->setIcon(m_inPdf ? menuIcon(QStringLiteral("picture_as_pdf_filled"), kPdfAanKleur)
+                                 : menuIcon(QStringLiteral("picture_as_pdf"), iconColor));
+    m_pdfButton->setToolTip(m_inPdf ? QStringLiteral("Opgenomen in PDF (tik om uit te zetten)")
+                                    : QStringLiteral("Niet in PDF (tik om op te nemen)"));
+    m_banner->setVisible(m_connectMode);
+    m_bannerText->setText(m_connectSource
+                              ? QStringLiteral("Tik nu op het blok dat hieruit gevoed wordt.")
+                              : QStringLiteral("Tik op het voedende blok (bijv. de hoofdverdeler)."));
+}
+
+QString DigitaleSchetsPage::_nieuwId()
+{
+    QSet<QString> used;
+    for (const SchetsBlok &blok : std::as_const(m_blokken))
+        used.insert(blok.id());
+    for (const SchetsVerbinding &v : std::as_const(m_verbindingen))
+        used.insert(v.id());
+    return schetsNieuwId(used, m_clock, m_random);
+}
+
+void DigitaleSchetsPage::_vervangBlok(const SchetsBlok &nieuw)
+{
+    _wijzig([&] {
+        for (SchetsBlok &blok : m_blokken) {
+            if (blok.id() == nieuw.id()) {
+                blok = nieuw;
+                break;
+            }
+        }
+    });
+}
+
+void DigitaleSchetsPage::_voegVerdelersToe(const std::vector<Switchboard> &verdelers)
+{
+    if (verdelers.empty())
+        return;
+    const double y = _volgendeRijY();
+    _wijzig([&] {
+        int i = 0;
+        for (const Switchboard &verdeler : verdelers) {
+            SchetsBlokFields f;
+            f.type = QStringLiteral("verdeler");
+            f.switchboardId = verdeler.id();
+            f.x = 40 + i * 240;
+            f.y = y;
+            // Each id is checked against the blocks added before it in this batch.
+            const QString id = _nieuwId();
+            m_blokken.append(SchetsBlok(id, f));
+            ++i;
+        }
+    });
+}
+
+void DigitaleSchetsPage::_kiesVerdelers()
+{
+    QSet<qint64> inSchets;
+    for (const SchetsBlok &blok : std::as_const(m_blokken))
+        if (blok.type() == QLatin1String("verdeler") && blok.switchboardId())
+            inSchets.insert(*blok.switchboardId());
+    std::vector<Switchboard> kandidaten;
+    for (const Switchboard &verdeler : m_verdelerLijst)
+        if (!inSchets.contains(*verdeler.id()))
+            kandidaten.push_back(verdeler);
+    if (kandidaten.empty()) {
+        SnackBar::show(this, m_verdelerLijst.empty()
+                                 ? QStringLiteral("Deze inspectie heeft nog geen verdelers.")
+                                 : QStringLiteral("Alle verdelers staan al in de schets."));
+        return;
+    }
+
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("verdelersDialog"));
+    dialog.setWindowTitle(QStringLiteral("Verdelers toevoegen"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *titel = new QLabel(QStringLiteral("Verdelers toevoegen"), &dialog);
+    titel->setFont(pixelFont(20));
+    layout->addWidget(titel);
+    auto *lijst = new QListWidget(&dialog);
+    lijst->setObjectName(QStringLiteral("verdelersLijst"));
+    for (const Switchboard &verdeler : kandidaten) {
+        QString tekst = schetsVerdelerNaam(verdeler);
+        if (!verdeler.locationFull().isEmpty())
+            tekst += QLatin1Char('\n') + verdeler.locationFull();
+        auto *item = new QListWidgetItem(tekst, lijst);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+        item->setData(Qt::UserRole, *verdeler.id());
+    }
+    lijst->setMinimumWidth(360);
+    layout->addWidget(lijst);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    auto *annuleren = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
+    auto *toevoegen = buttons->addButton(QStringLiteral("Toevoegen"), QDialogButtonBox::AcceptRole);
+    annuleren->setProperty("variant", QStringLiteral("text"));
+    toevoegen->setProperty("variant", QStringLiteral("text"));
+    toevoegen->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    QPointer<DigitaleSchetsPage> self(this);
+    if (dialog.exec() != QDialog::Accepted || !self)
+        return;
+    QSet<qint64> gekozen;
+    for (int i = 0; i < lijst->count(); ++i)
+        if (lijst->item(i)->checkState() == Qt::Checked)
+            gekozen.insert(lijst->item(i)->data(Qt::UserRole).toLongLong());
+    std::vector<Switchboard> toe;
+    for (const Switchboard &verdeler : kandidaten)
+        if (gekozen.contains(*verdeler.id()))
+            toe.push_back(verdeler);
+    _voegVerdelersToe(toe);
+}
+
+void DigitaleSchetsPage::_voegOnderdeelToe()
+{
+    const std::optional<OnderdeelKeuze> keuze = _toonOnderdeelDialog(nullptr);
+    if (!keuze)
+        return;
+    _wijzig([&] {
+        SchetsBlokFields f;
+        f.type = QStringLiteral("onderdeel");
+        f.soort = keuze->soort;
+        f.label = keuze->label;
+        f.x = 40;
+        f.y = _volgendeRijY();
+        m_blokken.append(SchetsBlok(_nieuwId(), f));
+    });
+}
+
+std::optional<OnderdeelKeuze> DigitaleSchetsPage::_toonOnderdeelDialog(const SchetsBlok *blok)
+{
+    QString soort = blok && !blok->soort().isEmpty() ? blok->soort() : QStringLiteral("Hoofdaansluiting");
+    const QStringList soorten = onderdeelSoorten();
+
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("onderdeelDialog"));
+    const QString titelTekst = blok ? QStringLiteral("Onderdeel") : QStringLiteral("Onderdeel toevoegen");
+    dialog.setWindowTitle(titelTekst);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *titel = new QLabel(titelTekst, &dialog);
+    titel->setFont(pixelFont(20));
+    layout->addWidget(titel);
+
+    CustomDropdown::Config dropdownConfig;
+    dropdownConfig.label = QStringLiteral("Soort");
+    dropdownConfig.items = alfabetisch(soorten);
+    dropdownConfig.sortItems = false;
+    dropdownConfig.value = soorten.contains(soort) ? soort : QStringLiteral("Overig");
+    dropdownConfig.onChanged = [&soort](const QString &gekozen) { soort = gekozen; };
+    auto *dropdown = new CustomDropdown(dropdownConfig, &dialog);
+    dropdown->setObjectName(QStringLiteral("soortDropdown"));
+    for (int i = 0; i < dropdown->comboBox()->count(); ++i)
+        dropdown->comboBox()->setItemIcon(
+            i, menuIcon(soortIcoon(dropdown->comboBox()->itemText(i)), kOnderdeelKleur));
+    layout->addWidget(dropdown);
+
+    CustomTextField::Config fieldConfig;
+    fieldConfig.label = QStringLiteral("Omschrijving (optioneel)");
+    fieldConfig.text = blok ? blok->label() : QString();
+    auto *field = new CustomTextField(fieldConfig, &dialog);
+    field->setObjectName(QStringLiteral("omschrijvingField"));
+    layout->addWidget(field);
+
+    auto *buttons = new QDialogButtonBox(&dialog);
+    auto *annuleren = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
+    auto *ok = buttons->addButton(blok ? QStringLiteral("Opslaan") : QStringLiteral("Toevoegen"),
+                                  QDialogButtonBox::AcceptRole);
+    annuleren->setProperty("variant", QStringLiteral("text"));
+    ok->setProperty("variant", QStringLiteral("text"));
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.setMinimumWidth(380);
+
+    QPointer<DigitaleSchetsPage> self(this);
+    if (dialog.exec() != QDialog::Accepted || !self)
+        return std::nullopt;
+    return OnderdeelKeuze{field->text().trimmed(), soort};
+}
+
+void DigitaleSchetsPage::_onBlokTap(const QString &blokId)
+{
+    if (!m_connectMode) {
+        _toonBlokDetails(blokId);
+        return;
+    }
+    if (!m_connectSource) {
+        m_connectSource = blokId;
+        _rebuild();
+        return;
+    }
+    if (*m_connectSource == blokId) {
+        m_connectSource.reset();
+        _rebuild();
+        return;
+    }
+    const QString bron = *m_connectSource;
+    const bool alVerbonden =
+        std::any_of(m_verbindingen.cbegin(), m_verbindingen.cend(), [&](const SchetsVerbinding &v) {
+            return (v.van() == bron && v.naar() == blokId) || (v.van() == blokId && v.naar() == bron);
+        });
+    if (alVerbonden) {
+        m_connectSource.reset();
+        _rebuild();
+        SnackBar::show(this, QStringLiteral("Deze blokken zijn al verbonden."));
+        return;
+    }
+    _wijzig([&] {
+        m_verbindingen.append(SchetsVerbinding(_nieuwId(), bron, blokId));
+        m_connectSource.reset();
+    });
+}
+
+void DigitaleSchetsPage::_toonBlokDetails(const QString &blokId)
+{
+    const SchetsBlok *gevonden = _blok(blokId);
+    if (!gevonden)
+        return;
+    const SchetsBlok blok = *gevonden;
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("blokDetails"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto *kop = new QHBoxLayout;
+    kop->addWidget(iconLabel(blokIcoon(blok), kVerdelerKleur, 28, content));
+    auto *titel = new QLabel(schetsBlokTitel(blok, m_verdelers), content);
+    titel->setFont(pixelFont(18, QFont::DemiBold));
+    kop->addWidget(titel, 1);
+    column->addLayout(kop);
+    const QString ondertitelTekst = schetsBlokOndertitel(blok, m_verdelers);
+    if (!ondertitelTekst.isEmpty()) {
+        auto *ondertitel = new QLabel(ondertitelTekst, content);
+        ondertitel->setStyleSheet(QStringLiteral("color: %1;").arg(kGrijs.name()));
+        column->addWidget(ondertitel);
+    }
+    CustomTextField::Config fieldConfig;
+    fieldConfig.label = QStringLiteral("Opmerking");
+    fieldConfig.maxLines = 3;
+    fieldConfig.keyboardType = CustomTextField::KeyboardType::Multiline;
+    fieldConfig.text = blok.opmerking();
+    auto *field = new CustomTextField(fieldConfig, content);
+    field->setObjectName(QStringLiteral("opmerkingField"));
+    column->addWidget(field);
+
+    auto *knoppen = new QHBoxLayout;
+    knoppen->setSpacing(8);
+    auto addKnop = [&](const QString &icon, const QString &tekst, const QString &antwoord,
+                       const QColor &kleur) {
+        const QIcon symbool =
+            icon.isEmpty() ? screenIcon(QStringLiteral("delete"), kleur) : menuIcon(icon, kleur);
+        auto *knop = outlinedButton(symbool, tekst, kleur, content);
+        knop->setObjectName(QStringLiteral("blokActie_") + antwoord);
+        connect(knop, &QPushButton::clicked, content, [content, antwoord] {
+            if (BottomSheet *sheet = BottomSheet::of(content))
+                sheet->finish(antwoord);
+        });
+        knoppen->addWidget(knop);
+    };
+    const QColor primary = AppTheme::colors().primary;
+    if (blok.switchboardId() && m_verdelers.contains(*blok.switchboardId()))
+        addKnop(QStringLiteral("lan"), QStringLiteral("Verdeler openen"), QStringLiteral("open"), primary);
+    if (blok.type() != QLatin1String("verdeler"))
+        addKnop(QStringLiteral("add_box"), QStringLiteral("Wijzigen"), QStringLiteral("wijzig"), primary);
+    addKnop(QStringLiteral("link"), QStringLiteral("Verbinden vanaf hier"), QStringLiteral("verbind"),
+            primary);
+    addKnop(QString(), QStringLiteral("Uit schets verwijderen"), QStringLiteral("verwijder"),
+            kVerwijderdKleur);
+    knoppen->addStretch(1);
+    column->addLayout(knoppen);
+
+    QPointer<CustomTextField> fieldGuard(field);
+    QPointer<DigitaleSchetsPage> self(this);
+    const std::optional<QVariant> answer = BottomSheet::showContent(this, content);
+    const QString opmerking = fieldGuard ? fieldGuard->text().trimmed() : blok.opmerking();
+    if (!self)
+        return;
+    const QString antwoord = answer ? answer->toString() : QString();
+    if (opmerking != blok.opmerking() && antwoord != QLatin1String("verwijder")) {
+        if (const SchetsBlok *huidig = _blok(blokId)) {
+            SchetsBlokChanges c;
+            c.opmerking = opmerking;
+            _vervangBlok(huidig->copyWith(c));
+        }
+    }
+    if (antwoord == QLatin1String("open")) {
+        Navigator *navigator = Navigator::of(this);
+        if (navigator && blok.switchboardId())
+            navigator->push(ScreenTargets::switchboardDetailPage(*blok.switchboardId(), m_inspectionId), this,
+                            [self](const QVariant &) {
+                                if (self)
+                                    self->_load();
+                            });
+    } else if (antwoord == QLatin1String("wijzig")) {
+        const std::optional<OnderdeelKeuze> keuze = _toonOnderdeelDialog(&blok);
+        if (!self || !keuze)
+            return;
+        if (const SchetsBlok *huidig = _blok(blokId)) {
+            SchetsBlokChanges c;
+            c.soort = keuze->soort;
+            c.label = keuze->label;
+            _vervangBlok(huidig->copyWith(c));
+        }
+    } else if (antwoord == QLatin1String("verbind")) {
+        _zetVerbinden(true, blokId);
+    } else if (antwoord == QLatin1String("verwijder")) {
+        _wijzig([&] {
+            m_blokken.removeIf([&](const SchetsBlok &b) { return b.id() == blokId; });
+            m_verbindingen.removeIf(
+                [&](const SchetsVerbinding &v) { return v.van() == blokId || v.naar() == blokId; });
+            if (m_connectSource == blokId)
+                m_connectSource.reset();
+        });
+    }
+}
+
+void DigitaleSchetsPage::_onCanvasTap(const QPointF &pos)
+{
+    if (m_connectMode) {
+        if (m_connectSource) {
+            m_connectSource.reset();
+            _rebuild();
+        }
+        return;
+    }
+    QHash<QString, const SchetsBlok *> opId;
+    for (const SchetsBlok &blok : m_blokken)
+        opId.insert(blok.id(), &blok);
+    for (const SchetsVerbinding &v : std::as_const(m_verbindingen)) {
+        const SchetsBlok *van = opId.value(v.van());
+        const SchetsBlok *naar = opId.value(v.naar());
+        if (!van || !naar)
+            continue;
+        const QList<QPointF> punten = schetsVerbindingsPunten(*van, *naar);
+        for (qsizetype i = 0; i + 1 < punten.size(); ++i) {
+            if (_afstandTotSegment(pos, punten.at(i), punten.at(i + 1)) < kTikAfstand) {
+                _bewerkVerbinding(v);
+                return;
+            }
+        }
+    }
+}
+
+void DigitaleSchetsPage::_bewerkVerbinding(const SchetsVerbinding &verbinding)
+{
+    auto titelVan = [this](const QString &id) {
+        const SchetsBlok *blok = _blok(id);
+        return blok ? schetsBlokTitel(*blok, m_verdelers) : QString();
+    };
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("verbindingDialog"));
+    dialog.setWindowTitle(QStringLiteral("Verbinding"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *titel = new QLabel(QStringLiteral("Verbinding"), &dialog);
+    titel->setFont(pixelFont(20));
+    layout->addWidget(titel);
+    auto *route = new QLabel(
+        titelVan(verbinding.van()) + QStringLiteral("  →  ") + titelVan(verbinding.naar()), &dialog);
+    route->setObjectName(QStringLiteral("verbindingRoute"));
+    layout->addWidget(route);
+    CustomTextField::Config fieldConfig;
+    fieldConfig.label = QStringLiteral("Label (bijv. kabel of beveiliging)");
+    fieldConfig.hint = QStringLiteral("YMvK 5x10 mm² / C 50 A");
+    fieldConfig.text = verbinding.label();
+    auto *field = new CustomTextField(fieldConfig, &dialog);
+    field->setObjectName(QStringLiteral("labelField"));
+    layout->addWidget(field);
+
+    bool verwijderen = false;
+    auto *buttons = new QDialogButtonBox(&dialog);
+    auto *weg = buttons->addButton(QStringLiteral("Verwijderen"), QDialogButtonBox::DestructiveRole);
+    auto *annuleren = buttons->addButton(QStringLiteral("Annuleren"), QDialogButtonBox::RejectRole);
+    auto *opslaan = buttons->addButton(QStringLiteral("Opslaan"), QDialogButtonBox::AcceptRole);
+    weg->setProperty("variant", QStringLiteral("danger"));
+    annuleren->setProperty("variant", QStringLiteral("text"));
+    opslaan->setProperty("variant", QStringLiteral("text"));
+    opslaan->setDefault(true);
+    connect(weg, &QPushButton::clicked, &dialog, [&] {
+        verwijderen = true;
+        dialog.accept();
+    });
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.setMinimumWidth(400);
+    QTimer::singleShot(0, field, [field] { field->editor()->setFocus(); });
+
+    QPointer<DigitaleSchetsPage> self(this);
+    if (dialog.exec() != QDialog::Accepted || !self)
+        return;
+    const VerbindingKeuze keuze{verwijderen, field->text().trimmed()};
+    _wijzig([&] {
+        for (qsizetype i = 0; i < m_verbindingen.size(); ++i) {
+            if (m_verbindingen.at(i).id() != verbinding.id())
+                continue;
+            if (keuze.verwijderen)
+                m_verbindingen.removeAt(i);
+            else
+                m_verbindingen[i] = m_verbindingen.at(i).copyWith(keuze.label);
+            break;
+        }
+    });
+}
+
+void DigitaleSchetsPage::_wisselInPdf()
+{
+    _wijzig([this] { m_inPdf = !m_inPdf; });
+    SnackBar::hideCurrent(this);
+    SnackBar::show(this, m_inPdf ? QStringLiteral("De schets wordt opgenomen in de PDF.")
+                                 : QStringLiteral("De schets wordt niet opgenomen in de PDF."));
+}
+
+void DigitaleSchetsPage::_zetVerbinden(bool aan, std::optional<QString> bron)
+{
+    m_connectMode = aan;
+    m_connectSource = aan ? std::move(bron) : std::nullopt;
+    _rebuild();
+}
+
+void DigitaleSchetsPage::_automatischIndelen()
+{
+    if (m_blokken.isEmpty())
+        return;
+    _wijzig([this] { m_blokken = schetsAutomatischIndelen(m_blokken, m_verbindingen); });
+    m_view->resetTransformation();
+}
+
+void DigitaleSchetsPage::_sleepBlok(const QString &blokId, const QPointF &delta)
+{
+    for (qsizetype i = 0; i < m_blokken.size(); ++i) {
+        const SchetsBlok &blok = m_blokken.at(i);
+        if (blok.id() != blokId)
+            continue;
+        SchetsBlokChanges c;
+        c.x = std::max(0.0, blok.x() + delta.x());
+        c.y = std::max(0.0, blok.y() + delta.y());
+        m_blokken[i] = blok.copyWith(c);
+        if (i < m_blokWidgets.size() && m_blokWidgets.at(i))
+            m_blokWidgets.at(i)->move(int(std::lround(*c.x)), int(std::lround(*c.y)));
+        break;
+    }
+    m_canvas->setFixedSize(widgetSize(_canvasGrootte()));
+    m_canvas->update();
+}
+
+void DigitaleSchetsPage::_sleepKlaar()
+{
+    _wijzig([] {});
+}

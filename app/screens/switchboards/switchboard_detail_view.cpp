@@ -1,0 +1,684 @@
+#include "screens/switchboards/switchboard_detail_view.h"
+
+#include "l10n/app_localizations.h"
+#include "models/defect.h"
+#include "models/standard.h"
+#include "models/switchboard_main_switches.h"
+#include "screens/shared/detail_view_support.h"
+#include "screens/switchboards/hoofdschakelaar_card.h"
+#include "screens/screen_targets.h"
+#include "screens/switchboards/switchboard_checklists.h"
+#include "screens/switchboards/switchboard_measurements_section.h"
+#include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/platform.h"
+#include "utils/errors.h"
+#include "widgets/checklist_item.h"
+#include "widgets/custom_dropdown.h"
+#include "widgets/custom_text_field.h"
+#include "screens/shared/location_row.h"
+#include "widgets/navigator.h"
+#include "screens/shared/photo_container.h"
+#include "widgets/screen_icons.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcSwitchboard, "rovelin.switchboard")
+
+namespace {
+
+const AppLocalizations &l10n()
+{
+    return AppLocalizations::current();
+}
+
+// The pick lists in the order they are read, with their default lists.
+const QList<std::pair<QString, QStringList>> &defaultPickLists()
+{
+    static const QList<std::pair<QString, QStringList>> lists = {
+        {"system", {"TT", "TN-S", "TN-C"}},
+        {"protection", {"B 40 A", "C 40 A", "Gl 50 A", "Gl 63 A"}},
+        {"protection_class", {"IP44", "IP54"}},
+        {"cable", {"6", "10", "16", "25", "35"}},
+        {"cable_length", {"25", "50", "100"}},
+        {"main_switch", {"25", "40", "63", "80", "100", "125", "160", "200", "250"}},
+        {"main_switch_poles", {"1", "2", "3", "4"}},
+        {"karakteristiek", {"B", "C", "D", "Gg"}},
+        {"cable_type", {"NYY", "NAYY", "VVG", "VVGF", "XGB", "AXGB", "FG7", "H07V-U", "H07V-R"}},
+        {"location", {}},
+        {"location_a", {}},
+        {"location_b", {}},
+    };
+    return lists;
+}
+
+QToolButton *foldHeading(const QString &title, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(title);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setArrowType(Qt::DownArrow);
+    button->setAutoRaise(true);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    button->setStyleSheet(QStringLiteral("QToolButton { font-size: 16px; font-weight: 600; color: #1976D2; "
+                                         "padding: 8px 0px; }"));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+const QString SwitchboardDetailView::showChecklistKey = QStringLiteral("switchboard_show_checklist");
+
+const QStringList &SwitchboardDetailView::installationComponents()
+{
+    static const QStringList items = {"Verdeler",          "Productielijn",      "Machine",   "Gebouw",
+                                      "Verdeler-no break", "Verdeler-preferent", "Regelkast", "Zonnestroom"};
+    return items;
+}
+
+const QStringList &SwitchboardDetailView::beschermingsklassen()
+{
+    static const QStringList items = {"I", "II", "I/II"};
+    return items;
+}
+
+SwitchboardDetailView::SwitchboardDetailView(qint64 switchboardId, qint64 inspectionId, Callbacks callbacks,
+                                             QWidget *parent)
+    : QWidget(parent), m_switchboardId(switchboardId), m_inspectionId(inspectionId),
+      m_callbacks(std::move(callbacks)), m_db(DatabaseService::instance()), m_pickLists(defaultPickLists())
+{
+    setObjectName(QStringLiteral("switchboardDetailView"));
+    m_body = addLoadingStack(this);
+    QTimer::singleShot(0, this, [this] {
+        guardedLoad(this, lcSwitchboard, "loading the switchboard failed:", [this] { _loadData(); });
+    });
+    QTimer::singleShot(0, this, [this] {
+        guardedLoad(this, lcSwitchboard,
+                    "reading the checklist preference failed:", [this] { _loadShowChecklistPref(); });
+    });
+}
+
+SwitchboardDetailView::~SwitchboardDetailView()
+{
+    // The last texts typed are written when the editor goes away.
+    guarded(this, lcSwitchboard, "the closing store failed:", [this] { _save(); });
+}
+
+QStringList SwitchboardDetailView::pickList(const QString &category) const
+{
+    for (const auto &[key, list] : m_pickLists)
+        if (key == category)
+            return list;
+    return {};
+}
+
+// ---- Loading ----
+
+void SwitchboardDetailView::_loadShowChecklistPref()
+{
+    const bool shown = Platform::preferences().getBool(showChecklistKey).value_or(true);
+    _setChecklistShown(shown);
+}
+
+void SwitchboardDetailView::_loadData()
+{
+    const std::optional<Switchboard> record = m_db.getSwitchboard(m_switchboardId);
+    if (!record) {
+        _closeOrReport();
+        return;
+    }
+    for (auto &[category, list] : m_pickLists) {
+        QStringList values;
+        for (const Standard &standard : m_db.getStandards(category))
+            values << standard.value();
+        if (!values.isEmpty())
+            list = values;
+    }
+    const SwitchboardMainSwitches::EditorEntries editorEntries =
+        SwitchboardMainSwitches::entriesForEditor(*record);
+    m_record = record;
+    m_entries = editorEntries.entries;
+    m_nextEntryId = editorEntries.nextId;
+    m_electricalOpen = SwitchboardChecklists::hasStoredValue(record->electricalMeasurements());
+    _build();
+    m_loading = false;
+    m_body->setCurrentIndex(1);
+}
+
+void SwitchboardDetailView::_closeOrReport()
+{
+    leaveDetailView(this, m_callbacks.onNotFound, PopWhen::onlyOwnPage);
+}
+
+// ---- Building ----
+
+void SwitchboardDetailView::_build()
+{
+    const AppLocalizations &t = l10n();
+    const Switchboard &r = *m_record;
+    const DetailForm form =
+        makeDetailForm(QStringLiteral("switchboardScroll"), 8, HorizontalScroll::asNeeded);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
+    const auto store = [this](const QString &) {
+        guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
+    };
+
+    // Installation component and name.
+    auto *firstRow = new QHBoxLayout;
+    m_installationComponent = addComponentChoice(firstRow, content, installationComponents(),
+                                                 r.installationComponent(), [this](const QString &value) {
+                                                     SwitchboardChanges c;
+                                                     c.installationComponent = value;
+                                                     _change(c);
+                                                 });
+    m_name =
+        addRowTextField(firstRow, content, t.switchboardName(), r.name(), store, QStringLiteral("nameField"));
+    column->addLayout(firstRow);
+
+    // Locations, each with its pick list.
+    // The pick button stays disabled while the category has no values; a pick stores at once.
+    const auto locationRows = makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store,
+                                               content, RowNames::indexed);
+    for (LocationRow *row : locationRows) {
+        m_locationRows << row;
+        column->addWidget(row);
+    }
+
+    // Supply system, protection class, enclosure protection, short-circuit current.
+    auto *supplyRow = new QHBoxLayout;
+    const auto dropdown = [&](const QString &label, const QStringList &items, const QString &value,
+                              std::function<void(const QString &)> onChanged) {
+        return addRowChoice(supplyRow, content, label, items, value, std::move(onChanged));
+    };
+    m_system =
+        dropdown(t.catSystem(), pickList(QStringLiteral("system")), r.system(), [this](const QString &v) {
+            SwitchboardChanges c;
+            c.system = v;
+            _change(c);
+        });
+    m_system->setObjectName(QStringLiteral("systemDropdown"));
+    m_beschermingsklasse = dropdown(QStringLiteral("Beschermingsklasse"), beschermingsklassen(),
+                                    r.beschermingsklasse(), [this](const QString &v) {
+                                        SwitchboardChanges c;
+                                        c.beschermingsklasse = v;
+                                        _change(c);
+                                    });
+    m_beschermingsklasse->setObjectName(QStringLiteral("beschermingsklasseDropdown"));
+    m_protectionClass = dropdown(t.catProtectionClass(), pickList(QStringLiteral("protection_class")),
+                                 r.protectionClass(), [this](const QString &v) {
+                                     SwitchboardChanges c;
+                                     c.protectionClass = v;
+                                     _change(c);
+                                 });
+    m_protectionClass->setObjectName(QStringLiteral("protectionClassDropdown"));
+    CustomTextField::Config shortConfig;
+    shortConfig.label = t.shortCircuit();
+    shortConfig.keyboardType = CustomTextField::KeyboardType::Number;
+    shortConfig.text = r.shortCircuitCurrent() ? QString::number(*r.shortCircuitCurrent()) : QString();
+    shortConfig.onChanged = store;
+    m_shortCircuit = new CustomTextField(std::move(shortConfig), content);
+    m_shortCircuit->setObjectName(QStringLiteral("shortCircuitField"));
+    supplyRow->addWidget(m_shortCircuit, 1);
+    column->addLayout(supplyRow);
+
+    // Main switches.
+    auto *switchesHeader = new QHBoxLayout;
+    auto *switchesTitle = new QLabel(QStringLiteral("Hoofdschakelaars"), content);
+    switchesTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+    switchesHeader->addWidget(switchesTitle);
+    m_addEntry = new QToolButton(content);
+    m_addEntry->setObjectName(QStringLiteral("addEntryButton"));
+    m_addEntry->setIcon(screenIcon(QStringLiteral("add"), QColor(0x19, 0x76, 0xD2)));
+    m_addEntry->setAutoRaise(true);
+    m_addEntry->setToolTip(QStringLiteral("Hoofdschakelaar toevoegen"));
+    connect(m_addEntry, &QToolButton::clicked, this, [this] { _addEntry(); });
+    switchesHeader->addWidget(m_addEntry);
+    switchesHeader->addStretch(1);
+    column->addSpacing(8);
+    column->addLayout(switchesHeader);
+    m_cardColumn = new QVBoxLayout;
+    m_cardColumn->setSpacing(8);
+    column->addLayout(m_cardColumn);
+    _rebuildCards();
+
+    // Photos.
+    auto *photoRow = new QHBoxLayout;
+    photoRow->setSpacing(16);
+    for (int number = 1; number <= 2; ++number) {
+        const auto onPhotoChanged = [this, number](const QString &path) {
+            SwitchboardChanges c;
+            (number == 1 ? c.photo1Path : c.photo2Path) = path;
+            _change(c);
+            if (m_record)
+                photo(number)->setPhotoPath(number == 1 ? m_record->photo1Path() : m_record->photo2Path());
+        };
+        auto *slot =
+            new PhotoContainer(photoSlotConfig(number == 1 ? t.photo1() : t.photo2(),
+                                               number == 1 ? r.photo1Path() : r.photo2Path(), onPhotoChanged,
+                                               [this, number] { _removePhoto(number); }),
+                               content);
+        slot->setObjectName(QStringLiteral("photo%1").arg(number));
+        (number == 1 ? m_photo1 : m_photo2) = slot;
+        photoRow->addWidget(slot, 1, Qt::AlignTop);
+    }
+    column->addSpacing(8);
+    column->addLayout(photoRow);
+
+    // Checklists in the report, and on screen.
+    auto *includeRow = new QHBoxLayout;
+    auto *includeColumn = new QVBoxLayout;
+    includeColumn->setSpacing(0);
+    m_includeInPdf = new QCheckBox(QStringLiteral("Opnemen in PDF-rapport"), content);
+    m_includeInPdf->setObjectName(QStringLiteral("includeInPdfSwitch"));
+    m_includeInPdf->setChecked(r.includeChecklistInPdf());
+    connect(m_includeInPdf, &QCheckBox::toggled, this, [this](bool on) {
+        SwitchboardChanges c;
+        c.includeChecklistInPdf = on;
+        _change(c);
+    });
+    includeColumn->addWidget(m_includeInPdf);
+    auto *includeSubtitle = new QLabel(
+        QStringLiteral(
+            "Visuele inspectie en Metingen en beproeving als geheel wel of niet in het rapport opnemen"),
+        content);
+    includeSubtitle->setWordWrap(true);
+    includeSubtitle->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px; padding-left: 24px;"));
+    includeColumn->addWidget(includeSubtitle);
+    includeRow->addLayout(includeColumn, 1);
+    m_eye = new QToolButton(content);
+    m_eye->setObjectName(QStringLiteral("checklistEyeButton"));
+    m_eye->setAutoRaise(true);
+    m_eye->setIcon(screenIcon(QStringLiteral("visibility"), QColor(0x19, 0x76, 0xD2)));
+    connect(m_eye, &QToolButton::clicked, this, [this] {
+        _setChecklistShown(!m_showChecklist);
+        const bool shown = m_showChecklist;
+        QTimer::singleShot(0, this, [this, shown] {
+            guarded(this, lcSwitchboard, "writing the checklist preference failed:", [shown] {
+                Platform::preferences().setBool(showChecklistKey, shown);
+            });
+        });
+    });
+    includeRow->addWidget(m_eye, 0, Qt::AlignTop);
+    column->addSpacing(8);
+    column->addLayout(includeRow);
+
+    // The checklists.
+    m_checklists = new QWidget(content);
+    m_checklists->setObjectName(QStringLiteral("checklistsBlock"));
+    auto *checklistColumn = new QVBoxLayout(m_checklists);
+    checklistColumn->setContentsMargins(0, 0, 0, 0);
+    checklistColumn->setSpacing(2);
+    m_visualHeader = new ChecklistHeader(
+        t.visualInspectionText(), [this](const QString &choice) { _setAllVisual(choice); },
+        {t.yes(), t.no(), t.na()}, m_checklists);
+    m_visualHeader->setObjectName(QStringLiteral("visualHeader"));
+    checklistColumn->addWidget(m_visualHeader);
+    for (const QString &item : Switchboard::visualInspectionItems()) {
+        ChecklistItem::Config config;
+        config.label = item;
+        config.value = r.visualInspection().value(item, QStringLiteral("N.v.t."));
+        config.showChoiceLabels = true;
+        config.onChanged = [this, item](const QString &choice) { _answerVisual(item, choice); };
+        auto *widget = new ChecklistItem(std::move(config), m_checklists);
+        m_visualItems << widget;
+        checklistColumn->addWidget(widget);
+    }
+    m_measurementsHeader = new ChecklistHeader(
+        t.measurements(), [this](const QString &choice) { _setAllMeasurements(choice); },
+        {nlEn("Ja", "Yes"), nlEn("Nee", "No"), nlEn("N.v.t.", "N/A")}, m_checklists);
+    m_measurementsHeader->setObjectName(QStringLiteral("measurementsHeader"));
+    checklistColumn->addWidget(m_measurementsHeader);
+    for (const QString &item : Switchboard::measurementItems()) {
+        ChecklistItem::Config config;
+        config.label = item;
+        config.value = r.measurements().value(item, QStringLiteral("N.v.t."));
+        config.showChoiceLabels = true;
+        config.onChanged = [this, item](const QString &choice) { _answerMeasurement(item, choice); };
+        auto *widget = new ChecklistItem(std::move(config), m_checklists);
+        m_measurementItems << widget;
+        checklistColumn->addWidget(widget);
+    }
+    column->addWidget(m_checklists);
+
+    // Remarks.
+    const auto remark = [&](const QString &label, const QString &text, const QString &name) {
+        return addRecordTextField(column, content, label, 3, text, store, name);
+    };
+    column->addSpacing(8);
+    m_opmerking = remark(QStringLiteral("Opmerking"), r.opmerking(), QStringLiteral("opmerkingField"));
+    m_interneOpmerking = remark(QStringLiteral("Interne opmerking"), r.interneOpmerking(),
+                                QStringLiteral("interneOpmerkingField"));
+
+    // Electrical measurements.
+    m_electricalHeading = foldHeading(QStringLiteral("Elektrische metingen"), content);
+    m_electricalHeading->setObjectName(QStringLiteral("electricalHeading"));
+    connect(m_electricalHeading, &QToolButton::clicked, this,
+            [this] { _setElectricalOpen(!m_electricalOpen); });
+    column->addWidget(m_electricalHeading, 0, Qt::AlignLeft);
+    m_tableSlot = new QVBoxLayout;
+    column->addLayout(m_tableSlot);
+
+    // Measurement groups of this switchboard.
+    m_measurementsHeading = foldHeading(QStringLiteral("Meetgegevens"), content);
+    m_measurementsHeading->setObjectName(QStringLiteral("measurementsHeading"));
+    connect(m_measurementsHeading, &QToolButton::clicked, this,
+            [this] { _setMeasurementsOpen(!m_measurementsOpen); });
+    column->addWidget(m_measurementsHeading, 0, Qt::AlignLeft);
+    m_sectionSlot = new QVBoxLayout;
+    column->addLayout(m_sectionSlot);
+
+    // Create a defect, save.
+    column->addSpacing(16);
+    m_createDefect = new QPushButton(screenIcon(QStringLiteral("warning"), Qt::white),
+                                     QStringLiteral("Gebrek aanmaken"), content);
+    m_createDefect->setObjectName(QStringLiteral("createDefectButton"));
+    m_createDefect->setStyleSheet(QStringLiteral("QPushButton { background: #FF9800; color: white; }"));
+    connect(m_createDefect, &QPushButton::clicked, this, [this] {
+        guarded(this, lcSwitchboard, "creating the defect failed:", [this] { _createDefect(); });
+    });
+    column->addWidget(m_createDefect);
+    m_saveButton = new QPushButton(nlEn("Opslaan", "Save"), content);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { _onSavePressed(); });
+    column->addWidget(m_saveButton);
+    column->addStretch(1);
+
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
+    _setChecklistShown(m_showChecklist);
+    _setElectricalOpen(m_electricalOpen);
+}
+
+// ---- Storing ----
+
+bool SwitchboardDetailView::_save()
+{
+    if (!m_record || !m_name)
+        return false;
+    SwitchboardChanges c;
+    c.name = m_name->text();
+    c.location = m_locationRows[0]->text();
+    c.locationA = m_locationRows[1]->text();
+    c.locationB = m_locationRows[2]->text();
+    c.opmerking = m_opmerking->text();
+    c.interneOpmerking = m_interneOpmerking->text();
+    c.hoofdschakelaars = m_entries;
+    SwitchboardMainSwitches::applyFirstEntry(c, m_entries, *m_record);
+    // An emptied field empties the stored current; a text that is no whole number keeps it.
+    const QString current = m_shortCircuit->text();
+    if (current.trimmed().isEmpty())
+        c.clearShortCircuitCurrent = true;
+    else
+        c.shortCircuitCurrent = SwitchboardMainSwitches::wholeNumber(current);
+    const Switchboard next = m_record->copyWith(c);
+    m_db.updateSwitchboardDetails(next);
+    m_record = next;
+    if (m_callbacks.onSaved)
+        m_callbacks.onSaved(next);
+    return true;
+}
+
+void SwitchboardDetailView::_change(const SwitchboardChanges &changes)
+{
+    if (!m_record)
+        return;
+    m_record = m_record->copyWith(changes);
+    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
+}
+
+void SwitchboardDetailView::_onSavePressed()
+{
+    bool stored = false;
+    guarded(this, lcSwitchboard, "storing failed:", [&] { stored = _save(); });
+    if (!stored)
+        return;
+    showSavedAndLeave(this, m_callbacks.onClose);
+}
+
+// ---- Main switches ----
+
+void SwitchboardDetailView::_rebuildCards()
+{
+    // Cards are kept by entry id, so that a card keeps its texts when one before it goes.
+    QList<HoofdschakelaarCard *> kept;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const qint64 id = m_entries[i].id();
+        HoofdschakelaarCard *card = nullptr;
+        for (HoofdschakelaarCard *existing : m_cards)
+            if (existing->entryId() == id && !kept.contains(existing))
+                card = existing;
+        if (!card) {
+            HoofdschakelaarCard::Config config;
+            config.index = i;
+            config.entry = m_entries[i];
+            config.suggestions = {
+                pickList(QStringLiteral("cable_type")),        pickList(QStringLiteral("cable")),
+                pickList(QStringLiteral("cable_length")),      pickList(QStringLiteral("main_switch")),
+                pickList(QStringLiteral("main_switch_poles")), pickList(QStringLiteral("karakteristiek")),
+                pickList(QStringLiteral("protection"))};
+            config.onChanged = [this, id](const HoofdschakelaarEntry &entry) { _entryChanged(id, entry); };
+            config.onRemove = [this, id] { _removeEntry(id); };
+            card = new HoofdschakelaarCard(std::move(config), m_cardColumn->parentWidget());
+        }
+        card->setIndex(i);
+        kept << card;
+    }
+    for (HoofdschakelaarCard *card : m_cards)
+        if (!kept.contains(card)) {
+            m_cardColumn->removeWidget(card);
+            card->hide();
+            card->deleteLater();
+        }
+    for (int i = 0; i < kept.size(); ++i) {
+        m_cardColumn->removeWidget(kept[i]);
+        m_cardColumn->insertWidget(i, kept[i]);
+        kept[i]->show();
+    }
+    m_cards = kept;
+}
+
+void SwitchboardDetailView::_addEntry()
+{
+    HoofdschakelaarEntry::Fields f;
+    f.id = m_nextEntryId++;
+    m_entries.append(HoofdschakelaarEntry(std::move(f)));
+    _rebuildCards();
+    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
+}
+
+void SwitchboardDetailView::_removeEntry(qint64 entryId)
+{
+    QList<HoofdschakelaarEntry> list;
+    for (const HoofdschakelaarEntry &entry : m_entries)
+        if (entry.id() != entryId)
+            list << entry;
+    m_entries = list;
+    _rebuildCards();
+    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
+}
+
+void SwitchboardDetailView::_entryChanged(qint64 entryId, const HoofdschakelaarEntry &entry)
+{
+    QList<HoofdschakelaarEntry> list = m_entries;
+    for (HoofdschakelaarEntry &element : list)
+        if (element.id() == entryId)
+            element = entry;
+    m_entries = list;
+    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
+}
+
+// ---- Checklists ----
+
+void SwitchboardDetailView::_answerVisual(const QString &item, const QString &choice)
+{
+    if (!m_record)
+        return;
+    SwitchboardChanges c;
+    c.visualInspection = SwitchboardChecklists::answer(m_record->visualInspection(), item, choice);
+    _change(c);
+    _refreshChecklists();
+}
+
+void SwitchboardDetailView::_answerMeasurement(const QString &item, const QString &choice)
+{
+    if (!m_record)
+        return;
+    SwitchboardChanges c;
+    c.measurements = SwitchboardChecklists::answer(m_record->measurements(), item, choice);
+    _change(c);
+    _refreshChecklists();
+}
+
+void SwitchboardDetailView::_setAllVisual(const QString &choice)
+{
+    SwitchboardChanges c;
+    c.visualInspection = SwitchboardChecklists::setAll(Switchboard::visualInspectionItems(), choice);
+    _change(c);
+    _refreshChecklists();
+}
+
+void SwitchboardDetailView::_setAllMeasurements(const QString &choice)
+{
+    SwitchboardChanges c;
+    c.measurements = SwitchboardChecklists::setAll(Switchboard::measurementItems(), choice);
+    _change(c);
+    _refreshChecklists();
+}
+
+void SwitchboardDetailView::_refreshChecklists()
+{
+    if (!m_record)
+        return;
+    for (ChecklistItem *item : m_visualItems)
+        item->setValue(m_record->visualInspection().value(item->label(), QStringLiteral("N.v.t.")));
+    for (ChecklistItem *item : m_measurementItems)
+        item->setValue(m_record->measurements().value(item->label(), QStringLiteral("N.v.t.")));
+}
+
+void SwitchboardDetailView::_setChecklistShown(bool shown)
+{
+    m_showChecklist = shown;
+    if (!m_checklists)
+        return;
+    m_checklists->setVisible(shown);
+    m_eye->setToolTip(shown ? QStringLiteral("Lijst verbergen op scherm")
+                            : QStringLiteral("Lijst tonen op scherm"));
+    m_eye->setIcon(screenIcon(shown ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
+                              QColor(0x19, 0x76, 0xD2)));
+}
+
+// ---- Folding parts ----
+
+void SwitchboardDetailView::_setElectricalOpen(bool open)
+{
+    m_electricalOpen = open;
+    m_electricalHeading->setArrowType(open ? Qt::UpArrow : Qt::DownArrow);
+    if (!open) {
+        delete m_table;
+        m_table = nullptr;
+        while (QLayoutItem *item = m_tableSlot->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        return;
+    }
+    if (m_table || !m_record)
+        return;
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("electricalTableScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_table = new ElectricalMeasurementsTable(
+        m_record->electricalMeasurements(),
+        [this](const QString &key, const QString &text) { _electricalChanged(key, text); });
+    scroll->setWidget(m_table);
+    scroll->setFixedHeight(m_table->height() + 16);
+    m_tableSlot->addWidget(scroll);
+}
+
+void SwitchboardDetailView::_electricalChanged(const QString &key, const QString &text)
+{
+    if (!m_record)
+        return;
+    OrderedTextMap map = m_record->electricalMeasurements();
+    map.insert(key, text);
+    SwitchboardChanges c;
+    c.electricalMeasurements = map;
+    _change(c);
+}
+
+void SwitchboardDetailView::_setMeasurementsOpen(bool open)
+{
+    m_measurementsOpen = open;
+    m_measurementsHeading->setArrowType(open ? Qt::UpArrow : Qt::DownArrow);
+    if (!open) {
+        delete m_section;
+        m_section = nullptr;
+        return;
+    }
+    if (m_section || !m_record || !m_record->id())
+        return;
+    m_section = new SwitchboardMeasurementsSection(m_inspectionId, *m_record->id());
+    m_sectionSlot->addWidget(m_section);
+}
+
+// ---- Photos ----
+
+void SwitchboardDetailView::_removePhoto(int number)
+{
+    if (!m_record)
+        return;
+    QPointer<SwitchboardDetailView> self(this);
+    const bool yes = confirmPhotoRemoval(this, nlEn("Weet je zeker dat je deze foto wilt verwijderen?",
+                                                    "Are you sure you want to remove this photo?"));
+    if (!yes || !self || !m_record)
+        return;
+    guarded(this, lcSwitchboard, "removing the photo failed:", [&] {
+        const std::optional<QString> path = number == 1 ? m_record->photo1Path() : m_record->photo2Path();
+        SwitchboardChanges c;
+        (number == 1 ? c.clearPhoto1Path : c.clearPhoto2Path) = true;
+        const Switchboard next = m_record->copyWith(c);
+        m_db.updateSwitchboardDetails(next);
+        m_record = next;
+        // Only a file of our own photos folder that no row names any more goes; a file an
+        // imported row pointed to elsewhere stays where it is.
+        if (path && !path->isEmpty())
+            guarded(this, lcSwitchboard, "deleting the photo file failed:", [&] {
+                PhotoService::instance().deleteOwnedFile(*path, m_db);
+            });
+        photo(number)->setPhotoPath(std::nullopt);
+        if (m_callbacks.onSaved)
+            m_callbacks.onSaved(next);
+    });
+}
+
+// ---- Defect ----
+
+void SwitchboardDetailView::_createDefect()
+{
+    if (!_save() || !m_record)
+        return;
+    Defect::Fields f;
+    f.location = m_record->location();
+    f.locationA = m_record->locationA();
+    f.locationB = m_record->locationB();
+    f.installationComponent = m_record->installationComponent();
+    f.naamCode = m_record->name();
+    f.classification = QStringLiteral("Ge");
+    f.sortOrder = 0;
+    const qint64 defectId = m_db.insertDefect(Defect(m_inspectionId, std::move(f)));
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->push(ScreenTargets::defectDetailPage(defectId, m_inspectionId));
+}

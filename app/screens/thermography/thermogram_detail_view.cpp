@@ -1,0 +1,765 @@
+#include "screens/thermography/thermogram_detail_view.h"
+
+#include "screens/thermography/flir_camera_import_dialog.h"
+
+#include "l10n/app_localizations.h"
+#include "screens/library/constateringen_picker.h"
+#include "screens/shared/detail_view_support.h"
+#include "screens/thermography/flir_editor_dialog.h"
+#include "screens/thermography/thermogram_defect_action.h"
+#include "screens/thermography/thermogram_photo_actions.h"
+#include "screens/thermography/thermogram_photo_panel.h"
+#include "screens/thermography/thermogram_radiometric_image.h"
+#include "services/database/database_service.h"
+#include "services/thermal/irbridge_service.h"
+#include "services/platform/platform.h"
+#include "utils/background_call.h"
+#include "utils/errors.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/custom_dropdown.h"
+#include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
+#include "screens/shared/location_row.h"
+#include "widgets/menu_icons.h"
+#include "widgets/screen_icons.h"
+#include "widgets/snack_bar.h"
+#include "widgets/widget_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcThermogram, "rovelin.thermogram")
+
+namespace {
+
+const AppLocalizations &l10n()
+{
+    return AppLocalizations::current();
+}
+
+ThermogramDetailView::EditorDialog &editorDialog()
+{
+    static ThermogramDetailView::EditorDialog dialog;
+    return dialog;
+}
+
+ThermogramDetailView::CameraDialog defaultCameraDialog()
+{
+    return [](QWidget *context, bool multiSelect) {
+        return FlirCameraImportDialog::pick(context, multiSelect).value_or(QStringList());
+    };
+}
+
+ThermogramDetailView::CameraDialog &cameraDialog()
+{
+    static ThermogramDetailView::CameraDialog dialog = defaultCameraDialog();
+    return dialog;
+}
+
+QString tempText(std::optional<double> value)
+{
+    return value ? QString::number(*value, 'f', 1) : QString();
+}
+
+QString exceptionText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("Onbekende fout");
+    }
+}
+
+} // namespace
+
+// ---- Dialog functions ----
+
+void ThermogramDetailView::setEditorDialog(EditorDialog dialog)
+{
+    editorDialog() = std::move(dialog);
+}
+
+void ThermogramDetailView::setCameraDialog(CameraDialog dialog)
+{
+    cameraDialog() = dialog ? std::move(dialog) : defaultCameraDialog();
+}
+
+bool ThermogramDetailView::cameraImportAvailable()
+{
+    return bool(cameraDialog()) && IrbridgeService::isAvailable();
+}
+
+QStringList ThermogramDetailView::showCameraDialog(QWidget *context, bool multiSelect)
+{
+    if (!cameraDialog())
+        return {};
+    return cameraDialog()(context, multiSelect);
+}
+
+// ---- Fixed lists and parsing ----
+
+const QStringList &ThermogramDetailView::installationComponents()
+{
+    return findingInstallationComponents();
+}
+
+const QStringList &ThermogramDetailView::classificationCodes()
+{
+    static const QStringList codes = {"Rd", "Or", "Ge", "Bl", "Pa", "Gr"};
+    return codes;
+}
+
+std::optional<double> ThermogramDetailView::_parseTemp(const QString &text)
+{
+    QString cleaned = text.trimmed();
+    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = cleaned.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// ---- Life ----
+
+ThermogramDetailView::ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, Callbacks callbacks,
+                                           QWidget *parent)
+    : ThermogramDetailView(thermogramId, inspectionId, DatabaseService::instance(), std::move(callbacks),
+                           parent)
+{
+}
+
+ThermogramDetailView::ThermogramDetailView(qint64 thermogramId, qint64 inspectionId,
+                                           DatabaseService &database, Callbacks callbacks, QWidget *parent)
+    : QWidget(parent), m_thermogramId(thermogramId), m_inspectionId(inspectionId), m_db(database),
+      m_callbacks(std::move(callbacks))
+{
+    setObjectName(QStringLiteral("thermogramDetailView"));
+    m_body = addLoadingStack(this);
+    QTimer::singleShot(0, this, [this] { _loadData(); });
+}
+
+ThermogramDetailView::~ThermogramDetailView()
+{
+    // The last texts typed are written when the editor goes away.
+    m_closing = true;
+    _save();
+}
+
+void ThermogramDetailView::_loadData()
+{
+    std::optional<Thermogram> record;
+    std::vector<RapportConstatering> findings;
+    if (!guardedLoad(m_closing ? nullptr : this, lcThermogram, "loading the thermogram failed:", [&] {
+            record = m_db.getThermogram(m_thermogramId);
+            if (record)
+                findings = m_db.getRapportConstateringen();
+        }))
+        return;
+    if (!record) {
+        _closeOrReport();
+        return;
+    }
+    m_record = record;
+    m_findings = std::move(findings);
+    _build();
+    m_loading = false;
+    m_body->setCurrentIndex(1);
+}
+
+void ThermogramDetailView::_closeOrReport()
+{
+    leaveDetailView(this, m_callbacks.onMissing, PopWhen::onlyOwnPage);
+}
+
+// ---- Building ----
+
+void ThermogramDetailView::_build()
+{
+    const Thermogram &r = *m_record;
+    const DetailForm form =
+        makeDetailForm(QStringLiteral("thermogramScroll"), 10, HorizontalScroll::asNeeded);
+    QWidget *content = form.content;
+    QVBoxLayout *column = form.column;
+    const auto store = [this](const QString &) { _save(); };
+
+    // 1–3. The locations, each with its pick list.
+    const auto locationRows = makeLocationRows(m_db, {r.location(), r.locationA(), r.locationB()}, store,
+                                               content, RowNames::indexed);
+    for (LocationRow *row : locationRows) {
+        m_locations << row;
+        column->addWidget(row);
+    }
+
+    // Installation component and name/code.
+    auto *componentRow = new QHBoxLayout;
+    m_component = addComponentChoice(componentRow, content, installationComponents(),
+                                     r.installationComponent(), [this](const QString &value) {
+                                         if (!m_record)
+                                             return;
+                                         ThermogramChanges c;
+                                         c.installationComponent = value;
+                                         m_record = m_record->copyWith(c);
+                                         _save();
+                                     });
+    m_naamCode = addRowTextField(componentRow, content, QStringLiteral("Naam/ code"), r.naamCode(), store,
+                                 QStringLiteral("naamCodeField"));
+    column->addLayout(componentRow);
+
+    // Classification and the findings library.
+    auto *classRow = new QHBoxLayout;
+    CustomDropdown::Config classConfig;
+    classConfig.label = l10n().classification();
+    classConfig.items = classificationCodes();
+    classConfig.value = r.classification();
+    classConfig.onChanged = [this](const QString &code) {
+        if (!m_record || code.isEmpty())
+            return;
+        _setClassification(*m_record, code);
+        _save();
+    };
+    m_classification = new CustomDropdown(std::move(classConfig), content);
+    m_classification->setObjectName(QStringLiteral("classificationDropdown"));
+    classRow->addWidget(m_classification, 1);
+    m_findingsButton = new QToolButton(content);
+    m_findingsButton->setObjectName(QStringLiteral("findingsButton"));
+    m_findingsButton->setIcon(widgetIcon(QStringLiteral("search")));
+    m_findingsButton->setAutoRaise(true);
+    m_findingsButton->setToolTip(QStringLiteral("Opzoeken in rapport constateringen"));
+    m_findingsButton->setEnabled(!m_findings.empty());
+    connect(m_findingsButton, &QToolButton::clicked, this, [this] { _pickFromConstateringen(); });
+    classRow->addWidget(m_findingsButton);
+    column->addLayout(classRow);
+
+    // 6–7. Description and explanation.
+    m_description = addRecordTextField(column, content, QStringLiteral("Omschrijving"), 5, r.description(),
+                                       store, QStringLiteral("descriptionField"));
+    m_toelichting = addRecordTextField(column, content, QStringLiteral("Toelichting"), 3, r.toelichting(),
+                                       store, QStringLiteral("toelichtingField"));
+
+    // The temperature row.
+    auto *tempRow = new QHBoxLayout;
+    const auto tempField = [&](const QString &label, const char *name) {
+        CustomTextField::Config config;
+        config.label = label;
+        config.keyboardType = CustomTextField::KeyboardType::SignedDecimalNumber;
+        config.textCapitalization = CustomTextField::TextCapitalization::None;
+        config.onChanged = [this](const QString &) {
+            _updateDelta();
+            _save();
+        };
+        auto *field = new CustomTextField(std::move(config), content);
+        field->setObjectName(QString::fromLatin1(name));
+        tempRow->addWidget(field, 1);
+        return field;
+    };
+    m_tMax = tempField(QStringLiteral("T max (°C)"), "tMaxField");
+    m_tRef = tempField(QStringLiteral("T referentie (°C)"), "tRefField");
+    auto *deltaBox = new QFrame(content);
+    deltaBox->setObjectName(QStringLiteral("deltaBox"));
+    deltaBox->setStyleSheet(QStringLiteral("#deltaBox { border: 1px solid #BDBDBD; border-radius: 4px; }"));
+    auto *deltaLayout = new QVBoxLayout(deltaBox);
+    deltaLayout->setContentsMargins(10, 4, 10, 4);
+    deltaLayout->setSpacing(0);
+    auto *deltaCaption = new QLabel(QStringLiteral("ΔT (K)"), deltaBox);
+    deltaCaption->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+    deltaLayout->addWidget(deltaCaption);
+    m_delta = new QLabel(deltaBox);
+    m_delta->setObjectName(QStringLiteral("deltaValue"));
+    m_delta->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    deltaLayout->addWidget(m_delta);
+    deltaBox->setMinimumWidth(90);
+    tempRow->addWidget(deltaBox);
+    m_takeOver = new QToolButton(content);
+    m_takeOver->setObjectName(QStringLiteral("takeOverButton"));
+    m_takeOver->setIcon(menuIcon(QStringLiteral("thermostat"), QColor(0x19, 0x76, 0xD2)));
+    m_takeOver->setAutoRaise(true);
+    m_takeOver->setToolTip(QStringLiteral("Overnemen uit meetpunten (hoogste en laagste spot)"));
+    connect(m_takeOver, &QToolButton::clicked, this, [this] { _takeTemperaturesFromSpots(); });
+    tempRow->addWidget(m_takeOver);
+    column->addLayout(tempRow);
+    _setTempFields(r);
+
+    // The currents per spot, with valid spots only.
+    m_currentsSlot = new QVBoxLayout;
+    m_currentsSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_currentsSlot);
+
+    // The radiometric image and, beside it, the photo.
+    auto *images = new QHBoxLayout;
+    images->setSpacing(16);
+    RadiometricImage::Actions actions;
+    actions.pick = [this] { _pickRadiometric(); };
+    if (cameraImportAvailable())
+        actions.camera = [this] { _pickFromCamera(); };
+    actions.import = [this](const QString &path) { _importRadiometric(path); };
+    actions.edit = [this] { _openEditor(); };
+    actions.remove = [this] { _removeRadiometric(); };
+    m_radiometric = new RadiometricImage(r, m_busy, std::move(actions), content);
+    images->addWidget(m_radiometric, 1, Qt::AlignTop);
+    m_photoSlot = new QVBoxLayout;
+    m_photoSlot->setContentsMargins(0, 0, 0, 0);
+    images->addLayout(m_photoSlot, 1);
+    column->addLayout(images);
+    _buildPhotoPanel();
+
+    // Actions on the whole thermogram.
+    m_actionsSlot = new QVBoxLayout;
+    m_actionsSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_actionsSlot);
+    _buildActions();
+
+    // Save.
+    m_saveButton = new QPushButton(nlEn("Opslaan", "Save"), content);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setProperty("primary", true);
+    m_saveButton->setMinimumHeight(40);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { _onSavePressed(); });
+    column->addWidget(m_saveButton);
+    column->addStretch(1);
+
+    form.scroll->setWidget(content);
+    m_body->addWidget(form.scroll);
+    _recordChanged();
+}
+
+void ThermogramDetailView::_buildPhotoPanel()
+{
+    ThermogramViewHooks hooks;
+    hooks.view = this;
+    hooks.record = [this] { return m_record; };
+    hooks.hold = [this](const Thermogram &thermogram) {
+        m_record = thermogram;
+        _recordChanged();
+    };
+    hooks.save = [this] { _save(); };
+    hooks.setBusy = [this](bool busy) { _setBusy(busy); };
+    hooks.changed = [this](const Thermogram &thermogram) {
+        if (m_callbacks.onChanged)
+            m_callbacks.onChanged(thermogram);
+    };
+    hooks.showMessage = [this](const QString &text) { _showMessage(text); };
+    hooks.confirmRemove = [this](const QString &, const QString &) { return _confirmRemove(); };
+    hooks.deleteFiles = [](const QStringList &paths) {
+        QList<std::optional<QString>> files;
+        for (const QString &path : paths)
+            files << path;
+        _deleteFiles(files);
+    };
+    m_photoActions = std::make_unique<ThermogramPhotoActions>(hooks, m_db);
+    m_defectAction = std::make_unique<ThermogramDefectAction>(hooks, m_inspectionId, m_db);
+
+    QWidget *parent = m_photoSlot->parentWidget();
+    m_photoPanel = new ThermogramPhotoPanel(*m_record,
+                                            {[this](const QString &path) { _onPhotoChanged(path); },
+                                             [this] { _removePhoto(); }, [this] { _openAnnotations(); }},
+                                            parent);
+    m_photoSlot->addWidget(m_photoPanel);
+    m_extractPhoto = new QPushButton(screenIcon(QStringLiteral("image")),
+                                     QStringLiteral("Foto uit warmtebeeld halen"), parent);
+    m_extractPhoto->setObjectName(QStringLiteral("extractPhotoButton"));
+    m_extractPhoto->setFlat(true);
+    connect(m_extractPhoto, &QPushButton::clicked, this, [this] { _onExtractPhotoPressed(); });
+    m_photoSlot->addWidget(m_extractPhoto, 0, Qt::AlignLeft);
+    m_photoSlot->addStretch(1);
+}
+
+void ThermogramDetailView::_buildActions()
+{
+    m_createDefect = new QPushButton(screenIcon(QStringLiteral("warning")), QStringLiteral("Gebrek aanmaken"),
+                                     m_actionsSlot->parentWidget());
+    m_createDefect->setObjectName(QStringLiteral("createDefectButton"));
+    m_createDefect->setMinimumHeight(40);
+    connect(m_createDefect, &QPushButton::clicked, this, [this] { _createDefect(); });
+    m_actionsSlot->addWidget(m_createDefect);
+}
+
+void ThermogramDetailView::_photoRecordChanged()
+{
+    if (!m_record || !m_photoPanel)
+        return;
+    m_photoPanel->setRecord(*m_record);
+    m_extractPhoto->setVisible(IrbridgeService::canProcess(m_record->radiometricPath()));
+    m_extractPhoto->setEnabled(!m_busy);
+}
+
+void ThermogramDetailView::_onPhotoChanged(const QString &path)
+{
+    if (m_photoActions)
+        m_photoActions->_onPhotoChanged(path);
+}
+
+void ThermogramDetailView::_openAnnotations()
+{
+    if (m_photoActions)
+        m_photoActions->_openAnnotations();
+}
+
+void ThermogramDetailView::_removePhoto()
+{
+    if (m_photoActions)
+        m_photoActions->_removePhoto();
+}
+
+void ThermogramDetailView::_onExtractPhotoPressed()
+{
+    if (m_photoActions && !m_busy)
+        m_photoActions->_onExtractPhotoPressed();
+}
+
+void ThermogramDetailView::_createDefect()
+{
+    if (m_defectAction)
+        m_defectAction->_createDefect();
+}
+
+LocationRow *ThermogramDetailView::locationRow(int index) const
+{
+    return m_locations.value(index);
+}
+
+QList<FlirSpot> ThermogramDetailView::_validSpots() const
+{
+    QList<FlirSpot> out;
+    if (!m_record)
+        return out;
+    for (const FlirSpot &spot : m_record->spots())
+        if (spot.isValid())
+            out.append(spot);
+    return out;
+}
+
+void ThermogramDetailView::_recordChanged()
+{
+    if (!m_record || !m_radiometric)
+        return;
+    const QList<FlirSpot> valid = _validSpots();
+    m_takeOver->setEnabled(!valid.isEmpty());
+    m_classification->setValue(m_record->classification());
+    m_radiometric->setRecord(*m_record);
+    _rebuildCurrents();
+    _updateDelta();
+    _photoRecordChanged();
+}
+
+void ThermogramDetailView::_rebuildCurrents()
+{
+    const QList<FlirSpot> valid = _validSpots();
+    const QString key =
+        QStringLiteral("currents_%1_%2").arg(m_record->id().value_or(0)).arg(qHash(m_record->spotsJson()));
+    if (valid.isEmpty()) {
+        if (m_currents) {
+            m_currents->hide();
+            m_currents->deleteLater();
+            m_currents = nullptr;
+        }
+        m_currentsKey.clear();
+        return;
+    }
+    if (m_currents && key == m_currentsKey)
+        return;
+    if (m_currents) {
+        m_currents->hide();
+        m_currents->deleteLater();
+    }
+    m_currentsKey = key;
+    m_currents = new SpotCurrentsTable(valid, m_record->spotCurrents(), [this](const SpotCurrents &currents) {
+        if (!m_record)
+            return;
+        ThermogramChanges c;
+        c.spotCurrentsJson = Thermogram::encodeCurrents(currents);
+        m_record = m_record->copyWith(c);
+        m_radiometric->setRecord(*m_record);
+        _save();
+    });
+    m_currentsSlot->addWidget(m_currents);
+}
+
+void ThermogramDetailView::_updateDelta()
+{
+    if (!m_delta)
+        return;
+    const std::optional<double> tMax = _parseTemp(m_tMax->text());
+    const std::optional<double> tRef = _parseTemp(m_tRef->text());
+    m_delta->setText(tMax && tRef ? QString::number(*tMax - *tRef, 'f', 1) : QStringLiteral("—"));
+}
+
+void ThermogramDetailView::_setBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_radiometric)
+        m_radiometric->setBusy(busy);
+    if (m_extractPhoto)
+        m_extractPhoto->setEnabled(!busy);
+}
+
+// ---- Saving ----
+
+bool ThermogramDetailView::_save()
+{
+    if (!m_record || !m_tMax)
+        return false;
+    const std::optional<double> tMax = _parseTemp(m_tMax->text());
+    const std::optional<double> tRef = _parseTemp(m_tRef->text());
+    ThermogramChanges c;
+    c.location = m_locations[0]->text();
+    c.locationA = m_locations[1]->text();
+    c.locationB = m_locations[2]->text();
+    c.naamCode = m_naamCode->text();
+    c.description = m_description->text();
+    c.toelichting = m_toelichting->text();
+    c.tMax = tMax;
+    c.tRef = tRef;
+    c.clearTMax = !tMax;
+    c.clearTRef = !tRef;
+    return _store(m_record->copyWith(c));
+}
+
+bool ThermogramDetailView::_store(const Thermogram &thermogram)
+{
+    // Told once per run of failing stores; nothing is told any more while the editor closes.
+    if (!guarded(
+            m_closing ? nullptr : this, lcThermogram, "storing the thermogram failed:",
+            [&] { m_db.updateThermogram(thermogram); }, nlEn("Opslaan mislukt: ", "Saving failed: ")))
+        return false;
+    m_record = thermogram;
+    // The photo's marks carry the classification: the panel follows every write.
+    _photoRecordChanged();
+    if (m_callbacks.onChanged)
+        m_callbacks.onChanged(thermogram);
+    return true;
+}
+
+void ThermogramDetailView::_showMessage(const QString &text)
+{
+    if (m_closing || !isVisible())
+        return;
+    SnackBar::show(this, text);
+}
+
+void ThermogramDetailView::_onSavePressed()
+{
+    if (!_save())
+        return;
+    showSavedAndLeave(this, m_callbacks.onClose);
+}
+
+void ThermogramDetailView::_setTempFields(const Thermogram &thermogram)
+{
+    if (!m_tMax)
+        return;
+    m_tMax->setText(tempText(thermogram.tMax()));
+    m_tRef->setText(tempText(thermogram.tRef()));
+    _updateDelta();
+}
+
+void ThermogramDetailView::_setClassification(const Thermogram &thermogram, const QString &code)
+{
+    QList<DefectAnnotation> recoloured;
+    for (const DefectAnnotation &annotation : thermogram.photoAnnotations())
+        recoloured.append(annotation.copyWith({.color = code}));
+    ThermogramChanges c;
+    c.classification = code;
+    c.photoAnnotationsJson = Thermogram::encodeAnnotations(recoloured);
+    m_record = thermogram.copyWith(c);
+    if (m_classification)
+        m_classification->setValue(code);
+}
+
+void ThermogramDetailView::_pickFromConstateringen()
+{
+    QPointer<ThermogramDetailView> self(this);
+    const std::optional<RapportConstatering> finding = ConstateringenPicker::pick(this, m_findings);
+    if (!self || !finding || !m_record)
+        return;
+    m_description->setText(finding->tekst());
+    m_toelichting->setText(finding->toelichting());
+    _setClassification(*m_record, mapKwalificatie(finding->kwalificatie()));
+    _save();
+}
+
+void ThermogramDetailView::_takeTemperaturesFromSpots()
+{
+    QList<double> temperatures;
+    for (const FlirSpot &spot : _validSpots())
+        temperatures.append(spot.temperature());
+    if (temperatures.isEmpty())
+        return;
+    std::sort(temperatures.begin(), temperatures.end());
+    m_tMax->setText(QString::number(temperatures.last(), 'f', 1));
+    if (temperatures.size() >= 2)
+        m_tRef->setText(QString::number(temperatures.first(), 'f', 1));
+    _updateDelta();
+    _save();
+}
+
+// ---- The radiometric image ----
+
+void ThermogramDetailView::_pickRadiometric()
+{
+    QPointer<ThermogramDetailView> self(this);
+    std::optional<QString> path;
+    if (!guarded(this, lcThermogram, "the file dialog failed:", [&] {
+            path = Platform::fileDialogs().openFile(
+                QString(), {{QStringLiteral("FLIR/FOTRIC radiometrisch"),
+                             {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
+                            {QStringLiteral("Fluke IS2"), {QStringLiteral("is2"), QStringLiteral("IS2")}}});
+        }))
+        return;
+    if (!self || !path)
+        return;
+    _importRadiometric(*path);
+}
+
+void ThermogramDetailView::_pickFromCamera()
+{
+    QPointer<ThermogramDetailView> self(this);
+    const QStringList paths = showCameraDialog(this, false);
+    if (!self || paths.isEmpty())
+        return;
+    _importRadiometric(paths.first());
+}
+
+void ThermogramDetailView::_importRadiometric(const QString &path)
+{
+    if (!m_record || m_busy)
+        return;
+    _setBusy(true);
+    const Thermogram thermogram = *m_record;
+    runInBackground(
+        this, [thermogram, path] { return ThermogramFileService::importRadiometric(thermogram, path); },
+        [this](const ThermogramFileResult &result) {
+            _applyFileResult(result);
+            _setBusy(false);
+        },
+        [this](const std::exception_ptr &error) {
+            _setBusy(false);
+            SnackBar::showError(this, exceptionText(error));
+        });
+}
+
+void ThermogramDetailView::_applyFileResult(const ThermogramFileResult &result)
+{
+    m_record = result.thermogram;
+    if (m_callbacks.onChanged)
+        m_callbacks.onChanged(result.thermogram);
+    if (result.message)
+        _showMessage(*result.message);
+    _setTempFields(result.thermogram);
+    _recordChanged();
+}
+
+void ThermogramDetailView::_openEditor()
+{
+    if (!m_record || !m_record->radiometricPath() || m_busy)
+        return;
+    _save();
+    FlirEditorOptions options;
+    options.colorDist = flirColorDistFromName(m_record->colorDist());
+    options.palette = flirPaletteFromName(m_record->palette());
+    options.scaleMin = m_record->scaleMin();
+    options.scaleMax = m_record->scaleMax();
+    const QString path = *m_record->radiometricPath();
+    QPointer<ThermogramDetailView> self(this);
+    std::optional<FlirEditorResult> result;
+    try {
+        result = editorDialog() ? editorDialog()(this, path, options)
+                                : FlirEditorDialog::show(this, path, options);
+    } catch (const std::exception &e) {
+        qCWarning(lcThermogram) << "the editor failed:" << errorText(e);
+        if (self)
+            SnackBar::showError(this, errorText(e));
+        return;
+    }
+    if (!self || !result || !m_record)
+        return;
+    _setBusy(true);
+    ThermogramChanges c;
+    c.palette = flirPaletteName(result->palette);
+    c.colorDist = flirColorDistName(result->colorDist);
+    if (result->scaleMin && result->scaleMax) {
+        c.scaleMin = result->scaleMin;
+        c.scaleMax = result->scaleMax;
+    } else {
+        c.clearScale = true;
+    }
+    m_record = m_record->copyWith(c);
+    _refreshFromFile();
+}
+
+void ThermogramDetailView::_refreshFromFile()
+{
+    const Thermogram thermogram = *m_record;
+    runInBackground(
+        this, [thermogram] { return ThermogramFileService::refreshFromFile(thermogram, false); },
+        [this](const ThermogramFileResult &result) {
+            _applyFileResult(result);
+            _setBusy(false);
+        },
+        [this](const std::exception_ptr &error) {
+            _setBusy(false);
+            SnackBar::showError(this, exceptionText(error));
+        });
+}
+
+bool ThermogramDetailView::_confirmRemove()
+{
+    const bool nl = l10n().isNl();
+    return ConfirmDialog::ask(this, l10n().removePhoto(), l10n().removePhotoConfirm(),
+                              nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
+                              nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
+}
+
+void ThermogramDetailView::_removeRadiometric()
+{
+    if (!m_record || m_busy)
+        return;
+    QPointer<ThermogramDetailView> self(this);
+    if (!_confirmRemove() || !self || !m_record)
+        return;
+    const Thermogram before = *m_record;
+    QList<std::optional<QString>> files;
+    files << before.radiometricPath();
+    for (const QString &side : IrbridgeService::companionFiles(before.radiometricPath()))
+        files << side;
+    files << before.renderPath();
+    ThermogramChanges c;
+    c.clearRadiometric = true;
+    c.clearScale = true;
+    c.spotsJson = QString();
+    c.spotCurrentsJson = QString();
+    c.cameraModel = QString();
+    c.imageWidth = 0;
+    c.imageHeight = 0;
+    // The row lets go of the files first: only files no row names are deleted.
+    if (!_store(before.copyWith(c)))
+        return;
+    _deleteFiles(files);
+    _recordChanged();
+}
+
+void ThermogramDetailView::_deleteFiles(const QList<std::optional<QString>> &paths)
+{
+    ThermogramFileService::deleteFiles(paths);
+}
+
+void ThermogramDetailView::_adoptSortOrder(qint64 sortOrder)
+{
+    if (!m_record)
+        return;
+    RowMap row = m_record->toMap();
+    row.insert(QStringLiteral("sort_order"), sortOrder);
+    m_record = Thermogram::fromMap(row);
+}

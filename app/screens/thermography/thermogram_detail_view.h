@@ -1,0 +1,189 @@
+#pragma once
+
+#include "models/rapport_constatering.h"
+#include "models/thermogram.h"
+#include "services/thermal/thermogram_file_service.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CustomDropdown;
+class CustomTextField;
+class DatabaseService;
+class LocationRow;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class RadiometricImage;
+class SpotCurrentsTable;
+class ThermogramDefectAction;
+class ThermogramPhotoActions;
+class ThermogramPhotoPanel;
+struct FlirEditorOptions;
+struct FlirEditorResult;
+
+// The editor of one thermogram: where, what, how serious, what was measured, and its two
+// pictures. Every change is written at once; "Opslaan" writes once more, confirms and closes
+// (beside the thermography list: runs the close callback). A thermogram that does not exist
+// closes the view (missing callback, or the page). A failed write shows its message.
+class ThermogramDetailView : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Callbacks
+    {
+        // After "Opslaan", instead of closing the page.
+        std::function<void()> onClose;
+        // With the record after each write by this view.
+        std::function<void(const Thermogram &)> onChanged;
+        // When the thermogram does not exist, instead of closing the page.
+        std::function<void()> onMissing;
+    };
+
+    // The FLIR image editor; tests put a stand-in in its place.
+    using EditorDialog = std::function<std::optional<FlirEditorResult>(QWidget *context, const QString &path,
+                                                                       const FlirEditorOptions &options)>;
+    // The camera import dialog: the local paths of the chosen pictures, in the camera's order
+    // (newest first); none when nothing was chosen. The default is FlirCameraImportDialog; tests
+    // put a stand-in in its place.
+    using CameraDialog = std::function<QStringList(QWidget *context, bool multiSelect)>;
+
+    // An empty function puts the default back.
+    static void setEditorDialog(EditorDialog dialog);
+    static void setCameraDialog(CameraDialog dialog);
+    // Whether the camera entries are offered: a camera dialog is installed and the tool is there.
+    static bool cameraImportAvailable();
+    static QStringList showCameraDialog(QWidget *context, bool multiSelect);
+
+    static const QStringList &installationComponents();
+    static const QStringList &classificationCodes();
+    // Trimmed, decimal comma as point; nothing for anything that is not a number.
+    static std::optional<double> _parseTemp(const QString &text);
+
+    ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, Callbacks callbacks = {},
+                         QWidget *parent = nullptr);
+    ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, DatabaseService &database,
+                         Callbacks callbacks = {}, QWidget *parent = nullptr);
+    ~ThermogramDetailView() override;
+
+    qint64 thermogramId() const { return m_thermogramId; }
+    qint64 inspectionId() const { return m_inspectionId; }
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+    const std::optional<Thermogram> &record() const { return m_record; }
+    const std::vector<RapportConstatering> &findings() const { return m_findings; }
+
+    // ---- What is shown ----
+    // "Locatie", "Locatie A", "Locatie B" by index 0 to 2.
+    LocationRow *locationRow(int index) const;
+    CustomDropdown *installationComponentDropdown() const { return m_component; }
+    CustomTextField *naamCodeField() const { return m_naamCode; }
+    CustomDropdown *classificationDropdown() const { return m_classification; }
+    QToolButton *findingsButton() const { return m_findingsButton; }
+    CustomTextField *descriptionField() const { return m_description; }
+    CustomTextField *toelichtingField() const { return m_toelichting; }
+    CustomTextField *tMaxField() const { return m_tMax; }
+    CustomTextField *tRefField() const { return m_tRef; }
+    QLabel *deltaLabel() const { return m_delta; }
+    QToolButton *takeOverButton() const { return m_takeOver; }
+    SpotCurrentsTable *currentsTable() const { return m_currents; }
+    RadiometricImage *radiometricImage() const { return m_radiometric; }
+    QPushButton *saveButton() const { return m_saveButton; }
+    // The right half beside the radiometric image: the photo panel goes here.
+    QVBoxLayout *photoSlot() const { return m_photoSlot; }
+    // Between the pictures and "Opslaan": the actions on the whole thermogram go here.
+    QVBoxLayout *actionsSlot() const { return m_actionsSlot; }
+    ThermogramPhotoPanel *photoPanel() const { return m_photoPanel; }
+    // "Foto uit warmtebeeld halen", shown when the radiometric image can be read.
+    QPushButton *extractPhotoButton() const { return m_extractPhoto; }
+    QPushButton *createDefectButton() const { return m_createDefect; }
+
+    // ---- Actions (the state operations) ----
+    void _loadData();
+    // Writes the record from the fields; answers whether it was written.
+    bool _save();
+    void _setTempFields(const Thermogram &thermogram);
+    void _setClassification(const Thermogram &thermogram, const QString &code);
+    void _pickFromConstateringen();
+    void _takeTemperaturesFromSpots();
+    void _showMessage(const QString &text);
+    void _onSavePressed();
+    void _pickRadiometric();
+    void _pickFromCamera();
+    void _importRadiometric(const QString &path);
+    void _applyFileResult(const ThermogramFileResult &result);
+    void _openEditor();
+    void _refreshFromFile();
+    void _removeRadiometric();
+    bool _confirmRemove();
+    static void _deleteFiles(const QList<std::optional<QString>> &paths);
+    // The list moved this thermogram: later writes keep its new place.
+    void _adoptSortOrder(qint64 sortOrder);
+    // The photo (thermogram_photo_actions.h) and "Gebrek aanmaken" (thermogram_defect_action.h).
+    void _onPhotoChanged(const QString &path);
+    void _openAnnotations();
+    void _removePhoto();
+    void _onExtractPhotoPressed();
+    void _createDefect();
+
+private:
+    void _build();
+    void _closeOrReport();
+    void _setBusy(bool busy);
+    void _updateDelta();
+    // Brings what depends on the held record up to date: the panels, the currents table, the
+    // take-over button and the classification.
+    void _recordChanged();
+    void _rebuildCurrents();
+    // Writes a record built by an action other than the fields, then holds it.
+    bool _store(const Thermogram &thermogram);
+    QList<FlirSpot> _validSpots() const;
+    // The photo half and the thermogram's own actions; empty here.
+    void _buildPhotoPanel();
+    void _buildActions();
+    // The photo panel and the extraction button follow the held record and the busy flag.
+    void _photoRecordChanged();
+
+    qint64 m_thermogramId;
+    qint64 m_inspectionId;
+    DatabaseService &m_db;
+    Callbacks m_callbacks;
+    bool m_loading = true;
+    bool m_busy = false;
+    bool m_closing = false;
+    std::optional<Thermogram> m_record;
+    std::vector<RapportConstatering> m_findings;
+    QString m_currentsKey;
+
+    QStackedWidget *m_body = nullptr;
+    QList<LocationRow *> m_locations;
+    CustomDropdown *m_component = nullptr;
+    CustomTextField *m_naamCode = nullptr;
+    CustomDropdown *m_classification = nullptr;
+    QToolButton *m_findingsButton = nullptr;
+    CustomTextField *m_description = nullptr;
+    CustomTextField *m_toelichting = nullptr;
+    CustomTextField *m_tMax = nullptr;
+    CustomTextField *m_tRef = nullptr;
+    QLabel *m_delta = nullptr;
+    QToolButton *m_takeOver = nullptr;
+    QVBoxLayout *m_currentsSlot = nullptr;
+    SpotCurrentsTable *m_currents = nullptr;
+    RadiometricImage *m_radiometric = nullptr;
+    QVBoxLayout *m_photoSlot = nullptr;
+    QVBoxLayout *m_actionsSlot = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    ThermogramPhotoPanel *m_photoPanel = nullptr;
+    QPushButton *m_extractPhoto = nullptr;
+    QPushButton *m_createDefect = nullptr;
+    std::unique_ptr<ThermogramPhotoActions> m_photoActions;
+    std::unique_ptr<ThermogramDefectAction> m_defectAction;
+};

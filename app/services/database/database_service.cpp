@@ -1,0 +1,240 @@
+#include "services/database/database_service.h"
+
+#include "services/platform/app_paths.h"
+#include "services/database/database_stores.h"
+#include "services/platform/home_lock.h"
+#include "services/sql/database_busy.h"
+#include "utils/timestamp.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <iterator>
+
+Q_LOGGING_CATEGORY(lcDatabase, "rovelin.database")
+
+namespace {
+
+// Runs the step once per run, as Memo does, except that a database held by another program is no
+// lasting failure: it is forgotten, so the next call (the user's "Opnieuw proberen") tries again.
+template <typename F> void runOnce(Memo &memo, F &&step)
+{
+    try {
+        memo.run(std::forward<F>(step));
+    } catch (const DatabaseBusyException &) {
+        memo.reset();
+        throw;
+    }
+}
+
+} // namespace
+
+DatabaseService &DatabaseService::instance()
+{
+    static DatabaseService service(AppPaths::databasePath());
+    return service;
+}
+
+DatabaseService::DatabaseService(QString databasePath)
+    : m_path(std::move(databasePath)), m_stores(std::make_unique<Stores>(*this))
+{
+}
+
+DatabaseService::~DatabaseService() = default;
+
+SqlDatabase &DatabaseService::database()
+{
+    runOnce(m_openMemo, [this] { _initDatabase(); });
+    return *m_db;
+}
+
+void DatabaseService::_initDatabase()
+{
+    SqlDatabase::Callbacks callbacks;
+    callbacks.onCreate = &DatabaseService::_onCreate;
+    callbacks.onUpgrade = &DatabaseService::_onUpgrade;
+    callbacks.onOpen = &DatabaseService::_onOpen;
+    try {
+        m_db = SqlDatabase::open(m_path, schemaVersion, callbacks);
+    } catch (const std::exception &e) {
+        qCWarning(lcDatabase) << "opening" << m_path << "failed:" << e.what();
+        throw;
+    }
+    // Only when no other process (the app, while this is a tool) works on the same home.
+    try {
+        HomeLock::runCleanUp(QFileInfo(m_path).absolutePath(),
+                             [this] { DuplicationStore::_removeDuplicationLeftovers(*m_db); });
+    } catch (const std::exception &e) {
+        qCWarning(lcDatabase) << "removing what an interrupted copy left failed:" << e.what();
+    }
+}
+
+void DatabaseService::ensureInspectionSchemas()
+{
+    _ensureAnnotationSchema();
+    _ensureGeneralDataSchema();
+    _ensureInspectionDetailMethodeSchema();
+    _ensureSolarInstallationSchema();
+    _ensureSolarInverterSchema();
+    _ensureSolarStringMeasurementSchema();
+    _ensureSolarVereffeningSchema();
+    _ensureNoodverlichtingSchema();
+    _ensureFinalAssessmentSchema();
+}
+
+void DatabaseService::transaction(const std::function<void()> &body)
+{
+    // A lazy guard that first runs inside the transaction has its changes rolled back with it:
+    // it is then forgotten, so that it runs again at its next use.
+    Memo *const guards[] = {&m_annotationGuard,
+                            &m_companyGuard,
+                            &m_generalDataGuard,
+                            &m_companyInspectorsGuard,
+                            &m_measurementInstrumentsGuard,
+                            &m_reportTemplatesGuard,
+                            &m_inspectionDetailMethodeGuard,
+                            &m_finalAssessmentGuard,
+                            &m_rapportConstateringenGuard,
+                            &m_solarInstallationGuard,
+                            &m_solarInverterGuard,
+                            &m_solarStringMeasurementGuard,
+                            &m_solarVereffeningGuard,
+                            &m_noodverlichtingGuard};
+    bool doneBefore[std::size(guards)];
+    for (std::size_t i = 0; i < std::size(guards); ++i)
+        doneBefore[i] = guards[i]->isDone();
+    try {
+        database().transaction([&](SqlDatabase &) { body(); });
+    } catch (...) {
+        for (std::size_t i = 0; i < std::size(guards); ++i)
+            if (!doneBefore[i] && guards[i]->isDone())
+                guards[i]->reset();
+        throw;
+    }
+}
+
+// Each guard runs its body once per run; a failure stays memoised (but for a busy database).
+void DatabaseService::_ensureAnnotationSchema()
+{
+    runOnce(m_annotationGuard, [this] { _doEnsureAnnotationSchema(); });
+}
+void DatabaseService::_ensureCompanySchema()
+{
+    runOnce(m_companyGuard, [this] { _doEnsureCompanySchema(); });
+}
+void DatabaseService::_ensureGeneralDataSchema()
+{
+    runOnce(m_generalDataGuard, [this] { _doEnsureGeneralDataSchema(); });
+}
+void DatabaseService::_ensureCompanyInspectorsSchema()
+{
+    runOnce(m_companyInspectorsGuard, [this] { _doEnsureCompanyInspectorsSchema(); });
+}
+void DatabaseService::_ensureMeasurementInstrumentsSchema()
+{
+    runOnce(m_measurementInstrumentsGuard, [this] { _doEnsureMeasurementInstrumentsSchema(); });
+}
+void DatabaseService::_ensureReportTemplatesSchema()
+{
+    runOnce(m_reportTemplatesGuard, [this] { _doEnsureReportTemplatesSchema(); });
+}
+void DatabaseService::_ensureInspectionDetailMethodeSchema()
+{
+    runOnce(m_inspectionDetailMethodeGuard, [this] { _doEnsureInspectionDetailMethodeSchema(); });
+}
+void DatabaseService::_ensureFinalAssessmentSchema()
+{
+    runOnce(m_finalAssessmentGuard, [this] { _doEnsureFinalAssessmentSchema(); });
+}
+void DatabaseService::_ensureRapportConstateringenSchema()
+{
+    runOnce(m_rapportConstateringenGuard, [this] { _doEnsureRapportConstateringenSchema(); });
+}
+void DatabaseService::_ensureSolarInstallationSchema()
+{
+    runOnce(m_solarInstallationGuard, [this] { _doEnsureSolarInstallationSchema(); });
+}
+void DatabaseService::_ensureSolarInverterSchema()
+{
+    runOnce(m_solarInverterGuard, [this] { _doEnsureSolarInverterSchema(); });
+}
+void DatabaseService::_ensureSolarStringMeasurementSchema()
+{
+    runOnce(m_solarStringMeasurementGuard, [this] { _doEnsureSolarStringMeasurementSchema(); });
+}
+void DatabaseService::_ensureSolarVereffeningSchema()
+{
+    runOnce(m_solarVereffeningGuard, [this] { _doEnsureSolarVereffeningSchema(); });
+}
+void DatabaseService::_ensureNoodverlichtingSchema()
+{
+    runOnce(m_noodverlichtingGuard, [this] { _doEnsureNoodverlichtingSchema(); });
+}
+
+void DatabaseService::Handle::ensureSchema(SchemaGuard guard)
+{
+    switch (guard) {
+    case SchemaGuard::annotation:
+        return m_service._ensureAnnotationSchema();
+    case SchemaGuard::company:
+        return m_service._ensureCompanySchema();
+    case SchemaGuard::generalData:
+        return m_service._ensureGeneralDataSchema();
+    case SchemaGuard::companyInspectors:
+        return m_service._ensureCompanyInspectorsSchema();
+    case SchemaGuard::measurementInstruments:
+        return m_service._ensureMeasurementInstrumentsSchema();
+    case SchemaGuard::reportTemplates:
+        return m_service._ensureReportTemplatesSchema();
+    case SchemaGuard::inspectionDetailMethode:
+        return m_service._ensureInspectionDetailMethodeSchema();
+    case SchemaGuard::finalAssessment:
+        return m_service._ensureFinalAssessmentSchema();
+    case SchemaGuard::rapportConstateringen:
+        return m_service._ensureRapportConstateringenSchema();
+    case SchemaGuard::solarInstallation:
+        return m_service._ensureSolarInstallationSchema();
+    case SchemaGuard::solarInverter:
+        return m_service._ensureSolarInverterSchema();
+    case SchemaGuard::solarStringMeasurement:
+        return m_service._ensureSolarStringMeasurementSchema();
+    case SchemaGuard::solarVereffening:
+        return m_service._ensureSolarVereffeningSchema();
+    case SchemaGuard::noodverlichting:
+        return m_service._ensureNoodverlichtingSchema();
+    }
+}
+
+void DatabaseService::Handle::forgetSchema(SchemaGuard guard)
+{
+    DatabaseService &s = m_service;
+    switch (guard) {
+    case SchemaGuard::annotation:
+        return s.m_annotationGuard.reset();
+    case SchemaGuard::company:
+        return s.m_companyGuard.reset();
+    case SchemaGuard::generalData:
+        return s.m_generalDataGuard.reset();
+    case SchemaGuard::companyInspectors:
+        return s.m_companyInspectorsGuard.reset();
+    case SchemaGuard::measurementInstruments:
+        return s.m_measurementInstrumentsGuard.reset();
+    case SchemaGuard::reportTemplates:
+        return s.m_reportTemplatesGuard.reset();
+    case SchemaGuard::inspectionDetailMethode:
+        return s.m_inspectionDetailMethodeGuard.reset();
+    case SchemaGuard::finalAssessment:
+        return s.m_finalAssessmentGuard.reset();
+    case SchemaGuard::rapportConstateringen:
+        return s.m_rapportConstateringenGuard.reset();
+    case SchemaGuard::solarInstallation:
+        return s.m_solarInstallationGuard.reset();
+    case SchemaGuard::solarInverter:
+        return s.m_solarInverterGuard.reset();
+    case SchemaGuard::solarStringMeasurement:
+        return s.m_solarStringMeasurementGuard.reset();
+    case SchemaGuard::solarVereffening:
+        return s.m_solarVereffeningGuard.reset();
+    case SchemaGuard::noodverlichting:
+        return s.m_noodverlichtingGuard.reset();
+    }
+}

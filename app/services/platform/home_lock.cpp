@@ -1,0 +1,187 @@
+#include "services/platform/home_lock.h"
+
+#include "services/platform/app_paths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QSet>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcHomeLock, "rovelin.homelock")
+
+namespace {
+
+constexpr char kActivate[] = "activate\n";
+constexpr char kAcknowledged[] = "ok\n";
+// A tool holds the lock only while its clean-up runs; a start that meets it waits that long.
+constexpr int kToolHoldMs = 3000;
+constexpr int kAnswerMs = 2000;
+
+std::mutex &heldMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The data folders whose home this process holds for the app.
+QSet<QString> &heldHomes()
+{
+    static QSet<QString> held;
+    return held;
+}
+
+QString canonicalDir(const QString &dataDir)
+{
+    const QString dir = dataDir.isEmpty() ? AppPaths::databaseDir() : dataDir;
+    return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+}
+
+bool heldHere(const QString &dir)
+{
+    std::lock_guard lock(heldMutex());
+    return heldHomes().contains(dir);
+}
+
+std::unique_ptr<QLockFile> newLock(const QString &dir)
+{
+    QDir().mkpath(dir);
+    auto lock = std::make_unique<QLockFile>(HomeLock::lockPath(dir));
+    // Never stale by age: an app may stay open for days. A lock whose process is gone is stale.
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+// The name the running app listens on: one per home and user, not guessable from the path.
+QString serverName(const QString &dir)
+{
+    const QByteArray key = (dir + QLatin1Char('\n') + QDir::homePath()).toUtf8();
+    return QStringLiteral("rovelin-") +
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+}
+
+} // namespace
+
+HomeLock::HomeLock(QString dataDir, QObject *parent) : QObject(parent), m_dataDir(canonicalDir(dataDir)) {}
+
+HomeLock::~HomeLock()
+{
+    if (m_server)
+        m_server->close();
+    if (m_lock && m_lock->isLocked()) {
+        {
+            std::lock_guard lock(heldMutex());
+            heldHomes().remove(m_dataDir);
+        }
+        m_lock->unlock();
+    }
+}
+
+QString HomeLock::lockPath(const QString &dataDir)
+{
+    return QDir(canonicalDir(dataDir)).filePath(QStringLiteral("rovelin.lock"));
+}
+
+QString HomeLock::handedOverMessage()
+{
+    return QStringLiteral("Rovelin is al geopend met deze gegevens; dat venster is naar voren gehaald.");
+}
+
+QString HomeLock::busyMessage()
+{
+    return QStringLiteral("Rovelin is al geopend met deze gegevens, in een ander venster of door een ander "
+                          "programma. Sluit dat eerst en start Rovelin daarna opnieuw.");
+}
+
+HomeLock::Claim HomeLock::claimForApp(std::function<void()> onActivate)
+{
+    m_onActivate = std::move(onActivate);
+    m_lock = newLock(m_dataDir);
+    if (!m_lock->tryLock(0)) {
+        // Held: by an app that can come to the front, or by a tool cleaning up for a moment.
+        if (_askRunningApp())
+            return Claim::HandedOver;
+        if (!m_lock->tryLock(kToolHoldMs)) {
+            qint64 pid = 0;
+            QString host, app;
+            m_lock->getLockInfo(&pid, &host, &app);
+            qCWarning(lcHomeLock) << "home held by" << app << "pid" << pid << "on" << host;
+            return Claim::Busy;
+        }
+    }
+    {
+        std::lock_guard lock(heldMutex());
+        heldHomes().insert(m_dataDir);
+    }
+    _listen();
+    return Claim::Owned;
+}
+
+bool HomeLock::_askRunningApp() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName(m_dataDir));
+    if (!socket.waitForConnected(kAnswerMs))
+        return false;
+    socket.write(kActivate);
+    if (!socket.waitForBytesWritten(kAnswerMs))
+        return false;
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(kAnswerMs))
+        answer += socket.readAll();
+    return answer == kAcknowledged;
+}
+
+void HomeLock::_listen()
+{
+    const QString name = serverName(m_dataDir);
+    // This process holds the home: a socket of that name is what a killed app left behind.
+    QLocalServer::removeServer(name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        qCWarning(lcHomeLock) << "a later start cannot hand over:" << m_server->errorString();
+        return;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                // Only the one short request is read; anything else closes the connection.
+                const QByteArray request = socket->read(sizeof(kActivate));
+                if (request == kActivate) {
+                    socket->write(kAcknowledged);
+                    socket->flush();
+                    if (m_onActivate)
+                        m_onActivate();
+                }
+                socket->disconnectFromServer();
+            });
+        }
+    });
+}
+
+bool HomeLock::runCleanUp(const std::function<void()> &step)
+{
+    return runCleanUp(QString(), step);
+}
+
+bool HomeLock::runCleanUp(const QString &dataDir, const std::function<void()> &step)
+{
+    const QString dir = canonicalDir(dataDir);
+    if (heldHere(dir)) {
+        step();
+        return true;
+    }
+    const std::unique_ptr<QLockFile> lock = newLock(dir);
+    if (!lock->tryLock(0)) {
+        qCInfo(lcHomeLock) << "another process works on" << dir << "- its clean-up is skipped";
+        return false;
+    }
+    step();
+    return true;
+}

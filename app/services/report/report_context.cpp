@@ -1,0 +1,154 @@
+// The context of a report: texts, layout settings and fonts, and the inspection's data set.
+#include "services/report/report_context.h"
+
+#include "models/defect.h"
+#include "models/inspection.h"
+#include "services/database/database_service.h"
+#include "services/report/pdf_fonts.h"
+#include "services/report/pdf_layout.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPdfDocument>
+
+Q_LOGGING_CATEGORY(lcPdfReport, "rovelin.report")
+
+namespace {
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw pdf::ReportException(
+            QStringLiteral("Bestand kan niet worden gelezen: %1").arg(QFileInfo(path).fileName()));
+    return file.readAll();
+}
+} // namespace
+
+const PdfRapportData &ReportContext::data() const
+{
+    static const PdfRapportData leeg;
+    return rapportData ? *rapportData : leeg;
+}
+
+ReportContext ReportContext::laad(DatabaseService *database, std::optional<qint64> inspectionId,
+                                  PdfTeksten teksten, PdfOpmaak opmaak)
+{
+    PdfFonts::laad();
+    ReportContext ctx{database, std::move(teksten), std::move(opmaak), nullptr};
+    if (!database)
+        return ctx;
+    ctx.teksten = database->getPdfTeksten();
+    ctx.opmaak = database->getPdfOpmaak();
+    if (!inspectionId)
+        return ctx;
+    const std::optional<Inspection> inspection = database->getInspection(*inspectionId);
+    const QStringList verborgenModules = inspection ? inspection->hiddenModuleSet() : QStringList();
+    const QStringList extra = hiddenPdfOnderdelen(verborgenModules);
+    if (extra.isEmpty())
+        return ctx;
+    QStringList verborgen = ctx.opmaak.verborgen();
+    for (const QString &sectie : extra)
+        if (!verborgen.contains(sectie))
+            verborgen << sectie;
+    PdfOpmaakChanges changes;
+    changes.verborgen = verborgen;
+    ctx.opmaak = ctx.opmaak.copyWith(changes);
+    return ctx;
+}
+
+std::vector<Defect> report::_getRapportDefects(DatabaseService &db, qint64 inspectionId)
+{
+    std::vector<Defect> out;
+    for (Defect &defect : db.getDefects(inspectionId))
+        if (!defect.isIntern())
+            out.push_back(std::move(defect));
+    return out;
+}
+
+std::vector<QImage> report::rasteriseerPdf(const QString &path)
+{
+    std::vector<QImage> pages;
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None) {
+        qCWarning(lcPdfReport) << "cannot read" << path << "for the report";
+        return {};
+    }
+    for (int i = 0; i < document.pageCount(); ++i) {
+        const QSizeF points = document.pagePointSize(i);
+        const QSize pixels(qMax(1, qRound(points.width() * 2)), qMax(1, qRound(points.height() * 2)));
+        const QImage rendered = document.render(i, pixels);
+        if (rendered.isNull())
+            continue;
+        // The rasteriser leaves the background transparent: put the page on white.
+        QImage page(rendered.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.drawImage(0, 0, rendered);
+        painter.end();
+        pages.push_back(page);
+    }
+    document.close();
+    return pages;
+}
+
+PdfRapportData report::_laadRapportData(DatabaseService &db, qint64 inspectionId)
+{
+    PdfRapportData d;
+    d.inspectionId = inspectionId;
+    d.titlePage = db.getTitlePage(inspectionId);
+    d.titlePageLayout = db.getTitlePageLayout();
+    d.companyDetails = db.getCompanyDetails();
+    d.generalData = db.getGeneralData(inspectionId);
+    d.inspectionDetail = db.getInspectionDetail(inspectionId);
+    d.switchboards = db.getSwitchboards(inspectionId);
+    d.solarInstallations = db.getSolarInstallations(inspectionId);
+    for (const SolarInstallation &installation : d.solarInstallations) {
+        if (!installation.id())
+            continue;
+        std::vector<SolarInverter> inverters = db.getSolarInverters(*installation.id());
+        for (const SolarInverter &inverter : inverters)
+            if (inverter.id())
+                d.stringsByInverter[*inverter.id()] = db.getSolarStringMeasurements(*inverter.id());
+        d.invertersByInstallation[*installation.id()] = std::move(inverters);
+    }
+    d.rapportDefects = _getRapportDefects(db, inspectionId);
+    d.thermogrammen = db.getThermogrammen(inspectionId);
+    d.finalAssessment = db.getFinalAssessment(inspectionId);
+    d.measurementInstruments = db.getAllMeasurementInstruments();
+    d.steekproefItems = db.getSteekproefItems(inspectionId);
+    d.schets = db.getDigitaleSchets(inspectionId);
+    d.tekeningen = db.getTekeningen(inspectionId);
+    for (const Tekening &tekening : d.tekeningen) {
+        if (!tekening.id())
+            continue;
+        const qint64 id = *tekening.id();
+        d.pinsByTekening[id] = db.getTekeningPins(id);
+        if (tekening.bestandPad().isEmpty())
+            continue;
+        if (tekening.bestandType() == QLatin1String("pdf")) {
+            std::vector<QImage> pages = rasteriseerPdf(tekening.bestandPad());
+            if (!pages.empty())
+                d.pageImagesByTekening[id] = std::move(pages);
+        } else if (QFileInfo::exists(tekening.bestandPad())) {
+            d.imageByTekening[id] = readFile(tekening.bestandPad());
+        }
+    }
+    for (const Defect &defect : d.rapportDefects)
+        if (defect.id() && defect.hasAnnotations())
+            d.annotationsByDefect[*defect.id()] = db.getAllAnnotationsForDefect(*defect.id());
+    for (const Defect &defect : d.rapportDefects)
+        if (defect.id())
+            d.herstelTokenByDefect[*defect.id()] = db.ensureHerstelToken(*defect.id());
+    d.bijlagen = db.getBijlagen(inspectionId);
+    for (const Bijlage &bijlage : d.bijlagen) {
+        if (!bijlage.id() || bijlage.bestandPad().isEmpty() || !QFileInfo::exists(bijlage.bestandPad()))
+            continue;
+        std::vector<QImage> pages = rasteriseerPdf(bijlage.bestandPad());
+        if (!pages.empty())
+            d.pageImagesByBijlage[*bijlage.id()] = std::move(pages);
+    }
+    d.reportTemplates = db.getReportTemplates();
+    return d;
+}

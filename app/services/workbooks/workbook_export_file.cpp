@@ -1,0 +1,20 @@
+#include "services/workbooks/workbook_export_file.h"
+
+#include "utils/errors.h"
+#include "utils/library_errors.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+
+QString writeWorkbookExport(const QByteArray &bytes, const QString &folder, const QString &stem)
+{
+    if (!QDir().mkpath(folder))
+        throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder);
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("%1_%2.xlsx").arg(stem).arg(QDateTime::currentMSecsSinceEpoch()));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + fileErrorText(file));
+    return path;
+}

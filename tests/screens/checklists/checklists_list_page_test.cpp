@@ -1,0 +1,301 @@
+// The checklists of an inspection driven like a user on a real database file, narrow and wide.
+#include "screens/checklists/checklist_detail_page.h"
+#include "screens/checklists/checklist_template_picker_dialog.h"
+#include "screens/checklists/checklists_list_page.h"
+#include "screens/module_pages.h"
+#include "services/database/database_service.h"
+#include "support/checklist_ui.h"
+#include "support/page_test_support.h"
+#include "support/platform_fakes.h"
+#include "support/qt_print.h"
+#include "support/test_env.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/checklist_item.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/list_row_card.h"
+#include "widgets/navigator.h"
+#include "widgets/snack_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+struct Fixture
+{
+    explicit Fixture(int width = 1100) : db(env.databasePath()), platform(env.filePath("documents"))
+    {
+        AppTheme::apply(*qApp);
+        inspectionId = db.createInspection();
+        navigator.resize(width, 700);
+        navigator.show();
+    }
+
+    ChecklistsListPage *open()
+    {
+        auto *page = new ChecklistsListPage(inspectionId, db);
+        navigator.push(page);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+        QCoreApplication::processEvents();
+        return page;
+    }
+
+    qint64 checklist(const QString &name, const QStringList &values = {}, qint64 sortOrder = 0)
+    {
+        QList<ChecklistItemEntry> items;
+        for (const QString &value : values)
+            items.append(
+                ChecklistItemEntry(items.size() + 1, QStringLiteral("Item %1").arg(items.size() + 1), value));
+        return db.insertChecklist(Checklist(inspectionId, name, sortOrder, std::nullopt, items));
+    }
+
+    // "name:sort_order" in stored order.
+    QStringList stored()
+    {
+        QStringList out;
+        for (const Checklist &c : db.getChecklists(inspectionId))
+            out.append(QStringLiteral("%1:%2").arg(c.name()).arg(c.sortOrder()));
+        return out;
+    }
+
+    TestEnv env;
+    DatabaseService db;
+    ScopedFakePlatform platform;
+    Navigator navigator;
+    qint64 inspectionId = 0;
+};
+
+QStringList cardTexts(ChecklistsListPage *page)
+{
+    QStringList out;
+    for (ListRowCard *card : page->cards())
+        out.append(card->title() + " | " + card->subtitle());
+    return out;
+}
+
+ListRowCard *card(ChecklistsListPage *page, int index)
+{
+    return page->cards()[index];
+}
+
+} // namespace
+
+TEST(ChecklistsListPageTest, RowsCountAnsweredItemsAndNameTheNameless)
+{
+    Fixture f;
+    f.checklist("Meterkast", {"Ja", "Nee", "N.v.t.", "Ja", "N.v.t."});
+    f.checklist("Zonder items");
+    f.checklist("Niets ingevuld", {"N.v.t.", "N.v.t."});
+    f.checklist("", {"Nee"});
+    ChecklistsListPage *page = f.open();
+    EXPECT_EQ(page->appBar()->title(), "Checklijsten");
+    EXPECT_EQ(page->fromTemplateAction()->toolTip(), "Standaard checklijst laden");
+    EXPECT_EQ(page->addAction()->toolTip(), "Checklijst toevoegen");
+    EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 3/5 ingevuld", "Zonder items | Geen items",
+                                            "Niets ingevuld | 0/2 ingevuld", "(naamloos) | 1/1 ingevuld"}));
+
+    // The nameless one is asked about with empty quotation marks; "Annuleren" keeps it.
+    for (bool confirm : {false, true}) {
+        QString title;
+        QString message;
+        uitest::whenShown<ConfirmDialog>([&, confirm](ConfirmDialog *d) {
+            title = d->windowTitle();
+            message = d->message();
+            QTest::mouseClick(confirm ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(card(page, 3)->findChild<QToolButton *>("deleteButton"), Qt::LeftButton);
+        EXPECT_EQ(title, "Checklijst verwijderen");
+        EXPECT_EQ(message, "Weet u zeker dat u \"\" wilt verwijderen?");
+        EXPECT_EQ(f.stored().size(), confirm ? 3 : 4);
+    }
+    // The others keep their sort order; a new one takes the number of checklists left.
+    checklistui::answerTextDialog(QString("Nieuw"));
+    QTest::mouseClick(page->addAction(), Qt::LeftButton);
+    EXPECT_EQ(f.stored(), QStringList({"Meterkast:0", "Zonder items:0", "Niets ingevuld:0", "Nieuw:3"}));
+}
+
+TEST(ChecklistsListPageTest, WithoutTemplatesOnlyTheSnackBarShows)
+{
+    Fixture f;
+    ChecklistsListPage *page = f.open();
+    ASSERT_TRUE(page->emptyView()->isVisible());
+    pagetest::screenshot(&f.navigator, "checklists_list_empty");
+    const QList<QPushButton *> buttons = page->emptyButtons();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[0]->text(), "Checklijst toevoegen");
+    EXPECT_EQ(buttons[1]->text(), "Standaard checklijst laden");
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    SnackBar *snack = SnackBar::current(page);
+    ASSERT_NE(snack, nullptr);
+    EXPECT_EQ(snack->text(),
+              "Nog geen standaard checklijsten. Maak deze aan bij Instellingen > Standaard checklijsten.");
+    EXPECT_EQ(snack->duration(), std::chrono::milliseconds(4000));
+    EXPECT_EQ(uitest::visibleTopLevel<ChecklistTemplatePickerDialog>(), nullptr);
+    EXPECT_TRUE(f.stored().isEmpty());
+}
+
+TEST(ChecklistsListPageTest, AChecklistFromATemplateCopiesItsItemsAndIsSelectedInTheWideLayout)
+{
+    Fixture f;
+    f.db.insertChecklistTemplate(ChecklistTemplate("Meterkast", 0, std::nullopt, {"A", "B", "C"}));
+    f.db.insertChecklistTemplate(ChecklistTemplate("", 1));
+    ChecklistsListPage *page = f.open();
+    ASSERT_TRUE(page->isWide());
+
+    QStringList options;
+    uitest::whenShown<ChecklistTemplatePickerDialog>([&options](ChecklistTemplatePickerDialog *d) {
+        for (ListRowCard *option : d->options())
+            options.append(option->title() + " | " + option->subtitle());
+        QTest::mouseClick(d->options()[0], Qt::LeftButton);
+    });
+    QTest::mouseClick(page->fromTemplateAction(), Qt::LeftButton);
+    EXPECT_EQ(options, QStringList({"Meterkast | 3 item(s)", "(naamloos) | Geen items"}));
+    const std::vector<Checklist> stored = f.db.getChecklists(f.inspectionId);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].name(), "Meterkast");
+    QStringList items;
+    for (const ChecklistItemEntry &item : stored[0].items())
+        items.append(QStringLiteral("%1:%2:%3").arg(item.id()).arg(item.label(), item.value()));
+    EXPECT_EQ(items, QStringList({"1:A:N.v.t.", "2:B:N.v.t.", "3:C:N.v.t."}));
+    EXPECT_EQ(page->selectedId(), stored[0].id());
+    ASSERT_NE(page->detailView(), nullptr);
+    ASSERT_TRUE(uitest::waitUntil([page] { return !page->detailView()->isLoading(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->detailView()->itemControls().size(), 3);
+    EXPECT_TRUE(card(page, 0)->tint().isValid());
+    QTest::mouseClick(page->detailView()->itemControls()[1]->choiceButton("Nee"), Qt::LeftButton);
+    pagetest::screenshot(&f.navigator, "checklists_list_with_editor");
+
+    // The item-less template gives an empty checklist under the template's (empty) name; closing
+    // the dialog otherwise makes nothing.
+    uitest::whenShown<ChecklistTemplatePickerDialog>(
+        [](ChecklistTemplatePickerDialog *d) { QTest::mouseClick(d->options()[1], Qt::LeftButton); });
+    QTest::mouseClick(page->fromTemplateAction(), Qt::LeftButton);
+    uitest::whenShown<ChecklistTemplatePickerDialog>([](ChecklistTemplatePickerDialog *d) { d->reject(); });
+    QTest::mouseClick(page->fromTemplateAction(), Qt::LeftButton);
+    EXPECT_EQ(f.stored(), QStringList({"Meterkast:0", ":1"}));
+    EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 1/3 ingevuld", "(naamloos) | Geen items"}));
+}
+
+TEST(ChecklistsListPageTest, NarrowACreatedChecklistOpensAsAPageAndTheListFollowsOnReturn)
+{
+    Fixture f(799);
+    ChecklistsListPage *page = f.open();
+    EXPECT_FALSE(page->isWide());
+    EXPECT_FALSE(page->detailPane()->isVisible());
+
+    // A name of spaces only makes nothing; a name with spaces around it is trimmed.
+    QString title;
+    checklistui::answerTextDialog(QString("   "), &title);
+    QTest::mouseClick(page->addAction(), Qt::LeftButton);
+    EXPECT_EQ(title, "Nieuwe checklijst");
+    EXPECT_TRUE(f.stored().isEmpty());
+    EXPECT_EQ(f.navigator.topPage(), page);
+
+    checklistui::answerTextDialog(QString("  Meterkast  "));
+    QTest::mouseClick(page->emptyButtons()[0], Qt::LeftButton);
+    EXPECT_EQ(f.stored(), QStringList({"Meterkast:0"}));
+    auto *detail = qobject_cast<ChecklistDetailPage *>(f.navigator.topPage());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(uitest::waitUntil([detail] { return !detail->isLoading(); }));
+    checklistui::answerTextDialog(QString("Deksel"));
+    QTest::mouseClick(detail->view()->addItemButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(detail->view()->itemControls()[0]->choiceButton("Ja"), Qt::LeftButton);
+    f.navigator.pop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 1/1 ingevuld"}));
+
+    // A tap opens the page again; no chevron in this layout.
+    EXPECT_EQ(card(page, 0)->findChild<QLabel *>("chevron"), nullptr);
+    QTest::mouseClick(card(page, 0), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_NE(qobject_cast<ChecklistDetailPage *>(f.navigator.topPage()), nullptr);
+}
+
+TEST(ChecklistsListPageTest, TheSplitStandsFrom800PixelsAndKeepsTheSelection)
+{
+    Fixture f(800);
+    f.checklist("Eerste");
+    f.checklist("Tweede");
+    ChecklistsListPage *page = f.open();
+    ASSERT_TRUE(page->isWide());
+    EXPECT_EQ(page->listArea()->width(), 380);
+    EXPECT_EQ(page->divider()->width(), 1);
+    EXPECT_TRUE(page->paneHint()->isVisible());
+    EXPECT_EQ(page->paneHint()->text(), "Selecteer een checklijst om de details te bekijken.");
+    EXPECT_NE(card(page, 0)->findChild<QLabel *>("chevron"), nullptr);
+
+    QTest::mouseClick(card(page, 1), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_EQ(f.navigator.topPage(), page);
+    ASSERT_NE(page->detailView(), nullptr);
+    ASSERT_TRUE(uitest::waitUntil([page] { return !page->detailView()->isLoading(); }));
+    EXPECT_EQ(page->detailView()->nameField()->text(), "Tweede");
+    EXPECT_FALSE(card(page, 0)->tint().isValid());
+    EXPECT_TRUE(card(page, 1)->tint().isValid());
+
+    // Typing in the pane renames the row at once, without a reload.
+    QLineEdit *name = page->detailView()->nameField()->lineEdit();
+    name->end(false);
+    QTest::keyClicks(name, "!");
+    EXPECT_EQ(card(page, 1)->title(), "Tweede!");
+
+    f.navigator.resize(799, 700);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->isWide());
+    EXPECT_FALSE(page->detailPane()->isVisible());
+    EXPECT_FALSE(card(page, 1)->tint().isValid());
+    f.navigator.resize(1000, 700);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page->isWide());
+    EXPECT_EQ(page->selectedId(), f.db.getChecklists(f.inspectionId)[1].id());
+    EXPECT_TRUE(card(page, 1)->tint().isValid());
+
+    // Deleting the selected checklist empties the pane.
+    uitest::whenShown<ConfirmDialog>(
+        [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
+    QTest::mouseClick(card(page, 1)->findChild<QToolButton *>("deleteButton"), Qt::LeftButton);
+    EXPECT_FALSE(page->selectedId().has_value());
+    EXPECT_EQ(page->detailView(), nullptr);
+    EXPECT_TRUE(page->paneHint()->isVisible());
+}
+
+TEST(ChecklistsListPageTest, AReorderStoresThePositionsAndAnEditInThePaneKeepsThem)
+{
+    Fixture f;
+    f.checklist("Eerste", {}, 0);
+    f.checklist("Tweede", {}, 1);
+    f.checklist("Derde", {}, 2);
+    ChecklistsListPage *page = f.open();
+    QTest::mouseClick(card(page, 0), Qt::LeftButton, {}, QPoint(60, 10));
+    ASSERT_TRUE(uitest::waitUntil([page] { return page->detailView() && !page->detailView()->isLoading(); }));
+    QCoreApplication::processEvents();
+
+    // The first to the end, by its grip.
+    checklistui::dragRow(page->findChild<ReorderableColumn *>("checklistColumn"), 0, 3);
+    EXPECT_EQ(f.stored(), QStringList({"Tweede:0", "Derde:1", "Eerste:2"}));
+    EXPECT_EQ(cardTexts(page),
+              QStringList({"Tweede | Geen items", "Derde | Geen items", "Eerste | Geen items"}));
+    EXPECT_TRUE(card(page, 2)->tint().isValid()) << "the selection moves with its row";
+
+    // The pane's editor still holds "Eerste"; an edit there stores the new position.
+    checklistui::answerTextDialog(QString("Item"));
+    QTest::mouseClick(page->detailView()->addItemButton(), Qt::LeftButton);
+    EXPECT_EQ(f.stored(), QStringList({"Tweede:0", "Derde:1", "Eerste:2"}));
+    EXPECT_EQ(cardTexts(page)[2], "Eerste | 0/1 ingevuld");
+    pagetest::screenshot(&f.navigator, "checklists_list_wide");
+}
+
+TEST(ChecklistsListPageTest, TheModuleRegistryOpensTheListPage)
+{
+    TestEnv env;
+    ScopedFakePlatform platform(env.filePath("documents"));
+    std::unique_ptr<QWidget> page(createModulePage(ModulePage::checklistsList, 1));
+    EXPECT_NE(qobject_cast<ChecklistsListPage *>(page.get()), nullptr);
+}

@@ -1,0 +1,250 @@
+// The standard checklists page driven like a user on a real database file, with its workbook
+// export read back by openpyxl and imported again.
+#include "screens/checklists/checklist_template_detail_page.h"
+#include "screens/checklists/standard_checklists_page.h"
+#include "services/workbooks/checklist_template_export_service.h"
+#include "services/database/database_service.h"
+#include "support/checklist_ui.h"
+#include "support/page_test_support.h"
+#include "support/platform_fakes.h"
+#include "support/qt_print.h"
+#include "support/test_env.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/busy_spinner.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/list_row_card.h"
+#include "widgets/navigator.h"
+#include "widgets/snack_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+struct Fixture
+{
+    Fixture() : db(env.databasePath()), platform(env.filePath("documents"))
+    {
+        AppTheme::apply(*qApp);
+        QDir().mkpath(env.filePath("documents"));
+        navigator.resize(1000, 700);
+        navigator.show();
+    }
+
+    StandardChecklistsPage *open()
+    {
+        auto *page = new StandardChecklistsPage(db);
+        navigator.push(page);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+        QCoreApplication::processEvents();
+        return page;
+    }
+
+    // "name:sort_order:item/item" in stored order.
+    QStringList stored()
+    {
+        QStringList out;
+        for (const ChecklistTemplate &t : db.getChecklistTemplates())
+            out.append(QStringLiteral("%1:%2:%3").arg(t.name()).arg(t.sortOrder()).arg(t.items().join('/')));
+        return out;
+    }
+
+    TestEnv env;
+    DatabaseService db;
+    ScopedFakePlatform platform;
+    Navigator navigator;
+};
+
+QStringList cardTexts(StandardChecklistsPage *page)
+{
+    QStringList out;
+    for (ListRowCard *card : page->cards())
+        out.append(card->title() + " | " + card->subtitle());
+    return out;
+}
+
+// Answers the import result dialog with OK; gives its text.
+QString answerImportResult()
+{
+    QString text;
+    EXPECT_TRUE(uitest::waitUntil([] {
+        auto *d = uitest::visibleTopLevel<QDialog>();
+        return d && d->objectName() == "importResultDialog";
+    }));
+    auto *dialog = uitest::visibleTopLevel<QDialog>();
+    if (!dialog)
+        return text;
+    text = dialog->findChild<QLabel *>("importResultText")->text();
+    QTest::mouseClick(dialog->findChild<QPushButton *>("importResultOk"), Qt::LeftButton);
+    return text;
+}
+
+} // namespace
+
+TEST(StandardChecklistsPageTest, EmptyStateCreateOpensTheEditorAndRowsFollowOnReturn)
+{
+    Fixture f;
+    StandardChecklistsPage *page = f.open();
+    EXPECT_EQ(page->appBar()->title(), "Standaard checklijsten");
+    EXPECT_TRUE(page->emptyView()->isVisible());
+    pagetest::screenshot(&f.navigator, "standard_checklists_empty");
+    EXPECT_FALSE(page->exportButton()->isEnabled());
+    EXPECT_FALSE(page->addButton()->isVisible());
+    ASSERT_EQ(page->emptyButtons().size(), 2);
+    EXPECT_EQ(page->emptyButtons()[0]->text(), "Standaard checklijst toevoegen");
+    EXPECT_EQ(page->emptyButtons()[1]->text(), "Importeren uit Excel");
+    EXPECT_EQ(page->importButton()->toolTip(), "Importeren uit Excel");
+    EXPECT_EQ(page->exportButton()->toolTip(), "Exporteren naar Excel");
+    EXPECT_EQ(page->addAction()->toolTip(), "Standaard checklijst toevoegen");
+
+    QString title;
+    checklistui::answerTextDialog(QString("  "), &title);
+    QTest::mouseClick(page->emptyButtons()[0], Qt::LeftButton);
+    EXPECT_EQ(title, "Nieuwe standaard checklijst");
+    EXPECT_TRUE(f.stored().isEmpty());
+
+    checklistui::answerTextDialog(QString("  Meterkast  "));
+    QTest::mouseClick(page->addAction(), Qt::LeftButton);
+    EXPECT_EQ(f.stored(), QStringList({"Meterkast:0:"}));
+    auto *editor = qobject_cast<ChecklistTemplateDetailPage *>(f.navigator.topPage());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(uitest::waitUntil([editor] { return !editor->isLoading(); }));
+    for (const char *item : {"Deksel", "Labels", "Kabels"}) {
+        checklistui::answerTextDialog(QString(item));
+        QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+    }
+    pagetest::screenshot(&f.navigator, "checklist_template_editor");
+    f.navigator.pop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 3 item(s)"}));
+    EXPECT_TRUE(page->exportButton()->isEnabled());
+    EXPECT_TRUE(page->addButton()->isVisible());
+
+    // A nameless one, then the first dragged to the end; a delete asks first.
+    f.db.insertChecklistTemplate(ChecklistTemplate("", 1));
+    checklistui::answerTextDialog(std::nullopt);
+    QTest::mouseClick(page->addButton(), Qt::LeftButton);
+    EXPECT_EQ(f.navigator.topPage(), page);
+    page->_load();
+    EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 3 item(s)", "(naamloos) | Geen items"}));
+    checklistui::dragRow(page->findChild<ReorderableColumn *>("templateColumn"), 0, 2);
+    EXPECT_EQ(f.stored(), QStringList({":0:", "Meterkast:1:Deksel/Labels/Kabels"}));
+
+    // A checklist made from the template keeps its items when the template goes.
+    const qint64 inspection = f.db.createInspection();
+    f.db.insertChecklist(
+        Checklist(inspection, "Meterkast", 0, std::nullopt, {ChecklistItemEntry(1, "Deksel")}));
+    QString message;
+    uitest::whenShown<ConfirmDialog>([&message](ConfirmDialog *d) {
+        message = d->message();
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->cards()[1]->findChild<QToolButton *>("deleteButton"), Qt::LeftButton);
+    EXPECT_EQ(message, "Weet u zeker dat u \"Meterkast\" wilt verwijderen?");
+    EXPECT_EQ(f.stored(), QStringList({":0:"}));
+    EXPECT_EQ(f.db.getChecklists(inspection)[0].items().size(), 1);
+}
+
+TEST(StandardChecklistsPageTest, AnExportedWorkbookImportsBackUpdatingAllAndAddingNone)
+{
+    Fixture f;
+    f.db.insertChecklistTemplate(
+        ChecklistTemplate("Meterkast", 0, std::nullopt, {"Deksel", "Labels", "Labels"}));
+    f.db.insertChecklistTemplate(ChecklistTemplate("Leeg", 1));
+    f.db.insertChecklistTemplate(ChecklistTemplate("Buiten", 2, std::nullopt, {"Lamp"}));
+    const QStringList before = f.stored();
+    StandardChecklistsPage *page = f.open();
+    pagetest::screenshot(&f.navigator, "standard_checklists_page");
+
+    QTest::mouseClick(page->exportButton(), Qt::LeftButton);
+    EXPECT_TRUE(page->exportSpinner()->isVisibleTo(page));
+    ASSERT_TRUE(uitest::waitUntil([page] { return !page->isExporting(); }));
+    ASSERT_EQ(f.platform.shareSheet().requests.size(), 1u);
+    const QString path = f.platform.shareSheet().requests[0].files.value(0);
+    EXPECT_FALSE(page->exportSpinner()->isVisibleTo(page));
+
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c",
+                                      "import sys, openpyxl\n"
+                                      "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                                      "for row in wb.active.iter_rows(values_only=True):"
+                                      " print('|'.join(v or '' for v in row))\n",
+                                      path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              QStringList({"Checklijst|Item", "Meterkast|Deksel", "Meterkast|Labels", "Meterkast|Labels",
+                           "Leeg|", "Buiten|Lamp"}));
+
+    // No file chosen: nothing happens and the ring never shows.
+    f.platform.fileDialogs().answers = {QString()};
+    QTest::mouseClick(page->importButton(), Qt::LeftButton);
+    EXPECT_FALSE(page->isImporting());
+
+    f.platform.fileDialogs().answers = {path, path};
+    QTest::mouseClick(page->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(page->isImporting());
+    EXPECT_TRUE(page->importSpinner()->isVisibleTo(page));
+    EXPECT_FALSE(page->importButton()->isVisibleTo(page));
+    // A second import while the first runs is refused.
+    page->_pickAndImport();
+    SnackBar *snack = SnackBar::current(page);
+    ASSERT_NE(snack, nullptr);
+    EXPECT_EQ(snack->text(), "Er loopt al een import.");
+    EXPECT_EQ(f.platform.fileDialogs().calls.size(), 2u) << "no file dialog for the refused import";
+    EXPECT_EQ(answerImportResult(), "0 nieuwe checklijst(en) toegevoegd\n3 checklijst(en) bijgewerkt");
+    EXPECT_FALSE(page->isImporting());
+    EXPECT_EQ(f.stored(), before);
+    EXPECT_EQ(cardTexts(page),
+              QStringList({"Meterkast | 3 item(s)", "Leeg | Geen items", "Buiten | 1 item(s)"}));
+}
+
+TEST(StandardChecklistsPageTest, ImportCountsAndFailures)
+{
+    Fixture f;
+    f.db.insertChecklistTemplate(ChecklistTemplate("Meterkast", 0, std::nullopt, {"Oud"}));
+    const QString workbook = f.env.filePath("drie.xlsx");
+    {
+        QFile file(workbook);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ChecklistTemplateExportService::encode(
+            {ChecklistTemplate("Meterkast", 0, std::nullopt, {"Nieuw"}),
+             ChecklistTemplate("Buiten", 1, std::nullopt, {"Lamp"}), ChecklistTemplate("Zolder", 2)}));
+    }
+    const QString broken = f.env.filePath("kapot.xlsx");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("geen werkmap");
+    }
+    StandardChecklistsPage *page = f.open();
+    f.platform.fileDialogs().answers = {workbook};
+    QTest::mouseClick(page->importButton(), Qt::LeftButton);
+    EXPECT_EQ(answerImportResult(), "2 nieuwe checklijst(en) toegevoegd\n1 checklijst(en) bijgewerkt");
+    const std::vector<FakeFileDialogs::Call> &calls = f.platform.fileDialogs().calls;
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].types.size(), 1u);
+    EXPECT_EQ(calls[0].types[0].label, "Excel");
+    EXPECT_EQ(calls[0].types[0].extensions, QStringList({"xlsx"}));
+    EXPECT_EQ(page->cards().size(), 3);
+
+    f.platform.fileDialogs().answers = {broken};
+    QTest::mouseClick(page->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([page] { return !page->isImporting(); }));
+    SnackBar *snack = SnackBar::current(page);
+    ASSERT_NE(snack, nullptr);
+    EXPECT_TRUE(snack->text().startsWith("Importeren mislukt: ")) << snack->text().toStdString();
+    EXPECT_GT(snack->text().size(), QString("Importeren mislukt: ").size());
+    EXPECT_EQ(snack->kind(), SnackBar::Kind::Error);
+    EXPECT_EQ(page->cards().size(), 3);
+}

@@ -1,0 +1,517 @@
+// The findings library page driven like a user on a real database file: the grouped list and its
+// search, the edit, new-group and delete dialogs, and the workbook export and import.
+#include "screens/library/rapport_constatering_edit_dialog.h"
+#include "screens/library/rapport_constateringen_page.h"
+#include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
+#include "services/workbooks/rapport_constateringen_workbook.h"
+#include "services/sql/sql_database.h"
+#include "services/readers/xlsx_workbook.h"
+#include "support/platform_fakes.h"
+#include "support/test_env.h"
+#include "support/ui_wait.h"
+#include "widgets/app_theme.h"
+#include "widgets/card_list_roles.h"
+#include "widgets/card_list_view.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/custom_text_field.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/navigator.h"
+#include "widgets/snack_bar.h"
+#include "widgets/text_input_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+RapportConstatering finding(const QString &groep, const QString &beschrijving, const QString &tekst = {},
+                            const QString &kwalificatie = QStringLiteral("Ge"))
+{
+    return RapportConstatering(
+        {.groep = groep, .beschrijving = beschrijving, .tekst = tekst, .kwalificatie = kwalificatie});
+}
+
+struct Fixture
+{
+    Fixture() : db(env.databasePath()), platform(env.filePath("documents"))
+    {
+        AppTheme::apply(*qApp);
+        QDir().mkpath(env.filePath("documents"));
+        navigator.resize(1000, 700);
+        navigator.show();
+    }
+
+    RapportConstateringenPage *open()
+    {
+        auto *page = new RapportConstateringenPage(db, PhotoService::instance());
+        navigator.push(page);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+        return page;
+    }
+
+    void seed()
+    {
+        db.insertRapportConstatering(finding("Verlichting", "Lamp defect", "De lamp brandt niet.", "Er"));
+        db.insertRapportConstatering(finding("Verlichting", "Armatuur los", "Armatuur hangt los.", "Or"));
+        db.insertRapportConstatering(finding("", "Zonder groep", "", "X"));
+        db.insertRapportConstatering(finding("Aarding", "Geen aarding", "Aardgeleider ontbreekt.", "Bl"));
+    }
+
+    QString snackText()
+    {
+        return SnackBar::current(&navigator) ? SnackBar::current(&navigator)->text() : QString();
+    }
+
+    TestEnv env;
+    DatabaseService db;
+    ScopedFakePlatform platform;
+    Navigator navigator;
+};
+
+// "groep|beschrijving|tekst|kwalificatie|norm|toelichting" per stored finding in the database's order.
+QStringList stored(DatabaseService &db)
+{
+    QStringList out;
+    for (const RapportConstatering &c : db.getRapportConstateringen())
+        out.append(
+            QStringList{c.groep(), c.beschrijving(), c.tekst(), c.kwalificatie(), c.norm(), c.toelichting()}
+                .join('|'));
+    return out;
+}
+
+QWidget *body(RapportConstateringenPage *page)
+{
+    return page->findChild<QWidget *>("dropLayer")->parentWidget();
+}
+
+void typeInto(CustomTextField *field, const QString &text)
+{
+    if (field->lineEdit()) {
+        field->lineEdit()->selectAll();
+        QTest::keyClick(field->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(field->lineEdit(), text);
+    } else {
+        field->plainTextEdit()->selectAll();
+        QTest::keyClick(field->plainTextEdit(), Qt::Key_Delete);
+        QTest::keyClicks(field->plainTextEdit(), text);
+    }
+}
+
+void chooseKwalificatie(QComboBox *box, const QString &code)
+{
+    // Opens the list and takes the entry from it, as a user does.
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    const int row = box->findData(code);
+    view->setCurrentIndex(view->model()->index(row, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+CardListView *listOf(RapportConstateringenPage *page)
+{
+    return page->findChild<CardListView *>("constateringenList");
+}
+
+// The row of the list as shown that passes the test, or an invalid index.
+QModelIndex shownRow(RapportConstateringenPage *page, const std::function<bool(const QModelIndex &)> &test)
+{
+    const QAbstractItemModel *model = listOf(page)->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        if (test(model->index(i, 0)))
+            return model->index(i, 0);
+    return {};
+}
+
+QModelIndex headerOf(RapportConstateringenPage *page, const QString &label)
+{
+    return shownRow(page, [&](const QModelIndex &i) {
+        return i.data(CardRole::Header).toBool() && i.data(CardRole::Group).toString() == label;
+    });
+}
+
+QModelIndex tileOf(RapportConstateringenPage *page, const QString &beschrijving)
+{
+    return shownRow(page, [&](const QModelIndex &i) {
+        return !i.data(CardRole::Header).toBool() && i.data(Qt::DisplayRole).toString() == beschrijving;
+    });
+}
+
+// Clicks the row's button of that name ("editButton", "deleteButton", "groupAdd").
+void clickButton(RapportConstateringenPage *page, const QModelIndex &row, const QString &name)
+{
+    ASSERT_TRUE(row.isValid()) << name.toStdString();
+    CardListView *list = listOf(page);
+    const QRect button = list->actionRect(row, name);
+    ASSERT_FALSE(button.isEmpty()) << name.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+}
+
+} // namespace
+
+TEST(RapportConstateringenPageTest, ListGroupsSearchAndEmptyLibrary)
+{
+    Fixture f;
+    auto *page = f.open();
+    EXPECT_EQ(page->emptyText(), "Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand.");
+    EXPECT_FALSE(page->exportButton()->isEnabled());
+    EXPECT_FALSE(page->deleteAllAction()->isEnabled());
+    f.navigator.pop();
+
+    f.seed();
+    f.db.insertRapportConstatering(finding("verlichting", "Kleine letter", "", "NO"));
+    page = f.open();
+    EXPECT_TRUE(page->exportButton()->isEnabled());
+    EXPECT_TRUE(page->deleteAllAction()->isEnabled());
+    // Plain code-unit order: capitals, then small letters, then the dash of the empty group.
+    EXPECT_EQ(page->rowTexts(),
+              QStringList({"# Aarding (1)", "Opmerking Geen aarding", "# Verlichting (2)",
+                           "Serieus Armatuur los", "Ernstig Lamp defect", "# verlichting (1)",
+                           "Nader onderzoek Kleine letter", "# — (1)", "X Zonder groep"}));
+    EXPECT_EQ(tileOf(page, "Zonder groep").data(CardRole::BadgeColor).value<QColor>().name(), "#9e9e9e");
+
+    // Search mode: the headers count only the matches; the qualification is not searched.
+    QTest::mouseClick(page->searchButton(), Qt::LeftButton);
+    ASSERT_TRUE(page->isSearching());
+    QTest::keyClicks(page->searchField(), "LAMP");
+    EXPECT_EQ(page->rowTexts(), QStringList({"# Verlichting (1)", "Ernstig Lamp defect"}));
+    page->searchField()->clear();
+    QTest::keyClicks(page->searchField(), "ontbreekt");
+    EXPECT_EQ(page->rowTexts(), QStringList({"# Aarding (1)", "Opmerking Geen aarding"}));
+    page->searchField()->clear();
+    QTest::keyClicks(page->searchField(), "ernstig");
+    EXPECT_EQ(page->emptyText(), "Geen resultaten voor \"Ernstig\".");
+    // Search mode survives a reload; closing it shows everything again.
+    page->_load();
+    EXPECT_TRUE(page->isSearching());
+    EXPECT_EQ(page->emptyText(), "Geen resultaten voor \"Ernstig\".");
+    QTest::mouseClick(page->searchCloseButton(), Qt::LeftButton);
+    EXPECT_FALSE(page->isSearching());
+    EXPECT_EQ(page->rowTexts().size(), 9);
+}
+
+TEST(RapportConstateringenPageTest, EditDialogStoresTrimmedTextsAndKeepsAnUnknownCode)
+{
+    Fixture f;
+    f.seed();
+    auto *page = f.open();
+
+    // A new finding through the floating button.
+    uitest::whenShown<RapportConstateringEditDialog>([](RapportConstateringEditDialog *d) {
+        EXPECT_EQ(d->windowTitle(), "Nieuwe constatering");
+        EXPECT_EQ(d->groepField()->text(), "");
+        EXPECT_EQ(d->kwalificatieBox()->currentData().toString(), "Ge");
+        QStringList entries;
+        for (int i = 0; i < d->kwalificatieBox()->count(); ++i)
+            entries.append(d->kwalificatieBox()->itemText(i));
+        EXPECT_EQ(entries, QStringList({"Bl — Opmerking", "Er — Ernstig", "Ge — Gering",
+                                        "NO — Nader onderzoek", "Or — Serieus"}));
+        typeInto(d->groepField(), "  Kabels ");
+        typeInto(d->beschrijvingField(), " Kabel beschadigd  ");
+        typeInto(d->tekstField(), "  Mantel is open. ");
+        chooseKwalificatie(d->kwalificatieBox(), "NO");
+        typeInto(d->normField(), " NEN 1010 ");
+        typeInto(d->toelichtingField(), " Vervangen ");
+        QTest::mouseClick(d->saveButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->addButton(), Qt::LeftButton);
+    EXPECT_TRUE(stored(f.db).contains("Kabels|Kabel beschadigd|Mantel is open.|NO|NEN 1010|Vervangen"))
+        << stored(f.db).join('\n').toStdString();
+
+    // Editing the finding with code "X" by tapping its row keeps "X" ...
+    uitest::whenShown<RapportConstateringEditDialog>([](RapportConstateringEditDialog *d) {
+        EXPECT_EQ(d->windowTitle(), "Constatering bewerken");
+        EXPECT_EQ(d->kwalificatieBox()->currentIndex(), -1);
+        typeInto(d->tekstField(), "Nieuwe tekst");
+        QTest::mouseClick(d->saveButton(), Qt::LeftButton);
+    });
+    const QModelIndex tile = tileOf(page, "Zonder groep");
+    listOf(page)->scrollTo(tile);
+    const QRect tileRect = listOf(page)->visualRect(tile);
+    QTest::mouseClick(listOf(page)->viewport(), Qt::LeftButton, {}, QPoint(tileRect.center().x(), tileRect.top() + 6));
+    ASSERT_TRUE(uitest::waitUntil([&] { return stored(f.db).contains("|Zonder groep|Nieuwe tekst|X||"); }))
+        << stored(f.db).join('\n').toStdString();
+
+    // ... until another code is chosen; "Annuleren" changes nothing.
+    uitest::whenShown<RapportConstateringEditDialog>([](RapportConstateringEditDialog *d) {
+        chooseKwalificatie(d->kwalificatieBox(), "Bl");
+        QTest::mouseClick(d->saveButton(), Qt::LeftButton);
+    });
+    clickButton(page, tileOf(page, "Zonder groep"), "editButton");
+    EXPECT_TRUE(stored(f.db).contains("|Zonder groep|Nieuwe tekst|Bl||"));
+    const QStringList before = stored(f.db);
+    uitest::whenShown<RapportConstateringEditDialog>([](RapportConstateringEditDialog *d) {
+        typeInto(d->beschrijvingField(), "Weg");
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    clickButton(page, tileOf(page, "Lamp defect"), "editButton");
+    EXPECT_EQ(stored(f.db), before);
+
+    // The "+" of the dash group opens an empty group field; that of a group its name.
+    for (const auto &[label, expected] :
+         std::vector<std::pair<QString, QString>>{{"—", ""}, {"Aarding", "Aarding"}}) {
+        QString groep = "niet gezien";
+        uitest::whenShown<RapportConstateringEditDialog>([&](RapportConstateringEditDialog *d) {
+            groep = d->groepField()->text();
+            QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        });
+        clickButton(page, headerOf(page, label), "groupAdd");
+        EXPECT_EQ(groep, expected) << label.toStdString();
+    }
+}
+
+TEST(RapportConstateringenPageTest, NewGroupOpensTheEditorOnlyWithAName)
+{
+    Fixture f;
+    f.seed();
+    auto *page = f.open();
+    for (const auto &[typed, expectEditor] :
+         std::vector<std::pair<QString, bool>>{{"   ", false}, {"", false}, {" Kabels ", true}}) {
+        bool editorShown = false;
+        QString groep;
+        uitest::whenShown<TextInputDialog>([&, typed = typed](TextInputDialog *d) {
+            EXPECT_EQ(d->windowTitle(), "Nieuwe groep");
+            QTest::keyClicks(d->field()->lineEdit(), typed);
+            uitest::whenShown<RapportConstateringEditDialog>(
+                [&](RapportConstateringEditDialog *e) {
+                    editorShown = true;
+                    groep = e->groepField()->text();
+                    typeInto(e->beschrijvingField(), "Kabel los");
+                    QTest::mouseClick(e->saveButton(), Qt::LeftButton);
+                },
+                1500);
+            QTest::keyClick(d->field()->lineEdit(), Qt::Key_Return);
+        });
+        QTest::mouseClick(page->newGroepButton(), Qt::LeftButton);
+        QTest::qWait(100);
+        EXPECT_EQ(editorShown, expectEditor) << typed.toStdString();
+        if (expectEditor) {
+            EXPECT_EQ(groep, "Kabels");
+        }
+    }
+    EXPECT_EQ(f.db.getRapportConstateringen().size(), 5u);
+    EXPECT_TRUE(stored(f.db).contains("Kabels|Kabel los||Ge||"));
+}
+
+TEST(RapportConstateringenPageTest, DeletesAskFirst)
+{
+    Fixture f;
+    f.seed();
+    auto *page = f.open();
+    for (bool confirm : {false, true}) {
+        QString message;
+        uitest::whenShown<ConfirmDialog>([&](ConfirmDialog *d) {
+            message = d->message();
+            QTest::mouseClick(confirm ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
+        });
+        clickButton(page, tileOf(page, "Lamp defect"), "deleteButton");
+        EXPECT_EQ(message, "Wil je \"Lamp defect\" verwijderen?");
+        EXPECT_EQ(f.db.getRapportConstateringen().size(), confirm ? 3u : 4u);
+    }
+    EXPECT_FALSE(tileOf(page, "Lamp defect").isValid());
+
+    QString message;
+    uitest::whenShown<ConfirmDialog>([&](ConfirmDialog *d) {
+        message = d->message();
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    });
+    page->deleteAllAction()->trigger();
+    EXPECT_EQ(message, "Wil je alle 3 constateringen verwijderen? Dit kan niet ongedaan worden gemaakt.");
+    EXPECT_TRUE(f.db.getRapportConstateringen().empty());
+    EXPECT_EQ(page->emptyText(), "Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand.");
+    EXPECT_FALSE(page->deleteAllAction()->isEnabled());
+}
+
+TEST(RapportConstateringenPageTest, ExportSharesTheFileAndItsDropReimportsAsUpdates)
+{
+    Fixture f;
+    f.seed();
+    auto *page = f.open();
+    const QStringList before = stored(f.db);
+
+    QTest::mouseClick(page->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !page->isExporting(); }));
+    ASSERT_EQ(f.platform.shareSheet().requests.size(), 1u);
+    const ShareRequest request = f.platform.shareSheet().requests.front();
+    ASSERT_EQ(request.files.size(), 1);
+    EXPECT_TRUE(request.text.isEmpty());
+    EXPECT_TRUE(request.subject.isEmpty());
+    const QString path = request.files.front();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(f.env.filePath("documents/exports")).absolutePath());
+    EXPECT_TRUE(
+        QFileInfo(path).fileName().contains(QRegularExpression("^rapport_constateringen_\\d{13}\\.xlsx$")));
+
+    // Dragging the file over the page shows the layer; dropping it imports.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(body(page), &enter);
+    EXPECT_TRUE(page->isDragging());
+    EXPECT_TRUE(page->findChild<QWidget *>("dropLayer")->isVisible());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(body(page), &drop);
+    EXPECT_FALSE(page->isDragging());
+    EXPECT_TRUE(page->isImporting());
+    EXPECT_FALSE(page->importButton()->isVisible());
+    EXPECT_TRUE(page->findChild<QWidget *>("importSpinner")->isVisible());
+
+    QDialog *result = nullptr;
+    ASSERT_TRUE(
+        uitest::waitUntil([&] { return (result = page->findChild<QDialog *>("importResultDialog")); }));
+    EXPECT_EQ(result->windowTitle(), "Import voltooid");
+    EXPECT_EQ(result->findChild<QLabel *>("importResultText")->text(),
+              "0 nieuwe constatering(en) toegevoegd\n4 constatering(en) bijgewerkt");
+    EXPECT_TRUE(page->importButton()->isVisible());
+    QTest::mouseClick(result->findChild<QPushButton *>("importResultOk"), Qt::LeftButton);
+    EXPECT_EQ(stored(f.db), before);
+}
+
+TEST(RapportConstateringenPageTest, ImportRefusalsAndFailures)
+{
+    Fixture f;
+    f.seed();
+    auto *page = f.open();
+
+    // The file dialog offers workbooks only; cancelling does nothing.
+    f.platform.fileDialogs().answers = {""};
+    QTest::mouseClick(page->importButton(), Qt::LeftButton);
+    ASSERT_EQ(f.platform.fileDialogs().calls.size(), 1u);
+    const auto &types = f.platform.fileDialogs().calls.front().types;
+    ASSERT_EQ(types.size(), 1u);
+    EXPECT_EQ(types.front().label, "Excel");
+    EXPECT_EQ(types.front().extensions, QStringList{"xlsx"});
+    EXPECT_FALSE(page->isImporting());
+
+    QFile damaged(f.env.filePath("kapot.xlsx"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("geen werkmap");
+    damaged.close();
+    struct Case
+    {
+        QString path;
+        QString message; // a prefix of the red bar's text
+    };
+    for (const Case &c : std::vector<Case>{{f.env.filePath("oud.xls"), "Selecteer een .xlsx-bestand."},
+                                           {f.env.filePath("kapot.xlsx"), "Import mislukt: "},
+                                           {f.env.filePath("weg.XLSX"), "Import mislukt: "}}) {
+        SnackBar::hideCurrent(&f.navigator);
+        f.platform.fileDialogs().answers = {c.path};
+        QTest::mouseClick(page->importButton(), Qt::LeftButton);
+        ASSERT_TRUE(uitest::waitUntil([&] { return !page->isImporting() && !f.snackText().isEmpty(); }));
+        EXPECT_TRUE(f.snackText().startsWith(c.message)) << f.snackText().toStdString();
+        EXPECT_EQ(SnackBar::current(&f.navigator)->kind(), SnackBar::Kind::Error);
+    }
+
+    // A second import while one runs is refused and stores nothing twice.
+    XlsxWorkbook workbook;
+    workbook.sheet("Constateringen").appendRow({SheetCell::text("Groep"), SheetCell::text("Beschrijving")});
+    workbook.sheet("Constateringen").appendRow({SheetCell::text("Nieuw"), SheetCell::text("Eén")});
+    workbook.deleteSheet(XlsxWorkbook::defaultSheetName);
+    QFile file(f.env.filePath("nieuw.xlsx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(workbook.encode());
+    file.close();
+    SnackBar::hideCurrent(&f.navigator);
+    page->_runImport(file.fileName());
+    page->_runImport(file.fileName());
+    EXPECT_EQ(f.snackText(), "Er loopt al een import.");
+    ASSERT_TRUE(
+        uitest::waitUntil([&] { return page->findChild<QDialog *>("importResultDialog") != nullptr; }));
+    EXPECT_EQ(page->findChild<QLabel *>("importResultText")->text(),
+              "1 nieuwe constatering(en) toegevoegd\n0 constatering(en) bijgewerkt");
+    EXPECT_EQ(f.db.getRapportConstateringen().size(), 5u);
+    EXPECT_TRUE(tileOf(page, "Eén").isValid());
+}
+
+TEST(RapportConstateringenPageTest, ClosingThePageDuringAnImportTouchesNothing)
+{
+    Fixture f;
+    auto *page = f.open();
+    const QString path =
+        RapportConstateringenWorkbook::exportToFolder({finding("A", "B")}, f.env.filePath("x"));
+    page->_runImport(path);
+    f.navigator.pop();
+    QTest::qWait(300);
+    EXPECT_EQ(f.db.getRapportConstateringen().size(), 1u);
+}
+
+// While the rows are stored, the spinner in place of the import action has the count beside it;
+// it goes with the spinner.
+TEST(RapportConstateringenPageTest, AnImportShowsHowManyRowsItHasStored)
+{
+    Fixture f;
+    auto *page = f.open();
+    std::vector<RapportConstatering> findings;
+    for (int i = 0; i < 300; ++i)
+        findings.push_back(
+            finding(QStringLiteral("Groep %1").arg(i % 9), QStringLiteral("Constatering %1").arg(i)));
+    const QString path = RapportConstateringenWorkbook::exportToFolder(findings, f.env.filePath("x"));
+    // Each stored row made slow, so the import is seen under way.
+    f.db.database().execute(
+        "CREATE TRIGGER traag AFTER INSERT ON rapport_constateringen BEGIN SELECT COUNT(*) "
+        "FROM sqlite_master a, sqlite_master b, sqlite_master c; END");
+    auto *count = page->findChild<QLabel *>("importCount");
+    ASSERT_NE(count, nullptr);
+    EXPECT_FALSE(count->isVisible());
+    page->_runImport(path);
+    static const QRegularExpression under(QStringLiteral("^[1-9]\\d* van 300$"));
+    ASSERT_TRUE(uitest::waitUntil([&] {
+        return count->isVisible() && under.match(count->text()).hasMatch();
+    })) << count->text().toStdString();
+    EXPECT_TRUE(page->findChild<QWidget *>("importSpinner")->isVisible());
+    if (const QString dir = qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR"); !dir.isEmpty())
+        f.navigator.grab().save(dir + "/constateringen_import_telt.png");
+    ASSERT_TRUE(uitest::waitUntil([&] { return page->findChild<QDialog *>("importResultDialog") != nullptr; },
+                                  60000));
+    f.db.database().execute("DROP TRIGGER traag");
+    EXPECT_FALSE(count->isVisible());
+    EXPECT_FALSE(page->findChild<QWidget *>("importSpinner")->isVisible());
+    EXPECT_EQ(page->findChild<QLabel *>("importResultText")->text(),
+              "300 nieuwe constatering(en) toegevoegd\n0 constatering(en) bijgewerkt");
+    EXPECT_EQ(f.db.getRapportConstateringen().size(), 300u);
+}
+
+// Writes the page (groups, search, a drag over it) to ROVELIN_SCREENSHOT_DIR; skipped without it.
+TEST(RapportConstateringenPageTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ROVELIN_SCREENSHOT_DIR to write the screenshots";
+    Fixture f;
+    f.seed();
+    f.navigator.resize(1366, 768);
+    auto *page = f.open();
+    QTest::qWait(100);
+    f.navigator.grab().save(dir + "/constateringen_groepen.png");
+    QTest::mouseClick(page->searchButton(), Qt::LeftButton);
+    QTest::keyClicks(page->searchField(), "lamp");
+    QTest::qWait(50);
+    f.navigator.grab().save(dir + "/constateringen_zoeken.png");
+    QTest::mouseClick(page->searchCloseButton(), Qt::LeftButton);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp/lijst.xlsx")});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(body(page), &enter);
+    QTest::qWait(50);
+    f.navigator.grab().save(dir + "/constateringen_slepen.png");
+    uitest::whenShown<RapportConstateringEditDialog>([&](RapportConstateringEditDialog *d) {
+        QTest::qWait(100);
+        d->grab().save(dir + "/constatering_bewerken.png");
+        d->reject();
+    });
+    page->_openEditDialog(f.db.getRapportConstateringen().front());
+}

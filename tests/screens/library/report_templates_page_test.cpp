@@ -1,0 +1,288 @@
+// The report-text templates list and editor driven like a user on a real database file.
+#include "l10n/app_localizations.h"
+#include "screens/library/report_template_detail_page.h"
+#include "screens/library/report_templates_page.h"
+#include "services/database/database_service.h"
+#include "support/platform_fakes.h"
+#include "support/test_env.h"
+#include "support/ui_wait.h"
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/custom_text_field.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/module_tick_list.h"
+#include "widgets/navigator.h"
+#include "widgets/snack_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+struct Fixture
+{
+    Fixture() : db(env.databasePath()), platform(env.filePath("documents"))
+    {
+        AppLocalizations::setCurrentLanguage("nl");
+        AppTheme::apply(*qApp);
+        QDir().mkpath(env.filePath("documents"));
+        navigator.resize(1000, 760);
+        navigator.show();
+    }
+
+    ReportTemplatesPage *open()
+    {
+        auto *page = new ReportTemplatesPage(db);
+        navigator.push(page);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+        return page;
+    }
+
+    ReportTemplateDetailPage *editor()
+    {
+        return qobject_cast<ReportTemplateDetailPage *>(navigator.topPage());
+    }
+
+    TestEnv env;
+    DatabaseService db;
+    ScopedFakePlatform platform;
+    Navigator navigator;
+};
+
+void typeInto(CustomTextField *field, const QString &text)
+{
+    QWidget *editor = field->editor();
+    if (auto *line = field->lineEdit())
+        line->selectAll();
+    else
+        field->plainTextEdit()->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+}
+
+// Clicks a tick box on its box, at its left end, as a user does.
+void tick(QCheckBox *box)
+{
+    box->ensurePolished();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(14, box->height() / 2));
+}
+
+void expandAll(ReportTemplateDetailPage *page)
+{
+    for (QToolButton *header : page->sectionHeaders())
+        if (!header->isChecked())
+            QTest::mouseClick(header, Qt::LeftButton);
+}
+
+QWidget *cardOf(ReportTemplatesPage *page, const QString &title)
+{
+    for (QWidget *card : page->cards())
+        if (card->findChild<QLabel *>("cardTitle")->text() == title)
+            return card;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ReportTemplatesPageTest, ListOrderCardsAndDeleteAllUntilTheNextStart)
+{
+    Fixture f;
+    const size_t defaults = f.db.getReportTemplates().size();
+    ASSERT_GT(defaults, 0u) << "the defaults are seeded into an empty table";
+    f.db.deleteAllReportTemplates();
+    f.db.insertReportTemplate(ReportTemplate({.typeRapport = "T2", .rapporttitel = "Beta"}));
+    f.db.insertReportTemplate(ReportTemplate({.typeRapport = "T1", .rapporttitel = "Alfa"}));
+    f.db.insertReportTemplate(ReportTemplate({.typeRapport = "Zonder titel"}));
+    f.db.insertReportTemplate(ReportTemplate({}));
+    auto *page = f.open();
+    EXPECT_EQ(page->appBar()->title(), "Rapport teksten");
+    EXPECT_EQ(page->cardTexts(),
+              QStringList({"Zonder titel | Zonder titel", " | ", "Alfa | T1", "Beta | T2"}));
+    EXPECT_TRUE(page->exportButton()->isVisibleTo(page));
+    EXPECT_TRUE(page->deleteAllButton()->isVisibleTo(page));
+
+    // Deleting one asks first; "Annuleren" keeps it.
+    for (bool confirm : {false, true}) {
+        QString message;
+        uitest::whenShown<ConfirmDialog>([&](ConfirmDialog *d) {
+            message = d->message();
+            QTest::mouseClick(confirm ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(cardOf(page, "Beta")->findChild<QToolButton *>("deleteButton"), Qt::LeftButton);
+        EXPECT_EQ(message, "Weet u zeker dat u \"Beta\" wilt verwijderen?");
+        EXPECT_EQ(f.db.getReportTemplates().size(), confirm ? 3u : 4u);
+    }
+
+    QString message;
+    uitest::whenShown<ConfirmDialog>([&](ConfirmDialog *d) {
+        message = d->message();
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->deleteAllButton(), Qt::LeftButton);
+    EXPECT_EQ(message,
+              "Weet u zeker dat u alle 3 rapport teksten wilt verwijderen? Dit kan niet ongedaan worden "
+              "gemaakt.");
+    EXPECT_EQ(page->emptyText(), "Geen rapport teksten gevonden.");
+    EXPECT_FALSE(page->exportButton()->isVisibleTo(page));
+    EXPECT_FALSE(page->deleteAllButton()->isVisibleTo(page));
+    f.navigator.pop();
+    page = f.open();
+    EXPECT_EQ(page->emptyText(), "Geen rapport teksten gevonden.") << "empty for the rest of the run";
+
+    // The next start seeds the defaults again.
+    DatabaseService nextRun(f.env.databasePath());
+    EXPECT_EQ(nextRun.getReportTemplates().size(), defaults);
+}
+
+TEST(ReportTemplatesPageTest, EditorTrimsOnlyTheNamedFieldsAndStoresHiddenModules)
+{
+    Fixture f;
+    f.db.deleteAllReportTemplates();
+    auto *page = f.open();
+    QTest::mouseClick(page->addButton(), Qt::LeftButton);
+    ReportTemplateDetailPage *editor = f.editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->appBar()->title(), "Rapport tekst toevoegen");
+    expandAll(editor);
+    const std::vector<std::pair<QString, QString>> typed = {
+        {"type_rapport", "  Type X "},
+        {"rapporttitel", " Titel "},
+        {"subtitel", " Sub "},
+        {"visuele_inspectie_titel", " VT "},
+        {"metingen_titel", " MT "},
+        {"aanvullend_onderzoek_titel", " AT "},
+        {"lijst4_titel", " LT "},
+        {"volgend_inspectie", " over 5 jaar "},
+        {"inleiding", " Inleiding regel 2 "},
+        {"melding_gevaarlijke_situatie", " Melding "},
+    };
+    for (const auto &[column, text] : typed)
+        typeInto(editor->field(column), text);
+    QCheckBox *solar = editor->moduleList()->checkBox("solar");
+    QCheckBox *thermo = editor->moduleList()->checkBox("thermografie");
+    ASSERT_TRUE(solar && thermo);
+    tick(solar);
+    tick(thermo);
+    EXPECT_EQ(editor->hiddenModules(), QStringList({"solar", "thermografie"}));
+    QTest::mouseClick(editor->appBarSaveButton(), Qt::LeftButton);
+    ASSERT_EQ(f.navigator.topPage(), page);
+
+    ASSERT_EQ(f.db.getReportTemplates().size(), 1u);
+    ReportTemplate t = f.db.getReportTemplates().front();
+    EXPECT_EQ(t.typeRapport(), "Type X");
+    EXPECT_EQ(t.rapporttitel(), "Titel");
+    EXPECT_EQ(t.subtitel(), "Sub");
+    EXPECT_EQ(t.visueleInspectieTitel(), "VT");
+    EXPECT_EQ(t.metingenTitel(), "MT");
+    EXPECT_EQ(t.aanvullendOnderzoekTitel(), "AT");
+    EXPECT_EQ(t.lijst4Titel(), "LT");
+    EXPECT_EQ(t.volgendInspectie(), " Over 5 jaar ");
+    EXPECT_EQ(t.inleiding(), " Inleiding regel 2 ");
+    EXPECT_EQ(t.meldingGevaarlijkeSituatie(), " Melding ");
+    EXPECT_EQ(t.hiddenModules(), "solar,thermografie");
+    EXPECT_EQ(page->cardTexts(), QStringList({"Titel | Type X"}));
+
+    // Ticking solar again leaves thermografie; an unknown key stays through any save.
+    f.db.updateReportTemplate(ReportTemplate::fromMap([&] {
+        RowMap m = t.toMap();
+        m.insert("hidden_modules", "solar,onbekend,thermografie");
+        return m;
+    }()));
+    page->_load();
+    QTest::mouseClick(cardOf(page, "Titel")->findChild<QToolButton *>("editButton"), Qt::LeftButton);
+    editor = f.editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->appBar()->title(), "Rapport tekst wijzigen");
+    expandAll(editor);
+    EXPECT_FALSE(editor->moduleList()->checkBox("solar")->isChecked());
+    tick(editor->moduleList()->checkBox("solar"));
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(f.db.getReportTemplates().front().hiddenModules(), "onbekend,thermografie");
+
+    // Back discards every change.
+    const RowMap before = f.db.getReportTemplates().front().toMap();
+    QWidget *card = cardOf(page, "Titel");
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(uitest::waitUntil([&] { return f.editor() != nullptr; }));
+    editor = f.editor();
+    expandAll(editor);
+    typeInto(editor->field("rapporttitel"), "Anders");
+    tick(editor->moduleList()->checkBox("solar"));
+    QTest::mouseClick(editor->appBar()->backButton(), Qt::LeftButton);
+    EXPECT_EQ(f.navigator.topPage(), page);
+    EXPECT_EQ(f.db.getReportTemplates().front().toMap(), before);
+}
+
+TEST(ReportTemplatesPageTest, ExportSharesOneFileAndItsDropReimports)
+{
+    Fixture f;
+    auto *page = f.open();
+    const auto before = f.db.getReportTemplates();
+    ASSERT_FALSE(before.empty());
+    QTest::mouseClick(page->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !page->isExporting(); }));
+    ASSERT_EQ(f.platform.shareSheet().requests.size(), 1u);
+    const QStringList files = f.platform.shareSheet().requests.front().files;
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QFileInfo(files.front()).fileName().startsWith("rapport_teksten_"));
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(files.front())});
+    QWidget *body = page->findChild<QWidget *>("dropLayer")->parentWidget();
+    QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(body, &enter);
+    EXPECT_TRUE(page->isDragging());
+    QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(body, &drop);
+    QDialog *result = nullptr;
+    ASSERT_TRUE(
+        uitest::waitUntil([&] { return (result = page->findChild<QDialog *>("importResultDialog")); }));
+    EXPECT_EQ(result->findChild<QLabel *>("importResultText")->text(),
+              QString("0 nieuwe template(s) toegevoegd\n%1 template(s) bijgewerkt").arg(before.size()));
+    EXPECT_EQ(f.db.getReportTemplates().size(), before.size());
+
+    // A .xls file is refused; an upper-case .XLSX that is no workbook is read and fails.
+    for (const auto &[name, message] : std::vector<std::pair<QString, QString>>{
+             {"oud.xls", "Selecteer een .xlsx-bestand."}, {"kapot.XLSX", "Import mislukt: "}}) {
+        QFile file(f.env.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("geen werkmap");
+        file.close();
+        SnackBar::hideCurrent(&f.navigator);
+        f.platform.fileDialogs().answers = {file.fileName()};
+        QTest::mouseClick(page->importButton(), Qt::LeftButton);
+        ASSERT_TRUE(
+            uitest::waitUntil([&] { return !page->isImporting() && SnackBar::current(&f.navigator); }));
+        EXPECT_TRUE(SnackBar::current(&f.navigator)->text().startsWith(message));
+    }
+}
+
+// Writes the list and the editor to ROVELIN_SCREENSHOT_DIR; skipped without it.
+TEST(ReportTemplatesPageTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ROVELIN_SCREENSHOT_DIR to write the screenshots";
+    Fixture f;
+    f.navigator.resize(1366, 768);
+    auto *page = f.open();
+    QTest::qWait(100);
+    f.navigator.grab().save(dir + "/rapport_teksten.png");
+    QTest::mouseClick(page->cards().front()->findChild<QToolButton *>("editButton"), Qt::LeftButton);
+    QTest::mouseClick(f.editor()->sectionHeaders().last(), Qt::LeftButton);
+    QTest::qWait(100);
+    f.navigator.grab().save(dir + "/rapport_tekst_editor.png");
+}

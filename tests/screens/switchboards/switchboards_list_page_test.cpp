@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include "l10n/app_localizations.h"
+#include "models/measurement.h"
+#include "screens/switchboards/switchboard_detail_page.h"
+#include "screens/switchboards/switchboard_detail_view.h"
+#include "screens/switchboards/switchboards_list_page.h"
+#include "support/menu_test_support.h"
+#include "support/page_test_support.h"
+#include "support/switchboard_test_support.h"
+#include "support/ui_wait.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/custom_text_field.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/snack_bar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using menutest::db;
+using menutest::DialogAnswerer;
+using namespace switchboardtest;
+
+namespace {
+
+using Screen = pagetest::PageScreen<SwitchboardsListPage>;
+
+std::unique_ptr<Screen> openList(qint64 inspectionId, const QString &language = "nl")
+{
+    return std::make_unique<Screen>([=] {
+        AppLocalizations::setCurrentLanguage(language);
+        return new SwitchboardsListPage(inspectionId);
+    });
+}
+
+// Resizes the window until the page's content area has the given width.
+void setContentWidth(Screen &screen, int width)
+{
+    for (int i = 0; i < 4 && screen.page->contentArea()->width() != width; ++i) {
+        const int around = screen.root->width() - screen.page->contentArea()->width();
+        screen.root->resize(width + around, screen.root->height());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(screen.page->contentArea()->width(), width);
+}
+
+std::vector<qint64> makeSwitchboards(qint64 inspectionId, const QStringList &names)
+{
+    std::vector<qint64> ids;
+    for (int i = 0; i < names.size(); ++i) {
+        SwitchboardFields fields;
+        fields.name = names[i];
+        fields.sortOrder = i;
+        ids.push_back(db().insertSwitchboard(Switchboard(inspectionId, fields)));
+    }
+    return ids;
+}
+
+QStringList titles(const SwitchboardsListPage *page)
+{
+    QStringList out;
+    for (SwitchboardListCard *card : page->cards())
+        out << card->titleLabel()->text();
+    return out;
+}
+
+std::vector<std::pair<QString, qint64>> storedOrder(qint64 inspectionId)
+{
+    std::vector<std::pair<QString, qint64>> out;
+    for (const Switchboard &s : db().getSwitchboards(inspectionId))
+        out.emplace_back(s.name(), s.sortOrder());
+    return out;
+}
+
+// Drags a card by its handle and drops it between the cards, before the card at dropIndex.
+void dragCard(SwitchboardsListPage *page, int from, int dropIndex)
+{
+    QWidget *handle = page->cards().at(from)->dragHandle();
+    QWidget *area = page->cards().at(from)->parentWidget();
+    const QList<SwitchboardListCard *> cards = page->cards();
+    const int y = dropIndex < cards.size() ? cards.at(dropIndex)->geometry().top() - 2
+                                           : cards.last()->geometry().bottom() + 4;
+    const QPoint target = handle->mapFrom(area, QPoint(cards.at(from)->geometry().center().x(), y));
+    QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+    QTest::mouseMove(handle, target);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, target);
+    QCoreApplication::processEvents();
+}
+
+void answerConfirm(QDialog *dialog, bool yes)
+{
+    auto *confirm = qobject_cast<ConfirmDialog *>(dialog);
+    ASSERT_NE(confirm, nullptr);
+    (yes ? confirm->confirmButton() : confirm->cancelButton())->click();
+}
+
+bool editorLoaded(const SwitchboardsListPage *page)
+{
+    return page->detailView() && !page->detailView()->isLoading();
+}
+
+} // namespace
+
+TEST(SwitchboardsListPageTest, ContentWidthOf800SplitsAnd799DoesNot)
+{
+    const qint64 inspection = db().createInspection();
+    const auto ids = makeSwitchboards(inspection, {"V1", "V2"});
+    auto screen = openList(inspection);
+    setContentWidth(*screen, 800);
+    EXPECT_TRUE(screen->page->isSplit());
+    EXPECT_EQ(screen->page->listColumn()->width(), 380);
+    EXPECT_TRUE(screen->page->placeholderLabel()->isVisible());
+    EXPECT_EQ(screen->page->placeholderLabel()->text(), "Selecteer een verdeler om de details te bekijken.");
+    EXPECT_TRUE(screen->page->cards().at(0)->chevron()->isVisibleTo(screen->page));
+
+    QTest::mouseClick(screen->page->cards().at(1), Qt::LeftButton);
+    EXPECT_EQ(screen->page->selectedId(), ids[1]);
+    EXPECT_TRUE(screen->page->cards().at(1)->isSelected());
+    ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
+    EXPECT_EQ(screen->page->detailView()->switchboardId(), ids[1]);
+
+    // Enter on a focused card selects it as a tap does.
+    screen->page->cards().at(0)->setFocus();
+    QTest::keyClick(screen->page->cards().at(0), Qt::Key_Return);
+    EXPECT_EQ(screen->page->selectedId(), ids[0]);
+    QTest::mouseClick(screen->page->cards().at(1), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
+
+    // The name typed beside the list follows in its card without a reload.
+    QTest::keyClicks(screen->page->detailView()->nameField()->lineEdit(), "-a");
+    EXPECT_EQ(screen->page->cards().at(1)->titleLabel()->text(), "V2-a");
+
+    setContentWidth(*screen, 799);
+    EXPECT_FALSE(screen->page->isSplit());
+    EXPECT_FALSE(screen->page->detailPane()->isVisible());
+    EXPECT_EQ(screen->page->detailView(), nullptr);
+    EXPECT_EQ(screen->page->listColumn()->width(), 799);
+    EXPECT_FALSE(screen->page->cards().at(1)->isSelected());
+    // The selection stays while narrow and shows again when wide.
+    EXPECT_EQ(screen->page->selectedId(), ids[1]);
+    setContentWidth(*screen, 1000);
+    EXPECT_TRUE(screen->page->cards().at(1)->isSelected());
+    ASSERT_NE(screen->page->detailView(), nullptr);
+
+    // Narrow: a tap opens the editor page, and closing it reads the list again.
+    setContentWidth(*screen, 600);
+    const int depth = screen->navigator()->depth();
+    QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+    ASSERT_EQ(screen->navigator()->depth(), depth + 1);
+    auto *editor = qobject_cast<SwitchboardDetailPage *>(screen->navigator()->topPage());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->switchboardId(), ids[0]);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !editor->isLoading(); }));
+    QTest::keyClicks(editor->view()->nameField()->lineEdit(), "b");
+    screen->navigator()->pop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(screen->page), QStringList({"V1b", "V2-a"}));
+}
+
+TEST(SwitchboardsListPageTest, CreatingSelectsBesideTheListOrOpensThePage)
+{
+    const qint64 inspection = db().createInspection();
+    makeSwitchboards(inspection, {"V1", "V2"});
+    auto screen = openList(inspection);
+    ASSERT_TRUE(screen->page->isSplit());
+    EXPECT_EQ(screen->page->addButton()->text(), "Nieuwe Verdeler");
+    QTest::mouseClick(screen->page->addButton(), Qt::LeftButton);
+    ASSERT_EQ(screen->page->switchboards().size(), 3u);
+    const Switchboard made = screen->page->switchboards().back();
+    EXPECT_EQ(made.sortOrder(), 2);
+    EXPECT_EQ(screen->page->selectedId(), made.id());
+    ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
+    EXPECT_EQ(screen->page->detailView()->switchboardId(), *made.id());
+    EXPECT_EQ(made.system(), "TN-S");
+    EXPECT_EQ(made.protectionClass(), "IP54");
+    EXPECT_EQ(screen->page->cards().back()->titleLabel()->text(),
+              QStringLiteral("Verdeler #%1").arg(*made.id()));
+    EXPECT_FALSE(screen->page->cards().back()->subtitleLabel()->isVisibleTo(screen->page));
+
+    screen->root->resize(700, 768);
+    QCoreApplication::processEvents();
+    const int depth = screen->navigator()->depth();
+    QTest::mouseClick(screen->page->addButton(), Qt::LeftButton);
+    ASSERT_EQ(screen->navigator()->depth(), depth + 1);
+    auto *editor = qobject_cast<SwitchboardDetailPage *>(screen->navigator()->topPage());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(screen->page->switchboards().size(), 3u);
+    const qint64 opened = editor->switchboardId();
+    screen->navigator()->pop();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(screen->page->switchboards().size(), 4u);
+    EXPECT_EQ(screen->page->switchboards().back().id(), opened);
+    EXPECT_EQ(screen->page->switchboards().back().sortOrder(), 3);
+}
+
+TEST(SwitchboardsListPageTest, DraggingRowOneToDropPositionThreeLeavesItAtTwo)
+{
+    const qint64 inspection = db().createInspection();
+    makeSwitchboards(inspection, {"A", "B", "C", "D"});
+    auto screen = openList(inspection);
+    dragCard(screen->page, 1, 3);
+    ASSERT_TRUE(uitest::waitUntil([&] { return titles(screen->page) == QStringList({"A", "C", "B", "D"}); }));
+    const std::vector<std::pair<QString, qint64>> expected = {{"A", 0}, {"C", 1}, {"B", 2}, {"D", 3}};
+    EXPECT_EQ(storedOrder(inspection), expected);
+
+    // Upwards, and to the end.
+    dragCard(screen->page, 3, 0);
+    ASSERT_TRUE(uitest::waitUntil([&] { return titles(screen->page) == QStringList({"D", "A", "C", "B"}); }));
+    dragCard(screen->page, 0, 4);
+    ASSERT_TRUE(uitest::waitUntil([&] { return titles(screen->page) == QStringList({"A", "C", "B", "D"}); }));
+    EXPECT_EQ(storedOrder(inspection), expected);
+}
+
+TEST(SwitchboardsListPageTest, ADragSurvivesTypingInTheEditorBesideIt)
+{
+    const qint64 inspection = db().createInspection();
+    const auto ids = makeSwitchboards(inspection, {"A", "B", "C"});
+    auto screen = openList(inspection);
+    QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
+    dragCard(screen->page, 0, 3);
+    ASSERT_TRUE(uitest::waitUntil([&] { return titles(screen->page) == QStringList({"B", "C", "A"}); }));
+    QTest::keyClicks(screen->page->detailView()->nameField()->lineEdit(), "1");
+    EXPECT_EQ(titles(screen->page), QStringList({"B", "C", "A1"}));
+    const std::vector<std::pair<QString, qint64>> expected = {{"B", 0}, {"C", 1}, {"A1", 2}};
+    EXPECT_EQ(storedOrder(inspection), expected);
+    // Also the store of a going editor keeps the order.
+    QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+    EXPECT_EQ(storedOrder(inspection), expected);
+    EXPECT_EQ(switchboardColumn(ids[0], "sort_order"), "2");
+}
+
+TEST(SwitchboardsListPageTest, DeletingAsksThenTakesTheGroupsAndReadings)
+{
+    const qint64 inspection = db().createInspection();
+    const auto ids = makeSwitchboards(inspection, {"A", "B", "C"});
+    MeasurementGroup::Fields group;
+    group.switchboardId = ids[1];
+    group.omschrijving = "Groep 1";
+    const qint64 groupId = db().insertMeasurementGroup(MeasurementGroup(inspection, group));
+    db().insertMeasurementReading(MeasurementReading(groupId));
+    auto screen = openList(inspection);
+    QTest::mouseClick(screen->page->cards().at(1), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
+
+    {
+        DialogAnswerer no([](QDialog *d) { answerConfirm(d, false); });
+        QTest::mouseClick(screen->page->cards().at(2)->deleteButton(), Qt::LeftButton);
+        EXPECT_TRUE(no.asked());
+        EXPECT_EQ(no.title(), "Verdeler verwijderen");
+    }
+    EXPECT_EQ(db().getSwitchboards(inspection).size(), 3u);
+
+    // Another one goes: the selection stays.
+    {
+        DialogAnswerer yes([](QDialog *d) { answerConfirm(d, true); });
+        QTest::mouseClick(screen->page->cards().at(2)->deleteButton(), Qt::LeftButton);
+        EXPECT_TRUE(yes.asked());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(screen->page), QStringList({"A", "B"}));
+    EXPECT_EQ(screen->page->selectedId(), ids[1]);
+    EXPECT_NE(screen->page->detailView(), nullptr);
+
+    // The selected one goes with its groups and readings: the placeholder shows again.
+    {
+        DialogAnswerer yes([](QDialog *d) { answerConfirm(d, true); });
+        QTest::mouseClick(screen->page->cards().at(1)->deleteButton(), Qt::LeftButton);
+        EXPECT_TRUE(yes.asked());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(screen->page), QStringList({"A"}));
+    EXPECT_EQ(screen->page->selectedId(), std::nullopt);
+    EXPECT_EQ(screen->page->detailView(), nullptr);
+    EXPECT_TRUE(screen->page->placeholderLabel()->isVisible());
+    EXPECT_FALSE(db().getSwitchboard(ids[1]).has_value());
+    EXPECT_TRUE(db().getMeasurementGroupsForSwitchboard(ids[1]).empty());
+    EXPECT_TRUE(db().getMeasurementReadings(groupId).empty());
+}
+
+TEST(SwitchboardsListPageTest, CardsShowNameOrNumberLocationAndTheDuplicateMark)
+{
+    struct Case
+    {
+        const char *language;
+        const char *prefix;
+    };
+    for (const Case &c : {Case{"nl", "Verdeler #"}, Case{"en", "Switchboard #"}}) {
+        SCOPED_TRACE(c.language);
+        const qint64 inspection = db().createInspection();
+        SwitchboardFields named;
+        named.name = "HV";
+        named.location = "Hal";
+        named.locationB = "Rek 2";
+        named.isGemarkeerd = true;
+        const qint64 first = db().insertSwitchboard(Switchboard(inspection, named));
+        const qint64 second = db().insertSwitchboard(Switchboard(inspection));
+        auto screen = openList(inspection, c.language);
+        ASSERT_EQ(screen->page->cards().size(), 2);
+        SwitchboardListCard *card = screen->page->card(first);
+        EXPECT_EQ(card->titleLabel()->text(), "HV");
+        EXPECT_EQ(card->subtitleLabel()->text(), "Hal Rek 2");
+        EXPECT_TRUE(card->duplicateIcon()->isVisibleTo(screen->page));
+        EXPECT_EQ(card->duplicateIcon()->toolTip(), "Overgenomen als duplicaat");
+        SwitchboardListCard *plain = screen->page->card(second);
+        EXPECT_EQ(plain->titleLabel()->text(), QString::fromUtf8(c.prefix) + QString::number(second));
+        EXPECT_FALSE(plain->subtitleLabel()->isVisibleTo(screen->page));
+        EXPECT_FALSE(plain->duplicateIcon()->isVisibleTo(screen->page));
+        pagetest::screenshot(screen->root.get(), QStringLiteral("switchboards_list_%1").arg(c.language));
+    }
+
+    const qint64 empty = db().createInspection();
+    auto screen = openList(empty);
+    EXPECT_TRUE(screen->page->emptyLabel()->isVisible());
+    EXPECT_EQ(screen->page->emptyLabel()->text(), "Geen verdelers.\nVoeg een nieuwe verdeler toe.");
+}
+
+TEST(SwitchboardsListPageTest, SaveBesideTheListConfirmsAndClearsTheSelection)
+{
+    const qint64 inspection = db().createInspection();
+    const auto ids = makeSwitchboards(inspection, {"A", "B"});
+    auto screen = openList(inspection);
+    QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
+    const int depth = screen->navigator()->depth();
+    QTest::keyClicks(screen->page->detailView()->nameField()->lineEdit(), "x");
+    QTest::mouseClick(screen->page->detailView()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !screen->page->selectedId(); }));
+    EXPECT_EQ(screen->navigator()->depth(), depth);
+    EXPECT_EQ(screen->page->detailView(), nullptr);
+    EXPECT_TRUE(screen->page->placeholderLabel()->isVisible());
+    ASSERT_NE(SnackBar::current(screen->root.get()), nullptr);
+    EXPECT_EQ(SnackBar::current(screen->root.get())->text(), "Opgeslagen");
+    EXPECT_EQ(switchboardColumn(ids[0], "name"), "Ax");
+
+    // A switchboard that went away meanwhile: the editor asks the list, which clears the selection.
+    db().deleteSwitchboard(ids[1]);
+    QTest::mouseClick(screen->page->cards().at(1), Qt::LeftButton);
+    EXPECT_EQ(screen->page->selectedId(), ids[1]);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !screen->page->selectedId(); }));
+    EXPECT_TRUE(screen->page->placeholderLabel()->isVisible());
+}
+
+// Pictures for a person to look at (with ROVELIN_SCREENSHOTS set): wide with the editor beside
+// the list and narrow with the editor page, in Dutch and in English.
+TEST(SwitchboardsListPageTest, WideAndNarrowInBothLanguages)
+{
+    for (const QString language : {"nl", "en"}) {
+        const qint64 inspection = db().createInspection();
+        SwitchboardFields fields;
+        fields.name = "HV-1";
+        fields.location = "Kelder";
+        fields.locationA = "Technische ruimte";
+        fields.electricalMeasurements = {{"un_l1_n", "230"}, {"zcir_l1_n", "0,35"}};
+        fields.isGemarkeerd = true;
+        db().insertSwitchboard(Switchboard(inspection, fields));
+        makeSwitchboards(inspection, {"OV-2", ""});
+        auto screen = openList(inspection, language);
+        QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+        ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
+        EXPECT_TRUE(screen->page->detailView()->electricalOpen());
+        pagetest::screenshot(screen->root.get(), "switchboards_wide_" + language);
+        if (auto *scroll = screen->page->detailView()->findChild<QScrollArea *>("switchboardScroll")) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() * 2 / 5);
+            pagetest::screenshot(screen->root.get(), "switchboards_wide_middle_" + language);
+        }
+        pagetest::screenshotOfEnd(screen->root.get(), screen->page->detailView(),
+                                  "switchboards_wide_end_" + language);
+
+        screen->root->resize(600, 900);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(screen->page->isSplit());
+        pagetest::screenshot(screen->root.get(), "switchboards_narrow_" + language);
+        QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+        auto *editor = qobject_cast<SwitchboardDetailPage *>(screen->navigator()->topPage());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(uitest::waitUntil([&] { return !editor->isLoading(); }));
+        pagetest::screenshot(screen->root.get(), "switchboard_page_narrow_" + language);
+        pagetest::screenshotOfEnd(screen->root.get(), editor, "switchboard_page_narrow_end_" + language);
+    }
+}

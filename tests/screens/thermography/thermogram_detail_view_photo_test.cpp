@@ -1,0 +1,191 @@
+// The photo half and "Gebrek aanmaken" inside the thermogram editor: the panel follows the held
+// record, a new classification recolours every mark, the extraction button is offered only for a
+// readable radiometric image, and a defect is made and opened.
+#include "screens/thermography/thermogram_detail_view.h"
+#include "models/defect.h"
+#include "screens/thermography/thermogram_photo_panel.h"
+#include "services/database/database_service.h"
+#include "services/thermal/thermogram_file_service.h"
+#include "support/measurement_ui.h"
+#include "support/menu_test_support.h"
+#include "support/page_test_support.h"
+#include "support/platform_fakes.h"
+#include "support/test_env.h"
+#include "support/thermal_fixtures.h"
+#include "support/ui_wait.h"
+#include "widgets/app_theme.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/custom_dropdown.h"
+#include "widgets/custom_text_field.h"
+#include "widgets/navigator.h"
+#include "screens/shared/photo_container.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Fixture
+{
+    Fixture()
+    {
+        AppTheme::apply(*qApp);
+        ThermogramFileService::setDatabase(&db);
+        inspectionId = db.createInspection();
+        navigator.resize(1200, 900);
+        navigator.push(new QWidget);
+        navigator.show();
+    }
+    ~Fixture() { ThermogramFileService::setDatabase(nullptr); }
+
+    ThermogramDetailView *open(qint64 id)
+    {
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        auto *view = new ThermogramDetailView(id, inspectionId, db, {}, page);
+        layout->addWidget(view);
+        navigator.push(page);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+        EXPECT_TRUE(uitest::waitUntil([view] { return !view->isLoading(); }));
+        QCoreApplication::processEvents();
+        return view;
+    }
+
+    QString picture(const QString &name, QColor color, QSize size = QSize(800, 600))
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        QPainter p(&image);
+        p.fillRect(size.width() / 8, size.height() / 6, size.width() / 3, size.height() / 3,
+                   QColor(60, 60, 70));
+        p.end();
+        const QString path = env.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    TestEnv env;
+    ScopedFakePlatform platform{env.filePath("documents")};
+    DatabaseService db{env.databasePath()};
+    qint64 inspectionId = 0;
+    Navigator navigator;
+};
+
+DefectAnnotation mark(qint64 owner, double x, qint64 order, const QString &shape = QStringLiteral("rect"))
+{
+    DefectAnnotation::Fields f;
+    f.id = order;
+    f.color = QStringLiteral("Or");
+    f.orderNumber = order;
+    f.shape = shape;
+    return DefectAnnotation(owner, 2, x, 0.25, 0.3, 0.3, f);
+}
+
+} // namespace
+
+TEST(ThermogramDetailViewPhotoTest, AClassificationChangeRecoloursEveryMark)
+{
+    Fixture f;
+    const QString render = f.picture("render.png", QColor(200, 60, 0), QSize(640, 480));
+    const QString photo = f.picture("foto.jpg", QColor(0x9A, 0xA4, 0xAE));
+    ThermogramFields t;
+    t.classification = QStringLiteral("Or");
+    t.renderPath = render;
+    t.photoPath = photo;
+    const qint64 id = f.db.insertThermogram(Thermogram(f.inspectionId, t));
+    ThermogramChanges c;
+    c.photoAnnotationsJson =
+        Thermogram::encodeAnnotations({mark(id, 0.1, 1), mark(id, 0.55, 2, QStringLiteral("arrow"))});
+    f.db.updateThermogram(f.db.getThermogram(id)->copyWith(c));
+
+    ThermogramDetailView *view = f.open(id);
+    ThermogramPhotoPanel *panel = view->photoPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->showsAnnotatedPhoto());
+    EXPECT_EQ(panel->annotateButton()->text(), "Annotaties (2)");
+    EXPECT_TRUE(panel->annotateButton()->styleSheet().contains("#ff9800"));
+    EXPECT_FALSE(view->extractPhotoButton()->isVisible()) << "a PNG is no radiometric image";
+    EXPECT_TRUE(view->createDefectButton()->isVisible());
+    EXPECT_EQ(view->createDefectButton()->text(), "Gebrek aanmaken");
+    QTest::qWait(200); // the photo is decoded on a worker
+    if (auto *scroll = view->findChild<QScrollArea *>())
+        scroll->ensureWidgetVisible(panel);
+    pagetest::screenshot(&f.navigator, "thermogram_detail_marked_photo");
+
+    ASSERT_TRUE(measurementui::choose(view->classificationDropdown(), "Rd"));
+    const QList<DefectAnnotation> stored = f.db.getThermogram(id)->photoAnnotations();
+    ASSERT_EQ(stored.size(), 2);
+    for (const DefectAnnotation &a : stored)
+        EXPECT_EQ(a.color(), "Rd");
+    EXPECT_EQ(f.db.getThermogram(id)->classification(), "Rd");
+    EXPECT_TRUE(panel->annotateButton()->styleSheet().contains("#e53935")) << "the panel follows at once";
+    for (const DefectAnnotation &a : panel->annotations())
+        EXPECT_EQ(a.color(), "Rd");
+}
+
+TEST(ThermogramDetailViewPhotoTest, ExtractionIsOfferedForAReadableImageAndDropsTheMarks)
+{
+    Fixture f;
+    fixtures::FotricDescription d;
+    d.photo = fixtures::smallJpeg(32, 24);
+    const QString ir = f.env.filePath("fotric.jpg");
+    ASSERT_TRUE(fixtures::writeFile(ir, fixtures::fotricBytes(d)));
+    const QString photo = f.picture("foto.jpg", Qt::gray);
+    ThermogramFields t;
+    t.radiometricPath = ir;
+    t.photoPath = photo;
+    const qint64 id = f.db.insertThermogram(Thermogram(f.inspectionId, t));
+    ThermogramChanges c;
+    c.photoAnnotationsJson = Thermogram::encodeAnnotations({mark(id, 0.1, 1)});
+    f.db.updateThermogram(f.db.getThermogram(id)->copyWith(c));
+
+    ThermogramDetailView *view = f.open(id);
+    ASSERT_TRUE(view->extractPhotoButton()->isVisible());
+    EXPECT_EQ(view->extractPhotoButton()->text(), "Foto uit warmtebeeld halen");
+    {
+        menutest::DialogAnswerer yes(
+            [](QDialog *dlg) { static_cast<ConfirmDialog *>(dlg)->confirmButton()->click(); });
+        QTest::mouseClick(view->extractPhotoButton(), Qt::LeftButton);
+        ASSERT_TRUE(yes.asked());
+        EXPECT_EQ(yes.title(), "Foto vervangen?");
+    }
+    ASSERT_TRUE(
+        uitest::waitUntil([&] { return !view->isBusy() && view->record()->photoPath() != t.photoPath; }));
+    const Thermogram stored = *f.db.getThermogram(id);
+    ASSERT_TRUE(stored.photoPath().has_value());
+    EXPECT_TRUE(stored.photoPath()->endsWith(".jpg")) << stored.photoPath()->toStdString();
+    EXPECT_EQ(stored.photoAnnotationsJson(), QString());
+    EXPECT_TRUE(view->photoPanel()->photoSlot()->isFilled());
+    EXPECT_FALSE(view->photoPanel()->showsAnnotatedPhoto());
+    EXPECT_TRUE(view->extractPhotoButton()->isEnabled());
+}
+
+TEST(ThermogramDetailViewPhotoTest, GebrekAanmakenMakesTheDefectFromTheFieldsAsShown)
+{
+    Fixture f;
+    const QString render = f.picture("render.png", Qt::red, QSize(64, 48));
+    ThermogramFields t;
+    t.classification = QStringLiteral("Gr");
+    t.renderPath = render;
+    const qint64 id = f.db.insertThermogram(Thermogram(f.inspectionId, t));
+    ThermogramDetailView *view = f.open(id);
+    view->descriptionField()->plainTextEdit()->setFocus();
+    QTest::keyClicks(view->descriptionField()->plainTextEdit(), "Warme klem");
+    const int depth = f.navigator.depth();
+    QTest::mouseClick(view->createDefectButton(), Qt::LeftButton);
+    ASSERT_TRUE(uitest::waitUntil([&] { return f.navigator.depth() == depth + 1; }));
+    const std::vector<Defect> defects = f.db.getDefects(f.inspectionId);
+    ASSERT_EQ(defects.size(), 1u);
+    EXPECT_EQ(defects[0].description(), "Warme klem") << "saved before the defect is made";
+    EXPECT_EQ(defects[0].classification(), "Gr");
+    EXPECT_TRUE(defects[0].photo1Path().has_value());
+    EXPECT_FALSE(defects[0].photo2Path().has_value());
+}

@@ -1,0 +1,127 @@
+// The database held by another program: every operation fails at once with a Dutch message
+// that says so (not SQLite's English, not "no usable database"), nothing is kept from the
+// failure, and the next try after the other program let go works. Also for a tool.
+#include "models/inspection.h"
+#include "services/platform/app_paths.h"
+#include "services/database/database_service.h"
+#include "services/sql/database_busy.h"
+#include "services/sql/sql_database.h"
+#include "support/test_env.h"
+#include "utils/errors.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+// Another program's connection, holding the file with an exclusive transaction.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &path)
+    {
+        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                  nullptr),
+                  SQLITE_OK);
+    }
+    ~OtherProgram()
+    {
+        release();
+        sqlite3_close_v2(m_db);
+    }
+    void hold() { ASSERT_EQ(sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK); }
+    void release() { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+const QString kInUse = DatabaseBusyException().message();
+
+} // namespace
+
+TEST(DatabaseBusyTest, TheMessageSaysInDutchThatAnotherProgramHasTheDatabase)
+{
+    EXPECT_TRUE(kInUse.startsWith(QStringLiteral("De database is in gebruik door een ander programma.")));
+}
+
+TEST(DatabaseBusyTest, AnEditWhileAnotherProgramHoldsTheFileFailsWithTheMessageAndWorksAfterwards)
+{
+    TestEnv env;
+    DatabaseService service(env.databasePath());
+    const qint64 id = service.createInspection();
+    OtherProgram other(env.databasePath());
+    other.hold();
+
+    // Reads and writes, single statements and transactions.
+    const std::vector<std::function<void()>> operations = {
+        [&] { service.updateInspectionStatus(id, QStringLiteral("afgerond")); },
+        [&] { service.createInspection(); },
+        [&] { service.database().transaction([](SqlDatabase &tx) { tx.execute("DELETE FROM inspections"); }); },
+        [&] { service.database().rawQuery("SELECT * FROM inspections"); },
+    };
+    for (size_t i = 0; i < operations.size(); ++i) {
+        try {
+            operations[i]();
+            ADD_FAILURE() << "operation " << i << " did not fail";
+        } catch (const DatabaseBusyException &e) {
+            EXPECT_EQ(e.message(), kInUse);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "operation " << i << ": " << e.what();
+        }
+    }
+
+    other.release();
+    service.updateInspectionStatus(id, QStringLiteral("afgerond"));
+    EXPECT_EQ(service.database().scalarInt("SELECT COUNT(*) FROM inspections"), 1);
+}
+
+TEST(DatabaseBusyTest, AnOpenWhileAnotherProgramHoldsTheFileSaysSoAndATryLaterOpens)
+{
+    TestEnv env;
+    {
+        DatabaseService first(env.databasePath());
+        first.createInspection();
+    }
+    OtherProgram other(env.databasePath());
+    other.hold();
+    DatabaseService service(env.databasePath());
+    try {
+        service.database();
+        FAIL() << "the open did not fail";
+    } catch (const DatabaseBusyException &e) {
+        EXPECT_EQ(e.message(), kInUse);
+        EXPECT_FALSE(e.message().contains(QStringLiteral("geen bruikbare")));
+    }
+    EXPECT_THROW(service.getInspections(), DatabaseBusyException);
+
+    // "Opnieuw proberen": the failure is not kept.
+    other.release();
+    EXPECT_EQ(service.getInspections().size(), 1u);
+}
+
+TEST(DatabaseBusyTest, AToolOnAHeldDatabaseFailsWithTheDutchMessage)
+{
+    TestEnv env;
+    qint64 id = 0;
+    {
+        DatabaseService service(env.databasePath());
+        id = service.createInspection();
+    }
+    OtherProgram other(env.databasePath());
+    other.hold();
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ROVELIN_HOME"), env.path());
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(ROVELIN_TOOLS_DIR "/exchange_tool"),
+               {QStringLiteral("write-zip"), QString::number(id), env.filePath(QStringLiteral("p.zip"))});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_NE(tool.exitCode(), 0);
+    // What the tool says is its last line (the log lines before it are for developers).
+    const QStringList lines = errors.trimmed().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.last(), kInUse) << errors.toStdString();
+}
