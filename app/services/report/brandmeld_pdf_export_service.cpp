@@ -4,8 +4,9 @@
 #include "models/bmi_berekeningen.h"
 #include "models/company_details.h"
 #include "services/database/database_service.h"
-#include "services/report/pdf_fonts.h"
 #include "services/photos/photo_service.h"
+#include "services/report/report_context.h"
+#include "services/report/report_engine.h"
 #include "utils/errors.h"
 
 #include <QDateTime>
@@ -17,6 +18,7 @@
 #include <QPainter>
 
 using namespace pdf;
+using namespace report;
 
 namespace {
 
@@ -28,16 +30,11 @@ const QColor rood(0xC6, 0x28, 0x28);
 constexpr double lijnDikte = 0.5;
 // The content width of the report's A4 page with margins of 36 pt left and right.
 constexpr double inhoudBreedte = kA4Width - 2 * 36;
-
-Style stijl(double size, bool bold = false, const QColor &color = Qt::black, bool italic = false)
-{
-    Style s;
-    s.size = size;
-    s.bold = bold;
-    s.italic = italic;
-    s.color = color;
-    return s;
-}
+// The report's own look, whatever the layout settings of the inspection report say.
+const Style kSectieTitel = _stijl(13, true, blauw);
+const Style kKop = _stijl(10, true);
+const Style kKopCel = _stijl(8.5, true);
+const Style kCel = _stijl(8.5);
 
 double tekstBreedte(const QString &tekst, const Style &s)
 {
@@ -54,55 +51,6 @@ TableLook tabelLook(bool midden = false)
     look.centreVertically = midden;
     return look;
 }
-
-// Children beside each other, each in the middle of the row's height.
-class MiddenRij : public Block
-{
-public:
-    explicit MiddenRij(std::vector<Row::Cell> cells) : m_cells(std::move(cells)) {}
-    double measure(double width) override
-    {
-        const std::vector<double> w = widths(width);
-        double h = 0;
-        for (size_t i = 0; i < m_cells.size(); ++i)
-            h = std::max(h, m_cells[i].block->measure(w[i]));
-        return h;
-    }
-    void paint(QPainter &painter, const QRectF &rect) override
-    {
-        const std::vector<double> w = widths(rect.width());
-        const double rij = measure(rect.width());
-        double x = rect.left();
-        for (size_t i = 0; i < m_cells.size(); ++i) {
-            const double h = m_cells[i].block->measure(w[i]);
-            m_cells[i].block->paint(painter, QRectF(x, rect.top() + (rij - h) / 2, w[i], h));
-            x += w[i];
-        }
-    }
-    void collectImages(std::vector<Image *> &images) override
-    {
-        for (const Row::Cell &c : m_cells)
-            c.block->collectImages(images);
-    }
-
-private:
-    std::vector<double> widths(double width) const
-    {
-        double vast = 0, delen = 0;
-        for (const Row::Cell &c : m_cells) {
-            if (c.share > 0)
-                delen += c.share;
-            else
-                vast += c.width;
-        }
-        const double rest = std::max(0.0, width - vast);
-        std::vector<double> out;
-        for (const Row::Cell &c : m_cells)
-            out.push_back(c.share > 0 ? rest * c.share / delen : std::min(c.width, width));
-        return out;
-    }
-    std::vector<Row::Cell> m_cells;
-};
 
 // Items of fixed widths placed left to right, wrapping onto a new line when the width is
 // used up; the items of a line sit in its middle.
@@ -204,10 +152,12 @@ QString BrandmeldPdfExportService::generatePdf(qint64 inspectionId, std::optiona
     if (installaties.empty())
         throw ReportException(geenInstallaties());
 
-    m_teksten = m_database->getBrandmeldTeksten();
-    const std::optional<CompanyDetails> bedrijf = m_database->getCompanyDetails();
+    // The report fonts come with the context; the texts of this report are its own.
+    const ReportContext ctx = ReportContext::laad(m_database);
+    m_teksten = ctx.database->getBrandmeldTeksten();
+    const std::optional<CompanyDetails> bedrijf = ctx.database->getCompanyDetails();
     Handtekeningen handtekeningen;
-    for (const CompanyInspector &inspecteur : m_database->getCompanyInspectors())
+    for (const CompanyInspector &inspecteur : ctx.database->getCompanyInspectors())
         if (!inspecteur.name().isEmpty() && !inspecteur.handtekening().isEmpty())
             handtekeningen.insert(inspecteur.name().trimmed().toLower(), inspecteur.handtekening());
 
@@ -224,7 +174,6 @@ QString BrandmeldPdfExportService::generatePdf(qint64 inspectionId, std::optiona
         logo = image;
     }
 
-    PdfFonts::laad();
     Document doc;
     doc.setTitle(m_teksten.t(QStringLiteral("tekst.rapport_titel")));
     for (const BrandmeldInstallatie &b : installaties)
@@ -242,7 +191,7 @@ void BrandmeldPdfExportService::_voegRapportToe(Document &doc, const BrandmeldIn
                                                 const std::optional<QImage> &logo,
                                                 const Handtekeningen &handtekeningen) const
 {
-    const Style klein = stijl(8, false, tekstGrijs);
+    const Style klein = _stijl(8, false, tekstGrijs);
     std::vector<Row::Cell> kop{
         {text(m_teksten.t(QStringLiteral("tekst.rapport_titel")) + QStringLiteral(" - ") +
                   m_teksten.t(QStringLiteral("tekst.rapport_subtitel")),
@@ -255,7 +204,7 @@ void BrandmeldPdfExportService::_voegRapportToe(Document &doc, const BrandmeldIn
     }
     PageSetup frame;
     frame.margins = QMarginsF(36, 28, 36, 28);
-    frame.header = column({std::make_shared<MiddenRij>(std::move(kop)), spacer(8)});
+    frame.header = column({_middenRij(std::move(kop)), spacer(8)});
 
     QStringList links;
     for (const QString &deel : {b.naam(), b.veld(QStringLiteral("documentnummer"))})
@@ -266,25 +215,19 @@ void BrandmeldPdfExportService::_voegRapportToe(Document &doc, const BrandmeldIn
     const QString van = m_teksten.label(QStringLiteral("pagina_van"));
     frame.footer = [voetLinks, pagina, van, klein](int nummer, int totaal) -> BlockPtr {
         const QString rechts = QStringLiteral("%1 %2 %3 %4").arg(pagina).arg(nummer).arg(van).arg(totaal);
-        return std::make_shared<MiddenRij>(
-            std::vector<Row::Cell>{{text(voetLinks, klein), 0, 1},
-                                   {text(rechts, klein, Qt::AlignRight), tekstBreedte(rechts, klein), 0}});
+        return _middenRij({{text(voetLinks, klein), 0, 1},
+                           {text(rechts, klein, Qt::AlignRight), tekstBreedte(rechts, klein), 0}});
     };
     doc.addFlow(frame, _body(b, handtekeningen));
 }
 
 // ---- Building blocks
 
-BlockPtr BrandmeldPdfExportService::_sectieTitel(const QString &tekst) const
-{
-    return heading(column({text(tekst, stijl(13, true, blauw)), spacer(6)}));
-}
-
 BlockPtr BrandmeldPdfExportService::_tabelTitel(const QString &titel, const QString &subtitel) const
 {
-    std::vector<BlockPtr> regels{text(titel, stijl(10, true))};
+    std::vector<BlockPtr> regels{text(titel, kKop)};
     if (!subtitel.isEmpty())
-        regels.push_back(text(subtitel, stijl(8)));
+        regels.push_back(text(subtitel, _stijl(8)));
     return heading(
         std::make_shared<Box>(column(std::move(regels)), Box::Look{.background = lichtblauw,
                                                                    .border = lijnGrijs,
@@ -294,28 +237,18 @@ BlockPtr BrandmeldPdfExportService::_tabelTitel(const QString &titel, const QStr
 
 BlockPtr BrandmeldPdfExportService::_verklaring(const QString &tekst) const
 {
-    return std::make_shared<Box>(text(tekst, stijl(9)), Box::Look{.background = lichtblauw,
-                                                                  .border = lijnGrijs,
-                                                                  .borderWidth = lijnDikte,
-                                                                  .padding = QMarginsF(6, 6, 6, 6)});
+    return std::make_shared<Box>(text(tekst, _stijl(9)), Box::Look{.background = lichtblauw,
+                                                                   .border = lijnGrijs,
+                                                                   .borderWidth = lijnDikte,
+                                                                   .padding = QMarginsF(6, 6, 6, 6)});
 }
 
 BlockPtr BrandmeldPdfExportService::_alinea(const QString &tekst) const
 {
     std::vector<BlockPtr> alineas;
     for (const QString &alinea : tekst.split(QStringLiteral("\n\n")))
-        alineas.push_back(padding(text(alinea, stijl(9), Qt::AlignJustify), 0, 0, 0, 3));
+        alineas.push_back(padding(text(alinea, _stijl(9), Qt::AlignJustify), 0, 0, 0, 3));
     return column(std::move(alineas));
-}
-
-BlockPtr BrandmeldPdfExportService::_kopCel(const QString &tekst) const
-{
-    return padding(text(tekst, stijl(8.5, true)), 4, 4, 4, 4);
-}
-
-BlockPtr BrandmeldPdfExportService::_cel(const QString &tekst) const
-{
-    return padding(text(tekst, stijl(8.5)), 4, 4, 4, 4);
 }
 
 BlockPtr BrandmeldPdfExportService::_vinkje(bool aangevinkt) const
@@ -327,7 +260,7 @@ BlockPtr BrandmeldPdfExportService::_vinkje(bool aangevinkt) const
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(vak);
         if (aangevinkt) {
-            painter.setFont(stijl(6.5, true).font());
+            painter.setFont(_stijl(6.5, true).font());
             painter.drawText(vak, Qt::AlignCenter, QStringLiteral("X"));
         }
         painter.restore();
@@ -343,14 +276,13 @@ BlockPtr BrandmeldPdfExportService::_voldoet(const QString &waarde) const
     for (const auto &[label, optie] : opties) {
         const bool gekozen = waarde == optie;
         const Style s =
-            stijl(7, gekozen, gekozen && optie == QLatin1String("Nee") ? rood : QColor(Qt::black));
+            _stijl(7, gekozen, gekozen && optie == QLatin1String("Nee") ? rood : QColor(Qt::black));
         const QString tekst = m_teksten.label(label);
         const double tw = tekstBreedte(tekst, s);
-        items.push_back({std::make_shared<MiddenRij>(std::vector<Row::Cell>{
-                             {text(tekst, s), tw, 0}, {spacer(0), 2, 0}, {_vinkje(gekozen), 8, 0}}),
-                         tw + 10});
+        items.push_back(
+            {_middenRij({{text(tekst, s), tw, 0}, {spacer(0), 2, 0}, {_vinkje(gekozen), 8, 0}}), tw + 10});
     }
-    return padding(std::make_shared<Omloop>(std::move(items), 5, 3), 4, 4, 4, 4);
+    return _celRuimte(std::make_shared<Omloop>(std::move(items), 5, 3));
 }
 
 BlockPtr BrandmeldPdfExportService::handtekening(const BrandmeldInstallatie &b,
@@ -376,11 +308,12 @@ BlockPtr BrandmeldPdfExportService::ondertekening(const BrandmeldInstallatie &b,
 {
     return std::make_shared<Table>(
         std::vector<double>{2.0, 1.2, 1.8},
-        std::vector<BlockPtr>{_kopCel(m_teksten.label(label)),
-                              _kopCel(m_teksten.label(QStringLiteral("kolom_datum"))),
-                              _kopCel(m_teksten.label(QStringLiteral("kolom_handtekening")))},
-        std::vector<std::vector<BlockPtr>>{{_cel(b.veld(naamVeld)), _cel(b.veld(datumVeld)),
-                                            padding(handtekening(b, handtekeningen, naamVeld), 4, 4, 4, 4)}},
+        std::vector<BlockPtr>{_tableCell(m_teksten.label(label), kKopCel),
+                              _tableCell(m_teksten.label(QStringLiteral("kolom_datum")), kKopCel),
+                              _tableCell(m_teksten.label(QStringLiteral("kolom_handtekening")), kKopCel)},
+        std::vector<std::vector<BlockPtr>>{{_tableCell(b.veld(naamVeld), kCel),
+                                            _tableCell(b.veld(datumVeld), kCel),
+                                            _celRuimte(handtekening(b, handtekeningen, naamVeld))}},
         tabelLook(true));
 }
 
@@ -393,11 +326,10 @@ BlockPtr BrandmeldPdfExportService::_gegevensTabel(const BrandmeldInstallatie &b
         for (size_t i = 0; i < groep.velden.size(); ++i) {
             const BmiVeld &veld = groep.velden[i];
             const QString waarde = b.veld(veld.sleutel);
-            rijen.push_back({i == 0 ? padding(text(groep.titel, stijl(8.5, true)), 4, 4, 4, 4) : spacer(0),
-                             padding(text(veld.label, stijl(8.5)), 4, 4, 4, 4),
-                             veld.type == BmiVeldType::check
-                                 ? padding(_vinkje(waarde == QLatin1String("true")), 4, 4, 4, 4)
-                                 : _cel(waarde)});
+            rijen.push_back(
+                {i == 0 ? _tableCell(groep.titel, kKopCel) : spacer(0), _tableCell(veld.label, kCel),
+                 veld.type == BmiVeldType::check ? _celRuimte(_vinkje(waarde == QLatin1String("true")))
+                                                 : _tableCell(waarde, kCel)});
         }
     }
     return std::make_shared<Table>(std::vector<double>{1.4, 1.6, 3.0}, std::vector<BlockPtr>{},
@@ -414,24 +346,24 @@ BlockPtr BrandmeldPdfExportService::_eisenTabel(const BrandmeldInstallatie &b, c
         const bool herhaald = sectie.groeperen && i > 0 && eis.onderwerp == sectie.eisen[i - 1].onderwerp;
         std::vector<BlockPtr> eisDelen;
         if (!eis.norm.isEmpty())
-            eisDelen.push_back(text(eis.norm, stijl(7.5, false, tekstGrijs)));
+            eisDelen.push_back(text(eis.norm, _stijl(7.5, false, tekstGrijs)));
         eisDelen.push_back(
             text((eis.sleutel.contains(QLatin1String("_doc_")) ? QStringLiteral("- ") : QString()) + eis.eis,
-                 stijl(8.5)));
+                 kCel));
         if (i == 0 && extraBijEerste)
             eisDelen.push_back(extraBijEerste);
         const bool nee = oordeel.voldoet() == QLatin1String("Nee");
-        rijen.push_back({herhaald ? spacer(0) : padding(text(eis.onderwerp, stijl(8.5, true)), 4, 4, 4, 4),
-                         padding(column(std::move(eisDelen)), 4, 4, 4, 4), _voldoet(oordeel.voldoet()),
-                         padding(text(oordeel.opmerking(), stijl(8.5, false, nee ? rood : QColor(Qt::black))),
-                                 4, 4, 4, 4)});
+        rijen.push_back(
+            {herhaald ? spacer(0) : _tableCell(eis.onderwerp, kKopCel),
+             _celRuimte(column(std::move(eisDelen))), _voldoet(oordeel.voldoet()),
+             _tableCell(oordeel.opmerking(), _stijl(8.5, false, nee ? rood : QColor(Qt::black)))});
     }
     auto tabel = std::make_shared<Table>(
         std::vector<double>{1.5, 3.4, 1.35, 1.6},
-        std::vector<BlockPtr>{_kopCel(m_teksten.label(QStringLiteral("kolom_onderwerp"))),
-                              _kopCel(sectie.kolom),
-                              _kopCel(m_teksten.label(QStringLiteral("kolom_voldoet"))),
-                              _kopCel(m_teksten.label(QStringLiteral("kolom_opmerking_nee")))},
+        std::vector<BlockPtr>{_tableCell(m_teksten.label(QStringLiteral("kolom_onderwerp")), kKopCel),
+                              _tableCell(sectie.kolom, kKopCel),
+                              _tableCell(m_teksten.label(QStringLiteral("kolom_voldoet")), kKopCel),
+                              _tableCell(m_teksten.label(QStringLiteral("kolom_opmerking_nee")), kKopCel)},
         std::move(rijen), tabelLook());
     return column({_tabelTitel(sectie.titel, sectie.subtitel), tabel});
 }
@@ -444,14 +376,15 @@ BlockPtr BrandmeldPdfExportService::_lijstTabel(const BrandmeldInstallatie &b, c
         if (punt.trimmed().isEmpty())
             continue;
         ++nummer;
-        rijen.push_back({_cel(QStringLiteral("%1").arg(nummer, 2, 10, QLatin1Char('0'))), _cel(punt)});
+        rijen.push_back({_tableCell(QStringLiteral("%1").arg(nummer, 2, 10, QLatin1Char('0')), kCel),
+                         _tableCell(punt, kCel)});
     }
     if (rijen.empty())
-        rijen.push_back({spacer(0), _cel(m_teksten.label(QStringLiteral("geen")))});
+        rijen.push_back({spacer(0), _tableCell(m_teksten.label(QStringLiteral("geen")), kCel)});
     auto tabel = std::make_shared<Table>(
         std::vector<double>{50, inhoudBreedte - 50},
-        std::vector<BlockPtr>{_kopCel(m_teksten.label(QStringLiteral("kolom_nummer"))),
-                              _kopCel(m_teksten.label(QStringLiteral("kolom_omschrijving")))},
+        std::vector<BlockPtr>{_tableCell(m_teksten.label(QStringLiteral("kolom_nummer")), kKopCel),
+                              _tableCell(m_teksten.label(QStringLiteral("kolom_omschrijving")), kKopCel)},
         std::move(rijen), tabelLook());
     return column({_tabelTitel(lijst.titel, lijst.toelichting), tabel});
 }
@@ -466,27 +399,27 @@ BlockPtr BrandmeldPdfExportService::_sturingenTabel(const BrandmeldInstallatie &
         QString onderwerp = eis.onderwerp;
         if (eis.metOmschrijving && !oordeel.omschrijving().isEmpty())
             onderwerp += QLatin1Char(' ') + oordeel.omschrijving();
-        rijen.push_back(
-            {_cel(eis.norm), _cel(onderwerp), _voldoet(oordeel.voldoet()), _cel(oordeel.opmerking())});
+        rijen.push_back({_tableCell(eis.norm, kCel), _tableCell(onderwerp, kCel), _voldoet(oordeel.voldoet()),
+                         _tableCell(oordeel.opmerking(), kCel)});
     }
     return std::make_shared<Table>(
         std::vector<double>{0.7, 3.2, 1.5, 2.0},
-        std::vector<BlockPtr>{_kopCel(paragraafKop), _kopCel(sectie.titel), _kopCel(sectie.kolom),
-                              _kopCel(m_teksten.label(QStringLiteral("kolom_opmerking")))},
+        std::vector<BlockPtr>{_tableCell(paragraafKop, kKopCel), _tableCell(sectie.titel, kKopCel),
+                              _tableCell(sectie.kolom, kKopCel),
+                              _tableCell(m_teksten.label(QStringLiteral("kolom_opmerking")), kKopCel)},
         std::move(rijen), tabelLook(true));
 }
 
 BlockPtr BrandmeldPdfExportService::_risicoklassen(const BrandmeldInstallatie &b) const
 {
-    const Style s = stijl(8);
+    const Style s = _stijl(8);
     std::vector<BlockPtr> regels{spacer(4)};
     for (const BmiVeld &veld : m_teksten.bijlageARisicoklassen()) {
         const QString waarde = b.veld(veld.sleutel);
         if (veld.type == BmiVeldType::check) {
-            regels.push_back(std::make_shared<MiddenRij>(
-                std::vector<Row::Cell>{{_vinkje(waarde == QLatin1String("true")), 8, 0},
-                                       {spacer(0), 3, 0},
-                                       {text(veld.label, s), 0, 1}}));
+            regels.push_back(_middenRij({{_vinkje(waarde == QLatin1String("true")), 8, 0},
+                                         {spacer(0), 3, 0},
+                                         {text(veld.label, s), 0, 1}}));
         } else {
             std::vector<Omloop::Item> items;
             const QString label = veld.label + QLatin1Char(':');
@@ -494,8 +427,8 @@ BlockPtr BrandmeldPdfExportService::_risicoklassen(const BrandmeldInstallatie &b
             for (const QString &optie : veld.opties) {
                 const double tw = tekstBreedte(optie, s);
                 items.push_back(
-                    {std::make_shared<MiddenRij>(std::vector<Row::Cell>{
-                         {_vinkje(waarde == optie), 8, 0}, {spacer(0), 2, 0}, {text(optie, s), tw, 0}}),
+                    {_middenRij(
+                         {{_vinkje(waarde == optie), 8, 0}, {spacer(0), 2, 0}, {text(optie, s), tw, 0}}),
                      tw + 10});
             }
             regels.push_back(std::make_shared<Omloop>(std::move(items), 4, 2));
@@ -527,11 +460,10 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_bijlageB(const BrandmeldInstal
     std::vector<BlockPtr> kop, waarden;
     for (const BmiVeld &veld : m_teksten.bijlageBMeetmiddel()) {
         const QString waarde = b.veld(veld.sleutel);
-        breedtes.push_back(
-            std::max({tekstBreedte(veld.label, stijl(8.5, true)), tekstBreedte(waarde, stijl(8.5)), 1.0}) +
-            8);
-        kop.push_back(_kopCel(veld.label));
-        waarden.push_back(_cel(waarde));
+        breedtes.push_back(std::max({tekstBreedte(veld.label, kKopCel), tekstBreedte(waarde, kCel), 1.0}) +
+                           8);
+        kop.push_back(_tableCell(veld.label, kKopCel));
+        waarden.push_back(_tableCell(waarde, kCel));
     }
     blokken.push_back(
         std::make_shared<Table>(breedtes, kop, std::vector<std::vector<BlockPtr>>{waarden}, tabelLook()));
@@ -539,7 +471,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_bijlageB(const BrandmeldInstal
 
     const QList<BmiVelden> &voedingen = b.voedingen();
     if (voedingen.isEmpty()) {
-        blokken.push_back(text(m_teksten.label(QStringLiteral("geen_voedingen")), stijl(9)));
+        blokken.push_back(text(m_teksten.label(QStringLiteral("geen_voedingen")), _stijl(9)));
     } else {
         const std::vector<BmiVeld> velden = m_teksten.bijlageBVoedingVelden();
         for (qsizetype start = 0; start < voedingen.size(); start += 4) {
@@ -547,14 +479,12 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_bijlageB(const BrandmeldInstal
             std::vector<std::vector<BlockPtr>> rijen;
             for (const BmiVeld &veld : velden) {
                 const bool naam = veld.sleutel == QLatin1String("naam");
-                const Style s = stijl(8.5, naam);
+                const Style s = _stijl(8.5, naam);
                 std::vector<BlockPtr> rij{
-                    padding(text(naam ? m_teksten.label(QStringLiteral("kolom_voeding")) : veld.label, s), 4,
-                            4, 4, 4)};
+                    _tableCell(naam ? m_teksten.label(QStringLiteral("kolom_voeding")) : veld.label, s)};
                 for (qsizetype i = start; i < start + 4; ++i)
-                    rij.push_back(i < voedingen.size()
-                                      ? padding(text(_voedingWaarde(voedingen[i], veld), s), 4, 4, 4, 4)
-                                      : spacer(0));
+                    rij.push_back(i < voedingen.size() ? _tableCell(_voedingWaarde(voedingen[i], veld), s)
+                                                       : spacer(0));
                 // The supply names head the table, on the table header's fill.
                 if (naam && kopRij.empty() && rijen.empty())
                     kopRij = std::move(rij);
@@ -567,16 +497,16 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_bijlageB(const BrandmeldInstal
         }
     }
     blokken.push_back(spacer(6));
-    blokken.push_back(text(m_teksten.bijlageBTijdHint(), stijl(8, false, tekstGrijs)));
+    blokken.push_back(text(m_teksten.bijlageBTijdHint(), _stijl(8, false, tekstGrijs)));
     blokken.push_back(spacer(6));
     const BmiVeld lus = m_teksten.bijlageBLusstromen();
     const QString lusWaarde = b.veld(lus.sleutel);
-    blokken.push_back(std::make_shared<MiddenRij>(std::vector<Row::Cell>{
-        {_vinkje(lusWaarde == QLatin1String("Ja")), 8, 0},
-        {spacer(0), 6, 0},
-        {text(lus.label + QStringLiteral(": ") + (lusWaarde.isEmpty() ? QStringLiteral("-") : lusWaarde),
-              stijl(9)),
-         0, 1}}));
+    blokken.push_back(_middenRij(
+        {{_vinkje(lusWaarde == QLatin1String("Ja")), 8, 0},
+         {spacer(0), 6, 0},
+         {text(lus.label + QStringLiteral(": ") + (lusWaarde.isEmpty() ? QStringLiteral("-") : lusWaarde),
+               _stijl(9)),
+          0, 1}}));
     return blokken;
 }
 
@@ -589,10 +519,9 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_berekeningen(const BrandmeldIn
         std::vector<std::vector<BlockPtr>> cellen;
         for (const auto &[label, waarde] : rijen)
             cellen.push_back(
-                {_cel(label),
-                 padding(text(waarde,
-                              stijl(8.5, true, waarde == QLatin1String("Nee") ? rood : QColor(Qt::black))),
-                         4, 4, 4, 4)});
+                {_tableCell(label, kCel),
+                 _tableCell(waarde,
+                            _stijl(8.5, true, waarde == QLatin1String("Nee") ? rood : QColor(Qt::black)))});
         return column({_tabelTitel(titel, toelichting),
                        std::make_shared<Table>(std::vector<double>{3.0, 2.0}, std::vector<BlockPtr>{},
                                                std::move(cellen), tabelLook()),
@@ -680,14 +609,16 @@ BlockPtr BrandmeldPdfExportService::_draadlozeTabel(const BrandmeldInstallatie &
     std::vector<std::vector<BlockPtr>> rijen;
     for (const BmiDraadlozeComponent &c : b.draadlozeComponenten())
         if (!c.elementNummer().isEmpty() || !c.elementTekst().isEmpty() || !c.datumAccu().isEmpty())
-            rijen.push_back({_cel(c.elementNummer()), _cel(c.elementTekst()), _cel(c.datumAccu())});
+            rijen.push_back({_tableCell(c.elementNummer(), kCel), _tableCell(c.elementTekst(), kCel),
+                             _tableCell(c.datumAccu(), kCel)});
     if (rijen.empty())
-        rijen.push_back({spacer(0), _cel(m_teksten.label(QStringLiteral("geen_draadloos"))), spacer(0)});
+        rijen.push_back(
+            {spacer(0), _tableCell(m_teksten.label(QStringLiteral("geen_draadloos")), kCel), spacer(0)});
     return std::make_shared<Table>(
         std::vector<double>{1.2, 3.0, 1.5},
-        std::vector<BlockPtr>{_kopCel(m_teksten.label(QStringLiteral("kolom_element_nummer"))),
-                              _kopCel(m_teksten.label(QStringLiteral("kolom_element_tekst"))),
-                              _kopCel(m_teksten.label(QStringLiteral("kolom_datum_accu")))},
+        std::vector<BlockPtr>{_tableCell(m_teksten.label(QStringLiteral("kolom_element_nummer")), kKopCel),
+                              _tableCell(m_teksten.label(QStringLiteral("kolom_element_tekst")), kKopCel),
+                              _tableCell(m_teksten.label(QStringLiteral("kolom_datum_accu")), kKopCel)},
         std::move(rijen), tabelLook());
 }
 
@@ -706,7 +637,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_fotos(const BrandmeldInstallat
             column({foto.isNull() ? spacer(hoogte) : Image::fromImage(foto, Fit::contain, {.height = hoogte}),
                     spacer(3),
                     text(m_teksten.label(QStringLiteral("foto")) + QLatin1Char(' ') + QString::number(i + 1),
-                         stijl(8.5), Qt::AlignHCenter)}));
+                         kCel, Qt::AlignHCenter)}));
     }
     std::vector<BlockPtr> blokken;
     for (size_t i = 0; i < cellen.size(); i += 2) {
@@ -731,23 +662,23 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
     const auto ruimte = [&](double h) { body.push_back(spacer(h)); };
 
     // Cover, block explanations and the annex overview.
-    voeg(text(t("tekst.rapport_titel"), stijl(22, true, blauw)));
+    voeg(text(t("tekst.rapport_titel"), _stijl(22, true, blauw)));
     ruimte(2);
-    voeg(text(t("tekst.rapport_subtitel"), stijl(14, true)));
+    voeg(text(t("tekst.rapport_subtitel"), _stijl(14, true)));
     if (!b.naam().isEmpty())
-        voeg(text(b.naam(), stijl(11)));
+        voeg(text(b.naam(), _stijl(11)));
     ruimte(12);
     for (int i = 0; i <= 4; ++i) {
-        voeg(heading(text(m_teksten.t(QStringLiteral("blok.%1.titel").arg(i)), stijl(10, true))));
+        voeg(_sectionTitle(m_teksten.t(QStringLiteral("blok.%1.titel").arg(i)), kKop));
         ruimte(2);
         voeg(_alinea(m_teksten.t(QStringLiteral("blok.%1.tekst").arg(i))));
         ruimte(8);
     }
     for (int i = 0; i <= 4; ++i)
-        voeg(text(m_teksten.t(QStringLiteral("bijlagen.%1").arg(i)), stijl(9)));
+        voeg(text(m_teksten.t(QStringLiteral("bijlagen.%1").arg(i)), _stijl(9)));
     voeg(pageBreak());
 
-    voeg(_sectieTitel(t("tekst.gegevens_titel")));
+    voeg(_sectionTitle(t("tekst.gegevens_titel"), kSectieTitel, 6));
     voeg(_gegevensTabel(b));
     voeg(pageBreak());
 
@@ -764,7 +695,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
     voeg(ondertekening(b, handtekeningen, QStringLiteral("naam_opsteller_bmi"),
                        QStringLiteral("bmi_opsteller_naam"), QStringLiteral("bmi_opsteller_datum")));
     ruimte(14);
-    voeg(_sectieTitel(t("tekst.bmi_oordeel_titel")));
+    voeg(_sectionTitle(t("tekst.bmi_oordeel_titel"), kSectieTitel, 6));
     voeg(_verklaring(t("tekst.bmi_oordeel_verklaring")));
     voeg(ondertekening(b, handtekeningen, QStringLiteral("onderhoudsdeskundige"),
                        QStringLiteral("bmi_oordeel_naam"), QStringLiteral("bmi_oordeel_datum")));
@@ -787,7 +718,7 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
     voeg(ondertekening(b, handtekeningen, QStringLiteral("naam_opsteller_oai"),
                        QStringLiteral("oai_opsteller_naam"), QStringLiteral("oai_opsteller_datum")));
     ruimte(14);
-    voeg(_sectieTitel(t("tekst.oai_oordeel_titel")));
+    voeg(_sectionTitle(t("tekst.oai_oordeel_titel"), kSectieTitel, 6));
     voeg(_verklaring(t("tekst.oai_oordeel_verklaring")));
     voeg(ondertekening(b, handtekeningen, QStringLiteral("onderhoudsdeskundige"),
                        QStringLiteral("oai_oordeel_naam"), QStringLiteral("oai_oordeel_datum")));
@@ -796,50 +727,50 @@ std::vector<BlockPtr> BrandmeldPdfExportService::_body(const BrandmeldInstallati
     voeg(pageBreak());
 
     // Annexes A and B, the calculations.
-    voeg(_sectieTitel(t("tekst.bijlage_a_titel").toUpper()));
+    voeg(_sectionTitle(t("tekst.bijlage_a_titel").toUpper(), kSectieTitel, 6));
     voeg(_eisenTabel(b, m_teksten.bijlageA(), _risicoklassen(b)));
     ruimte(8);
-    voeg(heading(text(label("opmerking_kop"), stijl(10, true))));
+    voeg(_sectionTitle(label("opmerking_kop"), kKop));
     voeg(_alinea(t("tekst.bijlage_a_opmerking")));
     voeg(pageBreak());
 
-    voeg(_sectieTitel(t("tekst.bijlage_b_titel").toUpper()));
+    voeg(_sectionTitle(t("tekst.bijlage_b_titel").toUpper(), kSectieTitel, 6));
     for (BlockPtr &blok : _bijlageB(b))
         voeg(std::move(blok));
     voeg(pageBreak());
 
-    voeg(_sectieTitel(t("tekst.berekeningen_titel").toUpper()));
+    voeg(_sectionTitle(t("tekst.berekeningen_titel").toUpper(), kSectieTitel, 6));
     for (BlockPtr &blok : _berekeningen(b))
         voeg(std::move(blok));
     voeg(pageBreak());
 
     // Annexes C, D and E.
-    voeg(_sectieTitel(t("tekst.bijlage_c_titel").toUpper()));
+    voeg(_sectionTitle(t("tekst.bijlage_c_titel").toUpper(), kSectieTitel, 6));
     voeg(_sturingenTabel(b, m_teksten.bijlageC(), label("kolom_paragraaf_c")));
     ruimte(10);
-    voeg(heading(text(t("tekst.bijlage_c_toelichting_titel"), stijl(10, true))));
+    voeg(_sectionTitle(t("tekst.bijlage_c_toelichting_titel"), kKop));
     ruimte(2);
     voeg(_alinea(t("tekst.bijlage_c_toelichting")));
     voeg(pageBreak());
 
-    voeg(_sectieTitel(t("tekst.bijlage_d_titel").toUpper()));
+    voeg(_sectionTitle(t("tekst.bijlage_d_titel").toUpper(), kSectieTitel, 6));
     voeg(_sturingenTabel(b, m_teksten.bijlageD(), label("kolom_paragraaf_d")));
     ruimte(2);
-    voeg(text(QStringLiteral("(**) ") + t("tekst.bijlage_d_voetnoot"), stijl(7.5)));
+    voeg(text(QStringLiteral("(**) ") + t("tekst.bijlage_d_voetnoot"), _stijl(7.5)));
     ruimte(10);
-    voeg(heading(text(t("tekst.bijlage_d_toelichting_titel"), stijl(10, true))));
+    voeg(_sectionTitle(t("tekst.bijlage_d_toelichting_titel"), kKop));
     ruimte(2);
-    voeg(text(label("meldingsplicht"), stijl(9, false, Qt::black, true)));
+    voeg(text(label("meldingsplicht"), _stijl(9, false, Qt::black, true)));
     voeg(_alinea(t("tekst.bijlage_d_meldingsplicht")));
     ruimte(16);
 
-    voeg(_sectieTitel(t("tekst.bijlage_e_titel").toUpper()));
+    voeg(_sectionTitle(t("tekst.bijlage_e_titel").toUpper(), kSectieTitel, 6));
     voeg(_draadlozeTabel(b));
 
     std::vector<BlockPtr> fotos = _fotos(b);
     if (!fotos.empty()) {
         voeg(pageBreak());
-        voeg(_sectieTitel(t("tekst.fotos_titel")));
+        voeg(_sectionTitle(t("tekst.fotos_titel"), kSectieTitel, 6));
         for (BlockPtr &blok : fotos)
             voeg(std::move(blok));
     }

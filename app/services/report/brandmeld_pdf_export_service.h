@@ -37,13 +37,10 @@ public:
     std::vector<pdf::BlockPtr> _body(const BrandmeldInstallatie &b,
                                      const Handtekeningen &handtekeningen) const;
 
-    // ---- Building blocks
-    pdf::BlockPtr _sectieTitel(const QString &tekst) const;
+    // ---- Building blocks of this report (section titles and table cells are the engine's)
     pdf::BlockPtr _tabelTitel(const QString &titel, const QString &subtitel) const;
     pdf::BlockPtr _verklaring(const QString &tekst) const;
     pdf::BlockPtr _alinea(const QString &tekst) const;
-    pdf::BlockPtr _kopCel(const QString &tekst) const;
-    pdf::BlockPtr _cel(const QString &tekst) const;
     pdf::BlockPtr _vinkje(bool aangevinkt) const;
     pdf::BlockPtr _voldoet(const QString &waarde) const;
     pdf::BlockPtr ondertekening(const BrandmeldInstallatie &b, const Handtekeningen &handtekeningen,

@@ -409,8 +409,13 @@ Row::Row(std::vector<Cell> cells) : m_cells(std::move(cells)) {}
 
 std::vector<double> Row::widths(double width) const
 {
+    return cellWidths(m_cells, width);
+}
+
+std::vector<double> Row::cellWidths(const std::vector<Cell> &cells, double width)
+{
     double fixed = 0, shares = 0;
-    for (const Cell &c : m_cells) {
+    for (const Cell &c : cells) {
         if (c.share > 0)
             shares += c.share;
         else
@@ -418,7 +423,7 @@ std::vector<double> Row::widths(double width) const
     }
     const double rest = std::max(0.0, width - fixed);
     std::vector<double> out;
-    for (const Cell &c : m_cells)
+    for (const Cell &c : cells)
         out.push_back(c.share > 0 ? rest * c.share / shares : c.width);
     return out;
 }

@@ -209,6 +209,8 @@ public:
     void collectImages(std::vector<Image *> &images) override;
     bool holdsText() const override;
     BlockPtr withPicturesScaled(double factor) override;
+    // The cells' widths in a row of that width.
+    static std::vector<double> cellWidths(const std::vector<Cell> &cells, double width);
 
 private:
     std::vector<double> widths(double width) const;

@@ -94,54 +94,6 @@ private:
     bool m_exact;
 };
 
-// Children beside each other, centred vertically on the tallest; a cell has a fixed width or
-// takes what the fixed cells leave.
-class MiddenRij : public pdf::Block
-{
-public:
-    struct Cel
-    {
-        pdf::BlockPtr block;
-        double breedte = 0; // < 0: the rest
-    };
-    explicit MiddenRij(std::vector<Cel> cellen) : m_cellen(std::move(cellen)) {}
-
-    double measure(double width) override
-    {
-        const std::vector<double> b = breedtes(width);
-        double h = 0;
-        for (size_t i = 0; i < m_cellen.size(); ++i)
-            h = std::max(h, m_cellen[i].block->measure(b[i]));
-        return h;
-    }
-
-    void paint(QPainter &painter, const QRectF &rect) override
-    {
-        const std::vector<double> b = breedtes(rect.width());
-        const double hoogte = measure(rect.width());
-        double x = rect.left();
-        for (size_t i = 0; i < m_cellen.size(); ++i) {
-            const double h = m_cellen[i].block->measure(b[i]);
-            m_cellen[i].block->paint(painter, QRectF(x, rect.top() + (hoogte - h) / 2, b[i], h));
-            x += b[i];
-        }
-    }
-
-private:
-    std::vector<double> breedtes(double width) const
-    {
-        double vast = 0;
-        for (const Cel &c : m_cellen)
-            if (c.breedte >= 0)
-                vast += c.breedte;
-        std::vector<double> out;
-        for (const Cel &c : m_cellen)
-            out.push_back(c.breedte >= 0 ? c.breedte : std::max(0.0, width - vast));
-        return out;
-    }
-    std::vector<Cel> m_cellen;
-};
-
 double natuurlijkeBreedte(const QString &tekst, const pdf::Style &stijl)
 {
     return QFontMetricsF(stijl.font(), pdf::measureDevice()).horizontalAdvance(tekst) + 1;
@@ -311,12 +263,12 @@ pdf::BlockPtr report::_classificationSubTitle(const ReportContext &ctx, const QS
         const double h = tekst->measure(20);
         tekst->paint(p, QRectF(cirkel.left(), cirkel.center().y() - h / 2, 20, h));
     });
-    auto rij = std::make_shared<MiddenRij>(std::vector<MiddenRij::Cel>{
-        {_tekstMetSymbolen(ctx, nummerTekst, groot), natuurlijkeBreedte(nummerTekst, groot)},
-        {pdf::spacer(0), 6},
-        {badge, 20},
-        {pdf::spacer(0), 6},
-        {_tekstMetSymbolen(ctx, locatie, groot), -1},
+    pdf::BlockPtr rij = _middenRij({
+        {_tekstMetSymbolen(ctx, nummerTekst, groot), natuurlijkeBreedte(nummerTekst, groot), 0},
+        {pdf::spacer(0), 6, 0},
+        {badge, 20, 0},
+        {pdf::spacer(0), 6, 0},
+        {_tekstMetSymbolen(ctx, locatie, groot), 0, 1},
     });
     return pdf::heading(pdf::padding(rij, 0, 0, 0, 4));
 }

@@ -10,11 +10,67 @@ QColor argb(quint32 value)
 }
 
 const QColor kVoettekstKleur(0x75, 0x75, 0x75);
+
+class MiddenRij : public pdf::Block
+{
+public:
+    explicit MiddenRij(std::vector<pdf::Row::Cell> cellen) : m_cellen(std::move(cellen)) {}
+
+    double measure(double width) override
+    {
+        const std::vector<double> b = breedtes(width);
+        double h = 0;
+        for (size_t i = 0; i < m_cellen.size(); ++i)
+            h = std::max(h, m_cellen[i].block->measure(b[i]));
+        return h;
+    }
+
+    void paint(QPainter &painter, const QRectF &rect) override
+    {
+        const std::vector<double> b = breedtes(rect.width());
+        const double hoogte = measure(rect.width());
+        double x = rect.left();
+        for (size_t i = 0; i < m_cellen.size(); ++i) {
+            const double h = m_cellen[i].block->measure(b[i]);
+            m_cellen[i].block->paint(painter, QRectF(x, rect.top() + (hoogte - h) / 2, b[i], h));
+            x += b[i];
+        }
+    }
+
+    void collectImages(std::vector<pdf::Image *> &images) override
+    {
+        for (const pdf::Row::Cell &c : m_cellen)
+            c.block->collectImages(images);
+    }
+
+private:
+    // As a row's, with a fixed width never wider than the row.
+    std::vector<double> breedtes(double width) const
+    {
+        std::vector<double> out = pdf::Row::cellWidths(m_cellen, width);
+        for (size_t i = 0; i < m_cellen.size(); ++i)
+            if (m_cellen[i].share <= 0)
+                out[i] = std::min(out[i], width);
+        return out;
+    }
+
+    std::vector<pdf::Row::Cell> m_cellen;
+};
 } // namespace
 
 pdf::Style report::basisStijl()
 {
     return pdf::Style{};
+}
+
+pdf::Style report::_stijl(double grootte, bool vet, const QColor &kleur, bool cursief)
+{
+    pdf::Style s;
+    s.size = grootte;
+    s.bold = vet;
+    s.italic = cursief;
+    s.color = kleur;
+    return s;
 }
 
 QColor report::_accentKleur(const ReportContext &ctx)
@@ -75,8 +131,17 @@ pdf::PageSetup report::_paginaFrame(const ReportContext &ctx, const std::optiona
     return frame;
 }
 
-pdf::BlockPtr report::_tekstMetSymbolen(const ReportContext &ctx, const QString &tekst,
-                                        const pdf::Style &stijl)
+pdf::BlockPtr report::_middenRij(std::vector<pdf::Row::Cell> cellen)
+{
+    return std::make_shared<MiddenRij>(std::move(cellen));
+}
+
+pdf::BlockPtr report::_tekstMetSymbolen(const ReportContext &, const QString &tekst, const pdf::Style &stijl)
+{
+    return _tekstMetSymbolen(tekst, stijl);
+}
+
+pdf::BlockPtr report::_tekstMetSymbolen(const QString &tekst, const pdf::Style &stijl)
 {
     pdf::Style s = stijl;
     if (s.bold)
@@ -90,7 +155,15 @@ pdf::BlockPtr report::_sectionTitle(const ReportContext &ctx, const QString &tek
     stijl.size = ctx.opmaak.sectieTitelGrootte();
     stijl.bold = true;
     stijl.color = _accentKleur(ctx);
-    return pdf::heading(_tekstMetSymbolen(ctx, tekst, stijl));
+    return _sectionTitle(tekst, stijl);
+}
+
+pdf::BlockPtr report::_sectionTitle(const QString &tekst, const pdf::Style &stijl, double ruimteOnder)
+{
+    pdf::BlockPtr titel = _tekstMetSymbolen(tekst, stijl);
+    if (ruimteOnder > 0)
+        titel = pdf::column({std::move(titel), pdf::spacer(ruimteOnder)});
+    return pdf::heading(std::move(titel));
 }
 
 pdf::BlockPtr report::_subTitle(const ReportContext &ctx, const QString &tekst)
@@ -106,14 +179,24 @@ pdf::BlockPtr report::_tableHeader(const ReportContext &ctx, const QString &teks
     pdf::Style stijl;
     stijl.size = ctx.opmaak.tabelGrootte() + 1;
     stijl.bold = true;
-    return pdf::padding(_tekstMetSymbolen(ctx, tekst, stijl), 4, 4, 4, 4);
+    return _tableCell(tekst, stijl);
 }
 
 pdf::BlockPtr report::_tableCell(const ReportContext &ctx, const QString &tekst)
 {
     pdf::Style stijl;
     stijl.size = ctx.opmaak.tabelGrootte();
-    return pdf::padding(pdf::text(tekst, stijl), 4, 4, 4, 4);
+    return _tableCell(tekst, stijl);
+}
+
+pdf::BlockPtr report::_tableCell(const QString &tekst, const pdf::Style &stijl)
+{
+    return _celRuimte(_tekstMetSymbolen(tekst, stijl));
+}
+
+pdf::BlockPtr report::_celRuimte(pdf::BlockPtr inhoud)
+{
+    return pdf::padding(std::move(inhoud), 4, 4, 4, 4);
 }
 
 pdf::BlockPtr report::_textBlock(const ReportContext &ctx, const QString &tekst)

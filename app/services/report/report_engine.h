@@ -22,6 +22,8 @@ namespace report {
 
 // The base text style: black, 12 pt, the report fonts.
 pdf::Style basisStijl();
+// The base style at that size, weight, colour and slant.
+pdf::Style _stijl(double grootte, bool vet = false, const QColor &kleur = Qt::black, bool cursief = false);
 QColor _accentKleur(const ReportContext &ctx);
 QColor _tabelkopKleur(const ReportContext &ctx);
 QMarginsF _marge(const ReportContext &ctx);
@@ -39,12 +41,19 @@ pdf::PageSetup _paginaFrame(const ReportContext &ctx, const std::optional<QByteA
 // ---- Text blocks
 
 pdf::BlockPtr _sectionTitle(const ReportContext &ctx, const QString &tekst);
+// A section title in a style of its own, with `ruimteOnder` points below it that stay with it.
+pdf::BlockPtr _sectionTitle(const QString &tekst, const pdf::Style &stijl, double ruimteOnder = 0);
 pdf::BlockPtr _subTitle(const ReportContext &ctx, const QString &tekst);
 pdf::BlockPtr _tableHeader(const ReportContext &ctx, const QString &tekst);
 pdf::BlockPtr _tableCell(const ReportContext &ctx, const QString &tekst);
+// A table cell of a text in a style of its own.
+pdf::BlockPtr _tableCell(const QString &tekst, const pdf::Style &stijl);
+// A cell's content with the 4 pt of space on every side that table cells have.
+pdf::BlockPtr _celRuimte(pdf::BlockPtr inhoud);
 pdf::BlockPtr _textBlock(const ReportContext &ctx, const QString &tekst);
 // A text in the style; bold text takes the bold fallback fonts first.
 pdf::BlockPtr _tekstMetSymbolen(const ReportContext &ctx, const QString &tekst, const pdf::Style &stijl);
+pdf::BlockPtr _tekstMetSymbolen(const QString &tekst, const pdf::Style &stijl);
 pdf::BlockPtr _labelValue(const ReportContext &ctx, const QString &label, const QString &value,
                           std::optional<double> labelWidth = std::nullopt);
 pdf::BlockPtr _labelInline(const ReportContext &ctx, const QString &label, const QString &value);
@@ -55,6 +64,10 @@ pdf::BlockPtr _labelMultiValue(const ReportContext &ctx, const QString &label, c
 // colour, rows of _tableCell cells; columns by proportional widths.
 pdf::BlockPtr _dataTable(const ReportContext &ctx, const std::vector<double> &kolombreedtes,
                          const QStringList &kop, const std::vector<QStringList> &rijen);
+
+// Blocks beside each other, each in the middle of the row's height: a cell has a fixed width
+// (at most the row's) or a share of what the fixed cells leave. Never split.
+pdf::BlockPtr _middenRij(std::vector<pdf::Row::Cell> cellen);
 
 // ---- Formatted text (list markers, sub-items, colour tags)
 

@@ -25,16 +25,6 @@ constexpr double kKolom = pdf::kA4Width - 2 * kRand;
 const QColor kKaderKleur(0xBD, 0xBD, 0xBD);
 const QColor kBalkKleur(0xF4, 0x43, 0x36);
 
-pdf::Style stijl(double grootte, bool vet = false, bool cursief = false, QColor kleur = Qt::black)
-{
-    pdf::Style s;
-    s.size = grootte;
-    s.bold = vet;
-    s.italic = cursief;
-    s.color = kleur;
-    return s;
-}
-
 double natuurlijkeBreedte(const QString &tekst, const pdf::Style &s)
 {
     return QFontMetricsF(s.font(), pdf::measureDevice()).horizontalAdvance(tekst) + 1;
@@ -81,7 +71,7 @@ struct Melding
 
     pdf::BlockPtr lv(const QString &label, const QString &waarde) const
     {
-        const pdf::Style negen = stijl(9);
+        const pdf::Style negen = _stijl(9);
         const QString dubbelepunt = QStringLiteral(": ");
         auto rij = std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
             {pdf::text(label, negen), 110, 0},
@@ -91,11 +81,11 @@ struct Melding
         return pdf::padding(rij, 0, 0, 0, 2);
     }
 
-    pdf::BlockPtr kopje(const QString &tekst) const { return _tekstMetSymbolen(s, tekst, stijl(11, true)); }
+    pdf::BlockPtr kopje(const QString &tekst) const { return _tekstMetSymbolen(s, tekst, _stijl(11, true)); }
 
     pdf::BlockPtr blokKop(const QString &tekst) const
     {
-        return pdf::padding(_tekstMetSymbolen(s, tekst, stijl(10.5, true)), 0, 10, 0, 3);
+        return pdf::padding(_tekstMetSymbolen(s, tekst, _stijl(10.5, true)), 0, 10, 0, 3);
     }
 
     pdf::BlockPtr pageHeader(int pagina) const
@@ -104,7 +94,7 @@ struct Melding
                                        {{QStringLiteral("pagina"), QString::number(pagina)},
                                         {QStringLiteral("totaal"), QStringLiteral("2")}});
         auto links = pdf::column({
-            pdf::text(t("mg.titel"), stijl(20, false, true)),
+            pdf::text(t("mg.titel"), _stijl(20, false, Qt::black, true)),
             pdf::spacer(6),
             lv(t("mg.projectnummer"), projectnummer),
             lv(t("mg.printdatum"), printdatum),
@@ -168,11 +158,11 @@ struct Melding
         });
     }
 
-    pdf::BlockPtr tekst() const { return pdf::text(meldingTekst, stijl(9)); }
+    pdf::BlockPtr tekst() const { return pdf::text(meldingTekst, _stijl(9)); }
 
     pdf::BlockPtr classificatiebalk() const
     {
-        const pdf::Style wit = stijl(13, true, false, Qt::white);
+        const pdf::Style wit = _stijl(13, true, Qt::white);
         auto rij = std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
             {pdf::text(QString::number(nummer), wit), 0, 1},
             {pdf::text(defect.classification().toLower(), wit, Qt::AlignRight), 0, 1},
@@ -228,7 +218,7 @@ struct Melding
     {
         std::vector<pdf::BlockPtr> b;
         if (!defect.description().isEmpty())
-            b.push_back(pdf::text(defect.description(), stijl(9)));
+            b.push_back(pdf::text(defect.description(), _stijl(9)));
         if (!defect.toelichting().isEmpty()) {
             b.push_back(pdf::spacer(4));
             b.push_back(lv(t("mg.toelichting"), defect.toelichting()));
@@ -243,7 +233,7 @@ struct Melding
         look.padding = QMarginsF(6, 6, 6, 6);
         look.height = hoogte;
         auto doos = std::make_shared<pdf::Box>(
-            opmerkingen.isEmpty() ? pdf::spacer(0) : pdf::text(opmerkingen, stijl(9)), look);
+            opmerkingen.isEmpty() ? pdf::spacer(0) : pdf::text(opmerkingen, _stijl(9)), look);
         return pdf::column({kopje(t("mg.opmerkingen")), pdf::spacer(4),
                             std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{{doos, breedte, 0}})});
     }
@@ -254,10 +244,10 @@ struct Melding
         pdf::BlockPtr kop = kopje(titel);
         const double kopHoogte = kop->measure(1000);
         const double rijHoogte = std::max(22.0, kopHoogte);
-        auto vak = kader(pdf::text(printdatum, stijl(9)), QMarginsF(5, 3, 5, 3), 22);
+        auto vak = kader(pdf::text(printdatum, _stijl(9)), QMarginsF(5, 3, 5, 3), 22);
         return std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
             {pdf::padding(kop, 0, (rijHoogte - kopHoogte) / 2, 0, 0),
-             natuurlijkeBreedte(titel, stijl(11, true)), 0},
+             natuurlijkeBreedte(titel, _stijl(11, true)), 0},
             {pdf::spacer(0), 8, 0},
             {pdf::padding(vak, 0, (rijHoogte - 22) / 2, 0, 0), 130, 0},
             {pdf::spacer(0), 0, 1},
@@ -292,7 +282,7 @@ struct Melding
         return pdf::column({
             kopje(titel),
             pdf::spacer(4),
-            kader(pdf::text(naam, stijl(9)), QMarginsF(5, 3, 5, 3), 22),
+            kader(pdf::text(naam, _stijl(9)), QMarginsF(5, 3, 5, 3), 22),
             pdf::spacer(8),
             kopje(t("mg.handtekening")),
             pdf::spacer(4),
