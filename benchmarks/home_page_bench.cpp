@@ -15,6 +15,7 @@
 #include "screens/home/inspection_list_model.h"
 #include "screens/home/inspection_list_view.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "utils/timestamp.h"
 #include "widgets/app_theme.h"
@@ -106,7 +107,7 @@ struct Screen
         layout->setContentsMargins(0, 0, 0, 0);
         auto *navigator = new Navigator(window.get());
         layout->addWidget(navigator);
-        home = new HomePage(g_db.get());
+        home = new HomePage(ScreenServices{*g_db, PhotoService::instance()});
         navigator->push(home);
     }
     bool visibleCardsRead() const

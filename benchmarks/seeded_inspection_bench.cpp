@@ -312,7 +312,7 @@ protected:
 void benchLists(qint64 id)
 {
     AppTheme::apply(*qApp);
-    VidurirApp root;
+    VidurirApp root(ScreenServices{DatabaseService::instance(), PhotoService::instance()});
     root.resize(1366, 768);
     root.show();
     QApplication::processEvents();
@@ -332,7 +332,7 @@ void benchLists(qint64 id)
             PaintWatch watch;
             qApp->installEventFilter(&watch);
             watch.clock.start();
-            QWidget *page = createModulePage(entry.page, id);
+            QWidget *page = createModulePage(entry.page, id, root.services());
             watch.page = page;
             if (auto *boards = qobject_cast<SwitchboardsListPage *>(page))
                 watch.loaded = [boards] { return !boards->isLoading(); };

@@ -4,8 +4,10 @@
 // once the window's first paint has been flushed and ends. Started by startup_bench.
 #include "screens/app_startup.h"
 #include "screens/main_window.h"
-#include "services/platform/home_lock.h"
 #include "screens/platform/qt_platform.h"
+#include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/home_lock.h"
 
 #include "first_paint_probe.h"
 
@@ -31,7 +33,8 @@ int main(int argc, char **argv)
     MainWindow window;
     FirstPaintProbe probe(&window);
     app.installEventFilter(&probe);
-    const AppStartup::Started started = AppStartup::run(window);
+    const AppStartup::Started started =
+        AppStartup::run(window, StartupServices{DatabaseService::instance(), PhotoService::instance()});
     const int result = app.exec();
 
     QFuture<void> repair = started.sharedFileRepair;

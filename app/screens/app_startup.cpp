@@ -1,13 +1,14 @@
 #include "screens/app_startup.h"
 
+#include "screens/screen_services.h"
 #include "screens/vidurir_app.h"
 #include "services/database/database_service.h"
-#include "services/platform/home_lock.h"
-#include "services/exchange/inspection_package_service.h"
-#include "services/thermal/irbridge_service.h"
-#include "services/report/pdf_fonts.h"
-#include "services/platform/platform.h"
 #include "services/database/shared_file_repair.h"
+#include "services/exchange/inspection_package_service.h"
+#include "services/platform/home_lock.h"
+#include "services/platform/platform.h"
+#include "services/report/pdf_fonts.h"
+#include "services/thermal/irbridge_service.h"
 #include "utils/errors.h"
 
 #include <QApplication>
@@ -22,11 +23,6 @@ QString AppStartup::repairFailedPrefix()
     return QStringLiteral("Reparatie gedeelde bestanden mislukt: ");
 }
 
-AppStartup::Started AppStartup::run(QMainWindow &window)
-{
-    return run(window, StartupServices{});
-}
-
 AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &services)
 {
     Started started;
@@ -37,7 +33,7 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
 
     // The database: DatabaseService opens its one serialised handle lazily on first use;
     // nothing has opened it before this point.
-    DatabaseService &database = services.database ? *services.database : DatabaseService::instance();
+    DatabaseService &database = services.database;
     Preferences &preferences = services.preferences ? *services.preferences : Platform::preferences();
     // An import cut off before it committed left a photo folder without its inspection; it goes
     // before anything can make a new inspection under that id. Cheap when there is none.
@@ -64,7 +60,7 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
     IrbridgeService::initialize();
 
     // The user interface with the root component.
-    started.root = new VidurirApp;
+    started.root = new VidurirApp(ScreenServices{database, services.photos});
     window.setWindowTitle(VidurirApp::applicationTitle());
     window.setCentralWidget(started.root);
     window.show();

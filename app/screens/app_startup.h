@@ -4,14 +4,17 @@
 #include <functional>
 
 class DatabaseService;
+class PhotoService;
 class Preferences;
 class QMainWindow;
 class VidurirApp;
 
-// What start-up works with; every empty member means the one of the run.
+// What start-up works with: the run's database and photo folders, made by the host, and the
+// rest where an empty member means the one of the run.
 struct StartupServices
 {
-    DatabaseService *database = nullptr;   // DatabaseService::instance()
+    DatabaseService &database;
+    PhotoService &photos;
     Preferences *preferences = nullptr;    // Platform::preferences()
     std::function<void()> loadReportFonts; // PdfFonts::laad
 };
@@ -28,9 +31,8 @@ public:
         QFuture<void> sharedFileRepair; // the repair left running
     };
 
-    // Prepares the services, shows the window with the root component and starts the
-    // once-per-installation repair of shared files without waiting for it.
-    static Started run(QMainWindow &window);
+    // Prepares the services, shows the window with the root component, which gets the services,
+    // and starts the once-per-installation repair of shared files without waiting for it.
     static Started run(QMainWindow &window, const StartupServices &services);
 
     // The log line of a failed repair starts with this text.

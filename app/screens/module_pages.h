@@ -1,11 +1,13 @@
 #pragma once
 
+#include "screens/screen_services.h"
+
 #include <QString>
 
 class QWidget;
 
 // The pages that the inspection menu and the navigation bar open, each built with the
-// inspection id alone.
+// inspection id and the services.
 enum class ModulePage {
     inspectionMenu,
     titlePage,
@@ -31,12 +33,12 @@ enum class ModulePage {
 
 // The one registry of module pages: a new page of the given kind for the inspection, to be
 // pushed as a full-screen page. A module whose screen is not there yet gets a page that says so.
-QWidget *createModulePage(ModulePage page, qint64 inspectionId);
+QWidget *createModulePage(ModulePage page, qint64 inspectionId, const ScreenServices &services);
 
 // A new home screen (the first page of the stack).
-QWidget *createHomePage();
+QWidget *createHomePage(const ScreenServices &services);
 
 // The maintenance inspection of one fire-alarm installation: only the given tab, or all twelve
 // when the key is empty or unknown.
 QWidget *createBrandmeldInstallatieDetailPage(qint64 inspectionId, qint64 installatieId,
-                                              const QString &tabKey);
+                                              const QString &tabKey, const ScreenServices &services);

@@ -46,59 +46,61 @@ const AppLocalizations &l10n()
 
 // ---- Pages ----
 
-QWidget *ScreenTargets::inspectionMenuPage(qint64 inspectionId)
+QWidget *ScreenTargets::inspectionMenuPage(qint64 inspectionId, const ScreenServices &services)
 {
-    return new InspectionMenuPage(inspectionId);
+    return new InspectionMenuPage(inspectionId, services);
 }
 
-QWidget *ScreenTargets::companyDetailsPage()
+QWidget *ScreenTargets::companyDetailsPage(const ScreenServices &services)
 {
-    return new CompanyDetailsPage;
+    return new CompanyDetailsPage(services);
 }
 
-QWidget *ScreenTargets::standardsPage()
+QWidget *ScreenTargets::standardsPage(const ScreenServices &services)
 {
-    return new StandardsPage;
+    return new StandardsPage(services.database);
 }
 
-QWidget *ScreenTargets::reportTemplatesPage()
+QWidget *ScreenTargets::reportTemplatesPage(const ScreenServices &services)
 {
-    return new ReportTemplatesPage;
+    return new ReportTemplatesPage(services.database, services.photos);
 }
 
-QWidget *ScreenTargets::pdfOpmaakPage()
+QWidget *ScreenTargets::pdfOpmaakPage(const ScreenServices &services)
 {
-    return new PdfOpmaakPage;
+    return new PdfOpmaakPage(services.database);
 }
 
-QWidget *ScreenTargets::rapportConstateringenPage()
+QWidget *ScreenTargets::rapportConstateringenPage(const ScreenServices &services)
 {
-    return new RapportConstateringenPage(DatabaseService::instance(), PhotoService::instance());
+    return new RapportConstateringenPage(services.database, services.photos);
 }
 
-QWidget *ScreenTargets::standardChecklistsPage()
+QWidget *ScreenTargets::standardChecklistsPage(const ScreenServices &services)
 {
-    return new StandardChecklistsPage;
+    return new StandardChecklistsPage(services.database);
 }
 
-QWidget *ScreenTargets::switchboardDetailPage(qint64 switchboardId, qint64 inspectionId)
+QWidget *ScreenTargets::switchboardDetailPage(qint64 switchboardId, qint64 inspectionId,
+                                              const ScreenServices &services)
 {
-    return new SwitchboardDetailPage(switchboardId, inspectionId);
+    return new SwitchboardDetailPage(switchboardId, inspectionId, services);
 }
 
-QWidget *ScreenTargets::defectDetailPage(qint64 defectId, qint64 inspectionId)
+QWidget *ScreenTargets::defectDetailPage(qint64 defectId, qint64 inspectionId, const ScreenServices &services)
 {
-    return new DefectDetailPage(defectId, inspectionId);
+    return new DefectDetailPage(defectId, inspectionId, services);
 }
 
-QWidget *ScreenTargets::meldingGevaarlijkeSituatiePage(qint64 inspectionId, const Defect &defect, int nummer)
+QWidget *ScreenTargets::meldingGevaarlijkeSituatiePage(qint64 inspectionId, const Defect &defect, int nummer,
+                                                       const ScreenServices &services)
 {
-    return new MeldingGevaarlijkeSituatiePage(inspectionId, defect, nummer);
+    return new MeldingGevaarlijkeSituatiePage(inspectionId, defect, nummer, services);
 }
 
-QWidget *ScreenTargets::brandmeldStandaardPage()
+QWidget *ScreenTargets::brandmeldStandaardPage(const ScreenServices &services)
 {
-    return new BrandmeldStandaardPage;
+    return new BrandmeldStandaardPage(services.database);
 }
 
 // ---- Operations and dialogs of the home screen ----
@@ -148,7 +150,7 @@ void ScreenTargets::exportZip(HomePage *home, const Inspection &inspection, bool
     bool wrote = false;
     try {
         const QString base = packageBaseName(database->getTitlePage(*id), *id);
-        const QDir dir(folder ? *folder : PhotoService::instance().getExportsDir());
+        const QDir dir(folder ? *folder : home->services().photos.getExportsDir());
         zipPath = dir.filePath(base + QStringLiteral(".zip"));
         if (folder)
             for (int n = 2; QFileInfo::exists(zipPath); ++n)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/screen_services.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -16,21 +18,23 @@ class QWidget;
 class ScreenTargets
 {
 public:
-    // ---- Pages (the navigator takes ownership) ----
-    static QWidget *inspectionMenuPage(qint64 inspectionId);
-    static QWidget *companyDetailsPage();
-    static QWidget *standardsPage();
-    static QWidget *reportTemplatesPage();
-    static QWidget *pdfOpmaakPage();
-    static QWidget *rapportConstateringenPage();
-    static QWidget *standardChecklistsPage();
-    static QWidget *brandmeldStandaardPage();
+    // ---- Pages (the navigator takes ownership), each with the services of the page that opens it ----
+    static QWidget *inspectionMenuPage(qint64 inspectionId, const ScreenServices &services);
+    static QWidget *companyDetailsPage(const ScreenServices &services);
+    static QWidget *standardsPage(const ScreenServices &services);
+    static QWidget *reportTemplatesPage(const ScreenServices &services);
+    static QWidget *pdfOpmaakPage(const ScreenServices &services);
+    static QWidget *rapportConstateringenPage(const ScreenServices &services);
+    static QWidget *standardChecklistsPage(const ScreenServices &services);
+    static QWidget *brandmeldStandaardPage(const ScreenServices &services);
     // The editor of one switchboard of an inspection.
-    static QWidget *switchboardDetailPage(qint64 switchboardId, qint64 inspectionId);
+    static QWidget *switchboardDetailPage(qint64 switchboardId, qint64 inspectionId,
+                                          const ScreenServices &services);
     // The editor of one defect.
-    static QWidget *defectDetailPage(qint64 defectId, qint64 inspectionId);
+    static QWidget *defectDetailPage(qint64 defectId, qint64 inspectionId, const ScreenServices &services);
     // The dangerous-situation notice of a defect; `nummer` is the number the defect editor shows.
-    static QWidget *meldingGevaarlijkeSituatiePage(qint64 inspectionId, const Defect &defect, int nummer);
+    static QWidget *meldingGevaarlijkeSituatiePage(qint64 inspectionId, const Defect &defect, int nummer,
+                                                   const ScreenServices &services);
 
     // ---- Operations and dialogs of the home screen ----
     // Copies the inspection with everything it holds; answers the copy's id.

@@ -13,7 +13,7 @@
 
 Q_LOGGING_CATEGORY(lcRoot, "rovelin.root")
 
-VidurirApp::VidurirApp(QWidget *parent) : QWidget(parent)
+VidurirApp::VidurirApp(ScreenServices services, QWidget *parent) : QWidget(parent), m_services(services)
 {
     setObjectName(QStringLiteral("vidurirApp"));
     setWindowTitle(applicationTitle());
@@ -26,7 +26,7 @@ VidurirApp::VidurirApp(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_navigator);
 
     _applyLanguage(QStringLiteral("nl"));
-    m_navigator->push(new HomePage);
+    m_navigator->push(new HomePage(m_services));
 }
 
 VidurirApp::~VidurirApp()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/screen_services.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -8,7 +10,8 @@ class Navigator;
 class QTranslator;
 
 // The root component: owns the theme and the current language, and holds the page stack
-// whose first page is the home screen. Created once per run by the start-up.
+// whose first page is the home screen. Created once per run by the start-up, with the services
+// that it hands to the pages.
 //
 // The language is not stored: every run starts in Dutch. A switch sets the catalogue's
 // language, loads the toolkit's own texts for its standard controls, emits languageChanged
@@ -19,7 +22,7 @@ class VidurirApp : public QWidget
     Q_OBJECT
 
 public:
-    explicit VidurirApp(QWidget *parent = nullptr);
+    explicit VidurirApp(ScreenServices services, QWidget *parent = nullptr);
     ~VidurirApp() override;
 
     static QString applicationTitle();       // "Rovelin"
@@ -27,6 +30,7 @@ public:
 
     QString languageCode() const { return m_languageCode; }
     Navigator *navigator() const { return m_navigator; }
+    const ScreenServices &services() const { return m_services; }
 
     // The root above the context (through parents and dialog owners), or null.
     static VidurirApp *of(const QWidget *context);
@@ -39,6 +43,7 @@ signals:
 private:
     void _applyLanguage(const QString &languageCode);
 
+    ScreenServices m_services;
     QString m_languageCode;
     Navigator *m_navigator;
     QTranslator *m_toolkitTranslator = nullptr;

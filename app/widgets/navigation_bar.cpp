@@ -83,8 +83,10 @@ InspectionNavBar::InspectionNavBar(qint64 inspectionId, bool showMenuButton,
 
     _btn(QStringLiteral("list"), QStringLiteral("Inspecties"), [this] {
         Navigator *navigator = Navigator::of(this);
-        if (navigator && pageFactory())
-            navigator->replaceAll(pageFactory()(NavTarget::home, m_inspectionId));
+        if (!navigator || !pageFactory())
+            return;
+        if (QWidget *home = pageFactory()(NavTarget::home, m_inspectionId, this))
+            navigator->replaceAll(home);
     });
     if (showMenuButton && !isBrandmeld)
         _btn(QStringLiteral("home"), QStringLiteral("Inspectie"),
@@ -143,7 +145,8 @@ void InspectionNavBar::open(NavTarget target)
     Navigator *navigator = Navigator::of(this);
     if (!navigator || !pageFactory())
         return;
-    navigator->push(pageFactory()(target, m_inspectionId));
+    if (QWidget *page = pageFactory()(target, m_inspectionId, this))
+        navigator->push(page);
 }
 
 bool InspectionNavBar::eventFilter(QObject *watched, QEvent *event)

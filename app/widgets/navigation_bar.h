@@ -43,9 +43,9 @@ public:
     InspectionNavBar(qint64 inspectionId, bool showMenuButton, std::optional<NavSection> current,
                      bool isBrandmeld, QWidget *parent = nullptr);
 
-    // Makes the page of a target (the inspection id is ignored for home). The bar knows no screen:
-    // the screens set this once, when they are loaded.
-    using PageFactory = std::function<QWidget *(NavTarget target, qint64 inspectionId)>;
+    // Makes the page of a target (the inspection id is ignored for home) for the bar it is tapped
+    // in, or nothing. The bar knows no screen: the screens set this once, when they are loaded.
+    using PageFactory = std::function<QWidget *(NavTarget target, qint64 inspectionId, const QWidget *bar)>;
     static void setPageFactory(PageFactory factory);
 
     qint64 inspectionId() const { return m_inspectionId; }

@@ -3,8 +3,10 @@
 // main loop until the last window closes.
 #include "screens/app_startup.h"
 #include "screens/main_window.h"
-#include "services/platform/home_lock.h"
 #include "screens/platform/qt_platform.h"
+#include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/home_lock.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -41,7 +43,9 @@ int main(int argc, char *argv[])
 
     MainWindow window;
     shown = &window;
-    const AppStartup::Started started = AppStartup::run(window);
+    // The run's database and photo folders; every screen gets them from here.
+    const AppStartup::Started started =
+        AppStartup::run(window, StartupServices{DatabaseService::instance(), PhotoService::instance()});
     const int result = app.exec();
 
     // Let a repair that is still running end before the services go away.

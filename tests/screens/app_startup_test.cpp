@@ -3,10 +3,11 @@
 #include "screens/app_startup.h"
 #include "screens/main_window.h"
 #include "screens/vidurir_app.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
-#include "services/platform/qt_preferences.h"
 #include "services/database/shared_file_repair.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
+#include "services/platform/qt_preferences.h"
 #include "support/log_capture.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
@@ -20,8 +21,7 @@ QStringList startOnce(DatabaseService &database, FakePreferences &preferences, b
 {
     LogCapture log;
     MainWindow window;
-    StartupServices services;
-    services.database = &database;
+    StartupServices services{database, PhotoService::instance()};
     services.preferences = &preferences;
     services.loadReportFonts = [] {};
     AppStartup::Started started = AppStartup::run(window, services);
@@ -87,7 +87,7 @@ TEST(AppStartupTest, AlwaysStartsInDutch)
     DatabaseService database(env.filePath("inspections.db"));
 
     MainWindow first;
-    StartupServices services{&database, &preferences, [] {}};
+    StartupServices services{database, PhotoService::instance(), &preferences, [] {}};
     auto started = AppStartup::run(first, services);
     VidurirApp::setLocale(started.root, "en");
     ASSERT_EQ(started.root->languageCode(), "en");
@@ -108,7 +108,7 @@ TEST(AppStartupTest, ARunEndedRightAfterTheRepairHasStoredItsFlagForTheNextStart
     {
         MainWindow window;
         AppStartup::Started started =
-            AppStartup::run(window, StartupServices{&database, &preferences, [] {}});
+            AppStartup::run(window, StartupServices{database, PhotoService::instance(), &preferences, [] {}});
         started.sharedFileRepair.waitForFinished();
         // The run ends here: no event loop has run and the window goes at once.
     }
@@ -125,7 +125,8 @@ TEST(AppStartupTest, ARunEndedRightAfterTheRepairHasStoredItsFlagForTheNextStart
     DatabaseService broken(env.filePath("blocker/inspections.db"));
     LogCapture log;
     MainWindow window;
-    AppStartup::Started again = AppStartup::run(window, StartupServices{&broken, &preferences, [] {}});
+    AppStartup::Started again =
+        AppStartup::run(window, StartupServices{broken, PhotoService::instance(), &preferences, [] {}});
     again.sharedFileRepair.waitForFinished();
     again.reportFonts.waitForFinished();
     EXPECT_TRUE(log.linesStartingWith(AppStartup::repairFailedPrefix()).isEmpty());

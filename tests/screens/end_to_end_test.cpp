@@ -141,14 +141,15 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
     QTemporaryDir camera;
     picker.fake().images.push_back(writePhoto(camera.filePath("voorblad.jpg")));
     picker.fake().images.push_back(writePhoto(camera.filePath("gebrek.jpg")));
-    DatabaseService &db = DatabaseService::instance();
+    DatabaseService db(env.databasePath());
     db.saveCompanyDetails(CompanyDetails::fromMap({{"company_name", "Voltis Inspecties B.V."},
                                                    {"city", "Amsterdam"},
                                                    {"herstel_web_domain", "herstel.voltis.example"}}));
 
     // ---- Start: the main window with the home screen, and the welcome banner over it ----
     MainWindow window;
-    const AppStartup::Started started = AppStartup::run(window);
+    const AppStartup::Started started =
+        AppStartup::run(window, StartupServices{db, PhotoService::instance()});
     ASSERT_NE(started.root, nullptr);
     Navigator *navigator = started.root->navigator();
     WelkomBannerDialog *banner = nullptr;

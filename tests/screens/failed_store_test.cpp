@@ -154,26 +154,35 @@ TEST_F(FailedStoreTest, EveryEditorTellsARefusedStoreOnceAndStaysUsable)
     const std::vector<Editor> editors = {
         {"defect",
          [&] {
-             return new DefectDetailPage(d.insertDefect(Defect(inspection, DefectFields{})), inspection);
+             return new DefectDetailPage(d.insertDefect(Defect(inspection, DefectFields{})), inspection,
+                                         menutest::services());
          }},
         {"switchboard",
-         [&] { return new SwitchboardDetailPage(d.insertSwitchboard(Switchboard(inspection)), inspection); }},
+         [&] {
+             return new SwitchboardDetailPage(d.insertSwitchboard(Switchboard(inspection)), inspection,
+                                              menutest::services());
+         }},
         {"thermogram",
-         [&] { return new ThermogramDetailPage(d.insertThermogram(Thermogram(inspection)), inspection); }},
+         [&] {
+             return new ThermogramDetailPage(d.insertThermogram(Thermogram(inspection)), inspection,
+                                             menutest::services());
+         }},
         {"unit",
          [&] {
              return new NoodverlichtingDetailPage(
-                 d.insertNoodverlichtingInstallation(NoodverlichtingInstallation(inspection)), inspection);
+                 d.insertNoodverlichtingInstallation(NoodverlichtingInstallation(inspection)), inspection,
+                 menutest::services());
          }},
         {"solar",
          [&] {
              return new SolarInstallationDetailPage(d.insertSolarInstallation(SolarInstallation(inspection)),
-                                                    inspection);
+                                                    inspection, menutest::services());
          }},
         {"fire alarm",
          [&] {
              return createBrandmeldInstallatieDetailPage(
-                 inspection, maakBrandmeldInstallatie(d, inspection, QStringLiteral("Hal 1"), 0), QString());
+                 inspection, maakBrandmeldInstallatie(d, inspection, QStringLiteral("Hal 1"), 0), QString(),
+                 menutest::services());
          }},
     };
     for (const Editor &editor : editors)
@@ -194,9 +203,12 @@ TEST_F(FailedStoreTest, LeavingARepairPageTellsARefusedStoreInTheWindow)
         std::function<bool(QWidget *)> loaded;
     };
     const std::vector<Page> pages = {
-        {"repair page", [&] { return new HerstelPage(defect, inspection, QStringLiteral("Meterkast")); },
+        {"repair page",
+         [&] {
+             return new HerstelPage(defect, inspection, QStringLiteral("Meterkast"), menutest::services());
+         },
          [](QWidget *page) { return !static_cast<HerstelPage *>(page)->isLoading(); }},
-        {"repair overview", [&] { return new HerstelOverviewPage(inspection); },
+        {"repair overview", [&] { return new HerstelOverviewPage(inspection, menutest::services()); },
          [](QWidget *page) {
              auto *overview = static_cast<HerstelOverviewPage *>(page);
              return !overview->isLoading() && overview->panelEditor() != nullptr;
@@ -229,7 +241,7 @@ TEST_F(FailedStoreTest, LeavingARepairPageTellsARefusedStoreInTheWindow)
     }
 
     // "Opslaan" against a refusing database: the message, and the page stays to try again.
-    auto *page = new HerstelPage(defect, inspection, QStringLiteral("Meterkast"));
+    auto *page = new HerstelPage(defect, inspection, QStringLiteral("Meterkast"), menutest::services());
     root->navigator()->push(page);
     ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
     SnackWatch watch(root.get());

@@ -5,8 +5,10 @@
 #include "screens/home/home_page.h"
 #include "screens/home/inspection_list_model.h"
 #include "screens/home/inspection_list_view.h"
+#include "screens/home/welkom_banner_dialog.h"
 #include "screens/inspection/inspection_menu_page.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -14,7 +16,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/location_picker_dialog.h"
 #include "widgets/navigator.h"
-#include "screens/home/welkom_banner_dialog.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,7 +62,7 @@ protected:
         layout->setContentsMargins(0, 0, 0, 0);
         m_navigator = new Navigator(m_window);
         layout->addWidget(m_navigator);
-        m_home = new HomePage(&m_db);
+        m_home = new HomePage(ScreenServices{m_db, PhotoService::instance()});
         m_navigator->push(m_home);
         m_window->show();
         m_window->activateWindow();

@@ -2,6 +2,9 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/vidurir_app.h"
+#include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
+#include "support/menu_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "widgets/navigator.h"
@@ -32,7 +35,8 @@ protected:
 TEST(VidurirAppTest, StartsInDutchWithTitleAndHomePage)
 {
     TestEnv env;
-    VidurirApp root;
+    DatabaseService &database = menutest::db();
+    VidurirApp root(ScreenServices{database, PhotoService::instance()});
     root.show();
     EXPECT_EQ(root.languageCode(), "nl");
     EXPECT_EQ(VidurirApp::applicationTitle(), "Rovelin");
@@ -48,7 +52,8 @@ TEST(VidurirAppTest, StartsInDutchWithTitleAndHomePage)
 TEST(VidurirAppTest, LanguageButtonRebuildsEveryOpenPage)
 {
     TestEnv env;
-    VidurirApp root;
+    DatabaseService &database = menutest::db();
+    VidurirApp root(ScreenServices{database, PhotoService::instance()});
     root.show();
     auto *probe = new ProbePage;
     root.navigator()->push(probe);
@@ -76,7 +81,8 @@ TEST(VidurirAppTest, LanguageButtonRebuildsEveryOpenPage)
 TEST(VidurirAppTest, SetLocaleWithoutRootAboveDoesNothing)
 {
     TestEnv env;
-    VidurirApp root;
+    DatabaseService &database = menutest::db();
+    VidurirApp root(ScreenServices{database, PhotoService::instance()});
     QWidget stranger;
     QSignalSpy changed(&root, &VidurirApp::languageChanged);
     VidurirApp::setLocale(&stranger, "en");
@@ -89,7 +95,8 @@ TEST(VidurirAppTest, SetLocaleWithoutRootAboveDoesNothing)
 TEST(VidurirAppTest, AnyOtherLanguageReadsEnglish)
 {
     TestEnv env;
-    VidurirApp root;
+    DatabaseService &database = menutest::db();
+    VidurirApp root(ScreenServices{database, PhotoService::instance()});
     VidurirApp::setLocale(root.navigator()->topPage(), "de");
     EXPECT_EQ(AppLocalizations::current().cancel(), "Cancel");
     EXPECT_EQ(root.findChild<QPushButton *>("languageButton")->text(), "NL");
@@ -98,7 +105,8 @@ TEST(VidurirAppTest, AnyOtherLanguageReadsEnglish)
 TEST(VidurirAppTest, StandardControlsSpeakTheAppLanguage)
 {
     TestEnv env;
-    VidurirApp root;
+    DatabaseService &database = menutest::db();
+    VidurirApp root(ScreenServices{database, PhotoService::instance()});
     // Qt's own Dutch texts (package qt6-translations-l10n) while the app is Dutch.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuleren")
         << "qtbase_nl.qm is missing (scripts/install-deps.sh)";

@@ -292,22 +292,23 @@ TEST_F(WheelGuardWalkTest, EveryModulePageAndEditorIgnoresTheWheelOverItsControl
         {ModulePage::download, "download"},
     };
     for (const auto &[page, name] : pages)
-        visit(createModulePage(page, inspection), QString::fromLatin1(name));
+        visit(createModulePage(page, inspection, menutest::services()), QString::fromLatin1(name));
 
-    visit(new DefectDetailPage(defect, inspection), "defect editor");
-    visit(new SwitchboardDetailPage(switchboard, inspection), "switchboard editor");
-    visit(new SolarInstallationDetailPage(solar, inspection), "solar editor");
-    visit(new SolarInverterDetailPage(inverter, inspection), "inverter editor");
-    visit(new NoodverlichtingDetailPage(unit, inspection), "unit editor");
-    visit(new ThermogramDetailPage(thermogram, inspection), "thermogram editor");
-    visit(createBrandmeldInstallatieDetailPage(inspection, brandmeld, QString()), "fire alarm editor");
+    visit(new DefectDetailPage(defect, inspection, menutest::services()), "defect editor");
+    visit(new SwitchboardDetailPage(switchboard, inspection, menutest::services()), "switchboard editor");
+    visit(new SolarInstallationDetailPage(solar, inspection, menutest::services()), "solar editor");
+    visit(new SolarInverterDetailPage(inverter, inspection, menutest::services()), "inverter editor");
+    visit(new NoodverlichtingDetailPage(unit, inspection, menutest::services()), "unit editor");
+    visit(new ThermogramDetailPage(thermogram, inspection, menutest::services()), "thermogram editor");
+    visit(createBrandmeldInstallatieDetailPage(inspection, brandmeld, QString(), menutest::services()),
+          "fire alarm editor");
     EXPECT_GT(walked.controls, 40);
 }
 
 TEST_F(WheelGuardWalkTest, EverySettingsPageIgnoresTheWheelOverItsControls)
 {
     Navigator *navigator = root->navigator();
-    auto *settings = new SettingsPage;
+    auto *settings = new SettingsPage(menutest::services());
     navigator->push(settings);
     settle(settings);
     for (int entry = 1; entry <= 8; ++entry) {
@@ -356,8 +357,8 @@ TEST_F(WheelGuardWalkTest, TheDialogsWithChoicesIgnoreTheWheelAndStillTakeAClick
         EXPECT_EQ(dialog.calendar()->selectedDate(), start);
     }
     {
-        PinConfigDialog dialog(inspection, 0, std::nullopt, 0.5, 0.5, QStringLiteral("Rd"), 1, db(),
-                               root.get());
+        PinConfigDialog dialog(inspection, 0, std::nullopt, 0.5, 0.5, QStringLiteral("Rd"), 1,
+                               menutest::services(), root.get());
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         walk(&dialog, QStringLiteral("pin dialog"), walked);

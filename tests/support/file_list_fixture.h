@@ -3,7 +3,9 @@
 // The fixture of the drawings and attachments lists: a database, a documents folder, fake file
 // dialogs, a navigator showing the list page, and small images and PDFs to choose.
 
+#include "screens/screen_services.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "widgets/app_theme.h"
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTest>
+#include <type_traits>
 
 #include <QThreadPool>
 
@@ -38,7 +41,11 @@ struct Fixture
 
     template <typename Page> Page *open()
     {
-        auto *page = new Page(inspectionId, db);
+        Page *page = nullptr;
+        if constexpr (std::is_constructible_v<Page, qint64, DatabaseService &>)
+            page = new Page(inspectionId, db);
+        else
+            page = new Page(inspectionId, ScreenServices{db, PhotoService::instance()});
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
         return page;

@@ -1,10 +1,12 @@
 #pragma once
 
-// Helpers of the inspection-menu and navigation-bar tests: one database for the whole test
-// binary, the root window with a page pushed on it, and a user who answers the next dialog.
+// Helpers of the inspection-menu and navigation-bar tests: a database of each test's own, the
+// root window with a page pushed on it, and a user who answers the next dialog.
 
 #include "screens/vidurir_app.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
 #include "support/test_env.h"
 #include "widgets/navigator.h"
 
@@ -12,25 +14,56 @@
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace menutest {
 
-// DatabaseService::instance() keeps the path of its first use, so every test of a binary shares
-// one folder; tests make their own inspections.
+namespace detail {
+// The folder and database of one test; the folder only when the test made none of its own.
+struct OwnDatabase
+{
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<DatabaseService> database;
+};
+} // namespace detail
+
+// The database of the running test, made on its first call: in the folder the test set up (a
+// TestEnv of its own) or in a new one, and never that of another test. The databases of finished
+// tests stay open until the binary ends, since a page of theirs may still be going away.
 inline DatabaseService &db()
 {
-    static TestEnv *env = new TestEnv;
-    (void)env;
-    return DatabaseService::instance();
+    static std::vector<std::unique_ptr<detail::OwnDatabase>> all;
+    static const ::testing::TestInfo *owner = nullptr;
+    const ::testing::TestInfo *current = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (all.empty() || current != owner) {
+        owner = current;
+        auto own = std::make_unique<detail::OwnDatabase>();
+        const QString root = AppPaths::root();
+        const bool ownFolder =
+            !root.isEmpty() && std::none_of(all.begin(), all.end(), [&root](const auto &o) {
+                return o->env && o->env->path() == root;
+            });
+        if (!ownFolder)
+            own->env = std::make_unique<TestEnv>();
+        own->database = std::make_unique<DatabaseService>(AppPaths::databasePath());
+        all.push_back(std::move(own));
+    }
+    return *all.back()->database;
 }
 
-// The root window, shown at phone-like size, with its home page.
+// The screen services on the running test's database.
+inline ScreenServices services()
+{
+    return ScreenServices{db(), PhotoService::instance()};
+}
+
+// The root window, shown at phone-like size, with its home page, on the running test's database.
 inline std::unique_ptr<VidurirApp> makeRoot()
 {
-    db();
-    auto root = std::make_unique<VidurirApp>();
+    auto root = std::make_unique<VidurirApp>(services());
     root->resize(480, 900);
     root->show();
     return root;

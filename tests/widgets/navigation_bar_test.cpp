@@ -99,7 +99,7 @@ TEST(InspectionNavBarTest, InspectiesLeavesOneHomeScreen)
     const qint64 id = db().createInspection();
     auto root = menutest::makeRoot();
     Navigator *navigator = root->navigator();
-    navigator->push(new InspectionMenuPage(id));
+    navigator->push(new InspectionMenuPage(id, menutest::services()));
     navigator->push(pageWithBar(new InspectionNavBar(id, true, NavSection::defects, false)));
     auto *bar = new InspectionNavBar(id, true, NavSection::switchboards, false);
     navigator->push(pageWithBar(bar));

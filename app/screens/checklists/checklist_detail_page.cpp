@@ -45,13 +45,6 @@ QLabel *columnTitle(const QString &text, QWidget *parent)
 
 } // namespace
 
-ChecklistDetailView::ChecklistDetailView(qint64 inspectionId, qint64 checklistId, OnChanged onChanged,
-                                         std::function<void()> onNotFound, QWidget *parent)
-    : ChecklistDetailView(inspectionId, checklistId, DatabaseService::instance(), std::move(onChanged),
-                          std::move(onNotFound), parent)
-{
-}
-
 ChecklistDetailView::ChecklistDetailView(qint64 inspectionId, qint64 checklistId, DatabaseService &database,
                                          OnChanged onChanged, std::function<void()> onNotFound,
                                          QWidget *parent)
@@ -329,11 +322,6 @@ void ChecklistDetailView::_reorderItems(int oldIndex, int newIndex)
 }
 
 // ---- The page ----
-
-ChecklistDetailPage::ChecklistDetailPage(qint64 inspectionId, qint64 checklistId, QWidget *parent)
-    : ChecklistDetailPage(inspectionId, checklistId, DatabaseService::instance(), parent)
-{
-}
 
 ChecklistDetailPage::ChecklistDetailPage(qint64 inspectionId, qint64 checklistId, DatabaseService &database,
                                          QWidget *parent)

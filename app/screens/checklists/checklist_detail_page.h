@@ -29,8 +29,6 @@ class ChecklistDetailView : public QWidget
 public:
     using OnChanged = std::function<void(const Checklist &checklist)>;
 
-    ChecklistDetailView(qint64 inspectionId, qint64 checklistId, OnChanged onChanged = {},
-                        std::function<void()> onNotFound = {}, QWidget *parent = nullptr);
     ChecklistDetailView(qint64 inspectionId, qint64 checklistId, DatabaseService &database,
                         OnChanged onChanged = {}, std::function<void()> onNotFound = {},
                         QWidget *parent = nullptr);
@@ -94,7 +92,6 @@ class ChecklistDetailPage : public QWidget
     Q_OBJECT
 
 public:
-    ChecklistDetailPage(qint64 inspectionId, qint64 checklistId, QWidget *parent = nullptr);
     ChecklistDetailPage(qint64 inspectionId, qint64 checklistId, DatabaseService &database,
                         QWidget *parent = nullptr);
 

@@ -47,11 +47,6 @@ QToolButton *smallButton(const QString &name, const QIcon &icon, const QString &
 
 } // namespace
 
-ChecklistTemplateDetailPage::ChecklistTemplateDetailPage(qint64 templateId, QWidget *parent)
-    : ChecklistTemplateDetailPage(templateId, DatabaseService::instance(), parent)
-{
-}
-
 ChecklistTemplateDetailPage::ChecklistTemplateDetailPage(qint64 templateId, DatabaseService &database,
                                                          QWidget *parent)
     : QWidget(parent), m_templateId(templateId), m_db(database)

@@ -24,7 +24,6 @@ class ChecklistTemplateDetailPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit ChecklistTemplateDetailPage(qint64 templateId, QWidget *parent = nullptr);
     ChecklistTemplateDetailPage(qint64 templateId, DatabaseService &database, QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }

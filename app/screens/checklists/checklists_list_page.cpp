@@ -36,11 +36,6 @@ const QColor kRed(0xF4, 0x43, 0x36);
 
 } // namespace
 
-ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, QWidget *parent)
-    : ChecklistsListPage(inspectionId, DatabaseService::instance(), parent)
-{
-}
-
 ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {

@@ -29,7 +29,6 @@ class ChecklistsListPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit ChecklistsListPage(qint64 inspectionId, QWidget *parent = nullptr);
     ChecklistsListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
 
     static constexpr int wideFrom = 800;

@@ -36,11 +36,6 @@ const QString kImportText = QStringLiteral("Importeren uit Excel");
 
 } // namespace
 
-StandardChecklistsPage::StandardChecklistsPage(QWidget *parent)
-    : StandardChecklistsPage(DatabaseService::instance(), parent)
-{
-}
-
 StandardChecklistsPage::StandardChecklistsPage(DatabaseService &database, QWidget *parent)
     : QWidget(parent), m_db(database)
 {

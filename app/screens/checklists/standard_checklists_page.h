@@ -25,7 +25,6 @@ class StandardChecklistsPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit StandardChecklistsPage(QWidget *parent = nullptr);
     explicit StandardChecklistsPage(DatabaseService &database, QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }

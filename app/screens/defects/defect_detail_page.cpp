@@ -10,8 +10,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-DefectDetailPage::DefectDetailPage(qint64 defectId, qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_defectId(defectId), m_inspectionId(inspectionId)
+DefectDetailPage::DefectDetailPage(qint64 defectId, qint64 inspectionId, ScreenServices services,
+                                   QWidget *parent)
+    : QWidget(parent), m_defectId(defectId), m_inspectionId(inspectionId), m_services(services)
 {
     setObjectName(QStringLiteral("defectDetailPage"));
     auto *layout = new QVBoxLayout(this);
@@ -23,7 +24,7 @@ DefectDetailPage::DefectDetailPage(qint64 defectId, qint64 inspectionId, QWidget
     layout->addWidget(new InspectionNavBar(inspectionId, true, NavSection::defects, false, this));
     DefectDetailView::Callbacks callbacks;
     callbacks.onNewDefect = [this](qint64 id) { _replaceBy(id); };
-    m_view = new DefectDetailView(defectId, inspectionId, std::move(callbacks), this);
+    m_view = new DefectDetailView(defectId, inspectionId, services, std::move(callbacks), this);
     layout->addWidget(m_view, 1);
 }
 
@@ -37,12 +38,13 @@ void DefectDetailPage::_replaceBy(qint64 newDefectId)
     // After the editor's own call is over: this page and its editor leave the stack.
     QPointer<DefectDetailPage> self(this);
     const qint64 inspectionId = m_inspectionId;
-    QTimer::singleShot(0, this, [self, newDefectId, inspectionId] {
+    const ScreenServices services = m_services;
+    QTimer::singleShot(0, this, [self, newDefectId, inspectionId, services] {
         if (!self)
             return;
         Navigator *navigator = Navigator::of(self);
         if (!navigator || navigator->topPage() != self)
             return;
-        navigator->replaceTop(new DefectDetailPage(newDefectId, inspectionId));
+        navigator->replaceTop(new DefectDetailPage(newDefectId, inspectionId, services));
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/screen_services.h"
 #include <QWidget>
 
 class AppBar;
@@ -12,7 +13,8 @@ class DefectDetailPage : public QWidget
 {
     Q_OBJECT
 public:
-    DefectDetailPage(qint64 defectId, qint64 inspectionId, QWidget *parent = nullptr);
+    DefectDetailPage(qint64 defectId, qint64 inspectionId, ScreenServices services,
+                     QWidget *parent = nullptr);
 
     qint64 defectId() const { return m_defectId; }
     qint64 inspectionId() const { return m_inspectionId; }
@@ -25,6 +27,7 @@ private:
 
     qint64 m_defectId;
     qint64 m_inspectionId;
+    ScreenServices m_services;
     AppBar *m_appBar = nullptr;
     DefectDetailView *m_view = nullptr;
 };

@@ -160,9 +160,10 @@ const QStringList &DefectDetailView::installationComponents()
     return findingInstallationComponents();
 }
 
-DefectDetailView::DefectDetailView(qint64 defectId, qint64 inspectionId, Callbacks callbacks, QWidget *parent)
+DefectDetailView::DefectDetailView(qint64 defectId, qint64 inspectionId, ScreenServices services,
+                                   Callbacks callbacks, QWidget *parent)
     : QWidget(parent), m_defectId(defectId), m_inspectionId(inspectionId), m_callbacks(std::move(callbacks)),
-      m_db(DatabaseService::instance())
+      m_services(services), m_db(services.database)
 {
     setObjectName(QStringLiteral("defectDetailView"));
     m_body = addLoadingStack(this);
@@ -396,7 +397,7 @@ AnnotatablePhoto *DefectDetailView::_makePhoto(int number, QWidget *parent)
     config.onRemove = [this, number] {
         guarded(this, lcDefect, "removing the photo failed:", [&] { _removePhoto(number); });
     };
-    auto *photo = new AnnotatablePhoto(std::move(config), m_db, parent);
+    auto *photo = new AnnotatablePhoto(std::move(config), m_services, parent);
     photo->setObjectName(QStringLiteral("photo%1").arg(number));
     return photo;
 }
@@ -540,9 +541,8 @@ void DefectDetailView::_removePhoto(int number)
     // Only a file of our own photo folders that no row names any more goes; a file that an
     // imported or copied row points to stays where it is.
     if (path && !path->isEmpty())
-        guarded(this, lcDefect, "deleting the photo file failed:", [&] {
-            PhotoService::instance().deleteOwnedFile(*path, m_db);
-        });
+        guarded(this, lcDefect,
+                "deleting the photo file failed:", [&] { m_services.photos.deleteOwnedFile(*path, m_db); });
     if (!self)
         return;
     m_record = next;
@@ -562,7 +562,7 @@ void DefectDetailView::_openHerstel()
         return;
     const QString full = m_record->locationFull();
     const QString label = full.isEmpty() ? QStringLiteral("Gebrek #%1").arg(m_defectId) : full;
-    navigator->push(new HerstelPage(m_defectId, m_inspectionId, label));
+    navigator->push(new HerstelPage(m_defectId, m_inspectionId, label, m_services));
 }
 
 void DefectDetailView::_openMelding()
@@ -573,7 +573,8 @@ void DefectDetailView::_openMelding()
     if (!navigator)
         return;
     QPointer<DefectDetailView> self(this);
-    navigator->push(ScreenTargets::meldingGevaarlijkeSituatiePage(m_inspectionId, *m_record, int(m_number)),
+    navigator->push(ScreenTargets::meldingGevaarlijkeSituatiePage(m_inspectionId, *m_record, int(m_number),
+                                                                  m_services),
                     this, [self](const QVariant &) {
                         if (!self)
                             return;

@@ -2,6 +2,7 @@
 
 #include "models/defect.h"
 #include "models/rapport_constatering.h"
+#include "screens/screen_services.h"
 #include "screens/switchboards/switchboard_picker_dialog.h"
 
 #include <QFrame>
@@ -74,7 +75,7 @@ public:
 
     static const QStringList &installationComponents();
 
-    DefectDetailView(qint64 defectId, qint64 inspectionId, Callbacks callbacks = {},
+    DefectDetailView(qint64 defectId, qint64 inspectionId, ScreenServices services, Callbacks callbacks = {},
                      QWidget *parent = nullptr);
     ~DefectDetailView() override;
 
@@ -131,6 +132,7 @@ private:
     qint64 m_defectId;
     qint64 m_inspectionId;
     Callbacks m_callbacks;
+    ScreenServices m_services;
     DatabaseService &m_db;
 
     bool m_loading = true;

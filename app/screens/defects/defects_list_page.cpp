@@ -468,8 +468,8 @@ std::vector<Defect> DefectsListPage::_sortedDefects(const std::vector<Defect> &s
 
 // ---- DefectsListPage ----
 
-DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId)
+DefectsListPage::DefectsListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services)
 {
     setObjectName(QStringLiteral("defectsListPage"));
     const AppLocalizations &t = l10n();
@@ -643,7 +643,7 @@ void DefectsListPage::_loadData()
 {
     m_loading = true;
     QPointer<DefectsListPage> self(this);
-    DatabaseService &db = DatabaseService::instance();
+    DatabaseService &db = m_services.database;
     std::vector<Defect> defects = db.getDefects(m_inspectionId);
     QHash<qint64, bool> repaired;
     for (const Defect &defect : defects) {
@@ -812,7 +812,8 @@ void DefectsListPage::_updateDetailPane(bool rebuild)
         callbacks.onClose = [this] { QTimer::singleShot(0, this, [this] { _show(std::nullopt); }); };
         callbacks.onNotFound = [this] { QTimer::singleShot(0, this, [this] { _show(std::nullopt); }); };
         callbacks.onSaved = [this](const Defect &saved) { _onSaved(saved); };
-        m_detailView = new DefectDetailView(*wanted, m_inspectionId, std::move(callbacks), m_detailPane);
+        m_detailView =
+            new DefectDetailView(*wanted, m_inspectionId, m_services, std::move(callbacks), m_detailPane);
         m_detailKey = key;
         m_detailLayout->addWidget(m_detailView, 1);
     }
@@ -862,7 +863,7 @@ void DefectsListPage::_tap(qint64 defectId)
         _show(defectId);
         return;
     }
-    _pushAndReload(new DefectDetailPage(defectId, m_inspectionId));
+    _pushAndReload(new DefectDetailPage(defectId, m_inspectionId, m_services));
 }
 
 void DefectsListPage::_openHerstel(qint64 defectId)
@@ -873,7 +874,7 @@ void DefectsListPage::_openHerstel(qint64 defectId)
             label = d.locationFull();
     if (label.isEmpty())
         label = QStringLiteral("Gebrek #%1").arg(defectId);
-    _pushAndReload(new HerstelPage(defectId, m_inspectionId, label));
+    _pushAndReload(new HerstelPage(defectId, m_inspectionId, label, m_services));
 }
 
 void DefectsListPage::_create()
@@ -883,7 +884,7 @@ void DefectsListPage::_create()
     f.classification = QStringLiteral("Ge");
     f.sortOrder = qint64(m_defects.size());
     QPointer<DefectsListPage> self(this);
-    const qint64 id = DatabaseService::instance().insertDefect(Defect(m_inspectionId, std::move(f)));
+    const qint64 id = m_services.database.insertDefect(Defect(m_inspectionId, std::move(f)));
     if (!self)
         return;
     if (wide) {
@@ -892,7 +893,7 @@ void DefectsListPage::_create()
             _show(id);
         return;
     }
-    _pushAndReload(new DefectDetailPage(id, m_inspectionId));
+    _pushAndReload(new DefectDetailPage(id, m_inspectionId, m_services));
 }
 
 void DefectsListPage::_reorderDefects(int oldIndex, int dropIndex)
@@ -908,7 +909,7 @@ void DefectsListPage::_reorderDefects(int oldIndex, int dropIndex)
         for (std::size_t i = 0; i < ids.size(); ++i)
             if (ids[i] == m_detailView->defectId())
                 m_detailView->setSortOrder(qint64(i));
-    DatabaseService::instance().updateDefectOrder(ids);
+    m_services.database.updateDefectOrder(ids);
 }
 
 void DefectsListPage::_delete(qint64 defectId)
@@ -921,7 +922,7 @@ void DefectsListPage::_delete(qint64 defectId)
         return;
     if (m_shownId == defectId)
         _show(std::nullopt);
-    DatabaseService::instance().deleteDefect(defectId);
+    m_services.database.deleteDefect(defectId);
     _loadData();
 }
 
@@ -935,7 +936,7 @@ void DefectsListPage::_deleteAll()
         ConfirmDialog::ask(this, t.deleteAllDefects(), t.deleteAllDefectsConfirm(), t.delete_(), t.cancel());
     if (!yes || !self)
         return;
-    DatabaseService::instance().deleteAllDefects(m_inspectionId);
+    m_services.database.deleteAllDefects(m_inspectionId);
     _show(std::nullopt);
     _loadData();
 }
@@ -953,7 +954,7 @@ void DefectsListPage::_deleteSelected()
     if (m_shownId && m_selected.count(*m_shownId))
         m_shownId.reset();
     const std::vector<qint64> ids(m_selected.begin(), m_selected.end());
-    DatabaseService::instance().deleteDefects(ids);
+    m_services.database.deleteDefects(ids);
     _exitSelectionMode();
     _loadData();
 }
@@ -973,7 +974,7 @@ void DefectsListPage::_renumber()
     // written, so that it cannot put its old place back; a new one shows the new number.
     ++m_generation;
     _updateDetailPane(true);
-    DatabaseService::instance().renumberDefects(m_inspectionId, ids);
+    m_services.database.renumberDefects(m_inspectionId, ids);
     m_sortMode = DefectSortMode::manual;
     m_sortFields.clear();
     _loadData();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/defect.h"
+#include "screens/screen_services.h"
 
 #include <QFrame>
 #include <QHash>
@@ -140,7 +141,7 @@ public:
     static constexpr int splitWidth = 800;
     static constexpr int listWidth = 380;
 
-    explicit DefectsListPage(qint64 inspectionId, QWidget *parent = nullptr);
+    DefectsListPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
     ~DefectsListPage() override;
 
     // This list's own comparison of texts: lower-cased runs of digits compare as numbers (a run
@@ -225,6 +226,7 @@ private:
     bool _canDrag() const;
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     bool m_loading = true;
     bool m_split = false;
     bool m_closing = false;

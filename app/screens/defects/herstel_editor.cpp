@@ -24,8 +24,9 @@
 Q_LOGGING_CATEGORY(lcHerstelEditor, "rovelin.herstel")
 
 HerstelEditor::HerstelEditor(Herstel record, int toelichtingLines,
-                             std::function<void(const Herstel &)> onSaved, QWidget *parent)
-    : QWidget(parent), m_record(std::move(record)), m_onSaved(std::move(onSaved))
+                             std::function<void(const Herstel &)> onSaved, ScreenServices services,
+                             QWidget *parent)
+    : QWidget(parent), m_record(std::move(record)), m_onSaved(std::move(onSaved)), m_services(services)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -83,7 +84,7 @@ HerstelEditor::HerstelEditor(Herstel record, int toelichtingLines,
         config.height = 200;
         config.aspectRatio = 4.0 / 3.0;
         config.fit = PhotoContainer::Fit::cover;
-        auto *container = new PhotoContainer(std::move(config), this);
+        auto *container = new PhotoContainer(std::move(config), m_services.photos, this);
         container->setObjectName(QStringLiteral("herstelPhoto%1").arg(n));
         return container;
     };
@@ -146,7 +147,7 @@ void HerstelEditor::_save()
     c.datum = m_datum->text();
     c.toelichting = m_toelichting->text();
     const Herstel updated = m_record.copyWith(c);
-    DatabaseService::instance().updateHerstel(updated);
+    m_services.database.updateHerstel(updated);
     m_record = updated;
     if (m_onSaved)
         m_onSaved(m_record);

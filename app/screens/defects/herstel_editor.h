@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/herstel.h"
+#include "screens/screen_services.h"
 
 #include <QWidget>
 
@@ -21,7 +22,7 @@ class HerstelEditor : public QWidget
     Q_OBJECT
 public:
     HerstelEditor(Herstel record, int toelichtingLines, std::function<void(const Herstel &)> onSaved,
-                  QWidget *parent = nullptr);
+                  ScreenServices services, QWidget *parent = nullptr);
     ~HerstelEditor() override;
 
     const Herstel &record() const { return m_record; }
@@ -49,6 +50,7 @@ private:
 
     Herstel m_record;
     std::function<void(const Herstel &)> m_onSaved;
+    ScreenServices m_services;
     bool m_saveOnClose = true;
     QFrame *m_statusCard = nullptr;
     QLabel *m_statusIcon = nullptr;

@@ -86,14 +86,15 @@ QLabel *greyText(const QString &text, int pointSize, QWidget *parent)
 class HerstelOverviewPage::_DetailPanel : public QScrollArea
 {
 public:
-    _DetailPanel(const Defect &defect, std::function<void(const Herstel &)> onChanged, QWidget *parent)
+    _DetailPanel(const Defect &defect, std::function<void(const Herstel &)> onChanged,
+                 ScreenServices services, QWidget *parent)
         : QScrollArea(parent)
     {
         setObjectName(QStringLiteral("detailPanel_%1").arg(defect.id().value_or(0)));
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        DatabaseService &db = DatabaseService::instance();
+        DatabaseService &db = services.database;
         const qint64 defectId = defect.id().value_or(0);
         std::optional<Herstel> record = db.getHerstel(defectId);
         if (!record) {
@@ -138,7 +139,7 @@ public:
             config.photoPath = n == 1 ? defect.photo1Path() : defect.photo2Path();
             config.aspectRatio = 4.0 / 3.0;
             config.readOnly = true;
-            photos->addWidget(new PhotoContainer(std::move(config), content), 1);
+            photos->addWidget(new PhotoContainer(std::move(config), services.photos, content), 1);
         }
         column->addLayout(photos);
         column->addSpacing(16);
@@ -148,7 +149,7 @@ public:
         column->addWidget(divider);
         column->addSpacing(16);
         column->addWidget(new SectionHeader(QStringLiteral("Herstel"), nullptr, content));
-        editor = new HerstelEditor(*record, 4, std::move(onChanged), content);
+        editor = new HerstelEditor(*record, 4, std::move(onChanged), services, content);
         column->addWidget(editor);
         column->addSpacing(16);
         column->addStretch(1);
@@ -158,8 +159,8 @@ public:
     HerstelEditor *editor = nullptr;
 };
 
-HerstelOverviewPage::HerstelOverviewPage(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(DatabaseService::instance())
+HerstelOverviewPage::HerstelOverviewPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
 {
     setObjectName(QStringLiteral("herstelOverviewPage"));
     auto *appBar = new AppBar(this);
@@ -358,7 +359,7 @@ void HerstelOverviewPage::_replacePanel(bool writeOldOnClose)
             _rebuildList();
             _redraw();
         },
-        m_detailArea->parentWidget());
+        m_services, m_detailArea->parentWidget());
     m_detailArea->addWidget(m_panel);
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/defect.h"
 #include "models/herstel.h"
+#include "screens/screen_services.h"
 
 #include <QList>
 #include <QWidget>
@@ -27,7 +28,7 @@ class HerstelOverviewPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HerstelOverviewPage(qint64 inspectionId, QWidget *parent = nullptr);
+    HerstelOverviewPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
     ~HerstelOverviewPage() override;
 
     bool isLoading() const { return m_loading; }
@@ -58,6 +59,7 @@ private:
     void _putRecord(qint64 defectId, const Herstel &record);
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     DatabaseService &m_db;
     QList<Defect> m_defects;
     QList<QPair<qint64, Herstel>> m_records; // in the order they entered

@@ -31,9 +31,10 @@
 
 Q_LOGGING_CATEGORY(lcHerstelPage, "rovelin.herstel")
 
-HerstelPage::HerstelPage(qint64 defectId, qint64 inspectionId, QString defectLabel, QWidget *parent)
+HerstelPage::HerstelPage(qint64 defectId, qint64 inspectionId, QString defectLabel, ScreenServices services,
+                         QWidget *parent)
     : QWidget(parent), m_defectId(defectId), m_inspectionId(inspectionId),
-      m_defectLabel(std::move(defectLabel)), m_db(DatabaseService::instance())
+      m_defectLabel(std::move(defectLabel)), m_services(services), m_db(services.database)
 {
     setObjectName(QStringLiteral("herstelPage"));
     m_appBar = new AppBar(this);
@@ -124,7 +125,7 @@ void HerstelPage::_build()
         column->addSpacing(12);
     }
     m_editor = new HerstelEditor(
-        *m_loaded, 5, [this](const Herstel &) { _redraw(); }, content);
+        *m_loaded, 5, [this](const Herstel &) { _redraw(); }, m_services, content);
     // The editor's parts under the page's section headers.
     auto *editorLayout = static_cast<QVBoxLayout *>(m_editor->layout());
     editorLayout->insertWidget(0, new SectionHeader(QStringLiteral("Status"), nullptr, m_editor));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/herstel.h"
+#include "screens/screen_services.h"
 
 #include <QWidget>
 
@@ -21,7 +22,8 @@ class HerstelPage : public QWidget
 {
     Q_OBJECT
 public:
-    HerstelPage(qint64 defectId, qint64 inspectionId, QString defectLabel, QWidget *parent = nullptr);
+    HerstelPage(qint64 defectId, qint64 inspectionId, QString defectLabel, ScreenServices services,
+                QWidget *parent = nullptr);
     ~HerstelPage() override;
 
     bool isLoading() const { return m_loading; }
@@ -47,6 +49,7 @@ private:
     qint64 m_defectId;
     qint64 m_inspectionId;
     QString m_defectLabel;
+    ScreenServices m_services;
     DatabaseService &m_db;
     std::optional<Herstel> m_loaded;
     bool m_loading = true;

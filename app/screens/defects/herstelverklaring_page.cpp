@@ -15,8 +15,8 @@
 
 Q_LOGGING_CATEGORY(lcHerstelverklaring, "rovelin.herstelverklaring")
 
-HerstelverklaringPage::HerstelverklaringPage(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(DatabaseService::instance())
+HerstelverklaringPage::HerstelverklaringPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {
     setObjectName(QStringLiteral("herstelverklaringPage"));
     m_appBar = new AppBar(this);

@@ -17,7 +17,7 @@ class HerstelverklaringPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HerstelverklaringPage(qint64 inspectionId, QWidget *parent = nullptr);
+    HerstelverklaringPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
     ~HerstelverklaringPage() override;
 
     bool isLoading() const { return m_loading; }

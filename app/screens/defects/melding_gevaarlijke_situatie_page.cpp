@@ -96,9 +96,9 @@ const QString &MeldingGevaarlijkeSituatiePage::titel()
 }
 
 MeldingGevaarlijkeSituatiePage::MeldingGevaarlijkeSituatiePage(qint64 inspectionId, Defect defect, int nummer,
-                                                               QWidget *parent)
+                                                               ScreenServices services, QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId), m_handedIn(defect), m_nummer(nummer),
-      m_db(DatabaseService::instance()), m_defect(std::move(defect))
+      m_services(services), m_db(services.database), m_defect(std::move(defect))
 {
     setObjectName(QStringLiteral("meldingGevaarlijkeSituatiePage"));
     m_appBar = new AppBar(this);

@@ -2,6 +2,7 @@
 
 #include "models/company_details.h"
 #include "models/defect.h"
+#include "screens/screen_services.h"
 #include "widgets/signature_stack.h"
 
 #include <QWidget>
@@ -42,7 +43,8 @@ public:
     static const QString &titel();
 
     // The defect as the defect editor holds it and the number its "Nr." field shows.
-    MeldingGevaarlijkeSituatiePage(qint64 inspectionId, Defect defect, int nummer, QWidget *parent = nullptr);
+    MeldingGevaarlijkeSituatiePage(qint64 inspectionId, Defect defect, int nummer, ScreenServices services,
+                                   QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
@@ -84,6 +86,7 @@ private:
     qint64 m_inspectionId;
     const Defect m_handedIn;
     const int m_nummer;
+    ScreenServices m_services;
     DatabaseService &m_db;
     Defect m_defect;
     std::vector<CompanyInspector> m_inspectors;

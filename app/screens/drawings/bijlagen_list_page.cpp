@@ -100,13 +100,8 @@ QString BijlagenListPage::subtitle(std::optional<int> pages)
     return QStringLiteral("PDF · %1 pagina's").arg(*pages);
 }
 
-BijlagenListPage::BijlagenListPage(qint64 inspectionId, QWidget *parent)
-    : BijlagenListPage(inspectionId, DatabaseService::instance(), parent)
-{
-}
-
-BijlagenListPage::BijlagenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
+BijlagenListPage::BijlagenListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
 {
     std::tie(m_appBar, m_body, m_fab) =
         buildFileListFrame(this, QStringLiteral("Bijlagen"), QStringLiteral("Bijlage toevoegen"),
@@ -234,7 +229,7 @@ void BijlagenListPage::_deleteBijlage(const Bijlage &bijlage)
         return;
     guarded(this, lcBijlagen, "Bijlage niet verwijderd:", [&] {
         m_db.deleteBijlage(*bijlage.id());
-        PhotoService::instance().deleteOwnedFile(bijlage.bestandPad(), m_db);
+        m_services.photos.deleteOwnedFile(bijlage.bestandPad(), m_db);
     });
     _load();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/tekening.h"
+#include "screens/screen_services.h"
 
 #include <QHash>
 #include <QSet>
@@ -26,8 +27,7 @@ class BijlagenListPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit BijlagenListPage(qint64 inspectionId, QWidget *parent = nullptr);
-    BijlagenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
+    BijlagenListPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
 
     const std::vector<Bijlage> &bijlagen() const { return m_bijlagen; }
     QWidget *emptyView() const;
@@ -50,6 +50,7 @@ private:
     void _countNext();
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     DatabaseService &m_db;
     bool m_loading = true;
     bool m_counting = false;

@@ -402,13 +402,9 @@ const QStringList &DigitaleSchetsPage::onderdeelSoorten()
 
 // ---- The page -----------------------------------------------------------------------------------
 
-DigitaleSchetsPage::DigitaleSchetsPage(qint64 inspectionId, QWidget *parent)
-    : DigitaleSchetsPage(inspectionId, DatabaseService::instance(), parent)
-{
-}
-
-DigitaleSchetsPage::DigitaleSchetsPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(database), m_clock([] {
+DigitaleSchetsPage::DigitaleSchetsPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database),
+      m_clock([] {
           const auto now = std::chrono::system_clock::now().time_since_epoch();
           return qint64(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
       }),
@@ -979,11 +975,12 @@ void DigitaleSchetsPage::_toonBlokDetails(const QString &blokId)
     if (antwoord == QLatin1String("open")) {
         Navigator *navigator = Navigator::of(this);
         if (navigator && blok.switchboardId())
-            navigator->push(ScreenTargets::switchboardDetailPage(*blok.switchboardId(), m_inspectionId), this,
-                            [self](const QVariant &) {
-                                if (self)
-                                    self->_load();
-                            });
+            navigator->push(
+                ScreenTargets::switchboardDetailPage(*blok.switchboardId(), m_inspectionId, m_services), this,
+                [self](const QVariant &) {
+                    if (self)
+                        self->_load();
+                });
     } else if (antwoord == QLatin1String("wijzig")) {
         const std::optional<OnderdeelKeuze> keuze = _toonOnderdeelDialog(&blok);
         if (!self || !keuze)

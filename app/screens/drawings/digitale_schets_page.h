@@ -1,8 +1,9 @@
 #pragma once
 
+#include "domain/schets_geometrie.h"
 #include "models/digitale_schets.h"
 #include "models/switchboard.h"
-#include "domain/schets_geometrie.h"
+#include "screens/screen_services.h"
 #include "utils/schets_painter.h"
 
 #include <QList>
@@ -49,8 +50,7 @@ class DigitaleSchetsPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit DigitaleSchetsPage(qint64 inspectionId, QWidget *parent = nullptr);
-    DigitaleSchetsPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
+    DigitaleSchetsPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
     ~DigitaleSchetsPage() override;
 
     // The twelve component kinds in their own order.
@@ -117,6 +117,7 @@ private:
     const SchetsBlok *_blok(const QString &id) const;
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     DatabaseService &m_db;
     bool m_loading = true;
     QString m_loadError;

@@ -190,13 +190,8 @@ QString TekeningDetailPage::_pinDescription(const TekeningPin &pin)
 
 // ---- The page ---------------------------------------------------------------------------------------
 
-TekeningDetailPage::TekeningDetailPage(const Tekening &tekening, QWidget *parent)
-    : TekeningDetailPage(tekening, DatabaseService::instance(), parent)
-{
-}
-
-TekeningDetailPage::TekeningDetailPage(const Tekening &tekening, DatabaseService &database, QWidget *parent)
-    : QWidget(parent), m_tekening(tekening), m_db(database)
+TekeningDetailPage::TekeningDetailPage(const Tekening &tekening, ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_tekening(tekening), m_services(services), m_db(services.database)
 {
     _buildUi();
     _loadData();
@@ -471,8 +466,9 @@ void TekeningDetailPage::_showPinDialog(std::optional<int> existingIndex, std::o
         next = std::max(next, p.volgnummer() + 1);
     const double x = newX ? *newX : pin ? pin->x() : 0.5;
     const double y = newY ? *newY : pin ? pin->y() : 0.5;
-    m_dialog = new PinConfigDialog(m_tekening.inspectionId(), *m_tekening.id(), pin, x, y,
-                                   pin ? pin->kleur() : m_kleur, pin ? pin->volgnummer() : next, m_db, this);
+    m_dialog =
+        new PinConfigDialog(m_tekening.inspectionId(), *m_tekening.id(), pin, x, y,
+                            pin ? pin->kleur() : m_kleur, pin ? pin->volgnummer() : next, m_services, this);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<PinConfigDialog> dialog = m_dialog;
     connect(m_dialog, &QDialog::finished, this, [this, dialog](int result) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/tekening.h"
+#include "screens/screen_services.h"
 
 #include <QImage>
 #include <QPointer>
@@ -36,8 +37,7 @@ class TekeningDetailPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit TekeningDetailPage(const Tekening &tekening, QWidget *parent = nullptr);
-    TekeningDetailPage(const Tekening &tekening, DatabaseService &database, QWidget *parent = nullptr);
+    TekeningDetailPage(const Tekening &tekening, ScreenServices services, QWidget *parent = nullptr);
     ~TekeningDetailPage() override;
 
     // The display size of an image in the available area: as large as fits, aspect kept; W×H
@@ -90,6 +90,7 @@ private:
     void _select(std::optional<qint64> pinId);
 
     Tekening m_tekening;
+    ScreenServices m_services;
     DatabaseService &m_db;
     bool m_loading = true;
     QString m_error;

@@ -54,13 +54,8 @@ qint64 addTekening(DatabaseService &db, qint64 inspectionId, const QString &chos
 
 } // namespace
 
-TekeningenListPage::TekeningenListPage(qint64 inspectionId, QWidget *parent)
-    : TekeningenListPage(inspectionId, DatabaseService::instance(), parent)
-{
-}
-
-TekeningenListPage::TekeningenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
+TekeningenListPage::TekeningenListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
 {
     std::tie(m_appBar, m_body, m_fab) =
         buildFileListFrame(this, QStringLiteral("Tekening inspectie"), QStringLiteral("Tekening toevoegen"),
@@ -132,7 +127,7 @@ void TekeningenListPage::_openTekening(const Tekening &tekening)
     if (!tekening.id())
         return;
     pushListDetailPage(
-        this, [this, tekening] { return new TekeningDetailPage(tekening, m_db); }, [this] { _load(); });
+        this, [this, tekening] { return new TekeningDetailPage(tekening, m_services); }, [this] { _load(); });
 }
 
 void TekeningenListPage::_renameTekening(const Tekening &tekening)
@@ -157,7 +152,7 @@ void TekeningenListPage::_deleteTekening(const Tekening &tekening)
         return;
     guarded(this, lcTekeningen, "Tekening niet verwijderd:", [&] {
         m_db.deleteTekeningWithPins(*tekening.id());
-        PhotoService::instance().deleteOwnedFile(tekening.bestandPad(), m_db);
+        m_services.photos.deleteOwnedFile(tekening.bestandPad(), m_db);
     });
     _load();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/tekening.h"
+#include "screens/screen_services.h"
 
 #include <QWidget>
 #include <vector>
@@ -20,8 +21,7 @@ class TekeningenListPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit TekeningenListPage(qint64 inspectionId, QWidget *parent = nullptr);
-    TekeningenListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
+    TekeningenListPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
 
     const std::vector<Tekening> &tekeningen() const { return m_tekeningen; }
     bool isLoading() const { return m_loading; }
@@ -39,6 +39,7 @@ private:
     void _load(std::optional<qint64> openAfter = std::nullopt);
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     DatabaseService &m_db;
     bool m_loading = true;
     std::vector<Tekening> m_tekeningen;

@@ -5,7 +5,8 @@
 
 #include <QVBoxLayout>
 
-NoodverlichtingDetailPage::NoodverlichtingDetailPage(qint64 unitId, qint64 inspectionId, QWidget *parent)
+NoodverlichtingDetailPage::NoodverlichtingDetailPage(qint64 unitId, qint64 inspectionId,
+                                                     ScreenServices services, QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId)
 {
     setObjectName(QStringLiteral("noodverlichtingDetailPage"));
@@ -16,6 +17,6 @@ NoodverlichtingDetailPage::NoodverlichtingDetailPage(qint64 unitId, qint64 inspe
     m_appBar->setTitle(QStringLiteral("Noodverlichting"));
     layout->addWidget(m_appBar);
     layout->addWidget(new InspectionNavBar(inspectionId, true, NavSection::noodverlichting, false, this));
-    m_view = new NoodverlichtingDetailView(unitId, {}, this);
+    m_view = new NoodverlichtingDetailView(unitId, services, {}, this);
     layout->addWidget(m_view, 1);
 }

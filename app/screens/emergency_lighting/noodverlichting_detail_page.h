@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/emergency_lighting/noodverlichting_detail_view.h"
+#include "screens/screen_services.h"
 
 #include <QWidget>
 
@@ -13,7 +14,8 @@ class NoodverlichtingDetailPage : public QWidget
 {
     Q_OBJECT
 public:
-    NoodverlichtingDetailPage(qint64 unitId, qint64 inspectionId, QWidget *parent = nullptr);
+    NoodverlichtingDetailPage(qint64 unitId, qint64 inspectionId, ScreenServices services,
+                              QWidget *parent = nullptr);
 
     qint64 inspectionId() const { return m_inspectionId; }
     NoodverlichtingDetailView *view() const { return m_view; }

@@ -162,8 +162,10 @@ QColor noodverlichtingStatusColor(const QString &status)
     return QColor(0x43, 0xA0, 0x47);
 }
 
-NoodverlichtingDetailView::NoodverlichtingDetailView(qint64 unitId, Callbacks callbacks, QWidget *parent)
-    : QWidget(parent), m_unitId(unitId), m_callbacks(std::move(callbacks)), m_db(DatabaseService::instance())
+NoodverlichtingDetailView::NoodverlichtingDetailView(qint64 unitId, ScreenServices services,
+                                                     Callbacks callbacks, QWidget *parent)
+    : QWidget(parent), m_unitId(unitId), m_callbacks(std::move(callbacks)), m_services(services),
+      m_db(services.database)
 {
     setObjectName(QStringLiteral("noodverlichtingDetailView"));
     m_body = addLoadingStack(this);
@@ -351,7 +353,7 @@ void NoodverlichtingDetailView::_build()
             [this, photo](const QString &path) { _onPhotoChanged(photo, path); },
             [this, photo] { _removePhoto(photo); });
         config.height = 200;
-        m_photos[i] = new PhotoContainer(std::move(config), content);
+        m_photos[i] = new PhotoContainer(std::move(config), m_services.photos, content);
         m_photos[i]->setObjectName(QStringLiteral("photo_") + QString::fromLatin1(kPhotoKinds[i]));
         grid->addWidget(m_photos[i], i / 3, i % 3, Qt::AlignTop);
     }
@@ -611,9 +613,8 @@ void NoodverlichtingDetailView::_removePhoto(Photo photo)
     // A copied unit names the same files: the file goes only when no row names it any more, and
     // only from the application's own photo folders (records-system photos stay where they are).
     if (old && !old->isEmpty()) {
-        guarded(this, lcNoodverlichtingDetail, "deleting the photo file failed:", [&] {
-            PhotoService::instance().deleteOwnedFile(*old, m_db);
-        });
+        guarded(this, lcNoodverlichtingDetail,
+                "deleting the photo file failed:", [&] { m_services.photos.deleteOwnedFile(*old, m_db); });
     }
     if (self)
         _redraw();

@@ -2,6 +2,7 @@
 
 #include "models/herstel.h"
 #include "models/noodverlichting_installation.h"
+#include "screens/screen_services.h"
 
 #include <QColor>
 #include <QStringList>
@@ -52,7 +53,8 @@ public:
     enum class Photo { accu, stekker, afbeelding, typePlaatje, pictogram, afbeeldingDetail };
     static constexpr int photoCount = 6;
 
-    explicit NoodverlichtingDetailView(qint64 unitId, Callbacks callbacks = {}, QWidget *parent = nullptr);
+    explicit NoodverlichtingDetailView(qint64 unitId, ScreenServices services, Callbacks callbacks = {},
+                                       QWidget *parent = nullptr);
     ~NoodverlichtingDetailView() override;
 
     qint64 unitId() const { return m_unitId; }
@@ -107,6 +109,7 @@ private:
 
     qint64 m_unitId;
     Callbacks m_callbacks;
+    ScreenServices m_services;
     DatabaseService &m_db;
     bool m_loading = true;
     bool m_closing = false;

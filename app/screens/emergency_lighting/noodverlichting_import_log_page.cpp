@@ -107,6 +107,7 @@ struct NoodverlichtingImportLogPage::Run
     QPointer<NoodverlichtingImportLogPage> page;
     _NoodverlichtingFmCredentials credentials;
     qint64 inspectionId = 0;
+    DatabaseService *database = nullptr; // the page's; it lives as long as the application
     QString documents;
     std::shared_ptr<FileMakerService> service;
     QString token;
@@ -438,7 +439,7 @@ void NoodverlichtingImportLogPage::Run::replaceUnits(const std::shared_ptr<Run> 
         QCoreApplication::instance(),
         [run] {
             Stored stored;
-            DatabaseService &db = DatabaseService::instance();
+            DatabaseService &db = *run->database;
             QStringList staged;
             for (const auto &entry : run->staged)
                 staged << entry.first;
@@ -484,8 +485,9 @@ void NoodverlichtingImportLogPage::Run::replaceUnits(const std::shared_ptr<Run> 
         });
 }
 
-NoodverlichtingImportLogPage::NoodverlichtingImportLogPage(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId)
+NoodverlichtingImportLogPage::NoodverlichtingImportLogPage(qint64 inspectionId, DatabaseService &database,
+                                                           QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {
     setObjectName(QStringLiteral("noodverlichtingImportLogPage"));
     m_appBar = new AppBar(this);
@@ -664,6 +666,7 @@ void NoodverlichtingImportLogPage::_run()
     run->credentials = std::move(*credentials);
     credentials->password.fill(QChar(u'\0'));
     run->inspectionId = m_inspectionId;
+    run->database = &m_db;
     run->documents = Platform::documentsDirectory().path();
     run->service = std::make_shared<FileMakerService>(run->credentials.server, run->credentials.database);
     Run::authenticate(run);

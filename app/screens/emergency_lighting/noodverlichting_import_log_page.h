@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class DatabaseService;
 class AppBar;
 class FileMakerRecord;
 class QLabel;
@@ -38,7 +39,7 @@ class NoodverlichtingImportLogPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit NoodverlichtingImportLogPage(qint64 inspectionId, QWidget *parent = nullptr);
+    NoodverlichtingImportLogPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
     ~NoodverlichtingImportLogPage() override;
 
     qint64 inspectionId() const { return m_inspectionId; }
@@ -73,6 +74,7 @@ private:
     void _updateView();
 
     qint64 m_inspectionId;
+    DatabaseService &m_db;
     QStringList m_lines;
     bool m_running = true;
     bool m_cancelled = false;

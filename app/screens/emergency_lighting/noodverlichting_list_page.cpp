@@ -426,8 +426,9 @@ QString NoodverlichtingPdfImportDialog::message() const
 
 // ---- NoodverlichtingListPage ----
 
-NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId)
+NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, ScreenServices services,
+                                                 QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services)
 {
     setObjectName(QStringLiteral("noodverlichtingListPage"));
     auto *layout = new QVBoxLayout(this);
@@ -619,7 +620,7 @@ void NoodverlichtingListPage::_loadData()
     std::vector<NoodverlichtingInstallation> units;
     std::vector<qint64> repaired;
     try {
-        DatabaseService &db = DatabaseService::instance();
+        DatabaseService &db = m_services.database;
         units = db.getNoodverlichtingInstallations(m_inspectionId);
         repaired = db.getHersteldeNoodverlichtingIds(m_inspectionId);
     } catch (const std::exception &e) {
@@ -743,7 +744,7 @@ void NoodverlichtingListPage::_buildDetailPane()
         callbacks.onMissing = [this] { _clearSelectionLater(); };
         callbacks.onSaved = [this](const NoodverlichtingInstallation &unit) { _onSaved(unit); };
         callbacks.onHersteldChanged = [this, id](bool hersteld) { _onHersteldChanged(id, hersteld); };
-        m_detailView = new NoodverlichtingDetailView(id, std::move(callbacks), m_detailPane);
+        m_detailView = new NoodverlichtingDetailView(id, m_services, std::move(callbacks), m_detailPane);
         m_detailLayout->addWidget(m_detailView, 1);
     }
     m_placeholder->setVisible(!m_detailView);
@@ -816,7 +817,7 @@ void NoodverlichtingListPage::_tap(qint64 unitId)
 void NoodverlichtingListPage::_openDetailPage(qint64 unitId)
 {
     pushListDetailPage(
-        this, [this, unitId] { return new NoodverlichtingDetailPage(unitId, m_inspectionId); },
+        this, [this, unitId] { return new NoodverlichtingDetailPage(unitId, m_inspectionId, m_services); },
         [this] { _loadData(); });
 }
 
@@ -825,7 +826,7 @@ void NoodverlichtingListPage::_createInstallation()
     const bool wide = window()->width() >= splitWidth;
     // Every text empty but the three inspection choices, status green, no number, no photos.
     const NoodverlichtingInstallation unit(m_inspectionId, std::nullopt, qint64(m_installations.size()));
-    const qint64 id = DatabaseService::instance().insertNoodverlichtingInstallation(unit);
+    const qint64 id = m_services.database.insertNoodverlichtingInstallation(unit);
     if (wide) {
         _loadData();
         _select(id);
@@ -841,7 +842,7 @@ void NoodverlichtingListPage::_copyInstallation(const NoodverlichtingInstallatio
     RowMap row = unit.toMap();
     row.remove(QStringLiteral("id"));
     row.insert(QStringLiteral("sort_order"), qint64(m_installations.size()));
-    DatabaseService::instance().insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(row));
+    m_services.database.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(row));
     _loadData();
 }
 
@@ -857,7 +858,7 @@ void NoodverlichtingListPage::_deleteInstallation(const NoodverlichtingInstallat
     if (m_selectedId == unit.id())
         _select(std::nullopt);
     // With its defect and repair rows; the photo files stay.
-    DatabaseService::instance().deleteNoodverlichtingInstallation(*unit.id());
+    m_services.database.deleteNoodverlichtingInstallation(*unit.id());
     _loadData();
 }
 
@@ -876,7 +877,7 @@ void NoodverlichtingListPage::_deleteAllInstallations()
         return;
     _select(std::nullopt);
     guarded(this, lcNoodverlichtingList, "deleting all units failed:", [this] {
-        DatabaseService::instance().deleteAllNoodverlichtingInstallations(m_inspectionId);
+        m_services.database.deleteAllNoodverlichtingInstallations(m_inspectionId);
     });
     _loadData();
 }
@@ -891,7 +892,7 @@ void NoodverlichtingListPage::_reorderInstallations(int oldIndex, int newIndex)
     ids.reserve(m_installations.size());
     for (const NoodverlichtingInstallation &unit : m_installations)
         ids.push_back(unit.id().value_or(0));
-    DatabaseService::instance().updateNoodverlichtingInstallationOrder(ids);
+    m_services.database.updateNoodverlichtingInstallationOrder(ids);
 }
 
 // Runs the work on a worker behind the progress indicator and answers its result; on a failure
@@ -920,10 +921,11 @@ void NoodverlichtingListPage::_openImportLog()
     if (!navigator)
         return;
     const QPointer<NoodverlichtingListPage> self(this);
-    navigator->push(new NoodverlichtingImportLogPage(m_inspectionId), this, [self](const QVariant &result) {
-        if (self && result.toBool())
-            self->_loadData();
-    });
+    navigator->push(new NoodverlichtingImportLogPage(m_inspectionId, m_services.database), this,
+                    [self](const QVariant &result) {
+                        if (self && result.toBool())
+                            self->_loadData();
+                    });
 }
 
 void NoodverlichtingListPage::_exportExcel()
@@ -932,9 +934,9 @@ void NoodverlichtingListPage::_exportExcel()
         return;
     const qint64 inspectionId = m_inspectionId;
     // The workbook is written on a worker; the share sheet opens here.
-    const std::optional<QString> path =
-        _runWithProgress(QStringLiteral("Exporteren mislukt: "), [inspectionId] {
-            return NoodverlichtingExportService(DatabaseService::instance()).generateExcel(inspectionId);
+    const std::optional<QString> path = _runWithProgress(
+        QStringLiteral("Exporteren mislukt: "), [inspectionId, database = &m_services.database] {
+            return NoodverlichtingExportService(*database).generateExcel(inspectionId);
         });
     if (!path)
         return;
@@ -953,10 +955,10 @@ void NoodverlichtingListPage::_importExcel()
     const QPointer<NoodverlichtingListPage> self(this);
     std::optional<int> added;
     try {
-        added = ProgressIndicator::runCancellable(this, [file = *path, inspectionId](WorkProgress &progress) {
-            return NoodverlichtingExportService(DatabaseService::instance())
-                .importExcel(file, inspectionId, &progress);
-        });
+        added = ProgressIndicator::runCancellable(
+            this, [file = *path, inspectionId, database = &m_services.database](WorkProgress &progress) {
+                return NoodverlichtingExportService(*database).importExcel(file, inspectionId, &progress);
+            });
     } catch (const CancelledException &) {
         if (self)
             SnackBar::show(this, QStringLiteral("Importeren geannuleerd"));
@@ -1020,9 +1022,9 @@ void NoodverlichtingListPage::_askPdfImport(const NoodverlichtingPdfReport &repo
         return;
     const bool replace = answer == NoodverlichtingPdfImportDialog::Answer::replace;
     const qint64 inspectionId = m_inspectionId;
-    const std::optional<NoodverlichtingPdfImportResult> result =
-        _runWithProgress(QStringLiteral("Importeren mislukt: "), [&report, inspectionId, replace] {
-            return NoodverlichtingPdfImportService(DatabaseService::instance(), PhotoService::instance())
+    const std::optional<NoodverlichtingPdfImportResult> result = _runWithProgress(
+        QStringLiteral("Importeren mislukt: "), [&report, inspectionId, replace, services = m_services] {
+            return NoodverlichtingPdfImportService(services.database, services.photos)
                 .importReport(report, inspectionId, replace);
         });
     if (!result)

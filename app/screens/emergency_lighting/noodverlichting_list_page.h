@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/noodverlichting_installation.h"
+#include "screens/screen_services.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -117,7 +118,7 @@ public:
     static constexpr int splitWidth = 800;
     static constexpr int listWidth = 380;
 
-    explicit NoodverlichtingListPage(qint64 inspectionId, QWidget *parent = nullptr);
+    NoodverlichtingListPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
     ~NoodverlichtingListPage() override;
 
     qint64 inspectionId() const { return m_inspectionId; }
@@ -189,6 +190,7 @@ private:
     std::optional<std::invoke_result_t<Work>> _runWithProgress(const QString &failurePhrase, Work work);
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     bool m_loading = true;
     bool m_split = false;
     bool m_closing = false;

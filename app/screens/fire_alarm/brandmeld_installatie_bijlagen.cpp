@@ -690,7 +690,7 @@ QWidget *BrandmeldInstallatieDetailPage::_fotosTab()
                         _update(m_record->copyWith({.fotoPaden = copy}));
                     };
                 }
-                slot = new PhotoContainer(std::move(config), rasterGuard);
+                slot = new PhotoContainer(std::move(config), m_services.photos, rasterGuard);
                 slot->setObjectName(id);
                 vakken->insert(id, slot);
             }

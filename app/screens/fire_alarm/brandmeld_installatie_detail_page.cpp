@@ -149,17 +149,10 @@ const QStringList &BrandmeldInstallatieDetailPage::tabKeys()
 }
 
 BrandmeldInstallatieDetailPage::BrandmeldInstallatieDetailPage(qint64 inspectionId, qint64 installatieId,
-                                                               QString tabKey, QWidget *parent)
-    : BrandmeldInstallatieDetailPage(inspectionId, installatieId, std::move(tabKey),
-                                     DatabaseService::instance(), parent)
-{
-}
-
-BrandmeldInstallatieDetailPage::BrandmeldInstallatieDetailPage(qint64 inspectionId, qint64 installatieId,
-                                                               QString tabKey, DatabaseService &database,
+                                                               QString tabKey, ScreenServices services,
                                                                QWidget *parent)
-    : QWidget(parent), m_db(database), m_inspectionId(inspectionId), m_installatieId(installatieId),
-      m_tabKey(std::move(tabKey))
+    : QWidget(parent), m_services(services), m_db(services.database), m_inspectionId(inspectionId),
+      m_installatieId(installatieId), m_tabKey(std::move(tabKey))
 {
     m_saveTimer = new QTimer(this);
     m_saveTimer->setObjectName(QStringLiteral("saveTimer"));

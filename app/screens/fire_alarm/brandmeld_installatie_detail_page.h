@@ -3,6 +3,7 @@
 #include "data/bmi_teksten.h"
 #include "models/brandmeld_installatie.h"
 #include "models/title_page.h"
+#include "screens/screen_services.h"
 
 #include <QMap>
 #include <QPointer>
@@ -50,10 +51,8 @@ public:
     // The twelve tab keys in display order.
     static const QStringList &tabKeys();
 
-    BrandmeldInstallatieDetailPage(qint64 inspectionId, qint64 installatieId, QString tabKey = QString(),
-                                   QWidget *parent = nullptr);
     BrandmeldInstallatieDetailPage(qint64 inspectionId, qint64 installatieId, QString tabKey,
-                                   DatabaseService &database, QWidget *parent = nullptr);
+                                   ScreenServices services, QWidget *parent = nullptr);
     ~BrandmeldInstallatieDetailPage() override;
 
     bool isLoading() const { return m_loading; }
@@ -158,6 +157,7 @@ public:
     QWidget *_fotosTab();
 
 private:
+    ScreenServices m_services;
     DatabaseService &m_db;
     qint64 m_inspectionId;
     qint64 m_installatieId;

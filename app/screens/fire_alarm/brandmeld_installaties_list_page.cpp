@@ -7,12 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-BrandmeldInstallatiesListPage::BrandmeldInstallatiesListPage(qint64 inspectionId, QWidget *parent)
-    : BrandmeldInstallatiesListPage(inspectionId, DatabaseService::instance(), parent)
-{
-}
-
-BrandmeldInstallatiesListPage::BrandmeldInstallatiesListPage(qint64 inspectionId, DatabaseService &database,
+BrandmeldInstallatiesListPage::BrandmeldInstallatiesListPage(qint64 inspectionId, ScreenServices services,
                                                              QWidget *parent)
     : QWidget(parent)
 {
@@ -28,7 +23,7 @@ BrandmeldInstallatiesListPage::BrandmeldInstallatiesListPage(qint64 inspectionId
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 16);
-    m_section = new BrandmeldInstallatiesSection(inspectionId, database, body);
+    m_section = new BrandmeldInstallatiesSection(inspectionId, services, body);
     column->addWidget(m_section);
     column->addStretch(1);
     scroll->setWidget(body);

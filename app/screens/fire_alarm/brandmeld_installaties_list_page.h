@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/screen_services.h"
 #include <QWidget>
 
 class BrandmeldInstallatiesSection;
@@ -11,8 +12,7 @@ class BrandmeldInstallatiesListPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit BrandmeldInstallatiesListPage(qint64 inspectionId, QWidget *parent = nullptr);
-    BrandmeldInstallatiesListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
+    BrandmeldInstallatiesListPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
 
     BrandmeldInstallatiesSection *section() const { return m_section; }
 

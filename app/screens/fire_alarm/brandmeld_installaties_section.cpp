@@ -122,14 +122,9 @@ QString BrandmeldInstallatiesSection::voorgesteldeNaam(int aantal)
                        : QStringLiteral("Brandmeldinstallatie %1").arg(aantal + 1);
 }
 
-BrandmeldInstallatiesSection::BrandmeldInstallatiesSection(qint64 inspectionId, QWidget *parent)
-    : BrandmeldInstallatiesSection(inspectionId, DatabaseService::instance(), parent)
-{
-}
-
-BrandmeldInstallatiesSection::BrandmeldInstallatiesSection(qint64 inspectionId, DatabaseService &database,
+BrandmeldInstallatiesSection::BrandmeldInstallatiesSection(qint64 inspectionId, ScreenServices services,
                                                            QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -223,11 +218,12 @@ void BrandmeldInstallatiesSection::_open(qint64 installatieId)
         return;
     }
     QPointer<BrandmeldInstallatiesSection> self(this);
-    navigator->push(createBrandmeldInstallatieDetailPage(m_inspectionId, installatieId, QString()), this,
-                    [self](const QVariant &) {
-                        if (self)
-                            self->_load();
-                    });
+    navigator->push(
+        createBrandmeldInstallatieDetailPage(m_inspectionId, installatieId, QString(), m_services), this,
+        [self](const QVariant &) {
+            if (self)
+                self->_load();
+        });
 }
 
 void BrandmeldInstallatiesSection::_delete(const BrandmeldInstallatie &installatie)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/brandmeld_installatie.h"
+#include "screens/screen_services.h"
 
 #include <QWidget>
 #include <vector>
@@ -17,8 +18,7 @@ class BrandmeldInstallatiesSection : public QWidget
     Q_OBJECT
 
 public:
-    explicit BrandmeldInstallatiesSection(qint64 inspectionId, QWidget *parent = nullptr);
-    BrandmeldInstallatiesSection(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
+    BrandmeldInstallatiesSection(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
 
     // "Merk Type  ·  Inst.nr. 42  ·  3 open  ·  1 × NEE", or with "Bevindingen compleet".
     static QString _samenvatting(const BrandmeldInstallatie &installatie);
@@ -38,6 +38,7 @@ public:
 
 private:
     qint64 m_inspectionId;
+    ScreenServices m_services;
     DatabaseService &m_db;
     bool m_loading = true;
     std::vector<BrandmeldInstallatie> m_installaties;

@@ -55,11 +55,6 @@ struct BrandmeldStandaardPage::Groep
     std::vector<Invoer> invoer;
 };
 
-BrandmeldStandaardPage::BrandmeldStandaardPage(QWidget *parent)
-    : BrandmeldStandaardPage(DatabaseService::instance(), parent)
-{
-}
-
 BrandmeldStandaardPage::BrandmeldStandaardPage(DatabaseService &database, QWidget *parent)
     : QWidget(parent), m_db(database)
 {

@@ -24,7 +24,6 @@ class BrandmeldStandaardPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit BrandmeldStandaardPage(QWidget *parent = nullptr);
     explicit BrandmeldStandaardPage(DatabaseService &database, QWidget *parent = nullptr);
     ~BrandmeldStandaardPage() override;
 

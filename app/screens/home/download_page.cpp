@@ -67,8 +67,8 @@ struct DownloadPage::Run
     }
 };
 
-DownloadPage::DownloadPage(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(DatabaseService::instance())
+DownloadPage::DownloadPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {
     setObjectName(QStringLiteral("downloadPage"));
     m_appBar = new AppBar(this);

@@ -37,7 +37,7 @@ class DownloadPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DownloadPage(qint64 inspectionId, QWidget *parent = nullptr);
+    DownloadPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
     ~DownloadPage() override;
 
     qint64 inspectionId() const { return m_inspectionId; }

@@ -93,8 +93,8 @@ const QStringList &HomePage::menuValues()
     return values;
 }
 
-HomePage::HomePage(DatabaseService *database, QWidget *parent)
-    : QWidget(parent), m_database(database ? *database : DatabaseService::instance())
+HomePage::HomePage(ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_services(services), m_database(services.database)
 {
     setObjectName(QStringLiteral("homePage"));
     setAutoFillBackground(true);
@@ -142,7 +142,8 @@ void HomePage::_buildAppBar()
 
     m_settingsButton = m_appBar->addIconAction(screenIcon(QStringLiteral("settings")), QString());
     m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
-    connect(m_settingsButton, &QToolButton::clicked, this, [this] { _openPage(new SettingsPage); });
+    connect(m_settingsButton, &QToolButton::clicked, this,
+            [this] { _openPage(new SettingsPage(m_services)); });
 }
 
 void HomePage::_buildBody()
@@ -371,7 +372,7 @@ void HomePage::openInspection(qint64 inspectionId)
     }
     if (m_list->hasFocus() && m_list->currentIndex().isValid())
         m_focusRowToRestore = m_list->currentIndex().row();
-    navigator->push(ScreenTargets::inspectionMenuPage(inspectionId), this,
+    navigator->push(ScreenTargets::inspectionMenuPage(inspectionId, m_services), this,
                     [this](const QVariant &) { _loadInspections(); });
 }
 

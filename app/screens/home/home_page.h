@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/inspection.h"
+#include "screens/screen_services.h"
 
 #include <QWidget>
 #include <optional>
@@ -30,11 +31,11 @@ public:
     // The values of the card menu's entries, in menu order.
     static const QStringList &menuValues();
 
-    // Without a database the one of the run is used.
-    explicit HomePage(DatabaseService *database = nullptr, QWidget *parent = nullptr);
+    explicit HomePage(ScreenServices services, QWidget *parent = nullptr);
     ~HomePage() override;
 
     DatabaseService &database() const { return m_database; }
+    const ScreenServices &services() const { return m_services; }
     const std::vector<Inspection> &inspections() const { return m_inspections; }
     bool isLoading() const { return m_loading; }
     const std::optional<QString> &loadError() const { return m_error; }
@@ -85,6 +86,7 @@ private:
     void _openPage(QWidget *page);
     void _showCardMenu(int row, const QPoint &globalPos);
 
+    ScreenServices m_services;
     DatabaseService &m_database;
     std::vector<Inspection> m_inspections;
     bool m_loading = true;

@@ -364,8 +364,8 @@ QString EindbeoordelingPage::termijnTekst(const QString &basis, int years,
            QStringLiteral(" worden uitgevoerd.");
 }
 
-EindbeoordelingPage::EindbeoordelingPage(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(DatabaseService::instance())
+EindbeoordelingPage::EindbeoordelingPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {
     setObjectName(QStringLiteral("eindbeoordelingPage"));
     m_appBar = new AppBar(this);

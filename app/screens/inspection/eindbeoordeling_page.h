@@ -105,7 +105,7 @@ public:
     static std::optional<CompanyInspector> pickInspector(QWidget *context,
                                                          const std::vector<CompanyInspector> &inspectors);
 
-    explicit EindbeoordelingPage(qint64 inspectionId, QWidget *parent = nullptr);
+    EindbeoordelingPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
     ~EindbeoordelingPage() override;
 
     bool isLoading() const { return m_loading; }

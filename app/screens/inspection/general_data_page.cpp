@@ -155,8 +155,8 @@ QString GeneralDataPage::instrumentTooltip(const MeasurementInstrument &instrume
 
 // ---- Page ----
 
-GeneralDataPage::GeneralDataPage(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(DatabaseService::instance())
+GeneralDataPage::GeneralDataPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
 {
     setObjectName(QStringLiteral("generalDataPage"));
     m_appBar = new AppBar(this);
@@ -569,7 +569,7 @@ void GeneralDataPage::_onNext()
     if (!_autoSave())
         return;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(createModulePage(ModulePage::inspectionDetails, m_inspectionId));
+        navigator->push(createModulePage(ModulePage::inspectionDetails, m_inspectionId, m_services));
 }
 
 void GeneralDataPage::_reloadAfterReturn()

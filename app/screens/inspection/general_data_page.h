@@ -2,6 +2,7 @@
 
 #include "models/company_details.h"
 #include "models/general_data.h"
+#include "screens/screen_services.h"
 
 #include <QList>
 #include <QStringList>
@@ -29,7 +30,7 @@ class GeneralDataPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit GeneralDataPage(qint64 inspectionId, QWidget *parent = nullptr);
+    GeneralDataPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
     ~GeneralDataPage() override;
 
     // The stored list of inspector names read back: split at every run of commas, semicolons
@@ -84,6 +85,7 @@ private:
     void _onNext();
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     DatabaseService &m_db;
 
     bool m_loading = true;

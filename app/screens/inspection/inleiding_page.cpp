@@ -37,8 +37,8 @@ QString tr2(const char *nl, const char *en)
 
 } // namespace
 
-InleidingPage::InleidingPage(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(DatabaseService::instance())
+InleidingPage::InleidingPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {
     setObjectName(QStringLiteral("inleidingPage"));
     const AppLocalizations &l10n = AppLocalizations::current();

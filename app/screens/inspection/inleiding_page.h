@@ -19,7 +19,7 @@ class InleidingPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit InleidingPage(qint64 inspectionId, QWidget *parent = nullptr);
+    InleidingPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
     ~InleidingPage() override;
 
     qint64 inspectionId() const { return m_inspectionId; }

@@ -139,8 +139,9 @@ const std::vector<OptionGroup> &InspectionDetailsPage::bijzondereInstallatieGrou
 
 // ---- Set-up ----
 
-InspectionDetailsPage::InspectionDetailsPage(qint64 inspectionId, BagEndpoints bagEndpoints, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(DatabaseService::instance()),
+InspectionDetailsPage::InspectionDetailsPage(qint64 inspectionId, ScreenServices services,
+                                             BagEndpoints bagEndpoints, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database),
       m_bag(std::move(bagEndpoints))
 {
     setObjectName(QStringLiteral("inspectionDetailsPage"));
@@ -752,5 +753,5 @@ void InspectionDetailsPage::_next()
     if (!_mounted())
         return;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(createModulePage(ModulePage::inspectionMenu, m_inspectionId));
+        navigator->push(createModulePage(ModulePage::inspectionMenu, m_inspectionId, m_services));
 }

@@ -4,6 +4,7 @@
 #include "models/inspection_detail.h"
 #include "models/standard.h"
 #include "screens/inspection/inspection_details_controls.h"
+#include "screens/screen_services.h"
 #include "services/exchange/bag_service.h"
 #include "utils/steekproef_plan.h"
 
@@ -36,8 +37,8 @@ class InspectionDetailsPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit InspectionDetailsPage(qint64 inspectionId, BagEndpoints bagEndpoints = {},
-                                   QWidget *parent = nullptr);
+    InspectionDetailsPage(qint64 inspectionId, ScreenServices services, BagEndpoints bagEndpoints = {},
+                          QWidget *parent = nullptr);
     ~InspectionDetailsPage() override;
 
     static const QStringList &aardingsstelselOptions();
@@ -93,6 +94,7 @@ private:
     InspectionDetail _fromFields() const;
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     DatabaseService &m_db;
     BagService m_bag;
 

@@ -75,8 +75,8 @@ QWidget *gap(int height)
 
 } // namespace
 
-InspectionMenuPage::InspectionMenuPage(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(DatabaseService::instance())
+InspectionMenuPage::InspectionMenuPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
 {
     setObjectName(QStringLiteral("inspectionMenuPage"));
 
@@ -451,7 +451,7 @@ void InspectionMenuPage::_open(ModulePage page, bool reloadAfter)
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    QWidget *target = createModulePage(page, m_inspectionId);
+    QWidget *target = createModulePage(page, m_inspectionId, m_services);
     if (reloadAfter)
         navigator->push(target, this, [this](const QVariant &) { _loadData(); });
     else
@@ -463,8 +463,9 @@ void InspectionMenuPage::_openBrandmeldTab(const QString &tabKey)
     Navigator *navigator = Navigator::of(this);
     if (!navigator || !m_firstBrandmeldId)
         return;
-    navigator->push(createBrandmeldInstallatieDetailPage(m_inspectionId, *m_firstBrandmeldId, tabKey), this,
-                    [this](const QVariant &) { _loadData(); });
+    navigator->push(
+        createBrandmeldInstallatieDetailPage(m_inspectionId, *m_firstBrandmeldId, tabKey, m_services), this,
+        [this](const QVariant &) { _loadData(); });
 }
 
 // ---- Completing and reopening ----

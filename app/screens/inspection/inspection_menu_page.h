@@ -3,6 +3,7 @@
 #include "data/bmi_teksten.h"
 #include "models/report_template.h"
 #include "screens/module_pages.h"
+#include "screens/screen_services.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -29,7 +30,7 @@ class InspectionMenuPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit InspectionMenuPage(qint64 inspectionId, QWidget *parent = nullptr);
+    InspectionMenuPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
     ~InspectionMenuPage() override;
 
     // The twelve tab keys of a fire-alarm maintenance report, in menu order.
@@ -80,6 +81,7 @@ private:
     bool _hidden(const QString &moduleKey) const { return m_hiddenModules.contains(moduleKey); }
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     DatabaseService &m_db;
 
     // State, with the values it starts with.

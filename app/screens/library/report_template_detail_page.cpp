@@ -33,12 +33,6 @@ const QStringList kTrimmed = {
 } // namespace
 
 ReportTemplateDetailPage::ReportTemplateDetailPage(std::optional<ReportTemplate> reportTemplate,
-                                                   QWidget *parent)
-    : ReportTemplateDetailPage(std::move(reportTemplate), DatabaseService::instance(), parent)
-{
-}
-
-ReportTemplateDetailPage::ReportTemplateDetailPage(std::optional<ReportTemplate> reportTemplate,
                                                    DatabaseService &database, QWidget *parent)
     : QWidget(parent), m_db(database), m_template(std::move(reportTemplate))
 {

@@ -22,8 +22,6 @@ class ReportTemplateDetailPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit ReportTemplateDetailPage(std::optional<ReportTemplate> reportTemplate = std::nullopt,
-                                      QWidget *parent = nullptr);
     ReportTemplateDetailPage(std::optional<ReportTemplate> reportTemplate, DatabaseService &database,
                              QWidget *parent = nullptr);
 

@@ -39,13 +39,8 @@ const AppLocalizations &l10n()
 
 } // namespace
 
-ReportTemplatesPage::ReportTemplatesPage(QWidget *parent)
-    : ReportTemplatesPage(DatabaseService::instance(), parent)
-{
-}
-
-ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, QWidget *parent)
-    : QWidget(parent), m_db(database)
+ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, PhotoService &photos, QWidget *parent)
+    : QWidget(parent), m_db(database), m_photos(photos)
 {
     setObjectName(QStringLiteral("reportTemplatesPage"));
     auto *layout = new QVBoxLayout(this);
@@ -222,7 +217,7 @@ void ReportTemplatesPage::_exportToExcel()
         return;
     QString folder;
     try {
-        folder = PhotoService::instance().getExportsDir();
+        folder = m_photos.getExportsDir();
     } catch (const std::exception &e) {
         SnackBar::showError(this, QStringLiteral("Export mislukt: ") + errorText(e));
         return;

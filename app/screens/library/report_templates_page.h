@@ -11,6 +11,7 @@
 class AppBar;
 class BusySpinner;
 class DatabaseService;
+class PhotoService;
 class FileDropLayer;
 class FloatingActionButton;
 class LoadingListStack;
@@ -26,8 +27,7 @@ class ReportTemplatesPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit ReportTemplatesPage(QWidget *parent = nullptr);
-    explicit ReportTemplatesPage(DatabaseService &database, QWidget *parent = nullptr);
+    ReportTemplatesPage(DatabaseService &database, PhotoService &photos, QWidget *parent = nullptr);
 
     const std::vector<ReportTemplate> &templates() const { return m_templates; }
     bool isImporting() const { return m_importing; }
@@ -59,6 +59,7 @@ private:
     QWidget *_card(const ReportTemplate &reportTemplate);
 
     DatabaseService &m_db;
+    PhotoService &m_photos;
     std::vector<ReportTemplate> m_templates;
     bool m_loading = true;
     bool m_importing = false;

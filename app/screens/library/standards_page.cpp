@@ -271,8 +271,6 @@ QStringList StandardsPage::_categoryLabels()
             l.catNoodverlichtingMontage()};
 }
 
-StandardsPage::StandardsPage(QWidget *parent) : StandardsPage(DatabaseService::instance(), parent) {}
-
 StandardsPage::StandardsPage(DatabaseService &database, QWidget *parent) : QWidget(parent), m_db(database)
 {
     setObjectName(QStringLiteral("standardsPage"));

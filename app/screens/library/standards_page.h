@@ -65,7 +65,6 @@ class StandardsPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit StandardsPage(QWidget *parent = nullptr);
     explicit StandardsPage(DatabaseService &database, QWidget *parent = nullptr);
 
     // The 26 category keys in their fixed order.

@@ -179,8 +179,9 @@ private:
 
 } // namespace
 
-PdfLayoutEditorPage::PdfLayoutEditorPage(const QString &layoutSleutel, QWidget *parent)
-    : QWidget(parent), m_db(DatabaseService::instance()), m_sleutel(layoutSleutel), m_layout(pdfLayout(layoutSleutel))
+PdfLayoutEditorPage::PdfLayoutEditorPage(const QString &layoutSleutel, DatabaseService &database,
+                                         QWidget *parent)
+    : QWidget(parent), m_db(database), m_sleutel(layoutSleutel), m_layout(pdfLayout(layoutSleutel))
 {
     setObjectName(QStringLiteral("pdfLayoutEditorPage"));
     m_appBar = new AppBar(this);

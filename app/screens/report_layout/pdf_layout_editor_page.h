@@ -28,7 +28,7 @@ class PdfLayoutEditorPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PdfLayoutEditorPage(const QString &layoutSleutel, QWidget *parent = nullptr);
+    PdfLayoutEditorPage(const QString &layoutSleutel, DatabaseService &database, QWidget *parent = nullptr);
     ~PdfLayoutEditorPage() override;
 
     const QString &layoutSleutel() const { return m_sleutel; }

@@ -100,7 +100,7 @@ private:
 
 } // namespace
 
-PdfOpmaakPage::PdfOpmaakPage(QWidget *parent) : QWidget(parent), m_db(DatabaseService::instance())
+PdfOpmaakPage::PdfOpmaakPage(DatabaseService &database, QWidget *parent) : QWidget(parent), m_db(database)
 {
     setObjectName(QStringLiteral("pdfOpmaakPage"));
     m_appBar = new AppBar(this);

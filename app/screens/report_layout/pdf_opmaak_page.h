@@ -38,7 +38,7 @@ class PdfOpmaakPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PdfOpmaakPage(QWidget *parent = nullptr);
+    explicit PdfOpmaakPage(DatabaseService &database, QWidget *parent = nullptr);
     ~PdfOpmaakPage() override;
 
     bool isLoading() const { return m_laden; }

@@ -267,7 +267,7 @@ QWidget *PdfOpmaakPage::_layouts(QWidget *parent)
     // The designer edits the title-page layout, not these settings: nothing is written or read around it.
     connect(titelpagina, &ListRowCard::tapped, this, [this] {
         if (Navigator *navigator = Navigator::of(this))
-            navigator->push(new TitelpaginaLayoutPage);
+            navigator->push(new TitelpaginaLayoutPage(m_db));
     });
     for (const PdfLayoutDef &layout : pdfLayouts()) {
         const QString sleutel = layout.sleutel();
@@ -285,7 +285,7 @@ void PdfOpmaakPage::_openLayout(const QString &sleutel)
     Navigator *navigator = Navigator::of(this);
     if (!self || !navigator)
         return;
-    auto *editor = new PdfLayoutEditorPage(sleutel);
+    auto *editor = new PdfLayoutEditorPage(sleutel, m_db);
     QPointer<PdfLayoutEditorPage> geopend(editor);
     navigator->push(editor, this, [this, geopend](const QVariant &) {
         // The editor writes what it still holds before the settings are read again.

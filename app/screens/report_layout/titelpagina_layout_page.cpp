@@ -29,8 +29,8 @@ namespace {
 constexpr int kColumnWidth = 480;
 } // namespace
 
-TitelpaginaLayoutPage::TitelpaginaLayoutPage(QWidget *parent)
-    : QWidget(parent), m_db(DatabaseService::instance())
+TitelpaginaLayoutPage::TitelpaginaLayoutPage(DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_db(database)
 {
     setObjectName(QStringLiteral("titelpaginaLayoutPage"));
     m_appBar = new AppBar(this);

@@ -23,7 +23,7 @@ class TitelpaginaLayoutPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TitelpaginaLayoutPage(QWidget *parent = nullptr);
+    explicit TitelpaginaLayoutPage(DatabaseService &database, QWidget *parent = nullptr);
 
     bool isLoading() const { return !m_layoutDefaults.has_value(); }
     const std::optional<TitlePage> &layoutDefaults() const { return m_layoutDefaults; }

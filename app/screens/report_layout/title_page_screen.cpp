@@ -144,8 +144,8 @@ QDate TitlePageScreen::lastSelectableDate()
     return QDate(2030, 1, 1);
 }
 
-TitlePageScreen::TitlePageScreen(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(DatabaseService::instance())
+TitlePageScreen::TitlePageScreen(qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
 {
     setObjectName(QStringLiteral("titlePageScreen"));
     m_appBar = new AppBar(this);
@@ -251,7 +251,7 @@ void TitlePageScreen::_build()
     photo.aspectRatio = 4.0 / 3.0;
     photo.fit = PhotoContainer::Fit::cover;
     photo.onPhotoChanged = [this](const QString &path) { _onPhotoChanged(path); };
-    m_photo = new PhotoContainer(std::move(photo), this);
+    m_photo = new PhotoContainer(std::move(photo), m_services.photos, this);
     row->addWidget(m_photo, 2, Qt::AlignTop);
 
     auto *right = new QVBoxLayout;
@@ -447,7 +447,7 @@ void TitlePageScreen::_onNext()
     if (!_autoSave())
         return;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new GeneralDataPage(m_inspectionId));
+        navigator->push(new GeneralDataPage(m_inspectionId, m_services));
 }
 
 void TitlePageScreen::_reloadAfterReturn()

@@ -2,6 +2,7 @@
 
 #include "models/company_details.h"
 #include "models/title_page.h"
+#include "screens/screen_services.h"
 
 #include <QWidget>
 
@@ -57,7 +58,7 @@ public:
     static QDate firstSelectableDate();
     static QDate lastSelectableDate();
 
-    explicit TitlePageScreen(qint64 inspectionId, QWidget *parent = nullptr);
+    TitlePageScreen(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
     ~TitlePageScreen() override;
 
     qint64 inspectionId() const { return m_inspectionId; }
@@ -100,6 +101,7 @@ private:
     void _onNext();
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     DatabaseService &m_db;
 
     bool m_loading = true;

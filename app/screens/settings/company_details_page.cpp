@@ -132,7 +132,8 @@ void openEditor(QWidget *page, MakeEditor makeEditor, std::function<void()> refr
 
 // ---- Page ----
 
-CompanyDetailsPage::CompanyDetailsPage(QWidget *parent) : QWidget(parent), m_db(DatabaseService::instance())
+CompanyDetailsPage::CompanyDetailsPage(ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_db(services.database), m_photos(services.photos)
 {
     setObjectName(QStringLiteral("companyDetailsPage"));
     auto *layout = new QVBoxLayout(this);
@@ -338,7 +339,7 @@ void CompanyDetailsPage::_build()
         config.height = height;
         config.fit = PhotoContainer::Fit::contain;
         config.onPhotoChanged = [this, member](const QString &path) { _setLogo(member, path); };
-        auto *slot = new PhotoContainer(std::move(config), content);
+        auto *slot = new PhotoContainer(std::move(config), m_photos, content);
         slot->setObjectName(QString::fromLatin1(name));
         m_logos.emplace_back(QString::fromLatin1(name), slot);
         // A drop that reaches a logo slot is the slot's unless it brings a workbook.
@@ -583,13 +584,15 @@ void CompanyDetailsPage::_setFieldsReadOnly(bool readOnly)
 void CompanyDetailsPage::_addInspector()
 {
     openEditor(
-        this, [] { return new InspectorDetailPage(std::nullopt); }, [this] { _refreshInspectors(); });
+        this, [this] { return new InspectorDetailPage(std::nullopt, m_db); },
+        [this] { _refreshInspectors(); });
 }
 
 void CompanyDetailsPage::_editInspector(const CompanyInspector &inspector)
 {
     openEditor(
-        this, [inspector] { return new InspectorDetailPage(inspector); }, [this] { _refreshInspectors(); });
+        this, [this, inspector] { return new InspectorDetailPage(inspector, m_db); },
+        [this] { _refreshInspectors(); });
 }
 
 void CompanyDetailsPage::_deleteInspector(const CompanyInspector &inspector)
@@ -606,13 +609,14 @@ void CompanyDetailsPage::_deleteInspector(const CompanyInspector &inspector)
 void CompanyDetailsPage::_addInstrument()
 {
     openEditor(
-        this, [] { return new MeasurementInstrumentPage(std::nullopt); }, [this] { _refreshInstruments(); });
+        this, [this] { return new MeasurementInstrumentPage(std::nullopt, m_db); },
+        [this] { _refreshInstruments(); });
 }
 
 void CompanyDetailsPage::_editInstrument(const MeasurementInstrument &instrument)
 {
     openEditor(
-        this, [instrument] { return new MeasurementInstrumentPage(instrument); },
+        this, [this, instrument] { return new MeasurementInstrumentPage(instrument, m_db); },
         [this] { _refreshInstruments(); });
 }
 

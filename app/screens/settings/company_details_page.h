@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/company_details.h"
+#include "screens/screen_services.h"
 
 #include <QWidget>
 
@@ -11,6 +12,7 @@ class AppBar;
 class BusySpinner;
 class CustomTextField;
 class DatabaseService;
+class PhotoService;
 class FileDropLayer;
 class PhotoContainer;
 class PostcodePlaatsFields;
@@ -29,7 +31,7 @@ class CompanyDetailsPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CompanyDetailsPage(QWidget *parent = nullptr);
+    explicit CompanyDetailsPage(ScreenServices services, QWidget *parent = nullptr);
     ~CompanyDetailsPage() override;
 
     bool isLoading() const { return m_loading; }
@@ -98,6 +100,7 @@ private:
     void _tidyWebDomain();
 
     DatabaseService &m_db;
+    PhotoService &m_photos;
     bool m_loading = true;
     bool m_importing = false;
     bool m_exporting = false;

@@ -27,8 +27,9 @@ constexpr int kAreaHeight = 160;
 const QString kBoxStyle = QStringLiteral("background: white; border: 1px solid #E0E0E0; border-radius: 4px;");
 } // namespace
 
-InspectorDetailPage::InspectorDetailPage(std::optional<CompanyInspector> inspector, QWidget *parent)
-    : QWidget(parent), m_inspector(std::move(inspector)), m_db(DatabaseService::instance())
+InspectorDetailPage::InspectorDetailPage(std::optional<CompanyInspector> inspector, DatabaseService &database,
+                                         QWidget *parent)
+    : QWidget(parent), m_inspector(std::move(inspector)), m_db(database)
 {
     setObjectName(QStringLiteral("inspectorDetailPage"));
     const AppLocalizations &l10n = AppLocalizations::current();

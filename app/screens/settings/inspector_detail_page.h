@@ -21,8 +21,8 @@ class InspectorDetailPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit InspectorDetailPage(std::optional<CompanyInspector> inspector = std::nullopt,
-                                 QWidget *parent = nullptr);
+    InspectorDetailPage(std::optional<CompanyInspector> inspector, DatabaseService &database,
+                        QWidget *parent = nullptr);
 
     bool isNew() const { return !m_inspector.has_value(); }
     const QString &storedSignature() const { return m_signature; }

@@ -17,7 +17,7 @@ const char *const kIcons[] = {"business",  "tune",        "description", "pdf",
                               "checklist", "ticked_list", "flame",       "privacy"};
 } // namespace
 
-SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
+SettingsPage::SettingsPage(ScreenServices services, QWidget *parent) : QWidget(parent), m_services(services)
 {
     setObjectName(QStringLiteral("settingsPage"));
     m_appBar = new AppBar(this);
@@ -94,25 +94,25 @@ void SettingsPage::_open(int entry)
     QWidget *page = nullptr;
     switch (entry) {
     case 0:
-        page = ScreenTargets::companyDetailsPage();
+        page = ScreenTargets::companyDetailsPage(m_services);
         break;
     case 1:
-        page = ScreenTargets::standardsPage();
+        page = ScreenTargets::standardsPage(m_services);
         break;
     case 2:
-        page = ScreenTargets::reportTemplatesPage();
+        page = ScreenTargets::reportTemplatesPage(m_services);
         break;
     case 3:
-        page = ScreenTargets::pdfOpmaakPage();
+        page = ScreenTargets::pdfOpmaakPage(m_services);
         break;
     case 4:
-        page = ScreenTargets::rapportConstateringenPage();
+        page = ScreenTargets::rapportConstateringenPage(m_services);
         break;
     case 5:
-        page = ScreenTargets::standardChecklistsPage();
+        page = ScreenTargets::standardChecklistsPage(m_services);
         break;
     case 6:
-        page = ScreenTargets::brandmeldStandaardPage();
+        page = ScreenTargets::brandmeldStandaardPage(m_services);
         break;
     case 7:
         page = new PrivacyScreen;

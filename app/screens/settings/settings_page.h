@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/screen_services.h"
+
 #include <QWidget>
 #include <vector>
 
@@ -13,7 +15,7 @@ class SettingsPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit SettingsPage(QWidget *parent = nullptr);
+    explicit SettingsPage(ScreenServices services, QWidget *parent = nullptr);
 
     // The entries' titles in the current language, in order; entries 4 to 7 are fixed Dutch.
     static QStringList entryTitles();
@@ -27,6 +29,7 @@ private:
     void _retranslate();
     void _open(int entry);
 
+    ScreenServices m_services;
     AppBar *m_appBar;
     std::vector<QPushButton *> m_entries;
 };

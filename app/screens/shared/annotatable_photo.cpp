@@ -50,13 +50,8 @@ private:
     AnnotatablePhoto *m_owner;
 };
 
-AnnotatablePhoto::AnnotatablePhoto(Config config, QWidget *parent)
-    : AnnotatablePhoto(std::move(config), DatabaseService::instance(), parent)
-{
-}
-
-AnnotatablePhoto::AnnotatablePhoto(Config config, DatabaseService &database, QWidget *parent)
-    : QWidget(parent), m_config(std::move(config)), m_db(database)
+AnnotatablePhoto::AnnotatablePhoto(Config config, ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_config(std::move(config)), m_db(services.database), m_photos(services.photos)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -76,7 +71,7 @@ AnnotatablePhoto::AnnotatablePhoto(Config config, DatabaseService &database, QWi
     slotConfig.height = 200;
     slotConfig.aspectRatio = m_config.aspectRatio;
     slotConfig.fit = PhotoContainer::Fit::cover;
-    m_slot = new PhotoContainer(slotConfig, m_stack);
+    m_slot = new PhotoContainer(slotConfig, m_photos, m_stack);
     m_stack->addWidget(m_slot);
     m_area = new Area(this);
     m_area->setObjectName(QStringLiteral("annotatedPhotoArea"));

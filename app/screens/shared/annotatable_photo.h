@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/defect_annotation.h"
+#include "screens/screen_services.h"
 
 #include <QImage>
 #include <QWidget>
@@ -36,8 +37,7 @@ public:
         double aspectRatio = 4.0 / 3.0;
     };
 
-    explicit AnnotatablePhoto(Config config, QWidget *parent = nullptr);
-    AnnotatablePhoto(Config config, DatabaseService &database, QWidget *parent = nullptr);
+    AnnotatablePhoto(Config config, ScreenServices services, QWidget *parent = nullptr);
     ~AnnotatablePhoto() override;
 
     // The editor builds the photo again after every change of the defect; the annotations are
@@ -74,6 +74,7 @@ private:
 
     Config m_config;
     DatabaseService &m_db;
+    PhotoService &m_photos;
     std::vector<DefectAnnotation> m_annotations;
 
     QLabel *m_caption = nullptr;

@@ -163,14 +163,6 @@ QString AnnotationLabelDialog::text() const
 // ---- DefectAnnotationScreen ----
 
 DefectAnnotationScreen::DefectAnnotationScreen(qint64 defectId, qint64 photoNumber, const QString &photoPath,
-                                               const QString &classification,
-                                               std::shared_ptr<AnnotationStore> store, QWidget *parent)
-    : DefectAnnotationScreen(defectId, photoNumber, photoPath, classification, DatabaseService::instance(),
-                             std::move(store), parent)
-{
-}
-
-DefectAnnotationScreen::DefectAnnotationScreen(qint64 defectId, qint64 photoNumber, const QString &photoPath,
                                                const QString &classification, DatabaseService &database,
                                                std::shared_ptr<AnnotationStore> store, QWidget *parent)
     : QWidget(parent), m_defectId(defectId), m_photoNumber(photoNumber), m_photoPath(photoPath),

@@ -53,9 +53,6 @@ class DefectAnnotationScreen : public QWidget
 
 public:
     DefectAnnotationScreen(qint64 defectId, qint64 photoNumber, const QString &photoPath,
-                           const QString &classification, std::shared_ptr<AnnotationStore> store = {},
-                           QWidget *parent = nullptr);
-    DefectAnnotationScreen(qint64 defectId, qint64 photoNumber, const QString &photoPath,
                            const QString &classification, DatabaseService &database,
                            std::shared_ptr<AnnotationStore> store = {}, QWidget *parent = nullptr);
     ~DefectAnnotationScreen() override;

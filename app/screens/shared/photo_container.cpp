@@ -212,7 +212,8 @@ const QStringList &PhotoContainer::imageExtensions()
     return extensions;
 }
 
-PhotoContainer::PhotoContainer(Config config, QWidget *parent) : QWidget(parent), m_config(std::move(config))
+PhotoContainer::PhotoContainer(Config config, PhotoService &photos, QWidget *parent)
+    : QWidget(parent), m_config(std::move(config)), m_photos(photos)
 {
     setObjectName(QStringLiteral("photoContainer"));
     auto *layout = new QVBoxLayout(this);
@@ -297,7 +298,7 @@ void PhotoContainer::openSourceSheet()
 {
     if (m_config.readOnly)
         return;
-    PhotoService &photos = PhotoService::instance();
+    PhotoService &photos = m_photos;
     std::vector<BottomSheet::Option> options;
     if (photos.canTakePhoto())
         options.push_back({screenIcon(QStringLiteral("camera")), QStringLiteral("Camera"), int(camera)});
@@ -336,9 +337,8 @@ void PhotoContainer::importDroppedFiles(const QStringList &paths)
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot < 0 || !imageExtensions().contains(name.mid(dot)))
             continue;
-        guarded(this, lcPhotoSlot, "taking in a dropped photo failed:", [&] {
-            _handOver(PhotoService::instance().importDroppedFile(path));
-        });
+        guarded(this, lcPhotoSlot,
+                "taking in a dropped photo failed:", [&] { _handOver(m_photos.importDroppedFile(path)); });
         return; // only the first image of a drop
     }
 }
@@ -353,7 +353,7 @@ void PhotoContainer::_handOver(const std::optional<QString> &path)
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead()) {
         QFile::remove(*path);
-        QString name = PhotoService::instance().lastTakenInName();
+        QString name = m_photos.lastTakenInName();
         if (name.isEmpty())
             name = QFileInfo(*path).fileName();
         SnackBar::showError(

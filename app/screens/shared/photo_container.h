@@ -27,6 +27,8 @@ class QToolButton;
 // takes the first file whose extension (in lower case) is .jpg, .jpeg, .png, .gif, .bmp, .webp,
 // .heic or .heif and ignores the rest; a drop without such a file does nothing. A failing picker
 // or copy makes no callback; it is logged.
+class PhotoService;
+
 class PhotoContainer : public QWidget
 {
     Q_OBJECT
@@ -58,7 +60,7 @@ public:
     // The image extensions a drop accepts, lower case with the dot.
     static const QStringList &imageExtensions();
 
-    explicit PhotoContainer(Config config, QWidget *parent = nullptr);
+    PhotoContainer(Config config, PhotoService &photos, QWidget *parent = nullptr);
     ~PhotoContainer() override;
 
     void setPhotoPath(const std::optional<QString> &path);
@@ -93,6 +95,7 @@ private:
     void _placeRemoveButton();
 
     Config m_config;
+    PhotoService &m_photos;
     QLabel *m_caption = nullptr;
     Slot *m_slot = nullptr;
     QToolButton *m_remove = nullptr;

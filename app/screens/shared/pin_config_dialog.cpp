@@ -95,9 +95,9 @@ QString PinConfigDialog::defectText(const Defect &defect)
 
 PinConfigDialog::PinConfigDialog(qint64 inspectionId, qint64 tekeningId, std::optional<TekeningPin> pin,
                                  double x, double y, const QString &kleur, qint64 volgnummer,
-                                 DatabaseService &database, QWidget *parent)
+                                 ScreenServices services, QWidget *parent)
     : QDialog(parent), m_inspectionId(inspectionId), m_tekeningId(tekeningId), m_pin(std::move(pin)), m_x(x),
-      m_y(y), m_volgnummer(volgnummer), m_db(database)
+      m_y(y), m_volgnummer(volgnummer), m_services(services), m_db(services.database)
 {
     setObjectName(QStringLiteral("pinConfigDialog"));
     setWindowTitle(m_pin ? QStringLiteral("Pin bewerken") : QStringLiteral("Nieuwe pin"));
@@ -422,7 +422,7 @@ void PinConfigDialog::_createNewDefect()
     }
     // The defect page covers the dialog: hidden, its state kept, until that page closes.
     hide();
-    navigator->push(ScreenTargets::defectDetailPage(id, m_inspectionId), this, done);
+    navigator->push(ScreenTargets::defectDetailPage(id, m_inspectionId, m_services), this, done);
 }
 
 TekeningPin PinConfigDialog::_buildPin() const

@@ -2,6 +2,7 @@
 
 #include "models/defect.h"
 #include "models/tekening.h"
+#include "screens/screen_services.h"
 
 #include <QDialog>
 #include <optional>
@@ -23,7 +24,7 @@ class PinConfigDialog : public QDialog
 
 public:
     PinConfigDialog(qint64 inspectionId, qint64 tekeningId, std::optional<TekeningPin> pin, double x,
-                    double y, const QString &kleur, qint64 volgnummer, DatabaseService &database,
+                    double y, const QString &kleur, qint64 volgnummer, ScreenServices services,
                     QWidget *parent);
 
     // The colour codes in the order shown, with their names.
@@ -70,6 +71,7 @@ private:
     double m_x;
     double m_y;
     qint64 m_volgnummer;
+    ScreenServices m_services;
     DatabaseService &m_db;
 
     QString m_kleur;

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 SolarInstallationDetailPage::SolarInstallationDetailPage(qint64 installationId, qint64 inspectionId,
-                                                         QWidget *parent)
+                                                         ScreenServices services, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("solarInstallationDetailPage"));
@@ -18,6 +18,6 @@ SolarInstallationDetailPage::SolarInstallationDetailPage(qint64 installationId, 
     m_appBar->setTitle(AppLocalizations::current().solarInstallation());
     layout->addWidget(m_appBar);
     layout->addWidget(new InspectionNavBar(inspectionId, true, NavSection::solar, false, this));
-    m_view = new SolarInstallationDetailView(installationId, inspectionId, {}, this);
+    m_view = new SolarInstallationDetailView(installationId, inspectionId, services, {}, this);
     layout->addWidget(m_view, 1);
 }

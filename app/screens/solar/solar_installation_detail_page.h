@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/screen_services.h"
 #include "screens/solar/solar_installation_detail_view.h"
 
 #include <QWidget>
@@ -12,7 +13,8 @@ class SolarInstallationDetailPage : public QWidget
 {
     Q_OBJECT
 public:
-    SolarInstallationDetailPage(qint64 installationId, qint64 inspectionId, QWidget *parent = nullptr);
+    SolarInstallationDetailPage(qint64 installationId, qint64 inspectionId, ScreenServices services,
+                                QWidget *parent = nullptr);
 
     SolarInstallationDetailView *view() const { return m_view; }
     AppBar *appBar() const { return m_appBar; }

@@ -101,9 +101,10 @@ QString numberText(const std::optional<qint64> &value)
 } // namespace
 
 SolarInstallationDetailView::SolarInstallationDetailView(qint64 installationId, qint64 inspectionId,
-                                                         Callbacks callbacks, QWidget *parent)
+                                                         ScreenServices services, Callbacks callbacks,
+                                                         QWidget *parent)
     : QWidget(parent), m_installationId(installationId), m_inspectionId(inspectionId),
-      m_callbacks(std::move(callbacks)), m_db(DatabaseService::instance())
+      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.database)
 {
     setObjectName(QStringLiteral("solarInstallationDetailView"));
     m_body = addLoadingStack(this);
@@ -232,7 +233,7 @@ void SolarInstallationDetailView::_build()
                                        captions[i], paths[i],
                                        [this, photo](const QString &path) { _onPhotoChanged(photo, path); },
                                        [this, photo] { _removePhoto(photo); }),
-                                   content);
+                                   m_services.photos, content);
             row->addWidget(m_photos[i], 1, Qt::AlignTop);
         }
         column->addLayout(row);
@@ -387,7 +388,7 @@ void SolarInstallationDetailView::_removePhoto(Photo photo)
             // Another row (a copy, another slot) may still name the file: it goes only when none
             // does, and only from the application's own folders.
             if (old && !old->isEmpty())
-                PhotoService::instance().deleteOwnedFile(*old, m_db);
+                m_services.photos.deleteOwnedFile(*old, m_db);
         }))
         return;
     m_installation = cleared;
@@ -421,10 +422,11 @@ void SolarInstallationDetailView::_openInverter(qint64 inverterId)
     if (!navigator)
         return;
     const QPointer<SolarInstallationDetailView> self(this);
-    navigator->push(new SolarInverterDetailPage(inverterId, m_inspectionId), this, [self](const QVariant &) {
-        if (self)
-            self->_loadInverters();
-    });
+    navigator->push(new SolarInverterDetailPage(inverterId, m_inspectionId, m_services), this,
+                    [self](const QVariant &) {
+                        if (self)
+                            self->_loadInverters();
+                    });
 }
 
 void SolarInstallationDetailView::_addInverter()

@@ -2,6 +2,7 @@
 
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
+#include "screens/screen_services.h"
 
 #include <QWidget>
 
@@ -41,8 +42,8 @@ public:
     // The four photo slots, in the order shown.
     enum class Photo { roof1, roof2, inverter1, inverter2 };
 
-    SolarInstallationDetailView(qint64 installationId, qint64 inspectionId, Callbacks callbacks = {},
-                                QWidget *parent = nullptr);
+    SolarInstallationDetailView(qint64 installationId, qint64 inspectionId, ScreenServices services,
+                                Callbacks callbacks = {}, QWidget *parent = nullptr);
     ~SolarInstallationDetailView() override;
 
     qint64 installationId() const { return m_installationId; }
@@ -89,6 +90,7 @@ private:
     qint64 m_installationId;
     qint64 m_inspectionId;
     Callbacks m_callbacks;
+    ScreenServices m_services;
     DatabaseService &m_db;
     bool m_loading = true;
     bool m_closing = false;

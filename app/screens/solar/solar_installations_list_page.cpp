@@ -74,8 +74,9 @@ QWidget *duplicateMarkerIcon(QWidget *parent)
 
 } // namespace
 
-SolarInstallationsListPage::SolarInstallationsListPage(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId)
+SolarInstallationsListPage::SolarInstallationsListPage(qint64 inspectionId, ScreenServices services,
+                                                       QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services)
 {
     setObjectName(QStringLiteral("solarInstallationsListPage"));
     const AppLocalizations &l10n = AppLocalizations::current();
@@ -270,7 +271,7 @@ void SolarInstallationsListPage::_loadData()
     std::vector<SolarInstallation> installations;
     std::map<qint64, std::vector<SolarInverter>> inverters;
     try {
-        DatabaseService &db = DatabaseService::instance();
+        DatabaseService &db = m_services.database;
         installations = db.getSolarInstallations(m_inspectionId);
         for (const SolarInstallation &installation : installations)
             if (installation.id())
@@ -572,7 +573,7 @@ void SolarInstallationsListPage::_showDetail()
     if (m_selectedInverter) {
         const qint64 id = *m_selectedInverter;
         m_inverterEditor = new SolarInverterDetailView(
-            id, m_inspectionId,
+            id, m_inspectionId, m_services,
             {.onClose = [this] { _clearSelectionLater(true); },
              .onSaved = [this](const SolarInverter &inverter) { _onInverterSaved(inverter); },
              .onMissing = [this] { _clearSelectionLater(true); }},
@@ -582,7 +583,7 @@ void SolarInstallationsListPage::_showDetail()
     } else if (m_selectedInstallation) {
         const qint64 id = *m_selectedInstallation;
         m_installationEditor = new SolarInstallationDetailView(
-            id, m_inspectionId,
+            id, m_inspectionId, m_services,
             {.onClose = [this] { _clearSelectionLater(false); },
              .onSaved = [this](const SolarInstallation &installation) { _onInstallationSaved(installation); },
              .onMissing = [this] { _clearSelectionLater(false); }},
@@ -647,13 +648,13 @@ void SolarInstallationsListPage::_onInverterSaved(const SolarInverter &inverter)
 void SolarInstallationsListPage::_openInstallationPage(qint64 id)
 {
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new SolarInstallationDetailPage(id, m_inspectionId));
+        navigator->push(new SolarInstallationDetailPage(id, m_inspectionId, m_services));
 }
 
 void SolarInstallationsListPage::_openInverterPage(qint64 id)
 {
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new SolarInverterDetailPage(id, m_inspectionId));
+        navigator->push(new SolarInverterDetailPage(id, m_inspectionId, m_services));
 }
 
 void SolarInstallationsListPage::_create()
@@ -661,7 +662,7 @@ void SolarInstallationsListPage::_create()
     const bool wide = m_wide;
     qint64 id = 0;
     if (!guarded(this, lcSolarList, "creating an installation failed:", [&] {
-            id = DatabaseService::instance().insertSolarInstallation(SolarInstallation(m_inspectionId));
+            id = m_services.database.insertSolarInstallation(SolarInstallation(m_inspectionId));
         }))
         return;
     if (wide) {
@@ -688,7 +689,7 @@ void SolarInstallationsListPage::_delete(const SolarInstallation &installation)
     }
     if (!guarded(this, lcSolarList, "deleting an installation failed:", [&] {
             // With its inverters, their string measurements and its bonding rows; the photo files stay.
-            deleteSolarInstallationWithChildren(DatabaseService::instance(), *installation.id());
+            deleteSolarInstallationWithChildren(m_services.database, *installation.id());
         }))
         return;
     _loadData();
@@ -704,7 +705,7 @@ void SolarInstallationsListPage::_deleteInverter(const SolarInverter &inverter)
         _showDetail();
     }
     if (!guarded(this, lcSolarList, "deleting an inverter failed:", [&] {
-            deleteSolarInverterWithStrings(DatabaseService::instance(),
+            deleteSolarInverterWithStrings(m_services.database,
                                            *inverter.id()); // its photo files stay
         }))
         return;
@@ -714,7 +715,7 @@ void SolarInstallationsListPage::_deleteInverter(const SolarInverter &inverter)
 void SolarInstallationsListPage::_copyInverter(const SolarInverter &inverter)
 {
     if (!guarded(this, lcSolarList, "copying an inverter failed:", [&] {
-            SolarInverterTile::insertCopy(DatabaseService::instance(), inverter);
+            SolarInverterTile::insertCopy(m_services.database, inverter);
         }))
         return;
     _loadData();

@@ -2,6 +2,7 @@
 
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
+#include "screens/screen_services.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -29,7 +30,8 @@ class SolarInstallationsListPage : public QWidget
 public:
     static constexpr int kSplitWidth = 800;
 
-    explicit SolarInstallationsListPage(qint64 inspectionId, QWidget *parent = nullptr);
+    explicit SolarInstallationsListPage(qint64 inspectionId, ScreenServices services,
+                                        QWidget *parent = nullptr);
     ~SolarInstallationsListPage() override;
 
     qint64 inspectionId() const { return m_inspectionId; }
@@ -103,6 +105,7 @@ private:
     void _clearSelectionLater(bool inverter);
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     bool m_loading = true;
     bool m_wide = false;
     bool m_laidOut = false;

@@ -5,7 +5,8 @@
 
 #include <QVBoxLayout>
 
-SolarInverterDetailPage::SolarInverterDetailPage(qint64 inverterId, qint64 inspectionId, QWidget *parent)
+SolarInverterDetailPage::SolarInverterDetailPage(qint64 inverterId, qint64 inspectionId,
+                                                 ScreenServices services, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("solarInverterDetailPage"));
@@ -16,6 +17,6 @@ SolarInverterDetailPage::SolarInverterDetailPage(qint64 inverterId, qint64 inspe
     m_appBar->setTitle(QStringLiteral("Omvormer"));
     layout->addWidget(m_appBar);
     layout->addWidget(new InspectionNavBar(inspectionId, true, NavSection::solar, false, this));
-    m_view = new SolarInverterDetailView(inverterId, inspectionId, {}, this);
+    m_view = new SolarInverterDetailView(inverterId, inspectionId, services, {}, this);
     layout->addWidget(m_view, 1);
 }

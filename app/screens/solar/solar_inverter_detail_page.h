@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/screen_services.h"
 #include "screens/solar/solar_inverter_detail_view.h"
 
 #include <QWidget>
@@ -12,7 +13,8 @@ class SolarInverterDetailPage : public QWidget
 {
     Q_OBJECT
 public:
-    SolarInverterDetailPage(qint64 inverterId, qint64 inspectionId, QWidget *parent = nullptr);
+    SolarInverterDetailPage(qint64 inverterId, qint64 inspectionId, ScreenServices services,
+                            QWidget *parent = nullptr);
 
     SolarInverterDetailView *view() const { return m_view; }
     AppBar *appBar() const { return m_appBar; }

@@ -72,10 +72,11 @@ const QStringList kAders = {QStringLiteral("1"), QStringLiteral("2"), QStringLit
 
 } // namespace
 
-SolarInverterDetailView::SolarInverterDetailView(qint64 inverterId, qint64 inspectionId, Callbacks callbacks,
+SolarInverterDetailView::SolarInverterDetailView(qint64 inverterId, qint64 inspectionId,
+                                                 ScreenServices services, Callbacks callbacks,
                                                  QWidget *parent)
     : QWidget(parent), m_inverterId(inverterId), m_inspectionId(inspectionId),
-      m_callbacks(std::move(callbacks)), m_db(DatabaseService::instance())
+      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.database)
 {
     setObjectName(QStringLiteral("solarInverterDetailView"));
     m_body = addLoadingStack(this);
@@ -188,7 +189,7 @@ void SolarInverterDetailView::_build()
             photoSlotConfig(
                 label, path, [this, typePlaatje](const QString &p) { _onPhotoChanged(typePlaatje, p); },
                 [this, typePlaatje] { _removePhoto(typePlaatje); }),
-            content);
+            m_services.photos, content);
     };
     const auto visibilitySwitch = [&](const QString &title, bool inverterGroup, QCheckBox **box,
                                       QLabel **label) {
@@ -461,7 +462,7 @@ void SolarInverterDetailView::_removePhoto(bool typePlaatje)
             // A copied inverter names the same files: the file goes only when no row names it any
             // more, and only from the application's own folders.
             if (old && !old->isEmpty())
-                PhotoService::instance().deleteOwnedFile(*old, m_db);
+                m_services.photos.deleteOwnedFile(*old, m_db);
         }))
         return;
     m_inverter = cleared;
@@ -504,5 +505,5 @@ void SolarInverterDetailView::_createDefect()
     if (!self)
         return;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(ScreenTargets::defectDetailPage(defectId, m_inspectionId));
+        navigator->push(ScreenTargets::defectDetailPage(defectId, m_inspectionId, m_services));
 }

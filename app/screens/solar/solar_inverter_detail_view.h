@@ -2,6 +2,7 @@
 
 #include "models/solar_inverter.h"
 #include "models/standard.h"
+#include "screens/screen_services.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -42,8 +43,8 @@ public:
         std::function<void()> onMissing;
     };
 
-    SolarInverterDetailView(qint64 inverterId, qint64 inspectionId, Callbacks callbacks = {},
-                            QWidget *parent = nullptr);
+    SolarInverterDetailView(qint64 inverterId, qint64 inspectionId, ScreenServices services,
+                            Callbacks callbacks = {}, QWidget *parent = nullptr);
     ~SolarInverterDetailView() override;
 
     qint64 inverterId() const { return m_inverterId; }
@@ -105,6 +106,7 @@ private:
     qint64 m_inverterId;
     qint64 m_inspectionId;
     Callbacks m_callbacks;
+    ScreenServices m_services;
     DatabaseService &m_db;
     bool m_loading = true;
     bool m_closing = false;

@@ -26,8 +26,8 @@
 Q_LOGGING_CATEGORY(lcInstrumentPage, "rovelin.instrumentpage")
 
 MeasurementInstrumentPage::MeasurementInstrumentPage(std::optional<MeasurementInstrument> instrument,
-                                                     QWidget *parent)
-    : QWidget(parent), m_instrument(std::move(instrument)), m_db(DatabaseService::instance())
+                                                     DatabaseService &database, QWidget *parent)
+    : QWidget(parent), m_instrument(std::move(instrument)), m_db(database)
 {
     setObjectName(QStringLiteral("measurementInstrumentPage"));
     const AppLocalizations &l10n = AppLocalizations::current();

@@ -21,8 +21,8 @@ class MeasurementInstrumentPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MeasurementInstrumentPage(std::optional<MeasurementInstrument> instrument = std::nullopt,
-                                       QWidget *parent = nullptr);
+    MeasurementInstrumentPage(std::optional<MeasurementInstrument> instrument, DatabaseService &database,
+                              QWidget *parent = nullptr);
 
     bool isNew() const { return !m_instrument.has_value(); }
     bool isLoading() const { return m_loading; }

@@ -33,11 +33,6 @@
 
 Q_LOGGING_CATEGORY(lcMeetgegevens, "rovelin.meetgegevens")
 
-MeetgegevensPage::MeetgegevensPage(qint64 inspectionId, QWidget *parent)
-    : MeetgegevensPage(inspectionId, DatabaseService::instance(), parent)
-{
-}
-
 MeetgegevensPage::MeetgegevensPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {

@@ -22,7 +22,6 @@ class MeetgegevensPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit MeetgegevensPage(qint64 inspectionId, QWidget *parent = nullptr);
     MeetgegevensPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }

@@ -7,7 +7,8 @@
 
 #include <QVBoxLayout>
 
-SwitchboardDetailPage::SwitchboardDetailPage(qint64 switchboardId, qint64 inspectionId, QWidget *parent)
+SwitchboardDetailPage::SwitchboardDetailPage(qint64 switchboardId, qint64 inspectionId,
+                                             ScreenServices services, QWidget *parent)
     : QWidget(parent), m_switchboardId(switchboardId), m_inspectionId(inspectionId)
 {
     setObjectName(QStringLiteral("switchboardDetailPage"));
@@ -18,7 +19,7 @@ SwitchboardDetailPage::SwitchboardDetailPage(qint64 switchboardId, qint64 inspec
     m_appBar->setTitle(AppLocalizations::current().switchboard());
     layout->addWidget(m_appBar);
     layout->addWidget(new InspectionNavBar(inspectionId, true, NavSection::switchboards, false, this));
-    m_view = new SwitchboardDetailView(switchboardId, inspectionId, {}, this);
+    m_view = new SwitchboardDetailView(switchboardId, inspectionId, services, {}, this);
     layout->addWidget(m_view, 1);
 }
 

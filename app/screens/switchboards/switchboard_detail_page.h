@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/screen_services.h"
 #include <QWidget>
 
 class AppBar;
@@ -11,7 +12,8 @@ class SwitchboardDetailPage : public QWidget
 {
     Q_OBJECT
 public:
-    SwitchboardDetailPage(qint64 switchboardId, qint64 inspectionId, QWidget *parent = nullptr);
+    SwitchboardDetailPage(qint64 switchboardId, qint64 inspectionId, ScreenServices services,
+                          QWidget *parent = nullptr);
 
     qint64 switchboardId() const { return m_switchboardId; }
     qint64 inspectionId() const { return m_inspectionId; }

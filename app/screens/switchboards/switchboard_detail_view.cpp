@@ -92,10 +92,11 @@ const QStringList &SwitchboardDetailView::beschermingsklassen()
     return items;
 }
 
-SwitchboardDetailView::SwitchboardDetailView(qint64 switchboardId, qint64 inspectionId, Callbacks callbacks,
-                                             QWidget *parent)
+SwitchboardDetailView::SwitchboardDetailView(qint64 switchboardId, qint64 inspectionId,
+                                             ScreenServices services, Callbacks callbacks, QWidget *parent)
     : QWidget(parent), m_switchboardId(switchboardId), m_inspectionId(inspectionId),
-      m_callbacks(std::move(callbacks)), m_db(DatabaseService::instance()), m_pickLists(defaultPickLists())
+      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.database),
+      m_pickLists(defaultPickLists())
 {
     setObjectName(QStringLiteral("switchboardDetailView"));
     m_body = addLoadingStack(this);
@@ -267,7 +268,7 @@ void SwitchboardDetailView::_build()
             new PhotoContainer(photoSlotConfig(number == 1 ? t.photo1() : t.photo2(),
                                                number == 1 ? r.photo1Path() : r.photo2Path(), onPhotoChanged,
                                                [this, number] { _removePhoto(number); }),
-                               content);
+                               m_services.photos, content);
         slot->setObjectName(QStringLiteral("photo%1").arg(number));
         (number == 1 ? m_photo1 : m_photo2) = slot;
         photoRow->addWidget(slot, 1, Qt::AlignTop);
@@ -630,7 +631,7 @@ void SwitchboardDetailView::_setMeasurementsOpen(bool open)
     }
     if (m_section || !m_record || !m_record->id())
         return;
-    m_section = new SwitchboardMeasurementsSection(m_inspectionId, *m_record->id());
+    m_section = new SwitchboardMeasurementsSection(m_inspectionId, *m_record->id(), m_db);
     m_sectionSlot->addWidget(m_section);
 }
 
@@ -656,7 +657,7 @@ void SwitchboardDetailView::_removePhoto(int number)
         // imported row pointed to elsewhere stays where it is.
         if (path && !path->isEmpty())
             guarded(this, lcSwitchboard, "deleting the photo file failed:", [&] {
-                PhotoService::instance().deleteOwnedFile(*path, m_db);
+                m_services.photos.deleteOwnedFile(*path, m_db);
             });
         photo(number)->setPhotoPath(std::nullopt);
         if (m_callbacks.onSaved)
@@ -680,5 +681,5 @@ void SwitchboardDetailView::_createDefect()
     f.sortOrder = 0;
     const qint64 defectId = m_db.insertDefect(Defect(m_inspectionId, std::move(f)));
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(ScreenTargets::defectDetailPage(defectId, m_inspectionId));
+        navigator->push(ScreenTargets::defectDetailPage(defectId, m_inspectionId, m_services));
 }

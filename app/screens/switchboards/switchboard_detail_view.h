@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/switchboard.h"
+#include "screens/screen_services.h"
 
 #include <QList>
 #include <QPointer>
@@ -51,8 +52,8 @@ public:
     static const QStringList &installationComponents();
     static const QStringList &beschermingsklassen();
 
-    SwitchboardDetailView(qint64 switchboardId, qint64 inspectionId, Callbacks callbacks = {},
-                          QWidget *parent = nullptr);
+    SwitchboardDetailView(qint64 switchboardId, qint64 inspectionId, ScreenServices services,
+                          Callbacks callbacks = {}, QWidget *parent = nullptr);
     ~SwitchboardDetailView() override;
 
     qint64 switchboardId() const { return m_switchboardId; }
@@ -124,6 +125,7 @@ private:
     qint64 m_switchboardId;
     qint64 m_inspectionId;
     Callbacks m_callbacks;
+    ScreenServices m_services;
     DatabaseService &m_db;
 
     bool m_loading = true;

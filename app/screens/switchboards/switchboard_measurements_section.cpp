@@ -10,12 +10,6 @@
 #include <QVBoxLayout>
 
 SwitchboardMeasurementsSection::SwitchboardMeasurementsSection(qint64 inspectionId, qint64 switchboardId,
-                                                               QWidget *parent)
-    : SwitchboardMeasurementsSection(inspectionId, switchboardId, DatabaseService::instance(), parent)
-{
-}
-
-SwitchboardMeasurementsSection::SwitchboardMeasurementsSection(qint64 inspectionId, qint64 switchboardId,
                                                                DatabaseService &database, QWidget *parent)
     : QWidget(parent)
 {

@@ -14,7 +14,6 @@ class SwitchboardMeasurementsSection : public QWidget
     Q_OBJECT
 
 public:
-    SwitchboardMeasurementsSection(qint64 inspectionId, qint64 switchboardId, QWidget *parent = nullptr);
     SwitchboardMeasurementsSection(qint64 inspectionId, qint64 switchboardId, DatabaseService &database,
                                    QWidget *parent = nullptr);
 

@@ -199,8 +199,8 @@ bool SwitchboardListCard::eventFilter(QObject *watched, QEvent *event)
 
 // ---- SwitchboardsListPage ----
 
-SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId)
+SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services)
 {
     setObjectName(QStringLiteral("switchboardsListPage"));
     const AppLocalizations &t = l10n();
@@ -277,7 +277,7 @@ bool SwitchboardsListPage::eventFilter(QObject *watched, QEvent *event)
 void SwitchboardsListPage::_loadData()
 {
     m_loading = true;
-    m_switchboards = DatabaseService::instance().getSwitchboards(m_inspectionId);
+    m_switchboards = m_services.database.getSwitchboards(m_inspectionId);
     m_loading = false;
     if (m_selectedId) {
         const bool present = std::any_of(m_switchboards.begin(), m_switchboards.end(),
@@ -367,7 +367,8 @@ void SwitchboardsListPage::_updateDetailPane()
         callbacks.onClose = [this] { QTimer::singleShot(0, this, [this] { _select(std::nullopt); }); };
         callbacks.onNotFound = [this] { QTimer::singleShot(0, this, [this] { _select(std::nullopt); }); };
         callbacks.onSaved = [this](const Switchboard &saved) { _onSaved(saved); };
-        m_detailView = new SwitchboardDetailView(*wanted, m_inspectionId, std::move(callbacks), m_detailPane);
+        m_detailView = new SwitchboardDetailView(*wanted, m_inspectionId, m_services, std::move(callbacks),
+                                                 m_detailPane);
         m_detailLayout->addWidget(m_detailView, 1);
     }
     m_placeholder->setVisible(!m_detailView);
@@ -403,7 +404,7 @@ void SwitchboardsListPage::_createSwitchboard()
     SwitchboardFields fields;
     fields.sortOrder = qint64(m_switchboards.size());
     QPointer<SwitchboardsListPage> self(this);
-    const qint64 id = DatabaseService::instance().insertSwitchboard(Switchboard(m_inspectionId, fields));
+    const qint64 id = m_services.database.insertSwitchboard(Switchboard(m_inspectionId, fields));
     if (!self)
         return;
     if (wide) {
@@ -417,7 +418,10 @@ void SwitchboardsListPage::_createSwitchboard()
 void SwitchboardsListPage::_openDetailPage(qint64 switchboardId)
 {
     pushListDetailPage(
-        this, [this, switchboardId] { return new SwitchboardDetailPage(switchboardId, m_inspectionId); },
+        this,
+        [this, switchboardId] {
+            return new SwitchboardDetailPage(switchboardId, m_inspectionId, m_services);
+        },
         [this] {
             guardedLoad(this, lcSwitchboards, "loading the switchboards failed:", [this] { _loadData(); });
         });
@@ -442,7 +446,7 @@ void SwitchboardsListPage::_reorderSwitchboards(int oldIndex, int dropIndex)
     std::vector<qint64> ids;
     for (const Switchboard &s : m_switchboards)
         ids.push_back(s.id().value_or(0));
-    DatabaseService::instance().updateSwitchboardOrder(ids);
+    m_services.database.updateSwitchboardOrder(ids);
 }
 
 void SwitchboardsListPage::_deleteSwitchboard(const Switchboard &switchboard)
@@ -455,7 +459,7 @@ void SwitchboardsListPage::_deleteSwitchboard(const Switchboard &switchboard)
         return;
     if (m_selectedId == switchboard.id())
         _select(std::nullopt);
-    DatabaseService::instance().deleteSwitchboard(*switchboard.id());
+    m_services.database.deleteSwitchboard(*switchboard.id());
     _loadData();
 }
 

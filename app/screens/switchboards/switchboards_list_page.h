@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/switchboard.h"
+#include "screens/screen_services.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -73,7 +74,7 @@ public:
     static constexpr int splitWidth = 800;
     static constexpr int listWidth = 380;
 
-    explicit SwitchboardsListPage(qint64 inspectionId, QWidget *parent = nullptr);
+    explicit SwitchboardsListPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
     ~SwitchboardsListPage() override;
 
     qint64 inspectionId() const { return m_inspectionId; }
@@ -113,6 +114,7 @@ private:
     void _showDropIndicator(int dropIndex);
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     bool m_loading = true;
     bool m_split = false;
     bool m_closing = false;

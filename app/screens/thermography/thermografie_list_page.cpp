@@ -435,13 +435,8 @@ QImage ThermografieListPage::_thumbnail(const QString &path)
 
 // ---- Life ----
 
-ThermografieListPage::ThermografieListPage(qint64 inspectionId, QWidget *parent)
-    : ThermografieListPage(inspectionId, DatabaseService::instance(), parent)
-{
-}
-
-ThermografieListPage::ThermografieListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
+ThermografieListPage::ThermografieListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
 {
     setObjectName(QStringLiteral("thermografieListPage"));
     auto *layout = new QVBoxLayout(this);
@@ -721,7 +716,7 @@ void ThermografieListPage::_buildDetailPane()
             self->_select(std::nullopt);
     };
     m_detailView =
-        new ThermogramDetailView(*m_selectedId, m_inspectionId, m_db, std::move(callbacks), m_pane);
+        new ThermogramDetailView(*m_selectedId, m_inspectionId, m_services, std::move(callbacks), m_pane);
     m_paneLayout->addWidget(m_detailView, 1);
 }
 
@@ -763,7 +758,7 @@ void ThermografieListPage::_tap(qint64 thermogramId)
 void ThermografieListPage::_openPage(qint64 id)
 {
     pushListDetailPage(
-        this, [this, id] { return new ThermogramDetailPage(id, m_inspectionId, m_db); },
+        this, [this, id] { return new ThermogramDetailPage(id, m_inspectionId, m_services); },
         [this] { _loadData(); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/thermogram.h"
+#include "screens/screen_services.h"
 #include "screens/thermography/thermografie_live_link.h"
 #include "screens/thermography/thermogram_detail_view.h"
 
@@ -98,8 +99,7 @@ public:
     static constexpr int splitWidth = 800;
     static constexpr int listWidth = 380;
 
-    explicit ThermografieListPage(qint64 inspectionId, QWidget *parent = nullptr);
-    ThermografieListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
+    ThermografieListPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
     ~ThermografieListPage() override;
 
     // ---- What a card shows ----
@@ -168,6 +168,7 @@ private:
     bool _windowIsWide() const;
 
     qint64 m_inspectionId;
+    ScreenServices m_services;
     DatabaseService &m_db;
     std::vector<Thermogram> m_thermograms;
     bool m_loading = true;

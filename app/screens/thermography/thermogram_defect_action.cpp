@@ -20,14 +20,9 @@ QString decimaal(double waarde, int decimalen)
 
 } // namespace
 
-ThermogramDefectAction::ThermogramDefectAction(ThermogramViewHooks hooks, qint64 inspectionId)
-    : ThermogramDefectAction(std::move(hooks), inspectionId, DatabaseService::instance())
-{
-}
-
 ThermogramDefectAction::ThermogramDefectAction(ThermogramViewHooks hooks, qint64 inspectionId,
-                                               DatabaseService &database)
-    : m_hooks(std::move(hooks)), m_inspectionId(inspectionId), m_db(database)
+                                               ScreenServices services)
+    : m_hooks(std::move(hooks)), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
 {
 }
 
@@ -85,14 +80,15 @@ std::optional<QString> ThermogramDefectAction::_existingPath(const std::optional
 }
 
 qint64 ThermogramDefectAction::_insertDefect(const Thermogram &t, qint64 inspectionId,
-                                             DatabaseService &database)
+                                             ScreenServices services)
 {
+    DatabaseService &database = services.database;
     std::optional<QString> bron1 = _existingPath(t.renderPath());
     if (!bron1)
         bron1 = _existingPath(t.radiometricImagePath());
     const std::optional<QString> bron2 = _existingPath(t.photoPath());
 
-    PhotoService &photos = PhotoService::instance();
+    PhotoService &photos = services.photos;
     const std::optional<QString> foto1 = photos.copyPhotoToInspection(bron1, t.inspectionId());
     const std::optional<QString> foto2 = photos.copyPhotoToInspection(bron2, t.inspectionId());
 
@@ -140,13 +136,13 @@ void ThermogramDefectAction::_createDefect()
         return;
     const Thermogram bron = *record;
     const qint64 inspectionId = m_inspectionId;
-    DatabaseService *db = &m_db;
+    const ScreenServices services = m_services;
     QPointer<QWidget> view = m_hooks.view;
     runInBackground(
-        view.data(), [bron, inspectionId, db] { return _insertDefect(bron, inspectionId, *db); },
-        [view, inspectionId](qint64 defectId) {
+        view.data(), [bron, inspectionId, services] { return _insertDefect(bron, inspectionId, services); },
+        [view, inspectionId, services](qint64 defectId) {
             if (Navigator *navigator = Navigator::of(view))
-                navigator->push(ScreenTargets::defectDetailPage(defectId, inspectionId));
+                navigator->push(ScreenTargets::defectDetailPage(defectId, inspectionId, services));
         },
         [view](std::exception_ptr error) {
             try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/thermogram.h"
+#include "screens/screen_services.h"
 #include "screens/thermography/thermogram_photo_actions.h"
 
 #include <optional>
@@ -14,8 +15,7 @@ class DatabaseService;
 class ThermogramDefectAction
 {
 public:
-    ThermogramDefectAction(ThermogramViewHooks hooks, qint64 inspectionId);
-    ThermogramDefectAction(ThermogramViewHooks hooks, qint64 inspectionId, DatabaseService &database);
+    ThermogramDefectAction(ThermogramViewHooks hooks, qint64 inspectionId, ScreenServices services);
 
     // The explanation: the thermogram's own (trimmed), then "Thermografie" with the measurements,
     // paragraphs apart; numbers with a decimal point.
@@ -24,7 +24,7 @@ public:
     static std::optional<QString> _existingPath(const std::optional<QString> &path);
     // Copies the pictures and inserts the defect and its annotations; answers the new defect's
     // id. A failing copy or insert throws; what was inserted before stays.
-    static qint64 _insertDefect(const Thermogram &thermogram, qint64 inspectionId, DatabaseService &database);
+    static qint64 _insertDefect(const Thermogram &thermogram, qint64 inspectionId, ScreenServices services);
 
     // Saves, makes the defect off the UI thread and opens it in the defect editor; a failure is
     // shown in a snack bar and opens nothing.
@@ -33,5 +33,6 @@ public:
 private:
     ThermogramViewHooks m_hooks;
     qint64 m_inspectionId;
+    ScreenServices m_services;
     DatabaseService &m_db;
 };

@@ -7,13 +7,8 @@
 
 #include <QVBoxLayout>
 
-ThermogramDetailPage::ThermogramDetailPage(qint64 thermogramId, qint64 inspectionId, QWidget *parent)
-    : ThermogramDetailPage(thermogramId, inspectionId, DatabaseService::instance(), parent)
-{
-}
-
-ThermogramDetailPage::ThermogramDetailPage(qint64 thermogramId, qint64 inspectionId,
-                                           DatabaseService &database, QWidget *parent)
+ThermogramDetailPage::ThermogramDetailPage(qint64 thermogramId, qint64 inspectionId, ScreenServices services,
+                                           QWidget *parent)
     : QWidget(parent), m_thermogramId(thermogramId), m_inspectionId(inspectionId)
 {
     setObjectName(QStringLiteral("thermogramDetailPage"));
@@ -24,7 +19,7 @@ ThermogramDetailPage::ThermogramDetailPage(qint64 thermogramId, qint64 inspectio
     m_appBar->setTitle(QStringLiteral("Thermogram"));
     layout->addWidget(m_appBar);
     layout->addWidget(new InspectionNavBar(inspectionId, true, NavSection::thermografie, false, this));
-    m_view = new ThermogramDetailView(thermogramId, inspectionId, database, {}, this);
+    m_view = new ThermogramDetailView(thermogramId, inspectionId, services, {}, this);
     layout->addWidget(m_view, 1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/screen_services.h"
 #include <QWidget>
 
 class AppBar;
@@ -12,8 +13,7 @@ class ThermogramDetailPage : public QWidget
 {
     Q_OBJECT
 public:
-    ThermogramDetailPage(qint64 thermogramId, qint64 inspectionId, QWidget *parent = nullptr);
-    ThermogramDetailPage(qint64 thermogramId, qint64 inspectionId, DatabaseService &database,
+    ThermogramDetailPage(qint64 thermogramId, qint64 inspectionId, ScreenServices services,
                          QWidget *parent = nullptr);
 
     qint64 thermogramId() const { return m_thermogramId; }

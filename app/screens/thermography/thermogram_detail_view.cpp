@@ -134,17 +134,10 @@ std::optional<double> ThermogramDetailView::_parseTemp(const QString &text)
 
 // ---- Life ----
 
-ThermogramDetailView::ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, Callbacks callbacks,
-                                           QWidget *parent)
-    : ThermogramDetailView(thermogramId, inspectionId, DatabaseService::instance(), std::move(callbacks),
-                           parent)
-{
-}
-
-ThermogramDetailView::ThermogramDetailView(qint64 thermogramId, qint64 inspectionId,
-                                           DatabaseService &database, Callbacks callbacks, QWidget *parent)
-    : QWidget(parent), m_thermogramId(thermogramId), m_inspectionId(inspectionId), m_db(database),
-      m_callbacks(std::move(callbacks))
+ThermogramDetailView::ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, ScreenServices services,
+                                           Callbacks callbacks, QWidget *parent)
+    : QWidget(parent), m_thermogramId(thermogramId), m_inspectionId(inspectionId), m_services(services),
+      m_db(services.database), m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("thermogramDetailView"));
     m_body = addLoadingStack(this);
@@ -358,14 +351,14 @@ void ThermogramDetailView::_buildPhotoPanel()
             files << path;
         _deleteFiles(files);
     };
-    m_photoActions = std::make_unique<ThermogramPhotoActions>(hooks, m_db);
-    m_defectAction = std::make_unique<ThermogramDefectAction>(hooks, m_inspectionId, m_db);
+    m_photoActions = std::make_unique<ThermogramPhotoActions>(hooks, m_services);
+    m_defectAction = std::make_unique<ThermogramDefectAction>(hooks, m_inspectionId, m_services);
 
     QWidget *parent = m_photoSlot->parentWidget();
     m_photoPanel = new ThermogramPhotoPanel(*m_record,
                                             {[this](const QString &path) { _onPhotoChanged(path); },
                                              [this] { _removePhoto(); }, [this] { _openAnnotations(); }},
-                                            parent);
+                                            m_services.photos, parent);
     m_photoSlot->addWidget(m_photoPanel);
     m_extractPhoto = new QPushButton(screenIcon(QStringLiteral("image")),
                                      QStringLiteral("Foto uit warmtebeeld halen"), parent);

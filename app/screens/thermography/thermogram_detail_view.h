@@ -2,6 +2,7 @@
 
 #include "models/rapport_constatering.h"
 #include "models/thermogram.h"
+#include "screens/screen_services.h"
 #include "services/thermal/thermogram_file_service.h"
 
 #include <QPointer>
@@ -68,9 +69,7 @@ public:
     // Trimmed, decimal comma as point; nothing for anything that is not a number.
     static std::optional<double> _parseTemp(const QString &text);
 
-    ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, Callbacks callbacks = {},
-                         QWidget *parent = nullptr);
-    ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, DatabaseService &database,
+    ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, ScreenServices services,
                          Callbacks callbacks = {}, QWidget *parent = nullptr);
     ~ThermogramDetailView() override;
 
@@ -154,6 +153,7 @@ private:
 
     qint64 m_thermogramId;
     qint64 m_inspectionId;
+    ScreenServices m_services;
     DatabaseService &m_db;
     Callbacks m_callbacks;
     bool m_loading = true;

@@ -18,13 +18,8 @@
 
 Q_LOGGING_CATEGORY(lcThermogramPhotoActions, "rovelin.thermogram.photo_actions")
 
-ThermogramPhotoActions::ThermogramPhotoActions(ThermogramViewHooks hooks)
-    : ThermogramPhotoActions(std::move(hooks), DatabaseService::instance())
-{
-}
-
-ThermogramPhotoActions::ThermogramPhotoActions(ThermogramViewHooks hooks, DatabaseService &database)
-    : m_hooks(std::move(hooks)), m_db(database)
+ThermogramPhotoActions::ThermogramPhotoActions(ThermogramViewHooks hooks, ScreenServices services)
+    : m_hooks(std::move(hooks)), m_services(services), m_db(services.database)
 {
 }
 
@@ -118,7 +113,7 @@ void ThermogramPhotoActions::_removePhoto()
             m_hooks.deleteFiles({*record->photoPath()});
         } else {
             guarded(nullptr, lcThermogramPhotoActions, "photo not deleted:", [&] {
-                PhotoService::instance().deleteOwnedFile(*record->photoPath(), m_db);
+                m_services.photos.deleteOwnedFile(*record->photoPath(), m_db);
             });
         }
     }

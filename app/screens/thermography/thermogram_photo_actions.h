@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/thermogram.h"
+#include "screens/screen_services.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -40,8 +41,7 @@ struct ThermogramViewHooks
 class ThermogramPhotoActions
 {
 public:
-    explicit ThermogramPhotoActions(ThermogramViewHooks hooks);
-    ThermogramPhotoActions(ThermogramViewHooks hooks, DatabaseService &database);
+    ThermogramPhotoActions(ThermogramViewHooks hooks, ScreenServices services);
 
     // The message of a radiometric image without a visual photo.
     static QString noPhotoMessage();
@@ -60,5 +60,6 @@ private:
     void showMessage(const QString &text) const;
 
     ThermogramViewHooks m_hooks;
+    ScreenServices m_services;
     DatabaseService &m_db;
 };

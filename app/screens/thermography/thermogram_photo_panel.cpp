@@ -40,8 +40,9 @@ public:
     QSize sizeHint() const override { return {300, qRound(300 / kRatio)}; }
 };
 
-ThermogramPhotoPanel::ThermogramPhotoPanel(const Thermogram &record, Actions actions, QWidget *parent)
-    : QWidget(parent), m_record(record), m_actions(std::move(actions))
+ThermogramPhotoPanel::ThermogramPhotoPanel(const Thermogram &record, Actions actions, PhotoService &photos,
+                                           QWidget *parent)
+    : QWidget(parent), m_record(record), m_actions(std::move(actions)), m_photos(photos)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -65,7 +66,7 @@ ThermogramPhotoPanel::ThermogramPhotoPanel(const Thermogram &record, Actions act
     slot.height = 200;
     slot.aspectRatio = kRatio;
     slot.fit = PhotoContainer::Fit::cover;
-    m_slot = new PhotoContainer(slot, m_stack);
+    m_slot = new PhotoContainer(slot, m_photos, m_stack);
     m_stack->addWidget(m_slot);
     m_area = new Area(this);
     m_stack->addWidget(m_area);

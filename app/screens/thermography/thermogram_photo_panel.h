@@ -18,6 +18,8 @@ class QToolButton;
 // otherwise the shared photo slot, which takes a new photo and removes the present one. Below a
 // present photo the annotate button in the classification's colour and, with annotations, the
 // delete button. The panel keeps no state: the view hands it its held record after every change.
+class PhotoService;
+
 class ThermogramPhotoPanel : public QWidget
 {
     Q_OBJECT
@@ -30,7 +32,8 @@ public:
         std::function<void()> annotate;
     };
 
-    ThermogramPhotoPanel(const Thermogram &record, Actions actions, QWidget *parent = nullptr);
+    ThermogramPhotoPanel(const Thermogram &record, Actions actions, PhotoService &photos,
+                         QWidget *parent = nullptr);
     ~ThermogramPhotoPanel() override;
 
     // Builds the panel for this record: presence of the photo and the annotations are read anew.
@@ -59,6 +62,7 @@ private:
 
     Thermogram m_record;
     Actions m_actions;
+    PhotoService &m_photos;
     std::vector<DefectAnnotation> m_annotations;
     QColor m_ink;
 

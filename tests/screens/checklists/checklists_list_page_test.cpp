@@ -296,6 +296,6 @@ TEST(ChecklistsListPageTest, TheModuleRegistryOpensTheListPage)
 {
     TestEnv env;
     ScopedFakePlatform platform(env.filePath("documents"));
-    std::unique_ptr<QWidget> page(createModulePage(ModulePage::checklistsList, 1));
+    std::unique_ptr<QWidget> page(createModulePage(ModulePage::checklistsList, 1, menutest::services()));
     EXPECT_NE(qobject_cast<ChecklistsListPage *>(page.get()), nullptr);
 }

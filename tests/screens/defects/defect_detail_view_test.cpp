@@ -43,7 +43,7 @@ std::unique_ptr<Screen> openEditor(qint64 defectId, qint64 inspectionId)
 {
     return std::make_unique<Screen>([=] {
         AppLocalizations::setCurrentLanguage("nl");
-        return new DefectDetailPage(defectId, inspectionId);
+        return new DefectDetailPage(defectId, inspectionId, menutest::services());
     });
 }
 
@@ -369,13 +369,13 @@ TEST(DefectDetailViewTest, MissingDefectClosesThePageOrTellsTheList)
     const qint64 inspection = db().createInspection();
     auto root = menutest::makeRoot();
     const int depth = root->navigator()->depth();
-    root->navigator()->push(new DefectDetailPage(999999, inspection));
+    root->navigator()->push(new DefectDetailPage(999999, inspection, menutest::services()));
     ASSERT_TRUE(uitest::waitUntil([&] { return root->navigator()->depth() == depth; }));
 
     bool told = false;
     DefectDetailView::Callbacks callbacks;
     callbacks.onNotFound = [&] { told = true; };
-    DefectDetailView view(999999, inspection, callbacks);
+    DefectDetailView view(999999, inspection, menutest::services(), callbacks);
     ASSERT_TRUE(uitest::waitUntil([&] { return told; }));
     EXPECT_TRUE(view.isLoading());
 }

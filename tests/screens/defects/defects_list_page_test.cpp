@@ -38,7 +38,7 @@ std::unique_ptr<Screen> openList(qint64 inspectionId, const QString &language = 
 {
     return std::make_unique<Screen>([=] {
         AppLocalizations::setCurrentLanguage(language);
-        return new DefectsListPage(inspectionId);
+        return new DefectsListPage(inspectionId, menutest::services());
     });
 }
 

@@ -89,7 +89,7 @@ void selectRow(HerstelOverviewPage *page, int row)
 TEST(HerstelOverviewPageTest, ListsCustomerDefectsAndPushAllGivesATokenAndReportsFailures)
 {
     Fixture f;
-    Screen screen(new HerstelOverviewPage(f.inspection));
+    Screen screen(new HerstelOverviewPage(f.inspection, menutest::services()));
     HerstelOverviewPage *page = screen.page;
     ASSERT_EQ(page->list()->count(), 2);
     EXPECT_EQ(page->list()->item(0)->text(), "Meterkast\nNog niet hersteld");
@@ -135,7 +135,7 @@ TEST(HerstelOverviewPageTest, SyncAllMergesAndThePanelKeepsTheFetchedValues)
     Fixture f;
     f.peer.documents.insert(kToken, R"({"isHersteld":{"booleanValue":true},"naam":{"stringValue":"Eigenaar"},
         "datum":{"stringValue":"02-02-2026"},"toelichting":{"stringValue":"Gedaan"}})");
-    Screen screen(new HerstelOverviewPage(f.inspection));
+    Screen screen(new HerstelOverviewPage(f.inspection, menutest::services()));
     HerstelOverviewPage *page = screen.page;
     ASSERT_EQ(page->selectedId(), f.withToken);
     EXPECT_EQ(page->panelEditor()->naamField()->text(), "Oud");
@@ -159,7 +159,7 @@ TEST(HerstelOverviewPageTest, SyncAllMergesAndThePanelKeepsTheFetchedValues)
 
     // Not yet submitted, and failures: counts without a full stop.
     f.peer.documents.clear();
-    Screen second(new HerstelOverviewPage(f.inspection));
+    Screen second(new HerstelOverviewPage(f.inspection, menutest::services()));
     QTest::mouseClick(second.page->syncButton(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !second.page->isSyncing(); }));
     EXPECT_EQ(snackText(second.root.get()), "0 bijgewerkt, 1 nog geen inzending");
@@ -181,7 +181,7 @@ TEST(HerstelOverviewPageTest, LongTextsWrapInThePanelAndItScrollsToTheEnd)
         QString("De beschermingsleiding van de eindgroep ontbreekt of is onderbroken. ").repeated(12);
     d.toelichting = QString("Toelichting bij het gebrek, ter plaatse vastgesteld. ").repeated(10);
     const qint64 id = db().insertDefect(Defect(inspection, d));
-    Screen screen(new HerstelOverviewPage(inspection));
+    Screen screen(new HerstelOverviewPage(inspection, menutest::services()));
     HerstelOverviewPage *page = screen.page;
     ASSERT_NE(page->panelEditor(), nullptr);
     auto *panel = page->findChild<QScrollArea *>(QStringLiteral("detailPanel_%1").arg(id));
@@ -210,13 +210,13 @@ TEST(HerstelOverviewPageTest, WithoutDefectsOrTokens)
 {
     ScopedFakePlatform platform;
     const qint64 inspection = db().createInspection();
-    Screen empty(new HerstelOverviewPage(inspection));
+    Screen empty(new HerstelOverviewPage(inspection, menutest::services()));
     EXPECT_FALSE(empty.page->pushButton()->isVisible());
     EXPECT_FALSE(empty.page->syncButton()->isVisible());
     empty.close();
 
     const qint64 defect = db().insertDefect(Defect(inspection));
-    Screen screen(new HerstelOverviewPage(inspection));
+    Screen screen(new HerstelOverviewPage(inspection, menutest::services()));
     EXPECT_FALSE(screen.page->pushButton()->isVisible());
     QTest::mouseClick(screen.page->syncButton(), Qt::LeftButton);
     EXPECT_EQ(snackText(screen.root.get()), "Geen gebreken met een herstel-QR gevonden");

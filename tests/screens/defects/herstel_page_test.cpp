@@ -63,7 +63,8 @@ TEST(HerstelPageTest, OpeningCreatesTheRecordAndRepairedFillsDefaultsAndToday)
     Fixture f;
     f.platform.preferences().setString(HerstelDefaultsService::keyUitvoerder, "Bert Installateur");
     ASSERT_FALSE(db().getHerstel(f.defect));
-    pagetest::PageScreen<HerstelPage> screen(new HerstelPage(f.defect, f.inspection, "Meterkast"));
+    pagetest::PageScreen<HerstelPage> screen(
+        new HerstelPage(f.defect, f.inspection, "Meterkast", menutest::services()));
     ASSERT_TRUE(db().getHerstel(f.defect));
     HerstelPage *page = screen.page;
 
@@ -112,7 +113,8 @@ TEST(HerstelPageTest, FetchShowsNotFoundThenMergesASubmission)
     own.photo1Path = "/eigen/1.jpg";
     own.token = kToken;
     db().insertHerstel(Herstel(f.defect, own));
-    pagetest::PageScreen<HerstelPage> screen(new HerstelPage(f.defect, f.inspection, ""));
+    pagetest::PageScreen<HerstelPage> screen(
+        new HerstelPage(f.defect, f.inspection, "", menutest::services()));
     HerstelPage *page = screen.page;
     ASSERT_EQ(page->fetchButton()->text(), "Ophalen");
     ASSERT_TRUE(page->fetchButton()->isEnabled());
@@ -156,7 +158,8 @@ TEST(HerstelDefaults, BlankNameRemovesTheDefault)
     EXPECT_EQ(QDate::fromString(HerstelDefaultsService::vandaag(), "dd-MM-yyyy"), QDate::currentDate());
 
     // The dialog from a page whose executor holds a name: the stored default changes, the input stays.
-    pagetest::PageScreen<HerstelPage> screen(new HerstelPage(f.defect, f.inspection, ""));
+    pagetest::PageScreen<HerstelPage> screen(
+        new HerstelPage(f.defect, f.inspection, "", menutest::services()));
     QTest::keyClicks(screen.page->naamField()->lineEdit(), "Jan");
     menutest::DialogAnswerer answer([](QDialog *d) {
         QLineEdit *edit = d->findChild<CustomTextField *>("naamUitvoerderField")->lineEdit();
@@ -176,7 +179,7 @@ TEST(HerstelverklaringPageTest, CreatesTheDetailsAndStoresEveryKeystroke)
 {
     Fixture f;
     ASSERT_FALSE(db().getInspectionDetail(f.inspection));
-    pagetest::PageScreen<HerstelverklaringPage> screen(new HerstelverklaringPage(f.inspection));
+    pagetest::PageScreen<HerstelverklaringPage> screen(new HerstelverklaringPage(f.inspection, db()));
     ASSERT_TRUE(db().getInspectionDetail(f.inspection));
     QPlainTextEdit *edit = screen.page->textField()->plainTextEdit();
     ASSERT_TRUE(edit);

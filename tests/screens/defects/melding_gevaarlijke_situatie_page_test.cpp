@@ -164,12 +164,12 @@ TEST_F(MeldingPageTest, TheNoticeTextIsComposedAnew)
             generalData(k.street, k.company);
         if (k.template_)
             reportType(k.template_->first, k.template_->second);
-        Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 1));
+        Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 1, menutest::services()));
         EXPECT_EQ(screen.page->meldingstekstField()->text(), k.expected);
         // A typed text is gone at the next opening.
         QTest::keyClicks(screen.page->meldingstekstField()->plainTextEdit(), " extra");
         screen.close();
-        Screen again(new MeldingGevaarlijkeSituatiePage(id, defect(), 1));
+        Screen again(new MeldingGevaarlijkeSituatiePage(id, defect(), 1, menutest::services()));
         EXPECT_EQ(again.page->meldingstekstField()->text(), k.expected);
     }
 }
@@ -200,7 +200,7 @@ TEST_F(MeldingPageTest, TheInspectorIsPrefilledFromOneSignatory)
         if (k.assessment)
             db().insertFinalAssessment(
                 FinalAssessment(id).copyWith(std::nullopt, std::nullopt, *k.assessment));
-        Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 1));
+        Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 1, menutest::services()));
         EXPECT_EQ(screen.page->naamInspecteurField()->text(), k.naam);
         EXPECT_EQ(screen.page->handtekeningInspecteur(), k.sig);
         EXPECT_EQ(screen.page->inspecteurSig()->showsSavedSignature(), !k.sig.isEmpty());
@@ -213,7 +213,7 @@ TEST_F(MeldingPageTest, TheClientsNameAndSignatureStayWithTheDefect)
     const Defect handedIn = defect();
     db().updateDefect(handedIn.copyWith({.meldingNaamKlant = QStringLiteral("Eerder")}));
     {
-        Screen screen(new MeldingGevaarlijkeSituatiePage(id, handedIn, 4));
+        Screen screen(new MeldingGevaarlijkeSituatiePage(id, handedIn, 4, menutest::services()));
         pagetest::screenshot(screen.root.get(), "melding_gevaarlijke_situatie");
         EXPECT_EQ(screen.page->appBar()->title(), "Melding gevaarlijke situatie");
         EXPECT_EQ(screen.page->banner()->text(), QStringLiteral("Gevaarlijke situatie — classificatie Rd"));
@@ -243,7 +243,7 @@ TEST_F(MeldingPageTest, TheClientsNameAndSignatureStayWithTheDefect)
     }
     const QString stored = defect().meldingHandtekeningKlant();
     {
-        Screen again(new MeldingGevaarlijkeSituatiePage(id, handedIn, 4));
+        Screen again(new MeldingGevaarlijkeSituatiePage(id, handedIn, 4, menutest::services()));
         EXPECT_EQ(again.page->naamKlantField()->text(), "Karel klant");
         EXPECT_EQ(again.page->handtekeningKlant(), stored);
         EXPECT_TRUE(again.page->klantSig()->showsSavedSignature());
@@ -267,7 +267,7 @@ TEST_F(MeldingPageTest, KiesFillsTheInspectorFromTheCompanyInspectors)
     const QString sigA = signatureText(Qt::black);
     useInspectors({CompanyInspector(std::nullopt, "An", "Inspecteur", sigA),
                    CompanyInspector(std::nullopt, "Bo", "", "")});
-    Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 1));
+    Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 1, menutest::services()));
     auto choose = [&](const QString &name) {
         uitest::whenShown<QDialog>([&](QDialog *dialog) {
             auto *list = dialog->findChild<QListWidget *>("inspectorList");
@@ -294,7 +294,7 @@ TEST_F(MeldingPageTest, KiesFillsTheInspectorFromTheCompanyInspectors)
     EXPECT_TRUE(db().getCompanyInspectors().size() == 2 && !db().getFinalAssessment(id)) << "nothing saved";
 
     useInspectors({});
-    Screen empty(new MeldingGevaarlijkeSituatiePage(id, defect(), 1));
+    Screen empty(new MeldingGevaarlijkeSituatiePage(id, defect(), 1, menutest::services()));
     QTest::mouseClick(empty.page->kiesButton(), Qt::LeftButton);
     SnackBar *snack = SnackBar::current(empty.page);
     ASSERT_NE(snack, nullptr);
@@ -305,7 +305,7 @@ TEST_F(MeldingPageTest, KiesFillsTheInspectorFromTheCompanyInspectors)
 TEST_F(MeldingPageTest, MailPdfHandsTheNoticeToTheShareSheet)
 {
     db().updateInspectionStatus(id, QStringLiteral("draft"));
-    Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 9));
+    Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 9, menutest::services()));
     QTest::keyClicks(screen.page->ivNaamField()->lineEdit(), "jan jansen");
     QTest::keyClicks(screen.page->opmerkingenField()->plainTextEdit(), "kabel los");
     QTest::mouseClick(screen.page->mailButton(), Qt::LeftButton);
@@ -330,7 +330,7 @@ TEST_F(MeldingPageTest, MailPdfHandsTheNoticeToTheShareSheet)
 
 TEST_F(MeldingPageTest, GenereerPdfOpensThePreview)
 {
-    Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 2));
+    Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 2, menutest::services()));
     QTest::mouseClick(screen.page->genereerButton(), Qt::LeftButton);
     PdfPreviewPage *preview = nullptr;
     ASSERT_TRUE(uitest::waitUntil(
@@ -346,7 +346,7 @@ TEST_F(MeldingPageTest, GenereerPdfOpensThePreview)
 TEST_F(MeldingPageTest, AFailureShowsOnRedAndTheButtonsReturn)
 {
     db().updateDefect(defect().copyWith({.meldingHandtekeningKlant = QStringLiteral("@@geen png@@")}));
-    Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 3));
+    Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 3, menutest::services()));
     QTest::mouseClick(screen.page->mailButton(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !screen.page->isBusy(); }, 60000));
     SnackBar *snack = SnackBar::current(screen.page);
@@ -362,7 +362,7 @@ TEST_F(MeldingPageTest, AFailureShowsOnRedAndTheButtonsReturn)
 TEST_F(MeldingPageTest, ClosingWhileThePdfIsMadeOpensNothing)
 {
     const QStringList before = exports();
-    Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 1));
+    Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 1, menutest::services()));
     Navigator *navigator = screen.navigator();
     QTest::mouseClick(screen.page->mailButton(), Qt::LeftButton);
     QTest::mouseClick(screen.page->genereerButton(), Qt::LeftButton);
@@ -379,6 +379,7 @@ TEST_F(MeldingPageTest, ClosingWhileThePdfIsMadeOpensNothing)
 
 TEST_F(MeldingPageTest, TheDefectEditorReachesThePage)
 {
-    std::unique_ptr<QWidget> page(ScreenTargets::meldingGevaarlijkeSituatiePage(id, defect(), 5));
+    std::unique_ptr<QWidget> page(
+        ScreenTargets::meldingGevaarlijkeSituatiePage(id, defect(), 5, menutest::services()));
     EXPECT_NE(qobject_cast<MeldingGevaarlijkeSituatiePage *>(page.get()), nullptr);
 }

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "domain/schets_indeling.h"
 #include "screens/drawings/digitale_schets_page.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
-#include "domain/schets_indeling.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/custom_dropdown.h"
@@ -48,7 +49,8 @@ struct Env
 
     std::unique_ptr<DigitaleSchetsPage> open()
     {
-        auto page = std::make_unique<DigitaleSchetsPage>(inspectionId, db);
+        auto page =
+            std::make_unique<DigitaleSchetsPage>(inspectionId, ScreenServices{db, PhotoService::instance()});
         page->resize(1100, 760);
         page->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));

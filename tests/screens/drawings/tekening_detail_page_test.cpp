@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "screens/shared/pin_config_dialog.h"
 #include "screens/drawings/tekening_detail_page.h"
+#include "screens/shared/pin_config_dialog.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "support/file_list_fixture.h"
 #include "support/menu_test_support.h"
 #include "support/ui_wait.h"
@@ -34,7 +35,7 @@ struct PageFixture : Fixture
 
     TekeningDetailPage *openPage(const Tekening &tekening)
     {
-        auto *page = new TekeningDetailPage(tekening, db);
+        auto *page = new TekeningDetailPage(tekening, ScreenServices{db, PhotoService::instance()});
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
         EXPECT_TRUE(uitest::waitUntil([&] { return !page->isLoading(); }));
@@ -302,7 +303,8 @@ TEST(PinConfigDialogTest, BuildsPinsAsTheTypeSays)
     PageFixture f;
     QWidget parent;
     auto make = [&](std::optional<TekeningPin> pin) {
-        return new PinConfigDialog(f.inspectionId, 7, pin, 0.25, 0.75, "Or", 9, f.db, &parent);
+        return new PinConfigDialog(f.inspectionId, 7, pin, 0.25, 0.75, "Or", 9,
+                                   ScreenServices{f.db, PhotoService::instance()}, &parent);
     };
 
     // A new pin: note, "Zi" ready, unit "Ω"; "Overig" shows "Ω" as unit.
@@ -370,7 +372,8 @@ TEST(PinConfigDialogTest, DefectListAndANewDefectMadeOnTheSpot)
     addDefect(QString(60, 'x'), "", "Zz");
     auto *host = new QWidget;
     f.navigator.push(host);
-    auto *dialog = new PinConfigDialog(f.inspectionId, 7, std::nullopt, 0.5, 0.5, "Gr", 1, f.db, host);
+    auto *dialog = new PinConfigDialog(f.inspectionId, 7, std::nullopt, 0.5, 0.5, "Gr", 1,
+                                       ScreenServices{f.db, PhotoService::instance()}, host);
     dialog->setType("constatering");
     QComboBox *combo = dialog->defectCombo();
     ASSERT_NE(combo, nullptr);

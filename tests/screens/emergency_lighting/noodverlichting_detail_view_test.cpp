@@ -60,7 +60,7 @@ struct Fixture
 
     NoodverlichtingDetailPage *open(std::optional<qint64> id = std::nullopt)
     {
-        page = new NoodverlichtingDetailPage(id.value_or(unitId), inspectionId);
+        page = new NoodverlichtingDetailPage(id.value_or(unitId), inspectionId, menutest::services());
         root->navigator()->push(page);
         EXPECT_TRUE(uitest::waitUntil([&] { return !page->isLoading(); }));
         QCoreApplication::processEvents();
@@ -380,10 +380,11 @@ TEST(NoodverlichtingDetailViewTest, OpslaanSavesShowsTheMessageAndCloses)
     std::vector<QString> saved;
     std::vector<bool> hersteld;
     auto *view = new NoodverlichtingDetailView(
-        f.unitId, {.onClose = [&] { ++closed; },
-                   .onSaved = [&](const NoodverlichtingInstallation &unit) { saved.push_back(unit.name()); },
-                   .onHersteldChanged = [&](bool on) { hersteld.push_back(on); },
-                   .onMissing = [&] { ++missing; }});
+        f.unitId, menutest::services(),
+        {.onClose = [&] { ++closed; },
+         .onSaved = [&](const NoodverlichtingInstallation &unit) { saved.push_back(unit.name()); },
+         .onHersteldChanged = [&](bool on) { hersteld.push_back(on); },
+         .onMissing = [&] { ++missing; }});
     view->resize(800, 600);
     view->show();
     ASSERT_TRUE(uitest::waitUntil([&] { return !view->isLoading(); }));
@@ -396,7 +397,8 @@ TEST(NoodverlichtingDetailViewTest, OpslaanSavesShowsTheMessageAndCloses)
     EXPECT_EQ(closed, 1);
     delete view;
 
-    auto *gone = new NoodverlichtingDetailView(999999, {.onMissing = [&] { ++missing; }});
+    auto *gone =
+        new NoodverlichtingDetailView(999999, menutest::services(), {.onMissing = [&] { ++missing; }});
     ASSERT_TRUE(uitest::waitUntil([&] { return missing == 1; }));
     EXPECT_TRUE(gone->isLoading());
     delete gone;

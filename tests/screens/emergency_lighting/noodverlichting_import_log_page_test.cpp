@@ -133,7 +133,7 @@ struct Fixture
     // Opens the page as the unit list does, keeping the answer it closes with.
     void open()
     {
-        page = new NoodverlichtingImportLogPage(inspection);
+        page = new NoodverlichtingImportLogPage(inspection, db());
         root->navigator()->push(page, root.get(), [this](const QVariant &v) { answer = v; });
     }
     bool finished() const

@@ -71,7 +71,7 @@ struct Fixture
     NoodverlichtingListPage *open(int width)
     {
         root->resize(width, 768);
-        page = new NoodverlichtingListPage(inspectionId);
+        page = new NoodverlichtingListPage(inspectionId, menutest::services());
         root->navigator()->push(page);
         EXPECT_TRUE(uitest::waitUntil([&] { return !page->isLoading(); }));
         settle();

@@ -3,8 +3,10 @@
 #include "data/bmi_eisen.h"
 #include "data/bmi_velden.h"
 #include "screens/fire_alarm/brandmeld_installatie_detail_page.h"
+#include "screens/shared/photo_container.h"
 #include "services/database/database_service.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/photos/photo_service.h"
 #include "support/page_test_support.h"
 #include "support/test_env.h"
 #include "widgets/app_theme.h"
@@ -12,7 +14,6 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +42,8 @@ struct Fixture
     }
     BrandmeldInstallatieDetailPage *open(const QString &tabKey)
     {
-        auto *page = new BrandmeldInstallatieDetailPage(inspectionId, installatieId, tabKey, db);
+        auto *page = new BrandmeldInstallatieDetailPage(inspectionId, installatieId, tabKey,
+                                                        ScreenServices{db, PhotoService::instance()});
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
         [&] { QTRY_VERIFY(!page->isLoading()); }();

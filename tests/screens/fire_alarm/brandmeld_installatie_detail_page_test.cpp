@@ -10,6 +10,7 @@
 #include "screens/shared/pdf_preview_page.h"
 #include "services/database/database_service.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/photos/photo_service.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
 #include "support/pdf_probe.h"
@@ -61,7 +62,8 @@ struct Fixture
                                          std::optional<qint64> id = std::nullopt, QObject *receiver = nullptr,
                                          Navigator::PoppedCallback onPopped = {})
     {
-        auto *page = new BrandmeldInstallatieDetailPage(inspectionId, id.value_or(installatieId), tabKey, db);
+        auto *page = new BrandmeldInstallatieDetailPage(inspectionId, id.value_or(installatieId), tabKey,
+                                                        ScreenServices{db, PhotoService::instance()});
         navigator.push(page, receiver, std::move(onPopped));
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
         [&] { QTRY_VERIFY(!page->isLoading()); }();
@@ -162,7 +164,7 @@ TEST(BrandmeldInstallatieDetailPageTest, TheInstallationsListShowsARenameDoneJus
     DatabaseService &db = menutest::db();
     const qint64 inspectionId = db.createInspection("brandmeld");
     maakBrandmeldInstallatie(db, inspectionId, "Hal 1", 0);
-    auto *list = new BrandmeldInstallatiesListPage(inspectionId);
+    auto *list = new BrandmeldInstallatiesListPage(inspectionId, menutest::services());
     root->navigator()->push(list);
     QTRY_COMPARE(list->section()->cards().size(), 1);
     QWidget *card = list->section()->cards().front();

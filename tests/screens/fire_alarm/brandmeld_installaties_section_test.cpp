@@ -5,6 +5,7 @@
 #include "screens/fire_alarm/brandmeld_installaties_section.h"
 #include "services/database/database_service.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/photos/photo_service.h"
 #include "support/menu_test_support.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -55,7 +56,8 @@ struct Fixture
     }
     BrandmeldInstallatiesListPage *open()
     {
-        auto *page = new BrandmeldInstallatiesListPage(inspectionId, db);
+        auto *page =
+            new BrandmeldInstallatiesListPage(inspectionId, ScreenServices{db, PhotoService::instance()});
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
         return page;

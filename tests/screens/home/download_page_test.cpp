@@ -168,7 +168,7 @@ TEST(DownloadPageTest, DialogStartsFromTheStoredValuesAndStaysWithoutPassword)
         f.prefs->setString(FileMakerPrefs::keyIdEigenaar, "42");
         f.prefs->setString(FileMakerPrefs::keyIdRapport, "7");
         f.prefs->setString(FileMakerPrefs::keyUsername, "piet");
-        Screen screen(new DownloadPage(f.inspection));
+        Screen screen(new DownloadPage(f.inspection, db()));
 
         DialogScript script;
         QStringList shown;
@@ -202,7 +202,7 @@ TEST(DownloadPageTest, DialogStartsFromTheStoredValuesAndStaysWithoutPassword)
 
     // Nothing stored: the default database name.
     Fixture g;
-    Screen second(new DownloadPage(g.inspection));
+    Screen second(new DownloadPage(g.inspection, db()));
     DialogScript script2;
     QString database;
     script2.on("credentialsDialog", [&](QDialog *d) {
@@ -218,7 +218,7 @@ TEST(DownloadPageTest, FullRunFillsTheInspectionAndKeepsNoPassword)
 {
     Fixture f;
     LogCapture log;
-    Screen screen(new DownloadPage(f.inspection));
+    Screen screen(new DownloadPage(f.inspection, db()));
     DialogScript script;
     QString pickerTitle;
     QList<QPair<QString, QString>> rows;
@@ -279,7 +279,7 @@ TEST(DownloadPageTest, FullRunFillsTheInspectionAndKeepsNoPassword)
 
     // Reopening shows the download file.
     screen.close();
-    auto *again = new DownloadPage(f.inspection);
+    auto *again = new DownloadPage(f.inspection, db());
     screen.navigator()->push(again);
     EXPECT_EQ(again->downloadField()->text(), fileText);
     EXPECT_FALSE(again->logView());
@@ -289,7 +289,7 @@ TEST(DownloadPageTest, NoReportsAndCancelledPickerLeaveTheInspection)
 {
     Fixture f;
     f.peer.layouts.insert("moduleRapport", "[]");
-    Screen screen(new DownloadPage(f.inspection));
+    Screen screen(new DownloadPage(f.inspection, db()));
     DialogScript script;
     QString message;
     script.on("credentialsDialog", logIn(f.peer.server(), FileMakerPeer::password, "4711"));
@@ -347,7 +347,7 @@ TEST(DownloadPageTest, FailuresShowInTheErrorDialog)
         {untrusted.hostAndPort(), FileMakerPeer::password, "Verbindingsfout: ", false},
         {QStringLiteral("127.0.0.1:%1").arg(closedPort), FileMakerPeer::password, "Verbindingsfout: ", false},
     };
-    Screen screen(new DownloadPage(f.inspection));
+    Screen screen(new DownloadPage(f.inspection, db()));
     for (const Case &c : cases) {
         DialogScript script;
         QString message;
@@ -389,7 +389,7 @@ TEST(DownloadPageTest, WriteFailureLeavesTheDatabaseAsItWas)
     GeneralDataChanges g;
     g.clientCompany = "Voor de import";
     db().insertGeneralData(GeneralData(f.inspection).copyWith(g));
-    Screen screen(new DownloadPage(f.inspection));
+    Screen screen(new DownloadPage(f.inspection, db()));
     DialogScript script;
     QString message;
     script.on("credentialsDialog", logIn(f.peer.server(), FileMakerPeer::password));
@@ -415,7 +415,7 @@ TEST(DownloadPageTest, WriteFailureLeavesTheDatabaseAsItWas)
 TEST(DownloadPageTest, ClosingThePageDuringAStepEndsTheRunWithoutWrites)
 {
     Fixture f;
-    QPointer<DownloadPage> page = new DownloadPage(f.inspection);
+    QPointer<DownloadPage> page = new DownloadPage(f.inspection, db());
     Screen screen(page.data());
     bool closeRequested = false;
     f.peer.onFind = [&](const QString &layout, const QByteArray &) -> std::optional<PeerResponse> {

@@ -69,7 +69,7 @@ protected:
         layout->setContentsMargins(0, 0, 0, 0);
         m_navigator = new Navigator(m_window);
         layout->addWidget(m_navigator);
-        m_home = new HomePage(&m_db);
+        m_home = new HomePage(ScreenServices{m_db, PhotoService::instance()});
         m_navigator->push(m_home);
         m_window->show();
         EXPECT_TRUE(waitUntil([this] { return !m_home->isLoading(); }));
@@ -594,9 +594,9 @@ TEST_F(HomePageTest, FailedDuplicateClosesTheIndicatorAndSaysWhy)
 TEST_F(HomePageTest, LanguageButtonSwitchesCatalogueTextsAndLeavesFixedDutchTexts)
 {
     addInspectionWithTitle("");
-    VidurirApp root;
+    VidurirApp root(ScreenServices{m_db, PhotoService::instance()});
     root.resize(800, 700);
-    auto *home = new HomePage(&m_db);
+    auto *home = new HomePage(ScreenServices{m_db, PhotoService::instance()});
     m_home = home;
     root.navigator()->push(home);
     root.show();

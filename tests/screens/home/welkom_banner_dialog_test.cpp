@@ -2,12 +2,13 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/home/home_page.h"
+#include "screens/home/welkom_banner_dialog.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/navigator.h"
-#include "screens/home/welkom_banner_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,7 +43,7 @@ protected:
         auto *layout = new QVBoxLayout(m_window.get());
         auto *navigator = new Navigator(m_window.get());
         layout->addWidget(navigator);
-        navigator->push(new HomePage(&m_db));
+        navigator->push(new HomePage(ScreenServices{m_db, PhotoService::instance()}));
         m_window->show();
         waitUntil([] { return visibleTopLevel<WelkomBannerDialog>() != nullptr; }, 500);
         return visibleTopLevel<WelkomBannerDialog>();

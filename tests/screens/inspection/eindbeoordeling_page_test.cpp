@@ -88,7 +88,7 @@ TEST(EindbeoordelingPageTest, TheRecordIsCreatedOnceAndTheDefectsAreCounted)
         db().insertDefect(defect(id, c));
     qint64 firstId = 0;
     {
-        Screen screen(new EindbeoordelingPage(id));
+        Screen screen(new EindbeoordelingPage(id, db()));
         pagetest::screenshot(screen.root.get(), "eindbeoordeling");
         ASSERT_TRUE(db().getFinalAssessment(id).has_value());
         const FinalAssessment created = stored(id);
@@ -101,14 +101,14 @@ TEST(EindbeoordelingPageTest, TheRecordIsCreatedOnceAndTheDefectsAreCounted)
             EXPECT_EQ(table->countText(code), count) << code;
         EXPECT_EQ(screen.page->appBar()->title(), "Eindbeoordeling");
     }
-    Screen again(new EindbeoordelingPage(id));
+    Screen again(new EindbeoordelingPage(id, db()));
     EXPECT_EQ(*stored(id).id(), firstId);
 }
 
 TEST(EindbeoordelingPageTest, TypingWritesAndClosingKeepsTheText)
 {
     const qint64 id = db().createInspection();
-    Screen screen(new EindbeoordelingPage(id));
+    Screen screen(new EindbeoordelingPage(id, db()));
     QTest::keyClicks(screen.page->conclusionField()->plainTextEdit(), "de installatie voldoet.");
     QTest::keyClicks(screen.page->section(2)->nameField->lineEdit(), "piet");
     QTest::keyClicks(screen.page->section(1)->functionField->lineEdit(), "inspecteur");
@@ -159,7 +159,7 @@ TEST(EindbeoordelingPageTest, TheTermDialogComposesTheNextInspection)
     t.inspectionDate = "15-03-2024";
     t.inspectionDateEnd = "18-03-2024";
     db().updateTitlePage(db().getOrCreateTitlePage(id).copyWith(t));
-    Screen screen(new EindbeoordelingPage(id));
+    Screen screen(new EindbeoordelingPage(id, db()));
     EXPECT_EQ(screen.page->termButton()->toolTip(), "Inspectie termijn berekenen");
 
     QStringList shown;
@@ -223,7 +223,7 @@ TEST(EindbeoordelingPageTest, TheDatePickerReadsTheFieldStrictly)
         const qint64 id = db().createInspection();
         db().insertFinalAssessment(
             FinalAssessment(id).copyWith(std::nullopt, std::nullopt, {.datum1 = c.stored}));
-        Screen screen(new EindbeoordelingPage(id));
+        Screen screen(new EindbeoordelingPage(id, db()));
         QDate initial, first, last;
         uitest::whenShown<DatePickerDialog>([&](DatePickerDialog *dialog) {
             initial = dialog->calendar()->selectedDate();
@@ -249,7 +249,7 @@ TEST(EindbeoordelingPageTest, ChoosingAnInspectorCopiesNameFunctionAndSignature)
     const QString own = signatureText(Qt::darkBlue);
     db().insertFinalAssessment(
         FinalAssessment(id).copyWith(std::nullopt, std::nullopt, {.handtekening1 = own}));
-    Screen screen(new EindbeoordelingPage(id));
+    Screen screen(new EindbeoordelingPage(id, db()));
     SignatorySection *one = screen.page->section(1);
     EXPECT_TRUE(one->showsSavedSignature());
     QTest::keyClicks(one->functionField->lineEdit(), "Eigen");
@@ -291,7 +291,7 @@ TEST(EindbeoordelingPageTest, ChoosingAnInspectorCopiesNameFunctionAndSignature)
 
     // Without company inspectors only a message.
     useInspectors({});
-    Screen empty(new EindbeoordelingPage(db().createInspection()));
+    Screen empty(new EindbeoordelingPage(db().createInspection(), db()));
     QTest::mouseClick(empty.page->section(2)->pickInspectorButton, Qt::LeftButton);
     SnackBar *snack = SnackBar::current(empty.page);
     ASSERT_NE(snack, nullptr);
@@ -302,7 +302,7 @@ TEST(EindbeoordelingPageTest, ChoosingAnInspectorCopiesNameFunctionAndSignature)
 TEST(EindbeoordelingPageTest, DrawnSignaturesAreSavedAndCleared)
 {
     const qint64 id = db().createInspection();
-    Screen screen(new EindbeoordelingPage(id));
+    Screen screen(new EindbeoordelingPage(id, db()));
     SignatorySection *two = screen.page->section(2);
     ASSERT_FALSE(two->showsSavedSignature());
 
@@ -338,7 +338,7 @@ TEST(EindbeoordelingPageTest, AStoredSignatureFillsItsBoxAfterReopening)
     const qint64 id = db().createInspection();
     db().insertFinalAssessment(FinalAssessment(id).copyWith(
         std::nullopt, std::nullopt, {.handtekening1 = QString::fromLatin1(bytes.toBase64())}));
-    Screen screen(new EindbeoordelingPage(id));
+    Screen screen(new EindbeoordelingPage(id, db()));
     QCoreApplication::processEvents();
     SignatorySection *one = screen.page->section(1);
     ASSERT_TRUE(one->showsSavedSignature());

@@ -91,7 +91,7 @@ TEST(GeneralDataPageTest, FirstOpeningTakesTheCompanyAndSelectsEveryInspector)
 {
     useCompany({"An", "Bo"}, company());
     const qint64 id = db().createInspection();
-    Screen screen(new GeneralDataPage(id));
+    Screen screen(new GeneralDataPage(id, menutest::services()));
     pagetest::screenshot(screen.root.get(), "general_data");
     GeneralDataPage &page = *screen.page;
 
@@ -146,7 +146,7 @@ TEST(GeneralDataPageTest, FirstOpeningWithoutCompanyShowsTheNotFoundTexts)
     useCompany({});
     db().saveCompanyDetails(CompanyDetails());
     const qint64 id = db().createInspection();
-    Screen screen(new GeneralDataPage(id));
+    Screen screen(new GeneralDataPage(id, menutest::services()));
     ASSERT_TRUE(db().getGeneralData(id).has_value());
     EXPECT_EQ(stored(id).inspectors(), "");
     EXPECT_EQ(stored(id).inspectorCompany(), "");
@@ -175,7 +175,7 @@ TEST(GeneralDataPageTest, InspectorsAreReadAndSavedInTheirStoredForm)
     for (const Case &c : cases) {
         useCompany({"An", "Bo"});
         const qint64 id = withStored(c.stored);
-        Screen screen(new GeneralDataPage(id));
+        Screen screen(new GeneralDataPage(id, menutest::services()));
         EXPECT_EQ(chipTexts(screen.page->inspectorChipArea()), c.chips) << c.name;
         EXPECT_EQ(chipTexts(screen.page->otherNameChipArea()), c.others) << c.name;
         EXPECT_EQ(screen.page->otherNameChipArea()->isVisibleTo(screen.page), !c.others.isEmpty()) << c.name;
@@ -189,7 +189,7 @@ TEST(GeneralDataPageTest, ChipsSelectAndDeleteInspectors)
 {
     useCompany({"An", "Bo"});
     const qint64 id = withStored("Bo, Zeno");
-    Screen screen(new GeneralDataPage(id));
+    Screen screen(new GeneralDataPage(id, menutest::services()));
     GeneralDataPage &page = *screen.page;
 
     QTest::mouseClick(chipNamed(page.inspectorChipArea(), "An"), Qt::LeftButton);
@@ -229,7 +229,7 @@ TEST(GeneralDataPageTest, InstrumentsAreSavedInTheOrderSelected)
     const qint64 c = instrument("Fluke", "", "", "");
     const QString storedIds = QStringLiteral("%1, %2,x,,%3").arg(a).arg(b).arg(c);
     const qint64 id = withStored("An, Zeno", storedIds, "An");
-    Screen screen(new GeneralDataPage(id));
+    Screen screen(new GeneralDataPage(id, menutest::services()));
     GeneralDataPage &page = *screen.page;
 
     EXPECT_EQ(chipTexts(page.instrumentChipArea()), QStringList({"Metrel MI 3155*", "SN2*", "Fluke*"}));
@@ -247,7 +247,7 @@ TEST(GeneralDataPageTest, AuthorIsChosenClearedAndAFormerInspectorStays)
 {
     useCompany({"Bo", "an", "Cees 10", "Cees 9"});
     const qint64 id = withStored("", "", "Zeno");
-    Screen screen(new GeneralDataPage(id));
+    Screen screen(new GeneralDataPage(id, menutest::services()));
     GeneralDataPage &page = *screen.page;
     CustomDropdown *author = page.authorDropdown();
     EXPECT_EQ(author->entries(), QStringList({"an", "Bo", "Cees 9", "Cees 10", "Zeno"}));
@@ -275,7 +275,7 @@ TEST(GeneralDataPageTest, TypingWritesEachKeystrokeAndOnlyTheFinalResponsibleIsR
     c.inspectorCompany = "Eigen BV";
     db().insertGeneralData(GeneralData(id).copyWith(c));
     {
-        Screen screen(new GeneralDataPage(id));
+        Screen screen(new GeneralDataPage(id, menutest::services()));
         EXPECT_EQ(stored(id).inspectorFinalResponsible(), "Els");
         EXPECT_EQ(stored(id).inspectorCompany(), "Eigen BV");
 
@@ -295,7 +295,7 @@ TEST(GeneralDataPageTest, TypingWritesEachKeystrokeAndOnlyTheFinalResponsibleIsR
     EXPECT_EQ(g.inspectorFinalResponsible(), "Els jr");
 
     // A filled final responsible is never overwritten.
-    Screen again(new GeneralDataPage(id));
+    Screen again(new GeneralDataPage(id, menutest::services()));
     EXPECT_EQ(stored(id).inspectorFinalResponsible(), "Els jr");
 }
 
@@ -303,7 +303,7 @@ TEST(GeneralDataPageTest, NextSavesAndOpensTheInspectionDetails)
 {
     useCompany({});
     const qint64 id = db().createInspection();
-    Screen screen(new GeneralDataPage(id));
+    Screen screen(new GeneralDataPage(id, menutest::services()));
     QTest::keyClicks(screen.page->field("inspectionAddressStreet")->lineEdit(), "Stationsweg 1");
     const int depth = screen.navigator()->depth();
     QTest::mouseClick(screen.page->nextButton(), Qt::LeftButton);
@@ -318,8 +318,8 @@ TEST(GeneralDataPageTest, ChangesMadeOnTopSurviveGoingBack)
 {
     useCompany({"An"});
     const qint64 id = withStored("An");
-    Screen screen(new GeneralDataPage(id));
-    auto *top = new GeneralDataPage(id);
+    Screen screen(new GeneralDataPage(id, menutest::services()));
+    auto *top = new GeneralDataPage(id, menutest::services());
     screen.navigator()->push(top);
     QTRY_VERIFY(!top->isLoading());
     QTest::keyClicks(top->field("clientCompany")->lineEdit(), "Acme");

@@ -91,7 +91,7 @@ TEST(InleidingPageTest, OpeningCreatesTheDetailsAndShowsTheText)
 {
     const qint64 id = db().createInspection();
     ASSERT_FALSE(db().getInspectionDetail(id).has_value());
-    Screen screen(new InleidingPage(id));
+    Screen screen(new InleidingPage(id, db()));
     ASSERT_TRUE(db().getInspectionDetail(id).has_value());
     EXPECT_EQ(db().getInspectionDetail(id)->typeRapport(), "");
     EXPECT_EQ(stored(id), "");
@@ -116,7 +116,7 @@ TEST(InleidingPageTest, ReloadFillsThePlaceholders)
     useTemplate("NEN3140", kTemplate);
     const qint64 id = inspection("NEN3140", "Eigen tekst");
     fillGeneralDataAndTitlePage(id);
-    Screen screen(new InleidingPage(id));
+    Screen screen(new InleidingPage(id, db()));
     EXPECT_EQ(screen.page->textField()->text(), "Eigen tekst");
 
     // "Annuleren" changes nothing.
@@ -146,7 +146,7 @@ TEST(InleidingPageTest, ReloadWithoutTypeOrTemplate)
     for (const Case &c : cases) {
         useTemplate("NEN3140", kTemplate);
         const qint64 id = inspection(c.type, "Blijft staan");
-        Screen screen(new InleidingPage(id));
+        Screen screen(new InleidingPage(id, db()));
         SnackBar::hideCurrent(screen.page);
         EXPECT_EQ(reload(*screen.page, "Ja, opnieuw ophalen"), c.asks) << c.name;
         SnackBar *snack = SnackBar::current(screen.page);
@@ -163,7 +163,7 @@ TEST(InleidingPageTest, EnglishTextsOfTheReload)
     const qint64 id = inspection("");
     Screen screen(std::function<InleidingPage *()>([id] {
         AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
-        return new InleidingPage(id);
+        return new InleidingPage(id, db());
     }));
     EXPECT_EQ(screen.page->reloadButton()->toolTip(), "Reload text");
     EXPECT_EQ(screen.page->appBar()->title(), "Introduction");

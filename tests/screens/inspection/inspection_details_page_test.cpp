@@ -5,10 +5,11 @@
 #include "screens/inspection/inspection_details_controls.h"
 #include "screens/inspection/inspection_details_page.h"
 #include "screens/inspection/inspection_menu_page.h"
-#include "screens/module_pages.h"
 #include "screens/inspection/steekproef_section.h"
+#include "screens/module_pages.h"
 #include "screens/vidurir_app.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "support/menu_test_support.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -52,7 +53,7 @@ const QString kNvt = QStringLiteral("Niet van toepassing");
 struct Screen
 {
     TestEnv env;
-    DatabaseService &db = DatabaseService::instance();
+    mutable DatabaseService db{env.databasePath()};
     std::unique_ptr<VidurirApp> root;
     qint64 inspectionId = 0;
     QPointer<InspectionDetailsPage> page;
@@ -61,7 +62,7 @@ struct Screen
     {
         AppTheme::apply(*qApp);
         inspectionId = db.createInspection();
-        root = std::make_unique<VidurirApp>();
+        root = std::make_unique<VidurirApp>(services());
         root->resize(1366, 768);
         root->show();
     }
@@ -72,6 +73,7 @@ struct Screen
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     Navigator *navigator() const { return root->navigator(); }
+    ScreenServices services() const { return ScreenServices{db, PhotoService::instance()}; }
     // Leaves the open page and takes a new inspection (the database stays the same for the whole test).
     void nextInspection()
     {
@@ -83,7 +85,7 @@ struct Screen
 
     InspectionDetailsPage *open(const BagEndpoints &endpoints = {})
     {
-        page = new InspectionDetailsPage(inspectionId, endpoints);
+        page = new InspectionDetailsPage(inspectionId, services(), endpoints);
         navigator()->push(page);
         EXPECT_TRUE(waitUntil([&] { return page && !page->isLoading(); }));
         QCoreApplication::processEvents();
@@ -94,7 +96,7 @@ struct Screen
         navigator()->pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    InspectionDetail stored() const { return *DatabaseService::instance().getInspectionDetail(inspectionId); }
+    InspectionDetail stored() const { return *db.getInspectionDetail(inspectionId); }
     void setAddress(const QString &straat, const QString &postcode, const QString &plaats)
     {
         GeneralDataChanges c;
@@ -662,7 +664,7 @@ TEST(InspectionDetailsPage, ClosingWritesOnceMoreAndNextOpensTheMenu)
     s.closePage();
     EXPECT_EQ(s.stored().methodeCriteria(), QStringLiteral("Criteria tekst"));
 
-    QWidget *fromRegistry = createModulePage(ModulePage::inspectionDetails, s.inspectionId);
+    QWidget *fromRegistry = createModulePage(ModulePage::inspectionDetails, s.inspectionId, s.services());
     EXPECT_TRUE(qobject_cast<InspectionDetailsPage *>(fromRegistry));
     s.navigator()->push(fromRegistry);
     ASSERT_TRUE(waitUntil([&] { return !static_cast<InspectionDetailsPage *>(fromRegistry)->isLoading(); }));

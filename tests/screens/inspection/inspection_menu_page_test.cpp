@@ -63,7 +63,7 @@ struct MenuScreen
     explicit MenuScreen(qint64 inspectionId)
     {
         root = menutest::makeRoot();
-        page = new InspectionMenuPage(inspectionId);
+        page = new InspectionMenuPage(inspectionId, menutest::services());
         root->navigator()->push(page);
         waitLoaded();
     }

@@ -84,7 +84,7 @@ struct MenuScreen
     explicit MenuScreen(qint64 inspectionId)
     {
         root = menutest::makeRoot();
-        page = new InspectionMenuPage(inspectionId);
+        page = new InspectionMenuPage(inspectionId, menutest::services());
         root->navigator()->push(page);
         QTRY_VERIFY(!page->isLoading());
     }

@@ -3,6 +3,7 @@
 #include "screens/library/report_template_detail_page.h"
 #include "screens/library/report_templates_page.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -45,7 +46,7 @@ struct Fixture
 
     ReportTemplatesPage *open()
     {
-        auto *page = new ReportTemplatesPage(db);
+        auto *page = new ReportTemplatesPage(db, PhotoService::instance());
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
         return page;

@@ -34,7 +34,7 @@ const QString kBlok = QStringLiteral("constatering");
 
 struct Screen : pagetest::PageScreen<PdfLayoutEditorPage>
 {
-    explicit Screen(const QString &layout) : PageScreen(new PdfLayoutEditorPage(layout)) {}
+    explicit Screen(const QString &layout) : PageScreen(new PdfLayoutEditorPage(layout, db())) {}
 };
 
 int settingsWrites()
@@ -410,7 +410,7 @@ TEST(PdfLayoutEditorPageTest, AKeyWithoutALayoutStaysLoading)
 {
     store(PdfOpmaak());
     auto root = menutest::makeRoot();
-    auto *page = new PdfLayoutEditorPage(QStringLiteral("bestaat_niet"));
+    auto *page = new PdfLayoutEditorPage(QStringLiteral("bestaat_niet"), db());
     root->navigator()->push(page);
     QTest::qWait(50);
     EXPECT_TRUE(page->isLoading());

@@ -105,7 +105,7 @@ TEST(PdfOpmaakLayoutTabTest, SlidersFollowTheirGridAndStoreOnceAfterADrag)
     stored.tekstGrootte = 30;     // above its range
     stored.labelBreedte = 50;     // below its range
     cleanSlate(PdfOpmaak().copyWith(stored));
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     showTab(page);
     pagetest::screenshot(screen.root.get(), "pdf_opmaak_tab");
@@ -163,7 +163,7 @@ TEST(PdfOpmaakLayoutTabTest, SlidersFollowTheirGridAndStoreOnceAfterADrag)
 TEST(PdfOpmaakLayoutTabTest, TheColourDialogReadsHexCodesAndCancelStoresNothing)
 {
     cleanSlate();
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     ListRowCard *row = page.colourRow(QStringLiteral("Paginatitels"));
     showTab(page, row);
@@ -242,7 +242,7 @@ TEST(PdfOpmaakLayoutTabTest, TheColourDialogReadsHexCodesAndCancelStoresNothing)
 TEST(PdfOpmaakLayoutTabTest, CountersStopAtOneAndAtTheirMaxima)
 {
     cleanSlate();
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     struct Case
     {
@@ -301,7 +301,7 @@ TEST(PdfOpmaakLayoutTabTest, SectionsSwitchOffAndAnOrderWithoutANewerKeyPlacesIt
                                  QStringLiteral("eindbeoordeling"), QStringLiteral("verdelers"),
                                  QStringLiteral("tekeningen")};
     cleanSlate(PdfOpmaak().copyWith(old));
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     const QStringList shown = page.shownSections();
     ASSERT_EQ(shown.size(), 14);
@@ -341,7 +341,7 @@ TEST(PdfOpmaakLayoutTabTest, BijlagenDraggedToTheTopLeadsTheNextReport)
     db().insertBijlage(Bijlage(id, QStringLiteral("Schema"), attachment));
 
     {
-        Screen screen(new PdfOpmaakPage);
+        Screen screen(new PdfOpmaakPage(db()));
         PdfOpmaakPage &page = *screen.page;
         const QStringList before = page.shownSections();
         ASSERT_EQ(before.back(), QStringLiteral("bijlagen"));
@@ -390,7 +390,7 @@ TEST(PdfOpmaakLayoutTabTest, TheLayoutsListShowsWhatIsStoredAlsoAfterTheEditor)
     PdfOpmaakChanges free;
     free.vrijeLayouts = QStringList{QStringLiteral("constatering")};
     cleanSlate(PdfOpmaak().copyWith(free));
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     showTab(page);
     EXPECT_EQ(page.layoutRow(QStringLiteral("titelpagina"))->title(), QStringLiteral("Titelpagina"));

@@ -110,7 +110,7 @@ bool waitStored(PdfOpmaakPage &page)
 TEST(PdfOpmaakPageTest, TextsAreStoredAfterAPausePerKey)
 {
     cleanSlate();
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     EXPECT_EQ(page.appBar()->title(), QStringLiteral("PDF-opmaak en teksten"));
     EXPECT_EQ(page.tabs()->tabText(0), QStringLiteral("Teksten"));
@@ -146,7 +146,7 @@ TEST(PdfOpmaakPageTest, RestoringOneTextWhileItsSaveWaitsStoresOnlyTheRemoval)
 {
     cleanSlate();
     db().savePdfTekst(kPaginanummer, QStringLiteral("Blad {pagina}"));
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     openGroup(page, QStringLiteral("Algemeen"));
     EXPECT_EQ(page.field(kPaginanummer)->text(), QStringLiteral("Blad {pagina}"));
@@ -169,7 +169,7 @@ TEST(PdfOpmaakPageTest, RestoringOneTextWhileItsSaveWaitsStoresOnlyTheRemoval)
 TEST(PdfOpmaakPageTest, LeavingRightAfterTypingStoresTextAndLayout)
 {
     cleanSlate();
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     openGroup(*screen.page, QStringLiteral("Titelpagina"));
     type(screen.page->field(QStringLiteral("titel.datum")), QStringLiteral("Datum van inspectie: {datum}"));
     PdfOpmaakChanges change;
@@ -186,7 +186,7 @@ TEST(PdfOpmaakPageTest, SearchFindsLabelsDefaultsAndOverridesNotKeys)
 {
     cleanSlate();
     db().savePdfTekst(QStringLiteral("inleiding.titel"), QStringLiteral("Voorwoord"));
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     pagetest::screenshot(screen.root.get(), "pdf_opmaak_teksten");
     EXPECT_FALSE(page.isGroupExpanded(QStringLiteral("Algemeen")));
@@ -241,7 +241,7 @@ TEST(PdfOpmaakPageTest, PreviewWithoutInspectionsSaysSoAndStillStores)
     cleanSlate();
     for (const Inspection &inspection : db().getInspections())
         db().deleteInspection(*inspection.id());
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     openGroup(page, QStringLiteral("Algemeen"));
     type(page.field(kJa), QStringLiteral("Jawel"));
@@ -271,7 +271,7 @@ TEST(PdfOpmaakPageTest, PreviewListsTheInspectionsAndLeavesTheStatus)
     db().insertGeneralData(GeneralData(both).copyWith(g));
     db().updateInspectionStatus(both, QStringLiteral("completed"));
 
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     PdfOpmaakChanges change;
     change.marge = 60;
@@ -307,7 +307,7 @@ TEST(PdfOpmaakPageTest, RestoringTheLayoutWithinThePauseStoresTheDefaults)
     TitlePageChanges moved;
     moved.titleY = 0.4;
     db().saveTitlePageLayoutDefaults(TitlePage(0).copyWith(moved));
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     PdfOpmaakChanges change;
     change.marge = 70;
@@ -348,7 +348,7 @@ TEST(PdfOpmaakPageTest, AFailedTitlePageWriteBringsNoOldSettingsBack)
     PdfOpmaakChanges old;
     old.marge = 55;
     db().savePdfOpmaak(PdfOpmaak().copyWith(old));
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     ASSERT_DOUBLE_EQ(page.opmaak().marge(), 55);
     db().database().execute(
@@ -373,7 +373,7 @@ TEST(PdfOpmaakPageTest, RestoringAllTextsAsksFirst)
     cleanSlate();
     db().savePdfTekst(kJa, QStringLiteral("Jazeker"));
     db().savePdfTekst(QStringLiteral("inleiding.titel"), QStringLiteral("Voorwoord"));
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     openGroup(page, QStringLiteral("Algemeen"));
     type(page.field(kNee), QStringLiteral("Neen"));
@@ -417,7 +417,7 @@ TEST(PdfOpmaakPageTest, AFailedPreviewSaysWhy)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     uitest::whenShown<QDialog>([](QDialog *dialog) {
         QTest::mouseClick(dialog->findChildren<QPushButton *>(QStringLiteral("voorbeeldKeuzeItem")).front(),
                           Qt::LeftButton);
@@ -440,7 +440,7 @@ TEST(PdfOpmaakPageTest, ExportHandsOneWorkbookToTheShareSheet)
     cleanSlate();
     QTemporaryDir documents;
     ScopedFakePlatform platform(documents.path());
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     EXPECT_EQ(page.excelMenuButton()->toolTip(), QStringLiteral("Excel"));
     QStringList items;
@@ -495,7 +495,7 @@ TEST(PdfOpmaakPageTest, ImportTakesUpperCaseXlsxAndRefusesOtherFiles)
     QFile::copy(whole, other);
     cleanSlate();
 
-    Screen screen(new PdfOpmaakPage);
+    Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     openGroup(page, QStringLiteral("Algemeen"));
     struct Case
@@ -567,7 +567,7 @@ TEST(PdfOpmaakPageTest, AFailedImportReadsTextsAndSettingsAgain)
         "BEGIN SELECT RAISE(ABORT, 'opslag geweigerd'); END"));
 
     {
-        Screen screen(new PdfOpmaakPage);
+        Screen screen(new PdfOpmaakPage(db()));
         PdfOpmaakPage &page = *screen.page;
         openGroup(page, QStringLiteral("Algemeen"));
         type(page.field(kJa), QStringLiteral("Eigen"));

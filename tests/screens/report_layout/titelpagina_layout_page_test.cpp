@@ -91,7 +91,7 @@ void dragBlock(TitelpaginaLayoutPage &page, Block block, QPoint delta)
 TEST(TitelpaginaLayoutPageTest, AFirstStartShowsTheDefaults)
 {
     freshInstallation();
-    Screen screen(new TitelpaginaLayoutPage);
+    Screen screen(new TitelpaginaLayoutPage(db()));
     TitelpaginaLayoutPage &page = *screen.page;
     pagetest::screenshot(screen.root.get(), "titelpagina_layout_open");
     EXPECT_EQ(page.appBar()->title(), QStringLiteral("Titelpagina"));
@@ -130,7 +130,7 @@ TEST(TitelpaginaLayoutPageTest, ADropIsWrittenOnceAndSurvivesReopening)
     freshInstallation();
     double droppedY = 0;
     {
-        Screen screen(new TitelpaginaLayoutPage);
+        Screen screen(new TitelpaginaLayoutPage(db()));
         const int writes = layoutWrites();
         const double H = screen.page->preview()->canvas()->height();
         dragBlock(*screen.page, Block::Subtitle, QPoint(0, 120));
@@ -148,7 +148,7 @@ TEST(TitelpaginaLayoutPageTest, ADropIsWrittenOnceAndSurvivesReopening)
         EXPECT_NEAR(stored.titleX(), 0.05 + 0.4, 1e-9);
         screen.close();
     }
-    Screen again(new TitelpaginaLayoutPage);
+    Screen again(new TitelpaginaLayoutPage(db()));
     EXPECT_NEAR(again.page->preview()->geometry(Block::Subtitle).y, droppedY, 1e-9);
     EXPECT_NEAR(again.page->preview()->geometry(Block::Title).x, 0.45, 1e-9);
 }
@@ -156,7 +156,7 @@ TEST(TitelpaginaLayoutPageTest, ADropIsWrittenOnceAndSurvivesReopening)
 TEST(TitelpaginaLayoutPageTest, TypingInFotoMovesThePhotoOnceStored)
 {
     freshInstallation();
-    Screen screen(new TitelpaginaLayoutPage);
+    Screen screen(new TitelpaginaLayoutPage(db()));
     TitelpaginaLayoutPage &page = *screen.page;
     openRows(page);
     PositionSizeRow *foto = page.rows()[Foto];
@@ -185,7 +185,7 @@ TEST(TitelpaginaLayoutPageTest, TypingInFotoMovesThePhotoOnceStored)
 TEST(TitelpaginaLayoutPageTest, TheLockStopsDragsAndRowsButNotRestore)
 {
     freshInstallation();
-    Screen screen(new TitelpaginaLayoutPage);
+    Screen screen(new TitelpaginaLayoutPage(db()));
     TitelpaginaLayoutPage &page = *screen.page;
     openRows(page);
     QTest::mouseClick(page.preview()->lockButton(), Qt::LeftButton);
@@ -235,7 +235,7 @@ TEST(TitelpaginaLayoutPageTest, RestoreAsksFirst)
         moved.titleH = 0.2;
         moved.photoW = 1.5;
         db().saveTitlePageLayoutDefaults(TitlePage(0).copyWith(moved));
-        Screen screen(new TitelpaginaLayoutPage);
+        Screen screen(new TitelpaginaLayoutPage(db()));
         TitelpaginaLayoutPage &page = *screen.page;
         openRows(page);
         EXPECT_EQ(rowTexts(page.rows()[Titel]), QStringList({"5.0", "30.0", "50.0", "20.0"})) << c.name;
@@ -282,7 +282,7 @@ TEST(TitelpaginaLayoutPageTest, ShowsTheCompanyBackgroundAndZadurLogo)
     c.logoTitelpaginaPath = dir + QStringLiteral("/achtergrond.png");
     c.logoZadurPath = dir + QStringLiteral("/zadur.png");
     db().saveCompanyDetails(CompanyDetails().copyWith(c));
-    Screen screen(new TitelpaginaLayoutPage);
+    Screen screen(new TitelpaginaLayoutPage(db()));
     ASSERT_NE(screen.page->preview()->item(Block::Logo), nullptr);
     pagetest::screenshot(screen.root.get(), "titelpagina_layout_logos");
     const QImage shot = screen.page->preview()->canvas()->grab().toImage();
@@ -308,7 +308,7 @@ TEST(TitelpaginaLayoutPageTest, TheNextReportPutsTheTitleInTheMovedBlock)
 
     double titleY = 0;
     {
-        Screen screen(new TitelpaginaLayoutPage);
+        Screen screen(new TitelpaginaLayoutPage(db()));
         const double H = screen.page->preview()->canvas()->height();
         dragBlock(*screen.page, Block::Title, QPoint(0, 240));
         titleY = 0.15 + 240 / H;

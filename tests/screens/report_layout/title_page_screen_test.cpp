@@ -70,7 +70,7 @@ TEST(TitlePageScreenTest, StoresTodayOnceAndShowsTheLabels)
 {
     const qint64 id = db().createInspection();
     {
-        Screen screen(new TitlePageScreen(id));
+        Screen screen(new TitlePageScreen(id, menutest::services()));
         pagetest::screenshot(screen.root.get(), "title_page");
         TitlePageScreen &page = *screen.page;
         EXPECT_EQ(stored(id).inspectionDate(), today());
@@ -101,7 +101,7 @@ TEST(TitlePageScreenTest, StoresTodayOnceAndShowsTheLabels)
     }
     EXPECT_EQ(stored(id).inspectionDate(), "");
     {
-        Screen again(new TitlePageScreen(id));
+        Screen again(new TitlePageScreen(id, menutest::services()));
         EXPECT_EQ(stored(id).inspectionDate(), today());
     }
 
@@ -109,7 +109,7 @@ TEST(TitlePageScreenTest, StoresTodayOnceAndShowsTheLabels)
     TitlePageChanges c;
     c.inspectionDate = "07-03-2025";
     db().updateTitlePage(stored(id).copyWith(c));
-    Screen later(new TitlePageScreen(id));
+    Screen later(new TitlePageScreen(id, menutest::services()));
     EXPECT_EQ(later.page->inspectionDateField()->text(), "07-03-2025");
     EXPECT_EQ(stored(id).inspectionDate(), "07-03-2025");
 }
@@ -117,7 +117,7 @@ TEST(TitlePageScreenTest, StoresTodayOnceAndShowsTheLabels)
 TEST(TitlePageScreenTest, TypingWritesAtOnceAndClosingKeepsTheLastText)
 {
     const qint64 id = db().createInspection();
-    Screen screen(new TitlePageScreen(id));
+    Screen screen(new TitlePageScreen(id, menutest::services()));
     TitlePageScreen &page = *screen.page;
     QTest::keyClicks(page.titleField()->lineEdit(), "inspectie kantoor");
     EXPECT_EQ(stored(id).title(), "Inspectie kantoor");
@@ -147,7 +147,7 @@ TEST(TitlePageScreenTest, ColourChoicesChangeOnlyTheirOwnColumn)
     };
     for (const Case &c : cases) {
         const qint64 id = db().createInspection();
-        Screen screen(new TitlePageScreen(id));
+        Screen screen(new TitlePageScreen(id, menutest::services()));
         const RowMap before = stored(id).toMap();
         TextColorRow *row = (screen.page->*(c.row))();
         EXPECT_FALSE(row->isWhite()) << c.name;
@@ -169,7 +169,7 @@ TEST(TitlePageScreenTest, ColourChoicesChangeOnlyTheirOwnColumn)
 TEST(TitlePageScreenTest, DatesArePickedInTheRangeAndTheColourLabelFollows)
 {
     const qint64 id = db().createInspection();
-    Screen screen(new TitlePageScreen(id));
+    Screen screen(new TitlePageScreen(id, menutest::services()));
     TitlePageScreen &page = *screen.page;
 
     PickerAnswer seen;
@@ -243,12 +243,12 @@ TEST(TitlePageScreenTest, ZadurSwitchOnlyWithAnExistingLogo)
     c.logoZadurPath = files.filePath("weg.png");
     db().saveCompanyDetails(CompanyDetails().copyWith(c));
     {
-        Screen screen(new TitlePageScreen(id));
+        Screen screen(new TitlePageScreen(id, menutest::services()));
         EXPECT_FALSE(screen.page->zadurSwitch()->isVisibleTo(screen.page));
     }
     c.logoZadurPath = path;
     db().saveCompanyDetails(db().getCompanyDetails()->copyWith(c));
-    Screen screen(new TitlePageScreen(id));
+    Screen screen(new TitlePageScreen(id, menutest::services()));
     QCheckBox *zadur = screen.page->zadurSwitch();
     ASSERT_TRUE(zadur->isVisibleTo(screen.page));
     EXPECT_EQ(zadur->text(), "Logo ZADUR tonen in PDF");
@@ -280,7 +280,7 @@ TEST(TitlePageScreenTest, ANewPhotoReplacesThePathAndTheOldFileStays)
     TitlePageChanges c;
     c.photoPath = old;
     db().updateTitlePage(db().getOrCreateTitlePage(id).copyWith(c));
-    Screen screen(new TitlePageScreen(id));
+    Screen screen(new TitlePageScreen(id, menutest::services()));
     PhotoContainer *slot = screen.page->photoContainer();
     EXPECT_TRUE(slot->isFilled());
     EXPECT_FALSE(slot->removeButton()->isVisible()) << "a cover photo is replaced, not removed";
@@ -307,7 +307,7 @@ TEST(TitlePageScreenTest, ANewPhotoReplacesThePathAndTheOldFileStays)
 TEST(TitlePageScreenTest, NextSavesAndOpensTheGeneralData)
 {
     const qint64 id = db().createInspection();
-    Screen screen(new TitlePageScreen(id));
+    Screen screen(new TitlePageScreen(id, menutest::services()));
     QTest::keyClicks(screen.page->titleField()->lineEdit(), "Rapport");
     QTest::mouseClick(screen.page->nextButton(), Qt::LeftButton);
     auto *next = qobject_cast<GeneralDataPage *>(screen.navigator()->topPage());
@@ -329,11 +329,11 @@ TEST(TitlePageScreenTest, ATemplateAppliedOnTopSurvivesGoingBack)
     db().insertReportTemplate(ReportTemplate(f));
 
     const qint64 id = db().createInspection();
-    Screen screen(new TitlePageScreen(id));
+    Screen screen(new TitlePageScreen(id, menutest::services()));
     QTest::keyClicks(screen.page->titleField()->lineEdit(), "oude titel");
     QTest::keyClicks(screen.page->projectNumberField()->lineEdit(), "P-9");
 
-    auto *menu = new InspectionMenuPage(id);
+    auto *menu = new InspectionMenuPage(id, menutest::services());
     screen.navigator()->push(menu);
     QTRY_VERIFY(!menu->isLoading());
     QComboBox *combo = menu->typeRapportCard()->comboBox();

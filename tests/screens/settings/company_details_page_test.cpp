@@ -5,9 +5,11 @@
 #include "models/herstel.h"
 #include "screens/settings/company_details_page.h"
 #include "screens/settings/inspector_detail_page.h"
-#include "services/workbooks/company_details_export_service.h"
+#include "screens/shared/photo_container.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/workbooks/company_details_export_service.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
@@ -17,7 +19,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/platform/file_drop_target.h"
 #include "widgets/snack_bar.h"
 
@@ -52,11 +53,11 @@ struct Fixture
         navigator.show();
     }
 
-    DatabaseService &db() { return DatabaseService::instance(); }
+    DatabaseService &db() { return database; }
 
     CompanyDetailsPage *open()
     {
-        page = new CompanyDetailsPage;
+        page = new CompanyDetailsPage(ScreenServices{database, PhotoService::instance()});
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
         EXPECT_TRUE(uitest::waitUntil([this] { return !page->isLoading(); }));
@@ -111,6 +112,7 @@ struct Fixture
     }
 
     TestEnv env;
+    DatabaseService database{env.databasePath()};
     ScopedFakePlatform platform;
     Navigator navigator;
     CompanyDetailsPage *page = nullptr;

@@ -47,7 +47,7 @@ struct Opened
         AppTheme::apply(*qApp);
         root = menutest::makeRoot();
         root->resize(1366, 768);
-        page = new InspectorDetailPage(std::move(inspector));
+        page = new InspectorDetailPage(std::move(inspector), db());
         auto *under = root->navigator()->topPage();
         root->navigator()->push(page, under, [this](const QVariant &result) { answer = result; });
         QCoreApplication::processEvents();

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "l10n/app_localizations.h"
+#include "screens/checklists/standard_checklists_page.h"
 #include "screens/fire_alarm/brandmeld_standaard_page.h"
-#include "screens/settings/company_details_page.h"
-#include "screens/report_layout/pdf_opmaak_page.h"
-#include "screens/settings/privacy_screen.h"
 #include "screens/library/rapport_constateringen_page.h"
 #include "screens/library/report_templates_page.h"
-#include "screens/settings/settings_page.h"
-#include "screens/checklists/standard_checklists_page.h"
 #include "screens/library/standards_page.h"
+#include "screens/report_layout/pdf_opmaak_page.h"
+#include "screens/settings/company_details_page.h"
+#include "screens/settings/privacy_screen.h"
+#include "screens/settings/settings_page.h"
+#include "support/menu_test_support.h"
 #include "widgets/app_bar.h"
 #include "widgets/navigator.h"
 
@@ -23,7 +24,7 @@ TEST(SettingsPageTest, EightEntriesInOrderEachOpeningItsPageAndBack)
 {
     AppLocalizations::setCurrentLanguage("nl");
     Navigator navigator;
-    auto *settings = new SettingsPage;
+    auto *settings = new SettingsPage(menutest::services());
     navigator.push(settings);
     navigator.resize(600, 800);
     navigator.show();
@@ -66,7 +67,7 @@ TEST(SettingsPageTest, EightEntriesInOrderEachOpeningItsPageAndBack)
 TEST(SettingsPageTest, EnglishLeavesEntriesFourToSevenDutch)
 {
     AppLocalizations::setCurrentLanguage("en");
-    SettingsPage settings;
+    SettingsPage settings(menutest::services());
     EXPECT_EQ(settings.findChild<AppBar *>()->title(), "Settings");
     EXPECT_EQ(SettingsPage::entryTitles(),
               QStringList({"Company Details", "Standards", "Report texts", "PDF-opmaak en teksten",

@@ -4,7 +4,9 @@
 #include "models/defect.h"
 #include "screens/shared/annotatable_photo.h"
 #include "screens/shared/defect_annotation_screen.h"
+#include "screens/shared/photo_container.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "support/page_test_support.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -12,7 +14,6 @@
 #include "widgets/app_theme.h"
 #include "widgets/defect_photo_annotator.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/zoom_pan_view.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ struct Fixture
         config.photoNumber = 1;
         config.classification = "Ge";
         config.onRemove = [this] { ++removed; };
-        widget = new AnnotatablePhoto(config, db, page);
+        widget = new AnnotatablePhoto(config, ScreenServices{db, PhotoService::instance()}, page);
         column->addWidget(widget);
         column->addStretch(1);
         navigator.resize(560, 700);

@@ -1,11 +1,12 @@
 // The shared photo slot: picking, dropping, showing and removing a photo as a user does.
+#include "screens/shared/photo_container.h"
+#include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "support/fake_image_picker.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/platform/file_drop_target.h"
 #include "widgets/snack_bar.h"
 
@@ -66,7 +67,7 @@ struct Owner
             };
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        slot = new PhotoContainer(std::move(config));
+        slot = new PhotoContainer(std::move(config), PhotoService::instance());
         layout->addWidget(slot);
         layout->addStretch(1);
         window.resize(600, 700);
@@ -306,7 +307,7 @@ TEST(PhotoContainerTest, AnAspectRatioShapesTheSlotFromItsWidth)
     auto *layout = new QVBoxLayout(&window);
     PhotoContainer::Config config;
     config.height = 150;
-    auto *fixed = new PhotoContainer(std::move(config));
+    auto *fixed = new PhotoContainer(std::move(config), PhotoService::instance());
     layout->addWidget(fixed);
     window.resize(500, 400);
     window.show();

@@ -53,7 +53,7 @@ struct Fixture
     SolarInstallation stored() { return *db().getSolarInstallation(installationId); }
     SolarInstallationDetailPage *open()
     {
-        auto *page = new SolarInstallationDetailPage(installationId, inspectionId);
+        auto *page = new SolarInstallationDetailPage(installationId, inspectionId, menutest::services());
         root->navigator()->push(page);
         EXPECT_TRUE(uitest::waitUntil([&] { return !page->isLoading(); }));
         QCoreApplication::processEvents();
@@ -255,11 +255,12 @@ TEST(SolarInstallationDetailViewTest, AMissingInstallationClosesThePageOrCallsOn
     Fixture f;
     db().deleteSolarInstallation(f.installationId);
     const int depth = f.root->navigator()->depth();
-    f.root->navigator()->push(new SolarInstallationDetailPage(f.installationId, f.inspectionId));
+    f.root->navigator()->push(
+        new SolarInstallationDetailPage(f.installationId, f.inspectionId, menutest::services()));
     EXPECT_TRUE(uitest::waitUntil([&] { return f.root->navigator()->depth() == depth; }));
     int missing = 0;
-    auto *view =
-        new SolarInstallationDetailView(f.installationId, f.inspectionId, {.onMissing = [&] { ++missing; }});
+    auto *view = new SolarInstallationDetailView(f.installationId, f.inspectionId, menutest::services(),
+                                                 {.onMissing = [&] { ++missing; }});
     EXPECT_TRUE(uitest::waitUntil([&] { return missing == 1; }));
     delete view;
 }
@@ -288,7 +289,7 @@ TEST(SolarInstallationDetailViewTest, RemovingAPhotoKeepsAFileThatAnotherRowName
     };
     std::vector<SolarInstallation> saved;
     auto *view =
-        new SolarInstallationDetailView(f.installationId, f.inspectionId,
+        new SolarInstallationDetailView(f.installationId, f.inspectionId, menutest::services(),
                                         {.onSaved = [&](const SolarInstallation &i) { saved.push_back(i); }});
     view->resize(900, 3000);
     view->show();

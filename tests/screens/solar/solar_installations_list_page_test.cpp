@@ -56,7 +56,7 @@ struct Fixture
     SolarInstallationsListPage *open(int width)
     {
         root->resize(width, 768);
-        page = new SolarInstallationsListPage(inspectionId);
+        page = new SolarInstallationsListPage(inspectionId, menutest::services());
         root->navigator()->push(page);
         EXPECT_TRUE(uitest::waitUntil([&] { return !page->isLoading(); }));
         settle();

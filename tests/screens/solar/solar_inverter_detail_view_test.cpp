@@ -69,7 +69,7 @@ struct Fixture
 
     SolarInverterDetailPage *open(qint64 id)
     {
-        auto *page = new SolarInverterDetailPage(id, inspectionId);
+        auto *page = new SolarInverterDetailPage(id, inspectionId, menutest::services());
         root->navigator()->push(page);
         EXPECT_TRUE(uitest::waitUntil([&] { return !page->isLoading(); }));
         QCoreApplication::processEvents();
@@ -340,12 +340,13 @@ TEST(SolarInverterDetailViewTest, AMissingInverterClosesThePageOrCallsOnMissing)
     db().deleteSolarInverter(id);
 
     const int depth = f.root->navigator()->depth();
-    auto *page = new SolarInverterDetailPage(id, f.inspectionId);
+    auto *page = new SolarInverterDetailPage(id, f.inspectionId, menutest::services());
     f.root->navigator()->push(page);
     EXPECT_TRUE(uitest::waitUntil([&] { return f.root->navigator()->depth() == depth; }));
 
     int missing = 0;
-    auto *view = new SolarInverterDetailView(id, f.inspectionId, {.onMissing = [&] { ++missing; }});
+    auto *view = new SolarInverterDetailView(id, f.inspectionId, menutest::services(),
+                                             {.onMissing = [&] { ++missing; }});
     EXPECT_TRUE(uitest::waitUntil([&] { return missing == 1; }));
     EXPECT_TRUE(view->isLoading());
     delete view;
@@ -391,7 +392,8 @@ TEST(SolarInverterDetailViewTest, OpslaanWritesEveryRowAndLocationPicksStoreAtOn
 
     // Embedded, "Opslaan" calls onClose instead.
     int closed = 0;
-    auto *embedded = new SolarInverterDetailView(id, f.inspectionId, {.onClose = [&] { ++closed; }});
+    auto *embedded =
+        new SolarInverterDetailView(id, f.inspectionId, menutest::services(), {.onClose = [&] { ++closed; }});
     embedded->resize(800, 600);
     ASSERT_TRUE(uitest::waitUntil([&] { return !embedded->isLoading(); }));
     embedded->saveButton()->click();
@@ -510,8 +512,9 @@ TEST(SolarInverterDetailViewTest, RemovingAPhotoKeepsAFileThatACopyStillNames)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         std::vector<SolarInverter> saved;
-        auto *view = new SolarInverterDetailView(
-            c.inverter, f.inspectionId, {.onSaved = [&](const SolarInverter &i) { saved.push_back(i); }});
+        auto *view =
+            new SolarInverterDetailView(c.inverter, f.inspectionId, menutest::services(),
+                                        {.onSaved = [&](const SolarInverter &i) { saved.push_back(i); }});
         view->resize(900, 1400);
         view->show();
         ASSERT_TRUE(uitest::waitUntil([&] { return !view->isLoading(); }));

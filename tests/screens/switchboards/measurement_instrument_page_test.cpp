@@ -54,7 +54,7 @@ void choose(QComboBox *combo, const QString &text)
 TEST(MeasurementInstrumentPageTest, ANewInstrumentIsStoredAsTypedTrimmed)
 {
     useCompany({"Insp 10", "insp 2", "Bo"});
-    Screen screen(new MeasurementInstrumentPage());
+    Screen screen(new MeasurementInstrumentPage(std::nullopt, db()));
     MeasurementInstrumentPage &page = *screen.page;
     pagetest::screenshot(screen.root.get(), "instrument_page");
     EXPECT_EQ(page.appBar()->title(), "Meetinstrument toevoegen");
@@ -81,7 +81,7 @@ TEST(MeasurementInstrumentPageTest, ANewInstrumentIsStoredAsTypedTrimmed)
 TEST(MeasurementInstrumentPageTest, AnEmptyInstrumentWithoutLink)
 {
     useCompany({});
-    Screen screen(new MeasurementInstrumentPage());
+    Screen screen(new MeasurementInstrumentPage(std::nullopt, db()));
     EXPECT_EQ(entries(screen.page->inspectorChoice()), QStringList({"Geen koppeling"}));
     QTest::mouseClick(screen.page->appBarSaveButton(), Qt::LeftButton);
     const std::vector<MeasurementInstrument> stored = db().getAllMeasurementInstruments();
@@ -104,7 +104,7 @@ TEST(MeasurementInstrumentPageTest, AVanishedInspectorIsKeptUntilAnotherChoice)
         return MeasurementInstrument();
     };
     {
-        Screen screen(new MeasurementInstrumentPage(instrument()));
+        Screen screen(new MeasurementInstrumentPage(instrument(), db()));
         EXPECT_EQ(screen.page->appBar()->title(), "Meetinstrument wijzigen");
         EXPECT_EQ(screen.page->field("fabrikant")->text(), "Fluke");
         EXPECT_EQ(screen.page->inspectorChoice()->currentIndex(), -1) << "no entry shown as chosen";
@@ -117,7 +117,7 @@ TEST(MeasurementInstrumentPageTest, AVanishedInspectorIsKeptUntilAnotherChoice)
     }
     EXPECT_EQ(instrument().inspectorId(), std::optional<qint64>(9999));
 
-    Screen screen(new MeasurementInstrumentPage(instrument()));
+    Screen screen(new MeasurementInstrumentPage(instrument(), db()));
     choose(screen.page->inspectorChoice(), "Geen koppeling");
     QTest::mouseClick(screen.page->saveButton(), Qt::LeftButton);
     EXPECT_FALSE(instrument().inspectorId().has_value());
@@ -127,7 +127,7 @@ TEST(MeasurementInstrumentPageTest, AVanishedInspectorIsKeptUntilAnotherChoice)
 TEST(MeasurementInstrumentPageTest, LeavingWithoutSavingWritesNothing)
 {
     useCompany({});
-    Screen screen(new MeasurementInstrumentPage());
+    Screen screen(new MeasurementInstrumentPage(std::nullopt, db()));
     QTest::keyClicks(screen.page->field("model")->lineEdit(), "MI 3155");
     screen.close();
     EXPECT_TRUE(db().getAllMeasurementInstruments().empty());

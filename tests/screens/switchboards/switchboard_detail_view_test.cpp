@@ -47,7 +47,7 @@ std::unique_ptr<Screen> openEditor(qint64 switchboardId, qint64 inspectionId, co
 {
     return std::make_unique<Screen>([=] {
         AppLocalizations::setCurrentLanguage(language);
-        return new SwitchboardDetailPage(switchboardId, inspectionId);
+        return new SwitchboardDetailPage(switchboardId, inspectionId, menutest::services());
     });
 }
 
@@ -317,14 +317,14 @@ TEST(SwitchboardDetailViewTest, AMissingSwitchboardClosesThePageOrAsksTheOwner)
     const qint64 inspection = db().createInspection();
     auto root = menutest::makeRoot();
     const int depth = root->navigator()->depth();
-    root->navigator()->push(new SwitchboardDetailPage(987654, inspection));
+    root->navigator()->push(new SwitchboardDetailPage(987654, inspection, menutest::services()));
     ASSERT_EQ(root->navigator()->depth(), depth + 1);
     EXPECT_TRUE(uitest::waitUntil([&] { return root->navigator()->depth() == depth; }));
 
     bool asked = false;
     SwitchboardDetailView::Callbacks callbacks;
     callbacks.onNotFound = [&] { asked = true; };
-    SwitchboardDetailView view(987654, inspection, callbacks);
+    SwitchboardDetailView view(987654, inspection, menutest::services(), callbacks);
     view.show();
     EXPECT_TRUE(uitest::waitUntil([&] { return asked; }));
     EXPECT_TRUE(view.isLoading());

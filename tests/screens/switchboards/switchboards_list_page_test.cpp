@@ -31,7 +31,7 @@ std::unique_ptr<Screen> openList(qint64 inspectionId, const QString &language = 
 {
     return std::make_unique<Screen>([=] {
         AppLocalizations::setCurrentLanguage(language);
-        return new SwitchboardsListPage(inspectionId);
+        return new SwitchboardsListPage(inspectionId, menutest::services());
     });
 }
 

@@ -5,6 +5,7 @@
 #include "screens/thermography/thermografie_live_link.h"
 #include "screens/thermography/thermogram_detail_view.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "services/thermal/irbridge_service.h"
 #include "services/thermal/thermogram_file_service.h"
 #include "support/platform_fakes.h"
@@ -104,7 +105,7 @@ protected:
     }
     ThermografieListPage *open()
     {
-        auto *page = new ThermografieListPage(m_inspectionId, m_db);
+        auto *page = new ThermografieListPage(m_inspectionId, ScreenServices{m_db, PhotoService::instance()});
         m_navigator.push(page);
         QCoreApplication::processEvents();
         return page;

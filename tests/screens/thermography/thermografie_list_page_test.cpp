@@ -3,11 +3,13 @@
 #include "l10n/app_localizations.h"
 #include "peers/fake_irbridge.h"
 #include "screens/module_pages.h"
+#include "screens/shared/location_row.h"
 #include "screens/thermography/thermografie_list_page.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "services/thermal/thermogram_file_service.h"
 #include "support/checklist_ui.h"
 #include "support/measurement_ui.h"
@@ -22,7 +24,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
-#include "screens/shared/location_row.h"
 #include "widgets/navigator.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/snack_bar.h"
@@ -62,7 +63,7 @@ struct Fixture
 
     ThermografieListPage *open()
     {
-        auto *page = new ThermografieListPage(inspectionId, db);
+        auto *page = new ThermografieListPage(inspectionId, ScreenServices{db, PhotoService::instance()});
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
         QCoreApplication::processEvents();
@@ -497,7 +498,8 @@ TEST(ThermografieListPageTest, PicturesFromTheCameraDialogBecomeThermogramsOldes
 TEST(ThermografieListPageTest, TheRegistryOpensTheListAndTheCameraEntriesStayHidden)
 {
     Fixture f(1000);
-    std::unique_ptr<QWidget> page(createModulePage(ModulePage::thermografieList, f.inspectionId));
+    std::unique_ptr<QWidget> page(createModulePage(ModulePage::thermografieList, f.inspectionId,
+                                                   ScreenServices{f.db, PhotoService::instance()}));
     auto *list = qobject_cast<ThermografieListPage *>(page.get());
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->liveButton()->isHidden());
@@ -505,7 +507,7 @@ TEST(ThermografieListPageTest, TheRegistryOpensTheListAndTheCameraEntriesStayHid
     {
         FakeIrbridge tool;
         ThermogramDetailView::setCameraDialog([](QWidget *, bool) { return QStringList(); });
-        ThermografieListPage withDialog(f.inspectionId, f.db);
+        ThermografieListPage withDialog(f.inspectionId, ScreenServices{f.db, PhotoService::instance()});
         EXPECT_FALSE(withDialog.cameraButton()->isHidden()) << "offered once a camera dialog is installed";
         EXPECT_FALSE(withDialog.liveButton()->isHidden());
     }

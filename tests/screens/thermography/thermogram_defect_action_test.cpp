@@ -53,7 +53,7 @@ struct Fixture
         hooks.view = page;
         hooks.record = [this, thermogramId] { return db.getThermogram(thermogramId); };
         hooks.save = [this] { ++saves; };
-        return ThermogramDefectAction(hooks, inspectionId, db);
+        return ThermogramDefectAction(hooks, inspectionId, ScreenServices{db, PhotoService::instance()});
     }
 
     QString photosDir() const

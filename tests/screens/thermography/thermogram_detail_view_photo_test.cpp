@@ -1,10 +1,12 @@
 // The photo half and "Gebrek aanmaken" inside the thermogram editor: the panel follows the held
 // record, a new classification recolours every mark, the extraction button is offered only for a
 // readable radiometric image, and a defect is made and opened.
-#include "screens/thermography/thermogram_detail_view.h"
 #include "models/defect.h"
+#include "screens/shared/photo_container.h"
+#include "screens/thermography/thermogram_detail_view.h"
 #include "screens/thermography/thermogram_photo_panel.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "services/thermal/thermogram_file_service.h"
 #include "support/measurement_ui.h"
 #include "support/menu_test_support.h"
@@ -18,7 +20,6 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ struct Fixture
     {
         auto *page = new QWidget;
         auto *layout = new QVBoxLayout(page);
-        auto *view = new ThermogramDetailView(id, inspectionId, db, {}, page);
+        auto *view = new ThermogramDetailView(id, inspectionId, ScreenServices{db, PhotoService::instance()},
+                                              {}, page);
         layout->addWidget(view);
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));

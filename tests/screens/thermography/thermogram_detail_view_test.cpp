@@ -2,10 +2,12 @@
 // temperatures, the findings library, saving and the view's life.
 #include "models/standard.h"
 #include "screens/library/constateringen_picker.h"
+#include "screens/shared/location_row.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "services/thermal/thermogram_file_service.h"
 #include "support/measurement_ui.h"
@@ -18,7 +20,6 @@
 #include "widgets/app_theme.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
-#include "screens/shared/location_row.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 
@@ -59,7 +60,8 @@ struct Fixture
     {
         auto *page = new QWidget;
         auto *layout = new QVBoxLayout(page);
-        auto *view = new ThermogramDetailView(id, inspectionId, db, std::move(callbacks), page);
+        auto *view = new ThermogramDetailView(id, inspectionId, ScreenServices{db, PhotoService::instance()},
+                                              std::move(callbacks), page);
         layout->addWidget(view);
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
@@ -305,7 +307,7 @@ TEST(ThermogramDetailViewTest, SaveInThePaneRunsTheCloseCallbackAndAPageCloses)
     EXPECT_EQ(snackText(view), "Opgeslagen");
 
     // As a page of its own, Save closes the page.
-    auto *page = new ThermogramDetailPage(id, f.inspectionId, f.db);
+    auto *page = new ThermogramDetailPage(id, f.inspectionId, ScreenServices{f.db, PhotoService::instance()});
     f.navigator.push(page);
     ASSERT_TRUE(uitest::waitUntil([page] { return !page->isLoading(); }));
     EXPECT_EQ(page->appBar()->title(), "Thermogram");
@@ -320,14 +322,16 @@ TEST(ThermogramDetailViewTest, AThermogramThatNoLongerExistsClosesTheView)
     Fixture f;
     ThermogramDetailView::Callbacks callbacks;
     callbacks.onMissing = [&missing] { ++missing; };
-    auto *view = new ThermogramDetailView(4711, f.inspectionId, f.db, callbacks);
+    auto *view = new ThermogramDetailView(4711, f.inspectionId,
+                                          ScreenServices{f.db, PhotoService::instance()}, callbacks);
     ASSERT_TRUE(uitest::waitUntil([&missing] { return missing == 1; }));
     EXPECT_TRUE(view->isLoading());
     delete view;
 
     // Without the callback the page is closed.
     const int depth = f.navigator.depth();
-    f.navigator.push(new ThermogramDetailPage(4711, f.inspectionId, f.db));
+    f.navigator.push(
+        new ThermogramDetailPage(4711, f.inspectionId, ScreenServices{f.db, PhotoService::instance()}));
     EXPECT_EQ(f.navigator.depth(), depth + 1);
     ASSERT_TRUE(uitest::waitUntil([&f, depth] { return f.navigator.depth() == depth; }));
 }

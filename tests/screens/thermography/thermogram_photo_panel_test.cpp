@@ -91,12 +91,13 @@ struct Host
             everBusy = everBusy || b;
         };
         hooks.changed = [this](const Thermogram &) { ++changes; };
-        actions = std::make_unique<ThermogramPhotoActions>(hooks, db);
+        actions =
+            std::make_unique<ThermogramPhotoActions>(hooks, ScreenServices{db, PhotoService::instance()});
         panel = new ThermogramPhotoPanel(*record,
                                          {[this](const QString &p) { actions->_onPhotoChanged(p); },
                                           [this] { actions->_removePhoto(); },
                                           [this] { actions->_openAnnotations(); }},
-                                         page);
+                                         PhotoService::instance(), page);
         panel->setFixedWidth(420);
         column->addWidget(panel);
         column->addStretch(1);

@@ -6,6 +6,7 @@
 #include "screens/thermography/thermogram_detail_view.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "services/thermal/thermogram_file_service.h"
 #include "support/measurement_ui.h"
 #include "support/page_test_support.h"
@@ -79,7 +80,8 @@ struct Fixture
     {
         auto *page = new QWidget;
         auto *layout = new QVBoxLayout(page);
-        auto *view = new ThermogramDetailView(id, inspectionId, db, {}, page);
+        auto *view = new ThermogramDetailView(id, inspectionId, ScreenServices{db, PhotoService::instance()},
+                                              {}, page);
         layout->addWidget(view);
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
