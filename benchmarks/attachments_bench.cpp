@@ -2,6 +2,7 @@
 // adding a 200 MB PDF (chosen in the file dialog, copied into "bijlagen", listed) beside `cp`, and
 // reading the page counts of 20 attachments of 300 pages each (one document at a time, as the
 // list does) beside `pdfinfo` on each of them.
+#include "services/photos/photo_service.h"
 #include "screens/drawings/bijlagen_list_page.h"
 #include "services/database/database_service.h"
 #include "support/platform_fakes.h"
@@ -120,7 +121,7 @@ struct Scene
 
     BijlagenListPage *open()
     {
-        auto *page = new BijlagenListPage(inspectionId, db);
+        auto *page = new BijlagenListPage(inspectionId, ScreenServices{db, PhotoService::instance()});
         navigator.push(page);
         return page;
     }

@@ -7,6 +7,7 @@
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/defects_list_bench
+#include "services/photos/photo_service.h"
 #include "models/defect.h"
 #include "models/herstel.h"
 #include "screens/defects/defects_list_page.h"
@@ -72,7 +73,7 @@ void openList(benchmark::State &state, QSize windowSize)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        auto *page = new DefectsListPage(g_inspection);
+        auto *page = new DefectsListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
         navigator->push(page);
         PaintWatch watch;
         spinUntil([&] { return !page->isLoading() && !page->cards().isEmpty(); }, 30000);

@@ -6,6 +6,7 @@
 //     beside the tool's own watch reporting the picture.
 // Prints medians of 3 runs and the ratios.
 
+#include "services/photos/photo_service.h"
 #include "screens/thermography/flir_camera_import_dialog.h"
 #include "screens/thermography/thermografie_list_page.h"
 #include "screens/thermography/thermografie_live_link.h"
@@ -196,7 +197,7 @@ int main(int argc, char **argv)
     navigator.resize(1366, 768);
     navigator.push(new QWidget);
     navigator.show();
-    auto *page = new ThermografieListPage(inspectionId, db);
+    auto *page = new ThermografieListPage(inspectionId, ScreenServices{db, PhotoService::instance()});
     navigator.push(page);
     page->liveLink()->start();
     if (!waitFor([&] { return page->liveLink()->status() == ThermografieLiveLink::Status::listening; }, 60000)) {

@@ -7,6 +7,7 @@
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/noodverlichting_list_bench
+#include "services/photos/photo_service.h"
 #include "models/herstel.h"
 #include "models/noodverlichting_installation.h"
 #include "screens/emergency_lighting/noodverlichting_list_page.h"
@@ -71,7 +72,7 @@ void BM_OpenListFirstPaint(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        auto *page = new NoodverlichtingListPage(g_inspection);
+        auto *page = new NoodverlichtingListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
         PaintWatch spy;
         page->findChild<ReorderableColumn *>()->installEventFilter(&spy);
         navigator->push(page);

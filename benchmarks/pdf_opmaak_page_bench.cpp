@@ -1,6 +1,7 @@
 // One keystroke in a report text of the layout settings page with all 17 groups open (229
 // fields), beside the same keystroke in a lone text field: the page updates only the field's
 // marker, its group's subtitle and the count, so the two should stay close.
+#include "services/database/database_service.h"
 #include "screens/report_layout/pdf_opmaak_page.h"
 #include "services/platform/app_paths.h"
 #include "widgets/custom_text_field.h"
@@ -28,7 +29,7 @@ void BM_KeystrokeAllGroupsOpen(benchmark::State &state)
 {
     QTemporaryDir dir;
     AppPaths::setRoot(dir.path());
-    auto *page = new PdfOpmaakPage;
+    auto *page = new PdfOpmaakPage(DatabaseService::instance());
     page->resize(1366, 768);
     page->show();
     (void)QTest::qWaitForWindowExposed(page);

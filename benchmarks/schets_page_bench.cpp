@@ -1,5 +1,6 @@
 // One drag step of the sketch editor (the block moved, the canvas laid out and painted again)
 // with 500 blocks and 600 labelled connections.
+#include "services/photos/photo_service.h"
 #include "screens/drawings/digitale_schets_page.h"
 #include "services/database/database_service.h"
 #include "widgets/zoom_pan_view.h"
@@ -32,7 +33,7 @@ void BM_DragStep(benchmark::State &state)
                                              QString("YMvK 5x10 mm² %1").arg(i)));
     db.saveDigitaleSchets(DigitaleSchets(inspectionId, std::nullopt, blokken, verbindingen, false));
 
-    DigitaleSchetsPage page(inspectionId, db);
+    DigitaleSchetsPage page(inspectionId, ScreenServices{db, PhotoService::instance()});
     page.resize(1366, 768);
     page.show();
     (void)QTest::qWaitForWindowExposed(&page);

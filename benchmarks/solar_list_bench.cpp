@@ -7,6 +7,7 @@
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/solar_list_bench
+#include "services/photos/photo_service.h"
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
 #include "screens/solar/solar_installation_detail_view.h"
@@ -67,7 +68,7 @@ void BM_EmbeddedLocationKeystroke(benchmark::State &state)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *navigator = new Navigator(&window);
     layout->addWidget(navigator);
-    auto *page = new SolarInstallationsListPage(g_inspection);
+    auto *page = new SolarInstallationsListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
     navigator->push(page);
     window.show();
     spinUntil([&] { return !page->isLoading() && page->isSplit(); }, 30000, 100);

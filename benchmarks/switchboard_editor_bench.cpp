@@ -4,6 +4,7 @@
 //
 //     build/benchmarks/switchboard_editor_bench
 
+#include "services/photos/photo_service.h"
 #include "models/switchboard.h"
 #include "screens/switchboards/switchboard_detail_view.h"
 #include "screens/switchboards/switchboards_list_page.h"
@@ -44,7 +45,7 @@ void BM_NameKeystrokes(benchmark::State &state)
     }
     Navigator navigator;
     navigator.resize(1366, 768);
-    auto *page = new SwitchboardsListPage(inspection);
+    auto *page = new SwitchboardsListPage(inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
     navigator.push(page);
     navigator.show();
     if (!QTest::qWaitFor([&] { return !page->isLoading() && page->isSplit(); })) {

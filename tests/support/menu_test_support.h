@@ -43,7 +43,8 @@ inline DatabaseService &db()
         auto own = std::make_unique<detail::OwnDatabase>();
         const QString root = AppPaths::root();
         const bool ownFolder =
-            !root.isEmpty() && std::none_of(all.begin(), all.end(), [&root](const auto &o) {
+            !root.isEmpty() && root != qEnvironmentVariable("ROVELIN_HOME") && // not the folder of the whole run
+            std::none_of(all.begin(), all.end(), [&root](const auto &o) {
                 return o->env && o->env->path() == root;
             });
         if (!ownFolder)
