@@ -1,5 +1,6 @@
 // Opening a drawing: the first page of an A1 PDF rasterised at twice its size, beside poppler's
 // pdftoppm at the same resolution on the same file; and one zoom-and-pan frame with 300 pins.
+#include "services/photos/photo_service.h"
 #include "screens/drawings/tekening_detail_page.h"
 #include "services/database/database_service.h"
 #include "widgets/zoom_pan_view.h"
@@ -71,7 +72,8 @@ void BM_ZoomPanFrame300Pins(benchmark::State &state)
         f.volgnummer = i + 1;
         db.insertTekeningPin(TekeningPin(id, (i % 20) / 20.0, (i / 20) / 15.0, f));
     }
-    TekeningDetailPage page(Tekening(inspectionId, "Plan", dir().filePath("plan.png"), "jpeg", id), db);
+    TekeningDetailPage page(Tekening(inspectionId, "Plan", dir().filePath("plan.png"), "jpeg", id),
+                            ScreenServices{db, PhotoService::instance()});
     page.resize(1366, 768);
     page.show();
     QElapsedTimer wait;

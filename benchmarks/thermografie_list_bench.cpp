@@ -9,6 +9,7 @@
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/thermografie_list_bench
+#include "services/photos/photo_service.h"
 #include "models/thermogram.h"
 #include "screens/thermography/thermografie_list_page.h"
 #include "services/platform/app_paths.h"
@@ -108,7 +109,7 @@ void BM_ShowList(benchmark::State &state)
         ThermografieListPage::_clearThumbnailCache();
         QElapsedTimer timer;
         timer.start();
-        auto *page = new ThermografieListPage(g_inspection);
+        auto *page = new ThermografieListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
         screen.navigator->push(page);
         spinUntil([page] { return !page->isLoading(); });
         page->repaint();
@@ -133,7 +134,7 @@ BENCHMARK(BM_ShowList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 void BM_ScrollList(benchmark::State &state)
 {
     Screen screen;
-    auto *page = new ThermografieListPage(g_inspection);
+    auto *page = new ThermografieListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
     screen.navigator->push(page);
     spinUntil([page] { return !page->isLoading(); });
     QCoreApplication::processEvents();
