@@ -64,15 +64,15 @@ template <typename Work, typename Done, typename Failed>
 void runWithFailureText(QObject *owner, Work work, Done done, Failed failed)
 {
     runInBackground(owner, std::move(work), std::move(done),
-                      [failed = std::move(failed)](const std::exception_ptr &error) {
-                          try {
-                              std::rethrow_exception(error);
-                          } catch (const std::exception &e) {
-                              failed(errorText(e));
-                          } catch (...) {
-                              failed(QStringLiteral("Onbekende fout"));
-                          }
-                      });
+                    [failed = std::move(failed)](const std::exception_ptr &error) {
+                        try {
+                            std::rethrow_exception(error);
+                        } catch (const std::exception &e) {
+                            failed(errorText(e));
+                        } catch (...) {
+                            failed(QStringLiteral("Onbekende fout"));
+                        }
+                    });
 }
 
 std::array<int, CopySectionsDialog::sectionCount> countSections(DatabaseService &db, qint64 inspectionId)

@@ -70,9 +70,9 @@ TEST(ThreadSanitizerTest, WhatAWorkerGetsAndHandsBackIsNoRace)
         const char *mode;
         const char *output;
     } cases[] = {
-        {"captures", "999999"},  // captures made before the start, moved and freed by the worker
-        {"handover", "499500"},  // a result through the worker's future
-        {"background", "100"},   // a value through runInBackground
+        {"captures", "999999"}, // captures made before the start, moved and freed by the worker
+        {"handover", "499500"}, // a result through the worker's future
+        {"background", "100"},  // a value through runInBackground
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
