@@ -42,6 +42,12 @@ QStringList twoLines(const QString &text, const QFont &font, int width)
 
 } // namespace
 
+// The box of selection mode, as large as the style draws a check box's.
+static int checkBoxSize()
+{
+    return QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth);
+}
+
 QFont cardTitleFont(const QFont &base)
 {
     QFont font(base);
@@ -219,7 +225,7 @@ int CardDelegate::_actionAt(const QRect &itemRect, const QModelIndex &index, con
 int CardDelegate::_leadingWidth(const QModelIndex &index) const
 {
     if (m_checkable && !index.data(CardRole::Header).toBool())
-        return 20 + m_look.spacing;
+        return checkBoxSize() + m_look.spacing;
     if (index.data(CardRole::BadgeColor).value<QColor>().isValid())
         return m_look.badgeDiameter + m_look.spacing;
     return 0;
@@ -275,7 +281,7 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
         const int lines = (m_look.subtitleLines <= 1 || _subtitleAdvance(subtitle, fonts) <= _textWidth(option, index)) ? 1 : 2;
         text += 2 + lines * fonts.subtitleLine;
     }
-    int inner = qMax(text, m_checkable ? 20 : m_look.badgeDiameter);
+    int inner = qMax(text, m_checkable ? checkBoxSize() : m_look.badgeDiameter);
     if (!m_cardActions.isEmpty())
         inner = qMax(inner, m_look.actionIconSize + 8);
     const int gap = m_look.framed ? m_look.cardGap : 0;
@@ -407,13 +413,14 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
 
     int left = row.left() + m_look.cardMargins.left();
     if (m_checkable) {
+        const int size = checkBoxSize();
         QStyleOptionButton box;
-        box.rect = QRect(left, row.center().y() - 10, 20, 20);
+        box.rect = QRect(left, row.center().y() - size / 2, size, size);
         box.state = QStyle::State_Enabled | (index.data(CardRole::Checked).toBool() ? QStyle::State_On : QStyle::State_Off);
         const QWidget *widget = option.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
-        left += 20 + m_look.spacing;
+        left += size + m_look.spacing;
     } else if (const QRect badge = badgeRect(option.rect, index); !badge.isNull()) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(index.data(CardRole::BadgeColor).value<QColor>());
