@@ -11,7 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -93,11 +93,6 @@ RecordListPage::RecordListPage(const Config &config, QWidget *parent)
         if (m_selectable && id && !m_selectionMode)
             QTimer::singleShot(0, this, [this, id] { enterSelectionMode(id); });
     });
-    // Escape ends selection mode; outside it the app bar's Escape goes back.
-    m_leaveSelection = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    m_leaveSelection->setContext(Qt::WindowShortcut);
-    m_leaveSelection->setEnabled(false);
-    connect(m_leaveSelection, &QShortcut::activated, this, [this] { exitSelectionMode(); });
 }
 
 RecordListPage::~RecordListPage()
@@ -194,6 +189,28 @@ bool RecordListPage::isReorderable() const
     return m_view->isReorderable();
 }
 
+bool RecordListPage::event(QEvent *event)
+{
+    // In selection mode Escape is the page's own (it ends the selection), not the app bar's
+    // shortcut that goes back.
+    if (event->type() == QEvent::ShortcutOverride && m_selectionMode &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void RecordListPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_selectionMode) {
+        exitSelectionMode();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool RecordListPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && event->type() == QEvent::Resize)
@@ -271,7 +288,6 @@ void RecordListPage::enterSelectionMode(std::optional<qint64> id)
     if (id)
         m_checked.insert(*id);
     m_delegate->setCheckable(true);
-    m_leaveSelection->setEnabled(true);
     _updateEditor();
     selectionChanged();
     if (m_model)
@@ -286,7 +302,6 @@ void RecordListPage::exitSelectionMode()
     m_selectionMode = false;
     m_checked.clear();
     m_delegate->setCheckable(false);
-    m_leaveSelection->setEnabled(false);
     selectionChanged();
     if (m_model)
         m_model->redecorateAll();

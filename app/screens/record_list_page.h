@@ -12,7 +12,6 @@ class CardListView;
 class FloatingActionButton;
 class QFrame;
 class QLabel;
-class QShortcut;
 class QStackedWidget;
 class QVBoxLayout;
 class RecordFilterProxy;
@@ -29,7 +28,7 @@ class RecordListModel;
 // row its tint (shown beside the list, or ticked in selection mode) and its box. The keyboard:
 // the arrows move through the cards, Enter opens the current one, Delete asks to delete it,
 // Ctrl+Up and Ctrl+Down move it where the page keeps an order, the menu key starts a selection
-// and Escape ends it (else it goes back, as the app bar does).
+// and Escape, while the focus is in the page, ends it (else it goes back, as the app bar does).
 class RecordListPage : public QWidget
 {
     Q_OBJECT
@@ -125,6 +124,8 @@ protected:
     virtual void splitChanged() {}
     virtual void selectionChanged() {}
 
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -160,5 +161,4 @@ private:
     QPointer<QWidget> m_editor;
     qint64 m_editorId = -1;
     FloatingActionButton *m_fab = nullptr;
-    QShortcut *m_leaveSelection = nullptr;
 };
