@@ -63,7 +63,9 @@ int CardListView::_dropRowAt(int y) const
 {
     const int count = model() ? model()->rowCount() : 0;
     for (int row = 0; row < count; ++row) {
-        const QRect rect = visualRect(model()->index(row, 0));
+        const QModelIndex index = model()->index(row, 0);
+        // The card's own middle: the last row's room for the floating button does not count.
+        const QRect rect = m_delegate->cardRect(visualRect(index), index);
         if (rect.isValid() && y < rect.center().y())
             return row;
     }

@@ -229,7 +229,7 @@ TEST(RecordListPageTest, CardsMoveByKeyOrGripByRowAndNotWhileTheOrderIsFixed)
     {
         const char *name;
         qint64 card;
-        int key; // 0: dragged by its grip to above the first card
+        int key; // 0: dragged by its grip to above the first card, -1: to below the last
         bool reorderable;
         std::vector<qint64> order;
     };
@@ -239,6 +239,7 @@ TEST(RecordListPageTest, CardsMoveByKeyOrGripByRowAndNotWhileTheOrderIsFixed)
         {"Ctrl+Up on the first stays", 11, Qt::Key_Up, true, {11, 12, 13}},
         {"Ctrl+Down on the last stays", 13, Qt::Key_Down, true, {11, 12, 13}},
         {"the last dragged to the top", 13, 0, true, {13, 11, 12}},
+        {"the first dragged below the last", 11, -1, true, {12, 13, 11}},
         {"no move by key in a fixed order", 11, Qt::Key_Down, false, {11, 12, 13}},
         {"no grip in a fixed order", 13, 0, false, {11, 12, 13}},
     };
@@ -249,14 +250,16 @@ TEST(RecordListPageTest, CardsMoveByKeyOrGripByRowAndNotWhileTheOrderIsFixed)
         QSignalSpy resets(f.page->listModel(), &QAbstractItemModel::modelReset);
         QSignalSpy moves(f.page->listModel(), &QAbstractItemModel::rowsMoved);
         const QModelIndex card = cardlist::indexOf(f.list, c.card);
-        if (c.key) {
+        if (c.key > 0) {
             f.list->setCurrentIndex(card);
             f.key(c.key, Qt::ControlModifier);
         } else {
             const QRect grip = f.list->cardDelegate()->actionRect(f.list->visualRect(card), card,
                                                                   CardListView::dragActionName());
-            const int top = f.list->visualRect(cardlist::indexOf(f.list, 11)).top() + 2;
-            mousedrag::drag(f.list->viewport(), grip.center(), QPoint(0, top - grip.center().y()), 8);
+            const QModelIndex last = cardlist::indexOf(f.list, 13);
+            const int y = c.key == 0 ? f.list->visualRect(cardlist::indexOf(f.list, 11)).top() + 2
+                                     : f.list->cardDelegate()->cardRect(f.list->visualRect(last), last).bottom() + 6;
+            mousedrag::drag(f.list->viewport(), grip.center(), QPoint(0, y - grip.center().y()), 8);
             Fixture::settle();
         }
         EXPECT_EQ(f.page->order(), c.order);
@@ -264,7 +267,7 @@ TEST(RecordListPageTest, CardsMoveByKeyOrGripByRowAndNotWhileTheOrderIsFixed)
         // The rows move one by one; the list is never reset, and the moved card stays current.
         EXPECT_EQ(resets.count(), 0);
         EXPECT_EQ(moves.count() > 0, c.order != std::vector<qint64>({11, 12, 13}));
-        if (c.key && c.reorderable) {
+        if (c.key > 0 && c.reorderable) {
             EXPECT_EQ(f.currentId(), c.card);
         }
     }
