@@ -80,7 +80,8 @@ public:
 protected:
     // The layout above the content, for the page's bars.
     QVBoxLayout *barLayout() const { return m_bars; }
-    // Takes the model of the page's records; it must be set once, in the constructor.
+    // Takes the model of the page's records; it must be set once, in the constructor. Its rows
+    // are keyed "r:<id>" and hold the id in CardRole::RecordId.
     void setListModel(RecordListModel *model);
     // Shows above the cards (not with the empty text), as a filter bar.
     void setListHeader(QWidget *header);
