@@ -20,11 +20,11 @@
 #include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
 
+#include "widget_bench.h"
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include "widget_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -170,15 +170,28 @@ template <typename Page> void timeOpens(benchmark::State &state, const QString &
 
 void BM_OpenNoodverlichting(benchmark::State &state)
 {
-    timeOpens<NoodverlichtingListPage>(state, QStringLiteral("nood"), g_noodInspections.at(int(state.range(0))));
+    timeOpens<NoodverlichtingListPage>(state, QStringLiteral("nood"),
+                                       g_noodInspections.at(int(state.range(0))));
 }
-BENCHMARK(BM_OpenNoodverlichting)->Arg(0)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_OpenNoodverlichting)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void BM_OpenDefects(benchmark::State &state)
 {
     timeOpens<DefectsListPage>(state, QStringLiteral("defects"), g_defectInspections.at(int(state.range(0))));
 }
-BENCHMARK(BM_OpenDefects)->Arg(0)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_OpenDefects)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 } // namespace
 

@@ -114,7 +114,8 @@ DefectListModel::Row DefectListModel::rowOf(const Defect &defect, qint64 number,
     // One line of the description; more lines are marked with an ellipsis.
     const QString description = defect.description();
     const QString firstLine = description.section(QLatin1Char('\n'), 0, 0);
-    row.values.insert(CardRole::Subtitle, firstLine == description ? firstLine : firstLine + QStringLiteral(" …"));
+    row.values.insert(CardRole::Subtitle,
+                      firstLine == description ? firstLine : firstLine + QStringLiteral(" …"));
     row.values.insert(CardRole::BadgeColor, classificationColor(defect.classification()));
     row.values.insert(CardRole::BadgeLabel, defect.classification());
     row.values.insert(CardRole::BadgeText, defect.classification());

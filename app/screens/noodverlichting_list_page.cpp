@@ -70,7 +70,7 @@ QPixmap dotPixmap(const QColor &color)
 // ---- NoodverlichtingListModel ----
 
 NoodverlichtingListModel::Row NoodverlichtingListModel::rowOf(const NoodverlichtingInstallation &unit,
-                                                             bool repaired)
+                                                              bool repaired)
 {
     static const QIcon badge = screenIcon(QStringLiteral("emergency"), Qt::white);
     const QIcon &mark = cachedScreenIcon(QStringLiteral("check_circle"), kGroen);
@@ -241,7 +241,8 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
                                QStringLiteral("Alle noodverlichting verwijderen"), "deleteAllAction",
                                &NoodverlichtingListPage::_deleteAllInstallations);
     barLayout()->addWidget(m_appBar);
-    barLayout()->addWidget(new InspectionNavBar(inspectionId, true, NavSection::noodverlichting, false, this));
+    barLayout()->addWidget(
+        new InspectionNavBar(inspectionId, true, NavSection::noodverlichting, false, this));
 
     m_filterBar = new QWidget;
     m_filterBar->setObjectName(QStringLiteral("filterBar"));
@@ -506,7 +507,8 @@ void NoodverlichtingListPage::deleteRequested(qint64 id)
 
 void NoodverlichtingListPage::reorderRequested(int row, int dropRow)
 {
-    guarded(this, lcNoodverlichtingList, "storing the order failed:", [&] { _reorderInstallations(row, dropRow); });
+    guarded(this, lcNoodverlichtingList,
+            "storing the order failed:", [&] { _reorderInstallations(row, dropRow); });
 }
 
 void NoodverlichtingListPage::_createInstallation()

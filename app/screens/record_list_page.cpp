@@ -9,9 +9,9 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -76,10 +76,11 @@ RecordListPage::RecordListPage(const Config &config, QWidget *parent)
         if (const qint64 id = _idAt(index))
             recordActivated(id);
     });
-    connect(m_delegate, &CardDelegate::actionTriggered, this, [this](const QModelIndex &index, const QString &name) {
-        if (const qint64 id = _idAt(index))
-            rowAction(id, name);
-    });
+    connect(m_delegate, &CardDelegate::actionTriggered, this,
+            [this](const QModelIndex &index, const QString &name) {
+                if (const qint64 id = _idAt(index))
+                    rowAction(id, name);
+            });
     connect(m_view, &CardListView::deleteRequested, this, [this](const QModelIndex &index) {
         if (const qint64 id = _idAt(index))
             rowAction(id, QStringLiteral("deleteButton"));

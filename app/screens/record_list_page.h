@@ -39,12 +39,12 @@ public:
 
     struct Config
     {
-        QString contentName;  // the content area below the bars
-        QString listName;     // the view of the cards
-        QString emptyText;    // shown without records
-        QString noMatchText;  // shown when the filter leaves none
-        QString placeholder;  // the detail pane's hint while no record is shown
-        QString dividerName;  // the divider of the split view (may be empty)
+        QString contentName; // the content area below the bars
+        QString listName;    // the view of the cards
+        QString emptyText;   // shown without records
+        QString noMatchText; // shown when the filter leaves none
+        QString placeholder; // the detail pane's hint while no record is shown
+        QString dividerName; // the divider of the split view (may be empty)
         QString newButtonText;
         QString newButtonName;
         CardDelegate::Look look;

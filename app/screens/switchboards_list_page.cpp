@@ -166,10 +166,11 @@ void SwitchboardsListPage::_updateCardActions()
          .toolTip = l10n().delete_()},
     };
     if (isSplit())
-        actions.append({.name = QStringLiteral("chevron"),
-                        .icon = cachedScreenIcon(QStringLiteral("chevron_right"), AppTheme::colors().onSurface),
-                        .width = 28,
-                        .passive = true});
+        actions.append(
+            {.name = QStringLiteral("chevron"),
+             .icon = cachedScreenIcon(QStringLiteral("chevron_right"), AppTheme::colors().onSurface),
+             .width = 28,
+             .passive = true});
     actions.append({.name = CardListView::dragActionName(),
                     .icon = QIcon(dragHandlePixmap()),
                     .toolTip = l10n().isNl() ? QStringLiteral("Slepen om te verplaatsen")
@@ -238,7 +239,8 @@ void SwitchboardsListPage::newRequested()
 void SwitchboardsListPage::deleteRequested(qint64 id)
 {
     if (const std::optional<Switchboard> chosen = recordWithId(m_switchboards, id))
-        guarded(this, lcSwitchboards, "deleting the switchboard failed:", [&] { _deleteSwitchboard(*chosen); });
+        guarded(this, lcSwitchboards,
+                "deleting the switchboard failed:", [&] { _deleteSwitchboard(*chosen); });
 }
 
 void SwitchboardsListPage::reorderRequested(int row, int dropRow)

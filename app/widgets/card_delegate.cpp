@@ -6,10 +6,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QStyleOptionButton>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QTextLayout>
 #include <QToolTip>
 
@@ -278,7 +278,9 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     int text = fonts.titleHeight;
     const QString subtitle = index.data(CardRole::Subtitle).toString();
     if (!subtitle.isEmpty()) {
-        const int lines = (m_look.subtitleLines <= 1 || _subtitleAdvance(subtitle, fonts) <= _textWidth(option, index)) ? 1 : 2;
+        const int lines =
+            (m_look.subtitleLines <= 1 || _subtitleAdvance(subtitle, fonts) <= _textWidth(option, index)) ? 1
+                                                                                                          : 2;
         text += 2 + lines * fonts.subtitleLine;
     }
     int inner = qMax(text, m_checkable ? checkBoxSize() : m_look.badgeDiameter);
@@ -356,8 +358,8 @@ QString CardDelegate::shownTitle(const QRect &itemRect, const QModelIndex &index
     int width = _textWidthIn(card.width(), index);
     if (!index.data(CardRole::TitleIcon).value<QIcon>().isNull())
         width -= m_look.titleIconSize + 8;
-    const TitleRuns runs = fitTitle(index.data(Qt::DisplayRole).toString(), index.data(CardRole::TitleLead).toString(),
-                                    _titleFont(font), width);
+    const TitleRuns runs = fitTitle(index.data(Qt::DisplayRole).toString(),
+                                    index.data(CardRole::TitleLead).toString(), _titleFont(font), width);
     return runs.lead + runs.rest;
 }
 
@@ -370,15 +372,20 @@ QRect CardDelegate::_titleIconRect(const QRect &itemRect, const QModelIndex &ind
     const int width = _textWidthIn(card.width(), index);
     const QFont titleFont = _titleFont(font);
     const QFontMetrics title(titleFont);
-    const TitleRuns runs = fitTitle(index.data(Qt::DisplayRole).toString(), index.data(CardRole::TitleLead).toString(),
-                                    titleFont, width - m_look.titleIconSize - 8);
+    const TitleRuns runs =
+        fitTitle(index.data(Qt::DisplayRole).toString(), index.data(CardRole::TitleLead).toString(),
+                 titleFont, width - m_look.titleIconSize - 8);
     QFont bold(titleFont);
     bold.setWeight(QFont::DemiBold);
-    const int x = left + QFontMetrics(bold).horizontalAdvance(runs.lead) + title.horizontalAdvance(runs.rest) + 8;
+    const int x =
+        left + QFontMetrics(bold).horizontalAdvance(runs.lead) + title.horizontalAdvance(runs.rest) + 8;
     int textHeight = title.height();
     if (!index.data(CardRole::Subtitle).toString().isEmpty()) {
         const QFontMetrics sub(_subtitleFont(font));
-        const int lines = m_look.subtitleLines <= 1 || sub.horizontalAdvance(index.data(CardRole::Subtitle).toString()) <= width ? 1 : 2;
+        const int lines = m_look.subtitleLines <= 1 ||
+                                  sub.horizontalAdvance(index.data(CardRole::Subtitle).toString()) <= width
+                              ? 1
+                              : 2;
         textHeight += 2 + lines * sub.lineSpacing();
     }
     const int y = card.center().y() - textHeight / 2;
@@ -392,7 +399,8 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
     const bool tinted = index.data(CardRole::Tinted).toBool() ||
                         (m_look.selectionTints && (option.state & QStyle::State_Selected));
     if (m_look.framed) {
-        const bool focused = (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
+        const bool focused =
+            (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
         const QRectF frame = QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5);
         painter->setPen(focused ? QPen(AppTheme::colors().primary, 2) : QPen(QColor(0xE0, 0xE0, 0xE0), 1));
         painter->setBrush(AppTheme::colors().surface);
@@ -416,7 +424,8 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
         const int size = checkBoxSize();
         QStyleOptionButton box;
         box.rect = QRect(left, row.center().y() - size / 2, size, size);
-        box.state = QStyle::State_Enabled | (index.data(CardRole::Checked).toBool() ? QStyle::State_On : QStyle::State_Off);
+        box.state = QStyle::State_Enabled |
+                    (index.data(CardRole::Checked).toBool() ? QStyle::State_On : QStyle::State_Off);
         const QWidget *widget = option.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
@@ -428,7 +437,8 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
         const QIcon icon = index.data(CardRole::BadgeIcon).value<QIcon>();
         if (!icon.isNull()) {
             const int size = m_look.badgeIconSize;
-            icon.paint(painter, QRect(badge.center().x() - size / 2 + 1, badge.center().y() - size / 2 + 1, size, size));
+            icon.paint(painter, QRect(badge.center().x() - size / 2 + 1, badge.center().y() - size / 2 + 1,
+                                      size, size));
         }
         const QString code = index.data(CardRole::BadgeLabel).toString();
         if (!code.isEmpty()) {
@@ -458,8 +468,8 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
     int y = row.center().y() - textHeight / 2;
     const QIcon mark = index.data(CardRole::TitleIcon).value<QIcon>();
     const int markRoom = mark.isNull() ? 0 : m_look.titleIconSize + 8;
-    const TitleRuns runs = fitTitle(index.data(Qt::DisplayRole).toString(), index.data(CardRole::TitleLead).toString(),
-                                    titleFont, width - markRoom);
+    const TitleRuns runs = fitTitle(index.data(Qt::DisplayRole).toString(),
+                                    index.data(CardRole::TitleLead).toString(), titleFont, width - markRoom);
     painter->setPen(AppTheme::colors().onSurface);
     int x = left;
     if (!runs.lead.isEmpty()) {
@@ -467,13 +477,14 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
         bold.setWeight(QFont::DemiBold);
         painter->setFont(bold);
         const int advance = QFontMetrics(bold).horizontalAdvance(runs.lead);
-        painter->drawText(QRect(x, y, advance + 1, title.height()), Qt::AlignLeft | Qt::AlignVCenter, runs.lead);
+        painter->drawText(QRect(x, y, advance + 1, title.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          runs.lead);
         x += advance;
     }
     painter->setFont(titleFont);
     const int restAdvance = title.horizontalAdvance(runs.rest);
-    painter->drawText(QRect(x, y, qMax(0, left + width - x), title.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      runs.rest);
+    painter->drawText(QRect(x, y, qMax(0, left + width - x), title.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, runs.rest);
     x += restAdvance;
     if (!mark.isNull()) {
         const int size = m_look.titleIconSize;
@@ -495,8 +506,8 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
             font.setPixelSize(11);
             const QFontMetrics metrics(font);
             const int chipHeight = qMax(metrics.height(), size) + 4 + 2;
-            const QRectF chip(button.left() + 2.5, button.center().y() - chipHeight / 2.0 + 0.5, button.width() - 5,
-                              chipHeight - 1);
+            const QRectF chip(button.left() + 2.5, button.center().y() - chipHeight / 2.0 + 0.5,
+                              button.width() - 5, chipHeight - 1);
             painter->setPen(QPen(action.chipBorder, 1));
             painter->setBrush(action.chipBackground);
             painter->drawRoundedRect(chip, 10, 10);
@@ -511,8 +522,8 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
                               Qt::AlignLeft | Qt::AlignVCenter, action.text);
             continue;
         }
-        action.icon.paint(painter,
-                          QRect(button.center().x() - size / 2 + 1, button.center().y() - size / 2 + 1, size, size));
+        action.icon.paint(painter, QRect(button.center().x() - size / 2 + 1,
+                                         button.center().y() - size / 2 + 1, size, size));
     }
 }
 

@@ -85,7 +85,10 @@ public:
     QRect badgeRect(const QRect &itemRect, const QModelIndex &index) const;
     // The card itself in a row drawn in itemRect: without the room below the last row and, in the
     // framed look, the gap and sides around it.
-    QRect cardRect(const QRect &itemRect, const QModelIndex &index) const { return _cardRect(itemRect, index); }
+    QRect cardRect(const QRect &itemRect, const QModelIndex &index) const
+    {
+        return _cardRect(itemRect, index);
+    }
 
 signals:
     void clicked(const QModelIndex &index);

@@ -77,7 +77,8 @@ void CardListView::mousePressEvent(QMouseEvent *event)
     if (m_reorderable && event->button() == Qt::LeftButton) {
         const QPoint pos = event->position().toPoint();
         const QModelIndex index = indexAt(pos);
-        if (index.isValid() && m_delegate->actionRect(visualRect(index), index, dragActionName()).contains(pos)) {
+        if (index.isValid() &&
+            m_delegate->actionRect(visualRect(index), index, dragActionName()).contains(pos)) {
             m_dragRow = index.row();
             m_dropRow = -1;
             m_dragging = false;

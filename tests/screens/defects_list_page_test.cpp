@@ -12,11 +12,11 @@
 #include "support/page_test_support.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
+#include "widgets/card_list_view.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/location_row.h"
-#include "widgets/card_list_view.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -536,7 +536,8 @@ TEST(DefectsListPageTest, SplitFromContentWidth800_RepairedChipOpensRepairAndRel
     db().updateHerstel(h.copyWith({.isHersteld = false}));
     screen->navigator()->pop();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(uitest::waitUntil([&] { return listed(page, ids[0]) && !cardShows(page, ids[0], "hersteldChip"); }));
+    ASSERT_TRUE(
+        uitest::waitUntil([&] { return listed(page, ids[0]) && !cardShows(page, ids[0], "hersteldChip"); }));
 
     // Narrow: a tap opens the editor's page.
     tapCard(page, ids[1]);

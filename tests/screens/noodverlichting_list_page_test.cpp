@@ -14,12 +14,12 @@
 #include "support/qt_print.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
+#include "widgets/card_list_view.h"
 #include "widgets/chip.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/progress_indicator.h"
-#include "widgets/card_list_view.h"
 #include "widgets/snack_bar.h"
 
 #include <QCheckBox>

@@ -15,9 +15,9 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,9 +34,10 @@ public:
         barLayout()->addWidget(bar);
         m_model = new RecordListModel(this);
         setListModel(m_model);
-        cardDelegate()->setCardActions(
-            {{.name = QStringLiteral("deleteButton"), .icon = cachedScreenIcon(QStringLiteral("delete"), Qt::red)},
-             {.name = CardListView::dragActionName(), .icon = cachedScreenIcon(QStringLiteral("drag_handle"), Qt::gray)}});
+        cardDelegate()->setCardActions({{.name = QStringLiteral("deleteButton"),
+                                         .icon = cachedScreenIcon(QStringLiteral("delete"), Qt::red)},
+                                        {.name = CardListView::dragActionName(),
+                                         .icon = cachedScreenIcon(QStringLiteral("drag_handle"), Qt::gray)}});
         setReorderable(true);
         show();
         setLoading(false);
@@ -257,8 +258,9 @@ TEST(RecordListPageTest, CardsMoveByKeyOrGripByRowAndNotWhileTheOrderIsFixed)
             const QRect grip = f.list->cardDelegate()->actionRect(f.list->visualRect(card), card,
                                                                   CardListView::dragActionName());
             const QModelIndex last = cardlist::indexOf(f.list, 13);
-            const int y = c.key == 0 ? f.list->visualRect(cardlist::indexOf(f.list, 11)).top() + 2
-                                     : f.list->cardDelegate()->cardRect(f.list->visualRect(last), last).bottom() + 6;
+            const int y = c.key == 0
+                              ? f.list->visualRect(cardlist::indexOf(f.list, 11)).top() + 2
+                              : f.list->cardDelegate()->cardRect(f.list->visualRect(last), last).bottom() + 6;
             mousedrag::drag(f.list->viewport(), grip.center(), QPoint(0, y - grip.center().y()), 8);
             Fixture::settle();
         }

@@ -199,7 +199,8 @@ TEST(SwitchboardsListPageTest, CreatingSelectsBesideTheListOrOpensThePage)
     EXPECT_EQ(made.system(), "TN-S");
     EXPECT_EQ(made.protectionClass(), "IP54");
     EXPECT_EQ(screen->page->shownIds().back(), *made.id());
-    EXPECT_EQ(cardlist::title(listOf(screen->page), *made.id()), QStringLiteral("Verdeler #%1").arg(*made.id()));
+    EXPECT_EQ(cardlist::title(listOf(screen->page), *made.id()),
+              QStringLiteral("Verdeler #%1").arg(*made.id()));
     EXPECT_TRUE(cardlist::subtitle(listOf(screen->page), *made.id()).isEmpty());
 
     screen->root->resize(700, 768);
