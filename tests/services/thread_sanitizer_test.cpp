@@ -73,6 +73,7 @@ TEST(ThreadSanitizerTest, WhatAWorkerGetsAndHandsBackIsNoRace)
         {"captures", "999999"}, // captures made before the start, moved and freed by the worker
         {"handover", "499500"}, // a result through the worker's future
         {"background", "100"},  // a value through runInBackground
+        {"map", "37492500"},    // items written on pool threads by blockingMapHandedOver
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);

@@ -7,7 +7,10 @@
 //                            in its captures before the start
 //   race_probe handover      the worker's value reaches the main thread through its future only
 //   race_probe background    the worker's value reaches the main thread through runInBackground
+//   race_probe map           blockingMapHandedOver writes every item on pool threads; the main
+//                            thread wrote them before and reads them after
 #include "utils/background_call.h"
+#include "utils/worker_hand_over.h"
 #include "utils/worker_start.h"
 
 #include <QCoreApplication>
@@ -95,6 +98,13 @@ int main(int argc, char **argv)
         std::printf("%lld\n", static_cast<long long>(text.size()));
         return code;
     }
-    std::fprintf(stderr, "gebruik: race_probe race | started-race | captures | handover | background\n");
+    if (std::strcmp(mode, "map") == 0) {
+        std::vector<long long> items(5000);
+        std::iota(items.begin(), items.end(), 0LL);
+        blockingMapHandedOver(items, [](long long &item) { item *= 3; });
+        std::printf("%lld\n", std::accumulate(items.begin(), items.end(), 0LL));
+        return 0;
+    }
+    std::fprintf(stderr, "gebruik: race_probe race | started-race | captures | handover | background | map\n");
     return 2;
 }

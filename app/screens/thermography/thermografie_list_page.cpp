@@ -10,6 +10,7 @@
 #include "services/thermal/thermogram_file_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
+#include "utils/worker_hand_over.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
@@ -41,7 +42,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentMap>
+#include <numeric>
+#include <vector>
 
 #include <algorithm>
 
@@ -671,8 +673,13 @@ void ThermografieListPage::_decodeThumbnails()
     runInBackground(
         this,
         [pending] {
-            const QList<QImage> images = QtConcurrent::blockingMapped<QList<QImage>>(
-                pending, [](const QString &path) { return ThermografieListPage::_thumbnail(path); });
+            QList<QImage> images(pending.size());
+            std::vector<qsizetype> indices(size_t(pending.size()));
+            std::iota(indices.begin(), indices.end(), qsizetype(0));
+            QImage *const decoded = images.data();
+            blockingMapHandedOver(indices, [&pending, decoded](qsizetype i) {
+                decoded[i] = ThermografieListPage::_thumbnail(pending[i]);
+            });
             QList<std::pair<QString, QImage>> out;
             for (qsizetype i = 0; i < pending.size(); ++i)
                 out.append({pending[i], images[i]});
