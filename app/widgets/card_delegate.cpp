@@ -13,8 +13,8 @@
 
 namespace {
 
-const QColor kSubtitleColor(0x75, 0x75, 0x75);
-const QColor kCountColor(0x61, 0x61, 0x61);
+const QColor kSubtitleColor = AppTheme::color(u"textSecondary");
+const QColor kCountColor = AppTheme::color(u"grey700");
 
 // The text in at most two lines of the given width, the second ending in an ellipsis when the
 // text goes on.
