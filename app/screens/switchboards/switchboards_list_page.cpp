@@ -32,7 +32,7 @@ Q_LOGGING_CATEGORY(lcSwitchboards, "rovelin.switchboards")
 
 namespace {
 
-const QColor kBlauw(0x19, 0x76, 0xD2);
+const QColor kBlauw = AppTheme::color(u"accent");
 
 const AppLocalizations &l10n()
 {
@@ -45,7 +45,7 @@ QPixmap dragHandlePixmap()
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x75, 0x75, 0x75), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(AppTheme::color(u"textSecondary"), 2, Qt::SolidLine, Qt::RoundCap));
     for (int y : {8, 12, 16})
         painter.drawLine(5, y, 19, y);
     return pixmap;
@@ -85,19 +85,19 @@ SwitchboardListCard::SwitchboardListCard(const Switchboard &switchboard, bool sp
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setStyleSheet(QStringLiteral("color: #616161; font-size: 13px;"));
+    m_subtitle->setStyleSheet(AppTheme::css(u"color: @grey700; font-size: 13px;"));
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
 
     m_duplicate = new QLabel(this);
     m_duplicate->setObjectName(QStringLiteral("duplicateIcon"));
-    m_duplicate->setPixmap(screenIcon(QStringLiteral("copy"), QColor(0xFF, 0x98, 0x00)).pixmap(18, 18));
+    m_duplicate->setPixmap(screenIcon(QStringLiteral("copy"), AppTheme::color(u"orange500")).pixmap(18, 18));
     m_duplicate->setToolTip(QStringLiteral("Overgenomen als duplicaat"));
     row->addWidget(m_duplicate);
     row->addSpacing(4);
     m_delete = new QToolButton(this);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
-    m_delete->setIcon(screenIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)));
+    m_delete->setIcon(screenIcon(QStringLiteral("delete"), AppTheme::color(u"red500")));
     m_delete->setAutoRaise(true);
     m_delete->setToolTip(l10n().delete_());
     connect(m_delete, &QToolButton::clicked, this, &SwitchboardListCard::deleteRequested);
@@ -141,9 +141,9 @@ void SwitchboardListCard::setSelected(bool selected)
     const QString background =
         selected ? QStringLiteral("rgba(%1, %2, %3, 40%)").arg(tint.red()).arg(tint.green()).arg(tint.blue())
                  : colors.surface.name();
-    setStyleSheet(QStringLiteral("SwitchboardListCard { background: %1; border: 1px solid #E0E0E0; "
-                                 "border-radius: 12px; }"
-                                 "SwitchboardListCard:focus { border: 2px solid #1976D2; }")
+    setStyleSheet(AppTheme::css(u"SwitchboardListCard { background: %1; border: 1px solid @divider; "
+                                "border-radius: 12px; }"
+                                "SwitchboardListCard:focus { border: 2px solid @accent; }")
                       .arg(background));
 }
 
@@ -228,7 +228,7 @@ SwitchboardsListPage::SwitchboardsListPage(qint64 inspectionId, QWidget *parent)
     m_cardLayout->addStretch(1);
     m_dropIndicator = new QFrame(m_cardArea);
     m_dropIndicator->setObjectName(QStringLiteral("dropIndicator"));
-    m_dropIndicator->setStyleSheet(QStringLiteral("background: #1976D2;"));
+    m_dropIndicator->setStyleSheet(AppTheme::css(u"background: @accent;"));
     m_dropIndicator->hide();
     m_scroll->setWidget(m_cardArea);
     m_listStack->addWidget(m_scroll);
