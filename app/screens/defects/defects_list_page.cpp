@@ -187,15 +187,16 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
         m_duplicate = new QLabel(this);
         m_duplicate->setObjectName(QStringLiteral("duplicateIcon"));
         m_duplicate->setPixmap(
-            cachedScreenIcon(QStringLiteral("copy"), QColor(0xFF, 0x98, 0x00)).pixmap(18, 18));
+            cachedScreenIcon(QStringLiteral("copy"), AppTheme::color(u"orange500")).pixmap(18, 18));
         m_duplicate->setToolTip(QStringLiteral("Overgenomen als duplicaat"));
         m_duplicate->setVisible(defect.isGemarkeerd());
         row->addWidget(m_duplicate);
         if (defect.isGemarkeerd())
             row->addSpacing(4);
         if (look.repaired) {
-            m_hersteld = new QPushButton(cachedScreenIcon(QStringLiteral("check"), QColor(0x2E, 0x7D, 0x32)),
-                                         QStringLiteral("Hersteld"), this);
+            m_hersteld =
+                new QPushButton(cachedScreenIcon(QStringLiteral("check"), AppTheme::color(u"green800")),
+                                QStringLiteral("Hersteld"), this);
             m_hersteld->setObjectName(QStringLiteral("hersteldChip"));
             m_hersteld->setToolTip(QStringLiteral("Hersteld"));
             m_hersteld->setIconSize(QSize(14, 14));
@@ -205,7 +206,7 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
         }
         m_delete = new QToolButton(this);
         m_delete->setObjectName(QStringLiteral("deleteButton"));
-        m_delete->setIcon(cachedScreenIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)));
+        m_delete->setIcon(cachedScreenIcon(QStringLiteral("delete"), AppTheme::color(u"red500")));
         m_delete->setAutoRaise(true);
         m_delete->setToolTip(l10n().delete_());
         connect(m_delete, &QToolButton::clicked, this, &DefectListCard::deleteRequested);
@@ -215,7 +216,8 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
             m_chevron = new QLabel(this);
             m_chevron->setObjectName(QStringLiteral("chevron"));
             m_chevron->setPixmap(
-                cachedScreenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+                cachedScreenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary"))
+                    .pixmap(20, 20));
             row->addWidget(m_chevron);
         }
         row->addSpacing(4);
@@ -236,14 +238,15 @@ DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, Q
 QString DefectListCard::columnStyleSheet()
 {
     const QColor tint = listSelectionTint();
-    return QStringLiteral(
-               "DefectListCard { background: %1; border: 1px solid #E0E0E0; border-radius: 12px; }"
+    return AppTheme::css(
+               u"DefectListCard { background: %1; border: 1px solid @divider; border-radius: 12px; }"
                "DefectListCard[tinted=\"true\"] { background: rgba(%2, %3, %4, 40%); }"
-               "DefectListCard:focus { border: 2px solid #1976D2; }"
+               "DefectListCard:focus { border: 2px solid @accent; }"
                "QLabel#cardTitle { font-size: 15px; background: transparent; }"
-               "QLabel#cardSubtitle { color: #616161; font-size: 13px; background: transparent; }"
-               "QPushButton#hersteldChip { background: #E8F5E9; color: #2E7D32; border: 1px solid #A5D6A7;"
-               " border-radius: 10px; padding: 2px 8px; font-size: 11px; min-height: 0px; }")
+               "QLabel#cardSubtitle { color: @grey700; font-size: 13px; background: transparent; }"
+               "QPushButton#hersteldChip { background: @green50; color: @green800;"
+               " border: 1px solid @green200; border-radius: 10px; padding: 2px 8px; font-size: 11px;"
+               " min-height: 0px; }")
         .arg(AppTheme::colors().surface.name())
         .arg(tint.red())
         .arg(tint.green())
@@ -540,7 +543,7 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     m_deselectAllButton->setObjectName(QStringLiteral("deselectAllButton"));
     connect(m_deselectAllButton, &QToolButton::clicked, this, [this] { _deselectAllRecords(); });
     m_deleteSelectedButton = m_selectionBar->addIconAction(
-        screenIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)), t.deleteSelected());
+        screenIcon(QStringLiteral("delete"), AppTheme::color(u"red500")), t.deleteSelected());
     m_deleteSelectedButton->setObjectName(QStringLiteral("deleteSelectedButton"));
     connect(m_deleteSelectedButton, &QToolButton::clicked, this, [this] {
         guarded(this, lcDefects, "deleting the selection failed:", [this] { _deleteSelected(); });
