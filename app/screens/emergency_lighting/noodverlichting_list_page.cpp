@@ -47,8 +47,8 @@ Q_LOGGING_CATEGORY(lcNoodverlichtingList, "rovelin.noodverlichting.list")
 
 namespace {
 
-const QColor kRood(0xE5, 0x39, 0x35);
-const QColor kGroen(0x43, 0xA0, 0x47);
+const QColor kRood = AppTheme::color(u"red600");
+const QColor kGroen = AppTheme::color(u"green600");
 const QString kKeys[3] = {QStringLiteral("R"), QStringLiteral("O"), QStringLiteral("H")};
 const char *const kChipLabels[3] = {"Rood", "Oranje", "Hersteld"};
 
@@ -229,11 +229,11 @@ QString cardStyleSheet()
 {
     const ColorScheme &colors = AppTheme::colors();
     const QColor tint = listSelectionTint();
-    return QStringLiteral(
-               "NoodverlichtingListCard { background: %1; border: 1px solid #E0E0E0; border-radius: 12px; }"
+    return AppTheme::css(
+               u"NoodverlichtingListCard { background: %1; border: 1px solid @divider; border-radius: 12px; }"
                "NoodverlichtingListCard[selected=\"true\"] { background: rgba(%2, %3, %4, 40%); }"
                "NoodverlichtingListCard:focus { border: 2px solid %5; }"
-               "QLabel#cardSubtitle { color: #616161; font-size: 13px; }")
+               "QLabel#cardSubtitle { color: @grey700; font-size: 13px; }")
         .arg(colors.surface.name())
         .arg(tint.red())
         .arg(tint.green())
@@ -289,7 +289,7 @@ NoodverlichtingListCard::NoodverlichtingListCard(const NoodverlichtingInstallati
 
     m_copy = new QToolButton(this);
     m_copy->setObjectName(QStringLiteral("copyButton"));
-    m_copy->setIcon(cachedScreenIcon(QStringLiteral("copy"), QColor(0x61, 0x61, 0x61)));
+    m_copy->setIcon(cachedScreenIcon(QStringLiteral("copy"), AppTheme::color(u"grey700")));
     m_copy->setAutoRaise(true);
     m_copy->setToolTip(QStringLiteral("Noodverlichting kopiëren"));
     connect(m_copy, &QToolButton::clicked, this, &NoodverlichtingListCard::copyRequested);
@@ -305,7 +305,8 @@ NoodverlichtingListCard::NoodverlichtingListCard(const NoodverlichtingInstallati
         m_chevron = new QLabel(this);
         m_chevron->setObjectName(QStringLiteral("chevron"));
         m_chevron->setPixmap(
-            cachedScreenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+            cachedScreenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary"))
+                .pixmap(20, 20));
         row->addWidget(m_chevron);
     }
     if (reorderable) {
@@ -481,7 +482,7 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
     m_filterBar->setObjectName(QStringLiteral("filterBar"));
     auto *flow = new FlowLayout(m_filterBar, 8, 4);
     flow->setContentsMargins(12, 8, 12, 4);
-    const QColor dots[3] = {kRood, QColor(0xFB, 0x8C, 0x00), kGroen};
+    const QColor dots[3] = {kRood, AppTheme::color(u"orange600"), kGroen};
     for (int i = 0; i < 3; ++i) {
         m_chips[i] = new FilterChip(QString::fromUtf8(kChipLabels[i]), false, m_filterBar);
         m_chips[i]->setObjectName(QStringLiteral("filterChip_") + kKeys[i]);
