@@ -15,8 +15,8 @@
 
 namespace {
 
-const QColor kSubtitleColor(0x75, 0x75, 0x75);
-const QColor kCountColor(0x61, 0x61, 0x61);
+const QColor kSubtitleColor = AppTheme::color(u"textSecondary");
+const QColor kCountColor = AppTheme::color(u"grey700");
 
 // The text in at most two lines of the given width, the second ending in an ellipsis when the
 // text goes on.
@@ -402,7 +402,7 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
         const bool focused =
             (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
         const QRectF frame = QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter->setPen(focused ? QPen(AppTheme::colors().primary, 2) : QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+        painter->setPen(focused ? QPen(AppTheme::colors().primary, 2) : QPen(AppTheme::color(u"divider"), 1));
         painter->setBrush(AppTheme::colors().surface);
         painter->drawRoundedRect(frame, m_look.frameRadius, m_look.frameRadius);
         if (tinted || (option.state & QStyle::State_MouseOver)) {

@@ -307,7 +307,7 @@ RecordListPage::Config listConfig()
     look.spacing = 12;
     look.titlePixelSize = 15;
     look.subtitlePixelSize = 13;
-    look.subtitleColor = QColor(0x61, 0x61, 0x61);
+    look.subtitleColor = AppTheme::color(u"grey700");
     look.subtitleLines = 1;
     look.actionSize = 32;
     look.actionIconSize = 16;
@@ -387,7 +387,7 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, QWidget *parent)
     m_deselectAllButton->setObjectName(QStringLiteral("deselectAllButton"));
     connect(m_deselectAllButton, &QToolButton::clicked, this, [this] { _deselectAllRecords(); });
     m_deleteSelectedButton = m_selectionBar->addIconAction(
-        screenIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)), t.deleteSelected());
+        screenIcon(QStringLiteral("delete"), AppTheme::color(u"red500")), t.deleteSelected());
     m_deleteSelectedButton->setObjectName(QStringLiteral("deleteSelectedButton"));
     connect(m_deleteSelectedButton, &QToolButton::clicked, this, [this] {
         guarded(this, lcDefects, "deleting the selection failed:", [this] { _deleteSelected(); });
@@ -493,21 +493,21 @@ void DefectsListPage::_updateCardActions()
     QList<CardDelegate::Action> actions;
     if (!inSelectionMode()) {
         actions.append({.name = QStringLiteral("duplicateIcon"),
-                        .icon = cachedScreenIcon(QStringLiteral("copy"), QColor(0xFF, 0x98, 0x00)),
+                        .icon = cachedScreenIcon(QStringLiteral("copy"), AppTheme::color(u"orange500")),
                         .toolTip = QStringLiteral("Overgenomen als duplicaat"),
                         .width = 24,
                         .iconSize = 18,
                         .passive = true});
         actions.append({.name = QStringLiteral("hersteldChip"),
-                        .icon = cachedScreenIcon(QStringLiteral("check"), QColor(0x2E, 0x7D, 0x32)),
+                        .icon = cachedScreenIcon(QStringLiteral("check"), AppTheme::color(u"green800")),
                         .toolTip = QStringLiteral("Hersteld"),
                         .text = QStringLiteral("Hersteld"),
-                        .chipBackground = QColor(0xE8, 0xF5, 0xE9),
-                        .chipForeground = QColor(0x2E, 0x7D, 0x32),
-                        .chipBorder = QColor(0xA5, 0xD6, 0xA7),
+                        .chipBackground = AppTheme::color(u"green50"),
+                        .chipForeground = AppTheme::color(u"green800"),
+                        .chipBorder = AppTheme::color(u"green200"),
                         .iconSize = 14});
         actions.append({.name = QStringLiteral("deleteButton"),
-                        .icon = cachedScreenIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)),
+                        .icon = cachedScreenIcon(QStringLiteral("delete"), AppTheme::color(u"red500")),
                         .toolTip = l10n().delete_()});
         if (isSplit())
             actions.append({.name = QStringLiteral("chevron"),

@@ -48,8 +48,8 @@ Q_LOGGING_CATEGORY(lcNoodverlichtingList, "rovelin.noodverlichting.list")
 
 namespace {
 
-const QColor kRood(0xE5, 0x39, 0x35);
-const QColor kGroen(0x43, 0xA0, 0x47);
+const QColor kRood = AppTheme::color(u"red600");
+const QColor kGroen = AppTheme::color(u"green600");
 const QString kKeys[3] = {QStringLiteral("R"), QStringLiteral("O"), QStringLiteral("H")};
 const char *const kChipLabels[3] = {"Rood", "Oranje", "Hersteld"};
 
@@ -201,7 +201,7 @@ RecordListPage::Config listConfig()
     look.spacing = 12;
     look.titlePixelSize = 15;
     look.subtitlePixelSize = 13;
-    look.subtitleColor = QColor(0x61, 0x61, 0x61);
+    look.subtitleColor = AppTheme::color(u"grey700");
     look.actionSize = 32;
     look.actionIconSize = 16;
     // Room under the last card so that the floating button does not cover it.
@@ -248,7 +248,7 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, QWidget *p
     m_filterBar->setObjectName(QStringLiteral("filterBar"));
     auto *flow = new FlowLayout(m_filterBar, 8, 4);
     flow->setContentsMargins(12, 8, 12, 4);
-    const QColor dots[3] = {kRood, QColor(0xFB, 0x8C, 0x00), kGroen};
+    const QColor dots[3] = {kRood, AppTheme::color(u"orange600"), kGroen};
     for (int i = 0; i < 3; ++i) {
         m_chips[i] = new FilterChip(QString::fromUtf8(kChipLabels[i]), false, m_filterBar);
         m_chips[i]->setObjectName(QStringLiteral("filterChip_") + kKeys[i]);
@@ -376,7 +376,7 @@ void NoodverlichtingListPage::_updateCardActions()
     const QColor grey(0x75, 0x75, 0x75);
     QList<CardDelegate::Action> actions = {
         {.name = QStringLiteral("copyButton"),
-         .icon = cachedScreenIcon(QStringLiteral("copy"), QColor(0x61, 0x61, 0x61)),
+         .icon = cachedScreenIcon(QStringLiteral("copy"), AppTheme::color(u"grey700")),
          .toolTip = QStringLiteral("Noodverlichting kopiëren")},
         {.name = QStringLiteral("deleteButton"), .icon = cachedScreenIcon(QStringLiteral("delete"), kRood)},
     };

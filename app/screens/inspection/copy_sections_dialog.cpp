@@ -11,6 +11,7 @@
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
+#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_room.h"
@@ -175,10 +176,10 @@ QPixmap warningPixmap(int size)
     triangle.lineTo(s * 0.96, s * 0.9);
     triangle.lineTo(s * 0.04, s * 0.9);
     triangle.closeSubpath();
-    painter.setPen(QPen(QColor(0xFF, 0x98, 0x00), s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(AppTheme::color(u"orange500"), s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(triangle);
-    painter.setPen(QPen(QColor(0xFF, 0x98, 0x00), s * 0.09, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(AppTheme::color(u"orange500"), s * 0.09, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(s / 2, s * 0.38), QPointF(s / 2, s * 0.6));
     painter.drawPoint(QPointF(s / 2, s * 0.74));
     return pixmap;

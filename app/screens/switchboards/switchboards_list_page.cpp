@@ -34,7 +34,7 @@ Q_LOGGING_CATEGORY(lcSwitchboards, "rovelin.switchboards")
 
 namespace {
 
-const QColor kBlauw(0x19, 0x76, 0xD2);
+const QColor kBlauw = AppTheme::color(u"accent");
 
 const AppLocalizations &l10n()
 {
@@ -47,7 +47,7 @@ QPixmap dragHandlePixmap()
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x75, 0x75, 0x75), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(AppTheme::color(u"textSecondary"), 2, Qt::SolidLine, Qt::RoundCap));
     for (int y : {8, 12, 16})
         painter.drawLine(5, y, 19, y);
     return pixmap;
@@ -111,7 +111,7 @@ RecordListPage::Config listConfig()
     look.spacing = 16;
     look.titlePixelSize = 15;
     look.subtitlePixelSize = 13;
-    look.subtitleColor = QColor(0x61, 0x61, 0x61);
+    look.subtitleColor = AppTheme::color(u"grey700");
     look.subtitleLines = 1;
     look.actionSize = 32;
     look.actionIconSize = 16;
@@ -156,13 +156,13 @@ void SwitchboardsListPage::_updateCardActions()
 {
     QList<CardDelegate::Action> actions = {
         {.name = QStringLiteral("duplicateIcon"),
-         .icon = cachedScreenIcon(QStringLiteral("copy"), QColor(0xFF, 0x98, 0x00)),
+         .icon = cachedScreenIcon(QStringLiteral("copy"), AppTheme::color(u"orange500")),
          .toolTip = QStringLiteral("Overgenomen als duplicaat"),
          .width = 24,
          .iconSize = 18,
          .passive = true},
         {.name = QStringLiteral("deleteButton"),
-         .icon = cachedScreenIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)),
+         .icon = cachedScreenIcon(QStringLiteral("delete"), AppTheme::color(u"red500")),
          .toolTip = l10n().delete_()},
     };
     if (isSplit())
