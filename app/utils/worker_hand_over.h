@@ -5,10 +5,11 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 // Qt's thread pool starts a worker after what the starting thread did, and a wait ends after what
 // the worker did, but it orders that inside QtCore, which is not built with ThreadSanitizer.
@@ -30,48 +31,61 @@ private:
 // map sees what the caller wrote before, and the caller sees, once this returns, what the calls
 // wrote. The first exception of a call is rethrown here once every started call has ended; the
 // items not yet reached are then left alone.
+//
+// The caller never waits for a helper to start (it may itself be one of the pool's threads, with
+// every other one busy): it works through the items itself and then waits only for the calls
+// that helpers have taken. A helper that starts after that finds nothing left and touches only
+// the shared count it holds, not the caller's stack.
 template <typename Sequence, typename Map> void blockingMapHandedOver(Sequence &sequence, Map map)
 {
     const auto first = std::begin(sequence);
     const qsizetype count = qsizetype(std::distance(first, std::end(sequence)));
     if (count == 0)
         return;
-    WorkerHandOver handOver;
-    std::atomic<qsizetype> next{0};
-    auto drain = [&] {
-        handOver.pass();
-        try {
-            for (qsizetype i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-                map(*(first + i));
-        } catch (...) {
-            next.store(count);
-            handOver.pass();
-            throw;
-        }
-        handOver.pass();
+    struct Shared
+    {
+        std::atomic<qsizetype> next{0};
+        std::mutex mutex;
+        std::condition_variable idle;
+        int taking = 0; // helpers between taking an item and the end of its call
+        std::exception_ptr error;
     };
+    auto shared = std::make_shared<Shared>();
+    // Takes items until none is left; `onItem` calls map on one.
+    auto work = [shared, count](const auto &onItem) {
+        for (;;) {
+            {
+                std::lock_guard lock(shared->mutex);
+                ++shared->taking;
+            }
+            const qsizetype i = shared->next.fetch_add(1);
+            bool failed = false;
+            if (i < count) {
+                try {
+                    onItem(i);
+                } catch (...) {
+                    failed = true;
+                    shared->next.store(count);
+                    std::lock_guard lock(shared->mutex);
+                    if (!shared->error)
+                        shared->error = std::current_exception();
+                }
+            }
+            std::lock_guard lock(shared->mutex);
+            --shared->taking;
+            shared->idle.notify_all();
+            if (i >= count || failed)
+                return;
+        }
+    };
+    auto onItem = [&first, &map](qsizetype i) { map(*(first + i)); };
     const qsizetype helpers =
         std::min<qsizetype>(count, std::max(1, QThreadPool::globalInstance()->maxThreadCount())) - 1;
-    std::vector<QFuture<void>> started;
-    started.reserve(size_t(helpers));
-    handOver.pass();
     for (qsizetype w = 0; w < helpers; ++w)
-        started.push_back(startWorker(drain));
-    std::exception_ptr error;
-    try {
-        drain();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    for (QFuture<void> &future : started) {
-        try {
-            future.waitForFinished();
-        } catch (...) {
-            if (!error)
-                error = std::current_exception();
-        }
-    }
-    handOver.pass();
-    if (error)
-        std::rethrow_exception(error);
+        startWorker([work, onItem] { work(onItem); });
+    work(onItem);
+    std::unique_lock lock(shared->mutex);
+    shared->idle.wait(lock, [&shared] { return shared->taking == 0; });
+    if (shared->error)
+        std::rethrow_exception(shared->error);
 }
