@@ -69,7 +69,7 @@ run_tsan() {
     cmake --build build-tsan --parallel "$JOBS" --target "${targets[@]}"
     # Qt and GLib are not built with ThreadSanitizer: their own synchronisation is invisible to it,
     # so what they do inside is not checked (ignore_noninstrumented_modules), nor the result
-    # hand-over of Qt's future templates (scripts/sanitizers/tsan.supp); our code,
+    # hand-over of Qt's future templates and map kernels (scripts/sanitizers/tsan.supp); our code,
     # every worker lambda included, is.
     TSAN_OPTIONS="halt_on_error=1:die_after_fork=0:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$ROOT/scripts/sanitizers/tsan.supp" \
         ctest --test-dir build-tsan -L "$labels" --output-on-failure --timeout 600 -j "${ROVELIN_TEST_JOBS:-$(nproc)}"
