@@ -301,18 +301,10 @@ RecordListPage::Config listConfig()
     config.newButtonName = QStringLiteral("newDefectButton");
     config.selectable = true;
     CardDelegate::Look &look = config.look;
-    look.framed = true;
+    look = RecordListPage::framedCardLook();
     look.cardMargins = QMargins(12, 9, 4, 9);
     look.badgeDiameter = 32;
     look.spacing = 12;
-    look.titlePixelSize = 15;
-    look.subtitlePixelSize = 13;
-    look.subtitleColor = AppTheme::color(u"grey700");
-    look.subtitleLines = 1;
-    look.actionSize = 32;
-    look.actionIconSize = 16;
-    look.trailingSpace = 80;
-    look.selectionTints = false;
     return config;
 }
 

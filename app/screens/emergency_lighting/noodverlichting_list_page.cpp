@@ -194,19 +194,12 @@ RecordListPage::Config listConfig()
     config.newButtonText = QStringLiteral("Nieuwe noodverlichting");
     config.newButtonName = QStringLiteral("newNoodverlichtingButton");
     CardDelegate::Look &look = config.look;
-    look.framed = true;
+    look = RecordListPage::framedCardLook();
     look.cardMargins = QMargins(12, 9, 4, 9);
     look.badgeDiameter = 40;
     look.badgeIconSize = 22;
     look.spacing = 12;
-    look.titlePixelSize = 15;
-    look.subtitlePixelSize = 13;
-    look.subtitleColor = AppTheme::color(u"grey700");
-    look.actionSize = 32;
-    look.actionIconSize = 16;
-    // Room under the last card so that the floating button does not cover it.
-    look.trailingSpace = 80;
-    look.selectionTints = false;
+    look.subtitleLines = 2;
     return config;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/shared/record_list_page.h"
 
+#include "widgets/app_theme.h"
 #include "widgets/card_list_roles.h"
 #include "widgets/card_list_view.h"
 #include "widgets/floating_action_button.h"
@@ -15,6 +16,21 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+CardDelegate::Look RecordListPage::framedCardLook()
+{
+    CardDelegate::Look look;
+    look.framed = true;
+    look.titlePixelSize = 15;
+    look.subtitlePixelSize = 13;
+    look.subtitleColor = AppTheme::color(u"grey700");
+    look.subtitleLines = 1;
+    look.actionSize = 32;
+    look.actionIconSize = 16;
+    look.trailingSpace = 80;
+    look.selectionTints = false;
+    return look;
+}
 
 RecordListPage::RecordListPage(const Config &config, QWidget *parent)
     : QWidget(parent), m_selectable(config.selectable)

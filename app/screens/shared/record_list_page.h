@@ -51,6 +51,11 @@ public:
         bool selectable = false; // a long press or the menu key starts selection mode
     };
 
+    // The framed card the record lists share: 15 px titles over one 13 px grey subtitle line,
+    // 32 px actions with 16 px icons, no selection tints, and room under the last card so that
+    // the floating button does not cover it. A list sets its own margins, badge and spacing.
+    static CardDelegate::Look framedCardLook();
+
     explicit RecordListPage(const Config &config, QWidget *parent = nullptr);
     ~RecordListPage() override;
 

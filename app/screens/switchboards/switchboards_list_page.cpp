@@ -104,19 +104,11 @@ RecordListPage::Config listConfig()
     config.newButtonText = t.newSwitchboard();
     config.newButtonName = QStringLiteral("newSwitchboardButton");
     CardDelegate::Look &look = config.look;
-    look.framed = true;
+    look = RecordListPage::framedCardLook();
     look.cardMargins = QMargins(16, 9, 8, 9);
     look.badgeDiameter = 24;
     look.badgeIconSize = 24;
     look.spacing = 16;
-    look.titlePixelSize = 15;
-    look.subtitlePixelSize = 13;
-    look.subtitleColor = AppTheme::color(u"grey700");
-    look.subtitleLines = 1;
-    look.actionSize = 32;
-    look.actionIconSize = 16;
-    look.trailingSpace = 80;
-    look.selectionTints = false;
     return config;
 }
 
