@@ -14,6 +14,7 @@
 #include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
 #include "widgets/app_theme.h"
+#include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
 
 #include <QApplication>
@@ -76,17 +77,17 @@ void openList(benchmark::State &state, QSize windowSize)
         auto *page = new DefectsListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
         navigator->push(page);
         PaintWatch watch;
-        spinUntil([&] { return !page->isLoading() && !page->cards().isEmpty(); }, 30000);
-        page->cards().front()->installEventFilter(&watch);
+        spinUntil([&] { return !page->isLoading() && !page->shownIds().empty(); }, 30000);
+        QWidget *cards = page->findChild<CardListView *>()->viewport();
+        cards->installEventFilter(&watch);
         spinUntil([&] { return watch.painted; }, 30000);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        // Not timed: the rest of the cards, which follow in batches after the first screenful.
-        spinUntil([&] { return !page->isBuildingCards(); }, 30000);
+        // Every row stands in the model at once; the view lays them out in batches as it paints.
         complete += double(timer.nsecsElapsed()) / 1e6;
         ++runs;
-        if (int(page->cards().size()) != kDefects || !watch.painted)
+        if (int(page->shownIds().size()) != kDefects || !watch.painted)
             state.SkipWithError("the list did not show every defect");
-        page->cards().front()->removeEventFilter(&watch);
+        cards->removeEventFilter(&watch);
         navigator->pop();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

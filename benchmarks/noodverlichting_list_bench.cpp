@@ -15,7 +15,7 @@
 #include "services/database/database_service.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
-#include "widgets/reorderable_column.h"
+#include "widgets/card_list_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,12 +74,12 @@ void BM_OpenListFirstPaint(benchmark::State &state)
         timer.start();
         auto *page = new NoodverlichtingListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
         PaintWatch spy;
-        page->findChild<ReorderableColumn *>()->installEventFilter(&spy);
+        page->findChild<CardListView *>()->viewport()->installEventFilter(&spy);
         navigator->push(page);
         spinUntil([&] { return !page->isLoading() && spy.painted; });
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        cards = int(page->cards().size());
-        page->findChild<ReorderableColumn *>()->removeEventFilter(&spy);
+        cards = int(page->shownIds().size());
+        page->findChild<CardListView *>()->viewport()->removeEventFilter(&spy);
         navigator->pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();

@@ -3,9 +3,9 @@
 #   build-asan  AddressSanitizer with leak checking and UndefinedBehaviorSanitizer
 #               (plus the real-to-integer overflow check that GCC's "undefined" leaves out):
 #               the whole suite.
-#   build-tsan  ThreadSanitizer: the database and service tests (label "services"). The tests of the
-#               screens and widgets that run background work carry the label "background" and the
-#               target tsan_tests builds both; ROVELIN_TSAN_LABELS='^(services|background)$' runs them.
+#   build-tsan  ThreadSanitizer: the database and service tests (label "services") and the tests of
+#               the screens and widgets that run background work (label "background"), which the
+#               target tsan_tests builds; ROVELIN_TSAN_LABELS='^services$' runs the first alone.
 # Any report fails the test that caused it, and so this script. The compiler cache of the
 # normal build is shared, so a second run rebuilds only what changed.
 # Usage: scripts/test-sanitizers.sh [asan|tsan]...   (default: both)
@@ -55,7 +55,7 @@ run_asan() {
 
 run_tsan() {
     configure build-tsan "-fsanitize=thread"
-    local labels="${ROVELIN_TSAN_LABELS:-^services\$}"
+    local labels="${ROVELIN_TSAN_LABELS:-^(services|background)\$}"
     # Only what the run needs: the service tests, and with the label "background" the tests of the
     # screens and widgets that hand work to background threads (see tests/CMakeLists.txt).
     local targets=()
@@ -69,8 +69,8 @@ run_tsan() {
     cmake --build build-tsan --parallel "$JOBS" --target "${targets[@]}"
     # Qt and GLib are not built with ThreadSanitizer: their own synchronisation is invisible to it,
     # so what they do inside is not checked (ignore_noninstrumented_modules), nor the result
-    # hand-over of Qt's future templates (scripts/sanitizers/tsan.supp, which says what else it
-    # still leaves out); our code is.
+    # hand-over of Qt's future templates and map kernels (scripts/sanitizers/tsan.supp); our code,
+    # every worker lambda included, is.
     TSAN_OPTIONS="halt_on_error=1:die_after_fork=0:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$ROOT/scripts/sanitizers/tsan.supp" \
         ctest --test-dir build-tsan -L "$labels" --output-on-failure --timeout 600 -j "${ROVELIN_TEST_JOBS:-$(nproc)}"
 }

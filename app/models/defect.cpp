@@ -17,10 +17,9 @@ const QStringList &annotationKeys()
         QStringLiteral("y"),
         QStringLiteral("width"),
         QStringLiteral("height"),
-        QStringLiteral("label"),
-        QStringLiteral("color"),
-        QStringLiteral("order_number"),
-        QStringLiteral("shape"),
+#define ROVELIN_ANNOTATION_KEY(name, column, ...) QStringLiteral(column),
+        ROVELIN_DEFECT_ANNOTATION_COLUMNS(ROVELIN_ANNOTATION_KEY)
+#undef ROVELIN_ANNOTATION_KEY
     };
     return keys;
 }
@@ -127,10 +126,7 @@ DefectAnnotation DefectAnnotation::fromMap(const RowMap &row)
     const double y = requireReal(QStringLiteral("y"));
     const double width = requireReal(QStringLiteral("width"));
     const double height = requireReal(QStringLiteral("height"));
-    f.label = row.text(QStringLiteral("label"));
-    f.color = row.text(QStringLiteral("color"), QStringLiteral("Ge"));
-    f.orderNumber = row.integer(QStringLiteral("order_number"), 1);
-    f.shape = row.text(QStringLiteral("shape"), QStringLiteral("rect"));
+    ROVELIN_DEFECT_ANNOTATION_COLUMNS(ROVELIN_RECORD_READ)
     return DefectAnnotation(defectId, photoNumber, x, y, width, height, std::move(f));
 }
 
@@ -145,10 +141,7 @@ RowMap DefectAnnotation::toMap() const
     map.insert(QStringLiteral("y"), m_y);
     map.insert(QStringLiteral("width"), m_width);
     map.insert(QStringLiteral("height"), m_height);
-    map.insert(QStringLiteral("label"), m_f.label);
-    map.insert(QStringLiteral("color"), m_f.color);
-    map.insert(QStringLiteral("order_number"), m_f.orderNumber);
-    map.insert(QStringLiteral("shape"), m_f.shape);
+    ROVELIN_DEFECT_ANNOTATION_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }
 
@@ -177,9 +170,7 @@ DefectAnnotation DefectAnnotation::copyWith(const DefectAnnotationChanges &c) co
     Fields f = m_f;
     if (c.id)
         f.id = c.id;
-    f.label = c.label.value_or(f.label);
-    f.color = c.color.value_or(f.color);
-    f.orderNumber = c.orderNumber.value_or(f.orderNumber);
+    ROVELIN_DEFECT_ANNOTATION_COLUMNS(ROVELIN_RECORD_APPLY)
     return DefectAnnotation(m_defectId, m_photoNumber, c.x.value_or(m_x), c.y.value_or(m_y),
                             c.width.value_or(m_width), c.height.value_or(m_height), std::move(f));
 }

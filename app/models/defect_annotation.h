@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/column_list.h"
 #include "utils/json.h"
 #include "utils/row_map.h"
 
@@ -10,14 +11,20 @@
 #include <QString>
 #include <optional>
 
+// The columns of an annotation after its defect id, its photo slot and its geometry (photo
+// number, x, y, width, height, which the constructor takes), in field and table order: field,
+// column, definition, when, kind, default, use (models/column_list.h).
+#define ROVELIN_DEFECT_ANNOTATION_COLUMNS(X)                                                                 \
+    X(label, "label", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                                           \
+    X(color, "color", "TEXT DEFAULT 'Ge'", kCreated, Text, QStringLiteral("Ge"), Edit)                       \
+    X(orderNumber, "order_number", "INTEGER NOT NULL DEFAULT 1", kCreated, Int, 1, Edit)                     \
+    X(shape, "shape", "TEXT NOT NULL DEFAULT 'rect'", kUpkeep | kGuard, Text, QStringLiteral("rect"), Keep)
+
 // The fields of an annotation besides its owner, slot and geometry, with the record's defaults.
 struct DefectAnnotationFields
 {
     std::optional<qint64> id;
-    QString label;
-    QString color = QStringLiteral("Ge");
-    qint64 orderNumber = 1;
-    QString shape = QStringLiteral("rect");
+    ROVELIN_DEFECT_ANNOTATION_COLUMNS(ROVELIN_RECORD_FIELD)
 };
 
 struct DefectAnnotationChanges
@@ -27,9 +34,7 @@ struct DefectAnnotationChanges
     std::optional<double> y;
     std::optional<double> width;
     std::optional<double> height;
-    std::optional<QString> label;
-    std::optional<QString> color;
-    std::optional<qint64> orderNumber;
+    ROVELIN_DEFECT_ANNOTATION_COLUMNS(ROVELIN_RECORD_CHANGE)
 };
 
 // One marking on one photo of a defect (or on a thermogram's photo): a rectangle, an arrow or
@@ -69,10 +74,7 @@ public:
     double y() const { return m_y; }
     double width() const { return m_width; }
     double height() const { return m_height; }
-    const QString &label() const { return m_f.label; }
-    const QString &color() const { return m_f.color; }
-    qint64 orderNumber() const { return m_f.orderNumber; }
-    const QString &shape() const { return m_f.shape; }
+    ROVELIN_DEFECT_ANNOTATION_COLUMNS(ROVELIN_RECORD_GETTER)
 
 private:
     qint64 m_defectId;

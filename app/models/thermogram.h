@@ -52,41 +52,16 @@ struct ThermogramFields
 
 // A given member replaces its field. clearRadiometric empties the radiometric image and its
 // rendering, clearPhoto the photo, clearScale both scale ends; each wins over a value given
-// with it. The members stand in alphabetical order (the column list's Edit and Own columns
-// and the clear flags), which is the order of their designated initializers.
+// with it. The members follow the column list (its Edit and Own columns), the clear flags last,
+// which is the order of their designated initializers.
 struct ThermogramChanges
 {
-    std::optional<QString> cameraModel;
-    std::optional<QString> classification;
+    ROVELIN_THERMOGRAM_COLUMNS(ROVELIN_RECORD_CHANGE)
     bool clearPhoto = false;
     bool clearRadiometric = false;
     bool clearScale = false;
     bool clearTMax = false;
     bool clearTRef = false;
-    std::optional<QString> colorDist;
-    std::optional<QString> description;
-    std::optional<double> emissivity;
-    std::optional<qint64> imageHeight;
-    std::optional<qint64> imageWidth;
-    std::optional<QString> installationComponent;
-    std::optional<QString> location;
-    std::optional<QString> locationA;
-    std::optional<QString> locationB;
-    std::optional<QString> naamCode;
-    std::optional<double> objectDistance;
-    std::optional<QString> palette;
-    std::optional<QString> photoAnnotationsJson;
-    std::optional<QString> photoPath;
-    std::optional<QString> radiometricPath;
-    std::optional<double> reflectedTemp;
-    std::optional<QString> renderPath;
-    std::optional<double> scaleMax;
-    std::optional<double> scaleMin;
-    std::optional<QString> spotCurrentsJson;
-    std::optional<QString> spotsJson;
-    std::optional<double> tMax;
-    std::optional<double> tRef;
-    std::optional<QString> toelichting;
 };
 
 // One thermal-imaging finding of an inspection; a row of thermogrammen. The spot list, the photo

@@ -10,11 +10,11 @@
 #include "services/report/pdf_fonts.h"
 #include "services/thermal/irbridge_service.h"
 #include "utils/errors.h"
+#include "utils/worker_start.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QMainWindow>
-#include <QtConcurrent/QtConcurrentRun>
 
 Q_LOGGING_CATEGORY(lcStartup, "rovelin.startup")
 
@@ -47,7 +47,7 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
     // Report fonts, not waited for; every report loads them again before it starts.
     std::function<void()> loadFonts =
         services.loadReportFonts ? services.loadReportFonts : std::function<void()>([] { PdfFonts::laad(); });
-    started.reportFonts = QtConcurrent::run([loadFonts] {
+    started.reportFonts = startWorker([loadFonts] {
         try {
             loadFonts();
         } catch (const std::exception &e) {
@@ -69,7 +69,7 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
     // the log only; the preference stays unset, so the next start tries again.
     DatabaseService *db = &database;
     Preferences *prefs = &preferences;
-    started.sharedFileRepair = QtConcurrent::run([db, prefs] {
+    started.sharedFileRepair = startWorker([db, prefs] {
         try {
             repairSharedInspectionFilesOnce(*db, *prefs);
         } catch (const std::exception &e) {

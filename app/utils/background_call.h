@@ -1,8 +1,9 @@
 #pragma once
 
+#include "utils/worker_start.h"
+
 #include <QFutureWatcher>
 #include <QObject>
-#include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -46,7 +47,7 @@ void runInBackground(QObject *receiver, Work work, Done done, Failed failed)
                              done(std::move(value));
                          }
                      });
-    watcher->setFuture(QtConcurrent::run([outcome, work = std::move(work)]() mutable {
+    watcher->setFuture(startWorker([outcome, work = std::move(work)]() mutable {
         try {
             if constexpr (std::is_void_v<R>) {
                 work();

@@ -3,6 +3,7 @@
 #include "utils/background_call.h"
 #include "domain/defect_annotation_painter.h"
 #include "utils/photo_decoding.h"
+#include "widgets/app_theme.h"
 #include "widgets/screen_icons.h"
 
 #include <QHBoxLayout>
@@ -17,9 +18,9 @@
 
 namespace {
 constexpr int kDisplayMaxSide = 2048;
-const QColor kGreyText(0x75, 0x75, 0x75);
-const QColor kAreaFill(0xEE, 0xEE, 0xEE);
-const QColor kDeleteRed(0xE5, 0x39, 0x35);
+const QColor kGreyText = AppTheme::color(u"textSecondary");
+const QColor kAreaFill = AppTheme::color(u"grey200");
+const QColor kDeleteRed = AppTheme::color(u"red600");
 } // namespace
 
 AnnotatedPhotoArea::AnnotatedPhotoArea(const std::vector<DefectAnnotation> &annotations,

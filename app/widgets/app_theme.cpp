@@ -30,6 +30,95 @@ QColor tone(const QColor &seed, double saturation, int t)
 {
     return QColor::fromHslF(seed.hslHueF(), saturation, t / 100.0);
 }
+
+// The named colours. Material shades keep their Material names; a colour with one clear role is named
+// by it. Each value stands here once.
+constexpr AppTheme::NamedColor kNamedColors[] = {
+    // The accent (the seed) and the blues.
+    {u"accent", 0xFF1976D2},
+    {u"accentDark", 0xFF0D47A1},
+    {u"blue800", 0xFF1565C0},
+    {u"blue600", 0xFF1E88E5},
+    {u"blue500", 0xFF2196F3},
+    {u"blue300", 0xFF64B5F6},
+    {u"blue200", 0xFF90CAF9},
+    {u"blue50", 0xFFE3F2FD},
+    // Selection and hover of chips, tiles and toggles.
+    {u"selectedContainer", 0xFFD6E3F7},
+    {u"selectedContainerHover", 0xFFC8D8F0},
+    {u"hoverContainer", 0xFFECEFF4},
+    {u"toggleChecked", 0xFFD6E4FF},
+    {u"coolGrey50", 0xFFF5F7FB},
+    {u"coolGrey300", 0xFFB0B8C8},
+    {u"m3Outline", 0xFF79747E},
+    {u"m3OnSurface", 0xFF1D1B20},
+    // Texts, lines and the greys.
+    {u"textPrimary", 0xFF212121},
+    {u"grey800", 0xFF424242},
+    {u"grey700", 0xFF616161},
+    {u"textSecondary", 0xFF757575},
+    {u"grey500", 0xFF9E9E9E},
+    {u"grey400", 0xFFBDBDBD},
+    {u"menuDivider", 0xFFDDDDDD},
+    {u"divider", 0xFFE0E0E0},
+    {u"grey200", 0xFFEEEEEE},
+    {u"grey100", 0xFFF5F5F5},
+    {u"grey50", 0xFFFAFAFA},
+    {u"white", 0xFFFFFFFF},
+    // Dark surfaces: the snack bar, log views and the thermal image.
+    {u"snackBar", 0xFF323232},
+    {u"darkSurface", 0xFF121212},
+    {u"darkPanel", 0xFF202124},
+    // Reds.
+    {u"error", 0xFFD32F2F},
+    {u"red900", 0xFFB71C1C},
+    {u"red600", 0xFFE53935},
+    {u"red500", 0xFFF44336},
+    {u"red200", 0xFFEF9A9A},
+    {u"red100", 0xFFFFCDD2},
+    {u"red50", 0xFFFFEBEE},
+    {u"m3Error", 0xFFB3261E},
+    // Oranges and yellows.
+    {u"warning", 0xFFEF6C00},
+    {u"orange900", 0xFFE65100},
+    {u"orange700", 0xFFF57C00},
+    {u"orange600", 0xFFFB8C00},
+    {u"orange500", 0xFFFF9800},
+    {u"orange100", 0xFFFFE0B2},
+    {u"orange50", 0xFFFFF3E0},
+    {u"amber50", 0xFFFFF8E1},
+    {u"yellow500", 0xFFFFEB3B},
+    // Greens.
+    {u"success", 0xFF388E3C},
+    {u"green900", 0xFF1B5E20},
+    {u"green800", 0xFF2E7D32},
+    {u"green600", 0xFF43A047},
+    {u"green500", 0xFF4CAF50},
+    {u"green200", 0xFFA5D6A7},
+    {u"green100", 0xFFC8E6C9},
+    {u"green50", 0xFFE8F5E9},
+    // The rest.
+    {u"purple600", 0xFF8E24AA},
+    {u"brown700", 0xFF5D4037},
+    {u"blueGrey700", 0xFF455A64},
+    {u"blueGrey500", 0xFF607D8B},
+    {u"blueGrey400", 0xFF78909C},
+    {u"teal600", 0xFF00897B},
+};
+
+const AppTheme::NamedColor *findNamedColor(QStringView name)
+{
+    for (const AppTheme::NamedColor &entry : kNamedColors) {
+        if (name == QStringView(entry.name))
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool isNameCharacter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
 } // namespace
 
 ColorScheme ColorScheme::fromSeed(const QColor &seed)
@@ -54,6 +143,64 @@ const ColorScheme &AppTheme::colors()
 {
     static const ColorScheme scheme = ColorScheme::fromSeed(QColor::fromRgba(seedColor));
     return scheme;
+}
+
+std::span<const AppTheme::NamedColor> AppTheme::namedColors()
+{
+    return kNamedColors;
+}
+
+QColor AppTheme::color(QStringView name)
+{
+    const NamedColor *entry = findNamedColor(name);
+    Q_ASSERT_X(entry, "AppTheme::color", "unknown colour name");
+    if (!entry) {
+        qWarning("AppTheme: unknown colour name \"%s\"", qPrintable(name.toString()));
+        return {};
+    }
+    return QColor::fromRgba(entry->value);
+}
+
+QColor AppTheme::color(QStringView name, int alpha)
+{
+    QColor c = color(name);
+    c.setAlpha(alpha);
+    return c;
+}
+
+QString AppTheme::css(QStringView source)
+{
+    QString out;
+    out.reserve(source.size() + 16);
+    qsizetype i = 0;
+    while (i < source.size()) {
+        const qsizetype at = source.indexOf(u'@', i);
+        if (at < 0) {
+            out += source.mid(i);
+            break;
+        }
+        out += source.mid(i, at - i);
+        qsizetype end = at + 1;
+        while (end < source.size() && isNameCharacter(source.at(end)))
+            ++end;
+        const QStringView name = source.mid(at + 1, end - at - 1);
+        if (name.isEmpty()) { // an "@" of the text itself
+            out += u'@';
+            i = end;
+            continue;
+        }
+        const NamedColor *entry = findNamedColor(name);
+        Q_ASSERT_X(entry, "AppTheme::css", "unknown colour name");
+        if (entry) {
+            out += u'#';
+            out += QString::number(entry->value & 0xFFFFFFu, 16).rightJustified(6, u'0').toUpper();
+        } else {
+            qWarning("AppTheme: unknown colour name \"%s\"", qPrintable(name.toString()));
+            out += source.mid(at, end - at);
+        }
+        i = end;
+    }
+    return out;
 }
 
 QPalette AppTheme::palette()

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QPalette>
 #include <QString>
+#include <QStringView>
+
+#include <span>
 
 class QApplication;
 
@@ -39,6 +42,27 @@ public:
     static constexpr QRgb seedColor = 0xFF1976D2;
 
     static const ColorScheme &colors();
+
+    // The fixed colours of the screens and controls, each named once (named colours): by role where
+    // there is one, otherwise by shade. "accent" is the seed colour itself (colors().primary is a
+    // tone of it).
+    struct NamedColor
+    {
+        const char16_t *name;
+        QRgb value;
+    };
+    static std::span<const NamedColor> namedColors();
+
+    // The named colour `name` ("textSecondary"). An unknown name is a programming error: it asserts
+    // and gives an invalid colour.
+    static QColor color(QStringView name);
+    // The same with the given opacity (0..255).
+    static QColor color(QStringView name, int alpha);
+
+    // A style sheet with each "@name" replaced by its named colour in #RRGGBB form:
+    // css(u"color: @textSecondary; font-size: 12px;"). An unknown name asserts and stays as written;
+    // an "@" that no name follows is kept.
+    static QString css(QStringView source);
     static QPalette palette();
     static QString styleSheet();
 

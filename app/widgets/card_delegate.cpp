@@ -5,16 +5,18 @@
 #include "widgets/list_page_support.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QTextLayout>
 #include <QToolTip>
 
 namespace {
 
-const QColor kSubtitleColor(0x75, 0x75, 0x75);
-const QColor kCountColor(0x61, 0x61, 0x61);
+const QColor kSubtitleColor = AppTheme::color(u"textSecondary");
+const QColor kCountColor = AppTheme::color(u"grey700");
 
 // The text in at most two lines of the given width, the second ending in an ellipsis when the
 // text goes on.
@@ -39,6 +41,12 @@ QStringList twoLines(const QString &text, const QFont &font, int width)
 }
 
 } // namespace
+
+// The box of selection mode, as large as the style draws a check box's.
+static int checkBoxSize()
+{
+    return QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth);
+}
 
 QFont cardTitleFont(const QFont &base)
 {
@@ -73,13 +81,28 @@ QFont CardDelegate::_headerFont(const QFont &base) const
     return font;
 }
 
+QFont CardDelegate::_titleFont(const QFont &base) const
+{
+    QFont font = cardTitleFont(base);
+    if (m_look.titlePixelSize > 0)
+        font.setPixelSize(m_look.titlePixelSize);
+    return font;
+}
+
+QFont CardDelegate::_subtitleFont(const QFont &base) const
+{
+    QFont font(base);
+    font.setPixelSize(m_look.subtitlePixelSize);
+    return font;
+}
+
 const CardDelegate::Fonts &CardDelegate::_fonts(const QFont &base) const
 {
     if (!m_fonts || m_fonts->base != base) {
         Fonts fonts;
         fonts.base = base;
-        fonts.title = cardTitleFont(base);
-        fonts.subtitle = cardSubtitleFont(base);
+        fonts.title = _titleFont(base);
+        fonts.subtitle = _subtitleFont(base);
         fonts.header = _headerFont(base);
         fonts.titleHeight = QFontMetrics(fonts.title).height();
         fonts.subtitleLine = QFontMetrics(fonts.subtitle).lineSpacing();
@@ -107,51 +130,128 @@ const QList<CardDelegate::Action> &CardDelegate::_actionsOf(const QModelIndex &i
     return index.data(CardRole::Header).toBool() ? m_headerActions : m_cardActions;
 }
 
+QList<int> CardDelegate::_shownActions(const QModelIndex &index) const
+{
+    const QList<Action> &actions = _actionsOf(index);
+    const QStringList hidden = index.data(CardRole::HiddenActions).toStringList();
+    QList<int> shown;
+    for (int i = 0; i < actions.size(); ++i)
+        if (!hidden.contains(actions[i].name))
+            shown.append(i);
+    return shown;
+}
+
+QStringList CardDelegate::visibleActions(const QModelIndex &index) const
+{
+    QStringList names;
+    for (int i : _shownActions(index))
+        names.append(_actionsOf(index)[i].name);
+    return names;
+}
+
+int CardDelegate::_actionWidth(const Action &action, bool header) const
+{
+    if (action.width > 0)
+        return action.width;
+    if (!action.text.isEmpty()) {
+        QFont font;
+        font.setPixelSize(11);
+        const int icon = action.icon.isNull() ? 0 : (action.iconSize > 0 ? action.iconSize : 14) + 4;
+        return QFontMetrics(font).horizontalAdvance(action.text) + icon + 2 * 8 + 2 + 4;
+    }
+    return header ? m_look.headerIconSize + 8 : m_look.actionSize;
+}
+
+int CardDelegate::_actionsWidth(const QModelIndex &index) const
+{
+    const bool header = index.data(CardRole::Header).toBool();
+    int width = 0;
+    for (int i : _shownActions(index))
+        width += _actionWidth(_actionsOf(index)[i], header);
+    return width;
+}
+
 QRect CardDelegate::_rowRect(const QRect &itemRect, const QModelIndex &index) const
 {
     const bool last = index.model() && index.row() == index.model()->rowCount(index.parent()) - 1;
     return last ? itemRect.adjusted(0, 0, 0, -m_look.trailingSpace) : itemRect;
 }
 
+QRect CardDelegate::_cardRect(const QRect &itemRect, const QModelIndex &index) const
+{
+    const QRect row = _rowRect(itemRect, index);
+    if (!m_look.framed || index.data(CardRole::Header).toBool())
+        return row;
+    return row.adjusted(m_look.frameInset, m_look.cardGap, -m_look.frameInset, 0);
+}
+
 QRect CardDelegate::_actionRectAt(const QRect &rowRect, const QModelIndex &index, int position) const
 {
     const bool header = index.data(CardRole::Header).toBool();
     const QMargins margins = header ? m_look.headerMargins : m_look.cardMargins;
-    const int size = header ? m_look.headerIconSize + 8 : m_look.actionSize;
-    const int count = int(_actionsOf(index).size());
-    const int right = rowRect.right() - margins.right() - (count - 1 - position) * size;
-    return QRect(right - size + 1, rowRect.center().y() - size / 2, size, size);
+    const QList<Action> &actions = _actionsOf(index);
+    const QList<int> shown = _shownActions(index);
+    int right = rowRect.right() - margins.right();
+    for (int k = int(shown.size()) - 1; k >= 0; --k) {
+        const int size = _actionWidth(actions[shown[k]], header);
+        if (shown[k] == position) {
+            const int tall =
+                header ? size : qMax(m_look.actionIconSize + 8, qMin(m_look.actionSize, rowRect.height()));
+            return QRect(right - size + 1, rowRect.center().y() - tall / 2, size, tall);
+        }
+        right -= size;
+    }
+    return {};
 }
 
 QRect CardDelegate::actionRect(const QRect &itemRect, const QModelIndex &index, const QString &name) const
 {
     const QList<Action> &actions = _actionsOf(index);
-    for (int i = 0; i < actions.size(); ++i)
+    for (int i : _shownActions(index))
         if (actions[i].name == name)
-            return _actionRectAt(_rowRect(itemRect, index), index, i);
+            return _actionRectAt(_cardRect(itemRect, index), index, i);
     return {};
 }
 
 int CardDelegate::_actionAt(const QRect &itemRect, const QModelIndex &index, const QPoint &pos) const
 {
-    const QRect row = _rowRect(itemRect, index);
-    for (int i = 0; i < _actionsOf(index).size(); ++i)
+    const QRect row = _cardRect(itemRect, index);
+    for (int i : _shownActions(index))
         if (_actionRectAt(row, index, i).contains(pos))
             return i;
     return -1;
 }
 
+int CardDelegate::_leadingWidth(const QModelIndex &index) const
+{
+    if (m_checkable && !index.data(CardRole::Header).toBool())
+        return checkBoxSize() + m_look.spacing;
+    if (index.data(CardRole::BadgeColor).value<QColor>().isValid())
+        return m_look.badgeDiameter + m_look.spacing;
+    return 0;
+}
+
 QRect CardDelegate::badgeRect(const QRect &itemRect, const QModelIndex &index) const
 {
-    if (index.data(CardRole::Header).toBool() || !index.data(CardRole::BadgeColor).value<QColor>().isValid())
+    if (index.data(CardRole::Header).toBool() || m_checkable ||
+        !index.data(CardRole::BadgeColor).value<QColor>().isValid())
         return {};
-    const QRect row = _rowRect(itemRect, index);
+    const QRect row = _cardRect(itemRect, index);
     const int d = m_look.badgeDiameter;
     const int left = row.left() + m_look.cardMargins.left();
     if (m_look.badgeCentred)
         return QRect(left, row.center().y() - d / 2, d, d);
-    const QFontMetrics title(cardTitleFont(QFont()));
+    const QFontMetrics title(_titleFont(QFont()));
     return QRect(left, row.top() + m_look.cardMargins.top() + qMax(0, (title.height() - d) / 2), d, d);
+}
+
+int CardDelegate::_textWidthIn(int cardWidth, const QModelIndex &index) const
+{
+    int width = cardWidth - m_look.cardMargins.left() - m_look.cardMargins.right() - _leadingWidth(index);
+    const int actions = _actionsWidth(index);
+    if (actions > 0)
+        width -= m_look.spacing + actions;
+    return width;
 }
 
 int CardDelegate::_textWidth(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -159,13 +259,9 @@ int CardDelegate::_textWidth(const QStyleOptionViewItem &option, const QModelInd
     int width = option.rect.width();
     if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
         width = view->viewport()->width();
-    width -= m_look.cardMargins.left() + m_look.cardMargins.right();
-    if (index.data(CardRole::BadgeColor).value<QColor>().isValid())
-        width -= m_look.badgeDiameter + m_look.spacing;
-    const int actions = int(m_cardActions.size());
-    if (actions > 0)
-        width -= m_look.spacing + actions * m_look.actionSize;
-    return width;
+    if (m_look.framed)
+        width -= 2 * m_look.frameInset;
+    return _textWidthIn(width, index);
 }
 
 QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -182,13 +278,16 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     int text = fonts.titleHeight;
     const QString subtitle = index.data(CardRole::Subtitle).toString();
     if (!subtitle.isEmpty()) {
-        const int lines = _subtitleAdvance(subtitle, fonts) <= _textWidth(option, index) ? 1 : 2;
+        const int lines =
+            (m_look.subtitleLines <= 1 || _subtitleAdvance(subtitle, fonts) <= _textWidth(option, index)) ? 1
+                                                                                                          : 2;
         text += 2 + lines * fonts.subtitleLine;
     }
-    int inner = qMax(text, m_look.badgeDiameter);
+    int inner = qMax(text, m_checkable ? checkBoxSize() : m_look.badgeDiameter);
     if (!m_cardActions.isEmpty())
         inner = qMax(inner, m_look.actionIconSize + 8);
-    return QSize(100, m_look.cardMargins.top() + inner + m_look.cardMargins.bottom() + trailing);
+    const int gap = m_look.framed ? m_look.cardGap : 0;
+    return QSize(100, gap + m_look.cardMargins.top() + inner + m_look.cardMargins.bottom() + trailing);
 }
 
 void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -199,7 +298,7 @@ void CardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     if (index.data(CardRole::Header).toBool())
         _paintHeader(painter, option, index, row);
     else
-        _paintCard(painter, option, index, row);
+        _paintCard(painter, option, index, _cardRect(option.rect, index));
     painter->restore();
 }
 
@@ -229,49 +328,202 @@ void CardDelegate::_paintHeader(QPainter *painter, const QStyleOptionViewItem &o
     }
 }
 
+namespace {
+
+// The title in two runs, the lead in semi-bold: what does not fit is cut, the rest before the lead.
+struct TitleRuns
+{
+    QString lead, rest;
+};
+
+TitleRuns fitTitle(const QString &title, const QString &lead, const QFont &font, int width)
+{
+    const QFontMetrics plain(font);
+    if (lead.isEmpty() || !title.startsWith(lead))
+        return {QString(), plain.elidedText(title, Qt::ElideRight, width)};
+    QFont bold(font);
+    bold.setWeight(QFont::DemiBold);
+    const QFontMetrics strong(bold);
+    const int leadWidth = strong.horizontalAdvance(lead);
+    if (leadWidth >= width)
+        return {strong.elidedText(lead, Qt::ElideRight, width), QString()};
+    return {lead, plain.elidedText(title.mid(lead.size()), Qt::ElideRight, width - leadWidth)};
+}
+
+} // namespace
+
+QString CardDelegate::shownTitle(const QRect &itemRect, const QModelIndex &index, const QFont &font) const
+{
+    const QRect card = _cardRect(itemRect, index);
+    int width = _textWidthIn(card.width(), index);
+    if (!index.data(CardRole::TitleIcon).value<QIcon>().isNull())
+        width -= m_look.titleIconSize + 8;
+    const TitleRuns runs = fitTitle(index.data(Qt::DisplayRole).toString(),
+                                    index.data(CardRole::TitleLead).toString(), _titleFont(font), width);
+    return runs.lead + runs.rest;
+}
+
+QRect CardDelegate::_titleIconRect(const QRect &itemRect, const QModelIndex &index, const QFont &font) const
+{
+    if (index.data(CardRole::Header).toBool() || index.data(CardRole::TitleIcon).value<QIcon>().isNull())
+        return {};
+    const QRect card = _cardRect(itemRect, index);
+    const int left = card.left() + m_look.cardMargins.left() + _leadingWidth(index);
+    const int width = _textWidthIn(card.width(), index);
+    const QFont titleFont = _titleFont(font);
+    const QFontMetrics title(titleFont);
+    const TitleRuns runs =
+        fitTitle(index.data(Qt::DisplayRole).toString(), index.data(CardRole::TitleLead).toString(),
+                 titleFont, width - m_look.titleIconSize - 8);
+    QFont bold(titleFont);
+    bold.setWeight(QFont::DemiBold);
+    const int x =
+        left + QFontMetrics(bold).horizontalAdvance(runs.lead) + title.horizontalAdvance(runs.rest) + 8;
+    int textHeight = title.height();
+    if (!index.data(CardRole::Subtitle).toString().isEmpty()) {
+        const QFontMetrics sub(_subtitleFont(font));
+        const int lines = m_look.subtitleLines <= 1 ||
+                                  sub.horizontalAdvance(index.data(CardRole::Subtitle).toString()) <= width
+                              ? 1
+                              : 2;
+        textHeight += 2 + lines * sub.lineSpacing();
+    }
+    const int y = card.center().y() - textHeight / 2;
+    const int size = m_look.titleIconSize;
+    return QRect(x, y + (title.height() - size) / 2, size, size);
+}
+
 void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
                               const QRect &row) const
 {
-    if (option.state & QStyle::State_Selected)
+    const bool tinted = index.data(CardRole::Tinted).toBool() ||
+                        (m_look.selectionTints && (option.state & QStyle::State_Selected));
+    if (m_look.framed) {
+        const bool focused =
+            (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
+        const QRectF frame = QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->setPen(focused ? QPen(AppTheme::colors().primary, 2) : QPen(AppTheme::color(u"divider"), 1));
+        painter->setBrush(AppTheme::colors().surface);
+        painter->drawRoundedRect(frame, m_look.frameRadius, m_look.frameRadius);
+        if (tinted || (option.state & QStyle::State_MouseOver)) {
+            QColor fill = listSelectionTint();
+            if (!tinted)
+                fill = QColor(0, 0, 0, 10);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(fill);
+            painter->drawRoundedRect(frame, m_look.frameRadius, m_look.frameRadius);
+        }
+    } else if (tinted) {
         painter->fillRect(row, listSelectionTint());
-    else if (option.state & QStyle::State_MouseOver)
+    } else if (option.state & QStyle::State_MouseOver) {
         painter->fillRect(row, QColor(0, 0, 0, 10));
+    }
 
-    const QRect badge = badgeRect(option.rect, index);
     int left = row.left() + m_look.cardMargins.left();
-    if (!badge.isNull()) {
+    if (m_checkable) {
+        const int size = checkBoxSize();
+        QStyleOptionButton box;
+        box.rect = QRect(left, row.center().y() - size / 2, size, size);
+        box.state = QStyle::State_Enabled |
+                    (index.data(CardRole::Checked).toBool() ? QStyle::State_On : QStyle::State_Off);
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
+        left += size + m_look.spacing;
+    } else if (const QRect badge = badgeRect(option.rect, index); !badge.isNull()) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(index.data(CardRole::BadgeColor).value<QColor>());
         painter->drawEllipse(QRectF(badge));
+        const QIcon icon = index.data(CardRole::BadgeIcon).value<QIcon>();
+        if (!icon.isNull()) {
+            const int size = m_look.badgeIconSize;
+            icon.paint(painter, QRect(badge.center().x() - size / 2 + 1, badge.center().y() - size / 2 + 1,
+                                      size, size));
+        }
+        const QString code = index.data(CardRole::BadgeLabel).toString();
+        if (!code.isEmpty()) {
+            QFont font = option.font;
+            font.setPixelSize(11);
+            font.setBold(true);
+            painter->setFont(font);
+            painter->setPen(Qt::white);
+            painter->drawText(QRectF(badge), Qt::AlignCenter, code);
+        }
         left = badge.right() + 1 + m_look.spacing;
     }
-    const int width = _textWidth(option, index);
-    const QFont titleFont = cardTitleFont(option.font);
+    const int width = _textWidthIn(row.width(), index);
+    const QFont titleFont = _titleFont(option.font);
     const QFontMetrics title(titleFont);
     const QString subtitle = index.data(CardRole::Subtitle).toString();
     QStringList lines;
-    const QFont subFont = cardSubtitleFont(option.font);
+    const QFont subFont = _subtitleFont(option.font);
     const QFontMetrics sub(subFont);
-    if (!subtitle.isEmpty())
-        lines = twoLines(subtitle, subFont, width);
+    if (!subtitle.isEmpty()) {
+        if (m_look.subtitleLines <= 1)
+            lines = {sub.elidedText(subtitle, Qt::ElideRight, width)};
+        else
+            lines = twoLines(subtitle, subFont, width);
+    }
     const int textHeight = title.height() + (lines.isEmpty() ? 0 : 2 + int(lines.size()) * sub.lineSpacing());
     int y = row.center().y() - textHeight / 2;
+    const QIcon mark = index.data(CardRole::TitleIcon).value<QIcon>();
+    const int markRoom = mark.isNull() ? 0 : m_look.titleIconSize + 8;
+    const TitleRuns runs = fitTitle(index.data(Qt::DisplayRole).toString(),
+                                    index.data(CardRole::TitleLead).toString(), titleFont, width - markRoom);
     painter->setPen(AppTheme::colors().onSurface);
+    int x = left;
+    if (!runs.lead.isEmpty()) {
+        QFont bold(titleFont);
+        bold.setWeight(QFont::DemiBold);
+        painter->setFont(bold);
+        const int advance = QFontMetrics(bold).horizontalAdvance(runs.lead);
+        painter->drawText(QRect(x, y, advance + 1, title.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          runs.lead);
+        x += advance;
+    }
     painter->setFont(titleFont);
-    painter->drawText(QRect(left, y, width, title.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      title.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, width));
+    const int restAdvance = title.horizontalAdvance(runs.rest);
+    painter->drawText(QRect(x, y, qMax(0, left + width - x), title.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, runs.rest);
+    x += restAdvance;
+    if (!mark.isNull()) {
+        const int size = m_look.titleIconSize;
+        mark.paint(painter, QRect(x + 8, y + (title.height() - size) / 2, size, size));
+    }
     y += title.height() + 2;
     painter->setFont(subFont);
-    painter->setPen(kSubtitleColor);
+    painter->setPen(m_look.subtitleColor);
     for (const QString &line : lines) {
         painter->drawText(QRect(left, y, width, sub.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += sub.lineSpacing();
     }
-    const int size = m_look.actionIconSize;
-    for (int i = 0; i < m_cardActions.size(); ++i) {
+    for (int i : _shownActions(index)) {
+        const Action &action = m_cardActions[i];
         const QRect button = _actionRectAt(row, index, i);
-        m_cardActions[i].icon.paint(painter,
-                                    QRect(button.center().x() - size / 2 + 1, button.center().y() - size / 2 + 1, size, size));
+        const int size = action.iconSize > 0 ? action.iconSize : m_look.actionIconSize;
+        if (!action.text.isEmpty()) {
+            QFont font = option.font;
+            font.setPixelSize(11);
+            const QFontMetrics metrics(font);
+            const int chipHeight = qMax(metrics.height(), size) + 4 + 2;
+            const QRectF chip(button.left() + 2.5, button.center().y() - chipHeight / 2.0 + 0.5,
+                              button.width() - 5, chipHeight - 1);
+            painter->setPen(QPen(action.chipBorder, 1));
+            painter->setBrush(action.chipBackground);
+            painter->drawRoundedRect(chip, 10, 10);
+            int cx = int(chip.left()) + 8;
+            if (!action.icon.isNull()) {
+                action.icon.paint(painter, QRect(cx, int(chip.center().y()) - size / 2, size, size));
+                cx += size + 4;
+            }
+            painter->setFont(font);
+            painter->setPen(action.chipForeground);
+            painter->drawText(QRect(cx, int(chip.top()), int(chip.right()) - cx, int(chip.height())),
+                              Qt::AlignLeft | Qt::AlignVCenter, action.text);
+            continue;
+        }
+        action.icon.paint(painter, QRect(button.center().x() - size / 2 + 1,
+                                         button.center().y() - size / 2 + 1, size, size));
     }
 }
 
@@ -284,11 +536,11 @@ bool CardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
     if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
         return false;
     const QPoint pos = mouse->position().toPoint();
-    if (!_rowRect(option.rect, index).contains(pos))
+    if (!_cardRect(option.rect, index).contains(pos))
         return false;
     const QPersistentModelIndex at(index);
     const int action = _actionAt(option.rect, index, pos);
-    if (action >= 0)
+    if (action >= 0 && !_actionsOf(index)[action].passive)
         emit actionTriggered(at, _actionsOf(index)[action].name);
     else if (!index.data(CardRole::Header).toBool())
         emit clicked(at);
@@ -305,6 +557,8 @@ bool CardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const Q
             tip = _actionsOf(index)[action].toolTip;
         else if (badgeRect(option.rect, index).contains(event->pos()))
             tip = index.data(CardRole::BadgeText).toString();
+        else if (_titleIconRect(option.rect, index, option.font).contains(event->pos()))
+            tip = index.data(CardRole::TitleIconText).toString();
         if (!tip.isEmpty()) {
             QToolTip::showText(event->globalPos(), tip, view);
             return true;

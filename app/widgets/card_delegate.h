@@ -22,6 +22,13 @@ public:
         QString name;
         QIcon icon;
         QString toolTip;
+        // A chip: the text (after the icon) on a rounded fill, as wide as it needs.
+        QString text;
+        QColor chipBackground, chipForeground, chipBorder;
+        int width = 0;    // 0: the look's action size
+        int iconSize = 0; // 0: the look's action icon size
+        // A mark, not a button: a click on it is a click on the card.
+        bool passive = false;
     };
 
     struct Look
@@ -38,6 +45,19 @@ public:
         int actionIconSize = 24;
         // Room below the last row (for the floating button over the list).
         int trailingSpace = 0;
+        // Each card a rounded frame on the surface, cardGap above it and frameInset at its sides.
+        bool framed = false;
+        int cardGap = 8;
+        int frameInset = 8;
+        int frameRadius = 12;
+        int titlePixelSize = 0; // 0: the list's own size
+        int subtitlePixelSize = 12;
+        QColor subtitleColor{0x75, 0x75, 0x75};
+        int subtitleLines = 2;
+        int badgeIconSize = 18;
+        int titleIconSize = 18;
+        // The view's selection tints a card; else only CardRole::Tinted does.
+        bool selectionTints = true;
     };
 
     explicit CardDelegate(QObject *parent = nullptr);
@@ -45,6 +65,15 @@ public:
 
     void setCardActions(QList<Action> actions) { m_cardActions = std::move(actions); }
     void setHeaderActions(QList<Action> actions) { m_headerActions = std::move(actions); }
+    const QList<Action> &cardActions() const { return m_cardActions; }
+    // In selection mode a box (CardRole::Checked) stands in place of the badge.
+    void setCheckable(bool checkable) { m_checkable = checkable; }
+    bool isCheckable() const { return m_checkable; }
+    const Look &look() const { return m_look; }
+    // The names of the actions the row shows, left to right.
+    QStringList visibleActions(const QModelIndex &index) const;
+    // The title as a card of that item width shows it: elided to the room it has.
+    QString shownTitle(const QRect &itemRect, const QModelIndex &index, const QFont &font) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -54,6 +83,12 @@ public:
     // Where a row drawn in itemRect shows its action of that name, or an empty rectangle.
     QRect actionRect(const QRect &itemRect, const QModelIndex &index, const QString &name) const;
     QRect badgeRect(const QRect &itemRect, const QModelIndex &index) const;
+    // The card itself in a row drawn in itemRect: without the room below the last row and, in the
+    // framed look, the gap and sides around it.
+    QRect cardRect(const QRect &itemRect, const QModelIndex &index) const
+    {
+        return _cardRect(itemRect, index);
+    }
 
 signals:
     void clicked(const QModelIndex &index);
@@ -65,10 +100,20 @@ protected:
 
 private:
     QRect _rowRect(const QRect &itemRect, const QModelIndex &index) const;
+    // The card's own rectangle: the row without the gap and sides of a framed look.
+    QRect _cardRect(const QRect &itemRect, const QModelIndex &index) const;
     const QList<Action> &_actionsOf(const QModelIndex &index) const;
+    QList<int> _shownActions(const QModelIndex &index) const;
+    int _actionWidth(const Action &action, bool header) const;
+    int _actionsWidth(const QModelIndex &index) const;
+    QFont _titleFont(const QFont &base) const;
+    QFont _subtitleFont(const QFont &base) const;
+    int _leadingWidth(const QModelIndex &index) const;
+    QRect _titleIconRect(const QRect &itemRect, const QModelIndex &index, const QFont &font) const;
     int _actionAt(const QRect &itemRect, const QModelIndex &index, const QPoint &pos) const;
     QRect _actionRectAt(const QRect &rowRect, const QModelIndex &index, int position) const;
     int _textWidth(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    int _textWidthIn(int cardWidth, const QModelIndex &index) const;
     void _paintHeader(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
                       const QRect &row) const;
     void _paintCard(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
@@ -89,6 +134,7 @@ private:
     mutable QHash<QString, int> m_advances; // subtitle width by text, for the current fonts
     QList<Action> m_cardActions;
     QList<Action> m_headerActions;
+    bool m_checkable = false;
 };
 
 // The fonts a card list paints with: the title (medium weight), the grey subtitle (12 px) and

@@ -1,5 +1,6 @@
 #include "widgets/card_list_body.h"
 
+#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 
 #include <QBoxLayout>
@@ -50,11 +51,11 @@ QList<QPushButton *> CardListBody::setEmptyState(const QIcon &icon, const QStrin
     iconLabel->setPixmap(icon.pixmap(64, 64));
     column->addWidget(iconLabel, 0, Qt::AlignHCenter);
     auto *lineLabel = new QLabel(line, m_empty);
-    lineLabel->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px;"));
+    lineLabel->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 16px;"));
     column->addWidget(lineLabel, 0, Qt::AlignHCenter);
     auto *hintLabel = new QLabel(hint, m_empty);
     hintLabel->setAlignment(Qt::AlignCenter);
-    hintLabel->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    hintLabel->setStyleSheet(AppTheme::css(u"color: @grey500; font-size: 13px;"));
     column->addWidget(hintLabel, 0, Qt::AlignHCenter);
     column->addSpacing(16);
     QList<QPushButton *> buttons;

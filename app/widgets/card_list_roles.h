@@ -15,5 +15,14 @@ enum : int {
     Count,                    // int: a header's number of records shown in its group
     RecordId,                 // qint64: the stored id of the record
     Source,                   // int: the record's place in the list the rows were made from
+    BadgeIcon,                // QIcon: drawn in white inside the badge
+    BadgeLabel,               // QString: a short code drawn in white inside the badge
+    TitleLead,                // QString: the start of the title, drawn in semi-bold
+    TitleIcon,                // QIcon: a mark after the title
+    TitleIconText,            // QString: the tool tip of that mark
+    HiddenActions,            // QStringList: the card actions this row does not show
+    Tinted,                   // bool: the row is chosen (shown beside the list or in the selection)
+    Checked,                  // bool: the row's box is ticked in selection mode
+    Tags,                     // QStringList: the filter keys the row matches
 };
 } // namespace CardRole

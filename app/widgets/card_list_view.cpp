@@ -3,7 +3,13 @@
 #include "widgets/card_delegate.h"
 #include "widgets/card_list_roles.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "widgets/app_theme.h"
 
 CardListView::CardListView(CardDelegate *delegate, QWidget *parent) : QListView(parent), m_delegate(delegate)
 {
@@ -24,6 +30,15 @@ CardListView::CardListView(CardDelegate *delegate, QWidget *parent) : QListView(
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("CardListView { background: transparent; border: none; }"));
+    m_pressTimer = new QTimer(this);
+    m_pressTimer->setSingleShot(true);
+    m_pressTimer->setInterval(500);
+    connect(m_pressTimer, &QTimer::timeout, this, [this] {
+        if (!m_pressed.isValid())
+            return;
+        m_longPressed = true;
+        emit longPressed(m_pressed);
+    });
 }
 
 QRect CardListView::actionRect(const QModelIndex &index, const QString &name)
@@ -34,15 +49,139 @@ QRect CardListView::actionRect(const QModelIndex &index, const QString &name)
     return m_delegate->actionRect(visualRect(index), index, name);
 }
 
+void CardListView::setReorderable(bool reorderable)
+{
+    m_reorderable = reorderable;
+    if (!reorderable) {
+        m_dragRow = m_dropRow = -1;
+        m_dragging = false;
+        viewport()->update();
+    }
+}
+
+int CardListView::_dropRowAt(int y) const
+{
+    const int count = model() ? model()->rowCount() : 0;
+    for (int row = 0; row < count; ++row) {
+        const QModelIndex index = model()->index(row, 0);
+        // The card's own middle: the last row's room for the floating button does not count.
+        const QRect rect = m_delegate->cardRect(visualRect(index), index);
+        if (rect.isValid() && y < rect.center().y())
+            return row;
+    }
+    return count;
+}
+
+void CardListView::mousePressEvent(QMouseEvent *event)
+{
+    if (m_reorderable && event->button() == Qt::LeftButton) {
+        const QPoint pos = event->position().toPoint();
+        const QModelIndex index = indexAt(pos);
+        if (index.isValid() &&
+            m_delegate->actionRect(visualRect(index), index, dragActionName()).contains(pos)) {
+            m_dragRow = index.row();
+            m_dropRow = -1;
+            m_dragging = false;
+            m_pressPos = pos;
+            setCurrentIndex(index);
+            return;
+        }
+    }
+    m_longPressed = false;
+    m_pressed = QPersistentModelIndex();
+    m_pressTimer->stop();
+    if (event->button() == Qt::LeftButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && !index.data(CardRole::Header).toBool()) {
+            m_pressed = index;
+            m_pressPos = event->position().toPoint();
+            m_pressTimer->start();
+        }
+    }
+    QListView::mousePressEvent(event);
+}
+
+void CardListView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragRow < 0) {
+        if (m_pressTimer->isActive() &&
+            (event->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
+            m_pressTimer->stop();
+        QListView::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    if (!m_dragging && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
+        m_dragging = true;
+    if (m_dragging) {
+        m_dropRow = _dropRowAt(pos.y());
+        viewport()->update();
+    }
+}
+
+void CardListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_dragRow < 0) {
+        m_pressTimer->stop();
+        m_pressed = QPersistentModelIndex();
+        if (m_longPressed) {
+            m_longPressed = false;
+            return;
+        }
+        QListView::mouseReleaseEvent(event);
+        return;
+    }
+    const int row = m_dragRow;
+    const int drop = m_dragging ? _dropRowAt(event->position().toPoint().y()) : -1;
+    m_dragRow = m_dropRow = -1;
+    m_dragging = false;
+    viewport()->update();
+    if (drop >= 0 && drop != row && drop != row + 1)
+        emit reorderRequested(row, drop);
+}
+
+void CardListView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (!m_dragging || m_dropRow < 0 || !model())
+        return;
+    // A line where the dragged card would go.
+    const int count = model()->rowCount();
+    int y = 0;
+    if (m_dropRow < count) {
+        y = visualRect(model()->index(m_dropRow, 0)).top() + 4;
+    } else if (count > 0) {
+        const QModelIndex last = model()->index(count - 1, 0);
+        y = visualRect(last).bottom() + 1 - m_delegate->look().trailingSpace;
+    }
+    QPainter painter(viewport());
+    painter.fillRect(QRect(8, y - 1, viewport()->width() - 16, 3), AppTheme::colors().primary);
+}
+
 void CardListView::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex current = currentIndex();
     const bool onCard = current.isValid() && !current.data(CardRole::Header).toBool();
+    if (m_reorderable && onCard && event->modifiers() == Qt::ControlModifier &&
+        (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        const int row = current.row();
+        if (event->key() == Qt::Key_Up && row > 0)
+            emit reorderRequested(row, row - 1);
+        else if (event->key() == Qt::Key_Down && row < model()->rowCount() - 1)
+            emit reorderRequested(row, row + 2);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (onCard) {
             emit openRequested(current);
+            return;
+        }
+        break;
+    case Qt::Key_Menu:
+        if (onCard) {
+            emit longPressed(current);
             return;
         }
         break;

@@ -19,13 +19,39 @@ public:
     // the row has no such action.
     QRect actionRect(const QModelIndex &index, const QString &name);
 
+    // Whether a card's grip (its action "dragHandle") drags it to another place, and Ctrl+Up or
+    // Ctrl+Down moves the current card by one.
+    void setReorderable(bool reorderable);
+    bool isReorderable() const { return m_reorderable; }
+    static QString dragActionName() { return QStringLiteral("dragHandle"); }
+
 signals:
     void openRequested(const QModelIndex &index);
     void deleteRequested(const QModelIndex &index);
+    // The card at row is to go to the drop position dropRow (0 … rowCount, counted before the
+    // move); the view moves nothing itself.
+    void reorderRequested(int row, int dropRow);
+    // The card was held down for half a second (or the menu key was pressed on it); the click
+    // that would end the press does not follow.
+    void longPressed(const QModelIndex &index);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    int _dropRowAt(int y) const;
+
     CardDelegate *m_delegate;
+    bool m_reorderable = false;
+    int m_dragRow = -1;
+    int m_dropRow = -1;
+    bool m_dragging = false;
+    QPoint m_pressPos;
+    class QTimer *m_pressTimer = nullptr;
+    QPersistentModelIndex m_pressed;
+    bool m_longPressed = false;
 };

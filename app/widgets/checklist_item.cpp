@@ -1,4 +1,5 @@
 #include "widgets/checklist_item.h"
+#include "widgets/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,8 +7,8 @@
 
 namespace {
 
-const QColor kMarked(0x19, 0x76, 0xD2);
-const QColor kUnmarked(0x75, 0x75, 0x75);
+const QColor kMarked = AppTheme::color(u"accent");
+const QColor kUnmarked = AppTheme::color(u"textSecondary");
 constexpr int kBox = 24;
 constexpr int kMark = 20;
 constexpr int kTextGap = 2;

@@ -1,5 +1,6 @@
 #include "widgets/chip.h"
 
+#include "widgets/app_theme.h"
 #include "widgets/widget_icons.h"
 
 #include <QHBoxLayout>
@@ -7,13 +8,13 @@
 #include <QToolButton>
 
 namespace {
-const QString kChipStyle = QStringLiteral(
-    "QPushButton { border: 1px solid #79747E; border-radius: 8px; padding: 5px 12px; font-size: 14px;"
-    " background: transparent; color: #1D1B20; min-height: 20px; }"
-    "QPushButton:checked { background: #D6E3F7; border-color: #D6E3F7; }"
-    "QPushButton:hover { background: #ECEFF4; }"
-    "QPushButton:checked:hover { background: #C8D8F0; }"
-    "QPushButton:focus { border: 2px solid #1976D2; }");
+const QString kChipStyle = AppTheme::css(
+    u"QPushButton { border: 1px solid @m3Outline; border-radius: 8px; padding: 5px 12px; font-size: 14px;"
+    " background: transparent; color: @m3OnSurface; min-height: 20px; }"
+    "QPushButton:checked { background: @selectedContainer; border-color: @selectedContainer; }"
+    "QPushButton:hover { background: @hoverContainer; }"
+    "QPushButton:checked:hover { background: @selectedContainerHover; }"
+    "QPushButton:focus { border: 2px solid @accent; }");
 }
 
 FilterChip::FilterChip(const QString &text, bool selected, QWidget *parent)
@@ -44,7 +45,7 @@ InputChip::InputChip(const QString &text, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("inputChip"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("InputChip { border: 1px solid #79747E; border-radius: 8px; }"));
+    setStyleSheet(AppTheme::css(u"InputChip { border: 1px solid @m3Outline; border-radius: 8px; }"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 3, 4, 3);
     row->setSpacing(4);

@@ -2,6 +2,7 @@
 
 #include "utils/background_call.h"
 #include "utils/photo_decoding.h"
+#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/zoom_pan_view.h"
 
@@ -21,7 +22,7 @@ namespace Geo = PhotoAnnotatorGeometry;
 
 namespace {
 constexpr double kMaxZoom = 4.0;
-const QColor kPlaceholderGrey(0xE0, 0xE0, 0xE0);
+const QColor kPlaceholderGrey = AppTheme::color(u"divider");
 } // namespace
 
 // The content of the zoom view: as large as the view, with the photo centred in it. It takes

@@ -1,6 +1,7 @@
 #include "widgets/draggable_resizable_item.h"
 
 #include "utils/block_geometry.h"
+#include "widgets/app_theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,11 +23,11 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x78, 0x90, 0x9C), 1));
+        p.setPen(QPen(AppTheme::color(u"blueGrey400"), 1));
         p.setBrush(Qt::white);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
         // A small diagonal double arrow.
-        QPen pen(QColor(0x45, 0x5A, 0x64), 1.3);
+        QPen pen(AppTheme::color(u"blueGrey700"), 1.3);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         p.setPen(pen);

@@ -48,7 +48,7 @@ FileCard::FileCard(const QIcon &icon, const QString &title, const QString &subti
     auto *menu = new QMenu(m_menuButton);
     QAction *rename = menu->addAction(screenIcon(QStringLiteral("edit")), QStringLiteral("Naam wijzigen"));
     rename->setData(QStringLiteral("rename"));
-    const QColor red(0xE5, 0x39, 0x35);
+    const QColor red = AppTheme::color(u"red600");
     QAction *remove =
         menu->addAction(screenIcon(QStringLiteral("delete"), red), QStringLiteral("Verwijderen"));
     remove->setData(QStringLiteral("delete"));

@@ -1,5 +1,6 @@
 #include "widgets/file_drop_layer.h"
 
+#include "widgets/app_theme.h"
 #include "widgets/platform/file_drop_target.h"
 #include "widgets/screen_icons.h"
 
@@ -16,10 +17,10 @@ FileDropLayer::FileDropLayer(const QString &text, QWidget *cover) : QWidget(cove
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);
     auto *icon = new QLabel(this);
-    icon->setPixmap(screenIcon(QStringLiteral("import"), QColor(0x21, 0x96, 0xF3)).pixmap(72, 72));
+    icon->setPixmap(screenIcon(QStringLiteral("import"), AppTheme::color(u"blue500")).pixmap(72, 72));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     m_text = new QLabel(text, this);
-    m_text->setStyleSheet(QStringLiteral("color: #1565C0; font-size: 18px; font-weight: 500;"));
+    m_text->setStyleSheet(AppTheme::css(u"color: @blue800; font-size: 18px; font-weight: 500;"));
     layout->addWidget(m_text, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     hide();

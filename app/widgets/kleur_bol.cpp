@@ -1,4 +1,5 @@
 #include "widgets/kleur_bol.h"
+#include "widgets/app_theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,7 +34,7 @@ void KleurBol::paintEvent(QPaintEvent *)
     const double ring = m_gekozen ? 2.5 : 1.0;
     const QRectF circle = QRectF(rect()).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2);
     p.setBrush(QColor::fromRgba(m_kleur));
-    p.setPen(QPen(m_gekozen ? QColor(Qt::black) : QColor(0xBD, 0xBD, 0xBD), ring));
+    p.setPen(QPen(m_gekozen ? QColor(Qt::black) : AppTheme::color(u"grey400"), ring));
     p.drawEllipse(circle);
 }
 

@@ -60,7 +60,7 @@ QLabel *listHintLabel(const QString &text, const QString &objectName, QWidget *p
     auto *label = new QLabel(text, parent);
     label->setObjectName(objectName);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 15px;"));
+    label->setStyleSheet(AppTheme::css(u"color: @grey500; font-size: 15px;"));
     return label;
 }
 
@@ -99,7 +99,7 @@ ListDetailPane addListDetailPane(QWidget *body, QHBoxLayout *row, const QString 
 ListDetailPane addListEditorPane(QWidget *body, QHBoxLayout *row, const QString &dividerName,
                                  const QString &placeholder)
 {
-    return addListDetailPane(body, row, dividerName, QStringLiteral("#E0E0E0"), 16, [&](QWidget *pane) {
+    return addListDetailPane(body, row, dividerName, AppTheme::css(u"@divider"), 16, [&](QWidget *pane) {
         return listHintLabel(placeholder, QStringLiteral("placeholderText"), pane);
     });
 }
@@ -111,7 +111,7 @@ ListDetailPane addListOutlinePane(QWidget *body, QHBoxLayout *row, const QString
                                  auto *label = new QLabel(hint, pane);
                                  label->setObjectName(QStringLiteral("paneHint"));
                                  label->setAlignment(Qt::AlignCenter);
-                                 label->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+                                 label->setStyleSheet(AppTheme::css(u"color: @grey500;"));
                                  return label;
                              });
 }

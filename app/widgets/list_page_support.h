@@ -77,7 +77,7 @@ ListDetailPane addListDetailPane(QWidget *body, QHBoxLayout *row, const QString 
                                  const QString &dividerColor, int margin,
                                  const std::function<QLabel *(QWidget *pane)> &makeHint);
 
-// The same in the light grey look: a divider in #E0E0E0, margins of 16 and the placeholder of
+// The same in the light grey look: a divider in the divider colour, margins of 16 and the placeholder of
 // listHintLabel ("placeholderText").
 ListDetailPane addListEditorPane(QWidget *body, QHBoxLayout *row, const QString &dividerName,
                                  const QString &placeholder);

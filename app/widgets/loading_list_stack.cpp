@@ -1,5 +1,6 @@
 #include "widgets/loading_list_stack.h"
 
+#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ LoadingListStack::LoadingListStack(const Config &config, QWidget *parent) : QSta
     m_empty->setAlignment(Qt::AlignCenter);
     if (config.wrapEmptyText)
         m_empty->setWordWrap(true);
-    m_empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 15px;"));
+    m_empty->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 15px;"));
     addWidget(m_empty);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

@@ -1,6 +1,7 @@
 #include "widgets/location_picker_dialog.h"
 
 #include "utils/natural_order.h"
+#include "widgets/app_theme.h"
 #include "widgets/input_formatter_binding.h"
 #include "widgets/sentence_capitalization_formatter.h"
 #include "widgets/widget_icons.h"
@@ -86,7 +87,7 @@ LocationPickerDialog::LocationPickerDialog(QStringList choices, QWidget *parent)
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     QPalette grey = m_empty->palette();
-    grey.setColor(QPalette::WindowText, QColor(0x75, 0x75, 0x75));
+    grey.setColor(QPalette::WindowText, AppTheme::color(u"textSecondary"));
     m_empty->setPalette(grey);
     m_stack->addWidget(m_list);
     m_stack->addWidget(m_empty);

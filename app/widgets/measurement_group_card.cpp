@@ -1,5 +1,6 @@
 #include "widgets/measurement_group_card.h"
 
+#include "widgets/app_theme.h"
 #include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
 
@@ -15,8 +16,8 @@
 
 namespace {
 
-const QColor kAccent(0x19, 0x76, 0xD2);
-const QColor kRed(0xD3, 0x2F, 0x2F);
+const QColor kAccent = AppTheme::color(u"accent");
+const QColor kRed = AppTheme::color(u"error");
 
 QLabel *sizedLabel(const QString &text, int pixelSize, QWidget *parent, const QString &color = QString())
 {
@@ -70,12 +71,13 @@ MeasurementReadingRow::MeasurementReadingRow(const MeasurementReading &reading, 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 4, 8, 4);
     layout->setSpacing(12);
-    m_point = sizedLabel(QStringLiteral("#") + reading.puntNummer(), 12, this, QStringLiteral("#757575"));
+    m_point =
+        sizedLabel(QStringLiteral("#") + reading.puntNummer(), 12, this, AppTheme::css(u"@textSecondary"));
     layout->addWidget(m_point);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     m_type = sizedLabel(reading.metingType(), 13, this);
-    m_values = sizedLabel(reading.displayText(), 12, this, QStringLiteral("#616161"));
+    m_values = sizedLabel(reading.displayText(), 12, this, AppTheme::css(u"@grey700"));
     m_values->setWordWrap(true);
     keepToOneLine(m_type);
     texts->addWidget(m_type);
@@ -141,7 +143,7 @@ MeasurementGroupCard::MeasurementGroupCard(const MeasurementGroup &group,
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
     m_subtitle =
-        sizedLabel(subtitleOf(group, int(m_readings.size())), 12, m_header, QStringLiteral("#616161"));
+        sizedLabel(subtitleOf(group, int(m_readings.size())), 12, m_header, AppTheme::css(u"@grey700"));
     keepToOneLine(m_title);
     keepToOneLine(m_subtitle);
     texts->addWidget(m_title);
@@ -160,7 +162,7 @@ MeasurementGroupCard::MeasurementGroupCard(const MeasurementGroup &group,
         QMenu menu(m_menuButton);
         menu.addAction(m_editAction);
         menu.addAction(m_deleteAction);
-        menu.setStyleSheet(QStringLiteral("QMenu::item:last { color: #D32F2F; }"));
+        menu.setStyleSheet(AppTheme::css(u"QMenu::item:last { color: @error; }"));
         menu.exec(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
     });
     connect(m_editAction, &QAction::triggered, this, [this] {
@@ -172,7 +174,7 @@ MeasurementGroupCard::MeasurementGroupCard(const MeasurementGroup &group,
             m_config.onDelete();
     });
     headerLayout->addWidget(m_menuButton);
-    m_arrow = sizedLabel(QString(), 14, m_header, QStringLiteral("#757575"));
+    m_arrow = sizedLabel(QString(), 14, m_header, AppTheme::css(u"@textSecondary"));
     headerLayout->addWidget(m_arrow);
     layout->addWidget(m_header);
 
@@ -186,7 +188,7 @@ void MeasurementGroupCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+    painter.setPen(QPen(AppTheme::color(u"divider"), 1));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
@@ -248,7 +250,7 @@ void MeasurementGroupCard::_buildBody()
     m_addReading = new QPushButton(screenIcon(QStringLiteral("add"), kAccent),
                                    QStringLiteral("Meting toevoegen"), m_body);
     m_addReading->setProperty("variant", QStringLiteral("text"));
-    m_addReading->setStyleSheet(QStringLiteral("color: #1976D2; font-size: 13px; text-align: left;"));
+    m_addReading->setStyleSheet(AppTheme::css(u"color: @accent; font-size: 13px; text-align: left;"));
     connect(m_addReading, &QPushButton::clicked, this, [this] {
         if (m_config.onAddReading)
             m_config.onAddReading();

@@ -1,6 +1,7 @@
 #include "widgets/position_size_row.h"
 
 #include "utils/block_geometry.h"
+#include "widgets/app_theme.h"
 #include "widgets/outlined_frame.h"
 
 #include <QEvent>
@@ -83,8 +84,8 @@ QString PositionSizeRow::label() const
 
 void PositionSizeRow::_styleLabel()
 {
-    m_label->setStyleSheet(
-        QStringLiteral("QLabel { font-size: 12px; color: %1; }").arg(m_locked ? "#BDBDBD" : "#757575"));
+    m_label->setStyleSheet(AppTheme::css(QStringLiteral("QLabel { font-size: 12px; color: %1; }")
+                                             .arg(m_locked ? "@grey400" : "@textSecondary")));
 }
 
 void PositionSizeRow::setLocked(bool locked)

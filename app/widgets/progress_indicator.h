@@ -1,11 +1,11 @@
 #pragma once
 
 #include "utils/work_progress.h"
+#include "utils/worker_start.h"
 #include <QDialog>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -126,7 +126,7 @@ ProgressIndicator::runCancellable(QWidget *context, F work, const QString &messa
         QFutureWatcher<void> watcher;
         QEventLoop loop;
         QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(QtConcurrent::run([&] {
+        watcher.setFuture(startWorker([&] {
             try {
                 if constexpr (std::is_void_v<R>) {
                     work(progress);

@@ -1,5 +1,6 @@
 #include "widgets/reading_edit_dialog.h"
 
+#include "widgets/app_theme.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/dialog_room.h"
@@ -252,7 +253,7 @@ void ReadingEditDialog::_initTemplateControllers(const MeasurementTypeTemplate &
             unitWidget = entry.unitChoice;
         } else {
             entry.unitText = new QLabel(unit, row);
-            entry.unitText->setStyleSheet(QStringLiteral("color: #757575;"));
+            entry.unitText->setStyleSheet(AppTheme::css(u"color: @textSecondary;"));
             unitWidget = entry.unitText;
         }
         rowLayout->addWidget(label, 2);
@@ -275,7 +276,7 @@ void ReadingEditDialog::_addRow(const MeasurementValue &value)
     entry.value = field(QStringLiteral("Waarde"), value.v(), row);
     entry.unit = field(QStringLiteral("Eenheid"), value.u(), row, CustomTextField::TextCapitalization::None);
     entry.remove = new QToolButton(row);
-    entry.remove->setIcon(screenIcon(QStringLiteral("delete"), QColor(0xD3, 0x2F, 0x2F)));
+    entry.remove->setIcon(screenIcon(QStringLiteral("delete"), AppTheme::color(u"error")));
     entry.remove->setToolTip(QStringLiteral("Verwijderen"));
     entry.remove->setAutoRaise(true);
     connect(entry.remove, &QToolButton::clicked, this, [this, row] { _removeRow(row); });

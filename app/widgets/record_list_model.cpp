@@ -46,8 +46,57 @@ int RecordListModel::rowOfKey(const QString &key) const
     return -1;
 }
 
+bool RecordListModel::setRow(Row row)
+{
+    const int at = rowOfKey(row.key);
+    if (at < 0)
+        return false;
+    if (m_decorator)
+        m_decorator(row);
+    if (!(m_rows[size_t(at)] == row)) {
+        m_rows[size_t(at)] = std::move(row);
+        emit dataChanged(index(at), index(at));
+    }
+    return true;
+}
+
+void RecordListModel::redecorate(const QString &key)
+{
+    const int at = rowOfKey(key);
+    if (at < 0 || !m_decorator)
+        return;
+    Row row = m_rows[size_t(at)];
+    m_decorator(row);
+    if (!(m_rows[size_t(at)] == row)) {
+        m_rows[size_t(at)] = std::move(row);
+        emit dataChanged(index(at), index(at));
+    }
+}
+
+void RecordListModel::redecorateAll()
+{
+    if (!m_decorator)
+        return;
+    int first = -1, last = -1;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        Row row = m_rows[size_t(i)];
+        m_decorator(row);
+        if (row == m_rows[size_t(i)])
+            continue;
+        m_rows[size_t(i)] = std::move(row);
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    if (first >= 0)
+        emit dataChanged(index(first), index(last));
+}
+
 void RecordListModel::setRows(std::vector<Row> rows)
 {
+    if (m_decorator)
+        for (Row &row : rows)
+            m_decorator(row);
     if (m_rows.empty() || rows.empty() || !_sync(rows)) {
         beginResetModel();
         m_rows = std::move(rows);

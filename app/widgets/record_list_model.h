@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 // The rows of a card list, read once. Each row is a key and its role values; setRows brings the
@@ -36,6 +37,16 @@ public:
     const std::vector<Row> &rows() const { return m_rows; }
     // The row of the given key, or -1.
     int rowOfKey(const QString &key) const;
+    // Replaces the row with the same key, reporting dataChanged when it differs; answers false
+    // when no row has that key.
+    bool setRow(Row row);
+
+    // What the owner adds to every row it gives (the tint of the chosen one, the box of a
+    // selection); redecorate() applies it again after the owner's own state changed.
+    using Decorator = std::function<void(Row &row)>;
+    void setDecorator(Decorator decorator) { m_decorator = std::move(decorator); }
+    void redecorate(const QString &key);
+    void redecorateAll();
 
 signals:
     // setRows has finished bringing the rows up to date.
@@ -45,4 +56,5 @@ private:
     bool _sync(std::vector<Row> &rows);
 
     std::vector<Row> m_rows;
+    Decorator m_decorator;
 };

@@ -17,7 +17,8 @@ DragHandle::DragHandle(QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("dragHandle"));
     // Drawn once: long lists make hundreds of grips.
-    static const QPixmap grip = screenIcon(QStringLiteral("drag_handle"), QColor(0x75, 0x75, 0x75)).pixmap(24, 24);
+    static const QPixmap grip =
+        screenIcon(QStringLiteral("drag_handle"), AppTheme::color(u"textSecondary")).pixmap(24, 24);
     setPixmap(grip);
     setFixedSize(32, 32);
     setAlignment(Qt::AlignCenter);

@@ -1,4 +1,5 @@
 #include "widgets/section_header.h"
+#include "widgets/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +15,7 @@ SectionHeader::SectionHeader(const QString &title, QWidget *trailing, QWidget *p
     f.setWeight(QFont::Bold);
     m_title->setFont(f);
     QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x19, 0x76, 0xD2));
+    palette.setColor(QPalette::WindowText, AppTheme::color(u"accent"));
     m_title->setPalette(palette);
     row->addWidget(m_title);
     if (m_trailing) {

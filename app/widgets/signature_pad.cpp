@@ -1,4 +1,5 @@
 #include "widgets/signature_pad.h"
+#include "widgets/app_theme.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -111,7 +112,7 @@ void SignaturePad::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     if (m_strokes.isEmpty() && !m_hint.isEmpty()) {
-        p.setPen(QColor(0x9E, 0x9E, 0x9E));
+        p.setPen(AppTheme::color(u"grey500"));
         p.drawText(rect(), Qt::AlignCenter, m_hint);
     }
     drawStrokes(p, m_strokes);

@@ -16,7 +16,8 @@
 #include <algorithm>
 
 namespace {
-const QString kBoxStyle = QStringLiteral("background: white; border: 1px solid #E0E0E0; border-radius: 4px;");
+const QString kBoxStyle =
+    AppTheme::css(u"background: white; border: 1px solid @divider; border-radius: 4px;");
 constexpr int kSignatureHeight = 150;
 } // namespace
 
@@ -38,11 +39,11 @@ void SignatureStack::buildSignatureStack(const Texts &texts, QWidget *parent)
     padColumn->addWidget(padFrame);
     auto *padButtons = new QHBoxLayout;
     padButtons->addStretch(1);
-    padClearButton = new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0x757575)),
+    padClearButton = new QPushButton(screenIcon(QStringLiteral("delete"), AppTheme::color(u"textSecondary")),
                                      QStringLiteral("Wissen"), padPage);
     padClearButton->setObjectName(QStringLiteral("padClearButton"));
     padClearButton->setProperty("variant", QStringLiteral("text"));
-    padClearButton->setStyleSheet(QStringLiteral("color: #757575;"));
+    padClearButton->setStyleSheet(AppTheme::css(u"color: @textSecondary;"));
     padSaveButton =
         new QPushButton(screenIcon(QStringLiteral("check"), AppTheme::colors().primary), texts.save, padPage);
     padSaveButton->setObjectName(QStringLiteral("padSaveButton"));
@@ -63,7 +64,7 @@ void SignatureStack::buildSignatureStack(const Texts &texts, QWidget *parent)
     savedColumn->addWidget(savedImage);
     auto *savedButtons = new QHBoxLayout;
     savedButtons->addStretch(1);
-    clearSignatureButton = new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0xD32F2F)),
+    clearSignatureButton = new QPushButton(screenIcon(QStringLiteral("delete"), AppTheme::color(u"error")),
                                            texts.clearSignature, savedPage);
     clearSignatureButton->setObjectName(QStringLiteral("clearSignatureButton"));
     clearSignatureButton->setProperty("variant", QStringLiteral("danger"));

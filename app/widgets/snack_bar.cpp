@@ -12,7 +12,7 @@ SnackBar::SnackBar(QWidget *window, const QString &text, std::chrono::millisecon
 {
     setObjectName(QStringLiteral("snackBar"));
     setAttribute(Qt::WA_StyledBackground);
-    const QColor background = kind == Kind::Error ? AppTheme::colors().error : QColor(0x32, 0x32, 0x32);
+    const QColor background = kind == Kind::Error ? AppTheme::colors().error : AppTheme::color(u"snackBar");
     setStyleSheet(QStringLiteral("#snackBar { background: %1; border-radius: 4px; }"
                                  " #snackBar QLabel { color: white; font-size: 14px; }")
                       .arg(background.name()));

@@ -1,6 +1,7 @@
 #include "widgets/title_page_preview.h"
 
 #include "utils/block_geometry.h"
+#include "widgets/app_theme.h"
 #include "widgets/draggable_resizable_item.h"
 #include "widgets/screen_icons.h"
 
@@ -28,12 +29,12 @@ constexpr double kPageRatio = 1.4142;
 // Room around the page for its shadow.
 constexpr int kShadow = 4;
 
-const QColor kBlue(0x1E, 0x88, 0xE5);
-const QColor kGreen(0x43, 0xA0, 0x47);
-const QColor kOrange(0xFB, 0x8C, 0x00);
-const QColor kPurple(0x8E, 0x24, 0xAA);
-const QColor kGrey(0x75, 0x75, 0x75);
-const QColor kTeal(0x00, 0x89, 0x7B);
+const QColor kBlue = AppTheme::color(u"blue600");
+const QColor kGreen = AppTheme::color(u"green600");
+const QColor kOrange = AppTheme::color(u"orange600");
+const QColor kPurple = AppTheme::color(u"purple600");
+const QColor kGrey = AppTheme::color(u"textSecondary");
+const QColor kTeal = AppTheme::color(u"teal600");
 
 double clampedSize(double factor, double hp, double lo, double hi)
 {
@@ -118,7 +119,7 @@ protected:
             QFont f = font();
             f.setPixelSize(int(std::lround(clampedSize(0.38, hp, 7, 14))));
             p.setFont(f);
-            p.setPen(QColor(0x21, 0x21, 0x21));
+            p.setPen(AppTheme::color(u"textPrimary"));
             const QRectF inner = QRectF(rect()).adjusted(6, 0, -6, 0);
             const QString line =
                 QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, std::max(0.0, inner.width()));
@@ -229,7 +230,7 @@ private:
         const double lineHeight = metrics.height();
         double y = (height() - lineHeight * lines.size()) / 2;
         p.setFont(f);
-        p.setPen(QColor(0x21, 0x21, 0x21));
+        p.setPen(AppTheme::color(u"textPrimary"));
         for (const QString &line : lines) {
             p.drawText(QRectF(0, y, this->width(), lineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
             y += lineHeight;
@@ -338,7 +339,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
-        p.setPen(QColor(0xE0, 0xE0, 0xE0));
+        p.setPen(AppTheme::color(u"divider"));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     void resizeEvent(QResizeEvent *) override { m_owner->_layoutBlocks(); }
@@ -417,8 +418,8 @@ TitlePagePreview::TitlePagePreview(const TitlePage &titlePage, const QString &ti
 {
     setObjectName(QStringLiteral("titlePagePreview"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QFrame#titlePagePreview { background: #FFFFFF; border: 1px solid #E0E0E0; "
-                                 "border-radius: 12px; }"));
+    setStyleSheet(AppTheme::css(u"QFrame#titlePagePreview { background: @white; border: 1px solid @divider; "
+                                "border-radius: 12px; }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 4, 12, 12);
     layout->setSpacing(8);
@@ -432,7 +433,8 @@ TitlePagePreview::TitlePagePreview(const TitlePage &titlePage, const QString &ti
     headerRow->addWidget(iconLabel(QStringLiteral("drag_handle"), 20, kGrey, m_header));
     m_caption = new QLabel(m_header);
     m_caption->setObjectName(QStringLiteral("previewCaption"));
-    m_caption->setStyleSheet(QStringLiteral("QLabel { font-size: 13px; font-weight: 600; color: #424242; }"));
+    m_caption->setStyleSheet(
+        AppTheme::css(u"QLabel { font-size: 13px; font-weight: 600; color: @grey800; }"));
     // A narrow card wraps the caption rather than growing.
     m_caption->setWordWrap(true);
     headerRow->addWidget(m_caption, 1);
@@ -503,7 +505,7 @@ TitlePagePreview::TitlePagePreview(const TitlePage &titlePage, const QString &ti
     auto *hintRow = new QHBoxLayout(m_hints);
     hintRow->setContentsMargins(0, 0, 0, 0);
     hintRow->setSpacing(4);
-    const QString hintStyle = QStringLiteral("QLabel { font-size: 11px; color: #757575; }");
+    const QString hintStyle = AppTheme::css(u"QLabel { font-size: 11px; color: @textSecondary; }");
     hintRow->addWidget(iconLabel(QStringLiteral("open_with"), 14, kGrey, m_hints));
     auto *move = new QLabel(QStringLiteral("Verplaatsen"), m_hints);
     move->setStyleSheet(hintStyle);

@@ -105,7 +105,7 @@ TEST(ThermogramTest, CopyWithClearRules)
 {
     const Thermogram t = filledThermogram();
 
-    const Thermogram noImage = t.copyWith({.clearRadiometric = true, .renderPath = "/f/new.png"});
+    const Thermogram noImage = t.copyWith({.renderPath = "/f/new.png", .clearRadiometric = true});
     EXPECT_FALSE(noImage.radiometricPath());
     EXPECT_FALSE(noImage.renderPath());
     EXPECT_EQ(noImage.photoAnnotationsJson(), t.photoAnnotationsJson());
@@ -114,21 +114,21 @@ TEST(ThermogramTest, CopyWithClearRules)
     EXPECT_EQ(newPhoto.photoPath(), QStringLiteral("/f/other.png"));
     EXPECT_EQ(newPhoto.photoAnnotationsJson(), QString());
 
-    const Thermogram newPhotoKept = t.copyWith({.photoAnnotationsJson = "[]", .photoPath = "/f/other.png"});
+    const Thermogram newPhotoKept = t.copyWith({.photoPath = "/f/other.png", .photoAnnotationsJson = "[]"});
     EXPECT_EQ(newPhotoKept.photoAnnotationsJson(), QStringLiteral("[]"));
 
-    const Thermogram noPhoto = t.copyWith({.clearPhoto = true, .photoPath = "/f/x.png"});
+    const Thermogram noPhoto = t.copyWith({.photoPath = "/f/x.png", .clearPhoto = true});
     EXPECT_FALSE(noPhoto.photoPath());
     EXPECT_EQ(noPhoto.photoAnnotationsJson(), QString());
 
     const Thermogram noScale =
-        t.copyWith({.clearScale = true, .clearTMax = true, .clearTRef = true, .scaleMax = 90, .tMax = 99});
+        t.copyWith({.scaleMax = 90, .tMax = 99, .clearScale = true, .clearTMax = true, .clearTRef = true});
     EXPECT_FALSE(noScale.scaleMin());
     EXPECT_FALSE(noScale.scaleMax());
     EXPECT_FALSE(noScale.tMax());
     EXPECT_FALSE(noScale.tRef());
 
-    const Thermogram other = t.copyWith({.emissivity = 0.9, .palette = "lava"});
+    const Thermogram other = t.copyWith({.palette = "lava", .emissivity = 0.9});
     EXPECT_EQ(other.palette(), QStringLiteral("lava"));
     EXPECT_DOUBLE_EQ(*other.emissivity(), 0.9);
     EXPECT_EQ(other.photoAnnotationsJson(), t.photoAnnotationsJson());

@@ -1,7 +1,9 @@
-// The ThreadSanitizer run sees races in background work: a worker lambda started with
-// QtConcurrent::run racing with the main thread is reported under the worker rules (tsan-workers.supp),
-// while a result handed over through the worker's future is not. Runs only in a build with
-// ThreadSanitizer (scripts/test-sanitizers.sh tsan); elsewhere it is skipped.
+// The ThreadSanitizer run sees races in background work: a worker lambda racing with the main
+// thread is reported under the run's own suppressions (scripts/sanitizers/tsan.supp), whether it
+// was started with startWorker or QtConcurrent::run, while what the starting thread put in a
+// startWorker worker's captures and a result handed over through the worker's future or
+// runInBackground are not. Runs only in a build with ThreadSanitizer
+// (scripts/test-sanitizers.sh tsan); elsewhere it is skipped.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -47,33 +49,38 @@ TEST(ThreadSanitizerTest, ReportsARaceInAWorkerLambda)
 #ifndef ROVELIN_TSAN
     GTEST_SKIP() << "only in a build with ThreadSanitizer";
 #else
-    const ProbeRun run = runProbe(QStringLiteral("race"));
-    EXPECT_TRUE(run.errors.contains(QLatin1String("WARNING: ThreadSanitizer: data race"))) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains(QLatin1String("g_counter"))) << run.errors.toStdString();
-    EXPECT_EQ(run.exitCode, 66);
+    for (const char *mode : {"race", "started-race"}) {
+        SCOPED_TRACE(mode);
+        const ProbeRun run = runProbe(QString::fromLatin1(mode));
+        EXPECT_TRUE(run.errors.contains(QLatin1String("WARNING: ThreadSanitizer: data race")))
+            << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QLatin1String("g_counter"))) << run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, 66);
+    }
 #endif
 }
 
-TEST(ThreadSanitizerTest, AResultHandedOverThroughTheFutureIsNoRace)
+TEST(ThreadSanitizerTest, WhatAWorkerGetsAndHandsBackIsNoRace)
 {
 #ifndef ROVELIN_TSAN
     GTEST_SKIP() << "only in a build with ThreadSanitizer";
 #else
-    const ProbeRun run = runProbe(QStringLiteral("handover"));
-    EXPECT_FALSE(run.errors.contains(QLatin1String("ThreadSanitizer"))) << run.errors.toStdString();
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, QStringLiteral("499500"));
-#endif
-}
-
-TEST(ThreadSanitizerTest, AValueHandedBackByRunInBackgroundIsNoRace)
-{
-#ifndef ROVELIN_TSAN
-    GTEST_SKIP() << "only in a build with ThreadSanitizer";
-#else
-    const ProbeRun run = runProbe(QStringLiteral("background"));
-    EXPECT_FALSE(run.errors.contains(QLatin1String("ThreadSanitizer"))) << run.errors.toStdString();
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, QStringLiteral("100"));
+    const struct
+    {
+        const char *mode;
+        const char *output;
+    } cases[] = {
+        {"captures", "999999"}, // captures made before the start, moved and freed by the worker
+        {"handover", "499500"}, // a result through the worker's future
+        {"background", "100"},  // a value through runInBackground
+        {"map", "37492500"},    // items written on pool threads by blockingMapHandedOver
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        const ProbeRun run = runProbe(QString::fromLatin1(c.mode));
+        EXPECT_FALSE(run.errors.contains(QLatin1String("ThreadSanitizer"))) << run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, QString::fromLatin1(c.output));
+    }
 #endif
 }

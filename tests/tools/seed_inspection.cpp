@@ -40,6 +40,7 @@
 #include "services/thermal/thermogram_file_service.h"
 #include "support/thermal_fixtures.h"
 #include "utils/errors.h"
+#include "utils/worker_hand_over.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -51,7 +52,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
 #include <cstdio>
@@ -300,7 +300,7 @@ private:
         std::vector<int> seeds(size_t(m_size.distinctPhotos));
         for (int i = 0; i < m_size.distinctPhotos; ++i)
             seeds[size_t(i)] = i;
-        QtConcurrent::blockingMap(seeds, [this](int seed) {
+        blockingMapHandedOver(seeds, [this](int seed) {
             // Every third picture is a portrait stored on its side with an orientation tag.
             const QByteArray bytes = makePhoto(seed, seed % 3 == 2);
             QFile file(QStringLiteral("%1/bron%2.jpg").arg(m_work).arg(seed));

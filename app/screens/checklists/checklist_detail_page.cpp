@@ -29,7 +29,7 @@ Q_LOGGING_CATEGORY(lcChecklistEditor, "rovelin.checklists.editor")
 
 namespace {
 
-const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kRed = AppTheme::color(u"red500");
 // The delete button and the grip at the end of every item row.
 constexpr int kRowButton = 32;
 constexpr int kRowEnd = 2 * kRowButton;
@@ -39,7 +39,7 @@ QLabel *columnTitle(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px; font-weight: 600;"));
+    label->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 11px; font-weight: 600;"));
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/checklists/checklist_editor_support.h"
 
+#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/text_input_dialog.h"
@@ -29,7 +30,7 @@ ChecklistItemsArea checklistItemsArea(QWidget *parent, int spacing, int bottomMa
     area.noItems = new QLabel(QStringLiteral("Nog geen items toegevoegd."), area.stack);
     area.noItems->setObjectName(QStringLiteral("noItemsText"));
     area.noItems->setAlignment(Qt::AlignCenter);
-    area.noItems->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    area.noItems->setStyleSheet(AppTheme::css(u"color: @grey500;"));
     area.stack->addWidget(area.noItems);
     area.scroll = new QScrollArea(area.stack);
     area.scroll->setWidgetResizable(true);

@@ -30,7 +30,7 @@ Q_LOGGING_CATEGORY(lcTemplateEditor, "rovelin.checklisttemplates.editor")
 
 namespace {
 
-const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kRed = AppTheme::color(u"red500");
 const QString kUntitled = QStringLiteral("Standaard checklijst");
 
 QToolButton *smallButton(const QString &name, const QIcon &icon, const QString &tip, QWidget *parent)

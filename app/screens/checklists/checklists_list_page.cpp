@@ -32,7 +32,7 @@ Q_LOGGING_CATEGORY(lcChecklists, "rovelin.checklists")
 
 namespace {
 
-const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kRed = AppTheme::color(u"red500");
 
 } // namespace
 
@@ -127,7 +127,7 @@ void ChecklistsListPage::_applyLayout()
 void ChecklistsListPage::_buildEmpty()
 {
     m_emptyButtons = m_listBody->setEmptyState(
-        screenIcon(QStringLiteral("checklist"), QColor(0xBD, 0xBD, 0xBD)),
+        screenIcon(QStringLiteral("checklist"), AppTheme::color(u"grey400")),
         QStringLiteral("Nog geen checklijsten aangemaakt."),
         QStringLiteral(
             "Maak eigen checklijsten met vrij in te vullen items,\nte beantwoorden met Ja, Nee of N.v.t."),
@@ -174,8 +174,8 @@ void ChecklistsListPage::_buildList(bool wide)
         if (wide) {
             auto *chevron = new QLabel;
             chevron->setObjectName(QStringLiteral("chevron"));
-            chevron->setPixmap(
-                screenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+            chevron->setPixmap(screenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary"))
+                                   .pixmap(20, 20));
             card->addTrailing(chevron);
             if (checklist.id() && checklist.id() == m_selectedId)
                 card->setTint(listSelectionTint());

@@ -30,7 +30,7 @@ Q_LOGGING_CATEGORY(lcStandardChecklists, "rovelin.checklisttemplates")
 
 namespace {
 
-const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kRed = AppTheme::color(u"red500");
 const QString kAddText = QStringLiteral("Standaard checklijst toevoegen");
 const QString kImportText = QStringLiteral("Importeren uit Excel");
 
@@ -102,7 +102,7 @@ QString StandardChecklistsPage::subtitleOf(const ChecklistTemplate &checklistTem
 void StandardChecklistsPage::_buildEmpty()
 {
     m_emptyButtons =
-        m_body->setEmptyState(screenIcon(QStringLiteral("fact_check"), QColor(0xBD, 0xBD, 0xBD)),
+        m_body->setEmptyState(screenIcon(QStringLiteral("fact_check"), AppTheme::color(u"grey400")),
                               QStringLiteral("Nog geen standaard checklijsten aangemaakt."),
                               QStringLiteral("Maak hier herbruikbare checklijsten die u bij elke\n"
                                              "inspectie kunt inladen bij Checklijsten."),
@@ -140,7 +140,7 @@ void StandardChecklistsPage::_buildList()
         connect(remove, &QToolButton::clicked, this, [this, t] { _deleteTemplate(t); });
         auto *chevron = new QLabel;
         chevron->setPixmap(
-            screenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+            screenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary")).pixmap(20, 20));
         card->addTrailing(chevron);
         auto *handle = new DragHandle;
         card->addTrailing(handle);

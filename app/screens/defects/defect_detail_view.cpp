@@ -11,6 +11,7 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
+#include "widgets/app_theme.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "screens/shared/location_row.h"
@@ -62,15 +63,17 @@ QPushButton *linkCard(const QIcon &icon, const QString &title, const QString &su
     auto *titleLabel = new QLabel(title, card);
     titleLabel->setObjectName(QStringLiteral("cardTitle"));
     titleLabel->setStyleSheet(
-        QStringLiteral("font-size: 15px; font-weight: 600; color: #212121; background: transparent;"));
+        AppTheme::css(u"font-size: 15px; font-weight: 600; color: @textPrimary; background: transparent;"));
     texts->addWidget(titleLabel);
     auto *subtitleLabel = new QLabel(subtitle, card);
     subtitleLabel->setObjectName(QStringLiteral("cardSubtitle"));
-    subtitleLabel->setStyleSheet(QStringLiteral("color: #616161; font-size: 13px; background: transparent;"));
+    subtitleLabel->setStyleSheet(
+        AppTheme::css(u"color: @grey700; font-size: 13px; background: transparent;"));
     texts->addWidget(subtitleLabel);
     row->addLayout(texts, 1);
     auto *chevron = new QLabel(card);
-    chevron->setPixmap(screenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+    chevron->setPixmap(
+        screenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary")).pixmap(20, 20));
     row->addWidget(chevron);
     for (QLabel *label : {iconLabel, titleLabel, subtitleLabel, chevron})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -89,7 +92,7 @@ DefectScopeChips::DefectScopeChips(Values values, std::function<void(Values)> on
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto *caption = new QLabel(QStringLiteral("Scope"), this);
-    caption->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    caption->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 12px;"));
     column->addWidget(caption);
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
@@ -97,7 +100,7 @@ DefectScopeChips::DefectScopeChips(Values values, std::function<void(Values)> on
         auto *chip = new QFrame(this);
         chip->setObjectName(QStringLiteral("scopeChip_%1").arg(kScopeLabels[i]));
         chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid #BDBDBD; border-radius: 8px; }")
+        chip->setStyleSheet(AppTheme::css(u"QFrame#%1 { border: 1px solid @grey400; border-radius: 8px; }")
                                 .arg(chip->objectName()));
         auto *chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(4, 2, 8, 2);
@@ -261,7 +264,7 @@ void DefectDetailView::_build()
                                  QStringLiteral("naamCodeField"));
     m_naamCodeButton = new QToolButton(content);
     m_naamCodeButton->setObjectName(QStringLiteral("naamCodeButton"));
-    m_naamCodeButton->setIcon(menuIcon(QStringLiteral("lan"), QColor(0x19, 0x76, 0xD2)));
+    m_naamCodeButton->setIcon(menuIcon(QStringLiteral("lan"), AppTheme::color(u"accent")));
     m_naamCodeButton->setIconSize(QSize(22, 22));
     m_naamCodeButton->setAutoRaise(true);
     m_naamCodeButton->setToolTip(QStringLiteral("Kies Naam/code"));
@@ -289,7 +292,7 @@ void DefectDetailView::_build()
     classRow->addWidget(m_classification, 0, Qt::AlignTop);
     m_findingsButton = new QToolButton(content);
     m_findingsButton->setObjectName(QStringLiteral("findingsButton"));
-    m_findingsButton->setIcon(screenIcon(QStringLiteral("search"), QColor(0x19, 0x76, 0xD2)));
+    m_findingsButton->setIcon(screenIcon(QStringLiteral("search"), AppTheme::color(u"accent")));
     m_findingsButton->setIconSize(QSize(22, 22));
     m_findingsButton->setAutoRaise(true);
     m_findingsButton->setToolTip(QStringLiteral("Opzoeken in rapport constateringen"));
@@ -333,24 +336,24 @@ void DefectDetailView::_build()
     column->addLayout(photoRow);
 
     // Repair.
-    const QString cardStyle = QStringLiteral(
-        "QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; }"
+    const QString cardStyle = AppTheme::css(
+        u"QPushButton { background: %1; border: 1px solid %2; border-radius: 12px; text-align: left; }"
         "QPushButton:hover { background: %3; }"
-        "QPushButton:focus { border: 2px solid #1976D2; }");
+        "QPushButton:focus { border: 2px solid @accent; }");
     m_herstelCard =
-        linkCard(menuIcon(QStringLiteral("build"), QColor(0x19, 0x76, 0xD2)), QStringLiteral("Herstel"),
+        linkCard(menuIcon(QStringLiteral("build"), AppTheme::color(u"accent")), QStringLiteral("Herstel"),
                  QStringLiteral("Herstelstatus, datum, uitvoerder en foto's"),
-                 cardStyle.arg("#FFFFFF", "#E0E0E0", "#F5F5F5"), content);
+                 AppTheme::css(cardStyle.arg("@white", "@divider", "@grey100")), content);
     m_herstelCard->setObjectName(QStringLiteral("herstelCard"));
     connect(static_cast<QPushButton *>(m_herstelCard), &QPushButton::clicked, this,
             [this] { guarded(this, lcDefect, "opening the repair failed:", [this] { _openHerstel(); }); });
     column->addWidget(m_herstelCard);
 
     // Notice of a dangerous situation ("Rd" only).
-    m_meldingCard = linkCard(screenIcon(QStringLiteral("warning"), QColor(0xD3, 0x2F, 0x2F)),
+    m_meldingCard = linkCard(screenIcon(QStringLiteral("warning"), AppTheme::color(u"error")),
                              QStringLiteral("Melding gevaarlijke situatie"),
                              QStringLiteral("Genereer en mail de melding PDF"),
-                             cardStyle.arg("#FFEBEE", "#EF9A9A", "#FFCDD2"), content);
+                             AppTheme::css(cardStyle.arg("@red50", "@red200", "@red100")), content);
     m_meldingCard->setObjectName(QStringLiteral("meldingCard"));
     connect(static_cast<QPushButton *>(m_meldingCard), &QPushButton::clicked, this,
             [this] { guarded(this, lcDefect, "opening the notice failed:", [this] { _openMelding(); }); });
@@ -361,8 +364,8 @@ void DefectDetailView::_build()
     m_newDefect = new QPushButton(screenIcon(QStringLiteral("add_circle"), Qt::white),
                                   QStringLiteral("Nieuw gebrek"), content);
     m_newDefect->setObjectName(QStringLiteral("newDefectButton"));
-    m_newDefect->setStyleSheet(QStringLiteral("QPushButton { background: #F57C00; color: white; }"
-                                              "QPushButton:focus { border: 2px solid #1976D2; }"));
+    m_newDefect->setStyleSheet(AppTheme::css(u"QPushButton { background: @orange700; color: white; }"
+                                             "QPushButton:focus { border: 2px solid @accent; }"));
     connect(m_newDefect, &QPushButton::clicked, this, [this] {
         guarded(this, lcDefect, "creating a defect failed:", [this] { _createSimilarDefect(); });
     });

@@ -9,12 +9,13 @@
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
+#include "widgets/card_list_roles.h"
+#include "widgets/card_list_view.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/guarded.h"
 #include "widgets/list_page_support.h"
 #include "widgets/navigation_bar.h"
-#include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 
 #include <QAction>
@@ -43,41 +44,9 @@ Q_LOGGING_CATEGORY(lcDefects, "rovelin.defects")
 
 namespace {
 
-constexpr int kLongPressMs = 500;
-// Cards built before the list is first shown; the rest follow in batches, a screenful first.
-constexpr int kFirstCards = 24;
-constexpr int kCardBatch = 100000;
-constexpr int kBatchDelayMs = 250;
-
 const AppLocalizations &l10n()
 {
     return AppLocalizations::current();
-}
-
-// The round badge of a classification: its code in white on its colour.
-QPixmap badgePixmap(const QString &code, qreal dpr)
-{
-    static QHash<QString, QPixmap> cache;
-    const QString key = code + QLatin1Char('@') + QString::number(dpr);
-    if (const auto it = cache.constFind(key); it != cache.constEnd())
-        return *it;
-    QPixmap pixmap(QSize(32, 32) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(DefectListCard::classificationColor(code));
-    painter.drawEllipse(QRectF(0, 0, 32, 32));
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, code);
-    painter.end();
-    cache.insert(key, pixmap);
-    return pixmap;
 }
 
 QString cardTitle(const Defect &defect, qint64 number)
@@ -123,9 +92,9 @@ const std::array<DefectSortField, 4> kAllFields = {DefectSortField::naamCode, De
 
 } // namespace
 
-// ---- DefectListCard ----
+// ---- DefectListModel ----
 
-QColor DefectListCard::classificationColor(const QString &code)
+QColor DefectListModel::classificationColor(const QString &code)
 {
     static const QHash<QString, QColor> colors = {
         {QStringLiteral("Rd"), QColor(0xF4, 0x43, 0x36)}, {QStringLiteral("Or"), QColor(0xFF, 0x98, 0x00)},
@@ -135,194 +104,44 @@ QColor DefectListCard::classificationColor(const QString &code)
     return colors.value(code, QColor(0x9E, 0x9E, 0x9E));
 }
 
-DefectListCard::DefectListCard(const Defect &defect, qint64 number, Look look, QWidget *parent)
-    : QFrame(parent), m_id(defect.id().value_or(0)), m_tinted(look.selected)
+DefectListModel::Row DefectListModel::rowOf(const Defect &defect, qint64 number, bool repaired)
 {
-    setObjectName(QStringLiteral("defectCard_%1").arg(m_id));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_StyledBackground);
-    m_pressTimer = new QTimer(this);
-    m_pressTimer->setSingleShot(true);
-    m_pressTimer->setInterval(kLongPressMs);
-    connect(m_pressTimer, &QTimer::timeout, this, [this] {
-        m_longPressed = true;
-        emit longPressed();
-    });
+    const qint64 id = defect.id().value_or(0);
+    Row row;
+    row.key = QStringLiteral("r:%1").arg(id);
+    row.values.insert(CardRole::RecordId, id);
+    row.values.insert(Qt::DisplayRole, cardTitle(defect, number));
+    // One line of the description; more lines are marked with an ellipsis.
+    const QString description = defect.description();
+    const QString firstLine = description.section(QLatin1Char('\n'), 0, 0);
+    row.values.insert(CardRole::Subtitle,
+                      firstLine == description ? firstLine : firstLine + QStringLiteral(" …"));
+    row.values.insert(CardRole::BadgeColor, classificationColor(defect.classification()));
+    row.values.insert(CardRole::BadgeLabel, defect.classification());
+    row.values.insert(CardRole::BadgeText, defect.classification());
+    QStringList hidden;
+    if (!defect.isGemarkeerd())
+        hidden << QStringLiteral("duplicateIcon");
+    if (!repaired)
+        hidden << QStringLiteral("hersteldChip");
+    row.values.insert(CardRole::HiddenActions, hidden);
+    return row;
+}
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 4, 8);
-    row->setSpacing(0);
-    if (look.selectionMode) {
-        m_box = new QCheckBox(this);
-        m_box->setObjectName(QStringLiteral("selectionBox"));
-        m_box->setChecked(look.selected);
-        connect(m_box, &QCheckBox::clicked, this, &DefectListCard::selectionToggled);
-        row->addWidget(m_box);
-    } else {
-        m_badge = new QLabel(this);
-        m_badge->setObjectName(QStringLiteral("classificationBadge"));
-        m_badge->setFixedSize(32, 32);
-        row->addWidget(m_badge);
+void DefectListModel::setDefects(const std::vector<Defect> &shown, const std::vector<Defect> &stored,
+                                 const QHash<qint64, bool> &repaired)
+{
+    QHash<qint64, qint64> numbers;
+    numbers.reserve(qsizetype(stored.size()));
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        numbers.insert(stored[i].id().value_or(0), Defect::displayedNumber(stored, i));
+    std::vector<Row> rows;
+    rows.reserve(shown.size());
+    for (const Defect &defect : shown) {
+        const qint64 id = defect.id().value_or(0);
+        rows.push_back(rowOf(defect, numbers.value(id), repaired.value(id, false)));
     }
-    row->addSpacing(12);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("cardTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    // A long title is cut at the card's edge rather than widening the card past the list.
-    m_title->setMinimumWidth(1);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(m_title);
-    m_subtitle = new QLabel(this);
-    m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
-    m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setMinimumWidth(1);
-    m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(m_subtitle);
-    row->addLayout(texts, 1);
-
-    if (!look.selectionMode) {
-        m_duplicate = new QLabel(this);
-        m_duplicate->setObjectName(QStringLiteral("duplicateIcon"));
-        m_duplicate->setPixmap(
-            cachedScreenIcon(QStringLiteral("copy"), QColor(0xFF, 0x98, 0x00)).pixmap(18, 18));
-        m_duplicate->setToolTip(QStringLiteral("Overgenomen als duplicaat"));
-        m_duplicate->setVisible(defect.isGemarkeerd());
-        row->addWidget(m_duplicate);
-        if (defect.isGemarkeerd())
-            row->addSpacing(4);
-        if (look.repaired) {
-            m_hersteld = new QPushButton(cachedScreenIcon(QStringLiteral("check"), QColor(0x2E, 0x7D, 0x32)),
-                                         QStringLiteral("Hersteld"), this);
-            m_hersteld->setObjectName(QStringLiteral("hersteldChip"));
-            m_hersteld->setToolTip(QStringLiteral("Hersteld"));
-            m_hersteld->setIconSize(QSize(14, 14));
-            m_hersteld->setCursor(Qt::PointingHandCursor);
-            connect(m_hersteld, &QPushButton::clicked, this, &DefectListCard::hersteldRequested);
-            row->addWidget(m_hersteld);
-        }
-        m_delete = new QToolButton(this);
-        m_delete->setObjectName(QStringLiteral("deleteButton"));
-        m_delete->setIcon(cachedScreenIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)));
-        m_delete->setAutoRaise(true);
-        m_delete->setToolTip(l10n().delete_());
-        connect(m_delete, &QToolButton::clicked, this, &DefectListCard::deleteRequested);
-        row->addWidget(m_delete);
-        if (look.split) {
-            row->addSpacing(4);
-            m_chevron = new QLabel(this);
-            m_chevron->setObjectName(QStringLiteral("chevron"));
-            m_chevron->setPixmap(
-                cachedScreenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
-            row->addWidget(m_chevron);
-        }
-        row->addSpacing(4);
-    }
-    // The grip shows only while dragging is possible; else its room stays empty.
-    m_handle = new DragHandle(this);
-    row->addWidget(m_handle);
-    if (!look.draggable) {
-        m_handle->hide();
-        row->addSpacing(24);
-    }
-
-    setProperty("tinted", look.selected);
-    setDefect(defect, number);
-}
-
-// The look of every card, set once on the column that holds them.
-QString DefectListCard::columnStyleSheet()
-{
-    const QColor tint = listSelectionTint();
-    return QStringLiteral(
-               "DefectListCard { background: %1; border: 1px solid #E0E0E0; border-radius: 12px; }"
-               "DefectListCard[tinted=\"true\"] { background: rgba(%2, %3, %4, 40%); }"
-               "DefectListCard:focus { border: 2px solid #1976D2; }"
-               "QLabel#cardTitle { font-size: 15px; background: transparent; }"
-               "QLabel#cardSubtitle { color: #616161; font-size: 13px; background: transparent; }"
-               "QPushButton#hersteldChip { background: #E8F5E9; color: #2E7D32; border: 1px solid #A5D6A7;"
-               " border-radius: 10px; padding: 2px 8px; font-size: 11px; min-height: 0px; }")
-        .arg(AppTheme::colors().surface.name())
-        .arg(tint.red())
-        .arg(tint.green())
-        .arg(tint.blue());
-}
-
-void DefectListCard::setTinted(bool tinted)
-{
-    if (tinted == m_tinted)
-        return;
-    m_tinted = tinted;
-    setProperty("tinted", tinted);
-    style()->unpolish(this);
-    style()->polish(this);
-    update();
-}
-
-void DefectListCard::setDefect(const Defect &defect, qint64 number)
-{
-    if (m_badge)
-        m_badge->setPixmap(badgePixmap(defect.classification(), devicePixelRatioF()));
-    if (m_badge)
-        m_badge->setToolTip(defect.classification());
-    m_title->setText(cardTitle(defect, number));
-    m_subtitleText = defect.description();
-    m_subtitle->setVisible(!m_subtitleText.isEmpty());
-    _elide();
-    if (m_duplicate)
-        m_duplicate->setVisible(defect.isGemarkeerd());
-}
-
-void DefectListCard::_elide()
-{
-    // One line of the description, cut with an ellipsis.
-    const QString firstLine = m_subtitleText.section(QLatin1Char('\n'), 0, 0);
-    const QString shown = m_subtitle->fontMetrics().elidedText(
-        firstLine == m_subtitleText ? firstLine : firstLine + QStringLiteral(" …"), Qt::ElideRight,
-        std::max(0, m_subtitle->width()));
-    m_subtitle->setText(m_subtitle->width() > 0 ? shown : firstLine);
-}
-
-void DefectListCard::resizeEvent(QResizeEvent *event)
-{
-    QFrame::resizeEvent(event);
-    _elide();
-}
-
-void DefectListCard::mousePressEvent(QMouseEvent *event)
-{
-    QFrame::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        m_longPressed = false;
-        m_pressTimer->start();
-    }
-}
-
-void DefectListCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    QFrame::mouseReleaseEvent(event);
-    const bool wasLong = m_longPressed || !m_pressTimer->isActive();
-    m_pressTimer->stop();
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
-        return;
-    if (!wasLong)
-        emit tapped();
-}
-
-void DefectListCard::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        emit tapped();
-        return;
-    }
-    // The context-menu key stands for the long press.
-    if (event->key() == Qt::Key_Menu) {
-        emit longPressed();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    setRows(std::move(rows));
 }
 
 // ---- DefectSortFieldsEntry ----
@@ -468,14 +287,34 @@ std::vector<Defect> DefectsListPage::_sortedDefects(const std::vector<Defect> &s
 
 // ---- DefectsListPage ----
 
+namespace {
+
+RecordListPage::Config listConfig()
+{
+    const AppLocalizations &t = l10n();
+    RecordListPage::Config config;
+    config.contentName = QStringLiteral("defectsContent");
+    config.listName = QStringLiteral("defectsList");
+    config.emptyText = t.noDefects();
+    config.placeholder = QStringLiteral("Selecteer een gebrek om de details te bekijken.");
+    config.newButtonText = t.newDefect();
+    config.newButtonName = QStringLiteral("newDefectButton");
+    config.selectable = true;
+    CardDelegate::Look &look = config.look;
+    look = RecordListPage::framedCardLook();
+    look.cardMargins = QMargins(12, 9, 4, 9);
+    look.badgeDiameter = 32;
+    look.spacing = 12;
+    return config;
+}
+
+} // namespace
+
 DefectsListPage::DefectsListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_services(services)
+    : RecordListPage(listConfig(), parent), m_inspectionId(inspectionId), m_services(services)
 {
     setObjectName(QStringLiteral("defectsListPage"));
     const AppLocalizations &t = l10n();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     // The app bar outside selection mode.
     m_appBar = new AppBar(this);
@@ -516,7 +355,7 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, ScreenServices services, Q
     m_deleteAllButton->setObjectName(QStringLiteral("deleteAllButton"));
     connect(m_deleteAllButton, &QToolButton::clicked, this,
             [this] { guarded(this, lcDefects, "deleting all defects failed:", [this] { _deleteAll(); }); });
-    layout->addWidget(m_appBar);
+    barLayout()->addWidget(m_appBar);
 
     // The app bar in selection mode: a close button in front of the count.
     m_selectionBar = new AppBar(this);
@@ -540,57 +379,20 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, ScreenServices services, Q
     m_deselectAllButton->setObjectName(QStringLiteral("deselectAllButton"));
     connect(m_deselectAllButton, &QToolButton::clicked, this, [this] { _deselectAllRecords(); });
     m_deleteSelectedButton = m_selectionBar->addIconAction(
-        screenIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)), t.deleteSelected());
+        screenIcon(QStringLiteral("delete"), AppTheme::color(u"red500")), t.deleteSelected());
     m_deleteSelectedButton->setObjectName(QStringLiteral("deleteSelectedButton"));
     connect(m_deleteSelectedButton, &QToolButton::clicked, this, [this] {
         guarded(this, lcDefects, "deleting the selection failed:", [this] { _deleteSelected(); });
     });
     m_selectionBar->hide();
-    layout->addWidget(m_selectionBar);
+    barLayout()->addWidget(m_selectionBar);
 
-    layout->addWidget(new InspectionNavBar(inspectionId, true, NavSection::defects, false, this));
-
-    m_content = new QWidget(this);
-    m_content->setObjectName(QStringLiteral("defectsContent"));
-    const ListColumn list = addListColumn(m_content);
-    QHBoxLayout *row = list.row;
-    m_listColumn = list.column;
-    m_listStack = list.stack;
-    m_empty = listHintLabel(t.noDefects(), QStringLiteral("emptyText"));
-    m_listStack->addWidget(m_empty);
-    m_scroll = listScrollArea(QStringLiteral("defectsScroll"));
-    auto *cardArea = new QWidget;
-    auto *cardLayout = new QVBoxLayout(cardArea);
-    cardLayout->setContentsMargins(8, 8, 8, 80);
-    m_column = new ReorderableColumn(cardArea);
-    m_column->setObjectName(QStringLiteral("defectColumn"));
-    m_column->setSpacing(8);
-    m_column->setStyleSheet(DefectListCard::columnStyleSheet());
-    connect(m_column, &ReorderableColumn::reorderRequested, this, [this](int oldIndex, int dropIndex) {
-        // After the grip's own event is over: the cards are built again.
-        QTimer::singleShot(0, this, [this, oldIndex, dropIndex] {
-            guarded(this, lcDefects,
-                    "storing the order failed:", [&] { _reorderDefects(oldIndex, dropIndex); });
-        });
-    });
-    cardLayout->addWidget(m_column);
-    cardLayout->addStretch(1);
-    m_scroll->setWidget(cardArea);
-    m_listStack->addWidget(m_scroll);
-
-    std::tie(m_divider, m_detailPane, m_detailLayout, m_placeholder) =
-        addListEditorPane(m_content, row, QString(),
-                          QStringLiteral("Selecteer een gebrek om de details te bekijken."))
-            .parts();
-    layout->addWidget(m_content, 1);
-    m_content->installEventFilter(this);
-
-    m_fab = newRecordButton(t.newDefect(), QStringLiteral("newDefectButton"), this);
-    connect(m_fab, &QPushButton::clicked, this,
-            [this] { guarded(this, lcDefects, "creating a defect failed:", [this] { _create(); }); });
+    barLayout()->addWidget(new InspectionNavBar(inspectionId, true, NavSection::defects, false, this));
+    m_model = new DefectListModel(this);
+    setListModel(m_model);
 
     _updateBars();
-    _applyLayout();
+    _updateCardActions();
     QTimer::singleShot(0, this, [this] {
         guardedLoad(this, lcDefects, "loading the defects failed:", [this] { _loadData(); });
     });
@@ -601,8 +403,7 @@ DefectsListPage::~DefectsListPage()
     // The editor stores its last texts while the page still stands; what it reports back is
     // no longer shown.
     m_closing = true;
-    delete m_detailView;
-    m_detailView = nullptr;
+    dropEditor();
 }
 
 qint64 DefectsListPage::numberOf(qint64 defectId) const
@@ -613,35 +414,16 @@ qint64 DefectsListPage::numberOf(qint64 defectId) const
     return 0;
 }
 
-QList<DefectListCard *> DefectsListPage::cards() const
+DefectDetailView *DefectsListPage::detailView() const
 {
-    return cardsIn<DefectListCard>(m_column);
-}
-
-DefectListCard *DefectsListPage::card(qint64 defectId) const
-{
-    return cardWithId(cards(), defectId, &DefectListCard::defectId);
-}
-
-bool DefectsListPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_content && event->type() == QEvent::Resize)
-        _applyLayout();
-    if (watched == m_column && event->type() == QEvent::Paint && m_restFrom >= 0) {
-        const int generation = m_buildGeneration;
-        QTimer::singleShot(0, this, [this, generation] {
-            if (generation == m_buildGeneration)
-                _addRestOfCards();
-        });
-    }
-    return QWidget::eventFilter(watched, event);
+    return qobject_cast<DefectDetailView *>(editor());
 }
 
 // ---- Loading ----
 
 void DefectsListPage::_loadData()
 {
-    m_loading = true;
+    setLoading(true);
     QPointer<DefectsListPage> self(this);
     DatabaseService &db = m_services.database;
     std::vector<Defect> defects = db.getDefects(m_inspectionId);
@@ -655,169 +437,114 @@ void DefectsListPage::_loadData()
         return;
     m_defects = std::move(defects);
     m_repaired = std::move(repaired);
-    m_loading = false;
-    if (m_shownId) {
+    if (shownId()) {
         const bool present = std::any_of(m_defects.begin(), m_defects.end(),
-                                         [this](const Defect &d) { return d.id() == m_shownId; });
+                                         [this](const Defect &d) { return d.id() == shownId(); });
         if (!present)
-            m_shownId.reset();
+            showRecord(std::nullopt);
     }
     _rebuildList();
+    setLoading(false);
+    _updateCardActions();
     _updateBars();
-    _updateDetailPane();
 }
 
 bool DefectsListPage::_canDrag() const
 {
-    return m_sortMode == DefectSortMode::manual && !m_selectionMode;
+    return m_sortMode == DefectSortMode::manual && !inSelectionMode();
 }
 
 void DefectsListPage::_rebuildList()
 {
-    ++m_buildGeneration;
-    m_restFrom = -1;
-    m_column->clear();
-    m_toBuild = _sortedDefects(m_defects, m_sortMode, m_sortFields);
-    m_shownOrder.clear();
-    for (const Defect &defect : m_toBuild)
-        m_shownOrder.push_back(defect.id().value_or(0));
-    _addCards(0, std::min<int>(kFirstCards, int(m_toBuild.size())));
-    m_listStack->setCurrentIndex(m_loading ? 0 : (m_defects.empty() ? 1 : 2));
-}
-
-// Adds the cards of the shown order from `from` to `to`; the rest follow on the next turns of
-// the event loop, unless the list is built anew meanwhile.
-void DefectsListPage::_addCards(int from, int to)
-{
-    m_column->setUpdatesEnabled(false);
-    const bool draggable = _canDrag();
-    for (int i = from; i < to; ++i) {
-        const Defect &defect = m_toBuild[std::size_t(i)];
-        const qint64 id = defect.id().value_or(0);
-        DefectListCard::Look look;
-        look.split = m_split;
-        look.selectionMode = m_selectionMode;
-        look.selected = m_selectionMode ? m_selected.count(id) > 0 : (m_split && m_shownId == id);
-        look.repaired = m_repaired.value(id, false);
-        look.draggable = draggable;
-        auto *c = new DefectListCard(defect, numberOf(id), look);
-        connect(c, &DefectListCard::tapped, this, [this, id] { _tap(id); });
-        connect(c, &DefectListCard::longPressed, this, [this, id] {
-            if (!m_selectionMode)
-                QTimer::singleShot(0, this, [this, id] { _enterSelectionMode(id); });
-        });
-        connect(c, &DefectListCard::selectionToggled, this,
-                [this, id] { QTimer::singleShot(0, this, [this, id] { _toggleSelection(id); }); });
-        connect(c, &DefectListCard::deleteRequested, this, [this, id] {
-            QTimer::singleShot(0, this, [this, id] {
-                guarded(this, lcDefects, "deleting the defect failed:", [&] { _delete(id); });
-            });
-        });
-        connect(c, &DefectListCard::hersteldRequested, this, [this, id] {
-            guarded(this, lcDefects, "opening the repair failed:", [&] { _openHerstel(id); });
-        });
-        m_column->addRow(c, c->dragHandle());
-    }
-    m_column->setUpdatesEnabled(true);
-    const int total = int(m_toBuild.size());
-    if (to >= total) {
-        m_toBuild.clear();
-        return;
-    }
-    // The rest comes once the first cards have been painted, or after a while when the list
-    // is not shown meanwhile.
-    m_restFrom = to;
-    m_column->installEventFilter(this);
-    const int generation = m_buildGeneration;
-    QTimer::singleShot(kBatchDelayMs, this, [this, generation] {
-        if (generation == m_buildGeneration)
-            _addRestOfCards();
-    });
-}
-
-void DefectsListPage::_addRestOfCards()
-{
-    m_column->removeEventFilter(this);
-    if (m_restFrom < 0 || m_toBuild.empty())
-        return;
-    const int from = m_restFrom;
-    m_restFrom = -1;
-    _addCards(from, std::min(int(m_toBuild.size()), from + kCardBatch));
-}
-
-bool DefectsListPage::isBuildingCards() const
-{
-    return !m_toBuild.empty();
+    m_model->setDefects(_sortedDefects(m_defects, m_sortMode, m_sortFields), m_defects, m_repaired);
 }
 
 void DefectsListPage::_updateBars()
 {
     const AppLocalizations &t = l10n();
-    m_appBar->setVisible(!m_selectionMode);
-    m_selectionBar->setVisible(m_selectionMode);
+    const bool selecting = inSelectionMode();
+    m_appBar->setVisible(!selecting);
+    m_selectionBar->setVisible(selecting);
     const bool any = !m_defects.empty();
     m_selectButton->setVisible(any);
     m_renumberButton->setVisible(any);
     m_deleteAllButton->setVisible(any);
-    m_selectionBar->setTitle(t.selectedCount(int(m_selected.size())));
-    m_deleteSelectedButton->setEnabled(!m_selected.empty());
-    m_fab->setVisible(!m_selectionMode);
+    m_selectionBar->setTitle(t.selectedCount(int(selection().size())));
+    m_deleteSelectedButton->setEnabled(!selection().empty());
+    newButton()->setVisible(!selecting);
     m_manualAction->setChecked(m_sortMode == DefectSortMode::manual);
     m_classificationAction->setChecked(m_sortMode == DefectSortMode::classification);
     m_fieldsEntry->setChosen(m_sortFields);
 }
 
-// ---- Layout ----
-
-void DefectsListPage::_applyLayout()
+// The duplicate mark, the "Hersteld" chip, delete and in the split view the chevron (none of
+// them while selecting), and the grip while dragging is possible; else its room stays empty.
+void DefectsListPage::_updateCardActions()
 {
-    if (updateListSplit(m_split, m_content, splitWidth, m_listColumn, listWidth, m_divider, m_detailPane)) {
-        _updateDetailPane();
-        if (!m_loading)
-            _rebuildList();
+    const QColor grey(0x75, 0x75, 0x75);
+    QList<CardDelegate::Action> actions;
+    if (!inSelectionMode()) {
+        actions.append({.name = QStringLiteral("duplicateIcon"),
+                        .icon = cachedScreenIcon(QStringLiteral("copy"), AppTheme::color(u"orange500")),
+                        .toolTip = QStringLiteral("Overgenomen als duplicaat"),
+                        .width = 24,
+                        .iconSize = 18,
+                        .passive = true});
+        actions.append({.name = QStringLiteral("hersteldChip"),
+                        .icon = cachedScreenIcon(QStringLiteral("check"), AppTheme::color(u"green800")),
+                        .toolTip = QStringLiteral("Hersteld"),
+                        .text = QStringLiteral("Hersteld"),
+                        .chipBackground = AppTheme::color(u"green50"),
+                        .chipForeground = AppTheme::color(u"green800"),
+                        .chipBorder = AppTheme::color(u"green200"),
+                        .iconSize = 14});
+        actions.append({.name = QStringLiteral("deleteButton"),
+                        .icon = cachedScreenIcon(QStringLiteral("delete"), AppTheme::color(u"red500")),
+                        .toolTip = l10n().delete_()});
+        if (isSplit())
+            actions.append({.name = QStringLiteral("chevron"),
+                            .icon = cachedScreenIcon(QStringLiteral("chevron_right"), grey),
+                            .width = 28,
+                            .passive = true});
     }
+    const bool draggable = _canDrag();
+    if (draggable)
+        actions.append({.name = CardListView::dragActionName(),
+                        .icon = cachedScreenIcon(QStringLiteral("drag_handle"), grey),
+                        .toolTip = QStringLiteral("Verslepen om te verplaatsen"),
+                        .iconSize = 24});
+    else
+        actions.append({.name = QStringLiteral("gripRoom"), .width = 28, .passive = true});
+    cardDelegate()->setCardActions(actions);
+    setReorderable(draggable);
+    listView()->doItemsLayout();
 }
 
-void DefectsListPage::_show(std::optional<qint64> id)
+void DefectsListPage::splitChanged()
 {
-    if (id == m_shownId)
-        return;
-    m_shownId = id;
-    if (!m_selectionMode)
-        for (DefectListCard *c : cards())
-            c->setTinted(m_split && m_shownId == c->defectId());
-    _updateDetailPane();
+    _updateCardActions();
 }
 
-void DefectsListPage::_updateDetailPane(bool rebuild)
+void DefectsListPage::selectionChanged()
 {
-    const std::optional<qint64> wanted = (m_split && !m_selectionMode) ? m_shownId : std::nullopt;
-    const std::pair<qint64, int> key{wanted.value_or(-1), m_generation};
-    if (m_detailView && (rebuild || !wanted || key != m_detailKey)) {
-        // The editor stores its texts as it goes, and once more as it leaves.
-        DefectDetailView *old = m_detailView;
-        m_detailView = nullptr;
-        m_detailLayout->removeWidget(old);
-        delete old;
-    }
-    if (wanted && !m_detailView) {
-        DefectDetailView::Callbacks callbacks;
-        // All of these come from inside the editor: the pane changes once its call is over.
-        callbacks.onNewDefect = [this](qint64 id) {
-            QTimer::singleShot(0, this, [this, id] {
-                guardedLoad(this, lcDefects, "loading the defects failed:", [this] { _loadData(); });
-                _show(id);
-            });
-        };
-        callbacks.onClose = [this] { QTimer::singleShot(0, this, [this] { _show(std::nullopt); }); };
-        callbacks.onNotFound = [this] { QTimer::singleShot(0, this, [this] { _show(std::nullopt); }); };
-        callbacks.onSaved = [this](const Defect &saved) { _onSaved(saved); };
-        m_detailView =
-            new DefectDetailView(*wanted, m_inspectionId, m_services, std::move(callbacks), m_detailPane);
-        m_detailKey = key;
-        m_detailLayout->addWidget(m_detailView, 1);
-    }
-    m_placeholder->setVisible(!m_detailView);
+    _updateCardActions();
+    _updateBars();
+}
+
+QWidget *DefectsListPage::makeEditor(qint64 id)
+{
+    DefectDetailView::Callbacks callbacks;
+    // All of these come from inside the editor: the pane changes once its call is over.
+    callbacks.onNewDefect = [this](qint64 newId) {
+        QTimer::singleShot(0, this, [this, newId] {
+            guardedLoad(this, lcDefects, "loading the defects failed:", [this] { _loadData(); });
+            showRecord(newId);
+        });
+    };
+    callbacks.onClose = [this] { QTimer::singleShot(0, this, [this] { showRecord(std::nullopt); }); };
+    callbacks.onNotFound = [this] { QTimer::singleShot(0, this, [this] { showRecord(std::nullopt); }); };
+    callbacks.onSaved = [this](const Defect &saved) { _onSaved(saved); };
+    return new DefectDetailView(id, m_inspectionId, m_services, std::move(callbacks), detailPane());
 }
 
 void DefectsListPage::_onSaved(const Defect &saved)
@@ -829,17 +556,8 @@ void DefectsListPage::_onSaved(const Defect &saved)
             d = saved;
             break;
         }
-    // The cards follow the typing; a change that moves a card builds the list again.
-    std::vector<qint64> order;
-    for (const Defect &d : _sortedDefects(m_defects, m_sortMode, m_sortFields))
-        order.push_back(d.id().value_or(0));
-    if (order != m_shownOrder) {
-        _rebuildList();
-        return;
-    }
-    for (const Defect &d : m_defects)
-        if (DefectListCard *c = card(d.id().value_or(0)))
-            c->setDefect(d, numberOf(d.id().value_or(0)));
+    // The cards follow the typing: only the rows whose texts or places changed are updated.
+    _rebuildList();
 }
 
 // ---- Actions ----
@@ -855,15 +573,36 @@ void DefectsListPage::_pushAndReload(QWidget *page)
 
 void DefectsListPage::_tap(qint64 defectId)
 {
-    if (m_selectionMode) {
-        _toggleSelection(defectId);
-        return;
-    }
-    if (m_split) {
-        _show(defectId);
-        return;
-    }
+    recordActivated(defectId);
+}
+
+void DefectsListPage::openRecordPage(qint64 defectId)
+{
     _pushAndReload(new DefectDetailPage(defectId, m_inspectionId, m_services));
+}
+
+void DefectsListPage::newRequested()
+{
+    guarded(this, lcDefects, "creating a defect failed:", [this] { _create(); });
+}
+
+void DefectsListPage::rowAction(qint64 id, const QString &name)
+{
+    if (name == QLatin1String("hersteldChip")) {
+        guarded(this, lcDefects, "opening the repair failed:", [&] { _openHerstel(id); });
+        return;
+    }
+    RecordListPage::rowAction(id, name);
+}
+
+void DefectsListPage::deleteRequested(qint64 id)
+{
+    guarded(this, lcDefects, "deleting the defect failed:", [&] { _delete(id); });
+}
+
+void DefectsListPage::reorderRequested(int row, int dropRow)
+{
+    guarded(this, lcDefects, "storing the order failed:", [&] { _reorderDefects(row, dropRow); });
 }
 
 void DefectsListPage::_openHerstel(qint64 defectId)
@@ -890,7 +629,7 @@ void DefectsListPage::_create()
     if (wide) {
         _loadData();
         if (self)
-            _show(id);
+            showRecord(id);
         return;
     }
     _pushAndReload(new DefectDetailPage(id, m_inspectionId, m_services));
@@ -905,10 +644,10 @@ void DefectsListPage::_reorderDefects(int oldIndex, int dropIndex)
     for (const Defect &d : m_defects)
         ids.push_back(d.id().value_or(0));
     // The editor beside the list writes whole rows: it takes the new place of its defect first.
-    if (m_detailView)
+    if (DefectDetailView *view = detailView())
         for (std::size_t i = 0; i < ids.size(); ++i)
-            if (ids[i] == m_detailView->defectId())
-                m_detailView->setSortOrder(qint64(i));
+            if (ids[i] == view->defectId())
+                view->setSortOrder(qint64(i));
     m_services.database.updateDefectOrder(ids);
 }
 
@@ -920,8 +659,8 @@ void DefectsListPage::_delete(qint64 defectId)
         ConfirmDialog::ask(this, t.deleteDefect(), t.deleteDefectConfirm(), t.delete_(), t.cancel());
     if (!yes || !self)
         return;
-    if (m_shownId == defectId)
-        _show(std::nullopt);
+    if (shownId() == defectId)
+        showRecord(std::nullopt);
     m_services.database.deleteDefect(defectId);
     _loadData();
 }
@@ -937,13 +676,13 @@ void DefectsListPage::_deleteAll()
     if (!yes || !self)
         return;
     m_services.database.deleteAllDefects(m_inspectionId);
-    _show(std::nullopt);
+    showRecord(std::nullopt);
     _loadData();
 }
 
 void DefectsListPage::_deleteSelected()
 {
-    if (m_selected.empty())
+    if (selection().empty())
         return;
     const AppLocalizations &t = l10n();
     QPointer<DefectsListPage> self(this);
@@ -951,9 +690,9 @@ void DefectsListPage::_deleteSelected()
         ConfirmDialog::ask(this, t.deleteSelected(), t.deleteSelectedConfirm(), t.delete_(), t.cancel());
     if (!yes || !self)
         return;
-    if (m_shownId && m_selected.count(*m_shownId))
-        m_shownId.reset();
-    const std::vector<qint64> ids(m_selected.begin(), m_selected.end());
+    if (shownId() && selection().count(*shownId()))
+        showRecord(std::nullopt);
+    const std::vector<qint64> ids(selection().begin(), selection().end());
     m_services.database.deleteDefects(ids);
     _exitSelectionMode();
     _loadData();
@@ -973,7 +712,7 @@ void DefectsListPage::_renumber()
     // The editor in the pane makes its last store before the new places and numbers are
     // written, so that it cannot put its old place back; a new one shows the new number.
     ++m_generation;
-    _updateDetailPane(true);
+    rebuildEditor();
     m_services.database.renumberDefects(m_inspectionId, ids);
     m_sortMode = DefectSortMode::manual;
     m_sortFields.clear();
@@ -984,52 +723,30 @@ void DefectsListPage::_renumber()
 
 void DefectsListPage::_enterSelectionMode(std::optional<qint64> defectId)
 {
-    m_selectionMode = true;
-    m_shownId.reset();
-    if (defectId)
-        m_selected.insert(*defectId);
-    _updateDetailPane();
-    _rebuildList();
-    _updateBars();
+    enterSelectionMode(defectId);
 }
 
 void DefectsListPage::_exitSelectionMode()
 {
-    m_selectionMode = false;
-    m_selected.clear();
-    _rebuildList();
-    _updateBars();
+    exitSelectionMode();
 }
 
 void DefectsListPage::_toggleSelection(qint64 defectId)
 {
-    if (m_selected.count(defectId))
-        m_selected.erase(defectId);
-    else
-        m_selected.insert(defectId);
-    if (DefectListCard *c = card(defectId); c && c->selectionBox()) {
-        // Only this card changes: its box and its tint.
-        const QSignalBlocker blocker(c->selectionBox());
-        c->selectionBox()->setChecked(m_selected.count(defectId) > 0);
-        c->setTinted(m_selected.count(defectId) > 0);
-    }
-    _updateBars();
+    toggleChecked(defectId);
 }
 
 void DefectsListPage::_selectAllRecords()
 {
-    m_selected.clear();
+    std::set<qint64> all;
     for (const Defect &d : m_defects)
-        m_selected.insert(d.id().value_or(0));
-    _rebuildList();
-    _updateBars();
+        all.insert(d.id().value_or(0));
+    setChecked(std::move(all));
 }
 
 void DefectsListPage::_deselectAllRecords()
 {
-    m_selected.clear();
-    _rebuildList();
-    _updateBars();
+    setChecked({});
 }
 
 // ---- Sorting ----
@@ -1039,6 +756,7 @@ void DefectsListPage::_setSortMode(DefectSortMode mode)
     m_sortMode = mode;
     m_sortFields.clear();
     _rebuildList();
+    _updateCardActions();
     _updateBars();
 }
 
@@ -1051,5 +769,6 @@ void DefectsListPage::_toggleSortField(DefectSortField field)
         m_sortFields.push_back(field);
     m_sortMode = m_sortFields.empty() ? DefectSortMode::manual : DefectSortMode::fields;
     _rebuildList();
+    _updateCardActions();
     _updateBars();
 }

@@ -128,14 +128,14 @@ void HerstelEditor::_redraw()
     const bool on = m_record.isHersteld();
     m_switch->setChecked(on);
     m_statusTitle->setText(on ? QStringLiteral("Gebrek hersteld") : QStringLiteral("Nog niet hersteld"));
-    m_statusTitle->setStyleSheet(on ? QStringLiteral("color: #2E7D32; font-weight: 600;")
-                                    : QStringLiteral("color: #EF6C00; font-weight: 600;"));
-    m_statusIcon->setPixmap(
-        screenIcon(on ? QStringLiteral("check") : QStringLiteral("info"), QColor(on ? "#388E3C" : "#F57C00"))
-            .pixmap(24, 24));
+    m_statusTitle->setStyleSheet(on ? AppTheme::css(u"color: @green800; font-weight: 600;")
+                                    : AppTheme::css(u"color: @warning; font-weight: 600;"));
+    m_statusIcon->setPixmap(screenIcon(on ? QStringLiteral("check") : QStringLiteral("info"),
+                                       AppTheme::color(on ? u"success" : u"orange700"))
+                                .pixmap(24, 24));
     m_statusCard->setStyleSheet(
-        on ? QStringLiteral("QFrame#statusCard { background: #E8F5E9; border-radius: 8px; }")
-           : QStringLiteral("QFrame#statusCard { background: #FFF3E0; border-radius: 8px; }"));
+        on ? AppTheme::css(u"QFrame#statusCard { background: @green50; border-radius: 8px; }")
+           : AppTheme::css(u"QFrame#statusCard { background: @orange50; border-radius: 8px; }"));
     m_photo1->setPhotoPath(m_record.photo1Path());
     m_photo2->setPhotoPath(m_record.photo2Path());
 }

@@ -76,7 +76,7 @@ QLabel *greyText(const QString &text, int pointSize, QWidget *parent)
     QFont font = label->font();
     font.setPointSize(pointSize);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #616161;"));
+    label->setStyleSheet(AppTheme::css(u"color: @grey700;"));
     return label;
 }
 
@@ -145,7 +145,7 @@ public:
         column->addSpacing(16);
         auto *divider = new QFrame(content);
         divider->setFrameShape(QFrame::HLine);
-        divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+        divider->setStyleSheet(AppTheme::css(u"color: @divider;"));
         column->addWidget(divider);
         column->addSpacing(16);
         column->addWidget(new SectionHeader(QStringLiteral("Herstel"), nullptr, content));
@@ -189,7 +189,7 @@ HerstelOverviewPage::HerstelOverviewPage(qint64 inspectionId, ScreenServices ser
     m_empty = new QLabel(QStringLiteral("Geen gebreken voor deze inspectie"));
     m_empty->setObjectName(QStringLiteral("emptyText"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    m_empty->setStyleSheet(AppTheme::css(u"color: @grey500;"));
     m_body->addWidget(m_empty);
 
     m_split = new QWidget;
@@ -207,14 +207,14 @@ HerstelOverviewPage::HerstelOverviewPage(qint64 inspectionId, ScreenServices ser
     auto *divider = new QFrame(m_split);
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0; background: #E0E0E0;"));
+    divider->setStyleSheet(AppTheme::css(u"color: @divider; background: @divider;"));
     row->addWidget(divider);
     auto *detail = new QWidget(m_split);
     m_detailArea = new QVBoxLayout(detail);
     m_detailArea->setContentsMargins(0, 0, 0, 0);
     m_noSelection = new QLabel(QStringLiteral("Selecteer een gebrek"), detail);
     m_noSelection->setAlignment(Qt::AlignCenter);
-    m_noSelection->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    m_noSelection->setStyleSheet(AppTheme::css(u"color: @grey500;"));
     m_detailArea->addWidget(m_noSelection);
     row->addWidget(detail, 1);
     m_body->addWidget(m_split);
@@ -303,7 +303,7 @@ void HerstelOverviewPage::_rebuildList()
                                          defectLabel(defect) + u'\n' + status);
         item->setData(Qt::UserRole, id);
         item->setData(Qt::UserRole + 1, status);
-        item->setForeground(repaired ? QColor("#388E3C") : QColor("#F57C00"));
+        item->setForeground(repaired ? AppTheme::color(u"success") : AppTheme::color(u"orange700"));
         item->setSizeHint(QSize(0, 52));
         m_list->addItem(item);
         if (m_selectedId == id) {

@@ -120,7 +120,7 @@ void HerstelPage::_build()
         QFont font = label->font();
         font.setPointSize(13);
         label->setFont(font);
-        label->setStyleSheet(QStringLiteral("color: #757575;"));
+        label->setStyleSheet(AppTheme::css(u"color: @textSecondary;"));
         column->addWidget(label);
         column->addSpacing(12);
     }

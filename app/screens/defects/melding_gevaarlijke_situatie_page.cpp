@@ -41,7 +41,7 @@ namespace {
 QLabel *veldLabel(const QString &tekst, QWidget *parent)
 {
     auto *label = new QLabel(tekst, parent);
-    label->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px; margin-top: 8px;"));
+    label->setStyleSheet(AppTheme::css(u"color: @grey700; font-size: 12px; margin-top: 8px;"));
     return label;
 }
 
@@ -150,17 +150,17 @@ void MeldingGevaarlijkeSituatiePage::_build()
 
     auto *banner = new QFrame(content);
     banner->setObjectName(QStringLiteral("meldingBanner"));
-    banner->setStyleSheet(QStringLiteral("#meldingBanner { background: #FFEBEE; border: 1px solid #EF9A9A;"
-                                         " border-radius: 8px; }"));
+    banner->setStyleSheet(AppTheme::css(u"#meldingBanner { background: @red50; border: 1px solid @red200;"
+                                        " border-radius: 8px; }"));
     auto *bannerRow = new QHBoxLayout(banner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     auto *icon = new QLabel(banner);
-    icon->setPixmap(screenIcon(QStringLiteral("warning"), QColor(0xD32F2F)).pixmap(24, 24));
+    icon->setPixmap(screenIcon(QStringLiteral("warning"), AppTheme::color(u"error")).pixmap(24, 24));
     bannerRow->addWidget(icon);
     m_banner = new QLabel(
         QStringLiteral("Gevaarlijke situatie — classificatie ") + m_handedIn.classification(), banner);
     m_banner->setObjectName(QStringLiteral("bannerText"));
-    m_banner->setStyleSheet(QStringLiteral("color: #B71C1C; font-weight: bold; font-size: 14px;"));
+    m_banner->setStyleSheet(AppTheme::css(u"color: @red900; font-weight: bold; font-size: 14px;"));
     m_banner->setWordWrap(true);
     bannerRow->addWidget(m_banner, 1);
     column->addWidget(banner);
@@ -189,7 +189,7 @@ void MeldingGevaarlijkeSituatiePage::_build()
     twee->setSpacing(24);
     auto *links = new QVBoxLayout;
     links->setSpacing(0);
-    m_kies = new QPushButton(screenIcon(QStringLiteral("person_search"), QColor(0x1976D2)),
+    m_kies = new QPushButton(screenIcon(QStringLiteral("person_search"), AppTheme::color(u"accent")),
                              QStringLiteral("Kies"));
     m_kies->setObjectName(QStringLiteral("kiesButton"));
     m_kies->setProperty("variant", QStringLiteral("text"));

@@ -7,6 +7,7 @@
 #include "utils/errors.h"
 #include "utils/file_names.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/card_list_body.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/file_card.h"
@@ -42,7 +43,7 @@ Q_LOGGING_CATEGORY(lcBijlagen, "rovelin.bijlagen")
 
 namespace {
 
-const QColor kBlauw(0x19, 0x76, 0xD2);
+const QColor kBlauw = AppTheme::color(u"accent");
 
 QString pdfErrorText(QPdfDocument::Error error)
 {
@@ -105,7 +106,7 @@ BijlagenListPage::BijlagenListPage(qint64 inspectionId, ScreenServices services,
 {
     std::tie(m_appBar, m_body, m_fab) =
         buildFileListFrame(this, QStringLiteral("Bijlagen"), QStringLiteral("Bijlage toevoegen"),
-                           menuIcon(QStringLiteral("attach_file"), QColor(0xBD, 0xBD, 0xBD)),
+                           menuIcon(QStringLiteral("attach_file"), AppTheme::color(u"grey400")),
                            QStringLiteral("Nog geen bijlagen toegevoegd."),
                            QStringLiteral("Voeg PDF-documenten toe, zoals certificaten of meetrapporten.\n"
                                           "Ze worden als bijlage achteraan het rapport toegevoegd."),

@@ -48,14 +48,14 @@ Q_LOGGING_CATEGORY(lcSchets, "rovelin.schets")
 
 namespace {
 
-const QColor kVerdelerKleur(0x19, 0x76, 0xD2);
-const QColor kVerwijderdKleur(0xF4, 0x43, 0x36);
-const QColor kOnderdeelKleur(0x60, 0x7D, 0x8B);
-const QColor kBronKleur(0xFF, 0x98, 0x00);
-const QColor kVerdelerAchtergrond(0xE3, 0xF2, 0xFD);
-const QColor kPdfAanKleur(0x4C, 0xAF, 0x50);
-const QColor kBannerAchtergrond(0xFF, 0xE0, 0xB2);
-const QColor kGrijs(0x75, 0x75, 0x75);
+const QColor kVerdelerKleur = AppTheme::color(u"accent");
+const QColor kVerwijderdKleur = AppTheme::color(u"red500");
+const QColor kOnderdeelKleur = AppTheme::color(u"blueGrey500");
+const QColor kBronKleur = AppTheme::color(u"orange500");
+const QColor kVerdelerAchtergrond = AppTheme::color(u"blue50");
+const QColor kPdfAanKleur = AppTheme::color(u"green500");
+const QColor kBannerAchtergrond = AppTheme::color(u"orange100");
+const QColor kGrijs = AppTheme::color(u"textSecondary");
 
 constexpr double kTikAfstand = 12;
 
@@ -273,7 +273,7 @@ public:
                                               pixelFont(11), kGrijs, 1, this));
             auto *lijn = new QFrame(this);
             lijn->setFrameShape(QFrame::HLine);
-            lijn->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+            lijn->setStyleSheet(AppTheme::css(u"color: @divider;"));
             lijn->setAttribute(Qt::WA_TransparentForMouseEvents);
             column->addWidget(lijn);
             column->addWidget(new GegevensRijen(schetsVerdelerGegevens(*verdeler), this));
@@ -473,7 +473,7 @@ void DigitaleSchetsPage::_buildUi()
         QStringLiteral("#verbindBanner { background: %1; }").arg(kBannerAchtergrond.name()));
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->setContentsMargins(16, 6, 8, 6);
-    bannerRow->addWidget(iconLabel(QStringLiteral("link"), QColor(0x5D, 0x40, 0x37), 20, m_banner));
+    bannerRow->addWidget(iconLabel(QStringLiteral("link"), AppTheme::color(u"brown700"), 20, m_banner));
     m_bannerText = new QLabel(m_banner);
     m_bannerText->setWordWrap(true);
     bannerRow->addWidget(m_bannerText, 1);
@@ -503,7 +503,7 @@ void DigitaleSchetsPage::_buildUi()
     auto *empty = new QVBoxLayout(m_emptyView);
     empty->setContentsMargins(32, 32, 32, 32);
     empty->addStretch(1);
-    empty->addWidget(iconLabel(QStringLiteral("schema"), QColor(0xBD, 0xBD, 0xBD), 72, m_emptyView), 0,
+    empty->addWidget(iconLabel(QStringLiteral("schema"), AppTheme::color(u"grey400"), 72, m_emptyView), 0,
                      Qt::AlignHCenter);
     auto *leeg = new QLabel(QStringLiteral("De schets is nog leeg."), m_emptyView);
     leeg->setFont(pixelFont(18, QFont::DemiBold));
@@ -539,7 +539,7 @@ void DigitaleSchetsPage::_buildUi()
     m_view = new ZoomPanView(m_canvas, m_stack);
     m_view->setScaleRange(0.25, 3);
     m_view->setBoundaryMargin(200);
-    m_view->setBackgroundBrush(QColor(0xF5, 0xF5, 0xF5));
+    m_view->setBackgroundBrush(AppTheme::color(u"grey100"));
     connect(m_view, &ZoomPanView::tapped, this, [this](const QPointF &pos) {
         // The dialog it may open runs after this event.
         QPointer<DigitaleSchetsPage> self(this);

@@ -37,7 +37,7 @@ Q_LOGGING_CATEGORY(lcTekening, "rovelin.tekening")
 
 namespace {
 
-const QColor kBlauw(0x19, 0x76, 0xD2);
+const QColor kBlauw = AppTheme::color(u"accent");
 constexpr double kTikStraal = 18;
 // Qt refuses to decode images over this many bytes; larger drawings are decoded scaled down.
 constexpr qint64 kDecodeLimitBytes = 128ll * 1024 * 1024;
@@ -270,7 +270,7 @@ void TekeningDetailPage::_buildUi()
     auto *errorColumn = new QVBoxLayout(errorView);
     errorColumn->addStretch(1);
     auto *errorIcon = new QLabel(errorView);
-    errorIcon->setPixmap(screenIcon(QStringLiteral("error"), QColor(0xE5, 0x39, 0x35)).pixmap(48, 48));
+    errorIcon->setPixmap(screenIcon(QStringLiteral("error"), AppTheme::color(u"red600")).pixmap(48, 48));
     errorColumn->addWidget(errorIcon, 0, Qt::AlignHCenter);
     m_errorLabel = new QLabel(errorView);
     m_errorLabel->setWordWrap(true);
@@ -312,7 +312,7 @@ void TekeningDetailPage::_buildUi()
     m_view = new ZoomPanView(m_canvas, m_content);
     m_view->setScaleRange(0.3, 10);
     m_view->setBoundaryMargin(80);
-    m_view->setBackgroundBrush(QColor(0xEE, 0xEE, 0xEE));
+    m_view->setBackgroundBrush(AppTheme::color(u"grey200"));
     m_view->viewport()->installEventFilter(this);
     connect(m_view, &ZoomPanView::tapped, this, [this](const QPointF &contentPos) {
         const QRectF drawing = drawingRect();
@@ -330,7 +330,7 @@ void TekeningDetailPage::_buildUi()
 
     m_pinList = new QFrame(m_content);
     m_pinList->setObjectName(QStringLiteral("pinLijst"));
-    m_pinList->setStyleSheet(QStringLiteral("#pinLijst { border-top: 1px solid #E0E0E0; }"));
+    m_pinList->setStyleSheet(AppTheme::css(u"#pinLijst { border-top: 1px solid @divider; }"));
     auto *listColumn = new QVBoxLayout(m_pinList);
     listColumn->setContentsMargins(16, 8, 16, 8);
     m_pinHeading = new QLabel(m_pinList);
@@ -522,10 +522,11 @@ void TekeningDetailPage::_sync()
         m_modeText->setText(QStringLiteral("Tik op de tekening om een pin te plaatsen"));
         m_modeText->setStyleSheet(QStringLiteral("color: %1;").arg(kBlauw.name()));
     } else {
-        m_modeBar->setStyleSheet(QStringLiteral("#modusBalk { background: #F5F5F5; }"));
-        m_modeIcon->setPixmap(menuIcon(QStringLiteral("touch_app"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
+        m_modeBar->setStyleSheet(AppTheme::css(u"#modusBalk { background: @grey100; }"));
+        m_modeIcon->setPixmap(
+            menuIcon(QStringLiteral("touch_app"), AppTheme::color(u"textSecondary")).pixmap(20, 20));
         m_modeText->setText(QStringLiteral("Navigatiemodus — tik op een pin om te selecteren"));
-        m_modeText->setStyleSheet(QStringLiteral("color: #757575;"));
+        m_modeText->setStyleSheet(AppTheme::css(u"color: @textSecondary;"));
     }
     m_kleurPicker->setVisible(m_placing);
     for (const QString code : {"Rd", "Or", "Ge", "Bl", "Pa", "Gr"}) {
@@ -534,11 +535,11 @@ void TekeningDetailPage::_sync()
         const int size = current ? 24 : 20;
         dot->setFixedSize(size, size);
         dot->setToolTip(code);
-        dot->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; border-radius: %2px; border: %3; }")
-                .arg(pinColor(code).name())
-                .arg(size / 2)
-                .arg(current ? QStringLiteral("2.5px solid #212121") : QStringLiteral("1.5px solid white")));
+        dot->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: %2px; border: %3; }")
+                               .arg(pinColor(code).name())
+                               .arg(size / 2)
+                               .arg(current ? AppTheme::css(u"2.5px solid @textPrimary")
+                                            : QStringLiteral("1.5px solid white")));
     }
     _buildPinList();
     m_canvas->update();
@@ -591,7 +592,7 @@ void TekeningDetailPage::_buildPinList()
                                  : pin.type() == QLatin1String("meting")     ? QStringLiteral("Meetwaarde")
                                                                              : QStringLiteral("Notitie");
         auto *type = new QLabel(typeName, row);
-        type->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+        type->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 11px;"));
         type->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *description = new QLabel(_pinDescription(pin), row);
         description->setObjectName(QStringLiteral("pinOmschrijving"));
@@ -610,7 +611,7 @@ void TekeningDetailPage::_buildPinList()
         line->addWidget(edit);
         auto *remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("pinVerwijderenRij"));
-        remove->setIcon(screenIcon(QStringLiteral("delete"), QColor(0xE5, 0x39, 0x35)));
+        remove->setIcon(screenIcon(QStringLiteral("delete"), AppTheme::color(u"red600")));
         remove->setToolTip(QStringLiteral("Verwijderen"));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this, [this, i] { _deletePin(i); });

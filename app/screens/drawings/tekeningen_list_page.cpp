@@ -8,6 +8,7 @@
 #include "utils/errors.h"
 #include "utils/file_names.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/card_list_body.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/file_card.h"
@@ -33,7 +34,7 @@ Q_LOGGING_CATEGORY(lcTekeningen, "rovelin.tekeningen")
 
 namespace {
 
-const QColor kBlauw(0x19, 0x76, 0xD2);
+const QColor kBlauw = AppTheme::color(u"accent");
 
 QIcon typeIcon(const QString &bestandType)
 {
@@ -59,7 +60,7 @@ TekeningenListPage::TekeningenListPage(qint64 inspectionId, ScreenServices servi
 {
     std::tie(m_appBar, m_body, m_fab) =
         buildFileListFrame(this, QStringLiteral("Tekening inspectie"), QStringLiteral("Tekening toevoegen"),
-                           menuIcon(QStringLiteral("map"), QColor(0xBD, 0xBD, 0xBD)),
+                           menuIcon(QStringLiteral("map"), AppTheme::color(u"grey400")),
                            QStringLiteral("Nog geen tekeningen toegevoegd."),
                            QStringLiteral("Ondersteunde formaten: JPEG, PNG, PDF.\n"
                                           "AutoCad tekeningen: exporteer eerst naar PDF vanuit AutoCAD."),

@@ -8,6 +8,7 @@
 #include "services/database/herstel_defaults_service.h"
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
+#include "widgets/app_theme.h"
 #include "widgets/autocomplete_text_field.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
@@ -154,12 +155,12 @@ QStringList distinctValues(const std::vector<Standard> &standards)
 QColor noodverlichtingStatusColor(const QString &status)
 {
     if (status == QLatin1String("R"))
-        return QColor(0xE5, 0x39, 0x35);
+        return AppTheme::color(u"red600");
     if (status == QLatin1String("O"))
-        return QColor(0xFB, 0x8C, 0x00);
+        return AppTheme::color(u"orange600");
     if (status == QLatin1String("X"))
-        return QColor(0x9E, 0x9E, 0x9E);
-    return QColor(0x43, 0xA0, 0x47);
+        return AppTheme::color(u"grey500");
+    return AppTheme::color(u"green600");
 }
 
 NoodverlichtingDetailView::NoodverlichtingDetailView(qint64 unitId, ScreenServices services,
@@ -449,10 +450,10 @@ void NoodverlichtingDetailView::_redraw()
         button->setChecked(current);
         button->setProperty("current", current);
         button->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; border-radius: 18px; border: %2; }"
-                           "QPushButton:focus { border: 3px solid #1976D2; }")
+            AppTheme::css(u"QPushButton { background: %1; border-radius: 18px; border: %2; }"
+                          "QPushButton:focus { border: 3px solid @accent; }")
                 .arg(noodverlichtingStatusColor(letter).name(),
-                     current ? QStringLiteral("3px solid #212121")
+                     current ? AppTheme::css(u"3px solid @textPrimary")
                              : QStringLiteral("0px solid transparent")));
     }
     for (int i = 0; i < photoCount; ++i)
@@ -467,14 +468,14 @@ void NoodverlichtingDetailView::_redrawHerstel()
     const bool on = m_herstel->isHersteld();
     m_switch->setChecked(on);
     m_herstelTitle->setText(on ? QStringLiteral("Hersteld") : QStringLiteral("Nog niet hersteld"));
-    m_herstelTitle->setStyleSheet(on ? QStringLiteral("color: #1B5E20; font-weight: 600;")
-                                     : QStringLiteral("color: #E65100; font-weight: 600;"));
+    m_herstelTitle->setStyleSheet(on ? AppTheme::css(u"color: @green900; font-weight: 600;")
+                                     : AppTheme::css(u"color: @orange900; font-weight: 600;"));
     m_herstelIcon->setPixmap(screenIcon(on ? QStringLiteral("check_circle") : QStringLiteral("pending"),
-                                        on ? QColor(0x43, 0xA0, 0x47) : QColor(0xFB, 0x8C, 0x00))
+                                        on ? AppTheme::color(u"green600") : AppTheme::color(u"orange600"))
                                  .pixmap(24, 24));
     m_herstelCard->setStyleSheet(
-        on ? QStringLiteral("QFrame#herstelCard { background: #E8F5E9; border-radius: 12px; }")
-           : QStringLiteral("QFrame#herstelCard { background: #FFF3E0; border-radius: 12px; }"));
+        on ? AppTheme::css(u"QFrame#herstelCard { background: @green50; border-radius: 12px; }")
+           : AppTheme::css(u"QFrame#herstelCard { background: @orange50; border-radius: 12px; }"));
 }
 
 // ---- Writing ----

@@ -511,8 +511,8 @@ NoodverlichtingImportLogPage::NoodverlichtingImportLogPage(qint64 inspectionId, 
     mono.setPointSize(12);
     m_logView->setFont(mono);
     m_logView->setFrameShape(QFrame::NoFrame);
-    m_logView->setStyleSheet(
-        QStringLiteral("QPlainTextEdit#importLogView { background: #121212; color: white; padding: 8px; }"));
+    m_logView->setStyleSheet(AppTheme::css(
+        u"QPlainTextEdit#importLogView { background: @darkSurface; color: white; padding: 8px; }"));
 
     m_cancelledLabel = new QLabel(QStringLiteral("Import geannuleerd."), this);
     m_cancelledLabel->setObjectName(QStringLiteral("cancelledLabel"));

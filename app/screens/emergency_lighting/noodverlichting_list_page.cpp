@@ -12,6 +12,8 @@
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
+#include "widgets/card_list_roles.h"
+#include "widgets/card_list_view.h"
 #include "widgets/chip.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
@@ -22,7 +24,6 @@
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
-#include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 
@@ -47,33 +48,10 @@ Q_LOGGING_CATEGORY(lcNoodverlichtingList, "rovelin.noodverlichting.list")
 
 namespace {
 
-const QColor kRood(0xE5, 0x39, 0x35);
-const QColor kGroen(0x43, 0xA0, 0x47);
+const QColor kRood = AppTheme::color(u"red600");
+const QColor kGroen = AppTheme::color(u"green600");
 const QString kKeys[3] = {QStringLiteral("R"), QStringLiteral("O"), QStringLiteral("H")};
 const char *const kChipLabels[3] = {"Rood", "Oranje", "Hersteld"};
-
-// The icons of the cards, drawn once: a list of hundreds of units would otherwise render the
-// same pictures hundreds of times.
-const QPixmap &badgePixmap(const QColor &color)
-{
-    static QHash<QRgb, QPixmap> cache;
-    auto it = cache.find(color.rgb());
-    if (it == cache.end()) {
-        const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-        QPixmap pixmap(QSize(40, 40) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        painter.drawEllipse(QRectF(0, 0, 40, 40));
-        screenIcon(QStringLiteral("emergency"), Qt::white).paint(&painter, QRect(9, 9, 22, 22));
-        painter.end();
-        it = cache.insert(color.rgb(), pixmap);
-    }
-    return *it;
-}
 
 QPixmap dotPixmap(const QColor &color)
 {
@@ -87,275 +65,51 @@ QPixmap dotPixmap(const QColor &color)
     return pixmap;
 }
 
-// A plain text on at most two lines, the rest cut off with an ellipsis.
-class TwoLineLabel : public QLabel
-{
-public:
-    explicit TwoLineLabel(QWidget *parent) : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    void setFullText(const QString &text)
-    {
-        m_full = text;
-        _fit();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        _fit();
-    }
-
-private:
-    void _fit()
-    {
-        const int width = contentsRect().width();
-        if (width <= 0 || m_full.isEmpty()) {
-            setText(m_full);
-            return;
-        }
-        const QFontMetrics metrics(font());
-        if (metrics.horizontalAdvance(m_full) <= width) {
-            setText(m_full);
-            return;
-        }
-        QTextLayout layout(m_full, font());
-        layout.beginLayout();
-        QTextLine first = layout.createLine();
-        first.setLineWidth(width);
-        layout.endLayout();
-        const int split = first.textStart() + first.textLength();
-        const QString rest = m_full.mid(split);
-        const QString shown = m_full.left(split).trimmed() + QLatin1Char('\n') +
-                              metrics.elidedText(rest.trimmed(), Qt::ElideRight, width);
-        if (shown != text())
-            setText(rest.trimmed().isEmpty() ? m_full.left(split).trimmed() : shown);
-    }
-
-    QString m_full;
-};
-
-// The card's title on one line: the name code in semi-bold, two blanks, the name; what does not
-// fit is cut with an ellipsis, the name before the code.
-class TitleLabel : public QLabel
-{
-public:
-    explicit TitleLabel(QWidget *parent) : QLabel(parent) {}
-    void setRuns(const QString &code, const QString &name, const QString &plain)
-    {
-        m_code = code;
-        m_name = name;
-        m_plain = plain;
-        _fit();
-    }
-
-    // As wide as the whole title, so that a card made wider shows it whole again.
-    QSize sizeHint() const override
-    {
-        QFont bold = font();
-        bold.setWeight(QFont::DemiBold);
-        const QFontMetrics metrics(font());
-        const int width =
-            m_code.isEmpty()
-                ? metrics.horizontalAdvance(m_plain)
-                : QFontMetrics(bold).horizontalAdvance(m_code) +
-                      (m_name.isEmpty() ? 0 : metrics.horizontalAdvance(QStringLiteral("  ") + m_name));
-        const QMargins margins = contentsMargins();
-        return {width + margins.left() + margins.right() + 2 * margin() + 2, QLabel::sizeHint().height()};
-    }
-    QSize minimumSizeHint() const override { return {1, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        _fit();
-    }
-    void changeEvent(QEvent *event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
-            _fit();
-    }
-
-private:
-    void _fit()
-    {
-        // The widest the title may take, also before the first layout.
-        const int width = contentsRect().width() > 1 ? contentsRect().width() : QWIDGETSIZE_MAX;
-        const QFontMetrics metrics(font());
-        if (m_code.isEmpty()) {
-            setTextFormat(Qt::PlainText);
-            const QString shown =
-                width == QWIDGETSIZE_MAX ? m_plain : metrics.elidedText(m_plain, Qt::ElideRight, width);
-            if (shown != text())
-                setText(shown);
-            return;
-        }
-        QFont bold = font();
-        bold.setWeight(QFont::DemiBold);
-        const QFontMetrics boldMetrics(bold);
-        const QString gap = QStringLiteral("  ");
-        QString code = m_code;
-        QString name = m_name;
-        const int codeWidth = boldMetrics.horizontalAdvance(m_code);
-        const int full = codeWidth + (m_name.isEmpty() ? 0 : metrics.horizontalAdvance(gap + m_name));
-        if (width != QWIDGETSIZE_MAX && full > width) {
-            const int room = width - codeWidth - metrics.horizontalAdvance(gap);
-            if (!m_name.isEmpty() && room >= metrics.horizontalAdvance(QString(QChar(0x2026)))) {
-                name = metrics.elidedText(m_name, Qt::ElideRight, room);
-            } else {
-                code = boldMetrics.elidedText(m_code, Qt::ElideRight, width);
-                name.clear();
-            }
-        }
-        QString html = QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(code.toHtmlEscaped());
-        if (!name.isEmpty())
-            html += QStringLiteral("&nbsp;&nbsp;") + name.toHtmlEscaped();
-        setTextFormat(Qt::RichText);
-        if (html != text())
-            setText(html);
-    }
-
-    QString m_code;
-    QString m_name;
-    QString m_plain;
-};
-
-QString cardStyleSheet()
-{
-    const ColorScheme &colors = AppTheme::colors();
-    const QColor tint = listSelectionTint();
-    return QStringLiteral(
-               "NoodverlichtingListCard { background: %1; border: 1px solid #E0E0E0; border-radius: 12px; }"
-               "NoodverlichtingListCard[selected=\"true\"] { background: rgba(%2, %3, %4, 40%); }"
-               "NoodverlichtingListCard:focus { border: 2px solid %5; }"
-               "QLabel#cardSubtitle { color: #616161; font-size: 13px; }")
-        .arg(colors.surface.name())
-        .arg(tint.red())
-        .arg(tint.green())
-        .arg(tint.blue())
-        .arg(colors.primary.name());
-}
-
 } // namespace
 
-// ---- NoodverlichtingListCard ----
+// ---- NoodverlichtingListModel ----
 
-NoodverlichtingListCard::NoodverlichtingListCard(const NoodverlichtingInstallation &unit, bool repaired,
-                                                 bool split, bool selected, bool reorderable, QWidget *parent)
-    : QFrame(parent), m_id(unit.id().value_or(0))
+NoodverlichtingListModel::Row NoodverlichtingListModel::rowOf(const NoodverlichtingInstallation &unit,
+                                                              bool repaired)
 {
-    setObjectName(QStringLiteral("noodverlichtingCard_%1").arg(m_id));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 4, 8);
-    row->setSpacing(8);
-    m_badge = new QLabel(this);
-    m_badge->setObjectName(QStringLiteral("statusBadge"));
-    m_badge->setFixedSize(40, 40);
-    row->addWidget(m_badge);
-    row->addSpacing(4);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *titleLine = new QHBoxLayout;
-    titleLine->setSpacing(8);
-    m_title = new TitleLabel(this);
-    m_title->setObjectName(QStringLiteral("cardTitle"));
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(15);
-    m_title->setFont(titleFont);
-    // A long title is cut at the card's edge instead of widening the card.
-    m_title->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    m_title->setMinimumWidth(1);
-    titleLine->addWidget(m_title);
-    m_hersteld = new QLabel(this);
-    m_hersteld->setObjectName(QStringLiteral("hersteldIcon"));
-    m_hersteld->setPixmap(cachedScreenIcon(QStringLiteral("check_circle"), kGroen).pixmap(18, 18));
-    m_hersteld->setToolTip(QStringLiteral("Hersteld"));
-    titleLine->addWidget(m_hersteld);
-    titleLine->addStretch(1);
-    texts->addLayout(titleLine);
-    auto *subtitle = new TwoLineLabel(this);
-    subtitle->setObjectName(QStringLiteral("cardSubtitle"));
-    m_subtitle = subtitle;
-    texts->addWidget(m_subtitle);
-    row->addLayout(texts, 1);
-
-    m_copy = new QToolButton(this);
-    m_copy->setObjectName(QStringLiteral("copyButton"));
-    m_copy->setIcon(cachedScreenIcon(QStringLiteral("copy"), QColor(0x61, 0x61, 0x61)));
-    m_copy->setAutoRaise(true);
-    m_copy->setToolTip(QStringLiteral("Noodverlichting kopiëren"));
-    connect(m_copy, &QToolButton::clicked, this, &NoodverlichtingListCard::copyRequested);
-    row->addWidget(m_copy);
-    m_delete = new QToolButton(this);
-    m_delete->setObjectName(QStringLiteral("deleteButton"));
-    m_delete->setIcon(cachedScreenIcon(QStringLiteral("delete"), kRood));
-    m_delete->setAutoRaise(true);
-    m_delete->setAccessibleName(QStringLiteral("Verwijderen"));
-    connect(m_delete, &QToolButton::clicked, this, &NoodverlichtingListCard::deleteRequested);
-    row->addWidget(m_delete);
-    if (split) {
-        m_chevron = new QLabel(this);
-        m_chevron->setObjectName(QStringLiteral("chevron"));
-        m_chevron->setPixmap(
-            cachedScreenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75)).pixmap(20, 20));
-        row->addWidget(m_chevron);
+    static const QIcon badge = screenIcon(QStringLiteral("emergency"), Qt::white);
+    const QIcon &mark = cachedScreenIcon(QStringLiteral("check_circle"), kGroen);
+    const qint64 id = unit.id().value_or(0);
+    Row row;
+    row.key = QStringLiteral("r:%1").arg(id);
+    row.values.insert(CardRole::RecordId, id);
+    row.values.insert(Qt::DisplayRole, NoodverlichtingListPage::titleText(unit));
+    if (!unit.nameCode().isEmpty())
+        row.values.insert(CardRole::TitleLead, unit.nameCode());
+    row.values.insert(CardRole::Subtitle, unit.locationFull());
+    row.values.insert(CardRole::BadgeColor, noodverlichtingStatusColor(unit.status()));
+    row.values.insert(CardRole::BadgeIcon, badge);
+    if (repaired) {
+        row.values.insert(CardRole::TitleIcon, mark);
+        row.values.insert(CardRole::TitleIconText, QStringLiteral("Hersteld"));
     }
-    if (reorderable) {
-        m_handle = new DragHandle(this);
-        row->addWidget(m_handle);
-    }
-    setUnit(unit, repaired);
-    setSelected(selected);
+    QStringList tags;
+    if (unit.status() == QLatin1String("R") || unit.status() == QLatin1String("O"))
+        tags << unit.status();
+    if (repaired)
+        tags << QStringLiteral("H");
+    row.values.insert(CardRole::Tags, tags);
+    return row;
 }
 
-void NoodverlichtingListCard::setUnit(const NoodverlichtingInstallation &unit, bool repaired)
+void NoodverlichtingListModel::setUnits(const std::vector<NoodverlichtingInstallation> &units,
+                                        const std::set<qint64> &repaired)
 {
-    m_badgeColor = noodverlichtingStatusColor(unit.status());
-    m_badge->setPixmap(badgePixmap(m_badgeColor));
-    m_titleText = NoodverlichtingListPage::titleText(unit);
-    static_cast<TitleLabel *>(m_title)->setRuns(unit.nameCode(), unit.name(), m_titleText);
-    m_hersteld->setVisible(repaired);
-    m_subtitleText = unit.locationFull();
-    static_cast<TwoLineLabel *>(m_subtitle)->setFullText(m_subtitleText);
-    m_subtitle->setVisible(!m_subtitleText.isEmpty());
+    std::vector<Row> rows;
+    rows.reserve(units.size());
+    for (const NoodverlichtingInstallation &unit : units)
+        rows.push_back(rowOf(unit, unit.id() && repaired.count(*unit.id()) > 0));
+    setRows(std::move(rows));
 }
 
-void NoodverlichtingListCard::setSelected(bool selected)
+void NoodverlichtingListModel::updateUnit(const NoodverlichtingInstallation &unit, bool repaired)
 {
-    if (selected == m_selected && property("selected").isValid())
-        return;
-    m_selected = selected;
-    setProperty("selected", selected);
-    // The style sheet reads the property when the card is polished; a shown card is polished again.
-    if (testAttribute(Qt::WA_WState_Polished)) {
-        style()->unpolish(this);
-        style()->polish(this);
-        update();
-    }
-}
-
-void NoodverlichtingListCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit tapped();
-}
-
-void NoodverlichtingListCard::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        emit tapped();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    setRow(rowOf(unit, repaired));
 }
 
 // ---- NoodverlichtingPdfImportDialog ----
@@ -426,14 +180,35 @@ QString NoodverlichtingPdfImportDialog::message() const
 
 // ---- NoodverlichtingListPage ----
 
-NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, ScreenServices services,
-                                                 QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_services(services)
+namespace {
+
+RecordListPage::Config listConfig()
+{
+    RecordListPage::Config config;
+    config.contentName = QStringLiteral("noodverlichtingContent");
+    config.listName = QStringLiteral("noodverlichtingList");
+    config.emptyText = QStringLiteral("Nog geen noodverlichting toegevoegd.");
+    config.noMatchText = QStringLiteral("Geen noodverlichting voor dit filter.");
+    config.placeholder = QStringLiteral("Selecteer een noodverlichting om de details te bekijken.");
+    config.dividerName = QStringLiteral("splitDivider");
+    config.newButtonText = QStringLiteral("Nieuwe noodverlichting");
+    config.newButtonName = QStringLiteral("newNoodverlichtingButton");
+    CardDelegate::Look &look = config.look;
+    look = RecordListPage::framedCardLook();
+    look.cardMargins = QMargins(12, 9, 4, 9);
+    look.badgeDiameter = 40;
+    look.badgeIconSize = 22;
+    look.spacing = 12;
+    look.subtitleLines = 2;
+    return config;
+}
+
+} // namespace
+
+NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : RecordListPage(listConfig(), parent), m_inspectionId(inspectionId), m_services(services)
 {
     setObjectName(QStringLiteral("noodverlichtingListPage"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     m_appBar = new AppBar(this);
     m_appBar->setTitle(QStringLiteral("Noodverlichting"));
     const QColor ink = AppTheme::colors().onSurface;
@@ -458,31 +233,15 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, ScreenServ
     m_deleteAllAction = action(screenIcon(QStringLiteral("delete_sweep"), ink),
                                QStringLiteral("Alle noodverlichting verwijderen"), "deleteAllAction",
                                &NoodverlichtingListPage::_deleteAllInstallations);
-    layout->addWidget(m_appBar);
-    layout->addWidget(new InspectionNavBar(inspectionId, true, NavSection::noodverlichting, false, this));
+    barLayout()->addWidget(m_appBar);
+    barLayout()->addWidget(
+        new InspectionNavBar(inspectionId, true, NavSection::noodverlichting, false, this));
 
-    m_content = new QWidget(this);
-    m_content->setObjectName(QStringLiteral("noodverlichtingContent"));
-    // The list column: spinner, empty text, or filter bar over the cards (or the no-match text).
-    const ListColumn list = addListColumn(m_content);
-    QHBoxLayout *row = list.row;
-    m_listColumn = list.column;
-    m_listColumn->setObjectName(QStringLiteral("listColumn"));
-    m_listStack = list.stack;
-    m_empty =
-        listHintLabel(QStringLiteral("Nog geen noodverlichting toegevoegd."), QStringLiteral("emptyText"));
-    m_empty->setWordWrap(true);
-    m_listStack->addWidget(m_empty);
-
-    auto *listPage = new QWidget;
-    auto *listPageLayout = new QVBoxLayout(listPage);
-    listPageLayout->setContentsMargins(0, 0, 0, 0);
-    listPageLayout->setSpacing(0);
-    m_filterBar = new QWidget(listPage);
+    m_filterBar = new QWidget;
     m_filterBar->setObjectName(QStringLiteral("filterBar"));
     auto *flow = new FlowLayout(m_filterBar, 8, 4);
     flow->setContentsMargins(12, 8, 12, 4);
-    const QColor dots[3] = {kRood, QColor(0xFB, 0x8C, 0x00), kGroen};
+    const QColor dots[3] = {kRood, AppTheme::color(u"orange600"), kGroen};
     for (int i = 0; i < 3; ++i) {
         m_chips[i] = new FilterChip(QString::fromUtf8(kChipLabels[i]), false, m_filterBar);
         m_chips[i]->setObjectName(QStringLiteral("filterChip_") + kKeys[i]);
@@ -491,48 +250,12 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, ScreenServ
         connect(m_chips[i], &FilterChip::toggled, this, [this, key](bool on) { _setFilter(key, on); });
         flow->addWidget(m_chips[i]);
     }
-    listPageLayout->addWidget(m_filterBar);
-    m_resultStack = new QStackedWidget(listPage);
-    m_noMatch =
-        listHintLabel(QStringLiteral("Geen noodverlichting voor dit filter."), QStringLiteral("noMatchText"));
-    m_noMatch->setWordWrap(true);
-    m_resultStack->addWidget(m_noMatch);
-    QScrollArea *scroll = listScrollArea(QStringLiteral("noodverlichtingScroll"));
-    auto *cardArea = new QWidget;
-    auto *cardLayout = new QVBoxLayout(cardArea);
-    // Room under the last card so that the floating button does not cover it.
-    cardLayout->setContentsMargins(8, 8, 8, 80);
-    m_column = new ReorderableColumn(cardArea);
-    m_column->setObjectName(QStringLiteral("noodverlichtingColumn"));
-    m_column->setSpacing(8);
-    m_column->setStyleSheet(cardStyleSheet());
-    connect(m_column, &ReorderableColumn::reorderRequested, this, [this](int oldIndex, int newIndex) {
-        guarded(this, lcNoodverlichtingList,
-                "storing the order failed:", [&] { _reorderInstallations(oldIndex, newIndex); });
-    });
-    cardLayout->addWidget(m_column);
-    cardLayout->addStretch(1);
-    scroll->setWidget(cardArea);
-    m_resultStack->addWidget(scroll);
-    listPageLayout->addWidget(m_resultStack, 1);
-    m_listStack->addWidget(listPage);
-
-    std::tie(m_divider, m_detailPane, m_detailLayout, m_placeholder) =
-        addListEditorPane(m_content, row, QStringLiteral("splitDivider"),
-                          QStringLiteral("Selecteer een noodverlichting om de details te bekijken."))
-            .parts();
-    m_placeholder->setWordWrap(true);
-    layout->addWidget(m_content, 1);
-    m_content->installEventFilter(this);
-
-    m_fab = newRecordButton(QStringLiteral("Nieuwe noodverlichting"),
-                            QStringLiteral("newNoodverlichtingButton"), this);
-    connect(m_fab, &QPushButton::clicked, this, [this] {
-        guarded(this, lcNoodverlichtingList, "creating a unit failed:", [this] { _createInstallation(); });
-    });
+    setListHeader(m_filterBar);
+    m_model = new NoodverlichtingListModel(this);
+    setListModel(m_model);
 
     _updateActions();
-    _applyLayout();
+    _updateCardActions();
     QTimer::singleShot(0, this, [this] { _loadData(); });
 }
 
@@ -541,7 +264,7 @@ NoodverlichtingListPage::~NoodverlichtingListPage()
     // The editor writes what it holds while the page still stands; what it reports back is no
     // longer shown.
     m_closing = true;
-    delete m_detailView.data();
+    dropEditor();
 }
 
 QString NoodverlichtingListPage::titleText(const NoodverlichtingInstallation &unit)
@@ -590,33 +313,16 @@ FilterChip *NoodverlichtingListPage::filterChip(const QString &key) const
     return nullptr;
 }
 
-QList<NoodverlichtingListCard *> NoodverlichtingListPage::cards() const
-{
-    return cardsIn<NoodverlichtingListCard>(m_column);
-}
-
 NoodverlichtingDetailView *NoodverlichtingListPage::detailView() const
 {
-    return m_detailView;
-}
-
-NoodverlichtingListCard *NoodverlichtingListPage::card(qint64 unitId) const
-{
-    return cardWithId(cards(), unitId, &NoodverlichtingListCard::unitId);
-}
-
-bool NoodverlichtingListPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_content && event->type() == QEvent::Resize)
-        _applyLayout();
-    return QWidget::eventFilter(watched, event);
+    return qobject_cast<NoodverlichtingDetailView *>(editor());
 }
 
 // ---- Loading and building ----
 
 void NoodverlichtingListPage::_loadData()
 {
-    m_loading = true;
+    setLoading(true);
     std::vector<NoodverlichtingInstallation> units;
     std::vector<qint64> repaired;
     try {
@@ -630,13 +336,14 @@ void NoodverlichtingListPage::_loadData()
     }
     m_installations = std::move(units);
     m_hersteldeIds = std::set<qint64>(repaired.begin(), repaired.end());
-    m_loading = false;
-    if (m_selectedId &&
+    if (selectedId() &&
         std::none_of(m_installations.begin(), m_installations.end(),
-                     [this](const NoodverlichtingInstallation &u) { return u.id() == m_selectedId; }))
+                     [this](const NoodverlichtingInstallation &u) { return u.id() == selectedId(); }))
         _select(std::nullopt);
+    m_model->setUnits(m_installations, m_hersteldeIds);
     _updateActions();
-    _buildList();
+    _updateChips();
+    setLoading(false);
 }
 
 void NoodverlichtingListPage::_updateActions()
@@ -656,98 +363,62 @@ void NoodverlichtingListPage::_updateChips()
     }
 }
 
-void NoodverlichtingListPage::_buildList()
+// The copy and delete buttons, in the split view the chevron, and the grip while no filter is on.
+void NoodverlichtingListPage::_updateCardActions()
 {
-    m_column->clear();
-    if (m_loading) {
-        m_listStack->setCurrentIndex(0);
-        return;
-    }
-    if (m_installations.empty()) {
-        m_listStack->setCurrentWidget(m_empty);
-        return;
-    }
-    m_listStack->setCurrentIndex(2);
-    _updateChips();
-    const std::vector<NoodverlichtingInstallation> visible = _visibleInstallations();
-    if (visible.empty()) {
-        m_resultStack->setCurrentWidget(m_noMatch);
-        return;
-    }
+    const QColor grey(0x75, 0x75, 0x75);
+    QList<CardDelegate::Action> actions = {
+        {.name = QStringLiteral("copyButton"),
+         .icon = cachedScreenIcon(QStringLiteral("copy"), AppTheme::color(u"grey700")),
+         .toolTip = QStringLiteral("Noodverlichting kopiëren")},
+        {.name = QStringLiteral("deleteButton"), .icon = cachedScreenIcon(QStringLiteral("delete"), kRood)},
+    };
+    if (isSplit())
+        actions.append({.name = QStringLiteral("chevron"),
+                        .icon = cachedScreenIcon(QStringLiteral("chevron_right"), grey),
+                        .width = 28,
+                        .passive = true});
     const bool reorderable = m_filters.empty();
-    m_column->setUpdatesEnabled(false);
-    for (const NoodverlichtingInstallation &unit : visible) {
-        const qint64 id = unit.id().value_or(0);
-        auto *c = new NoodverlichtingListCard(unit, m_hersteldeIds.count(id) > 0, m_split,
-                                              m_split && m_selectedId == id, reorderable);
-        connect(c, &NoodverlichtingListCard::tapped, this, [this, id] { _tap(id); });
-        const auto act = [this,
-                          id](void (NoodverlichtingListPage::*what)(const NoodverlichtingInstallation &),
-                              const char *failure) {
-            if (const std::optional<NoodverlichtingInstallation> unit = recordWithId(m_installations, id))
-                guarded(this, lcNoodverlichtingList, failure, [&] { (this->*what)(*unit); });
-        };
-        connect(c, &NoodverlichtingListCard::copyRequested, this,
-                [act] { act(&NoodverlichtingListPage::_copyInstallation, "copying a unit failed:"); });
-        connect(c, &NoodverlichtingListCard::deleteRequested, this,
-                [act] { act(&NoodverlichtingListPage::_deleteInstallation, "deleting a unit failed:"); });
-        m_column->addRow(c, c->dragHandle());
-    }
-    m_column->setUpdatesEnabled(true);
-    m_resultStack->setCurrentIndex(1);
+    if (reorderable)
+        actions.append({.name = CardListView::dragActionName(),
+                        .icon = cachedScreenIcon(QStringLiteral("drag_handle"), grey),
+                        .toolTip = QStringLiteral("Verslepen om te verplaatsen"),
+                        .iconSize = 24});
+    cardDelegate()->setCardActions(actions);
+    setReorderable(reorderable);
+    listView()->doItemsLayout();
+}
+
+void NoodverlichtingListPage::splitChanged()
+{
+    _updateCardActions();
 }
 
 // ---- Layout and selection ----
 
-void NoodverlichtingListPage::_applyLayout()
-{
-    if (updateListSplit(m_split, m_content, splitWidth, m_listColumn, listWidth, m_divider, m_detailPane)) {
-        _buildDetailPane();
-        if (!m_loading)
-            _buildList();
-    }
-}
-
 void NoodverlichtingListPage::_select(std::optional<qint64> id)
 {
-    m_selectedId = id;
-    for (NoodverlichtingListCard *c : cards())
-        c->setSelected(m_split && id == c->unitId());
-    _buildDetailPane();
+    showRecord(id);
 }
 
 void NoodverlichtingListPage::_clearSelectionLater()
 {
     // Called from inside the editor: it goes once its own call has returned.
-    const std::optional<qint64> selected = m_selectedId;
+    const std::optional<qint64> selected = selectedId();
     QTimer::singleShot(0, this, [this, selected] {
-        if (m_selectedId == selected)
+        if (selectedId() == selected)
             _select(std::nullopt);
     });
 }
 
-void NoodverlichtingListPage::_buildDetailPane()
+QWidget *NoodverlichtingListPage::makeEditor(qint64 id)
 {
-    const std::optional<qint64> wanted = m_split ? m_selectedId : std::nullopt;
-    const qint64 wantedId = wanted.value_or(-1);
-    if (m_detailView && m_detailView->unitId() != wantedId) {
-        // The old editor writes what it holds as it goes.
-        NoodverlichtingDetailView *old = m_detailView;
-        m_detailView = nullptr;
-        m_detailLayout->removeWidget(old);
-        delete old;
-    }
-    if (wanted && !m_detailView) {
-        const qint64 id = wantedId;
-        NoodverlichtingDetailView::Callbacks callbacks;
-        callbacks.onClose = [this] { _clearSelectionLater(); };
-        callbacks.onMissing = [this] { _clearSelectionLater(); };
-        callbacks.onSaved = [this](const NoodverlichtingInstallation &unit) { _onSaved(unit); };
-        callbacks.onHersteldChanged = [this, id](bool hersteld) { _onHersteldChanged(id, hersteld); };
-        m_detailView = new NoodverlichtingDetailView(id, m_services, std::move(callbacks), m_detailPane);
-        m_detailLayout->addWidget(m_detailView, 1);
-    }
-    m_placeholder->setVisible(!m_detailView);
+    NoodverlichtingDetailView::Callbacks callbacks;
+    callbacks.onClose = [this] { _clearSelectionLater(); };
+    callbacks.onMissing = [this] { _clearSelectionLater(); };
+    callbacks.onSaved = [this](const NoodverlichtingInstallation &unit) { _onSaved(unit); };
+    callbacks.onHersteldChanged = [this, id](bool hersteld) { _onHersteldChanged(id, hersteld); };
+    return new NoodverlichtingDetailView(id, m_services, std::move(callbacks), detailPane());
 }
 
 void NoodverlichtingListPage::_onSaved(const NoodverlichtingInstallation &unit)
@@ -757,21 +428,11 @@ void NoodverlichtingListPage::_onSaved(const NoodverlichtingInstallation &unit)
     for (NoodverlichtingInstallation &stored : m_installations) {
         if (stored.id() != unit.id())
             continue;
-        const bool wasVisible = std::any_of(m_filters.begin(), m_filters.end(), [&](const QString &key) {
-            return matchesKey(stored, key, m_hersteldeIds);
-        });
+        // Only this card changes; a new status may take it out of the filter.
         stored = unit;
-        const bool visible = std::any_of(m_filters.begin(), m_filters.end(), [&](const QString &key) {
-            return matchesKey(stored, key, m_hersteldeIds);
-        });
-        if (visible != wasVisible) {
-            // A new status changes what the filters let through.
-            _buildList();
-            return;
-        }
+        m_model->updateUnit(unit, m_hersteldeIds.count(unit.id().value_or(0)) > 0);
         _updateChips();
-        if (NoodverlichtingListCard *c = card(unit.id().value_or(0)))
-            c->setUnit(unit, m_hersteldeIds.count(unit.id().value_or(0)) > 0);
+        updateListState();
         return;
     }
 }
@@ -784,15 +445,11 @@ void NoodverlichtingListPage::_onHersteldChanged(qint64 unitId, bool hersteld)
         m_hersteldeIds.insert(unitId);
     else
         m_hersteldeIds.erase(unitId);
-    if (m_filters.count(QStringLiteral("H"))) {
-        _buildList();
-        return;
-    }
-    _updateChips();
     for (const NoodverlichtingInstallation &unit : m_installations)
         if (unit.id() == unitId)
-            if (NoodverlichtingListCard *c = card(unitId))
-                c->setUnit(unit, hersteld);
+            m_model->updateUnit(unit, hersteld);
+    _updateChips();
+    updateListState();
 }
 
 void NoodverlichtingListPage::_setFilter(const QString &key, bool on)
@@ -801,24 +458,50 @@ void NoodverlichtingListPage::_setFilter(const QString &key, bool on)
         m_filters.insert(key);
     else
         m_filters.erase(key);
-    _buildList();
+    setFilterTags(m_filters);
+    _updateChips();
+    _updateCardActions();
 }
 
 // ---- Actions ----
 
 void NoodverlichtingListPage::_tap(qint64 unitId)
 {
-    if (m_split)
-        _select(unitId);
-    else
-        _openDetailPage(unitId);
+    recordActivated(unitId);
 }
 
-void NoodverlichtingListPage::_openDetailPage(qint64 unitId)
+void NoodverlichtingListPage::openRecordPage(qint64 unitId)
 {
     pushListDetailPage(
         this, [this, unitId] { return new NoodverlichtingDetailPage(unitId, m_inspectionId, m_services); },
         [this] { _loadData(); });
+}
+
+void NoodverlichtingListPage::newRequested()
+{
+    guarded(this, lcNoodverlichtingList, "creating a unit failed:", [this] { _createInstallation(); });
+}
+
+void NoodverlichtingListPage::rowAction(qint64 id, const QString &name)
+{
+    if (name == QLatin1String("copyButton")) {
+        if (const std::optional<NoodverlichtingInstallation> unit = recordWithId(m_installations, id))
+            guarded(this, lcNoodverlichtingList, "copying a unit failed:", [&] { _copyInstallation(*unit); });
+        return;
+    }
+    RecordListPage::rowAction(id, name);
+}
+
+void NoodverlichtingListPage::deleteRequested(qint64 id)
+{
+    if (const std::optional<NoodverlichtingInstallation> unit = recordWithId(m_installations, id))
+        guarded(this, lcNoodverlichtingList, "deleting a unit failed:", [&] { _deleteInstallation(*unit); });
+}
+
+void NoodverlichtingListPage::reorderRequested(int row, int dropRow)
+{
+    guarded(this, lcNoodverlichtingList,
+            "storing the order failed:", [&] { _reorderInstallations(row, dropRow); });
 }
 
 void NoodverlichtingListPage::_createInstallation()
@@ -831,7 +514,7 @@ void NoodverlichtingListPage::_createInstallation()
         _loadData();
         _select(id);
     } else {
-        _openDetailPage(id);
+        openRecordPage(id);
     }
 }
 
@@ -855,7 +538,7 @@ void NoodverlichtingListPage::_deleteInstallation(const NoodverlichtingInstallat
                            QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!yes || !self || !unit.id())
         return;
-    if (m_selectedId == unit.id())
+    if (selectedId() == unit.id())
         _select(std::nullopt);
     // With its defect and repair rows; the photo files stay.
     m_services.database.deleteNoodverlichtingInstallation(*unit.id());
@@ -887,7 +570,7 @@ void NoodverlichtingListPage::_reorderInstallations(int oldIndex, int newIndex)
     if (!m_filters.empty() || !moveRecord(m_installations, oldIndex, newIndex))
         return;
     // The list shows the new order at once; then the order is stored.
-    _buildList();
+    m_model->setUnits(m_installations, m_hersteldeIds);
     std::vector<qint64> ids;
     ids.reserve(m_installations.size());
     for (const NoodverlichtingInstallation &unit : m_installations)

@@ -2,6 +2,8 @@
 
 #include "models/noodverlichting_installation.h"
 #include "screens/screen_services.h"
+#include "screens/shared/record_list_page.h"
+#include "widgets/record_list_model.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -14,68 +16,25 @@
 #include <vector>
 
 class AppBar;
-class DragHandle;
 class FilterChip;
-class FloatingActionButton;
 class NoodverlichtingDetailView;
 struct NoodverlichtingPdfReport;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
-class ReorderableColumn;
 
-// One row of the emergency-lighting list: the status badge, the title (name code in semi-bold,
-// name, the repaired mark), the full location on at most two lines, copy and delete, the chevron
-// of the split layout and, while the list can be reordered, the drag handle.
-class NoodverlichtingListCard : public QFrame
+// The rows of the emergency-lighting list, one per unit in the stored order: the status badge,
+// the title (the name code in semi-bold), the repaired mark, the full location, and the filter
+// keys the unit matches ("R", "O", "H").
+class NoodverlichtingListModel : public RecordListModel
 {
     Q_OBJECT
 public:
-    NoodverlichtingListCard(const NoodverlichtingInstallation &unit, bool repaired, bool split, bool selected,
-                            bool reorderable, QWidget *parent = nullptr);
+    using RecordListModel::RecordListModel;
 
-    qint64 unitId() const { return m_id; }
-    void setUnit(const NoodverlichtingInstallation &unit, bool repaired);
-    void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
-    // The title as plain text.
-    QString titleText() const { return m_titleText; }
-    QColor badgeColor() const { return m_badgeColor; }
-
-    QLabel *badge() const { return m_badge; }
-    QLabel *titleLabel() const { return m_title; }
-    QLabel *hersteldIcon() const { return m_hersteld; }
-    QLabel *subtitleLabel() const { return m_subtitle; }
-    QString subtitleText() const { return m_subtitleText; }
-    QToolButton *copyButton() const { return m_copy; }
-    QToolButton *deleteButton() const { return m_delete; }
-    QLabel *chevron() const { return m_chevron; }
-    DragHandle *dragHandle() const { return m_handle; }
-
-signals:
-    void tapped();
-    void copyRequested();
-    void deleteRequested();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    qint64 m_id = 0;
-    bool m_selected = false;
-    QString m_titleText;
-    QString m_subtitleText;
-    QColor m_badgeColor;
-    QLabel *m_badge = nullptr;
-    QLabel *m_title = nullptr;
-    QLabel *m_hersteld = nullptr;
-    QLabel *m_subtitle = nullptr;
-    QToolButton *m_copy = nullptr;
-    QToolButton *m_delete = nullptr;
-    QLabel *m_chevron = nullptr;
-    DragHandle *m_handle = nullptr;
+    void setUnits(const std::vector<NoodverlichtingInstallation> &units, const std::set<qint64> &repaired);
+    void updateUnit(const NoodverlichtingInstallation &unit, bool repaired);
+    static Row rowOf(const NoodverlichtingInstallation &unit, bool repaired);
 };
 
 // The question before a test report is imported: what was found, what the inspection holds, and
@@ -111,22 +70,17 @@ private:
 // exchanges (records system, workbook in and out, test-report PDF). From a content width of 800
 // points the editor of the selected unit stands beside a list 380 points wide; narrower, a tap
 // opens the editor as a page of its own.
-class NoodverlichtingListPage : public QWidget
+class NoodverlichtingListPage : public RecordListPage
 {
     Q_OBJECT
 public:
-    static constexpr int splitWidth = 800;
-    static constexpr int listWidth = 380;
-
     NoodverlichtingListPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
     ~NoodverlichtingListPage() override;
 
     qint64 inspectionId() const { return m_inspectionId; }
-    bool isLoading() const { return m_loading; }
-    bool isSplit() const { return m_split; }
     const std::vector<NoodverlichtingInstallation> &installations() const { return m_installations; }
     const std::set<qint64> &hersteldeIds() const { return m_hersteldeIds; }
-    const std::optional<qint64> &selectedId() const { return m_selectedId; }
+    const std::optional<qint64> &selectedId() const { return shownId(); }
     const std::set<QString> &activeFilters() const { return m_filters; }
     // The units the active filters let through, in list order.
     std::vector<NoodverlichtingInstallation> _visibleInstallations() const;
@@ -143,18 +97,9 @@ public:
     QToolButton *importPdfAction() const { return m_importPdfAction; }
     QToolButton *exportAction() const { return m_exportAction; }
     QToolButton *deleteAllAction() const { return m_deleteAllAction; }
-    FloatingActionButton *newButton() const { return m_fab; }
-    QWidget *contentArea() const { return m_content; }
-    QWidget *listColumn() const { return m_listColumn; }
-    QWidget *detailPane() const { return m_detailPane; }
-    QLabel *emptyLabel() const { return m_empty; }
-    QLabel *noMatchLabel() const { return m_noMatch; }
-    QLabel *placeholderLabel() const { return m_placeholder; }
     QWidget *filterBar() const { return m_filterBar; }
     // The chip of "R", "O" or "H".
     FilterChip *filterChip(const QString &key) const;
-    QList<NoodverlichtingListCard *> cards() const;
-    NoodverlichtingListCard *card(qint64 unitId) const;
     NoodverlichtingDetailView *detailView() const;
 
     void _loadData();
@@ -172,32 +117,33 @@ public:
     void _tap(qint64 unitId);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void openRecordPage(qint64 id) override;
+    QWidget *makeEditor(qint64 id) override;
+    void deleteRequested(qint64 id) override;
+    void rowAction(qint64 id, const QString &name) override;
+    void reorderRequested(int row, int dropRow) override;
+    void newRequested() override;
+    void splitChanged() override;
 
 private:
-    void _applyLayout();
-    void _buildList();
     void _updateChips();
     void _updateActions();
+    void _updateCardActions();
     void _select(std::optional<qint64> id);
     void _clearSelectionLater();
-    void _buildDetailPane();
     void _onSaved(const NoodverlichtingInstallation &unit);
     void _onHersteldChanged(qint64 unitId, bool hersteld);
-    void _openDetailPage(qint64 unitId);
     void _askPdfImport(const NoodverlichtingPdfReport &report);
     template <typename Work>
     std::optional<std::invoke_result_t<Work>> _runWithProgress(const QString &failurePhrase, Work work);
 
     qint64 m_inspectionId;
     ScreenServices m_services;
-    bool m_loading = true;
-    bool m_split = false;
     bool m_closing = false;
     std::vector<NoodverlichtingInstallation> m_installations;
     std::set<qint64> m_hersteldeIds;
-    std::optional<qint64> m_selectedId;
     std::set<QString> m_filters;
+    NoodverlichtingListModel *m_model = nullptr;
 
     AppBar *m_appBar = nullptr;
     QToolButton *m_importLogAction = nullptr;
@@ -205,19 +151,6 @@ private:
     QToolButton *m_importPdfAction = nullptr;
     QToolButton *m_exportAction = nullptr;
     QToolButton *m_deleteAllAction = nullptr;
-    QWidget *m_content = nullptr;
-    QWidget *m_listColumn = nullptr;
-    QStackedWidget *m_listStack = nullptr;
-    QLabel *m_empty = nullptr;
     QWidget *m_filterBar = nullptr;
     FilterChip *m_chips[3] = {nullptr, nullptr, nullptr};
-    QStackedWidget *m_resultStack = nullptr;
-    QLabel *m_noMatch = nullptr;
-    ReorderableColumn *m_column = nullptr;
-    QFrame *m_divider = nullptr;
-    QWidget *m_detailPane = nullptr;
-    class QVBoxLayout *m_detailLayout = nullptr;
-    QLabel *m_placeholder = nullptr;
-    QPointer<NoodverlichtingDetailView> m_detailView;
-    FloatingActionButton *m_fab = nullptr;
 };

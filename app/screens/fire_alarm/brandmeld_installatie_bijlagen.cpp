@@ -3,6 +3,7 @@
 #include "models/bmi_berekeningen.h"
 #include "screens/fire_alarm/brandmeld_installatie_detail_page.h"
 #include "screens/fire_alarm/brandmeld_installatie_detail_parts.h"
+#include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "screens/shared/photo_container.h"
 #include "widgets/screen_icons.h"
@@ -17,8 +18,8 @@ using namespace bmiui;
 
 namespace {
 
-const QColor kGroen(0x38, 0x8E, 0x3C);
-const QColor kRood(0xD3, 0x2F, 0x2F);
+const QColor kGroen = AppTheme::color(u"success");
+const QColor kRood = AppTheme::color(u"error");
 
 QWidget *kolom(QVBoxLayout **layout, int spacing = 12)
 {
@@ -30,7 +31,7 @@ QWidget *kolom(QVBoxLayout **layout, int spacing = 12)
     return widget;
 }
 
-QToolButton *knop(const QString &text, const QString &icon, const QColor &kleur = QColor(0x19, 0x76, 0xD2))
+QToolButton *knop(const QString &text, const QString &icon, const QColor &kleur = AppTheme::color(u"accent"))
 {
     auto *button = new QToolButton;
     button->setText(text);
@@ -152,7 +153,7 @@ QWidget *uitkomst(const QString &label, const QString &value, std::optional<bool
         chip->setFont(lettertype(chip, 12));
         chip->setStyleSheet(QStringLiteral("QLabel#oordeelChip { background: %1; border-radius: 8px; "
                                            "padding: 2px 8px; }")
-                                .arg(*voldoet ? QStringLiteral("#C8E6C9") : QStringLiteral("#FFCDD2")));
+                                .arg(*voldoet ? AppTheme::css(u"@green100") : AppTheme::css(u"@red100")));
         right->addWidget(chip, 0, Qt::AlignVCenter);
     }
     line->addLayout(right, 2);
@@ -271,7 +272,7 @@ QWidget *BrandmeldInstallatieDetailPage::_bijlageBTab()
             auto *minLayout = new QHBoxLayout(minCap);
             minLayout->setContentsMargins(0, 4, 0, 4);
             auto *icoon = new QLabel(minCap);
-            icoon->setPixmap(screenIcon(QStringLiteral("tune"), QColor(0x19, 0x76, 0xD2)).pixmap(20, 20));
+            icoon->setPixmap(screenIcon(QStringLiteral("tune"), AppTheme::color(u"accent")).pixmap(20, 20));
             minLayout->addWidget(icoon);
             QLabel *berekend = tekst(QString(), 13);
             berekend->setObjectName(QStringLiteral("minCapTekst"));
@@ -357,7 +358,7 @@ QWidget *BrandmeldInstallatieDetailPage::_bijlageBTab()
                 } else {
                     berekendGuard->setText(QStringLiteral(
                         "Vul rust- en alarmstroom in om de minimale accucapaciteit te berekenen."));
-                    berekendGuard->setStyleSheet(QStringLiteral("color: #757575;"));
+                    berekendGuard->setStyleSheet(AppTheme::css(u"color: @textSecondary;"));
                 }
             });
             rows->addWidget(card);

@@ -7,6 +7,7 @@
 #include "services/database/database_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/autocomplete_text_field.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/chip.h"
@@ -76,8 +77,8 @@ public:
     OndertekeningKaart(QWidget *naam, QWidget *datum) : m_naam(naam), m_datum(datum)
     {
         setObjectName(QStringLiteral("bmiKaart"));
-        setStyleSheet(QStringLiteral("QFrame#bmiKaart { background: white; border: 1px solid #E0E0E0; "
-                                     "border-radius: 8px; }"));
+        setStyleSheet(AppTheme::css(u"QFrame#bmiKaart { background: white; border: 1px solid @divider; "
+                                    "border-radius: 8px; }"));
         m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
         m_layout->setContentsMargins(12, 12, 12, 12);
         m_layout->addWidget(naam);
@@ -539,7 +540,7 @@ QWidget *BrandmeldInstallatieDetailPage::_tekstVeld(const QString &key, const QS
     if (!opties.eenheid.isEmpty()) {
         auto *eenheid = new QLabel(opties.eenheid);
         eenheid->setObjectName(QStringLiteral("eenheid"));
-        eenheid->setStyleSheet(QStringLiteral("color: #616161;"));
+        eenheid->setStyleSheet(AppTheme::css(u"color: @grey700;"));
         config.suffixIcon = eenheid;
     } else if (opties.suffix) {
         config.suffixIcon = opties.suffix;
@@ -563,7 +564,7 @@ QWidget *BrandmeldInstallatieDetailPage::_tekstVeld(const QString &key, const QS
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(field);
-    auto *fout = tekst(QString(), 12, QFont::Normal, QColor(0xB3, 0x26, 0x1E));
+    auto *fout = tekst(QString(), 12, QFont::Normal, AppTheme::color(u"m3Error"));
     fout->setObjectName(key + QStringLiteral("_fout"));
     column->addWidget(fout);
     const QPointer<QLabel> foutLabel(fout);
@@ -744,7 +745,7 @@ QWidget *BrandmeldInstallatieDetailPage::_kop(const QString &title, const QStrin
     row->setContentsMargins(0, 8, 0, 4);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    auto *titel = tekst(title, 16, QFont::Bold, QColor(0x19, 0x76, 0xD2));
+    auto *titel = tekst(title, 16, QFont::Bold, AppTheme::color(u"accent"));
     titel->setObjectName(QStringLiteral("kopTitel"));
     column->addWidget(titel);
     auto *onder = grijs(subtitle, 13);
@@ -762,7 +763,7 @@ QWidget *BrandmeldInstallatieDetailPage::_info(const QString &text)
     auto *box = tekst(text, 12.5);
     box->setObjectName(QStringLiteral("info"));
     box->setStyleSheet(
-        QStringLiteral("QLabel#info { background: #E3F2FD; border-radius: 8px; padding: 12px; }"));
+        AppTheme::css(u"QLabel#info { background: @blue50; border-radius: 8px; padding: 12px; }"));
     return box;
 }
 

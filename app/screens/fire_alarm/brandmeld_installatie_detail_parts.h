@@ -2,6 +2,8 @@
 
 // Small pieces shared by the source files of BrandmeldInstallatieDetailPage.
 
+#include "widgets/app_theme.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -35,7 +37,7 @@ inline QLabel *tekst(const QString &text, double px, QFont::Weight gewicht = QFo
 
 inline QLabel *grijs(const QString &text, double px)
 {
-    return tekst(text, px, QFont::Normal, QColor(0x75, 0x75, 0x75));
+    return tekst(text, px, QFont::Normal, AppTheme::color(u"textSecondary"));
 }
 
 // A card: a white, rounded box with a light border; its layout is a column.
@@ -43,8 +45,8 @@ inline QFrame *kaart(QVBoxLayout **column = nullptr)
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("bmiKaart"));
-    card->setStyleSheet(QStringLiteral("QFrame#bmiKaart { background: white; border: 1px solid #E0E0E0; "
-                                       "border-radius: 8px; }"));
+    card->setStyleSheet(AppTheme::css(u"QFrame#bmiKaart { background: white; border: 1px solid @divider; "
+                                      "border-radius: 8px; }"));
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -57,7 +59,7 @@ inline QFrame *scheiding()
 {
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    line->setStyleSheet(AppTheme::css(u"color: @divider;"));
     return line;
 }
 

@@ -4,6 +4,7 @@
 #include "data/bmi_eisen.h"
 #include "screens/fire_alarm/brandmeld_installatie_detail_page.h"
 #include "screens/fire_alarm/brandmeld_installatie_detail_parts.h"
+#include "widgets/app_theme.h"
 #include "widgets/screen_icons.h"
 
 #include <QHBoxLayout>
@@ -17,10 +18,10 @@ namespace {
 QColor antwoordKleur(const QString &antwoord)
 {
     if (antwoord == QLatin1String("Ja"))
-        return QColor(0xC8, 0xE6, 0xC9);
+        return AppTheme::color(u"green100");
     if (antwoord == QLatin1String("Nee"))
-        return QColor(0xFF, 0xCD, 0xD2);
-    return QColor(0xE0, 0xE0, 0xE0);
+        return AppTheme::color(u"red100");
+    return AppTheme::color(u"divider");
 }
 
 QWidget *kolom(QVBoxLayout **layout, int spacing = 12)
@@ -37,10 +38,10 @@ QToolButton *knop(const QString &text, const QString &icon)
 {
     auto *button = new QToolButton;
     button->setText(text);
-    button->setIcon(screenIcon(icon, QColor(0x19, 0x76, 0xD2)));
+    button->setIcon(screenIcon(icon, AppTheme::color(u"accent")));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("color: #1976D2;"));
+    button->setStyleSheet(AppTheme::css(u"color: @accent;"));
     return button;
 }
 
@@ -58,19 +59,19 @@ Oordeel oordeelVan(const BrandmeldInstallatie &b, const BmiEisenSectie &a, const
     const int aNee = b.telVoldoet(a, QStringLiteral("Nee"));
     const int bNee = b.telVoldoet(bDeel, QStringLiteral("Nee"));
     if (open > 0)
-        return {QStringLiteral("refresh"), QColor(0xFB, 0x8C, 0x00),
+        return {QStringLiteral("refresh"), AppTheme::color(u"orange600"),
                 QStringLiteral("Nog %1 onderdeel/onderdelen niet beoordeeld.").arg(open)};
     if (aNee > 0)
-        return {QStringLiteral("error"), QColor(0xD3, 0x2F, 0x2F),
+        return {QStringLiteral("error"), AppTheme::color(u"error"),
                 QStringLiteral(
                     "%1 onderdeel/onderdelen uit deel A met NEE beoordeeld: eerst herstellen, daarna mag "
                     "een positief oordeel worden gegeven.")
                     .arg(aNee)};
     if (bNee == 0)
-        return {QStringLiteral("check_circle"), QColor(0x38, 0x8E, 0x3C),
+        return {QStringLiteral("check_circle"), AppTheme::color(u"success"),
                 QStringLiteral(
                     "Alle onderdelen uit deel A en deel B voldoen: positief oordeel en nominale staat.")};
-    return {QStringLiteral("check_circle"), QColor(0xEF, 0x6C, 0x00),
+    return {QStringLiteral("check_circle"), AppTheme::color(u"warning"),
             QStringLiteral(
                 "Deel A voldoet: positief oordeel mogelijk. %1 onderdeel/onderdelen uit deel B met NEE: "
                 "nog niet in nominale staat.")
@@ -310,8 +311,8 @@ QWidget *BrandmeldInstallatieDetailPage::_eisRij(const BmiEis &eis, bool grouped
                                                                    "border-bottom-right-radius: 16px;")
                                                   : QString();
             part->setStyleSheet(
-                QStringLiteral("QPushButton { background: %1; border: 1px solid #9E9E9E; %2 "
-                               "padding: 6px 14px; color: #212121; }")
+                AppTheme::css(u"QPushButton { background: %1; border: 1px solid @grey500; %2 "
+                              "padding: 6px 14px; color: @textPrimary; }")
                     .arg(gekozen ? antwoordKleur(waarde).name() : QStringLiteral("white"), hoeken));
         }
     });

@@ -26,7 +26,7 @@ Q_LOGGING_CATEGORY(lcBrandmeldLijst, "rovelin.brandmeld.lijst")
 
 namespace {
 
-const QColor kVuur(0xE5, 0x39, 0x35);
+const QColor kVuur = AppTheme::color(u"red600");
 
 // One installation: icon, name, summary and a delete button; a click opens it.
 class InstallatieCard : public QFrame
@@ -132,7 +132,7 @@ BrandmeldInstallatiesSection::BrandmeldInstallatiesSection(qint64 inspectionId, 
     auto *empty = new QVBoxLayout(m_empty);
     auto *icon = new QLabel(m_empty);
     icon->setPixmap(
-        menuIcon(QStringLiteral("local_fire_department"), QColor(0xBD, 0xBD, 0xBD)).pixmap(56, 56));
+        menuIcon(QStringLiteral("local_fire_department"), AppTheme::color(u"grey400")).pixmap(56, 56));
     empty->addWidget(icon, 0, Qt::AlignHCenter);
     auto *line = new QLabel(QStringLiteral("Nog geen brandmeldinstallaties toegevoegd."), m_empty);
     line->setAlignment(Qt::AlignCenter);
@@ -141,7 +141,7 @@ BrandmeldInstallatiesSection::BrandmeldInstallatiesSection(qint64 inspectionId, 
         QStringLiteral("Maak een Rapport van Onderhoud volgens\nNEN 2654-1 (BMI) en NEN 2654-2 (OAI)."),
         m_empty);
     hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color: #757575;"));
+    hint->setStyleSheet(AppTheme::css(u"color: @textSecondary;"));
     empty->addWidget(hint);
     m_empty->hide();
     layout->addWidget(m_empty);

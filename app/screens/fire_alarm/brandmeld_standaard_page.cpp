@@ -27,7 +27,7 @@ Q_LOGGING_CATEGORY(lcBrandmeldTeksten, "rovelin.brandmeld.teksten")
 
 namespace {
 
-const QColor kOranje(0xEF, 0x6C, 0x00);
+const QColor kOranje = AppTheme::color(u"warning");
 
 } // namespace
 
@@ -129,7 +129,7 @@ void BrandmeldStandaardPage::_buildUi()
                        "voor alle inspecties. Een leeg veld gebruikt de standaardtekst."),
         body);
     uitleg->setWordWrap(true);
-    uitleg->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    uitleg->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 12px;"));
     column->addWidget(uitleg);
     CustomTextField::Config zoek;
     zoek.label = QStringLiteral("Zoek in teksten");
@@ -156,7 +156,7 @@ void BrandmeldStandaardPage::_buildUi()
         g->card = new QFrame(body);
         g->card->setObjectName(QStringLiteral("groepKaart"));
         g->card->setStyleSheet(
-            QStringLiteral("#groepKaart { border: 1px solid #E0E0E0; border-radius: 10px; }"));
+            AppTheme::css(u"#groepKaart { border: 1px solid @divider; border-radius: 10px; }"));
         auto *cardLayout = new QVBoxLayout(g->card);
         cardLayout->setContentsMargins(0, 0, 0, 0);
         g->header = new QPushButton(g->card);
@@ -173,7 +173,7 @@ void BrandmeldStandaardPage::_buildUi()
         titel->setFont(font);
         titel->setAttribute(Qt::WA_TransparentForMouseEvents);
         g->subtitle = new QLabel(g->header);
-        g->subtitle->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+        g->subtitle->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 12px;"));
         g->subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
         headerLayout->addWidget(titel);
         headerLayout->addWidget(g->subtitle);

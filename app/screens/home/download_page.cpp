@@ -154,8 +154,8 @@ void DownloadPage::_rebuildLog()
     m_logView->setWordWrap(true);
     m_logView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_logView->setFont(monospaced(11));
-    m_logView->setStyleSheet(QStringLiteral("QLabel#importLogView { background: #121212; color: white; "
-                                            "border-radius: 4px; padding: 8px; }"));
+    m_logView->setStyleSheet(AppTheme::css(u"QLabel#importLogView { background: @darkSurface; color: white; "
+                                           "border-radius: 4px; padding: 8px; }"));
     block->addWidget(m_logView);
     m_column->insertWidget(m_column->count() - 1, m_logBlock);
 }

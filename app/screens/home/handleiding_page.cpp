@@ -2,6 +2,7 @@
 
 #include "l10n/manual_texts.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/screen_icons.h"
 
 #include <QEvent>
@@ -13,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kAccent(0x19, 0x76, 0xD2);
+const QColor kAccent = AppTheme::color(u"accent");
 
 // A text shown as it is, its line breaks kept, with a line height of 1.4.
 QLabel *bodyLabel(const QString &text, QWidget *parent)

@@ -42,8 +42,8 @@
 Q_LOGGING_CATEGORY(lcHome, "rovelin.home")
 
 namespace {
-const QColor kRed(0xD3, 0x2F, 0x2F);
-const QColor kGreyText(0x75, 0x75, 0x75);
+const QColor kRed = AppTheme::color(u"error");
+const QColor kGreyText = AppTheme::color(u"textSecondary");
 
 const AppLocalizations &l10n()
 {

@@ -4,15 +4,16 @@
 #include "utils/errors.h"
 #include "services/database/database_service.h"
 #include "utils/background_call.h"
+#include "widgets/app_theme.h"
 
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcInspectionList, "rovelin.home.list")
 
 namespace {
-const QColor kCompleted(0x4C, 0xAF, 0x50); // green
-const QColor kExported(0x21, 0x96, 0xF3);  // blue
-const QColor kDraft(0xFF, 0x98, 0x00);     // orange
+const QColor kCompleted = AppTheme::color(u"green500"); // green
+const QColor kExported = AppTheme::color(u"blue500");   // blue
+const QColor kDraft = AppTheme::color(u"orange500");    // orange
 } // namespace
 
 InspectionListModel::InspectionListModel(DatabaseService &database, QObject *parent)

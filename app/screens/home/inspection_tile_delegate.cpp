@@ -20,12 +20,12 @@ QFont pixelFont(const QFont &base, int pixelSize, QFont::Weight weight = QFont::
 
 const QIcon &menuIcon()
 {
-    static const QIcon icon = screenIcon(QStringLiteral("more_vert"), QColor(0x42, 0x42, 0x42));
+    static const QIcon icon = screenIcon(QStringLiteral("more_vert"), AppTheme::color(u"grey800"));
     return icon;
 }
 
-const QColor kGrey(0x75, 0x75, 0x75);
-const QColor kDateColor(0x42, 0x42, 0x42);
+const QColor kGrey = AppTheme::color(u"textSecondary");
+const QColor kDateColor = AppTheme::color(u"grey800");
 } // namespace
 
 QRect InspectionTileDelegate::cardRect(const QRect &rowRect)

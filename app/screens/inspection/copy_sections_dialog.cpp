@@ -8,8 +8,10 @@
 #include "models/title_page.h"
 #include "services/database/database_service.h"
 #include "services/database/duplicate_matching.h"
+#include "utils/background_call.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
+#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_room.h"
@@ -21,7 +23,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,7 +31,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <type_traits>
@@ -59,39 +59,21 @@ enum Page {
     StepTwoPage = 2,
 };
 
-// The outcome of work on a worker thread: its value, or the text of its failure.
-template <typename R> struct Outcome
-{
-    std::optional<R> value;
-    std::optional<QString> error;
-};
-
 // Runs work on a worker thread and hands its value (or its failure text) to the owner on the UI
 // thread. Nothing is handed over once the owner is gone; the work itself always runs to its end.
 template <typename Work, typename Done, typename Failed>
-void runInBackground(QObject *owner, Work work, Done done, Failed failed)
+void runWithFailureText(QObject *owner, Work work, Done done, Failed failed)
 {
-    using R = std::invoke_result_t<Work>;
-    auto *watcher = new QFutureWatcher<Outcome<R>>(owner);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done, failed] {
-        Outcome<R> outcome = watcher->result();
-        watcher->deleteLater();
-        if (outcome.error)
-            failed(*outcome.error);
-        else
-            done(std::move(*outcome.value));
-    });
-    watcher->setFuture(QtConcurrent::run([work]() {
-        Outcome<R> outcome;
-        try {
-            outcome.value.emplace(work());
-        } catch (const std::exception &e) {
-            outcome.error = errorText(e);
-        } catch (...) {
-            outcome.error = QStringLiteral("Onbekende fout");
-        }
-        return outcome;
-    }));
+    runInBackground(owner, std::move(work), std::move(done),
+                    [failed = std::move(failed)](const std::exception_ptr &error) {
+                        try {
+                            std::rethrow_exception(error);
+                        } catch (const std::exception &e) {
+                            failed(errorText(e));
+                        } catch (...) {
+                            failed(QStringLiteral("Onbekende fout"));
+                        }
+                    });
 }
 
 std::array<int, CopySectionsDialog::sectionCount> countSections(DatabaseService &db, qint64 inspectionId)
@@ -194,10 +176,10 @@ QPixmap warningPixmap(int size)
     triangle.lineTo(s * 0.96, s * 0.9);
     triangle.lineTo(s * 0.04, s * 0.9);
     triangle.closeSubpath();
-    painter.setPen(QPen(QColor(0xFF, 0x98, 0x00), s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(AppTheme::color(u"orange500"), s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(triangle);
-    painter.setPen(QPen(QColor(0xFF, 0x98, 0x00), s * 0.09, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(AppTheme::color(u"orange500"), s * 0.09, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(s / 2, s * 0.38), QPointF(s / 2, s * 0.6));
     painter.drawPoint(QPointF(s / 2, s * 0.74));
     return pixmap;
@@ -424,7 +406,7 @@ void CopySectionsDialog::_load()
         if (other.id())
             otherIds.push_back(*other.id());
     }
-    runInBackground(
+    runWithFailureText(
         this,
         [db, targetId, otherIds] {
             Loaded loaded;
@@ -486,7 +468,7 @@ void CopySectionsDialog::_loadSourceCounts()
     m_countsLoading = true;
     _refresh();
     DatabaseService *db = &m_db;
-    runInBackground(
+    runWithFailureText(
         this, [db, counted] { return countSections(*db, counted); },
         [this, counted](std::array<int, sectionCount> counts) {
             if (m_closed || m_sourceInspectionId != counted)
@@ -643,7 +625,7 @@ void CopySectionsDialog::_goToDuplicateCheckOrCopy()
     std::array<bool, sectionCount> ticked{};
     for (int i = 0; i < sectionCount; ++i)
         ticked[i] = _ticked(Section(i));
-    runInBackground(
+    runWithFailureText(
         this,
         [db, sourceId, targetId, ticked] {
             std::vector<_DuplicateEntry> found;
@@ -807,7 +789,7 @@ void CopySectionsDialog::_executeCopy()
     DatabaseService *db = &m_db;
     const qint64 sourceId = *m_sourceInspectionId;
     const qint64 targetId = m_target.id().value_or(0);
-    runInBackground(
+    runWithFailureText(
         this,
         [db, sourceId, targetId, plans] {
             // One section after the other; a failure leaves what was copied before it.

@@ -61,7 +61,7 @@ QLabel *cell(const QString &text, const QString &style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(style + QStringLiteral(" border: 0.5px solid #E0E0E0; padding: 6px;"));
+    label->setStyleSheet(style + AppTheme::css(u" border: 0.5px solid @divider; padding: 6px;"));
     return label;
 }
 
@@ -92,8 +92,8 @@ std::optional<int> EindbeoordelingPage::askInspector(QWidget *context,
     for (const CompanyInspector &inspector : inspectors) {
         const bool signed_ = !inspector.handtekening().isEmpty();
         auto *item = new QListWidgetItem(
-            signed_ ? screenIcon(QStringLiteral("pen"), QColor(0x1976D2))
-                    : screenIcon(QStringLiteral("person"), QColor(0x9E9E9E)),
+            signed_ ? screenIcon(QStringLiteral("pen"), AppTheme::color(u"accent"))
+                    : screenIcon(QStringLiteral("person"), AppTheme::color(u"grey500")),
             signed_ ? inspector.name() + QStringLiteral("\nhandtekening opgeslagen") : inspector.name(),
             list);
         item->setSizeHint(QSize(item->sizeHint().width(), signed_ ? 48 : 36));
@@ -113,8 +113,8 @@ std::optional<int> EindbeoordelingPage::askInspector(QWidget *context,
 ConstateringenTabel::ConstateringenTabel(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("constateringenTabel"));
-    setStyleSheet(QStringLiteral("#constateringenTabel { background: white; border: 1px solid #E0E0E0;"
-                                 " border-radius: 8px; }"));
+    setStyleSheet(AppTheme::css(u"#constateringenTabel { background: white; border: 1px solid @divider;"
+                                " border-radius: 8px; }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     auto *title = new QLabel(QStringLiteral("Overzicht constateringen"), this);
@@ -125,7 +125,8 @@ ConstateringenTabel::ConstateringenTabel(QWidget *parent) : QFrame(parent)
     int column = 0;
     for (const QString &code : EindbeoordelingPage::countedCodes()) {
         const QColor color = codeColor(code);
-        const QString ink = code == QLatin1String("Ge") ? QStringLiteral("#5D4037") : QStringLiteral("white");
+        const QString ink =
+            code == QLatin1String("Ge") ? AppTheme::css(u"@brown700") : QStringLiteral("white");
         grid->addWidget(cell(code,
                              QStringLiteral("font-weight: bold; font-size: 12pt; color: %1; background: %2;")
                                  .arg(ink, rgba(color)),
@@ -138,7 +139,7 @@ ConstateringenTabel::ConstateringenTabel(QWidget *parent) : QFrame(parent)
     }
     grid->addWidget(
         cell(QStringLiteral("Totaal"),
-             QStringLiteral("font-weight: bold; font-size: 12pt; color: black; background: #EEEEEE;"), this),
+             AppTheme::css(u"font-weight: bold; font-size: 12pt; color: black; background: @grey200;"), this),
         0, column);
     m_counts.insert(QStringLiteral("Totaal"), cell(QStringLiteral("0"), QString(), this));
     grid->addWidget(m_counts.value(QStringLiteral("Totaal")), 1, column);
@@ -159,13 +160,13 @@ void ConstateringenTabel::setCounts(const QMap<QString, int> &counts)
         label->setStyleSheet(
             (n > 0 ? QStringLiteral("font-weight: bold; font-size: 14pt; color: %1; background: %2;")
                          .arg(rgba(color), rgba(color, 40))
-                   : QStringLiteral("font-size: 14pt; color: #BDBDBD; background: white;")) +
-            QStringLiteral(" border: 0.5px solid #E0E0E0; padding: 6px;"));
+                   : AppTheme::css(u"font-size: 14pt; color: @grey400; background: white;")) +
+            AppTheme::css(u" border: 0.5px solid @divider; padding: 6px;"));
     }
     QLabel *totalLabel = m_counts.value(QStringLiteral("Totaal"));
     totalLabel->setText(QString::number(total));
-    totalLabel->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt; background: #FAFAFA;"
-                                             " border: 0.5px solid #E0E0E0; padding: 6px 12px;"));
+    totalLabel->setStyleSheet(AppTheme::css(u"font-weight: bold; font-size: 14pt; background: @grey50;"
+                                            " border: 0.5px solid @divider; padding: 6px 12px;"));
 }
 
 QString ConstateringenTabel::countText(const QString &code) const
@@ -186,8 +187,9 @@ SignatorySection::SignatorySection(int number, const std::function<void()> &onCh
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    pickInspectorButton = new QPushButton(screenIcon(QStringLiteral("person_search"), QColor(0x1976D2)),
-                                          QStringLiteral("Kies inspecteur"), this);
+    pickInspectorButton =
+        new QPushButton(screenIcon(QStringLiteral("person_search"), AppTheme::color(u"accent")),
+                        QStringLiteral("Kies inspecteur"), this);
     pickInspectorButton->setObjectName(QStringLiteral("pickInspectorButton"));
     pickInspectorButton->setProperty("variant", QStringLiteral("text"));
     column->addWidget(
@@ -207,7 +209,7 @@ SignatorySection::SignatorySection(int number, const std::function<void()> &onCh
     functionField->setObjectName(QStringLiteral("functionField"));
 
     auto *calendar = new QLabel;
-    calendar->setPixmap(screenIcon(QStringLiteral("calendar"), QColor(0x616161)).pixmap(20, 20));
+    calendar->setPixmap(screenIcon(QStringLiteral("calendar"), AppTheme::color(u"grey700")).pixmap(20, 20));
     CustomTextField::Config date;
     date.label = l10n.signatoryDate();
     date.hint = QStringLiteral("dd-mm-jjjj");
@@ -221,7 +223,7 @@ SignatorySection::SignatorySection(int number, const std::function<void()> &onCh
 
     auto *label = new QLabel(l10n.signature(), this);
     label->setObjectName(QStringLiteral("signatureLabel"));
-    label->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px; margin-top: 8px;"));
+    label->setStyleSheet(AppTheme::css(u"color: @grey700; font-size: 12px; margin-top: 8px;"));
     column->addWidget(label);
 
     buildSignatureStack({l10n.signHere(), l10n.save(), l10n.clearSignature()}, this);
@@ -281,10 +283,10 @@ InspectieTermijnDialog::InspectieTermijnDialog(const QStringList &bases, QWidget
         tile->setCheckable(true);
         tile->setFixedSize(52, 52);
         tile->setStyleSheet(
-            QStringLiteral("QPushButton { background: #EEEEEE; color: #212121; border-radius: 6px;"
-                           " padding: 0; font-size: 14px; }"
-                           "QPushButton:checked { background: #1976D2; color: white; }"
-                           "QPushButton:focus { border: 2px solid #0D47A1; }"));
+            AppTheme::css(u"QPushButton { background: @grey200; color: @textPrimary; border-radius: 6px;"
+                          " padding: 0; font-size: 14px; }"
+                          "QPushButton:checked { background: @accent; color: white; }"
+                          "QPushButton:focus { border: 2px solid @accentDark; }"));
         m_years->addButton(tile, years);
         tiles->addWidget(tile);
     }

@@ -6,6 +6,7 @@
 #include "utils/errors.h"
 #include "utils/natural_order.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/chip.h"
 #include "widgets/custom_dropdown.h"
@@ -37,7 +38,7 @@ Q_LOGGING_CATEGORY(lcGeneralData, "rovelin.generaldata")
 
 namespace {
 
-const QString kGreyStyle = QStringLiteral("color: #757575; font-size: 12px;");
+const QString kGreyStyle = AppTheme::css(u"color: @textSecondary; font-size: 12px;");
 
 // A field of the record: its name, how to read it and how to set it in a change set.
 struct TextField

@@ -280,7 +280,8 @@ MultiSelectField::MultiSelectField(const QString &label, std::vector<OptionGroup
     m_boxText->setMinimumHeight(24);
     frame->contentLayout()->addWidget(m_boxText, 1);
     auto *arrow = new QLabel(frame);
-    arrow->setPixmap(screenIcon(QStringLiteral("arrow_drop_down"), QColor(0x61, 0x61, 0x61)).pixmap(24, 24));
+    arrow->setPixmap(
+        screenIcon(QStringLiteral("arrow_drop_down"), AppTheme::color(u"grey700")).pixmap(24, 24));
     frame->contentLayout()->addWidget(arrow);
     column->addWidget(frame);
 
@@ -347,7 +348,7 @@ void MultiSelectField::_rebuildChips()
 {
     if (m_selected.isEmpty()) {
         m_boxText->setText(QStringLiteral("Kies..."));
-        m_boxText->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        m_boxText->setStyleSheet(AppTheme::css(u"color: @grey500;"));
     } else {
         m_boxText->setText(QString::number(m_selected.size()) + QStringLiteral(" geselecteerd"));
         m_boxText->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 222);"));

@@ -673,7 +673,7 @@ void InspectionDetailsPage::_pickScopeDescription()
         name->setFont(nf);
         name->setWordWrap(true);
         auto *value = new QLabel(standard.value(), entry);
-        value->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+        value->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 12px;"));
         value->setWordWrap(true);
         lines->addWidget(name);
         lines->addWidget(value);

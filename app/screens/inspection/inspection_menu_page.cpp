@@ -61,7 +61,7 @@ QWidget *divider()
     auto *line = new QFrame;
     line->setObjectName(QStringLiteral("menuDivider"));
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: #DDDDDD;"));
+    line->setStyleSheet(AppTheme::css(u"color: @menuDivider;"));
     line->setFixedHeight(17);
     return line;
 }
@@ -378,14 +378,14 @@ void InspectionMenuPage::_rebuild()
     m_statusButton->setObjectName(QStringLiteral("statusButton"));
     m_statusButton->setIconSize(QSize(20, 20));
     if (completed) {
-        m_statusButton->setIcon(menuIcon(QStringLiteral("undo"), QColor(0xEF, 0x6C, 0x00)));
-        m_statusButton->setStyleSheet(QStringLiteral(
-            "QPushButton { background: transparent; color: #EF6C00; border: 1px solid #EF6C00; }"
-            "QPushButton:hover { background: #FFF3E0; }"));
+        m_statusButton->setIcon(menuIcon(QStringLiteral("undo"), AppTheme::color(u"warning")));
+        m_statusButton->setStyleSheet(AppTheme::css(
+            u"QPushButton { background: transparent; color: @warning; border: 1px solid @warning; }"
+            "QPushButton:hover { background: @orange50; }"));
     } else {
         m_statusButton->setIcon(menuIcon(QStringLiteral("check_circle"), Qt::white));
-        m_statusButton->setStyleSheet(QStringLiteral("QPushButton { background: #43A047; color: white; }"
-                                                     "QPushButton:hover { background: #388E3C; }"));
+        m_statusButton->setStyleSheet(AppTheme::css(u"QPushButton { background: @green600; color: white; }"
+                                                    "QPushButton:hover { background: @success; }"));
     }
     connect(m_statusButton, &QPushButton::clicked, this, &InspectionMenuPage::_onStatusAction);
     after->addWidget(m_statusButton);

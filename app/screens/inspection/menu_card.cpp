@@ -53,9 +53,9 @@ MenuCard::MenuCard(const QString &iconName, const QString &title, const QString 
     row->addWidget(icon);
     row->addLayout(texts, 1);
     if (report)
-        row->addWidget(_marker(QStringLiteral("Melding"), QStringLiteral("#D32F2F")), 0, Qt::AlignVCenter);
+        row->addWidget(_marker(QStringLiteral("Melding"), AppTheme::css(u"@error")), 0, Qt::AlignVCenter);
     else if (empty)
-        row->addWidget(_marker(QStringLiteral("Leeg"), QStringLiteral("#EF6C00")), 0, Qt::AlignVCenter);
+        row->addWidget(_marker(QStringLiteral("Leeg"), AppTheme::css(u"@warning")), 0, Qt::AlignVCenter);
     auto *chevron = new QLabel(this);
     chevron->setPixmap(menuIcon(QStringLiteral("chevron_right"), c.onSurfaceVariant).pixmap(20, 20));
     row->addWidget(chevron);

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kHeaderStyle = QStringLiteral("background: #EEEEEE;");
+const QString kHeaderStyle = AppTheme::css(u"background: @grey200;");
 
 QLabel *headerCell(const QString &text, QWidget *parent)
 {
@@ -55,7 +55,7 @@ SteekproefSection::SteekproefSection(std::function<void()> onAdd,
 
     m_empty = new QLabel(QStringLiteral("Geen steekproeven."), this);
     m_empty->setObjectName(QStringLiteral("steekproefEmpty"));
-    m_empty->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_empty->setStyleSheet(AppTheme::css(u"color: @textSecondary;"));
     column->addWidget(m_empty);
 
     m_table = new QWidget(this);

@@ -18,7 +18,7 @@ TypeRapportCard::TypeRapportCard(QWidget *parent) : QFrame(parent)
     setObjectName(QStringLiteral("typeRapportCard"));
     setAttribute(Qt::WA_StyledBackground);
     const ColorScheme &c = AppTheme::colors();
-    setStyleSheet(QStringLiteral("#typeRapportCard { background: #E3F2FD; border-radius: 12px; }"));
+    setStyleSheet(AppTheme::css(u"#typeRapportCard { background: @blue50; border-radius: 12px; }"));
 
     auto *icon = new QLabel(this);
     icon->setPixmap(menuIcon(QStringLiteral("folder"), c.primary).pixmap(22, 22));
@@ -48,7 +48,7 @@ TypeRapportCard::TypeRapportCard(QWidget *parent) : QFrame(parent)
 
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("typeRapportHint"));
-    m_hint->setStyleSheet(QStringLiteral("font-size: 12px; color: #757575;"));
+    m_hint->setStyleSheet(AppTheme::css(u"font-size: 12px; color: @textSecondary;"));
     m_hint->hide();
 
     auto *layout = new QVBoxLayout(this);
@@ -84,15 +84,15 @@ void TypeRapportCard::setSelectedType(const std::optional<QString> &type)
 bool TypeRapportCard::showsNoTypeInGrey() const
 {
     return m_combo->currentIndex() == 0 &&
-           m_combo->palette().color(QPalette::ButtonText) == QColor(0x75, 0x75, 0x75) &&
-           m_combo->palette().color(QPalette::Text) == QColor(0x75, 0x75, 0x75);
+           m_combo->palette().color(QPalette::ButtonText) == AppTheme::color(u"textSecondary") &&
+           m_combo->palette().color(QPalette::Text) == AppTheme::color(u"textSecondary");
 }
 
 void TypeRapportCard::_showChoiceColour()
 {
     // "No report type" stays grey in the closed list as it is in the open one.
     const QColor colour =
-        m_combo->currentIndex() == 0 ? QColor(0x75, 0x75, 0x75) : AppTheme::colors().onSurface;
+        m_combo->currentIndex() == 0 ? AppTheme::color(u"textSecondary") : AppTheme::colors().onSurface;
     QPalette palette = m_combo->palette();
     palette.setColor(QPalette::ButtonText, colour);
     palette.setColor(QPalette::Text, colour);
@@ -119,7 +119,7 @@ void TypeRapportCard::_fill()
     m_combo->clear();
     m_combo->addItem(AppLocalizations::current().noReportTypeLinked(), QVariant());
     if (auto *model = qobject_cast<QStandardItemModel *>(m_combo->model()))
-        model->item(0)->setForeground(QColor(0x75, 0x75, 0x75));
+        model->item(0)->setForeground(AppTheme::color(u"textSecondary"));
     for (const ReportTemplate &t : m_templates)
         m_combo->addItem(displayLabel(t), t.typeRapport());
     setSelectedType(m_selected);

@@ -182,7 +182,7 @@ ConstateringenPicker::ConstateringenPicker(std::vector<RapportConstatering> cons
     m_noResults->setObjectName(QStringLiteral("noResults"));
     m_noResults->setAlignment(Qt::AlignCenter);
     m_noResults->setWordWrap(true);
-    m_noResults->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_noResults->setStyleSheet(AppTheme::css(u"color: @textSecondary;"));
     m_resultStack->addWidget(m_noResults);
     layout->addWidget(m_resultStack, 1);
 
@@ -245,7 +245,7 @@ ConstateringenPicker::Column ConstateringenPicker::_selectionColumn(const QStrin
             .arg(AppTheme::colors().primaryContainer.name(), AppTheme::colors().onPrimaryContainer.name()));
     out.empty = new QLabel(out.stack);
     out.empty->setAlignment(Qt::AlignCenter);
-    out.empty->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    out.empty->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 12px;"));
     out.stack->addWidget(out.list);
     out.stack->addWidget(out.empty);
     boxLayout->addWidget(out.stack);

@@ -2,6 +2,7 @@
 
 #include "screens/library/constateringen_picker.h"
 #include "utils/natural_order.h"
+#include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/dialog_room.h"
 #include "widgets/screen_icons.h"
@@ -114,7 +115,7 @@ RapportConstateringEditDialog::RapportConstateringEditDialog(
     m_tekst->setObjectName(QStringLiteral("tekstField"));
 
     auto *kwalificatieLabelText = new QLabel(QStringLiteral("Kwalificatie"), body);
-    kwalificatieLabelText->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px;"));
+    kwalificatieLabelText->setStyleSheet(AppTheme::css(u"color: @grey700; font-size: 12px;"));
     fields->addWidget(kwalificatieLabelText);
     m_kwalificatieBox = new QComboBox(body);
     m_kwalificatieBox->setObjectName(QStringLiteral("kwalificatieBox"));

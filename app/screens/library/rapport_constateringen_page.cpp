@@ -48,7 +48,7 @@ Q_LOGGING_CATEGORY(lcConstateringen, "rovelin.constateringen")
 namespace {
 
 const QString kGeenGroep = QStringLiteral("—");
-const QColor kRood(0xF4, 0x43, 0x36);
+const QColor kRood = AppTheme::color(u"red500");
 
 // Accepts the dialog when Enter is pressed in the watched line edit.
 class EnterConfirms : public QObject

@@ -6,6 +6,7 @@
 #include "utils/errors.h"
 #include "utils/row_map.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
 #include "widgets/module_tick_list.h"
@@ -136,7 +137,7 @@ QWidget *ReportTemplateDetailPage::_section(const QString &title, bool open, con
     card->setObjectName(QStringLiteral("sectionCard"));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(
-        QStringLiteral("QFrame#sectionCard { border: 1px solid #E0E0E0; border-radius: 12px; }"));
+        AppTheme::css(u"QFrame#sectionCard { border: 1px solid @divider; border-radius: 12px; }"));
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(8, 4, 8, 8);
     auto *header = new QToolButton(card);

@@ -30,7 +30,7 @@ Q_LOGGING_CATEGORY(lcReportTemplates, "rovelin.reporttemplates")
 
 namespace {
 
-const QColor kRood(0xF4, 0x43, 0x36);
+const QColor kRood = AppTheme::color(u"red500");
 
 const AppLocalizations &l10n()
 {
@@ -143,7 +143,7 @@ QWidget *ReportTemplatesPage::_card(const ReportTemplate &t)
     if (!t.typeRapport().isEmpty()) {
         auto *type = new QLabel(t.typeRapport(), card);
         type->setObjectName(QStringLiteral("cardType"));
-        type->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+        type->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 12px;"));
         texts->addWidget(type);
     }
     row->addLayout(texts, 1);

@@ -34,7 +34,7 @@ Q_LOGGING_CATEGORY(lcStandards, "rovelin.standards")
 
 namespace {
 
-const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kRed = AppTheme::color(u"red500");
 
 const AppLocalizations &l10n()
 {
@@ -74,9 +74,9 @@ StandardsList::StandardsList(DatabaseService &database, QString category, QStrin
                         pick(QStringLiteral("Alles verwijderen"), QStringLiteral("Delete all")), this);
     m_deleteAllButton->setObjectName(QStringLiteral("deleteAllStandards"));
     m_deleteAllButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: #F44336; border: 1px solid #F44336; background: transparent; "
-                       "border-radius: 18px; padding: 6px 16px; }"
-                       "QPushButton:disabled { color: #BDBDBD; border-color: #E0E0E0; }"));
+        AppTheme::css(u"QPushButton { color: @red500; border: 1px solid @red500; background: transparent; "
+                      "border-radius: 18px; padding: 6px 16px; }"
+                      "QPushButton:disabled { color: @grey400; border-color: @divider; }"));
     connect(m_deleteAllButton, &QPushButton::clicked, this, [this] { _deleteAllStandards(); });
     buttons->addWidget(m_deleteAllButton);
     buttons->addStretch(1);
@@ -129,7 +129,7 @@ void StandardsList::_rebuild()
         auto *title = new QLabel(s.displayName(), row);
         title->setStyleSheet(QStringLiteral("font-size: 15px;"));
         auto *subtitle = new QLabel(l10n().valuePrefix(s.value()), row);
-        subtitle->setStyleSheet(QStringLiteral("color: #616161; font-size: 13px;"));
+        subtitle->setStyleSheet(AppTheme::css(u"color: @grey700; font-size: 13px;"));
         texts->addWidget(title);
         texts->addWidget(subtitle);
         rowLayout->addLayout(texts, 1);
@@ -313,7 +313,7 @@ StandardsPage::StandardsPage(DatabaseService &database, QWidget *parent) : QWidg
     bodyLayout->addWidget(m_categories);
     auto *divider = new QFrame(m_body);
     divider->setFrameShape(QFrame::VLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    divider->setStyleSheet(AppTheme::css(u"color: @divider;"));
     bodyLayout->addWidget(divider);
     m_listStack = new QStackedWidget(m_body);
     const QStringList labels = _categoryLabels();

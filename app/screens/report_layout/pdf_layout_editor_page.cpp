@@ -68,7 +68,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRect pagina(QPoint(0, 0), m_pagina);
         p.fillRect(pagina, m_achtergrond);
-        p.setPen(QColor(0xE0, 0xE0, 0xE0));
+        p.setPen(AppTheme::color(u"divider"));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(pagina).adjusted(0.5, 0.5, -0.5, -0.5));
     }
@@ -132,10 +132,11 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor vul = m_vrij ? QColor(0xE3, 0xF2, 0xFD, 220) : QColor(0xEE, 0xEE, 0xEE, 220);
-        const QColor rand = m_vrij ? (m_geselecteerd ? QColor(0x0D, 0x47, 0xA1) : QColor(0x64, 0xB5, 0xF6))
-                                   : (m_geselecteerd ? QColor(0x42, 0x42, 0x42) : QColor(0xBD, 0xBD, 0xBD));
-        const QColor tekst = m_vrij ? QColor(0x0D, 0x47, 0xA1) : QColor(0x61, 0x61, 0x61);
+        const QColor vul = m_vrij ? AppTheme::color(u"blue50", 220) : AppTheme::color(u"grey200", 220);
+        const QColor rand =
+            m_vrij ? (m_geselecteerd ? AppTheme::color(u"accentDark") : AppTheme::color(u"blue300"))
+                   : (m_geselecteerd ? AppTheme::color(u"grey800") : AppTheme::color(u"grey400"));
+        const QColor tekst = m_vrij ? AppTheme::color(u"accentDark") : AppTheme::color(u"grey700");
         const double dikte = m_geselecteerd ? 2 : 1.2;
         p.setBrush(vul);
         p.setPen(QPen(rand, dikte));
@@ -278,7 +279,7 @@ void PdfLayoutEditorPage::_build()
     m_vrijUitleg = new QLabel(vrijRij);
     m_vrijUitleg->setObjectName(QStringLiteral("vrijUitleg"));
     m_vrijUitleg->setWordWrap(true);
-    m_vrijUitleg->setStyleSheet(QStringLiteral("QLabel { font-size: 12px; color: #616161; }"));
+    m_vrijUitleg->setStyleSheet(AppTheme::css(u"QLabel { font-size: 12px; color: @grey700; }"));
     vrijTeksten->addWidget(m_vrijUitleg);
     vrijLayout->addLayout(vrijTeksten, 1);
     m_vrijSchakelaar = new QCheckBox(vrijRij);
@@ -291,7 +292,7 @@ void PdfLayoutEditorPage::_build()
     auto *omschrijving = new QLabel(m_layout->omschrijving(), content);
     omschrijving->setObjectName(QStringLiteral("layoutOmschrijving"));
     omschrijving->setWordWrap(true);
-    omschrijving->setStyleSheet(QStringLiteral("QLabel { font-size: 12px; color: #757575; }"));
+    omschrijving->setStyleSheet(AppTheme::css(u"QLabel { font-size: 12px; color: @textSecondary; }"));
     column->addWidget(omschrijving);
 
     _canvas(content);
@@ -494,7 +495,8 @@ void PdfLayoutEditorPage::_toon()
         if (!getint.isValid() || getint.toBool() != gekozen) {
             blok.kaart->setProperty("gekozen", gekozen);
             blok.kaart->setStyleSheet(
-                QStringLiteral("QFrame#blokKaart { border: 1px solid #E0E0E0; border-radius: 12px; background: %1; }")
+                AppTheme::css(
+                    u"QFrame#blokKaart { border: 1px solid @divider; border-radius: 12px; background: %1; }")
                     .arg(gekozen ? QStringLiteral("rgba(%1, %2, %3, %4)")
                                        .arg(tint.red())
                                        .arg(tint.green())

@@ -11,6 +11,7 @@
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
@@ -47,8 +48,8 @@ namespace {
 
 constexpr int kTekstPauze = 500;
 constexpr int kOpmaakPauze = 400;
-const QString kOrange = QStringLiteral("#E65100");
-const QString kGrey = QStringLiteral("#757575");
+const QString kOrange = AppTheme::css(u"@orange900");
+const QString kGrey = AppTheme::css(u"@textSecondary");
 
 bool meerregelig(const PdfTekstDef &def)
 {
@@ -284,7 +285,7 @@ QWidget *PdfOpmaakPage::_tekstenTab()
         kaart.card->setObjectName(QStringLiteral("tekstGroep"));
         kaart.card->setAttribute(Qt::WA_StyledBackground);
         kaart.card->setStyleSheet(
-            QStringLiteral("QFrame#tekstGroep { border: 1px solid #E0E0E0; border-radius: 12px; }"));
+            AppTheme::css(u"QFrame#tekstGroep { border: 1px solid @divider; border-radius: 12px; }"));
         auto *cardLayout = new QVBoxLayout(kaart.card);
         cardLayout->setContentsMargins(8, 4, 8, 8);
         cardLayout->setSpacing(0);

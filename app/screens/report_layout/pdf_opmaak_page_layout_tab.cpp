@@ -41,7 +41,7 @@ Q_LOGGING_CATEGORY(lcPdfOpmaakTab, "rovelin.pdfopmaak.tab")
 
 namespace {
 
-const QString kGrijs = QStringLiteral("#757575");
+const QString kGrijs = AppTheme::css(u"@textSecondary");
 
 // The slider's step on the grid: the division nearest to the value, clamped to the range.
 int positieOp(double waarde, double min, double max, int divisions)
@@ -490,7 +490,7 @@ void PdfOpmaakPage::_toonOpmaak()
     for (const Onderdeel &o : m_onderdeelRijen) {
         const bool toont = m_opmaak.toont(o.sleutel);
         o.schakelaar->setChecked(toont);
-        o.label->setStyleSheet(toont ? QString() : QStringLiteral("QLabel { color: #9E9E9E; }"));
+        o.label->setStyleSheet(toont ? QString() : AppTheme::css(u"QLabel { color: @grey500; }"));
         o.label->setProperty("verborgen", !toont);
     }
     for (const Kleur &k : m_kleuren) {

@@ -3,6 +3,7 @@
 #include "services/database/database_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/guarded.h"
@@ -106,7 +107,7 @@ void TitelpaginaLayoutPage::_build()
         content);
     explanation->setObjectName(QStringLiteral("explanation"));
     explanation->setWordWrap(true);
-    explanation->setStyleSheet(QStringLiteral("QLabel { font-size: 12px; color: #757575; }"));
+    explanation->setStyleSheet(AppTheme::css(u"QLabel { font-size: 12px; color: @textSecondary; }"));
     column->addWidget(explanation);
     column->addSpacing(12);
 
@@ -122,7 +123,7 @@ void TitelpaginaLayoutPage::_build()
     section->setObjectName(QStringLiteral("positionSection"));
     section->setAttribute(Qt::WA_StyledBackground);
     section->setStyleSheet(
-        QStringLiteral("QFrame#positionSection { border: 1px solid #E0E0E0; border-radius: 12px; }"));
+        AppTheme::css(u"QFrame#positionSection { border: 1px solid @divider; border-radius: 12px; }"));
     auto *sectionLayout = new QVBoxLayout(section);
     sectionLayout->setContentsMargins(8, 4, 8, 8);
     m_sectionHeader = new QToolButton(section);

@@ -5,6 +5,7 @@
 #include "services/database/database_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
@@ -69,14 +70,14 @@ TextColorRow::TextColorRow(const QString &label, bool white, std::function<void(
     row->setSpacing(0);
     m_label = new QLabel(label, this);
     m_label->setObjectName(QStringLiteral("textColorLabel"));
-    m_label->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px;"));
+    m_label->setStyleSheet(AppTheme::css(u"color: @grey700; font-size: 12px;"));
     row->addWidget(m_label);
     row->addStretch(1);
 
-    const QString segment = QStringLiteral("QToolButton { border: 1px solid #79747E; padding: 2px 10px; "
-                                           "font-size: 12px; background: transparent; }"
-                                           "QToolButton:checked { background: #D6E3F7; }"
-                                           "QToolButton:focus { border: 2px solid #1976D2; }");
+    const QString segment = AppTheme::css(u"QToolButton { border: 1px solid @m3Outline; padding: 2px 10px; "
+                                          "font-size: 12px; background: transparent; }"
+                                          "QToolButton:checked { background: @selectedContainer; }"
+                                          "QToolButton:focus { border: 2px solid @accent; }");
     auto makeSegment = [&](const QString &text, bool filled, const QString &name, const QString &corners) {
         auto *button = new QToolButton(this);
         button->setObjectName(name);

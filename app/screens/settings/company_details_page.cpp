@@ -41,8 +41,8 @@ Q_LOGGING_CATEGORY(lcCompanyDetails, "rovelin.companydetails")
 
 namespace {
 
-const QColor kRed(0xF4, 0x43, 0x36);
-const QString kGreyNote = QStringLiteral("color: #757575; font-size: 12px;");
+const QColor kRed = AppTheme::color(u"red500");
+const QString kGreyNote = AppTheme::css(u"color: @textSecondary; font-size: 12px;");
 
 const AppLocalizations &l10n()
 {

@@ -24,7 +24,8 @@ Q_LOGGING_CATEGORY(lcInspectorPage, "rovelin.inspectorpage")
 
 namespace {
 constexpr int kAreaHeight = 160;
-const QString kBoxStyle = QStringLiteral("background: white; border: 1px solid #E0E0E0; border-radius: 4px;");
+const QString kBoxStyle =
+    AppTheme::css(u"background: white; border: 1px solid @divider; border-radius: 4px;");
 } // namespace
 
 InspectorDetailPage::InspectorDetailPage(std::optional<CompanyInspector> inspector, DatabaseService &database,
@@ -80,11 +81,11 @@ InspectorDetailPage::InspectorDetailPage(std::optional<CompanyInspector> inspect
     padColumn->addWidget(padFrame);
     auto *padButtons = new QHBoxLayout;
     padButtons->addStretch(1);
-    m_padClear =
-        new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0x757575)), QStringLiteral("Wissen"));
+    m_padClear = new QPushButton(screenIcon(QStringLiteral("delete"), AppTheme::color(u"textSecondary")),
+                                 QStringLiteral("Wissen"));
     m_padClear->setObjectName(QStringLiteral("padClearButton"));
     m_padClear->setProperty("variant", QStringLiteral("text"));
-    m_padClear->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_padClear->setStyleSheet(AppTheme::css(u"color: @textSecondary;"));
     m_padSave = new QPushButton(screenIcon(QStringLiteral("check"), AppTheme::colors().primary), l10n.save());
     m_padSave->setObjectName(QStringLiteral("padSaveButton"));
     padButtons->addWidget(m_padClear);
@@ -105,8 +106,8 @@ InspectorDetailPage::InspectorDetailPage(std::optional<CompanyInspector> inspect
     savedColumn->addWidget(m_savedImage);
     auto *savedButtons = new QHBoxLayout;
     savedButtons->addStretch(1);
-    m_clearSignature =
-        new QPushButton(screenIcon(QStringLiteral("delete"), QColor(0xD32F2F)), l10n.clearSignature());
+    m_clearSignature = new QPushButton(screenIcon(QStringLiteral("delete"), AppTheme::color(u"error")),
+                                       l10n.clearSignature());
     m_clearSignature->setObjectName(QStringLiteral("clearSignatureButton"));
     m_clearSignature->setProperty("variant", QStringLiteral("danger"));
     savedButtons->addWidget(m_clearSignature);

@@ -6,6 +6,7 @@
 #include "domain/defect_annotation_painter.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
@@ -35,9 +36,9 @@ Q_LOGGING_CATEGORY(lcAnnotationScreen, "rovelin.annotations")
 
 namespace {
 
-const QColor kDeleteRed(0xE5, 0x39, 0x35);
-const QColor kGreyText(0x75, 0x75, 0x75);
-const QColor kDivider(0xE0, 0xE0, 0xE0);
+const QColor kDeleteRed = AppTheme::color(u"red600");
+const QColor kGreyText = AppTheme::color(u"textSecondary");
+const QColor kDivider = AppTheme::color(u"divider");
 
 QString rgba(QColor c, double alpha)
 {
@@ -223,8 +224,8 @@ void DefectAnnotationScreen::_buildUi()
     auto *segments = new QFrame(m_toolBar);
     segments->setObjectName(QStringLiteral("annotationTools"));
     segments->setStyleSheet(
-        QStringLiteral(
-            "#annotationTools { border: 1px solid #9E9E9E; border-radius: 16px; background: transparent; }"
+        AppTheme::css(
+            u"#annotationTools { border: 1px solid @grey500; border-radius: 16px; background: transparent; }"
             "#annotationTools QToolButton { border: none; border-radius: 0; padding: 5px 14px; background: "
             "transparent; }"
             "#annotationTools QToolButton:checked { background: %1; }"

@@ -106,7 +106,7 @@ PdfThumbnailGenerator::Result PdfThumbnailGenerator::_render(int page) const
     if (rendered.isNull())
         return std::nullopt;
     QImage picture(rendered.size(), QImage::Format_RGB32);
-    picture.fill(QColor(0xFF, 0xFF, 0xFF));
+    picture.fill(AppTheme::color(u"white"));
     QPainter painter(&picture);
     painter.drawImage(0, 0, rendered);
     painter.end();
@@ -179,8 +179,8 @@ private:
 
 namespace {
 
-const QColor kTileBorder(0xBD, 0xBD, 0xBD);
-const QColor kTileNumber(0x61, 0x61, 0x61);
+const QColor kTileBorder = AppTheme::color(u"grey400");
+const QColor kTileNumber = AppTheme::color(u"grey700");
 
 // A tile: a white box, 8 in from the sides and 4 from top and bottom, framed in the primary
 // colour (2 wide) for the current page or grey (1 wide); the thumbnail, or a small spinner
@@ -313,8 +313,8 @@ PdfPreviewPage::PdfPreviewPage(QString filePath, QString pageTitle, std::optiona
     m_view->setPageSpacing(8);
     m_view->setDocumentMargins(QMargins(12, 12, 12, 12));
     QPalette viewPalette = m_view->palette();
-    viewPalette.setColor(QPalette::Dark, QColor(0xEE, 0xEE, 0xEE));
-    viewPalette.setColor(QPalette::Base, QColor(0xEE, 0xEE, 0xEE));
+    viewPalette.setColor(QPalette::Dark, AppTheme::color(u"grey200"));
+    viewPalette.setColor(QPalette::Base, AppTheme::color(u"grey200"));
     m_view->setPalette(viewPalette);
     m_view->viewport()->setPalette(viewPalette);
     PdfViewZoom::install(m_view);

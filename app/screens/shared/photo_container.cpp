@@ -2,6 +2,7 @@
 
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
+#include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/guarded.h"
 #include "widgets/platform/file_drop_target.h"
@@ -26,10 +27,10 @@ Q_LOGGING_CATEGORY(lcPhotoSlot, "rovelin.photoslot")
 
 namespace {
 
-const QColor kFill(0xEE, 0xEE, 0xEE);
-const QColor kBorder(0xBD, 0xBD, 0xBD);
-const QColor kGrey(0x75, 0x75, 0x75);
-const QColor kBlue(0x21, 0x96, 0xF3);
+const QColor kFill = AppTheme::color(u"grey200");
+const QColor kBorder = AppTheme::color(u"grey400");
+const QColor kGrey = AppTheme::color(u"textSecondary");
+const QColor kBlue = AppTheme::color(u"blue500");
 constexpr int kRadius = 8;
 // Photos are kept at most this large in memory; the slot is never drawn larger.
 constexpr int kMaxImageSide = 2048;
@@ -223,7 +224,7 @@ PhotoContainer::PhotoContainer(Config config, PhotoService &photos, QWidget *par
     m_caption = new QLabel(m_config.label, this);
     m_caption->setObjectName(QStringLiteral("photoCaption"));
     m_caption->setTextFormat(Qt::PlainText);
-    m_caption->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    m_caption->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 12px;"));
     m_caption->setVisible(!m_config.label.isEmpty());
     layout->addWidget(m_caption);
 
@@ -238,10 +239,10 @@ PhotoContainer::PhotoContainer(Config config, PhotoService &photos, QWidget *par
     m_remove->setFixedSize(32, 32);
     m_remove->setToolTip(QStringLiteral("Verwijderen"));
     m_remove->setCursor(Qt::PointingHandCursor);
-    m_remove->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0, 0, 0, 138); border: none;"
-                                           " border-radius: 16px; }"
-                                           "QToolButton:hover { background: rgba(0, 0, 0, 190); }"
-                                           "QToolButton:focus { border: 2px solid #2196F3; }"));
+    m_remove->setStyleSheet(AppTheme::css(u"QToolButton { background: rgba(0, 0, 0, 138); border: none;"
+                                          " border-radius: 16px; }"
+                                          "QToolButton:hover { background: rgba(0, 0, 0, 190); }"
+                                          "QToolButton:focus { border: 2px solid @blue500; }"));
     connect(m_remove, &QToolButton::clicked, this, [this] {
         if (m_config.onRemove)
             m_config.onRemove();

@@ -4,6 +4,7 @@
 #include "services/database/database_service.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
+#include "widgets/app_theme.h"
 #include "widgets/guarded.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/menu_icons.h"
@@ -25,7 +26,7 @@ Q_LOGGING_CATEGORY(lcPinDialog, "rovelin.pins")
 
 namespace {
 
-const QColor kBlauw(0x19, 0x76, 0xD2);
+const QColor kBlauw = AppTheme::color(u"accent");
 
 QIcon dot(const QColor &color, int size)
 {
@@ -60,8 +61,8 @@ QPushButton *choiceChip(const QString &text, bool chosen, QWidget *parent, const
         chosen ? QStringLiteral("QPushButton { background: %1; color: white; border-radius: 14px;"
                                 " padding: 4px 12px; border: 1px solid %1; }")
                      .arg(kBlauw.name())
-               : QStringLiteral("QPushButton { background: transparent; color: #424242;"
-                                " border-radius: 14px; padding: 4px 12px; border: 1px solid #BDBDBD; }"));
+               : AppTheme::css(u"QPushButton { background: transparent; color: @grey800;"
+                               " border-radius: 14px; padding: 4px 12px; border: 1px solid @grey400; }"));
     return chip;
 }
 
@@ -220,7 +221,8 @@ void PinConfigDialog::_buildKleurSection(QVBoxLayout *layout)
             QStringLiteral("QPushButton { background: %1; border-radius: %2px; border: %3; }")
                 .arg(QColor::fromRgba(TekeningPin::getColor(code)).name())
                 .arg(size / 2)
-                .arg(chosen ? QStringLiteral("3px solid #212121") : QStringLiteral("1.5px solid white")));
+                .arg(chosen ? AppTheme::css(u"3px solid @textPrimary")
+                            : QStringLiteral("1.5px solid white")));
         connect(button, &QPushButton::clicked, this, [this, code = code] { setKleur(code); });
         auto *cell = new QVBoxLayout;
         cell->addWidget(button, 0, Qt::AlignHCenter);
@@ -252,7 +254,7 @@ void PinConfigDialog::_buildTypeSection(QVBoxLayout *layout)
     for (const auto &[value, text, icon] : types) {
         const bool chosen = value == m_type;
         auto *chip = choiceChip(text, chosen, section,
-                                screenIcon(icon, chosen ? QColor(Qt::white) : QColor(0x42, 0x42, 0x42)));
+                                screenIcon(icon, chosen ? QColor(Qt::white) : AppTheme::color(u"grey800")));
         chip->setObjectName(QStringLiteral("type_") + value);
         connect(chip, &QPushButton::clicked, this, [this, value = value] { setType(value); });
         row->addWidget(chip);
@@ -357,7 +359,7 @@ void PinConfigDialog::_buildConstateringFields(QVBoxLayout *layout)
             QStringLiteral("Geen constateringen gevonden. Maak hieronder een nieuwe aan."), m_body);
         notice->setObjectName(QStringLiteral("geenConstateringen"));
         notice->setWordWrap(true);
-        notice->setStyleSheet(QStringLiteral("background: #FFF8E1; border-radius: 6px; padding: 10px;"));
+        notice->setStyleSheet(AppTheme::css(u"background: @amber50; border-radius: 6px; padding: 10px;"));
         layout->addWidget(notice);
     } else {
         layout->addWidget(new QLabel(QStringLiteral("Selecteer constatering"), m_body));

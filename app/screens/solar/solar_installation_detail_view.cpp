@@ -9,6 +9,7 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
+#include "widgets/app_theme.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
@@ -276,8 +277,9 @@ void SolarInstallationDetailView::_rebuildInverterCards()
     }
     m_cards.clear();
     for (const SolarInverter &inverter : m_inverters) {
-        auto *tile = new SolarInverterTile(menuIcon(QStringLiteral("solar_power"), QColor(0xFB, 0x8C, 0x00)),
-                                           inverter.displayName(), inverter.location(), false);
+        auto *tile =
+            new SolarInverterTile(menuIcon(QStringLiteral("solar_power"), AppTheme::color(u"orange600")),
+                                  inverter.displayName(), inverter.location(), false);
         tile->setProperty("inverterId", inverter.id().value_or(0));
         connect(tile, &SolarInverterTile::opened, this,
                 [this, id = inverter.id().value_or(0)] { _openInverter(id); });

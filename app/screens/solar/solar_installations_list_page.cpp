@@ -38,15 +38,15 @@ Q_LOGGING_CATEGORY(lcSolarList, "rovelin.solar.list")
 
 namespace {
 
-const QColor kZon(0xFB, 0x8C, 0x00);
-const QColor kRood(0xD3, 0x2F, 0x2F);
+const QColor kZon = AppTheme::color(u"orange600");
+const QColor kRood = AppTheme::color(u"error");
 const char *const kTapSelect = "tapSelectInstallation";
 const char *const kTapToggle = "tapToggleInstallation";
 
 QLabel *greyText(const QString &text, QWidget *parent, int pixelSize = 14)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: #757575; font-size: %1px;").arg(pixelSize));
+    label->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: %1px;").arg(pixelSize));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
@@ -58,8 +58,8 @@ QFrame *card(QWidget *parent)
     frame->setObjectName(QStringLiteral("solarInstallationCard"));
     frame->setAttribute(Qt::WA_StyledBackground);
     frame->setStyleSheet(
-        QStringLiteral("#solarInstallationCard { background: white; border: 1px solid #E0E0E0;"
-                       " border-radius: 12px; }"));
+        AppTheme::css(u"#solarInstallationCard { background: white; border: 1px solid @divider;"
+                      " border-radius: 12px; }"));
     return frame;
 }
 
@@ -67,7 +67,7 @@ QWidget *duplicateMarkerIcon(QWidget *parent)
 {
     auto *marker = new QLabel(parent);
     marker->setObjectName(QStringLiteral("duplicateMarker"));
-    marker->setPixmap(screenIcon(QStringLiteral("copy"), QColor(0xFF, 0x98, 0x00)).pixmap(18, 18));
+    marker->setPixmap(screenIcon(QStringLiteral("copy"), AppTheme::color(u"orange500")).pixmap(18, 18));
     marker->setToolTip(QStringLiteral("Overgenomen als duplicaat"));
     return marker;
 }
@@ -389,7 +389,7 @@ QWidget *SolarInstallationsListPage::_wideCard(const SolarInstallation &installa
     w.title->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600;"));
     texts->addWidget(w.title);
     w.subtitle = new QLabel(panelCountText(installation), tile);
-    w.subtitle->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px;"));
+    w.subtitle->setStyleSheet(AppTheme::css(u"color: @grey700; font-size: 12px;"));
     w.subtitle->setVisible(!w.subtitle->text().isEmpty());
     texts->addWidget(w.subtitle);
     row->addLayout(texts, 1);
@@ -414,7 +414,7 @@ QWidget *SolarInstallationsListPage::_wideCard(const SolarInstallation &installa
     const std::vector<SolarInverter> &list = inverters(id);
     if (list.empty()) {
         auto *none = new QLabel(QStringLiteral("Geen omvormers"), frame);
-        none->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px; padding-left: 48px;"));
+        none->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 12px; padding-left: 48px;"));
         column->addWidget(none);
     }
     for (const SolarInverter &inverter : list)
@@ -459,7 +459,7 @@ QWidget *SolarInstallationsListPage::_narrowCard(const SolarInstallation &instal
         line->addWidget(w.marker);
     }
     w.subtitle = new QLabel(panelCountText(installation), header);
-    w.subtitle->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px;"));
+    w.subtitle->setStyleSheet(AppTheme::css(u"color: @grey700; font-size: 12px;"));
     w.subtitle->setVisible(!w.subtitle->text().isEmpty());
     line->addWidget(w.subtitle);
     line->addStretch(1);
@@ -498,7 +498,7 @@ QWidget *SolarInstallationsListPage::_narrowCard(const SolarInstallation &instal
         const std::vector<SolarInverter> &list = inverters(id);
         if (list.empty()) {
             auto *none = new QLabel(QStringLiteral("Geen omvormers"), frame);
-            none->setStyleSheet(QStringLiteral("color: #757575; padding: 8px 16px;"));
+            none->setStyleSheet(AppTheme::css(u"color: @textSecondary; padding: 8px 16px;"));
             column->addWidget(none);
         }
         for (const SolarInverter &inverter : list)
@@ -522,7 +522,7 @@ void SolarInstallationsListPage::_updateHighlights()
         const bool on = m_wide && !m_selectedInverter && m_selectedInstallation == id;
         w.card->setProperty("highlighted", on);
         w.card->setStyleSheet(
-            on ? QStringLiteral("#installationTile { background: #D6E3F7; border-radius: 8px; }")
+            on ? AppTheme::css(u"#installationTile { background: @selectedContainer; border-radius: 8px; }")
                : QStringLiteral("#installationTile { background: transparent; }"));
     }
     for (const auto &[id, tile] : m_tiles)

@@ -8,6 +8,7 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
+#include "widgets/app_theme.h"
 #include "widgets/autocomplete_text_field.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
@@ -198,7 +199,7 @@ void SolarInverterDetailView::_build()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         *label = new QLabel(trailing);
-        (*label)->setStyleSheet(QStringLiteral("font-size: 12px; color: #616161;"));
+        (*label)->setStyleSheet(AppTheme::css(u"font-size: 12px; color: @grey700;"));
         QFont small = (*label)->font();
         small.setPixelSize(12);
         const QFontMetrics metrics(small);
@@ -300,7 +301,7 @@ void SolarInverterDetailView::_build()
     m_note = new QLabel(content);
     m_note->setObjectName(QStringLiteral("freeTextNote"));
     m_note->setWordWrap(true);
-    m_note->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    m_note->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 12px;"));
     m_column->addWidget(m_note);
 
     // String measurements.
@@ -309,11 +310,11 @@ void SolarInverterDetailView::_build()
     m_column->addWidget(m_strings);
 
     m_column->addSpacing(16);
-    m_defect = new QPushButton(menuIcon(QStringLiteral("warning_amber"), QColor(0xFF, 0xFF, 0xFF)),
+    m_defect = new QPushButton(menuIcon(QStringLiteral("warning_amber"), AppTheme::color(u"white")),
                                QStringLiteral("Gebrek aanmaken"), content);
     m_defect->setObjectName(QStringLiteral("createDefectButton"));
-    m_defect->setStyleSheet(QStringLiteral("QPushButton { background: #FB8C00; color: white; }"
-                                           "QPushButton:hover { background: #EF6C00; }"));
+    m_defect->setStyleSheet(AppTheme::css(u"QPushButton { background: @orange600; color: white; }"
+                                          "QPushButton:hover { background: @warning; }"));
     connect(m_defect, &QPushButton::clicked, this, &SolarInverterDetailView::_createDefect);
     m_column->addWidget(m_defect);
     m_save = new QPushButton(QStringLiteral("Opslaan"), content);

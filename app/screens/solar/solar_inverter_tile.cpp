@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/solar_inverter.h"
 #include "services/database/database_service.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/screen_icons.h"
 
@@ -36,7 +37,7 @@ SolarInverterTile::SolarInverterTile(const QIcon &icon, const QString &title, co
     texts->addWidget(m_title);
     m_subtitle = new QLabel(subtitle, this);
     m_subtitle->setObjectName(QStringLiteral("tileSubtitle"));
-    m_subtitle->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px;"));
+    m_subtitle->setStyleSheet(AppTheme::css(u"color: @grey700; font-size: 12px;"));
     m_subtitle->setVisible(!subtitle.isEmpty());
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
@@ -49,12 +50,12 @@ SolarInverterTile::SolarInverterTile(const QIcon &icon, const QString &title, co
         b->setToolTip(tip);
         return b;
     };
-    m_copy = button(QStringLiteral("copy"), QColor(0x19, 0x76, 0xD2), QStringLiteral("Omvormer kopiëren"));
+    m_copy = button(QStringLiteral("copy"), AppTheme::color(u"accent"), QStringLiteral("Omvormer kopiëren"));
     m_copy->setObjectName(QStringLiteral("copyInverterButton"));
     connect(m_copy, &QToolButton::clicked, this, &SolarInverterTile::copyRequested);
     row->addWidget(m_copy);
     m_delete =
-        button(QStringLiteral("delete"), QColor(0xD3, 0x2F, 0x2F),
+        button(QStringLiteral("delete"), AppTheme::color(u"error"),
                AppLocalizations::current().isNl() ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"));
     m_delete->setObjectName(QStringLiteral("deleteInverterButton"));
     connect(m_delete, &QToolButton::clicked, this, &SolarInverterTile::deleteRequested);
@@ -78,9 +79,10 @@ QString SolarInverterTile::subtitle() const
 void SolarInverterTile::setHighlighted(bool highlighted)
 {
     m_highlighted = highlighted;
-    setStyleSheet(highlighted
-                      ? QStringLiteral("#solarInverterTile { background: #D6E3F7; border-radius: 8px; }")
-                      : QStringLiteral("#solarInverterTile { background: transparent; }"));
+    setStyleSheet(
+        highlighted
+            ? AppTheme::css(u"#solarInverterTile { background: @selectedContainer; border-radius: 8px; }")
+            : QStringLiteral("#solarInverterTile { background: transparent; }"));
 }
 
 void SolarInverterTile::mouseReleaseEvent(QMouseEvent *event)

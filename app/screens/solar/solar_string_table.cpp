@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "services/database/database_service.h"
 #include "utils/errors.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
@@ -91,7 +92,7 @@ SolarStringTable::SolarStringTable(qint64 inverterId, std::vector<SolarStringMea
 
     m_empty = new QLabel(QStringLiteral("Nog geen strengmetingen."), this);
     m_empty->setObjectName(QStringLiteral("stringTableEmpty"));
-    m_empty->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_empty->setStyleSheet(AppTheme::css(u"color: @textSecondary;"));
     column->addWidget(m_empty);
 
     // The lines scroll sideways when they are wider than the editor.
@@ -171,11 +172,11 @@ void SolarStringTable::_makeLine(const SolarStringMeasurement &measurement, int 
         measurement, [this, id] { _saveRow(id); }, line.widget);
     for (CustomTextField *field : line.fields.fields)
         row->addWidget(field);
-    line.copy = roundButton(QStringLiteral("copy"), QColor(0x19, 0x76, 0xD2), QStringLiteral("Dupliceer rij"),
-                            line.widget);
+    line.copy = roundButton(QStringLiteral("copy"), AppTheme::color(u"accent"),
+                            QStringLiteral("Dupliceer rij"), line.widget);
     line.copy->setObjectName(QStringLiteral("duplicateStringButton"));
     connect(line.copy, &QToolButton::clicked, this, [this, id] { _duplicateRow(id); });
-    line.remove = roundButton(QStringLiteral("delete"), QColor(0xD3, 0x2F, 0x2F),
+    line.remove = roundButton(QStringLiteral("delete"), AppTheme::color(u"error"),
                               AppLocalizations::current().isNl() ? QStringLiteral("Verwijderen")
                                                                  : QStringLiteral("Delete"),
                               line.widget);

@@ -2,6 +2,7 @@
 
 #include "services/database/database_service.h"
 #include "utils/errors.h"
+#include "widgets/app_theme.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/dialog_room.h"
@@ -34,8 +35,8 @@ constexpr int kRlow = 100;
 constexpr int kButton = 36;
 constexpr int kGap = 6;
 
-const QColor kGroen(0x43, 0xA0, 0x47);
-const QColor kRood(0xD3, 0x2F, 0x2F);
+const QColor kGroen = AppTheme::color(u"green600");
+const QColor kRood = AppTheme::color(u"error");
 
 const QStringList kTypes = {QStringLiteral("Al"), QStringLiteral("Cu"), QStringLiteral("Cu/Al")};
 const QStringList kMm2 = {QStringLiteral("4"),  QStringLiteral("6"),  QStringLiteral("10"),
@@ -159,7 +160,7 @@ SolarVereffeningTable::SolarVereffeningTable(qint64 installationId, std::vector<
 
     m_empty = new QLabel(QStringLiteral("Nog geen vereffeningsrijen."), inner);
     m_empty->setObjectName(QStringLiteral("vereffeningEmpty"));
-    m_empty->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_empty->setStyleSheet(AppTheme::css(u"color: @textSecondary;"));
     innerColumn->addWidget(m_empty);
     m_linesLayout = new QVBoxLayout;
     m_linesLayout->setSpacing(4);
@@ -257,8 +258,8 @@ void SolarVereffeningTable::_rebuild()
         line.rlow->setFixedWidth(kRlow);
         layout->addWidget(line.rlow);
 
-        line.copy = circleButton(QStringLiteral("copy"), QColor(0x19, 0x76, 0xD2), QStringLiteral("Kopiëren"),
-                                 line.widget);
+        line.copy = circleButton(QStringLiteral("copy"), AppTheme::color(u"accent"),
+                                 QStringLiteral("Kopiëren"), line.widget);
         line.copy->setObjectName(QStringLiteral("copyVereffeningButton"));
         connect(line.copy, &QToolButton::clicked, this, [this, id] { _duplicateVereffening(id); });
         layout->addWidget(line.copy);

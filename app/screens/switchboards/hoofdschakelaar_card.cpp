@@ -1,5 +1,6 @@
 #include "screens/switchboards/hoofdschakelaar_card.h"
 
+#include "widgets/app_theme.h"
 #include "widgets/autocomplete_text_field.h"
 #include "widgets/screen_icons.h"
 
@@ -55,18 +56,18 @@ HoofdschakelaarCard::HoofdschakelaarCard(Config config, QWidget *parent)
       m_onChanged(std::move(config.onChanged)), m_onRemove(std::move(config.onRemove))
 {
     setObjectName(QStringLiteral("hoofdschakelaarCard_%1").arg(m_entry.id()));
-    setStyleSheet(QStringLiteral("HoofdschakelaarCard { border: 1px solid #90CAF9; border-radius: 8px; }"));
+    setStyleSheet(AppTheme::css(u"HoofdschakelaarCard { border: 1px solid @blue200; border-radius: 8px; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 12);
     column->setSpacing(8);
 
     auto *header = new QHBoxLayout;
     m_header = new QLabel(this);
-    m_header->setStyleSheet(QStringLiteral("color: #1976D2; font-weight: 600;"));
+    m_header->setStyleSheet(AppTheme::css(u"color: @accent; font-weight: 600;"));
     header->addWidget(m_header, 1);
     m_remove = new QToolButton(this);
     m_remove->setObjectName(QStringLiteral("removeEntryButton"));
-    m_remove->setIcon(screenIcon(QStringLiteral("delete"), QColor(0xF4, 0x43, 0x36)));
+    m_remove->setIcon(screenIcon(QStringLiteral("delete"), AppTheme::color(u"red500")));
     m_remove->setAutoRaise(true);
     m_remove->setToolTip(QStringLiteral("Verwijderen"));
     connect(m_remove, &QToolButton::clicked, this, [this] {

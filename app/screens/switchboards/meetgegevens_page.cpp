@@ -96,7 +96,7 @@ void MeetgegevensPage::_buildEmpty()
     column->setSpacing(8);
     column->addStretch(1);
     auto *icon = new QLabel(m_emptyView);
-    icon->setPixmap(menuIcon(QStringLiteral("table_chart"), QColor(0xBD, 0xBD, 0xBD)).pixmap(64, 64));
+    icon->setPixmap(menuIcon(QStringLiteral("table_chart"), AppTheme::color(u"grey400")).pixmap(64, 64));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     auto *line = new QLabel(QStringLiteral("Nog geen meetgegevens."), m_emptyView);
     line->setAlignment(Qt::AlignCenter);
@@ -108,7 +108,7 @@ void MeetgegevensPage::_buildEmpty()
                    m_emptyView);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
+    hint->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 13px;"));
     column->addWidget(hint);
     column->addSpacing(16);
     m_emptyImport = new QPushButton(screenIcon(QStringLiteral("import"), AppTheme::colors().onPrimary),

@@ -117,18 +117,19 @@ void MetrelMeasureDialog::buildUi()
     auto *warningBox = new QFrame(content);
     warningBox->setObjectName(QStringLiteral("metrelWarning"));
     warningBox->setStyleSheet(
-        QStringLiteral("#metrelWarning { background: #FFF3E0; border: 1px solid #FF9800;"
-                       " border-radius: 6px; }"));
+        AppTheme::css(u"#metrelWarning { background: @orange50; border: 1px solid @orange500;"
+                      " border-radius: 6px; }"));
     auto *warningRow = new QHBoxLayout(warningBox);
     auto *warningIcon = new QLabel(warningBox);
-    warningIcon->setPixmap(screenIcon(QStringLiteral("warning"), QColor(0xE6, 0x51, 0x00)).pixmap(22, 22));
+    warningIcon->setPixmap(
+        screenIcon(QStringLiteral("warning"), AppTheme::color(u"orange900")).pixmap(22, 22));
     warningIcon->setAlignment(Qt::AlignTop);
     auto *warning =
         new QLabel(QStringLiteral("De meting wordt op afstand gestart. Sluit de meetsnoeren eerst "
                                   "correct aan: tijdens de meting kan er spanning op staan."),
                    warningBox);
     warning->setWordWrap(true);
-    warning->setStyleSheet(QStringLiteral("color: #E65100;"));
+    warning->setStyleSheet(AppTheme::css(u"color: @orange900;"));
     warningRow->addWidget(warningIcon);
     warningRow->addWidget(warning, 1);
     layout->addWidget(warningBox);

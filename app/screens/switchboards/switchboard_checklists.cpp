@@ -1,6 +1,7 @@
 #include "screens/switchboards/switchboard_checklists.h"
 
 #include "utils/natural_order.h"
+#include "widgets/app_theme.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -76,7 +77,7 @@ ChecklistHeader::ChecklistHeader(const QString &title, std::function<void(const 
     column->setSpacing(4);
     auto *titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("checklistTitle"));
-    titleLabel->setStyleSheet(QStringLiteral("color: #1976D2; font-size: 16px; font-weight: bold;"));
+    titleLabel->setStyleSheet(AppTheme::css(u"color: @accent; font-size: 16px; font-weight: bold;"));
     column->addWidget(titleLabel);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -85,9 +86,9 @@ ChecklistHeader::ChecklistHeader(const QString &title, std::function<void(const 
     for (int i = 0; i < 3; ++i) {
         auto *button = new QPushButton(labels.value(i), this);
         button->setObjectName(QStringLiteral("setAll_%1").arg(i));
-        button->setStyleSheet(QStringLiteral("QPushButton { color: #1976D2; border: 1px solid #1976D2; "
-                                             "border-radius: 4px; padding: 2px 8px; font-size: 12px; "
-                                             "background: transparent; }"));
+        button->setStyleSheet(AppTheme::css(u"QPushButton { color: @accent; border: 1px solid @accent; "
+                                            "border-radius: 4px; padding: 2px 8px; font-size: 12px; "
+                                            "background: transparent; }"));
         const QString choice = answers[i];
         connect(button, &QPushButton::clicked, this, [onSetAll, choice] {
             if (onSetAll)
@@ -111,8 +112,8 @@ QLabel *headerCell(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedHeight(kHeaderHeight);
-    label->setStyleSheet(QStringLiteral("background: #E3F2FD; border: 1px solid #BDBDBD; font-weight: bold; "
-                                        "font-size: 11px;"));
+    label->setStyleSheet(AppTheme::css(u"background: @blue50; border: 1px solid @grey400; font-weight: bold; "
+                                       "font-size: 11px;"));
     return label;
 }
 
@@ -156,7 +157,7 @@ ElectricalMeasurementsTable::ElectricalMeasurementsTable(
         const QString rowKey = rowKeys()[r];
         auto *labelCell = new QWidget(this);
         labelCell->setFixedSize(labelWidth, kRowHeight);
-        labelCell->setStyleSheet(QStringLiteral("background: #E3F2FD;"));
+        labelCell->setStyleSheet(AppTheme::css(u"background: @blue50;"));
         auto *labelRow = new QHBoxLayout(labelCell);
         labelRow->setContentsMargins(4, 0, 2, 0);
         labelRow->setSpacing(2);
@@ -180,7 +181,7 @@ ElectricalMeasurementsTable::ElectricalMeasurementsTable(
             if (!editable.contains(columnKey)) {
                 auto *blank = new QWidget(this);
                 blank->setFixedSize(columnWidth, kRowHeight);
-                blank->setStyleSheet(QStringLiteral("background: #EEEEEE; border: 1px solid #E0E0E0;"));
+                blank->setStyleSheet(AppTheme::css(u"background: @grey200; border: 1px solid @divider;"));
                 grid->addWidget(blank, r + 2, c + 1);
                 continue;
             }
@@ -193,8 +194,8 @@ ElectricalMeasurementsTable::ElectricalMeasurementsTable(
             edit->setObjectName(key);
             edit->setAlignment(Qt::AlignCenter);
             edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-            edit->setStyleSheet(QStringLiteral("QLineEdit { font-size: 12px; border: 1px solid #90CAF9; "
-                                               "border-radius: 3px; padding: 0px; }"));
+            edit->setStyleSheet(AppTheme::css(u"QLineEdit { font-size: 12px; border: 1px solid @blue200; "
+                                              "border-radius: 3px; padding: 0px; }"));
             connect(edit, &QLineEdit::textEdited, this, [this, key](const QString &text) {
                 if (m_onChanged)
                     m_onChanged(key, text);

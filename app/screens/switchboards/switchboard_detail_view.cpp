@@ -13,6 +13,7 @@
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "utils/errors.h"
+#include "widgets/app_theme.h"
 #include "widgets/checklist_item.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
@@ -69,8 +70,8 @@ QToolButton *foldHeading(const QString &title, QWidget *parent)
     button->setArrowType(Qt::DownArrow);
     button->setAutoRaise(true);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral("QToolButton { font-size: 16px; font-weight: 600; color: #1976D2; "
-                                         "padding: 8px 0px; }"));
+    button->setStyleSheet(AppTheme::css(u"QToolButton { font-size: 16px; font-weight: 600; color: @accent; "
+                                        "padding: 8px 0px; }"));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -240,7 +241,7 @@ void SwitchboardDetailView::_build()
     switchesHeader->addWidget(switchesTitle);
     m_addEntry = new QToolButton(content);
     m_addEntry->setObjectName(QStringLiteral("addEntryButton"));
-    m_addEntry->setIcon(screenIcon(QStringLiteral("add"), QColor(0x19, 0x76, 0xD2)));
+    m_addEntry->setIcon(screenIcon(QStringLiteral("add"), AppTheme::color(u"accent")));
     m_addEntry->setAutoRaise(true);
     m_addEntry->setToolTip(QStringLiteral("Hoofdschakelaar toevoegen"));
     connect(m_addEntry, &QToolButton::clicked, this, [this] { _addEntry(); });
@@ -294,13 +295,14 @@ void SwitchboardDetailView::_build()
             "Visuele inspectie en Metingen en beproeving als geheel wel of niet in het rapport opnemen"),
         content);
     includeSubtitle->setWordWrap(true);
-    includeSubtitle->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px; padding-left: 24px;"));
+    includeSubtitle->setStyleSheet(
+        AppTheme::css(u"color: @textSecondary; font-size: 12px; padding-left: 24px;"));
     includeColumn->addWidget(includeSubtitle);
     includeRow->addLayout(includeColumn, 1);
     m_eye = new QToolButton(content);
     m_eye->setObjectName(QStringLiteral("checklistEyeButton"));
     m_eye->setAutoRaise(true);
-    m_eye->setIcon(screenIcon(QStringLiteral("visibility"), QColor(0x19, 0x76, 0xD2)));
+    m_eye->setIcon(screenIcon(QStringLiteral("visibility"), AppTheme::color(u"accent")));
     connect(m_eye, &QToolButton::clicked, this, [this] {
         _setChecklistShown(!m_showChecklist);
         const bool shown = m_showChecklist;
@@ -384,7 +386,7 @@ void SwitchboardDetailView::_build()
     m_createDefect = new QPushButton(screenIcon(QStringLiteral("warning"), Qt::white),
                                      QStringLiteral("Gebrek aanmaken"), content);
     m_createDefect->setObjectName(QStringLiteral("createDefectButton"));
-    m_createDefect->setStyleSheet(QStringLiteral("QPushButton { background: #FF9800; color: white; }"));
+    m_createDefect->setStyleSheet(AppTheme::css(u"QPushButton { background: @orange500; color: white; }"));
     connect(m_createDefect, &QPushButton::clicked, this, [this] {
         guarded(this, lcSwitchboard, "creating the defect failed:", [this] { _createDefect(); });
     });
@@ -576,7 +578,7 @@ void SwitchboardDetailView::_setChecklistShown(bool shown)
     m_eye->setToolTip(shown ? QStringLiteral("Lijst verbergen op scherm")
                             : QStringLiteral("Lijst tonen op scherm"));
     m_eye->setIcon(screenIcon(shown ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
-                              QColor(0x19, 0x76, 0xD2)));
+                              AppTheme::color(u"accent")));
 }
 
 // ---- Folding parts ----

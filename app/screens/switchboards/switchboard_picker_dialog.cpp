@@ -1,5 +1,6 @@
 #include "screens/switchboards/switchboard_picker_dialog.h"
 
+#include "widgets/app_theme.h"
 #include "widgets/input_formatter_binding.h"
 #include "widgets/screen_icons.h"
 #include "widgets/sentence_capitalization_formatter.h"
@@ -58,7 +59,7 @@ SwitchboardPickerDialog::SwitchboardPickerDialog(std::vector<SwitchboardChoice> 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Zoeken..."));
-    m_search->addAction(screenIcon(QStringLiteral("search"), QColor(0x75, 0x75, 0x75)),
+    m_search->addAction(screenIcon(QStringLiteral("search"), AppTheme::color(u"textSecondary")),
                         QLineEdit::LeadingPosition);
     InputFormatterBinding::attach(m_search, {std::make_shared<SentenceCapitalizationFormatter>()});
     connect(m_search, &QLineEdit::textChanged, this, [this] { _rebuild(); });
@@ -66,7 +67,7 @@ SwitchboardPickerDialog::SwitchboardPickerDialog(std::vector<SwitchboardChoice> 
 
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("columnHeader"));
-    header->setStyleSheet(QStringLiteral("QFrame#columnHeader { background: #E3F2FD; }"));
+    header->setStyleSheet(AppTheme::css(u"QFrame#columnHeader { background: @blue50; }"));
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 8, 12, 8);
     for (const char *text : {"Installatie onderdeel", "Naam/code"}) {
@@ -77,14 +78,14 @@ SwitchboardPickerDialog::SwitchboardPickerDialog(std::vector<SwitchboardChoice> 
     column->addWidget(header);
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    divider->setStyleSheet(AppTheme::css(u"color: @divider;"));
     column->addWidget(divider);
 
     m_stack = new QStackedWidget(this);
     m_list = new QListWidget(m_stack);
     m_list->setObjectName(QStringLiteral("switchboardList"));
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setStyleSheet(QStringLiteral("QListWidget::item { border-bottom: 1px solid #E0E0E0; }"));
+    m_list->setStyleSheet(AppTheme::css(u"QListWidget::item { border-bottom: 1px solid @divider; }"));
     connect(m_list, &QListWidget::itemClicked, this, &SwitchboardPickerDialog::_choose);
     connect(m_list, &QListWidget::itemActivated, this, &SwitchboardPickerDialog::_choose);
     m_stack->addWidget(m_list);
@@ -93,7 +94,7 @@ SwitchboardPickerDialog::SwitchboardPickerDialog(std::vector<SwitchboardChoice> 
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     m_empty->setTextFormat(Qt::PlainText);
-    m_empty->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    m_empty->setStyleSheet(AppTheme::css(u"color: @grey500;"));
     m_stack->addWidget(m_empty);
     column->addWidget(m_stack, 1);
     _rebuild();

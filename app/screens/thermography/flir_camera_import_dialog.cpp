@@ -42,7 +42,7 @@ QLabel *greyLabel(const QString &text, int pointSize, QWidget *parent)
     font.setPointSizeF(pointSize);
     label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x75, 0x75, 0x75));
+    palette.setColor(QPalette::WindowText, AppTheme::color(u"textSecondary"));
     label->setPalette(palette);
     return label;
 }
@@ -105,7 +105,7 @@ void FlirCameraTile::paintEvent(QPaintEvent *)
     clip.addRoundedRect(whole, 8, 8);
     painter.save();
     painter.setClipPath(clip);
-    painter.fillRect(area, QColor(0x12, 0x12, 0x12));
+    painter.fillRect(area, AppTheme::color(u"darkSurface"));
     if (!m_image.isNull()) {
         // Cover the area, centred.
         const QSizeF source = m_image.size();
@@ -116,8 +116,9 @@ void FlirCameraTile::paintEvent(QPaintEvent *)
         painter.drawImage(area, m_image, part);
     } else if (m_failed) {
         const int side = 32;
-        screenIcon(QStringLiteral("broken_image"), QColor(0x9E, 0x9E, 0x9E))
-            .paint(&painter, QRect(int(area.center().x()) - side / 2, int(area.center().y()) - side / 2, side, side));
+        screenIcon(QStringLiteral("broken_image"), AppTheme::color(u"grey500"))
+            .paint(&painter,
+                   QRect(int(area.center().x()) - side / 2, int(area.center().y()) - side / 2, side, side));
     }
     painter.restore();
     m_spinner->move(int(area.center().x()) - m_spinner->width() / 2,
@@ -134,7 +135,7 @@ void FlirCameraTile::paintEvent(QPaintEvent *)
     QFont timeFont = font();
     timeFont.setPointSizeF(11);
     painter.setFont(timeFont);
-    painter.setPen(QColor(0x75, 0x75, 0x75));
+    painter.setPen(AppTheme::color(u"textSecondary"));
     painter.drawText(QRectF(nameBox.left(), nameBox.bottom(), nameBox.width(), 17), Qt::AlignLeft | Qt::AlignVCenter,
                      timeText(m_file.time));
 
@@ -155,7 +156,7 @@ void FlirCameraTile::paintEvent(QPaintEvent *)
         tick.lineTo(centre + QPointF(5.5, -3.5));
         painter.drawPath(tick);
     } else {
-        painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1));
+        painter.setPen(QPen(AppTheme::color(u"divider"), 1));
         painter.drawRoundedRect(whole, 8, 8);
     }
 }
@@ -285,7 +286,7 @@ FlirCameraImportDialog::FlirCameraImportDialog(QWidget *context, bool multiSelec
         auto *line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Plain);
-        line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+        line->setStyleSheet(AppTheme::css(u"color: @divider;"));
         return line;
     };
     layout->addWidget(divider());
@@ -315,7 +316,7 @@ FlirCameraImportDialog::FlirCameraImportDialog(QWidget *context, bool multiSelec
     m_errorLabel = new QLabel(m_connectPage);
     m_errorLabel->setObjectName(QStringLiteral("flirCameraError"));
     m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    m_errorLabel->setStyleSheet(AppTheme::css(u"color: @error;"));
     connectColumn->addWidget(m_errorLabel);
     m_noCameraLabel =
         new QLabel(QStringLiteral("Geen camera gevonden. Controleer of wifi op de camera aan staat en verbonden is met "
@@ -405,8 +406,8 @@ FlirCameraImportDialog::FlirCameraImportDialog(QWidget *context, bool multiSelec
     footerRow->addWidget(m_cancel);
     m_import = new QPushButton(screenIcon(QStringLiteral("download"), Qt::white), QStringLiteral("Importeren"), footer);
     m_import->setAutoDefault(false);
-    m_import->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }"
-                                           "QPushButton:disabled { background: #E0E0E0; color: #9E9E9E; }")
+    m_import->setStyleSheet(AppTheme::css(u"QPushButton { background: %1; color: %2; }"
+                                          "QPushButton:disabled { background: @divider; color: @grey500; }")
                                 .arg(AppTheme::colors().primary.name(), AppTheme::colors().onPrimary.name()));
     connect(m_import, &QPushButton::clicked, this, [this] { _import(); });
     footerRow->addWidget(m_import);

@@ -42,7 +42,7 @@ QWidget *FlirEditorDialog::_buildControlPanel()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *panel = new QWidget(scroll);
     panel->setObjectName(QStringLiteral("flirControlPanel"));
-    panel->setStyleSheet(QStringLiteral("#flirControlPanel { background: #F5F7FB; }"));
+    panel->setStyleSheet(AppTheme::css(u"#flirControlPanel { background: @coolGrey50; }"));
     m_sectionsLayout = new QVBoxLayout(panel);
     m_sectionsLayout->setContentsMargins(4, 8, 4, 8);
     m_sectionsLayout->setSpacing(8);
@@ -466,7 +466,7 @@ QWidget *FlirEditorDialog::_buildSpotList()
             badge->setFixedSize(24, 24);
             badge->setAlignment(Qt::AlignCenter);
             badge->setStyleSheet(
-                QStringLiteral("color: #1976D2; background: rgba(25,118,210,30); border-radius: 12px;"));
+                AppTheme::css(u"color: @accent; background: rgba(25,118,210,30); border-radius: 12px;"));
             top->addWidget(badge);
             top->addWidget(
                 label(spot.label().isEmpty() ? QStringLiteral("Sp%1").arg(spot.id()) : spot.label(), 12,
@@ -475,7 +475,7 @@ QWidget *FlirEditorDialog::_buildSpotList()
             top->addWidget(label(degrees(spot.temperature(), 2), 12, card, true, true));
             auto *remove = new QToolButton(card);
             remove->setObjectName(QStringLiteral("removeSpot"));
-            remove->setIcon(screenIcon(QStringLiteral("delete"), QColor(0xE5, 0x39, 0x35)));
+            remove->setIcon(screenIcon(QStringLiteral("delete"), AppTheme::color(u"red600")));
             remove->setToolTip(QStringLiteral("Spot verwijderen"));
             const qint64 id = spot.id();
             connect(remove, &QToolButton::clicked, this, [this, id] { _onRemoveSpot(id); });

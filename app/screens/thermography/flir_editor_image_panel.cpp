@@ -44,8 +44,8 @@ public:
         m_label = new QLabel(parent);
         m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_label->setFont(pointFont(9, false, true));
-        m_label->setStyleSheet(QStringLiteral("QLabel { color: #FFEB3B; background: rgba(20,20,20,220); "
-                                              "border-radius: 3px; padding: 0 2px; }"));
+        m_label->setStyleSheet(AppTheme::css(u"QLabel { color: @yellow500; background: rgba(20,20,20,220); "
+                                             "border-radius: 3px; padding: 0 2px; }"));
     }
     ~SpotMarker() override { delete m_label; }
 
@@ -82,7 +82,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        const QColor colour = m_dragged ? QColor(255, 152, 0) : (m_area ? Qt::white : Qt::black);
+        const QColor colour = m_dragged ? AppTheme::color(u"orange500") : (m_area ? Qt::white : Qt::black);
         p.setPen(QPen(colour, 1));
         p.setBrush(Qt::NoBrush);
         if (m_area)
@@ -315,7 +315,7 @@ QWidget *FlirEditorDialog::_buildImagePanel()
 {
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("flirImagePanel"));
-    panel->setStyleSheet(QStringLiteral("#flirImagePanel { background: #202124; }"));
+    panel->setStyleSheet(AppTheme::css(u"#flirImagePanel { background: @darkPanel; }"));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -351,7 +351,7 @@ QWidget *FlirEditorDialog::_buildImagePanel()
     m_view = new ZoomPanView(m_canvas, m_imageStack);
     m_view->setScaleRange(0.25, 4);
     m_view->setBoundaryMargin(20);
-    m_view->setBackgroundBrush(QColor(0x20, 0x21, 0x24));
+    m_view->setBackgroundBrush(AppTheme::color(u"darkPanel"));
     m_view->viewport()->installEventFilter(new PressFilter(this, m_view, m_view));
     connect(m_view, &ZoomPanView::transformationChanged, this, [this] {
         m_zoom = m_view->scale();

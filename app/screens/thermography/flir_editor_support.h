@@ -2,6 +2,8 @@
 
 // Small building blocks shared by the parts of the thermal image editor.
 
+#include "widgets/app_theme.h"
+
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -43,9 +45,10 @@ inline QPushButton *choiceChip(const QString &text, bool selected, const QIcon &
     chip->setFont(pointFont(11));
     chip->setIconSize(QSize(16, 16));
     chip->setFocusPolicy(Qt::StrongFocus);
-    chip->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid #B0B8C8; border-radius: 8px; padding: 3px 4px; background: white; }"
-        "QPushButton:checked { background: #D6E4FF; border-color: #1976D2; }"));
+    chip->setStyleSheet(
+        AppTheme::css(u"QPushButton { border: 1px solid @coolGrey300; border-radius: 8px; padding: 3px 4px; "
+                      u"background: white; }"
+                      "QPushButton:checked { background: @toggleChecked; border-color: @accent; }"));
     return chip;
 }
 

@@ -10,6 +10,7 @@
 #include "services/thermal/thermogram_file_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
+#include "utils/worker_hand_over.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
@@ -41,7 +42,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentMap>
+#include <numeric>
+#include <vector>
 
 #include <algorithm>
 
@@ -58,8 +60,8 @@ struct CameraImportRun
 
 namespace {
 
-const QColor kRed(0xF4, 0x43, 0x36);
-const QColor kGrey(0x9E, 0x9E, 0x9E);
+const QColor kRed = AppTheme::color(u"red500");
+const QColor kGrey = AppTheme::color(u"grey500");
 
 QString exceptionText(const std::exception_ptr &error)
 {
@@ -86,7 +88,7 @@ QPixmap thumbnailPixmap(const QImage &image, qreal dpr)
     clip.addRoundedRect(QRectF(0, 0, box.width(), box.height()), 4, 4);
     painter.setClipPath(clip);
     if (image.isNull()) {
-        painter.fillRect(QRectF(0, 0, box.width(), box.height()), QColor(0xEE, 0xEE, 0xEE));
+        painter.fillRect(QRectF(0, 0, box.width(), box.height()), AppTheme::color(u"grey200"));
         static const QIcon thermometer = menuIcon(QStringLiteral("thermostat"), kGrey);
         thermometer.paint(&painter, QRect(15, 9, 18, 18));
         return out;
@@ -171,7 +173,8 @@ ThermogramCard::ThermogramCard(const Thermogram &thermogram, int position, bool 
     if (split) {
         m_chevron = new QLabel(this);
         m_chevron->setObjectName(QStringLiteral("chevron"));
-        static const QIcon chevron = screenIcon(QStringLiteral("chevron_right"), QColor(0x75, 0x75, 0x75));
+        static const QIcon chevron =
+            screenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary"));
         m_chevron->setPixmap(chevron.pixmap(20, 20));
         row->addWidget(m_chevron);
     }
@@ -510,7 +513,7 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, ScreenServices s
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     m_empty->setContentsMargins(24, 24, 24, 24);
-    m_empty->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    m_empty->setStyleSheet(AppTheme::css(u"color: @grey500;"));
     m_listStack->addWidget(m_empty);
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("thermogramScrollArea"));
@@ -666,8 +669,13 @@ void ThermografieListPage::_decodeThumbnails()
     runInBackground(
         this,
         [pending] {
-            const QList<QImage> images = QtConcurrent::blockingMapped<QList<QImage>>(
-                pending, [](const QString &path) { return ThermografieListPage::_thumbnail(path); });
+            QList<QImage> images(pending.size());
+            std::vector<qsizetype> indices(size_t(pending.size()));
+            std::iota(indices.begin(), indices.end(), qsizetype(0));
+            QImage *const decoded = images.data();
+            blockingMapHandedOver(indices, [&pending, decoded](qsizetype i) {
+                decoded[i] = ThermografieListPage::_thumbnail(pending[i]);
+            });
             QList<std::pair<QString, QImage>> out;
             for (qsizetype i = 0; i < pending.size(); ++i)
                 out.append({pending[i], images[i]});

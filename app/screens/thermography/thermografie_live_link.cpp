@@ -32,15 +32,15 @@ QColor statusColor(ThermografieLiveLink::Status status)
 {
     switch (status) {
     case ThermografieLiveLink::Status::searching:
-        return QColor(0x60, 0x7D, 0x8B);
+        return AppTheme::color(u"blueGrey500");
     case ThermografieLiveLink::Status::listening:
-        return QColor(0x4C, 0xAF, 0x50);
+        return AppTheme::color(u"green500");
     case ThermografieLiveLink::Status::connecting:
     case ThermografieLiveLink::Status::reconnecting:
     case ThermografieLiveLink::Status::off:
         break;
     }
-    return QColor(0xFF, 0x98, 0x00);
+    return AppTheme::color(u"orange500");
 }
 
 QString statusIcon(ThermografieLiveLink::Status status)

@@ -15,6 +15,7 @@
 #include "services/platform/platform.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
@@ -262,12 +263,12 @@ void ThermogramDetailView::_build()
     m_tRef = tempField(QStringLiteral("T referentie (°C)"), "tRefField");
     auto *deltaBox = new QFrame(content);
     deltaBox->setObjectName(QStringLiteral("deltaBox"));
-    deltaBox->setStyleSheet(QStringLiteral("#deltaBox { border: 1px solid #BDBDBD; border-radius: 4px; }"));
+    deltaBox->setStyleSheet(AppTheme::css(u"#deltaBox { border: 1px solid @grey400; border-radius: 4px; }"));
     auto *deltaLayout = new QVBoxLayout(deltaBox);
     deltaLayout->setContentsMargins(10, 4, 10, 4);
     deltaLayout->setSpacing(0);
     auto *deltaCaption = new QLabel(QStringLiteral("ΔT (K)"), deltaBox);
-    deltaCaption->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+    deltaCaption->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 11px;"));
     deltaLayout->addWidget(deltaCaption);
     m_delta = new QLabel(deltaBox);
     m_delta->setObjectName(QStringLiteral("deltaValue"));
@@ -277,7 +278,7 @@ void ThermogramDetailView::_build()
     tempRow->addWidget(deltaBox);
     m_takeOver = new QToolButton(content);
     m_takeOver->setObjectName(QStringLiteral("takeOverButton"));
-    m_takeOver->setIcon(menuIcon(QStringLiteral("thermostat"), QColor(0x19, 0x76, 0xD2)));
+    m_takeOver->setIcon(menuIcon(QStringLiteral("thermostat"), AppTheme::color(u"accent")));
     m_takeOver->setAutoRaise(true);
     m_takeOver->setToolTip(QStringLiteral("Overnemen uit meetpunten (hoogste en laagste spot)"));
     connect(m_takeOver, &QToolButton::clicked, this, [this] { _takeTemperaturesFromSpots(); });

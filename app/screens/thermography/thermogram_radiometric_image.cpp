@@ -4,6 +4,7 @@
 
 #include "screens/thermography/flir_editor_dialog.h"
 #include "services/thermal/irbridge_service.h"
+#include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/menu_icons.h"
 #include "widgets/platform/file_drop_target.h"
@@ -27,9 +28,9 @@
 
 namespace {
 
-const QColor kGrey(0x9E, 0x9E, 0x9E);
-const QColor kBlue(0x1E, 0x88, 0xE5);
-const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kGrey = AppTheme::color(u"grey500");
+const QColor kBlue = AppTheme::color(u"blue600");
+const QColor kRed = AppTheme::color(u"red500");
 const QString kSeparator = QStringLiteral("  ·  ");
 
 QString oneDecimal(double value)
@@ -165,7 +166,7 @@ ImageInfoLine::ImageInfoLine(QWidget *parent) : QWidget(parent)
     m_first->setObjectName(QStringLiteral("infoFirstLine"));
     m_first->setTextFormat(Qt::PlainText);
     m_first->setWordWrap(true);
-    m_first->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+    m_first->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 11px;"));
     m_second = new QLabel(this);
     m_second->setObjectName(QStringLiteral("infoSecondLine"));
     m_second->setTextFormat(Qt::PlainText);
@@ -237,7 +238,7 @@ SpotCurrentsTable::SpotCurrentsTable(QList<FlirSpot> validSpots, SpotCurrents cu
     layout->addWidget(caption);
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("currentsBox"));
-    frame->setStyleSheet(QStringLiteral("#currentsBox { border: 1px solid #BDBDBD; border-radius: 8px; }"));
+    frame->setStyleSheet(AppTheme::css(u"#currentsBox { border: 1px solid @grey400; border-radius: 8px; }"));
     auto *rows = new QVBoxLayout(frame);
     rows->setContentsMargins(12, 4, 12, 4);
     rows->setSpacing(0);
@@ -246,7 +247,7 @@ SpotCurrentsTable::SpotCurrentsTable(QList<FlirSpot> validSpots, SpotCurrents cu
         if (i > 0) {
             auto *divider = new QFrame(frame);
             divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background: #E0E0E0; border: none;"));
+            divider->setStyleSheet(AppTheme::css(u"background: @divider; border: none;"));
             rows->addWidget(divider);
         }
         auto *row = new QHBoxLayout;
@@ -267,7 +268,7 @@ SpotCurrentsTable::SpotCurrentsTable(QList<FlirSpot> validSpots, SpotCurrents cu
         config.keyboardType = CustomTextField::KeyboardType::DecimalNumber;
         config.textCapitalization = CustomTextField::TextCapitalization::None;
         auto *unit = new QLabel(QStringLiteral("A"));
-        unit->setStyleSheet(QStringLiteral("color: #757575; padding-right: 4px;"));
+        unit->setStyleSheet(AppTheme::css(u"color: @textSecondary; padding-right: 4px;"));
         config.suffixIcon = unit;
         config.text = stored != _currents.end() ? currentText(stored->second) : QString();
         const qint64 id = spot.id();
@@ -408,8 +409,8 @@ void RadiometricImageBox::paintEvent(QPaintEvent *)
         painter.restore();
     } else {
         const bool hover = m_dragHover;
-        painter.fillPath(clip, hover ? QColor(0xE3, 0xF2, 0xFD) : QColor(0xF5, 0xF5, 0xF5));
-        painter.setPen(QPen(hover ? kBlue : QColor(0xBD, 0xBD, 0xBD), hover ? 2 : 1));
+        painter.fillPath(clip, hover ? AppTheme::color(u"blue50") : AppTheme::color(u"grey100"));
+        painter.setPen(QPen(hover ? kBlue : AppTheme::color(u"grey400"), hover ? 2 : 1));
         painter.drawPath(clip);
         const QColor colour = hover ? kBlue : kGrey;
         const QIcon icon = hover ? screenIcon(QStringLiteral("download"), colour)
@@ -526,7 +527,7 @@ RadiometricImage::RadiometricImage(const Thermogram &thermogram, bool busy, Acti
         m_withFile);
     m_note->setObjectName(QStringLiteral("processNote"));
     m_note->setWordWrap(true);
-    m_note->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 11px;"));
+    m_note->setStyleSheet(AppTheme::css(u"color: @grey500; font-size: 11px;"));
     withFile->addWidget(m_note);
     layout->addWidget(m_withFile);
 

@@ -252,10 +252,7 @@ inline constexpr Column kDefectAnnotationsColumns[] = {
     {"y", "REAL NOT NULL DEFAULT 0.0"},
     {"width", "REAL NOT NULL DEFAULT 0.1"},
     {"height", "REAL NOT NULL DEFAULT 0.1"},
-    {"label", "TEXT DEFAULT ''"},
-    {"color", "TEXT DEFAULT 'Ge'"},
-    {"order_number", "INTEGER NOT NULL DEFAULT 1"},
-    {"shape", "TEXT NOT NULL DEFAULT 'rect'", kUpkeep | kGuard},
+    ROVELIN_DEFECT_ANNOTATION_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table defectAnnotations{"defect_annotations", kDefectAnnotationsColumns,
     "FOREIGN KEY (defect_id) REFERENCES defects (id) ON DELETE CASCADE"};

@@ -1,13 +1,12 @@
 // The gathering of one report for the import (FileMakerService::fetchImportData and its steps).
 #include "services/exchange/file_maker_import_result.h"
+#include "utils/worker_start.h"
 
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
-#include <mutex>
 
 namespace {
 
@@ -101,23 +100,17 @@ FileMakerImportResult FileMakerService::fetchImportData(const QString &token, co
         QThreadPool pool;
         pool.setMaxThreadCount(5);
         std::exception_ptr errors[5];
-        // Taken by this thread before it starts the searches and after the wait, and by each search
-        // before and after its work: Qt orders them already, but inside QtCore where
-        // ThreadSanitizer cannot see it.
-        std::mutex handOver;
         QList<QFuture<void>> futures;
         auto start = [&](int slot, auto work) {
-            { std::lock_guard lock(handOver); }
-            futures << QtConcurrent::run(&pool, [&errors, &handOver, slot, work] {
-                { std::lock_guard lock(handOver); }
-                std::exception_ptr error;
+            futures << startWorker(&pool, [&errors, slot, work] {
                 try {
                     work();
                 } catch (...) {
-                    error = std::current_exception();
+                    errors[slot] = std::current_exception();
                 }
-                std::lock_guard lock(handOver);
-                errors[slot] = error;
+                // What the search wrote comes before this thread's read after the wait: Qt orders
+                // the two already, but inside QtCore where ThreadSanitizer cannot see it.
+                WorkerOrder::release(&errors);
             });
         };
         start(0, [&] {
@@ -158,7 +151,7 @@ FileMakerImportResult FileMakerService::fetchImportData(const QString &token, co
         }
         if (pending > 0)
             loop.exec();
-        std::lock_guard lock(handOver);
+        WorkerOrder::acquire(&errors);
         for (const std::exception_ptr &error : errors) {
             if (error)
                 std::rethrow_exception(error);

@@ -6,16 +6,17 @@
 #include "screens/defects/defect_detail_view.h"
 #include "screens/defects/defects_list_page.h"
 #include "screens/defects/herstel_page.h"
-#include "support/checklist_ui.h"
+#include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
+#include "support/mouse_drag.h"
 #include "support/page_test_support.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
+#include "widgets/card_list_view.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
 #include "screens/shared/location_row.h"
-#include "widgets/reorderable_column.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -76,14 +77,35 @@ std::vector<qint64> makeDefects(qint64 inspectionId, const std::vector<Row> &row
     return ids;
 }
 
+CardListView *listOf(const DefectsListPage *page)
+{
+    return page->findChild<CardListView *>("defectsList");
+}
+
 // The cards as shown: "<number> <tag>", top to bottom.
 QStringList shown(const DefectsListPage *page)
 {
     QStringList out;
-    for (DefectListCard *card : page->cards())
-        out << card->titleLabel()->text().section(QLatin1Char('.'), 0, 0) + QLatin1Char(' ') +
-                   card->subtitleText();
+    for (const qint64 id : page->shownIds())
+        out << cardlist::title(listOf(page), id).section(QLatin1Char('.'), 0, 0) + QLatin1Char(' ') +
+                   cardlist::subtitle(listOf(page), id);
     return out;
+}
+
+bool listed(const DefectsListPage *page, qint64 id)
+{
+    return cardlist::indexOf(listOf(page), id).isValid();
+}
+
+void tapCard(const DefectsListPage *page, qint64 id)
+{
+    ASSERT_TRUE(listed(page, id));
+    cardlist::clickCard(listOf(page), id);
+}
+
+bool cardShows(const DefectsListPage *page, qint64 id, const QString &action)
+{
+    return cardlist::actions(listOf(page), id).contains(action);
 }
 
 // The stored rows in stored order: "<tag> <sort order> <number or ->".
@@ -291,12 +313,12 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     EXPECT_EQ(page->shownId(), made.id());
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(page); }));
     EXPECT_EQ(page->detailView()->defectId(), *made.id());
-    EXPECT_TRUE(page->card(*made.id())->isTinted());
-    EXPECT_EQ(page->card(*made.id())->titleLabel()->text(), QStringLiteral("3. Gebrek #%1").arg(*made.id()));
+    EXPECT_TRUE(cardlist::isTinted(listOf(page), *made.id()));
+    EXPECT_EQ(cardlist::title(listOf(page), *made.id()), QStringLiteral("3. Gebrek #%1").arg(*made.id()));
 
     // Typing in the editor beside the list shows in the card at once, the database follows.
     QTest::keyClicks(page->detailView()->locationRow(0)->textField()->lineEdit(), "Zolder");
-    EXPECT_EQ(page->card(*made.id())->titleLabel()->text(), "3. Zolder");
+    EXPECT_EQ(cardlist::title(listOf(page), *made.id()), "3. Zolder");
     EXPECT_EQ(db().getDefect(*made.id())->location(), "Zolder");
 
     // "Nieuw gebrek" in the editor beside the list: the list is read again and shows the new one.
@@ -353,7 +375,8 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     EXPECT_EQ(entry->rankBadge(DefectSortField::naamCode)->text(), "1");
     EXPECT_EQ(entry->rankBadge(DefectSortField::location)->text(), "2");
     EXPECT_FALSE(entry->rankBadge(DefectSortField::locationB)->isVisibleTo(entry));
-    EXPECT_FALSE(page->cards().front()->dragHandle()->isVisibleTo(page));
+    EXPECT_FALSE(cardShows(page, page->shownIds().front(), "dragHandle"));
+    EXPECT_FALSE(listOf(page)->isReorderable());
     tickField(page, DefectSortField::naamCode);
     EXPECT_EQ(entry->rankBadge(DefectSortField::location)->text(), "1");
     EXPECT_EQ(page->sortMode(), DefectSortMode::fields);
@@ -361,7 +384,8 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     EXPECT_EQ(page->sortMode(), DefectSortMode::manual);
     EXPECT_FALSE(page->manualAction()->isChecked() && page->classificationAction()->isChecked());
     EXPECT_TRUE(page->manualAction()->isChecked());
-    EXPECT_TRUE(page->cards().front()->dragHandle()->isVisibleTo(page));
+    EXPECT_TRUE(cardShows(page, page->shownIds().front(), "dragHandle"));
+    EXPECT_TRUE(listOf(page)->isReorderable());
 }
 
 TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
@@ -377,21 +401,27 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
 
     // The first card, open in the editor beside the list, dragged to the third place; what is
     // typed afterwards keeps the new place.
-    QTest::mouseClick(page->card(ids[0]), Qt::LeftButton);
+    tapCard(page, ids[0]);
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(page); }));
-    checklistui::dragRow(page->findChild<ReorderableColumn *>("defectColumn"), 0, 3);
+    {
+        CardListView *list = listOf(page);
+        const QRect grip = list->actionRect(cardlist::indexOf(list, ids[0]), "dragHandle");
+        ASSERT_FALSE(grip.isEmpty());
+        const int target = list->visualRect(cardlist::indexOf(list, ids[3])).top() + 2;
+        mousedrag::drag(list->viewport(), grip.center(), QPoint(0, target - grip.center().y()), 8);
+    }
     ASSERT_TRUE(uitest::waitUntil([&] { return shown(page).value(2) == "3 a"; }));
     EXPECT_EQ(shown(page), QStringList({"1 b", "2 c", "3 a", "4 d", "5 e"}));
     QTest::keyClicks(page->detailView()->interneOpmerkingField()->plainTextEdit(), "x");
     EXPECT_EQ(stored(inspection), QStringList({"b 0 -", "c 1 -", "a 2 -", "d 3 -", "e 4 -"}));
 
     // Show a defect beside the list, then a long press starts selecting with that card.
-    QTest::mouseClick(page->card(ids[3]), Qt::LeftButton);
+    tapCard(page, ids[3]);
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(page); }));
-    // Held as a user holds it: the cards are built anew meanwhile, the release reaches the window.
-    DefectListCard *card = page->card(ids[1]);
-    QWindow *window = card->window()->windowHandle();
-    const QPoint at = card->mapTo(card->window(), QPoint(60, 20));
+    // Held as a user holds it: the release reaches the window.
+    CardListView *list = listOf(page);
+    QWindow *window = list->window()->windowHandle();
+    const QPoint at = list->viewport()->mapTo(list->window(), cardlist::cardPoint(list, ids[1]));
     QTest::mousePress(window, Qt::LeftButton, {}, at);
     QTest::qWait(700);
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
@@ -402,19 +432,20 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
     EXPECT_TRUE(page->selectionBar()->isVisible());
     EXPECT_EQ(page->selectionBar()->title(), "1 geselecteerd");
     EXPECT_FALSE(page->addButton()->isVisible());
-    EXPECT_FALSE(page->cards().front()->dragHandle()->isVisibleTo(page));
+    EXPECT_FALSE(cardShows(page, ids[0], "dragHandle"));
+    EXPECT_FALSE(cardShows(page, ids[0], "deleteButton"));
+    EXPECT_TRUE(list->cardDelegate()->isCheckable());
+    EXPECT_TRUE(cardlist::value(list, ids[1], CardRole::Checked).toBool());
     // Taps toggle; "Alles deselecteren" disables the delete.
-    QTest::mouseClick(page->card(ids[2]), Qt::LeftButton);
+    tapCard(page, ids[2]);
     EXPECT_EQ(page->selection(), std::set<qint64>({ids[1], ids[2]}));
     page->deselectAllButton()->click();
     EXPECT_FALSE(page->deleteSelectedButton()->isEnabled());
     page->selectAllButton()->click();
     EXPECT_EQ(page->selection().size(), 5u);
     page->deselectAllButton()->click();
-    page->card(ids[0])->selectionBox()->click();
-    QCoreApplication::processEvents();
-    page->card(ids[4])->selectionBox()->click();
-    QCoreApplication::processEvents();
+    tapCard(page, ids[0]);
+    tapCard(page, ids[4]);
     EXPECT_EQ(page->selection(), std::set<qint64>({ids[0], ids[4]}));
 
     // Deleting the selection asks first: no keeps everything, yes deletes those two.
@@ -434,12 +465,12 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
     EXPECT_EQ(stored(inspection), QStringList({"b 0 -", "c 1 -", "d 3 -"}));
 
     // Deleting the defect shown beside the list brings back the placeholder.
-    QTest::mouseClick(page->card(ids[2]), Qt::LeftButton);
+    tapCard(page, ids[2]);
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(page); }));
     EXPECT_FALSE(page->placeholderLabel()->isVisible());
     {
         DialogAnswerer yes([](QDialog *d) { answerConfirm(d, true); });
-        page->card(ids[2])->deleteButton()->click();
+        ASSERT_TRUE(cardlist::clickAction(list, ids[2], "deleteButton"));
         ASSERT_TRUE(uitest::waitUntil([&] { return yes.asked(); }));
         EXPECT_EQ(yes.title(), "Gebrek verwijderen");
     }
@@ -483,17 +514,21 @@ TEST(DefectsListPageTest, SplitFromContentWidth800_RepairedChipOpensRepairAndRel
     setContentWidth(*screen, 800);
     EXPECT_TRUE(page->isSplit());
     EXPECT_EQ(page->listColumn()->width(), 380);
-    ASSERT_NE(page->card(ids[0])->chevron(), nullptr);
+    EXPECT_TRUE(cardShows(page, ids[0], "chevron"));
     setContentWidth(*screen, 799);
     EXPECT_FALSE(page->isSplit());
-    EXPECT_EQ(page->card(ids[0])->chevron(), nullptr);
+    EXPECT_FALSE(cardShows(page, ids[0], "chevron"));
 
-    ASSERT_NE(page->card(ids[0])->hersteldChip(), nullptr);
-    EXPECT_EQ(page->card(ids[0])->hersteldChip()->text(), "Hersteld");
-    EXPECT_EQ(page->card(ids[1])->hersteldChip(), nullptr);
-    EXPECT_EQ(page->card(ids[1])->titleLabel()->text(), QStringLiteral("2. Gebrek #%1").arg(ids[1]));
+    CardListView *list = listOf(page);
+    ASSERT_TRUE(cardShows(page, ids[0], "hersteldChip"));
+    for (const CardDelegate::Action &action : list->cardDelegate()->cardActions())
+        if (action.name == "hersteldChip") {
+            EXPECT_EQ(action.text, "Hersteld");
+        }
+    EXPECT_FALSE(cardShows(page, ids[1], "hersteldChip"));
+    EXPECT_EQ(cardlist::title(list, ids[1]), QStringLiteral("2. Gebrek #%1").arg(ids[1]));
     const int depth = screen->navigator()->depth();
-    page->card(ids[0])->hersteldChip()->click();
+    ASSERT_TRUE(cardlist::clickAction(list, ids[0], "hersteldChip"));
     ASSERT_EQ(screen->navigator()->depth(), depth + 1);
     ASSERT_NE(qobject_cast<HerstelPage *>(screen->navigator()->topPage()), nullptr);
     // The repair is withdrawn meanwhile: the list read on return drops the chip.
@@ -501,10 +536,11 @@ TEST(DefectsListPageTest, SplitFromContentWidth800_RepairedChipOpensRepairAndRel
     db().updateHerstel(h.copyWith({.isHersteld = false}));
     screen->navigator()->pop();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(uitest::waitUntil([&] { return page->card(ids[0]) && !page->card(ids[0])->hersteldChip(); }));
+    ASSERT_TRUE(
+        uitest::waitUntil([&] { return listed(page, ids[0]) && !cardShows(page, ids[0], "hersteldChip"); }));
 
     // Narrow: a tap opens the editor's page.
-    QTest::mouseClick(page->card(ids[1]), Qt::LeftButton);
+    tapCard(page, ids[1]);
     auto *editor = qobject_cast<DefectDetailPage *>(screen->navigator()->topPage());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->defectId(), ids[1]);
@@ -535,7 +571,7 @@ TEST(DefectsListPageTest, Screenshots)
     screen->root->resize(1280, 800);
     QCoreApplication::processEvents();
     ASSERT_TRUE(screen->page->isSplit());
-    QTest::mouseClick(screen->page->card(ids[0]), Qt::LeftButton);
+    tapCard(screen->page, ids[0]);
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
     pagetest::screenshot(screen->root.get(), "defects_list_1280");
     pagetest::screenshotOfEnd(screen->root.get(), screen->page->detailView(), "defects_list_1280_end");
@@ -547,7 +583,7 @@ TEST(DefectsListPageTest, Screenshots)
     screen->page->sortMenu()->hide();
     screen->page->selectButton()->click();
     QCoreApplication::processEvents();
-    screen->page->card(ids[1])->selectionBox()->click();
+    tapCard(screen->page, ids[1]);
     pagetest::screenshot(screen->root.get(), "defects_list_1280_selecting");
     screen->page->closeSelectionButton()->click();
 
@@ -555,7 +591,7 @@ TEST(DefectsListPageTest, Screenshots)
     QCoreApplication::processEvents();
     ASSERT_FALSE(screen->page->isSplit());
     pagetest::screenshot(screen->root.get(), "defects_list_700");
-    QTest::mouseClick(screen->page->card(ids[0]), Qt::LeftButton);
+    tapCard(screen->page, ids[0]);
     auto *editor = qobject_cast<DefectDetailPage *>(screen->navigator()->topPage());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(uitest::waitUntil([&] { return !editor->isLoading(); }));
@@ -573,15 +609,13 @@ TEST(DefectsListPageTest, ALongListShowsEveryCardAfterTheFirstScreenful)
     makeDefects(inspection, rows);
     auto screen = openList(inspection);
     DefectsListPage *page = screen->page;
-    ASSERT_TRUE(uitest::waitUntil([&] { return !page->isBuildingCards(); }));
-    ASSERT_EQ(page->cards().size(), 70);
+    ASSERT_EQ(page->shownIds().size(), 70u);
     EXPECT_EQ(shown(page).back(), "56 d69");
-    // Sorting while cards are still coming builds the list once more, in the new order.
+    // Sorting to and fro shows every card once, in the new order.
     page->classificationAction()->trigger();
     page->manualAction()->trigger();
     page->classificationAction()->trigger();
-    ASSERT_TRUE(uitest::waitUntil([&] { return !page->isBuildingCards(); }));
-    ASSERT_EQ(page->cards().size(), 70);
+    ASSERT_EQ(page->shownIds().size(), 70u);
     EXPECT_EQ(shown(page).front(), "1 d1");
     EXPECT_EQ(shown(page).back(), "14 d65");
 }

@@ -6,6 +6,7 @@
 #include "screens/emergency_lighting/noodverlichting_list_page.h"
 #include "services/workbooks/noodverlichting_export_service.h"
 #include "services/sql/sql_database.h"
+#include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
 #include "support/mouse_drag.h"
 #include "support/page_test_support.h"
@@ -13,12 +14,12 @@
 #include "support/qt_print.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
+#include "widgets/card_list_view.h"
 #include "widgets/chip.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/progress_indicator.h"
-#include "widgets/reorderable_column.h"
 #include "widgets/snack_bar.h"
 
 #include <QCheckBox>
@@ -83,12 +84,19 @@ struct Fixture
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-    std::vector<qint64> shownIds() const
+    std::vector<qint64> shownIds() const { return page->shownIds(); }
+    CardListView *list() const { return page->findChild<CardListView *>("noodverlichtingList"); }
+    bool listed(qint64 id) const { return cardlist::indexOf(list(), id).isValid(); }
+    void tapCard(qint64 id) const
     {
-        std::vector<qint64> ids;
-        for (NoodverlichtingListCard *c : page->cards())
-            ids.push_back(c->unitId());
-        return ids;
+        ASSERT_TRUE(listed(id));
+        cardlist::clickCard(list(), id);
+        settle();
+    }
+    void tapAction(qint64 id, const QString &name) const
+    {
+        ASSERT_TRUE(cardlist::clickAction(list(), id, name)) << name.toStdString();
+        settle();
     }
     QString snackText() const
     {
@@ -188,22 +196,29 @@ TEST(NoodverlichtingListPageTest, TitlesBadgesAndTheRepairedMark)
     EXPECT_NE(noodverlichtingStatusColor("O"), noodverlichtingStatusColor("X"));
     for (int width : {1366, 700}) {
         SCOPED_TRACE(width);
-        NoodverlichtingListPage *page = f.open(width);
+        f.open(width);
         EXPECT_EQ(f.shownIds(), f.storedIds());
+        CardListView *list = f.list();
         for (const Case &c : cases) {
             SCOPED_TRACE(c.title.toStdString());
-            NoodverlichtingListCard *card = page->card(c.id);
-            ASSERT_NE(card, nullptr);
-            EXPECT_EQ(card->titleText(), c.title);
-            EXPECT_EQ(card->subtitleText(), c.subtitle);
-            EXPECT_EQ(card->subtitleLabel()->isVisible(), !c.subtitle.isEmpty());
-            EXPECT_EQ(card->badgeColor(), c.badge);
-            EXPECT_EQ(card->hersteldIcon()->isVisible(), c.repaired);
-            EXPECT_EQ(card->hersteldIcon()->toolTip(), "Hersteld");
-            EXPECT_EQ(card->copyButton()->toolTip(), "Noodverlichting kopiëren");
-            EXPECT_EQ(card->chevron() != nullptr, width >= 800);
-            EXPECT_NE(card->dragHandle(), nullptr);
+            ASSERT_TRUE(f.listed(c.id));
+            EXPECT_EQ(cardlist::title(list, c.id), c.title);
+            EXPECT_EQ(cardlist::subtitle(list, c.id), c.subtitle);
+            EXPECT_EQ(cardlist::value(list, c.id, CardRole::BadgeColor).value<QColor>(), c.badge);
+            EXPECT_EQ(cardlist::hasTitleMark(list, c.id), c.repaired);
+            if (c.repaired) {
+                EXPECT_EQ(cardlist::value(list, c.id, CardRole::TitleIconText).toString(), "Hersteld");
+            }
+            EXPECT_EQ(cardlist::actionToolTip(list, "copyButton"), "Noodverlichting kopiëren");
+            const QStringList actions = cardlist::actions(list, c.id);
+            EXPECT_EQ(actions.contains("chevron"), width >= 800);
+            EXPECT_TRUE(actions.contains("dragHandle"));
+            EXPECT_EQ(actions.indexOf("copyButton") + 1, actions.indexOf("deleteButton"));
         }
+        // The name code is the title's semi-bold start.
+        EXPECT_EQ(cardlist::value(list, both, CardRole::TitleLead).toString(), "NV-1");
+        EXPECT_EQ(cardlist::value(list, codeOnly, CardRole::TitleLead).toString(), "NV-3");
+        EXPECT_TRUE(cardlist::value(list, nameOnly, CardRole::TitleLead).toString().isEmpty());
         f.root->navigator()->pop();
         Fixture::settle();
     }
@@ -217,28 +232,21 @@ TEST(NoodverlichtingListPageTest, ALongTitleIsCutWithAnEllipsisWithinTheCard)
     const qint64 withCode = f.add({.name = longName, .nameCode = "NV-014"}, true);
     const qint64 nameOnly = f.add({.name = longName});
     const qint64 shortOne = f.add({.name = "Gang", .nameCode = "NV-1"});
-    NoodverlichtingListPage *page = f.open(1366);
-    auto shownText = [](QLabel *label) {
-        QTextDocument doc;
-        doc.setHtml(label->text());
-        return label->textFormat() == Qt::RichText ? doc.toPlainText() : label->text();
+    f.open(1366);
+    CardListView *list = f.list();
+    const auto shownText = [&](qint64 id) {
+        const QModelIndex index = cardlist::indexOf(list, id);
+        return list->cardDelegate()->shownTitle(list->visualRect(index), index, list->font());
     };
     for (const qint64 id : {withCode, nameOnly}) {
-        NoodverlichtingListCard *card = page->card(id);
-        ASSERT_NE(card, nullptr);
-        QLabel *title = card->titleLabel();
-        const QString shown = shownText(title);
+        const QString shown = shownText(id);
         SCOPED_TRACE(shown.toStdString());
         EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
-        EXPECT_LE(title->geometry().right(), card->copyButton()->geometry().left());
-        EXPECT_EQ(card->titleText(), id == withCode ? "NV-014  " + longName : longName);
+        EXPECT_EQ(cardlist::title(list, id), id == withCode ? "NV-014  " + longName : longName);
     }
-    EXPECT_TRUE(
-        shownText(page->card(withCode)->titleLabel()).startsWith(QString::fromUtf8("NV-014  Vlucht")));
-    EXPECT_TRUE(page->card(withCode)->hersteldIcon()->isVisible());
-    EXPECT_LE(page->card(withCode)->hersteldIcon()->geometry().right(),
-              page->card(withCode)->copyButton()->geometry().left());
-    EXPECT_EQ(shownText(page->card(shortOne)->titleLabel()), QString("NV-1  Gang"));
+    EXPECT_TRUE(shownText(withCode).startsWith(QString::fromUtf8("NV-014  Vlucht")));
+    EXPECT_TRUE(cardlist::hasTitleMark(list, withCode));
+    EXPECT_EQ(shownText(shortOne), QString("NV-1  Gang"));
     pagetest::screenshot(f.root.get(), "noodverlichting_long_titles_1366");
 }
 
@@ -282,14 +290,15 @@ TEST(NoodverlichtingListPageTest, FiltersShowUnitsMatchingAnyActiveKeyAndCountsS
         EXPECT_EQ(f.shownIds(), c.shown);
         EXPECT_EQ(chipTexts(), counts);
         // Reordering only while no filter is active.
-        for (NoodverlichtingListCard *card : page->cards())
-            EXPECT_EQ(card->dragHandle() != nullptr, c.filters.empty());
+        for (const qint64 id : f.shownIds())
+            EXPECT_EQ(cardlist::actions(f.list(), id).contains("dragHandle"), c.filters.empty());
+        EXPECT_EQ(f.list()->isReorderable(), c.filters.empty());
     }
     // "R" with "H": the repaired orange unit shows, the unrepaired green one does not.
     click(page->filterChip("R"));
     click(page->filterChip("H"));
-    EXPECT_NE(page->card(orangeRepaired), nullptr);
-    EXPECT_EQ(page->card(green), nullptr);
+    EXPECT_TRUE(f.listed(orangeRepaired));
+    EXPECT_FALSE(f.listed(green));
 
     // No red unit left: the filter's own text.
     db().updateNoodverlichtingInstallation(
@@ -297,7 +306,7 @@ TEST(NoodverlichtingListPageTest, FiltersShowUnitsMatchingAnyActiveKeyAndCountsS
     click(page->filterChip("H"));
     page->_loadData();
     Fixture::settle();
-    EXPECT_TRUE(page->cards().isEmpty());
+    EXPECT_TRUE(f.shownIds().empty());
     EXPECT_TRUE(page->noMatchLabel()->isVisible());
     EXPECT_EQ(page->noMatchLabel()->text(), "Geen noodverlichting voor dit filter.");
     EXPECT_EQ(page->filterChip("R")->chipText(), "Rood (0)");
@@ -309,13 +318,14 @@ TEST(NoodverlichtingListPageTest, MovingTheFirstOfThreeToTheEndStoresTheOrder)
     const qint64 a = f.add({.name = "A"});
     const qint64 b = f.add({.name = "B"});
     const qint64 c = f.add({.name = "C"});
-    NoodverlichtingListPage *page = f.open(1366);
-    QList<NoodverlichtingListCard *> cards = page->cards();
-    ASSERT_EQ(cards.size(), 3);
-    DragHandle *handle = cards[0]->dragHandle();
-    const QPoint start = handle->rect().center();
-    const int below = handle->mapFromGlobal(cards[2]->mapToGlobal(QPoint(0, cards[2]->height()))).y() + 4;
-    mousedrag::drag(handle, start, QPoint(0, below - start.y()), 8);
+    f.open(1366);
+    CardListView *list = f.list();
+    ASSERT_EQ(f.shownIds().size(), 3u);
+    const QRect grip = list->actionRect(cardlist::indexOf(list, a), "dragHandle");
+    ASSERT_FALSE(grip.isEmpty());
+    const QRect last = list->visualRect(cardlist::indexOf(list, c));
+    const int below = last.bottom() + 4;
+    mousedrag::drag(list->viewport(), grip.center(), QPoint(0, below - grip.center().y()), 8);
     Fixture::settle();
     EXPECT_EQ(f.shownIds(), (std::vector<qint64>{b, c, a}));
     EXPECT_EQ(f.storedIds(), (std::vector<qint64>{b, c, a}));
@@ -324,9 +334,10 @@ TEST(NoodverlichtingListPageTest, MovingTheFirstOfThreeToTheEndStoresTheOrder)
         orders.push_back(unit.sortOrder());
     EXPECT_EQ(orders, (std::vector<qint64>{0, 1, 2}));
 
-    // The same move with the keyboard: Up on the grip of the last.
-    page->cards()[2]->dragHandle()->setFocus();
-    QTest::keyClick(page->cards()[2]->dragHandle(), Qt::Key_Up);
+    // The same move with the keyboard: Ctrl+Up on the last card.
+    list->setFocus();
+    list->setCurrentIndex(cardlist::indexOf(list, a));
+    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
     Fixture::settle();
     EXPECT_EQ(f.storedIds(), (std::vector<qint64>{b, a, c}));
 }
@@ -364,10 +375,10 @@ TEST(NoodverlichtingListPageTest, CreatingSelectsWhenTheWindowIsWideElseOpensThe
             ASSERT_TRUE(
                 uitest::waitUntil([&] { return page->detailView() && !page->detailView()->isLoading(); }));
             EXPECT_EQ(page->detailView()->unitId(), made.id().value_or(0));
-            EXPECT_TRUE(page->card(made.id().value_or(0))->isSelected());
+            EXPECT_TRUE(cardlist::isTinted(f.list(), made.id().value_or(0)));
             // Typing in the pane changes the card at once, without a reload.
             QTest::keyClicks(page->detailView()->textField("Naam / code")->lineEdit(), "Nieuw");
-            EXPECT_EQ(page->card(made.id().value_or(0))->titleText(), "Nieuw");
+            EXPECT_EQ(cardlist::title(f.list(), made.id().value_or(0)), "Nieuw");
         } else {
             EXPECT_EQ(f.root->navigator()->depth(), depth + 1);
             auto *detail = qobject_cast<NoodverlichtingDetailPage *>(f.root->navigator()->topPage());
@@ -378,8 +389,8 @@ TEST(NoodverlichtingListPageTest, CreatingSelectsWhenTheWindowIsWideElseOpensThe
             f.root->navigator()->pop();
             Fixture::settle();
             // The list reads again when the page closes.
-            ASSERT_NE(page->card(made.id().value_or(0)), nullptr);
-            EXPECT_EQ(page->card(made.id().value_or(0))->titleText(), "Nieuw");
+            ASSERT_TRUE(f.listed(made.id().value_or(0)));
+            EXPECT_EQ(cardlist::title(f.list(), made.id().value_or(0)), "Nieuw");
         }
     }
 }
@@ -417,9 +428,9 @@ TEST(NoodverlichtingListPageTest, ACopyKeepsEveryFieldAndPhotoPath)
                                  .opmerking = "Accu defect, vervangen"});
     const qint64 second = f.add({.name = "Trap"});
     NoodverlichtingListPage *page = f.open(1366);
-    click(page->card(second));
+    f.tapCard(second);
     ASSERT_EQ(page->selectedId(), second);
-    click(page->card(source)->copyButton());
+    f.tapAction(source, "copyButton");
     const std::vector<NoodverlichtingInstallation> units =
         db().getNoodverlichtingInstallations(f.inspectionId);
     ASSERT_EQ(units.size(), 3u);
@@ -444,16 +455,16 @@ TEST(NoodverlichtingListPageTest, DeletingOneOrAllAfterTheQuestion)
     const qint64 b = f.add({.name = "B"});
     const qint64 c = f.add({.name = "C"});
     NoodverlichtingListPage *page = f.open(1366);
-    click(page->card(b));
+    f.tapCard(b);
     ASSERT_TRUE(uitest::waitUntil([&] { return page->detailView() && !page->detailView()->isLoading(); }));
 
     // Deleting another unit keeps the selection; cancelling deletes nothing.
     answerConfirm(false);
-    click(page->card(a)->deleteButton());
+    f.tapAction(a, "deleteButton");
     EXPECT_EQ(f.storedIds().size(), 3u);
     QString title, message, confirm;
     answerConfirm(true, &title, &message, &confirm);
-    click(page->card(a)->deleteButton());
+    f.tapAction(a, "deleteButton");
     EXPECT_EQ(title, "Noodverlichting verwijderen");
     EXPECT_EQ(message, "Weet je zeker dat je deze noodverlichting wilt verwijderen?");
     EXPECT_EQ(confirm, "Verwijderen");
@@ -464,7 +475,7 @@ TEST(NoodverlichtingListPageTest, DeletingOneOrAllAfterTheQuestion)
 
     // Deleting the selected unit empties the pane.
     answerConfirm(true);
-    click(page->card(b)->deleteButton());
+    f.tapAction(b, "deleteButton");
     EXPECT_EQ(f.storedIds(), (std::vector<qint64>{c}));
     EXPECT_FALSE(page->selectedId());
     EXPECT_EQ(page->detailView(), nullptr);
@@ -491,21 +502,21 @@ TEST(NoodverlichtingListPageTest, TheRepairedSwitchInThePaneUpdatesMarkAndCounts
     Fixture f;
     const qint64 a = f.add({.name = "A", .status = "O"});
     NoodverlichtingListPage *page = f.open(1366);
-    click(page->card(a));
+    f.tapCard(a);
     ASSERT_TRUE(uitest::waitUntil([&] { return page->detailView() && !page->detailView()->isLoading(); }));
-    EXPECT_FALSE(page->card(a)->hersteldIcon()->isVisible());
+    EXPECT_FALSE(cardlist::hasTitleMark(f.list(), a));
     QCheckBox *sw = page->detailView()->hersteldSwitch();
     QTest::mouseClick(sw, Qt::LeftButton, {}, QPoint(8, sw->height() / 2));
     EXPECT_EQ(page->hersteldeIds(), std::set<qint64>{a});
-    EXPECT_TRUE(page->card(a)->hersteldIcon()->isVisible());
+    EXPECT_TRUE(cardlist::hasTitleMark(f.list(), a));
     EXPECT_EQ(page->filterChip("H")->chipText(), "Hersteld (1)");
 
     // A status chosen in the pane moves the unit out of a filter that no longer matches.
     click(page->filterChip("O"));
-    ASSERT_NE(page->card(a), nullptr);
+    ASSERT_TRUE(f.listed(a));
     QTest::mouseClick(page->detailView()->statusButton("G"), Qt::LeftButton);
     Fixture::settle();
-    EXPECT_EQ(page->card(a), nullptr);
+    EXPECT_FALSE(f.listed(a));
     EXPECT_EQ(page->filterChip("O")->chipText(), "Oranje (0)");
     EXPECT_EQ(page->selectedId(), a);
 }
@@ -695,7 +706,7 @@ TEST(NoodverlichtingListPageTest, WorkbookExportAndImport)
     EXPECT_EQ(f.snackText(), "2 noodverlichting(en) geïmporteerd.");
     ASSERT_EQ(f.storedIds().size(), 4u);
     EXPECT_EQ(f.shownIds(), f.storedIds());
-    EXPECT_EQ(page->card(f.storedIds()[2])->titleText(), "NV-1  Gang");
+    EXPECT_EQ(cardlist::title(f.list(), f.storedIds()[2]), "NV-1  Gang");
 
     // A file that is no workbook, and an export that cannot be written.
     const QString text = QDir(f.documents.path()).filePath("geen.xlsx");
@@ -781,7 +792,7 @@ TEST(NoodverlichtingListPageTest, Screenshots)
     f.add({.name = "Trappenhuis", .location = "1e verdieping", .status = "G"});
     f.add({.status = "X"});
     NoodverlichtingListPage *page = f.open(1366);
-    click(page->card(second));
+    f.tapCard(second);
     ASSERT_TRUE(uitest::waitUntil([&] { return page->detailView() && !page->detailView()->isLoading(); }));
     pagetest::screenshot(f.root.get(), "noodverlichting_list_wide");
     f.root->navigator()->pop();

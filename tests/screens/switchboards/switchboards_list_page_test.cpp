@@ -5,7 +5,9 @@
 #include "screens/switchboards/switchboard_detail_page.h"
 #include "screens/switchboards/switchboard_detail_view.h"
 #include "screens/switchboards/switchboards_list_page.h"
+#include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
+#include "support/mouse_drag.h"
 #include "support/page_test_support.h"
 #include "support/switchboard_test_support.h"
 #include "support/ui_wait.h"
@@ -58,11 +60,31 @@ std::vector<qint64> makeSwitchboards(qint64 inspectionId, const QStringList &nam
     return ids;
 }
 
+CardListView *listOf(const SwitchboardsListPage *page)
+{
+    return page->findChild<CardListView *>("switchboardsList");
+}
+
+qint64 idAt(const SwitchboardsListPage *page, int row)
+{
+    return page->shownIds().at(std::size_t(row));
+}
+
+void tapAt(const SwitchboardsListPage *page, int row)
+{
+    cardlist::clickCard(listOf(page), idAt(page, row));
+}
+
+void clickActionAt(const SwitchboardsListPage *page, int row, const QString &name)
+{
+    ASSERT_TRUE(cardlist::clickAction(listOf(page), idAt(page, row), name));
+}
+
 QStringList titles(const SwitchboardsListPage *page)
 {
     QStringList out;
-    for (SwitchboardListCard *card : page->cards())
-        out << card->titleLabel()->text();
+    for (const qint64 id : page->shownIds())
+        out << cardlist::title(listOf(page), id);
     return out;
 }
 
@@ -77,15 +99,15 @@ std::vector<std::pair<QString, qint64>> storedOrder(qint64 inspectionId)
 // Drags a card by its handle and drops it between the cards, before the card at dropIndex.
 void dragCard(SwitchboardsListPage *page, int from, int dropIndex)
 {
-    QWidget *handle = page->cards().at(from)->dragHandle();
-    QWidget *area = page->cards().at(from)->parentWidget();
-    const QList<SwitchboardListCard *> cards = page->cards();
-    const int y = dropIndex < cards.size() ? cards.at(dropIndex)->geometry().top() - 2
-                                           : cards.last()->geometry().bottom() + 4;
-    const QPoint target = handle->mapFrom(area, QPoint(cards.at(from)->geometry().center().x(), y));
-    QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
-    QTest::mouseMove(handle, target);
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, target);
+    CardListView *list = listOf(page);
+    const std::vector<qint64> ids = page->shownIds();
+    const QRect grip = list->actionRect(cardlist::indexOf(list, ids.at(std::size_t(from))), "dragHandle");
+    ASSERT_FALSE(grip.isEmpty());
+    const QModelIndex last = cardlist::indexOf(list, ids.back());
+    const int y = dropIndex < int(ids.size())
+                      ? list->visualRect(cardlist::indexOf(list, ids.at(std::size_t(dropIndex)))).top() + 2
+                      : list->cardDelegate()->cardRect(list->visualRect(last), last).bottom() + 4;
+    mousedrag::drag(list->viewport(), grip.center(), QPoint(0, y - grip.center().y()), 8);
     QCoreApplication::processEvents();
 }
 
@@ -113,41 +135,42 @@ TEST(SwitchboardsListPageTest, ContentWidthOf800SplitsAnd799DoesNot)
     EXPECT_EQ(screen->page->listColumn()->width(), 380);
     EXPECT_TRUE(screen->page->placeholderLabel()->isVisible());
     EXPECT_EQ(screen->page->placeholderLabel()->text(), "Selecteer een verdeler om de details te bekijken.");
-    EXPECT_TRUE(screen->page->cards().at(0)->chevron()->isVisibleTo(screen->page));
+    EXPECT_TRUE(cardlist::actions(listOf(screen->page), idAt(screen->page, 0)).contains("chevron"));
 
-    QTest::mouseClick(screen->page->cards().at(1), Qt::LeftButton);
+    tapAt(screen->page, 1);
     EXPECT_EQ(screen->page->selectedId(), ids[1]);
-    EXPECT_TRUE(screen->page->cards().at(1)->isSelected());
+    EXPECT_TRUE(cardlist::isTinted(listOf(screen->page), idAt(screen->page, 1)));
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
     EXPECT_EQ(screen->page->detailView()->switchboardId(), ids[1]);
 
-    // Enter on a focused card selects it as a tap does.
-    screen->page->cards().at(0)->setFocus();
-    QTest::keyClick(screen->page->cards().at(0), Qt::Key_Return);
+    // Enter on the current card selects it as a tap does.
+    listOf(screen->page)->setFocus();
+    listOf(screen->page)->setCurrentIndex(cardlist::indexOf(listOf(screen->page), ids[0]));
+    QTest::keyClick(listOf(screen->page), Qt::Key_Return);
     EXPECT_EQ(screen->page->selectedId(), ids[0]);
-    QTest::mouseClick(screen->page->cards().at(1), Qt::LeftButton);
+    tapAt(screen->page, 1);
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
 
     // The name typed beside the list follows in its card without a reload.
     QTest::keyClicks(screen->page->detailView()->nameField()->lineEdit(), "-a");
-    EXPECT_EQ(screen->page->cards().at(1)->titleLabel()->text(), "V2-a");
+    EXPECT_EQ(cardlist::title(listOf(screen->page), ids[1]), "V2-a");
 
     setContentWidth(*screen, 799);
     EXPECT_FALSE(screen->page->isSplit());
     EXPECT_FALSE(screen->page->detailPane()->isVisible());
     EXPECT_EQ(screen->page->detailView(), nullptr);
     EXPECT_EQ(screen->page->listColumn()->width(), 799);
-    EXPECT_FALSE(screen->page->cards().at(1)->isSelected());
+    EXPECT_FALSE(cardlist::isTinted(listOf(screen->page), idAt(screen->page, 1)));
     // The selection stays while narrow and shows again when wide.
     EXPECT_EQ(screen->page->selectedId(), ids[1]);
     setContentWidth(*screen, 1000);
-    EXPECT_TRUE(screen->page->cards().at(1)->isSelected());
+    EXPECT_TRUE(cardlist::isTinted(listOf(screen->page), idAt(screen->page, 1)));
     ASSERT_NE(screen->page->detailView(), nullptr);
 
     // Narrow: a tap opens the editor page, and closing it reads the list again.
     setContentWidth(*screen, 600);
     const int depth = screen->navigator()->depth();
-    QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+    tapAt(screen->page, 0);
     ASSERT_EQ(screen->navigator()->depth(), depth + 1);
     auto *editor = qobject_cast<SwitchboardDetailPage *>(screen->navigator()->topPage());
     ASSERT_NE(editor, nullptr);
@@ -175,9 +198,10 @@ TEST(SwitchboardsListPageTest, CreatingSelectsBesideTheListOrOpensThePage)
     EXPECT_EQ(screen->page->detailView()->switchboardId(), *made.id());
     EXPECT_EQ(made.system(), "TN-S");
     EXPECT_EQ(made.protectionClass(), "IP54");
-    EXPECT_EQ(screen->page->cards().back()->titleLabel()->text(),
+    EXPECT_EQ(screen->page->shownIds().back(), *made.id());
+    EXPECT_EQ(cardlist::title(listOf(screen->page), *made.id()),
               QStringLiteral("Verdeler #%1").arg(*made.id()));
-    EXPECT_FALSE(screen->page->cards().back()->subtitleLabel()->isVisibleTo(screen->page));
+    EXPECT_TRUE(cardlist::subtitle(listOf(screen->page), *made.id()).isEmpty());
 
     screen->root->resize(700, 768);
     QCoreApplication::processEvents();
@@ -218,7 +242,7 @@ TEST(SwitchboardsListPageTest, ADragSurvivesTypingInTheEditorBesideIt)
     const qint64 inspection = db().createInspection();
     const auto ids = makeSwitchboards(inspection, {"A", "B", "C"});
     auto screen = openList(inspection);
-    QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+    tapAt(screen->page, 0);
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
     dragCard(screen->page, 0, 3);
     ASSERT_TRUE(uitest::waitUntil([&] { return titles(screen->page) == QStringList({"B", "C", "A"}); }));
@@ -227,7 +251,7 @@ TEST(SwitchboardsListPageTest, ADragSurvivesTypingInTheEditorBesideIt)
     const std::vector<std::pair<QString, qint64>> expected = {{"B", 0}, {"C", 1}, {"A1", 2}};
     EXPECT_EQ(storedOrder(inspection), expected);
     // Also the store of a going editor keeps the order.
-    QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+    tapAt(screen->page, 0);
     EXPECT_EQ(storedOrder(inspection), expected);
     EXPECT_EQ(switchboardColumn(ids[0], "sort_order"), "2");
 }
@@ -242,12 +266,12 @@ TEST(SwitchboardsListPageTest, DeletingAsksThenTakesTheGroupsAndReadings)
     const qint64 groupId = db().insertMeasurementGroup(MeasurementGroup(inspection, group));
     db().insertMeasurementReading(MeasurementReading(groupId));
     auto screen = openList(inspection);
-    QTest::mouseClick(screen->page->cards().at(1), Qt::LeftButton);
+    tapAt(screen->page, 1);
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
 
     {
         DialogAnswerer no([](QDialog *d) { answerConfirm(d, false); });
-        QTest::mouseClick(screen->page->cards().at(2)->deleteButton(), Qt::LeftButton);
+        clickActionAt(screen->page, 2, "deleteButton");
         EXPECT_TRUE(no.asked());
         EXPECT_EQ(no.title(), "Verdeler verwijderen");
     }
@@ -256,7 +280,7 @@ TEST(SwitchboardsListPageTest, DeletingAsksThenTakesTheGroupsAndReadings)
     // Another one goes: the selection stays.
     {
         DialogAnswerer yes([](QDialog *d) { answerConfirm(d, true); });
-        QTest::mouseClick(screen->page->cards().at(2)->deleteButton(), Qt::LeftButton);
+        clickActionAt(screen->page, 2, "deleteButton");
         EXPECT_TRUE(yes.asked());
     }
     QCoreApplication::processEvents();
@@ -267,7 +291,7 @@ TEST(SwitchboardsListPageTest, DeletingAsksThenTakesTheGroupsAndReadings)
     // The selected one goes with its groups and readings: the placeholder shows again.
     {
         DialogAnswerer yes([](QDialog *d) { answerConfirm(d, true); });
-        QTest::mouseClick(screen->page->cards().at(1)->deleteButton(), Qt::LeftButton);
+        clickActionAt(screen->page, 1, "deleteButton");
         EXPECT_TRUE(yes.asked());
     }
     QCoreApplication::processEvents();
@@ -298,16 +322,15 @@ TEST(SwitchboardsListPageTest, CardsShowNameOrNumberLocationAndTheDuplicateMark)
         const qint64 first = db().insertSwitchboard(Switchboard(inspection, named));
         const qint64 second = db().insertSwitchboard(Switchboard(inspection));
         auto screen = openList(inspection, c.language);
-        ASSERT_EQ(screen->page->cards().size(), 2);
-        SwitchboardListCard *card = screen->page->card(first);
-        EXPECT_EQ(card->titleLabel()->text(), "HV");
-        EXPECT_EQ(card->subtitleLabel()->text(), "Hal Rek 2");
-        EXPECT_TRUE(card->duplicateIcon()->isVisibleTo(screen->page));
-        EXPECT_EQ(card->duplicateIcon()->toolTip(), "Overgenomen als duplicaat");
-        SwitchboardListCard *plain = screen->page->card(second);
-        EXPECT_EQ(plain->titleLabel()->text(), QString::fromUtf8(c.prefix) + QString::number(second));
-        EXPECT_FALSE(plain->subtitleLabel()->isVisibleTo(screen->page));
-        EXPECT_FALSE(plain->duplicateIcon()->isVisibleTo(screen->page));
+        ASSERT_EQ(screen->page->shownIds().size(), 2u);
+        CardListView *list = listOf(screen->page);
+        EXPECT_EQ(cardlist::title(list, first), "HV");
+        EXPECT_EQ(cardlist::subtitle(list, first), "Hal Rek 2");
+        EXPECT_TRUE(cardlist::actions(list, first).contains("duplicateIcon"));
+        EXPECT_EQ(cardlist::actionToolTip(list, "duplicateIcon"), "Overgenomen als duplicaat");
+        EXPECT_EQ(cardlist::title(list, second), QString::fromUtf8(c.prefix) + QString::number(second));
+        EXPECT_TRUE(cardlist::subtitle(list, second).isEmpty());
+        EXPECT_FALSE(cardlist::actions(list, second).contains("duplicateIcon"));
         pagetest::screenshot(screen->root.get(), QStringLiteral("switchboards_list_%1").arg(c.language));
     }
 
@@ -322,7 +345,7 @@ TEST(SwitchboardsListPageTest, SaveBesideTheListConfirmsAndClearsTheSelection)
     const qint64 inspection = db().createInspection();
     const auto ids = makeSwitchboards(inspection, {"A", "B"});
     auto screen = openList(inspection);
-    QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+    tapAt(screen->page, 0);
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
     const int depth = screen->navigator()->depth();
     QTest::keyClicks(screen->page->detailView()->nameField()->lineEdit(), "x");
@@ -337,7 +360,7 @@ TEST(SwitchboardsListPageTest, SaveBesideTheListConfirmsAndClearsTheSelection)
 
     // A switchboard that went away meanwhile: the editor asks the list, which clears the selection.
     db().deleteSwitchboard(ids[1]);
-    QTest::mouseClick(screen->page->cards().at(1), Qt::LeftButton);
+    tapAt(screen->page, 1);
     EXPECT_EQ(screen->page->selectedId(), ids[1]);
     ASSERT_TRUE(uitest::waitUntil([&] { return !screen->page->selectedId(); }));
     EXPECT_TRUE(screen->page->placeholderLabel()->isVisible());
@@ -358,7 +381,7 @@ TEST(SwitchboardsListPageTest, WideAndNarrowInBothLanguages)
         db().insertSwitchboard(Switchboard(inspection, fields));
         makeSwitchboards(inspection, {"OV-2", ""});
         auto screen = openList(inspection, language);
-        QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+        tapAt(screen->page, 0);
         ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
         EXPECT_TRUE(screen->page->detailView()->electricalOpen());
         pagetest::screenshot(screen->root.get(), "switchboards_wide_" + language);
@@ -373,7 +396,7 @@ TEST(SwitchboardsListPageTest, WideAndNarrowInBothLanguages)
         QCoreApplication::processEvents();
         EXPECT_FALSE(screen->page->isSplit());
         pagetest::screenshot(screen->root.get(), "switchboards_narrow_" + language);
-        QTest::mouseClick(screen->page->cards().at(0), Qt::LeftButton);
+        tapAt(screen->page, 0);
         auto *editor = qobject_cast<SwitchboardDetailPage *>(screen->navigator()->topPage());
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(uitest::waitUntil([&] { return !editor->isLoading(); }));

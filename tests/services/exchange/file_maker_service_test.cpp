@@ -4,6 +4,7 @@
 #include "services/exchange/file_maker_service.h"
 #include "support/log_capture.h"
 #include "support/platform_fakes.h"
+#include "utils/worker_start.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <QEventLoop>
 #include <QFutureSynchronizer>
 #include <QLoggingCategory>
-#include <QtConcurrent/QtConcurrentRun>
 
 using namespace std::chrono_literals;
 
@@ -338,7 +338,7 @@ TEST(FileMakerService, SearchesRunSideBySide)
     s.peer.main.setGate(5);
     QList<QFuture<qsizetype>> futures;
     for (int i = 0; i < 5; ++i) {
-        futures << QtConcurrent::run([&s, i] {
+        futures << startWorker([&s, i] {
             return s.service
                 .findRecords(s.token, QStringLiteral("L"), {{QStringLiteral("n"), QString::number(i)}})
                 .size();

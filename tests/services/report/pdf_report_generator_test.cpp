@@ -8,6 +8,7 @@
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include "utils/worker_start.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <set>
 
@@ -203,7 +203,7 @@ TEST_F(PdfReportGeneratorTest, TheReportIsMadeOffTheUiThread)
     InspectionDetailChanges c;
     c.inleiding = QStringLiteral("Tekst ≥ 5");
     db.insertInspectionDetail(InspectionDetail(id).copyWith(c));
-    QFuture<QString> future = QtConcurrent::run([this, id] {
+    QFuture<QString> future = startWorker([this, id] {
         PdfExportService service(&db);
         return service.generatePdf(id);
     });

@@ -1,9 +1,11 @@
 #include "services/thermal/fotric_image.h"
 #include "support/qt_print.h"
+#include "utils/worker_hand_over.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtConcurrent/QtConcurrentMap>
+#include <numeric>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,8 +73,12 @@ TEST(FotricImageTest, ConcurrentCallersAgree)
     QStringList calls;
     for (int round = 0; round < 20; ++round)
         calls << paths;
-    const QList<bool> verdicts = QtConcurrent::blockingMapped(
-        calls, [](const QString &path) { return FotricImage::isFotricFile(path); });
+    std::vector<qsizetype> indices(size_t(calls.size()));
+    std::iota(indices.begin(), indices.end(), qsizetype(0));
+    std::vector<char> verdicts(indices.size());
+    blockingMapHandedOver(indices, [&calls, &verdicts](qsizetype i) {
+        verdicts[size_t(i)] = FotricImage::isFotricFile(calls[i]);
+    });
     for (int i = 0; i < calls.size(); ++i)
-        EXPECT_EQ(verdicts[i], i % 2 == 0) << calls[i].toStdString();
+        EXPECT_EQ(bool(verdicts[size_t(i)]), i % 2 == 0) << calls[i].toStdString();
 }

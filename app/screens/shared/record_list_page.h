@@ -1,0 +1,170 @@
+#pragma once
+
+#include "widgets/card_delegate.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+#include <set>
+
+class CardListView;
+class FloatingActionButton;
+class QFrame;
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+class RecordFilterProxy;
+class RecordListModel;
+
+// The frame of a page that lists the records of one kind as cards: above, the bars the page adds;
+// below them the list (a spinner while loading, the empty text, else an optional header such as a
+// filter bar over the cards or the no-match text) and, from a content width of 800, a divider and
+// the editor of the shown record beside a list 380 wide; narrower, opening a card pushes its
+// editor page. A floating button makes a new record.
+//
+// The cards are rows of a RecordListModel of the page's own, painted by a CardDelegate and
+// filtered by a RecordFilterProxy (the filter keys of CardRole::Tags); the page here adds to each
+// row its tint (shown beside the list, or ticked in selection mode) and its box. The keyboard:
+// the arrows move through the cards, Enter opens the current one, Delete asks to delete it,
+// Ctrl+Up and Ctrl+Down move it where the page keeps an order, the menu key starts a selection
+// and Escape, while the focus is in the page, ends it (else it goes back, as the app bar does).
+class RecordListPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int splitWidth = 800;
+    static constexpr int listWidth = 380;
+
+    struct Config
+    {
+        QString contentName; // the content area below the bars
+        QString listName;    // the view of the cards
+        QString emptyText;   // shown without records
+        QString noMatchText; // shown when the filter leaves none
+        QString placeholder; // the detail pane's hint while no record is shown
+        QString dividerName; // the divider of the split view (may be empty)
+        QString newButtonText;
+        QString newButtonName;
+        CardDelegate::Look look;
+        bool selectable = false; // a long press or the menu key starts selection mode
+    };
+
+    // The framed card the record lists share: 15 px titles over one 13 px grey subtitle line,
+    // 32 px actions with 16 px icons, no selection tints, and room under the last card so that
+    // the floating button does not cover it. A list sets its own margins, badge and spacing.
+    static CardDelegate::Look framedCardLook();
+
+    explicit RecordListPage(const Config &config, QWidget *parent = nullptr);
+    ~RecordListPage() override;
+
+    bool isLoading() const { return m_loading; }
+    bool isSplit() const { return m_split; }
+    bool inSelectionMode() const { return m_selectionMode; }
+    // The records ticked in selection mode.
+    const std::set<qint64> &selection() const { return m_checked; }
+    // The record whose editor stands beside the list (or would, in the split view).
+    const std::optional<qint64> &shownId() const { return m_shownId; }
+
+    QWidget *contentArea() const { return m_content; }
+    QWidget *listColumn() const { return m_listColumn; }
+    QWidget *detailPane() const { return m_detailPane; }
+    QLabel *emptyLabel() const { return m_empty; }
+    QLabel *noMatchLabel() const { return m_noMatch; }
+    QLabel *placeholderLabel() const { return m_placeholder; }
+    FloatingActionButton *newButton() const { return m_fab; }
+    CardListView *listView() const { return m_view; }
+    CardDelegate *cardDelegate() const { return m_delegate; }
+    RecordListModel *listModel() const { return m_model; }
+    // The shown row of the record, or an invalid index.
+    QModelIndex indexOf(qint64 id) const;
+    // The ids of the cards as shown, top to bottom.
+    std::vector<qint64> shownIds() const;
+
+protected:
+    // The layout above the content, for the page's bars.
+    QVBoxLayout *barLayout() const { return m_bars; }
+    // Takes the model of the page's records; it must be set once, in the constructor. Its rows
+    // are keyed "r:<id>" and hold the id in CardRole::RecordId.
+    void setListModel(RecordListModel *model);
+    // Shows above the cards (not with the empty text), as a filter bar.
+    void setListHeader(QWidget *header);
+    void setLoading(bool loading);
+    // Shows the spinner, the empty text, the no-match text or the cards, as the rows stand.
+    void updateListState();
+    // Only rows with one of these tags show; all when empty.
+    void setFilterTags(const std::set<QString> &tags);
+    const std::set<QString> &filterTags() const { return m_tags; }
+    void setReorderable(bool reorderable);
+    bool isReorderable() const;
+
+    void showRecord(std::optional<qint64> id);
+    // The editor beside the list made anew (for the same record).
+    void rebuildEditor();
+    // Deletes the editor now: the page's destructor calls this while the page still stands.
+    void dropEditor();
+    QWidget *editor() const { return m_editor; }
+
+    void enterSelectionMode(std::optional<qint64> id = std::nullopt);
+    void exitSelectionMode();
+    void toggleChecked(qint64 id);
+    void setChecked(std::set<qint64> ids);
+
+    // A tap on a card or Enter: ticks it in selection mode, shows it beside the list in the split
+    // view, else opens its page.
+    virtual void recordActivated(qint64 id);
+    virtual void openRecordPage(qint64 id) = 0;
+    virtual QWidget *makeEditor(qint64 id) = 0;
+    // The delete action of a card or the Delete key, after the event that asked is over.
+    virtual void deleteRequested(qint64 id) { Q_UNUSED(id); }
+    virtual void rowAction(qint64 id, const QString &name);
+    // A card dragged or moved by key: the row and the drop position among the shown rows.
+    virtual void reorderRequested(int row, int dropRow)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(dropRow);
+    }
+    virtual void newRequested() {}
+    // After the split view came or went, and after selection mode or the selection changed.
+    virtual void splitChanged() {}
+    virtual void selectionChanged() {}
+
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _applyLayout();
+    void _updateEditor(bool rebuild = false);
+    qint64 _idAt(const QModelIndex &index) const;
+
+    bool m_loading = true;
+    bool m_split = false;
+    bool m_selectionMode = false;
+    bool m_selectable = false;
+    std::set<qint64> m_checked;
+    std::optional<qint64> m_shownId;
+    std::set<QString> m_tags;
+
+    QVBoxLayout *m_bars = nullptr;
+    QWidget *m_content = nullptr;
+    QWidget *m_listColumn = nullptr;
+    QStackedWidget *m_listStack = nullptr;
+    QLabel *m_empty = nullptr;
+    QWidget *m_listPage = nullptr;
+    QVBoxLayout *m_listPageLayout = nullptr;
+    QStackedWidget *m_resultStack = nullptr;
+    QLabel *m_noMatch = nullptr;
+    CardDelegate *m_delegate = nullptr;
+    CardListView *m_view = nullptr;
+    RecordListModel *m_model = nullptr;
+    RecordFilterProxy *m_proxy = nullptr;
+    QFrame *m_divider = nullptr;
+    QWidget *m_detailPane = nullptr;
+    QVBoxLayout *m_detailLayout = nullptr;
+    QLabel *m_placeholder = nullptr;
+    QPointer<QWidget> m_editor;
+    qint64 m_editorId = -1;
+    FloatingActionButton *m_fab = nullptr;
+};
