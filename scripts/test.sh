@@ -13,3 +13,7 @@ export XDG_RUNTIME_DIR="$RUNTIME_DIR"
 export ROVELIN_HOME="$(mktemp -d)"
 trap 'rm -rf "$RUNTIME_DIR" "$ROVELIN_HOME"' EXIT
 ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+# With no selection, every test program once more as a whole, all its cases in one process.
+if [ "$#" -eq 0 ]; then
+    ROVELIN_BUILD_DIR="$BUILD_DIR" ./scripts/test-programs.sh
+fi
