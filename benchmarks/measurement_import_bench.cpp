@@ -169,7 +169,6 @@ void spinUntil(const std::function<bool()> &done)
 
 // Every timed pass of the page benchmarks, in milliseconds, for the summary printed at the end.
 std::vector<double> g_openTimes;
-std::vector<double> g_allCardsTimes;
 std::vector<double> g_addTimes;
 
 double median(std::vector<double> values)
@@ -178,8 +177,8 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// The time until the page shows its first view of the groups (the loading ended, its events
-// handled), and the time until the last group's card is built as well.
+// The time until the page shows its first view of the groups: the loading ended and its events
+// handled, the list laid out and painted.
 void BM_PageOpen(benchmark::State &state)
 {
     if (!QFile::exists(workbook(QStringLiteral(".xlsx")))) {
@@ -196,20 +195,17 @@ void BM_PageOpen(benchmark::State &state)
         spinUntil([page] { return !page->isLoading(); });
         QCoreApplication::processEvents();
         const double open = timer.nsecsElapsed() / 1e6;
-        spinUntil([page] { return !page->groupList()->hasPendingCards(); });
-        QCoreApplication::processEvents();
-        const double all = timer.nsecsElapsed() / 1e6;
         state.SetIterationTime(open / 1e3);
         g_openTimes.push_back(open);
-        g_allCardsTimes.push_back(all);
         delete page;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["groups"] = double(home.db->getMeasurementGroups(home.inspection).size());
 }
 
-// Adding a reading as the page's actions do: the insert, then its group's card alone is read
-// and shown again (the card opens, the new row is built).
+// Adding a reading as the page's actions do: the insert, then its group's readings alone are
+// read again and its rows changed (the group opens, the new row is laid out, painted and
+// scrolled to).
 void BM_PageAfterAddingAReading(benchmark::State &state)
 {
     if (!QFile::exists(workbook(QStringLiteral(".xlsx")))) {
@@ -220,7 +216,7 @@ void BM_PageAfterAddingAReading(benchmark::State &state)
     auto *page = new MeetgegevensPage(home.inspection, *home.db);
     page->resize(1366, 768);
     page->show();
-    spinUntil([page] { return !page->isLoading() && !page->groupList()->hasPendingCards(); });
+    spinUntil([page] { return !page->isLoading(); });
     QCoreApplication::processEvents();
     const qint64 groupId = *page->groupList()->groups().front().id();
     for (auto _ : state) {
@@ -247,8 +243,6 @@ void printPageSummary()
     if (!g_openTimes.empty()) {
         std::printf("  %-32s %8.1f ms   (target <= 200 ms; %zu passes)\n", "open, first view shown",
                     median(g_openTimes), g_openTimes.size());
-        std::printf("  %-32s %8.1f ms   (the remaining cards, built after the first view)\n",
-                    "open, every card built", median(g_allCardsTimes));
     }
     if (!g_addTimes.empty())
         std::printf("  %-32s %8.1f ms   (target <= 50 ms; %zu passes)\n", "after adding one reading",

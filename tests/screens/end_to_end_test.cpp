@@ -29,6 +29,7 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "support/fake_image_picker.h"
+#include "support/measurement_list_ui.h"
 #include "support/measurement_ui.h"
 #include "support/offscreen_screen.h"
 #include "support/pdf_probe.h"
@@ -43,7 +44,6 @@
 #include "widgets/defect_photo_annotator.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/group_edit_dialog.h"
-#include "widgets/measurement_group_card.h"
 #include "screens/switchboards/measurement_group_list.h"
 #include "widgets/navigator.h"
 #include "screens/shared/photo_container.h"
@@ -238,12 +238,12 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
         QTest::mouseClick(d->saveButton(), Qt::LeftButton);
     });
     QTest::mouseClick(board->measurementsSection()->addGroupButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return board->measurementsSection()->groupList()->cards().size() == 1; }));
-    MeasurementGroupCard *card = board->measurementsSection()->groupList()->cards()[0];
-    if (!card->isExpanded()) {
-        ASSERT_TRUE(
-            waitUntil([card] { return card->header()->isVisible() && card->header()->height() > 20; }));
-        QTest::mouseClick(card->header(), Qt::LeftButton, {}, QPoint(40, 10));
+    MeasurementGroupView *groupView = grouplist::viewIn(board->measurementsSection());
+    ASSERT_NE(groupView, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return groupView->model()->rowCount() == 1; }));
+    const qint64 groupId = groupView->model()->index(0, 0).data(CardRole::RecordId).toLongLong();
+    if (!grouplist::isOpen(groupView, groupId)) {
+        ASSERT_TRUE(grouplist::clickHeader(groupView, groupId));
     }
     answerNext<ReadingEditDialog>([](ReadingEditDialog *d) {
         if (d->chosenType() != ReadingEditDialog::freeInput)
@@ -257,10 +257,9 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
         type(d->freeRows()[0].unit, QStringLiteral("MΩ"));
         QTest::mouseClick(d->saveButton(), Qt::LeftButton);
     });
-    const auto firstCard = [&] { return board->measurementsSection()->groupList()->cards().value(0); };
-    ASSERT_TRUE(waitUntil([&] { return firstCard() && firstCard()->addReadingButton()->isVisible(); }));
-    QTest::mouseClick(firstCard()->addReadingButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return firstCard() && firstCard()->readingRows().size() == 1; }))
+    ASSERT_TRUE(waitUntil([&] { return grouplist::addRow(groupView, groupId).isValid(); }));
+    ASSERT_TRUE(grouplist::click(groupView, grouplist::addRow(groupView, groupId), grouplist::Part::Add));
+    ASSERT_TRUE(waitUntil([&] { return grouplist::shownReadings(groupView, groupId).size() == 1; }))
         << db.getMeasurementReadings(*db.getMeasurementGroupsForSwitchboard(board->switchboardId())[0].id())
                .size();
 

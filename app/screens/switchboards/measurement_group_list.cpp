@@ -1,37 +1,92 @@
 #include "screens/switchboards/measurement_group_list.h"
-#include "widgets/guarded.h"
 
+#include "screens/switchboards/measurement_group_model.h"
+#include "screens/switchboards/measurement_group_view.h"
 #include "services/database/database_service.h"
 #include "utils/errors.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/group_edit_dialog.h"
-#include "widgets/measurement_group_card.h"
+#include "widgets/guarded.h"
 #include "widgets/reading_edit_dialog.h"
+#include "widgets/screen_icons.h"
 
-#include <QElapsedTimer>
+#include <QEasingCurve>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QPointer>
-#include <QTimer>
+#include <QPropertyAnimation>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcMeasurements, "rovelin.measurements")
 
-namespace {
-
-// Cards built at a load: more than a tall window shows of closed cards.
-constexpr std::size_t kFirstCards = 30;
-// The rest come in rounds this short, so that the window keeps answering in between.
-constexpr std::size_t kCardsPerRound = 40;
-constexpr qint64 kRoundBudgetNs = 12'000'000;
-
-} // namespace
+using Action = MeasurementGroupView::Action;
+using Kind = MeasurementGroupModel::RowKind;
 
 MeasurementGroupList::MeasurementGroupList(Config config, DatabaseService &db, QWidget *parent)
     : QWidget(parent), m_config(std::move(config)), m_db(db)
 {
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(8);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_model = new MeasurementGroupModel({m_config.keyPrefix, m_config.keyedReadings}, this);
+    MeasurementGroupDelegate::Look look;
+    look.listMargins = m_config.margins;
+    m_view = new MeasurementGroupView(look, this);
+    m_view->setObjectName(QStringLiteral("measurementGroups"));
+    m_view->setFitsContent(m_config.fitsContent);
+    m_view->setModel(m_model);
+    layout->addWidget(m_view);
+    connect(m_view, &MeasurementGroupView::actionRequested, this,
+            [this](const QModelIndex &index, Action action) { _act(index, int(action)); });
+    const auto track = [this](const QModelIndex &index, bool open) {
+        const QVariant id = index.data(MeasurementRole::GroupId);
+        if (!id.isValid())
+            return;
+        if (open)
+            m_expanded.insert(id.toLongLong());
+        else
+            m_expanded.remove(id.toLongLong());
+    };
+    connect(m_view, &QTreeView::expanded, this, [track](const QModelIndex &i) { track(i, true); });
+    connect(m_view, &QTreeView::collapsed, this, [track](const QModelIndex &i) { track(i, false); });
+}
+
+const std::vector<MeasurementGroup> &MeasurementGroupList::groups() const
+{
+    return m_model->groups();
+}
+
+std::vector<MeasurementReading> MeasurementGroupList::readingsOf(qint64 groupId) const
+{
+    return m_model->readingsOf(groupId);
+}
+
+void MeasurementGroupList::_emitLoaded()
+{
+    const std::optional<qint64> reveal = m_reveal;
+    m_reveal.reset();
+    emit loaded(reveal);
+}
+
+void MeasurementGroupList::_openExpanded(const std::vector<qint64> &groupIds)
+{
+    const auto open = [this](qint64 id) {
+        if (!m_expanded.contains(id))
+            return;
+        const QModelIndex index = m_model->groupIndex(id);
+        if (index.isValid() && !m_view->isExpanded(index))
+            m_view->expand(index);
+    };
+    if (!groupIds.empty()) {
+        for (qint64 id : groupIds)
+            open(id);
+        return;
+    }
+    for (qint64 id : QSet<qint64>(m_expanded))
+        open(id);
 }
 
 void MeasurementGroupList::load()
@@ -50,162 +105,111 @@ void MeasurementGroupList::load()
     });
     if (!ok)
         return;
-    m_groups = std::move(groups);
-    m_readings = std::move(readings);
-    _rebuild();
-    const std::optional<qint64> reveal = m_reveal;
-    m_reveal.reset();
-    emit loaded(reveal);
+    m_model->setGroups(std::move(groups), std::move(readings));
+    _openExpanded();
+    _emitLoaded();
+}
+
+void MeasurementGroupList::reloadGroups()
+{
+    std::vector<MeasurementGroup> groups;
+    QHash<qint64, std::vector<MeasurementReading>> readings;
+    std::vector<qint64> added;
+    const bool ok = guardedLoad(this, lcMeasurements, "Meetgegevens niet gelezen:", [&] {
+        groups = m_config.switchboardId ? m_db.getMeasurementGroupsForSwitchboard(*m_config.switchboardId)
+                                        : m_db.getMeasurementGroups(m_config.inspectionId);
+        for (const MeasurementGroup &g : groups)
+            if (g.id() && !m_model->groupIndex(*g.id()).isValid())
+                added.push_back(*g.id());
+        if (!added.empty())
+            readings = m_db.getMeasurementReadingsForGroups(added);
+    });
+    if (!ok)
+        return;
+    m_model->syncGroups(std::move(groups), std::move(readings));
+    _openExpanded(added);
+    _emitLoaded();
 }
 
 void MeasurementGroupList::reloadGroup(qint64 groupId)
 {
-    MeasurementGroupCard *groupCard = card(groupId);
-    if (!groupCard) {
-        load();
+    if (!m_model->groupIndex(groupId).isValid()) {
+        reloadGroups();
         return;
     }
     std::vector<MeasurementReading> readings;
     if (!guardedLoad(this, lcMeasurements,
                      "Meetgegevens niet gelezen:", [&] { readings = m_db.getMeasurementReadings(groupId); }))
         return;
-    if (readings.empty())
-        m_readings.remove(groupId);
-    else
-        m_readings.insert(groupId, std::move(readings));
-    // That group's card is made again in its place; the other cards stay as they are. The old one
-    // goes later: the click being handled may have come from one of its buttons.
-    const int index = m_layout->indexOf(groupCard);
-    m_layout->insertWidget(index, _makeCard(groupCard->group()));
-    m_layout->removeWidget(groupCard);
-    groupCard->hide();
-    groupCard->setParent(nullptr);
-    groupCard->deleteLater();
-    const std::optional<qint64> reveal = m_reveal;
-    m_reveal.reset();
-    emit loaded(reveal);
+    m_model->setReadings(groupId, std::move(readings));
+    _openExpanded({groupId});
+    _emitLoaded();
 }
 
-MeasurementGroupCard *MeasurementGroupList::_makeCard(const MeasurementGroup &group)
+void MeasurementGroupList::reveal(qint64 readingId)
 {
-    MeasurementGroupCard::Config c;
-    c.keyPrefix = m_config.keyPrefix;
-    c.keyedReadings = m_config.keyedReadings;
-    const std::optional<qint64> id = group.id();
-    c.expanded = id && m_expanded.contains(*id);
-    c.onExpandedChanged = [this, id](bool open) {
-        if (!id)
-            return;
-        if (open)
-            m_expanded.insert(*id);
-        else
-            m_expanded.remove(*id);
-    };
-    c.onEdit = [this, group] { editGroup(group); };
-    c.onDelete = [this, group] { deleteGroup(group); };
-    c.onAddReading = [this, group] { addReading(group); };
-    c.onEditReading = [this](const MeasurementReading &r) { editReading(r); };
-    c.onDuplicateReading = [this](const MeasurementReading &r) { duplicateReading(r); };
-    c.onDeleteReading = [this](const MeasurementReading &r) { deleteReading(r); };
-    return new MeasurementGroupCard(group, id ? m_readings.value(*id) : std::vector<MeasurementReading>(),
-                                    std::move(c), this);
-}
-
-void MeasurementGroupList::_rebuild()
-{
-    ++m_generation;
-    m_built = 0;
-    setUpdatesEnabled(false);
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    _buildCards(kFirstCards, 0);
-    setUpdatesEnabled(true);
-    _scheduleMoreCards();
-}
-
-void MeasurementGroupList::_buildCards(std::size_t count, qint64 budgetNs)
-{
-    QElapsedTimer round;
-    round.start();
-    // A card shown in a list on the screen lays out the whole list at once: the cards of a round
-    // are shown with the layout held, which then lays them all out once.
-    const bool onScreen = isVisible();
-    if (onScreen)
-        m_layout->setEnabled(false);
-    for (std::size_t made = 0; made < count && m_built < m_groups.size(); ++made) {
-        MeasurementGroupCard *groupCard = _makeCard(m_groups[m_built]);
-        m_layout->addWidget(groupCard);
-        if (onScreen)
-            groupCard->show();
-        ++m_built;
-        if (budgetNs > 0 && round.nsecsElapsed() > budgetNs)
-            break;
-    }
-    if (onScreen) {
-        m_layout->setEnabled(true);
-        m_layout->invalidate();
-        m_layout->activate();
-    }
-}
-
-void MeasurementGroupList::_scheduleMoreCards()
-{
-    if (!hasPendingCards())
+    const QModelIndex index = m_model->readingIndex(readingId);
+    if (!index.isValid())
         return;
-    QTimer::singleShot(0, this, [this, generation = m_generation] {
-        if (generation != m_generation)
-            return;
-        _buildCards(kCardsPerRound, kRoundBudgetNs);
-        _scheduleMoreCards();
-    });
+    m_view->expand(index.parent());
+    const QRect row = m_view->contentRect(index);
+    QScrollBar *bar = m_view->verticalScrollBar();
+    const int target = std::clamp(row.center().y() - m_view->viewport()->height() / 2, bar->minimum(), bar->maximum());
+    auto *animation = new QPropertyAnimation(bar, "value", m_view);
+    animation->setDuration(300);
+    animation->setEasingCurve(QEasingCurve::InOutCubic);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void MeasurementGroupList::_finishCards() const
+void MeasurementGroupList::_act(const QModelIndex &index, int action)
 {
-    if (!hasPendingCards())
+    const MeasurementGroup *group = m_model->groupAt(index);
+    if (!group)
         return;
-    // Building cards changes the layout, not what the list holds.
-    auto *self = const_cast<MeasurementGroupList *>(this);
-    self->setUpdatesEnabled(false);
-    self->_buildCards(m_groups.size(), 0);
-    self->setUpdatesEnabled(true);
-}
-
-QList<MeasurementGroupCard *> MeasurementGroupList::cards() const
-{
-    _finishCards();
-    QList<MeasurementGroupCard *> out;
-    for (int i = 0; i < m_layout->count(); ++i)
-        if (auto *card = qobject_cast<MeasurementGroupCard *>(m_layout->itemAt(i)->widget()))
-            out.append(card);
-    return out;
-}
-
-MeasurementGroupCard *MeasurementGroupList::card(qint64 groupId) const
-{
-    // The cards built so far first: a reading added to an early group leaves the rest to their rounds.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < m_layout->count(); ++i) {
-            auto *c = qobject_cast<MeasurementGroupCard *>(m_layout->itemAt(i)->widget());
-            if (c && c->group().id() == groupId)
-                return c;
-        }
-        if (!hasPendingCards())
-            break;
-        _finishCards();
+    const Kind kind = m_model->kindOf(index);
+    if (kind == Kind::Group) {
+        if (Action(action) == Action::Menu)
+            _openMenu(index);
+        else if (Action(action) == Action::Edit)
+            editGroup(MeasurementGroup(*group));
+        else if (Action(action) == Action::Delete)
+            deleteGroup(MeasurementGroup(*group));
+        return;
     }
-    return nullptr;
+    if (kind == Kind::AddReading) {
+        if (Action(action) == Action::Add)
+            addReading(MeasurementGroup(*group));
+        return;
+    }
+    // A copy: the action changes the rows it came from.
+    const MeasurementReading reading = *m_model->readingAt(index);
+    if (Action(action) == Action::Edit)
+        editReading(reading);
+    else if (Action(action) == Action::Duplicate)
+        duplicateReading(reading);
+    else if (Action(action) == Action::Delete)
+        deleteReading(reading);
 }
 
-QWidget *MeasurementGroupList::readingRow(qint64 readingId) const
+void MeasurementGroupList::_openMenu(const QModelIndex &index)
 {
-    _finishCards();
-    return findChild<QWidget *>(QStringLiteral("measurement_reading_") + QString::number(readingId));
+    const MeasurementGroup group = *m_model->groupAt(index);
+    const QRect button = m_view->partRect(index, MeasurementGroupDelegate::Part::Menu);
+    QPointer<MeasurementGroupList> self(this);
+    QMenu menu(m_view);
+    QAction *edit = menu.addAction(screenIcon(QStringLiteral("edit")), QStringLiteral("Bewerken"));
+    QAction *remove =
+        menu.addAction(screenIcon(QStringLiteral("delete"), AppTheme::color(u"error")), QStringLiteral("Verwijderen"));
+    menu.setStyleSheet(AppTheme::css(u"QMenu::item:last { color: @error; }"));
+    QAction *chosen = menu.exec(m_view->viewport()->mapToGlobal(button.bottomLeft() + QPoint(0, 1)));
+    if (!self)
+        return;
+    if (chosen == edit)
+        editGroup(group);
+    else if (chosen == remove)
+        deleteGroup(group);
 }
 
 qint64 MeasurementGroupList::storeGroup(const QString &bronBestand, const QString &label,
@@ -219,7 +223,7 @@ qint64 MeasurementGroupList::storeGroup(const QString &bronBestand, const QStrin
     f.groepNummer = groepNummer;
     f.puntNummer = puntNummer;
     f.omschrijving = omschrijving;
-    f.volgorde = qint64(m_groups.size());
+    f.volgorde = qint64(m_model->groups().size());
     return m_db.insertMeasurementGroup(MeasurementGroup(m_config.inspectionId, f));
 }
 
@@ -230,7 +234,7 @@ qint64 MeasurementGroupList::storeReading(qint64 groupId, const QString &puntNum
     f.puntNummer = puntNummer;
     f.metingType = metingType;
     f.waarden = waarden;
-    f.volgorde = qint64(m_readings.value(groupId).size());
+    f.volgorde = qint64(m_model->readingsOf(groupId).size());
     const qint64 id = m_db.insertMeasurementReading(MeasurementReading(groupId, f));
     m_expanded.insert(groupId);
     if (m_config.keyedReadings)
@@ -249,7 +253,7 @@ void MeasurementGroupList::addGroup()
                        answer->groepNummer, answer->puntNummer, answer->omschrijving);
         }))
         return;
-    load();
+    reloadGroups();
 }
 
 void MeasurementGroupList::editGroup(const MeasurementGroup &group)
@@ -263,7 +267,7 @@ void MeasurementGroupList::editGroup(const MeasurementGroup &group)
                 group.copyWith(answer->groepNummer, answer->puntNummer, answer->omschrijving));
         }))
         return;
-    load();
+    reloadGroups();
 }
 
 void MeasurementGroupList::deleteGroup(const MeasurementGroup &group)
@@ -279,7 +283,7 @@ void MeasurementGroupList::deleteGroup(const MeasurementGroup &group)
     if (group.id() && !guarded(this, lcMeasurements,
                                "Groep niet verwijderd:", [&] { m_db.deleteMeasurementGroup(*group.id()); }))
         return;
-    load();
+    reloadGroups();
 }
 
 void MeasurementGroupList::addReading(const MeasurementGroup &group)

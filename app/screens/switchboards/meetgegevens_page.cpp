@@ -10,22 +10,17 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/guarded.h"
-#include "widgets/measurement_group_card.h"
 #include "screens/switchboards/measurement_group_list.h"
 #include "widgets/menu_icons.h"
 #include "screens/switchboards/metrel_measure_dialog.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 
-#include <QEasingCurve>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -68,22 +63,14 @@ MeetgegevensPage::MeetgegevensPage(qint64 inspectionId, DatabaseService &databas
     m_stack->addWidget(loadingView);
     _buildEmpty();
 
-    m_scroll = new QScrollArea(m_stack);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    auto *listView = new QWidget;
-    auto *outer = new QVBoxLayout(listView);
-    outer->setContentsMargins(12, 12, 12, 88);
     MeasurementGroupList::Config config;
     config.inspectionId = inspectionId;
     config.keyPrefix = QStringLiteral("measurement_group_");
     config.keyedReadings = true;
-    m_list = new MeasurementGroupList(config, m_db, listView);
+    config.margins = QMargins(12, 12, 12, 88);
+    m_list = new MeasurementGroupList(config, m_db, m_stack);
     connect(m_list, &MeasurementGroupList::loaded, this, &MeetgegevensPage::_afterLoad);
-    outer->addWidget(m_list);
-    outer->addStretch(1);
-    m_scroll->setWidget(listView);
-    m_stack->addWidget(m_scroll);
+    m_stack->addWidget(m_list);
 
     QTimer::singleShot(0, this, [this] { _load(); });
 }
@@ -145,29 +132,15 @@ void MeetgegevensPage::_afterLoad(std::optional<qint64> revealReadingId)
 {
     m_loading = false;
     const bool empty = m_list->groups().empty();
-    m_stack->setCurrentWidget(empty ? m_emptyView : static_cast<QWidget *>(m_scroll));
+    m_stack->setCurrentWidget(empty ? m_emptyView : static_cast<QWidget *>(m_list));
     m_clearAllAction->setVisible(!empty);
     if (!revealReadingId)
         return;
-    QPointer<MeetgegevensPage> self(this);
-    QTimer::singleShot(0, this, [self, id = *revealReadingId] {
-        if (!self)
-            return;
-        QWidget *row = self->m_list->readingRow(id);
-        if (!row)
-            return;
-        QWidget *content = self->m_scroll->widget();
-        content->layout()->activate();
-        const int centre = row->mapTo(content, QPoint(0, row->height() / 2)).y();
-        QScrollBar *bar = self->m_scroll->verticalScrollBar();
-        const int target =
-            std::clamp(centre - self->m_scroll->viewport()->height() / 2, bar->minimum(), bar->maximum());
-        auto *animation = new QPropertyAnimation(bar, "value", self);
-        animation->setDuration(300);
-        animation->setEasingCurve(QEasingCurve::InOutCubic);
-        animation->setStartValue(bar->value());
-        animation->setEndValue(target);
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    // After the next frame, when the new row has its place.
+    QPointer<MeasurementGroupList> list(m_list);
+    QTimer::singleShot(0, this, [list, id = *revealReadingId] {
+        if (list)
+            list->reveal(id);
     });
 }
 
@@ -240,11 +213,11 @@ void MeetgegevensPage::_measureWithMetrel()
             m_list->storeReading(target, answer->point, answer->name, answer->result.toMeasurementValues());
         }))
         return;
-    // A reading in a listed group changes that group's card alone; a new group needs the list.
+    // A reading in a listed group changes that group's rows alone; a new group comes in as a row.
     if (answer->groupId)
         m_list->reloadGroup(target);
     else
-        _load();
+        m_list->reloadGroups();
     SnackBar::show(this, QStringLiteral("Meting \"") + answer->name + QStringLiteral("\" opgeslagen"));
 }
 

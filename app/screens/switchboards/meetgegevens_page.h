@@ -10,7 +10,6 @@ class BusySpinner;
 class DatabaseService;
 class MeasurementGroupList;
 class QPushButton;
-class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 
@@ -28,7 +27,6 @@ public:
     bool isImporting() const { return m_importing; }
     MeasurementGroupList *groupList() const { return m_list; }
     QWidget *emptyView() const { return m_emptyView; }
-    QScrollArea *scrollArea() const { return m_scroll; }
     AppBar *appBar() const { return m_appBar; }
     QToolButton *importAction() const { return m_importAction; }
     BusySpinner *importSpinner() const { return m_importSpinner; }
@@ -61,7 +59,6 @@ private:
     QToolButton *m_clearAllAction = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_emptyView = nullptr;
-    QScrollArea *m_scroll = nullptr;
     MeasurementGroupList *m_list = nullptr;
     QPushButton *m_emptyImport = nullptr;
     QPushButton *m_emptyMetrel = nullptr;

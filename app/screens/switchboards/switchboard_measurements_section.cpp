@@ -25,6 +25,7 @@ SwitchboardMeasurementsSection::SwitchboardMeasurementsSection(qint64 inspection
     config.inspectionId = inspectionId;
     config.switchboardId = switchboardId;
     config.keyPrefix = QStringLiteral("switchboard_measurement_group_");
+    config.fitsContent = true;
     m_list = new MeasurementGroupList(config, database, this);
     m_list->hide();
     layout->addWidget(m_list);

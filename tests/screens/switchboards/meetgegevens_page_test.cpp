@@ -5,6 +5,7 @@
 #include "screens/switchboards/meetgegevens_page.h"
 #include "screens/switchboards/switchboard_measurements_section.h"
 #include "support/file_list_fixture.h"
+#include "support/measurement_list_ui.h"
 #include "support/measurement_ui.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
@@ -13,7 +14,6 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/group_edit_dialog.h"
-#include "widgets/measurement_group_card.h"
 #include "screens/switchboards/measurement_group_list.h"
 #include "widgets/reading_edit_dialog.h"
 #include "widgets/snack_bar.h"
@@ -24,13 +24,14 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using measurementui::typeInto;
 using menutest::DialogAnswerer;
+using grouplist::Part;
 
 namespace {
 
@@ -78,27 +79,6 @@ std::unique_ptr<DialogAnswerer> answerReading(std::optional<std::array<QString, 
         typeInto(d->freeRows()[0].unit, (*texts)[4]);
         QTest::mouseClick(d->saveButton(), Qt::LeftButton);
     });
-}
-
-// Picks an entry of a card's menu as a user does with the keyboard: opens the menu and confirms the entry.
-void pickFromMenu(MeasurementGroupCard *card, QAction *action)
-{
-    ASSERT_TRUE(uitest::waitUntil(
-        [card] { return card->menuButton()->isVisible() && card->menuButton()->height() > 0; }));
-    uitest::whenShown<QMenu>([action](QMenu *menu) {
-        menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    // From the keyboard: the menu button takes focus and Space opens its menu.
-    card->menuButton()->setFocus();
-    QTest::keyClick(card->menuButton(), Qt::Key_Space);
-}
-
-void clickHeader(MeasurementGroupCard *card)
-{
-    ASSERT_TRUE(
-        uitest::waitUntil([card] { return card->header()->isVisible() && card->header()->height() > 20; }));
-    QTest::mouseClick(card->header(), Qt::LeftButton, {}, QPoint(40, 10));
 }
 
 qint64 addGroup(DatabaseService &db, qint64 inspectionId, std::optional<qint64> switchboardId,
@@ -205,52 +185,73 @@ TEST(MeetgegevensPageTest, HandMadeGroupWithReadingsAndDeletingIt)
     EXPECT_FALSE(groups[0].switchboardId().has_value());
     EXPECT_TRUE(page->clearAllAction()->isVisible());
 
-    auto *card = page->groupList()->card(*groups[0].id());
-    ASSERT_NE(card, nullptr);
-    EXPECT_FALSE(card->isExpanded()); // a new card starts closed
-    clickHeader(card);
+    MeasurementGroupView *view = grouplist::viewIn(page);
+    ASSERT_NE(view, nullptr);
+    const qint64 keuken = *groups[0].id();
+    ASSERT_TRUE(grouplist::groupRow(view, keuken).isValid());
+    EXPECT_EQ(grouplist::groupRow(view, keuken).data(CardRole::Key), "measurement_group_" + QString::number(keuken));
+    EXPECT_FALSE(grouplist::isOpen(view, keuken)); // a new group starts closed
+    EXPECT_EQ(grouplist::shown(view, grouplist::groupRow(view, keuken), Part::Arrow), "▾");
+    ASSERT_TRUE(grouplist::clickHeader(view, keuken));
+    EXPECT_EQ(grouplist::shown(view, grouplist::groupRow(view, keuken), Part::Arrow), "▴");
     for (int i = 1; i <= 3; ++i) {
         auto answer = answerReading(
             std::array<QString, 5>{QString::number(i), "riso", "l1-n", "25" + QString::number(i), "kOhm"});
-        QTest::mouseClick(page->groupList()->card(*groups[0].id())->addReadingButton(), Qt::LeftButton);
+        ASSERT_TRUE(grouplist::click(view, grouplist::addRow(view, keuken), Part::Add));
     }
-    card = page->groupList()->card(*groups[0].id());
-    EXPECT_EQ(card->subtitleLabel()->text(), "Handmatig ingevoerd · L2 P7 · 3 meting(en)");
-    EXPECT_EQ(card->titleLabel()->text(), "Keuken");
-    ASSERT_EQ(card->readingRows().size(), 3);
-    EXPECT_EQ(card->readingRows()[0]->pointLabel()->text(), "#1");
-    EXPECT_EQ(card->readingRows()[0]->valuesLabel()->text(), "L1-n 251kOhm");
-    EXPECT_EQ(readingsOf(f.db, *groups[0].id()),
+    const QModelIndex row = grouplist::groupRow(view, keuken);
+    EXPECT_EQ(grouplist::shown(view, row, Part::Subtitle), "Handmatig ingevoerd · L2 P7 · 3 meting(en)");
+    EXPECT_EQ(grouplist::shown(view, row, Part::Title), "Keuken");
+    const QList<QModelIndex> readings = grouplist::shownReadings(view, keuken);
+    ASSERT_EQ(readings.size(), 3);
+    EXPECT_EQ(grouplist::shown(view, readings[0], Part::Point), "#1");
+    EXPECT_EQ(grouplist::shown(view, readings[0], Part::Subtitle), "L1-n 251kOhm");
+    EXPECT_EQ(grouplist::shown(view, grouplist::addRow(view, keuken), Part::Add), "Meting toevoegen");
+    EXPECT_EQ(readingsOf(f.db, keuken),
               QStringList({"1|Riso|L1-n 251kOhm|0", "2|Riso|L1-n 252kOhm|1", "3|Riso|L1-n 253kOhm|2"}));
     pagetest::screenshot(page->window(), "meetgegevens_cards");
 
-    auto *nameless = page->groupList()->card(*groups[1].id());
-    EXPECT_EQ(nameless->titleLabel()->text(), "(naamloos)");
+    const qint64 nameless = *groups[1].id();
+    EXPECT_EQ(grouplist::shown(view, grouplist::groupRow(view, nameless), Part::Title), "(naamloos)");
     QString asked;
     {
         DialogAnswerer no([&](QDialog *d) {
             asked = static_cast<ConfirmDialog *>(d)->message();
             QTest::mouseClick(static_cast<ConfirmDialog *>(d)->cancelButton(), Qt::LeftButton);
         });
-        pickFromMenu(nameless, nameless->deleteAction());
+        grouplist::pickFromMenu(view, nameless, "Verwijderen");
         ASSERT_TRUE(uitest::waitUntil([&] { return no.asked(); }));
         EXPECT_EQ(no.title(), "Groep verwijderen");
     }
     EXPECT_EQ(asked, "Weet u zeker dat u \"\" en alle bijbehorende metingen wilt verwijderen?");
     EXPECT_EQ(f.db.getMeasurementGroups(f.inspectionId).size(), 2u);
+    EXPECT_EQ(grouplist::groupIds(view), QList<qint64>({keuken, nameless}));
 
-    card = page->groupList()->card(*groups[0].id());
+    // The menu opens from its button too, below it, with the two entries.
     {
+        QStringList entries;
+        uitest::whenShown<QMenu>([&](QMenu *menu) {
+            for (QAction *action : menu->actions())
+                entries << action->text();
+            const QRect button = view->partRect(grouplist::groupRow(view, keuken), Part::Menu);
+            EXPECT_LE(std::abs(menu->pos().y() - view->viewport()->mapToGlobal(button.bottomLeft()).y()), 2);
+            for (QAction *action : menu->actions())
+                if (action->text() == "Verwijderen")
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
         DialogAnswerer yes([&](QDialog *d) {
             asked = static_cast<ConfirmDialog *>(d)->message();
             QTest::mouseClick(static_cast<ConfirmDialog *>(d)->confirmButton(), Qt::LeftButton);
         });
-        pickFromMenu(card, card->deleteAction());
+        ASSERT_TRUE(grouplist::click(view, grouplist::groupRow(view, keuken), Part::Menu));
         ASSERT_TRUE(uitest::waitUntil([&] { return yes.asked(); }));
+        EXPECT_EQ(entries, QStringList({"Bewerken", "Verwijderen"}));
     }
     ASSERT_TRUE(uitest::waitUntil([&] { return f.db.getMeasurementGroups(f.inspectionId).size() == 1; }));
     EXPECT_EQ(asked, "Weet u zeker dat u \"Keuken\" en alle bijbehorende metingen wilt verwijderen?");
-    EXPECT_TRUE(f.db.getMeasurementReadings(*groups[0].id()).empty());
+    EXPECT_TRUE(f.db.getMeasurementReadings(keuken).empty());
+    EXPECT_EQ(grouplist::groupIds(view), QList<qint64>({nameless}));
 }
 
 TEST(MeetgegevensPageTest, LongTextsAreCutAndTheMenuStaysInTheWindow)
@@ -267,26 +268,35 @@ TEST(MeetgegevensPageTest, LongTextsAreCutAndTheMenuStaysInTheWindow)
         f.db.insertMeasurementReading(MeasurementReading(group, r));
     }
     auto *page = f.openPage();
-    auto *card = page->groupList()->card(group);
-    ASSERT_NE(card, nullptr);
-    clickHeader(card);
-    card = page->groupList()->card(group);
+    MeasurementGroupView *view = grouplist::viewIn(page);
+    ASSERT_TRUE(grouplist::clickHeader(view, group));
     QCoreApplication::processEvents();
     const QRect window = f.navigator.rect();
-    auto inWindow = [&](QWidget *w) {
-        return window.contains(QRect(w->mapTo(&f.navigator, QPoint(0, 0)), w->size()));
+    auto inWindow = [&](const QRect &rect) {
+        return window.contains(QRect(view->viewport()->mapTo(&f.navigator, rect.topLeft()), rect.size()));
     };
-    EXPECT_TRUE(inWindow(card->menuButton()));
-    EXPECT_TRUE(inWindow(card->titleLabel()));
-    EXPECT_TRUE(card->titleLabel()->text().endsWith(QChar(0x2026))) << "the long title is cut on its line";
-    ASSERT_EQ(card->readingRows().size(), 1);
-    MeasurementReadingRow *row = card->readingRows()[0];
-    EXPECT_TRUE(inWindow(row->typeLabel()));
-    EXPECT_TRUE(row->typeLabel()->text().endsWith(QChar(0x2026)));
-    EXPECT_FALSE(row->typeLabel()->geometry().intersects(row->valuesLabel()->geometry()));
-    EXPECT_TRUE(inWindow(row->valuesLabel()));
-    for (QToolButton *button : row->findChildren<QToolButton *>())
-        EXPECT_TRUE(inWindow(button));
+    const QModelIndex header = grouplist::groupRow(view, group);
+    EXPECT_TRUE(inWindow(view->partRect(header, Part::Menu)));
+    EXPECT_TRUE(inWindow(view->partRect(header, Part::Arrow)));
+    EXPECT_TRUE(inWindow(view->partRect(header, Part::Title)));
+    EXPECT_LT(view->partRect(header, Part::Title).right(), view->partRect(header, Part::Menu).left());
+    EXPECT_TRUE(grouplist::shown(view, header, Part::Title).endsWith(QChar(0x2026))) << "the long title is cut on its line";
+    const QList<QModelIndex> rows = grouplist::shownReadings(view, group);
+    ASSERT_EQ(rows.size(), 1);
+    const QModelIndex row = rows[0];
+    const QRect type = view->partRect(row, Part::Title);
+    const QRect values = view->partRect(row, Part::Subtitle);
+    EXPECT_TRUE(inWindow(type));
+    EXPECT_TRUE(grouplist::shown(view, row, Part::Title).endsWith(QChar(0x2026)));
+    EXPECT_FALSE(type.intersects(values));
+    EXPECT_TRUE(inWindow(values));
+    // The values wrap within the row instead of being cut.
+    EXPECT_EQ(grouplist::shown(view, row, Part::Subtitle), row.data(CardRole::Subtitle).toString());
+    EXPECT_TRUE(view->partRect(row, Part::Card).contains(values));
+    for (Part button : {Part::Duplicate, Part::Delete}) {
+        EXPECT_TRUE(inWindow(view->partRect(row, button)));
+        EXPECT_FALSE(view->partRect(row, button).intersects(values));
+    }
     pagetest::screenshot(page->window(), "meetgegevens_long_texts_1366");
 }
 
@@ -296,16 +306,15 @@ TEST(MeetgegevensPageTest, EditingChangesOnlyTheDialogsFields)
     const qint64 groupId = addGroup(f.db, f.inspectionId, std::nullopt, "Kelder", 5);
     const qint64 readingId = addReading(f.db, groupId, "4", 9);
     auto *page = f.openPage();
-    auto *card = page->groupList()->card(groupId);
+    MeasurementGroupView *view = grouplist::viewIn(page);
     {
         auto answer = answerGroup(std::nullopt);
-        pickFromMenu(card, card->editAction());
+        grouplist::pickFromMenu(view, groupId, "Bewerken");
         ASSERT_TRUE(uitest::waitUntil([&] { return answer->asked(); }));
     }
-    card = page->groupList()->card(groupId);
     {
         auto answer = answerGroup(std::array<QString, 3>{"Zolder", "3", "1"});
-        pickFromMenu(card, card->editAction());
+        grouplist::pickFromMenu(view, groupId, "Bewerken");
         ASSERT_TRUE(uitest::waitUntil(
             [&] { return f.db.getMeasurementGroups(f.inspectionId)[0].omschrijving() == "Zolder"; }));
     }
@@ -316,22 +325,26 @@ TEST(MeetgegevensPageTest, EditingChangesOnlyTheDialogsFields)
     EXPECT_EQ(g.volgorde(), 5);
     EXPECT_EQ(g.label(), "Werkmap");
     EXPECT_EQ(g.bronBestand(), "metingen.xlsx");
+    EXPECT_EQ(grouplist::shown(view, grouplist::groupRow(view, groupId), Part::Title), "Zolder");
+    EXPECT_EQ(grouplist::shown(view, grouplist::groupRow(view, groupId), Part::Subtitle),
+              "Werkmap · L3 P1 · 1 meting(en)");
 
-    clickHeader(page->groupList()->card(groupId));
+    ASSERT_TRUE(grouplist::clickHeader(view, groupId));
 
-    auto rows = page->groupList()->card(groupId)->readingRows();
+    auto rows = grouplist::shownReadings(view, groupId);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0]->valuesLabel()->text(), "L1-N 250MΩ"); // the blank value is left out
+    EXPECT_EQ(grouplist::shown(view, rows[0], Part::Subtitle), "L1-N 250MΩ"); // the blank value is left out
     {
         auto answer = answerReading(std::nullopt);
-        QTest::mouseClick(rows[0]->typeLabel(), Qt::LeftButton);
+        ASSERT_TRUE(grouplist::click(view, rows[0], Part::Title));
+        ASSERT_TRUE(answer->asked());
     }
     EXPECT_EQ(readingsOf(f.db, groupId), QStringList({"4|Riso 500 V|L1-N 250MΩ|9"}));
-    rows = page->groupList()->card(groupId)->readingRows();
+    rows = grouplist::shownReadings(view, groupId);
     QStringList seen;
     {
         auto answer = answerReading(std::array<QString, 5>{"5", "Spanning", "L-N", "231", "V"}, &seen);
-        QTest::mouseClick(rows[0]->typeLabel(), Qt::LeftButton);
+        ASSERT_TRUE(grouplist::click(view, rows[0], Part::Title));
     }
     EXPECT_EQ(seen, QStringList({"4", "Riso 500 V"}));
     const auto readings = f.db.getMeasurementReadings(groupId);
@@ -340,6 +353,10 @@ TEST(MeetgegevensPageTest, EditingChangesOnlyTheDialogsFields)
     EXPECT_EQ(readings[0].volgorde(), 9);
     // Opened as a template reading, the free row list was empty: the typed row is the only one.
     EXPECT_EQ(readingsOf(f.db, groupId), QStringList({"5|Spanning|L-N 231V|9"}));
+    rows = grouplist::shownReadings(view, groupId);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(grouplist::pointAndType(view, rows[0]), "#5 Spanning");
+    EXPECT_EQ(grouplist::shown(view, rows[0], Part::Subtitle), "L-N 231V");
 }
 
 TEST(MeetgegevensPageTest, AddingAndDuplicatingFollowTheOrderRule)
@@ -352,15 +369,15 @@ TEST(MeetgegevensPageTest, AddingAndDuplicatingFollowTheOrderRule)
     for (int i = 0; i < 12; ++i)
         addGroup(f.db, f.inspectionId, std::nullopt, QStringLiteral("Vulling %1").arg(i), 1 + i);
     auto *page = f.openPage();
-    clickHeader(page->groupList()->card(groupId));
-    QTest::mouseClick(page->groupList()->card(groupId)->readingRows()[1]->deleteButton(), Qt::LeftButton);
+    MeasurementGroupView *view = grouplist::viewIn(page);
+    ASSERT_TRUE(grouplist::clickHeader(view, groupId));
+    ASSERT_TRUE(grouplist::click(view, grouplist::shownReadings(view, groupId)[1], Part::Delete));
     EXPECT_FALSE(QApplication::activeModalWidget()); // asks nothing
     ASSERT_EQ(f.db.getMeasurementReadings(groupId).size(), 2u);
 
-    // Collapse and reopen from the adding row: the card opens again for the new reading.
     {
         auto answer = answerReading(std::array<QString, 5>{"4", "Nieuw", "a", "1", ""});
-        QTest::mouseClick(page->groupList()->card(groupId)->addReadingButton(), Qt::LeftButton);
+        ASSERT_TRUE(grouplist::click(view, grouplist::addRow(view, groupId), Part::Add));
     }
     auto readings = f.db.getMeasurementReadings(groupId);
     ASSERT_EQ(readings.size(), 3u);
@@ -368,30 +385,34 @@ TEST(MeetgegevensPageTest, AddingAndDuplicatingFollowTheOrderRule)
     EXPECT_EQ(*readings[1].id(), last);
     EXPECT_EQ(readings[2].volgorde(), 2); // the same as the last one, listed after it by id
     EXPECT_EQ(readings[2].puntNummer(), "4");
-    EXPECT_TRUE(page->groupList()->card(groupId)->isExpanded());
-    EXPECT_NE(page->groupList()->readingRow(*readings[2].id()), nullptr);
-    EXPECT_EQ(page->groupList()->readingRow(middle), nullptr);
+    EXPECT_TRUE(grouplist::isOpen(view, groupId));
+    EXPECT_TRUE(grouplist::readingRow(view, *readings[2].id()).isValid());
+    EXPECT_EQ(grouplist::readingRow(view, *readings[2].id()).data(CardRole::Key),
+              "measurement_reading_" + QString::number(*readings[2].id()));
+    EXPECT_FALSE(grouplist::readingRow(view, middle).isValid());
 
-    // Duplicating the first into a closed card opens it and brings the copy into view.
-    clickHeader(page->groupList()->card(groupId));
-    EXPECT_FALSE(page->groupList()->card(groupId)->isExpanded());
-    clickHeader(page->groupList()->card(groupId));
-    QTest::mouseClick(page->groupList()->card(groupId)->readingRows()[0]->duplicateButton(), Qt::LeftButton);
+    // Closed and opened again, then duplicating the first reading brings the copy into view.
+    ASSERT_TRUE(grouplist::clickHeader(view, groupId));
+    EXPECT_FALSE(grouplist::isOpen(view, groupId));
+    EXPECT_TRUE(grouplist::shownReadings(view, groupId).isEmpty());
+    ASSERT_TRUE(grouplist::clickHeader(view, groupId));
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    ASSERT_TRUE(grouplist::click(view, grouplist::shownReadings(view, groupId)[0], Part::Duplicate));
     readings = f.db.getMeasurementReadings(groupId);
     ASSERT_EQ(readings.size(), 4u);
     EXPECT_EQ(readings[3].volgorde(), 3);
     EXPECT_EQ(readings[3].puntNummer(), "1");
     EXPECT_EQ(readings[3].metingType(), "Riso 500 V");
     EXPECT_EQ(readings[3].waarden().size(), 2);
-    QWidget *row = page->groupList()->readingRow(*readings[3].id());
-    ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(uitest::waitUntil([&] {
-        const QRect shown(row->mapTo(page->scrollArea()->viewport(), QPoint(0, 0)), row->size());
-        return page->scrollArea()->viewport()->rect().contains(shown);
-    }));
+    const QPersistentModelIndex copy = grouplist::readingRow(view, *readings[3].id());
+    ASSERT_TRUE(copy.isValid());
+    // Scrolled back from the end of the list to the copy.
+    ASSERT_TRUE(uitest::waitUntil([&] { return view->viewport()->rect().contains(view->visualRect(copy)); }));
     pagetest::screenshot(page->window(), "meetgegevens_revealed");
 }
 
+// A reading action reads its group's readings again and changes that group's rows alone: the
+// other groups' rows, and the model as a whole, stay as they are.
 TEST(MeetgegevensPageTest, AReadingActionShowsItsGroupAgainAndLeavesTheOtherCards)
 {
     PageFixture f;
@@ -399,42 +420,131 @@ TEST(MeetgegevensPageTest, AReadingActionShowsItsGroupAgainAndLeavesTheOtherCard
     const qint64 second = addGroup(f.db, f.inspectionId, std::nullopt, "Tweede", 1);
     addReading(f.db, first, "1", 0);
     addReading(f.db, first, "2", 1);
-    addReading(f.db, second, "9", 0);
+    const qint64 untouched = addReading(f.db, second, "9", 0);
     auto *page = f.openPage();
-    QPointer<MeasurementGroupCard> firstCard = page->groupList()->card(first);
-    QPointer<MeasurementGroupCard> secondCard = page->groupList()->card(second);
-    ASSERT_TRUE(firstCard && secondCard);
-    clickHeader(secondCard);
-    QPointer<MeasurementReadingRow> untouchedRow = secondCard->readingRows().value(0);
-    ASSERT_TRUE(untouchedRow);
+    MeasurementGroupView *view = grouplist::viewIn(page);
+    QAbstractItemModel *model = view->model();
+    ASSERT_TRUE(grouplist::clickHeader(view, second));
+    const QPersistentModelIndex untouchedRow = grouplist::readingRow(view, untouched);
+    const QPersistentModelIndex secondRow = grouplist::groupRow(view, second);
+    ASSERT_TRUE(untouchedRow.isValid());
 
-    // Add, duplicate and delete in the first card; each action shows that group's card anew.
-    clickHeader(firstCard);
+    ASSERT_TRUE(grouplist::clickHeader(view, first));
+    const QModelIndex firstRow = grouplist::groupRow(view, first);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+    // Add, duplicate and delete in the first group.
     {
         auto answer = answerReading(std::array<QString, 5>{"3", "Zs", "L1-N", "0,4", "Ohm"});
-        QTest::mouseClick(page->groupList()->card(first)->addReadingButton(), Qt::LeftButton);
+        ASSERT_TRUE(grouplist::click(view, grouplist::addRow(view, first), Part::Add));
     }
-    QTest::mouseClick(page->groupList()->card(first)->readingRows()[0]->duplicateButton(), Qt::LeftButton);
-    QTest::mouseClick(page->groupList()->card(first)->readingRows()[1]->deleteButton(), Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(grouplist::click(view, grouplist::shownReadings(view, first)[0], Part::Duplicate));
+    ASSERT_TRUE(grouplist::click(view, grouplist::shownReadings(view, first)[1], Part::Delete));
 
-    // The second card was not made again; the first one shows what is stored, opened, in its place.
-    EXPECT_FALSE(firstCard);
-    EXPECT_EQ(page->groupList()->card(second), secondCard.data());
-    EXPECT_TRUE(untouchedRow);
-    MeasurementGroupCard *shownFirst = page->groupList()->card(first);
-    ASSERT_NE(shownFirst, nullptr);
-    EXPECT_EQ(page->groupList()->cards().indexOf(shownFirst), 0);
-    EXPECT_TRUE(shownFirst->isExpanded());
-    EXPECT_EQ(shownFirst->subtitleLabel()->text(), "Werkmap · L P · 3 meting(en)");
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 2);
+    EXPECT_EQ(removed.count(), 1);
+    for (const QSignalSpy *spy : {&inserted, &removed})
+        for (const QList<QVariant> &signal : *spy)
+            EXPECT_EQ(signal[0].value<QModelIndex>(), firstRow) << "rows inserted or removed elsewhere";
+    for (const QList<QVariant> &signal : changed) {
+        const QModelIndex top = signal[0].value<QModelIndex>();
+        EXPECT_TRUE(top == firstRow || top.parent() == firstRow) << "a row of another group changed";
+    }
+    EXPECT_TRUE(untouchedRow.isValid());
+    EXPECT_EQ(untouchedRow.data(CardRole::RecordId).toLongLong(), untouched);
+    EXPECT_EQ(secondRow.row(), 1);
+
+    EXPECT_EQ(grouplist::groupIds(view), QList<qint64>({first, second}));
+    EXPECT_TRUE(grouplist::isOpen(view, first));
+    EXPECT_TRUE(grouplist::isOpen(view, second));
+    EXPECT_EQ(grouplist::shown(view, grouplist::groupRow(view, first), Part::Subtitle), "Werkmap · L P · 3 meting(en)");
     QStringList shown;
-    for (MeasurementReadingRow *row : shownFirst->readingRows())
-        shown << row->pointLabel()->text() + " " + row->typeLabel()->text();
+    for (const QModelIndex &row : grouplist::shownReadings(view, first))
+        shown << grouplist::pointAndType(view, row);
     EXPECT_EQ(shown, QStringList({"#1 Riso 500 V", "#3 Zs", "#1 Riso 500 V"}));
     pagetest::screenshot(page->window(), "meetgegevens_group_shown_again");
     EXPECT_EQ(readingsOf(f.db, first).size(), 3);
     EXPECT_EQ(page->groupList()->readingsOf(first).size(), 3u);
     EXPECT_EQ(page->groupList()->readingsOf(second).size(), 1u);
+}
+
+// Every action from the keyboard alone: the arrows move through groups, readings and
+// "Meting toevoegen"; Enter opens a group, edits a reading and adds one; Ctrl+D duplicates,
+// Delete deletes (a group after asking); the menu key opens the group's menu.
+TEST(MeetgegevensPageTest, TheKeyboardReachesEveryAction)
+{
+    PageFixture f;
+    const qint64 groupId = addGroup(f.db, f.inspectionId, std::nullopt, "Kelder");
+    const qint64 reading = addReading(f.db, groupId, "1", 0);
+    const qint64 other = addGroup(f.db, f.inspectionId, std::nullopt, "Zolder", 1);
+    auto *page = f.openPage();
+    MeasurementGroupView *view = grouplist::viewIn(page);
+    view->setFocus();
+    view->setCurrentIndex(grouplist::groupRow(view, other));
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(view->currentIndex(), grouplist::groupRow(view, groupId));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_TRUE(grouplist::isOpen(view, groupId));
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->currentIndex(), grouplist::readingRow(view, reading));
+    {
+        auto answer = answerReading(std::array<QString, 5>{"2", "Zs", "L-PE", "0,3", "Ohm"});
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_TRUE(answer->asked());
+    }
+    EXPECT_EQ(readingsOf(f.db, groupId), QStringList({"2|Zs|L-PE 0,3Ohm|0"}));
+    view->setFocus();
+    view->setCurrentIndex(grouplist::readingRow(view, reading));
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(readingsOf(f.db, groupId), QStringList({"2|Zs|L-PE 0,3Ohm|0", "2|Zs|L-PE 0,3Ohm|1"}));
+    view->setCurrentIndex(grouplist::readingRow(view, reading));
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    EXPECT_EQ(readingsOf(f.db, groupId), QStringList({"2|Zs|L-PE 0,3Ohm|1"}));
+    // Down past the reading to "Meting toevoegen".
+    view->setCurrentIndex(grouplist::groupRow(view, groupId));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->currentIndex(), grouplist::addRow(view, groupId));
+    {
+        auto answer = answerReading(std::array<QString, 5>{"3", "Riso", "L-N", "500", "MOhm"});
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_TRUE(answer->asked());
+    }
+    EXPECT_EQ(f.db.getMeasurementReadings(groupId).size(), 2u);
+    // Left goes up to the group and closes it; Right opens it again.
+    view->setFocus();
+    view->setCurrentIndex(grouplist::readingRow(view, *f.db.getMeasurementReadings(groupId)[0].id()));
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(view->currentIndex(), grouplist::groupRow(view, groupId));
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_FALSE(grouplist::isOpen(view, groupId));
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_TRUE(grouplist::isOpen(view, groupId));
+    // Delete on a group asks first.
+    {
+        DialogAnswerer no([](QDialog *d) {
+            QTest::mouseClick(static_cast<ConfirmDialog *>(d)->cancelButton(), Qt::LeftButton);
+        });
+        view->setCurrentIndex(grouplist::groupRow(view, other));
+        QTest::keyClick(view, Qt::Key_Delete);
+        ASSERT_TRUE(no.asked());
+        EXPECT_EQ(no.title(), "Groep verwijderen");
+    }
+    EXPECT_EQ(f.db.getMeasurementGroups(f.inspectionId).size(), 2u);
+    // Escape leaves the chosen row, then goes on to the page.
+    view->setFocus();
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &first);
+    EXPECT_TRUE(first.isAccepted());
+    EXPECT_FALSE(view->currentIndex().isValid());
+    QKeyEvent second(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &second);
+    EXPECT_FALSE(second.isAccepted());
 }
 
 TEST(MeetgegevensPageTest, ClearAllKeepsTheSwitchboardsGroups)
@@ -505,7 +615,8 @@ TEST(MeetgegevensPageTest, ImportReportsTheCountOrTheFailure)
     ASSERT_EQ(call.types.size(), 1u);
     EXPECT_EQ(call.types[0].label, "Excel meetgegevens");
     EXPECT_EQ(call.types[0].extensions, QStringList({"xlsx", "xls"}));
-    EXPECT_TRUE(page->groupList()->cards().first()->isExpanded() == false);
+    MeasurementGroupView *view = grouplist::viewIn(page);
+    EXPECT_FALSE(view->isExpanded(view->model()->index(0, 0)));
 
     // No file chosen: nothing happens.
     f.platform.fileDialogs().answers = {QString()};
@@ -526,7 +637,7 @@ TEST(SwitchboardMeasurementsSectionTest, GroupsOfOneSwitchboardOnly)
     PageFixture f;
     const qint64 boardA = addSwitchboard(f.db, f.inspectionId, "A");
     const qint64 boardB = addSwitchboard(f.db, f.inspectionId, "B");
-    addGroup(f.db, f.inspectionId, boardB, "Van B");
+    const qint64 vanB = addGroup(f.db, f.inspectionId, boardB, "Van B");
     addGroup(f.db, f.inspectionId, std::nullopt, "Van de inspectie");
 
     auto *host = new QWidget;
@@ -538,14 +649,18 @@ TEST(SwitchboardMeasurementsSectionTest, GroupsOfOneSwitchboardOnly)
     layout->addStretch(1);
     f.navigator.push(host);
     ASSERT_TRUE(uitest::waitUntil([&] { return !sectionA->isLoading() && !sectionB->isLoading(); }));
+    MeasurementGroupView *viewA = grouplist::viewIn(sectionA);
+    MeasurementGroupView *viewB = grouplist::viewIn(sectionB);
+    ASSERT_TRUE(viewA && viewB);
 
     // Without groups only the add button shows.
-    EXPECT_TRUE(sectionA->groupList()->cards().isEmpty());
+    EXPECT_TRUE(grouplist::groupIds(viewA).isEmpty());
     EXPECT_TRUE(sectionA->addGroupButton()->isVisible());
     EXPECT_EQ(sectionA->addGroupButton()->text(), "Groep toevoegen");
-    ASSERT_EQ(sectionB->groupList()->cards().size(), 1);
-    EXPECT_EQ(sectionB->groupList()->cards()[0]->titleLabel()->text(), "Van B");
-    EXPECT_TRUE(sectionB->groupList()->cards()[0]->objectName().startsWith("switchboard_measurement_group_"));
+    ASSERT_EQ(grouplist::groupIds(viewB), QList<qint64>({vanB}));
+    EXPECT_EQ(grouplist::shown(viewB, grouplist::groupRow(viewB, vanB), Part::Title), "Van B");
+    EXPECT_EQ(grouplist::groupRow(viewB, vanB).data(CardRole::Key),
+              "switchboard_measurement_group_" + QString::number(vanB));
 
     {
         auto answer = answerGroup(std::array<QString, 3>{"Eindgroep", "1", "2"});
@@ -558,23 +673,30 @@ TEST(SwitchboardMeasurementsSectionTest, GroupsOfOneSwitchboardOnly)
     EXPECT_EQ(groupsA[0].bronBestand(), "Handmatig");
     EXPECT_EQ(groupsA[0].label(), "Handmatig ingevoerd");
     EXPECT_EQ(groupsA[0].volgorde(), 0);
-    ASSERT_EQ(sectionA->groupList()->cards().size(), 1);
+    const qint64 eindgroep = *groupsA[0].id();
+    ASSERT_EQ(grouplist::groupIds(viewA), QList<qint64>({eindgroep}));
 
-    auto *card = sectionA->groupList()->cards()[0];
-    clickHeader(card);
+    ASSERT_TRUE(grouplist::clickHeader(viewA, eindgroep));
     for (const char *punt : {"1", "2"}) {
         auto answer = answerReading(std::array<QString, 5>{punt, "Test", "a", "1", "V"});
-        QTest::mouseClick(sectionA->groupList()->cards()[0]->addReadingButton(), Qt::LeftButton);
+        ASSERT_TRUE(grouplist::click(viewA, grouplist::addRow(viewA, eindgroep), Part::Add));
     }
-    ASSERT_EQ(f.db.getMeasurementReadings(*groupsA[0].id()).size(), 2u);
-    EXPECT_EQ(f.db.getMeasurementReadings(*groupsA[0].id())[1].volgorde(), 1);
-    auto rows = sectionA->groupList()->cards()[0]->readingRows();
+    ASSERT_EQ(f.db.getMeasurementReadings(eindgroep).size(), 2u);
+    EXPECT_EQ(f.db.getMeasurementReadings(eindgroep)[1].volgorde(), 1);
+    auto rows = grouplist::shownReadings(viewA, eindgroep);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_TRUE(rows[0]->objectName().isEmpty()); // the section names no rows
+    EXPECT_FALSE(rows[0].data(CardRole::Key).isValid()); // the section keys no reading rows
+    // The section is as tall as its cards and scrolls nothing itself: every row is in it, and
+    // the add button follows the last card.
+    const QModelIndex lastRow = grouplist::addRow(viewA, eindgroep);
+    EXPECT_TRUE(uitest::waitUntil(
+        [&] { return viewA->viewport()->rect().contains(viewA->visualRect(lastRow)); }, 2000));
+    EXPECT_EQ(viewA->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(sectionA->addGroupButton()->geometry().top(), viewA->geometry().bottom());
     pagetest::screenshot(host->window(), "switchboard_measurements_section");
-    QTest::mouseClick(rows[0]->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(grouplist::click(viewA, rows[0], Part::Delete));
     EXPECT_FALSE(QApplication::activeModalWidget());
-    EXPECT_EQ(f.db.getMeasurementReadings(*groupsA[0].id()).size(), 1u);
+    EXPECT_EQ(f.db.getMeasurementReadings(eindgroep).size(), 1u);
 
     // The page shows none of the switchboards' groups and its "Alles verwijderen" keeps them.
     auto *page = f.openPage();
@@ -592,76 +714,78 @@ TEST(SwitchboardMeasurementsSectionTest, GroupsOfOneSwitchboardOnly)
 
     // Deleting a group in the section takes its readings.
     f.navigator.pop();
-    card = sectionA->groupList()->cards()[0];
     {
         DialogAnswerer yes([](QDialog *d) {
             QTest::mouseClick(static_cast<ConfirmDialog *>(d)->confirmButton(), Qt::LeftButton);
         });
-        pickFromMenu(card, card->deleteAction());
+        grouplist::pickFromMenu(viewA, eindgroep, "Verwijderen");
         ASSERT_TRUE(uitest::waitUntil([&] { return yes.asked(); }));
     }
     ASSERT_TRUE(uitest::waitUntil([&] { return f.db.getMeasurementGroupsForSwitchboard(boardA).empty(); }));
-    EXPECT_TRUE(f.db.getMeasurementReadings(*groupsA[0].id()).empty());
-    EXPECT_TRUE(sectionA->groupList()->cards().isEmpty());
+    EXPECT_TRUE(f.db.getMeasurementReadings(eindgroep).empty());
+    EXPECT_TRUE(grouplist::groupIds(viewA).isEmpty());
 }
 
-// A long list shows its first cards at the load and builds the rest after it, in the groups'
-// order; a card asked for before its turn is there, a reading added meanwhile leaves the rest to
-// their turn, and a load in between starts over.
-TEST(MeetgegevensPageTest, ALongListBuildsItsCardsAfterTheFirstView)
+// A long list: every group is a row at once, in the groups' order. A group action changes the
+// rows it touches (an added group is inserted, an edited one changed, a deleted one removed)
+// and never makes the list again; a load (after an import or clearing) does.
+TEST(MeetgegevensPageTest, AGroupActionChangesTheRowsItTouches)
 {
     PageFixture f;
     std::vector<qint64> ids;
     for (int i = 0; i < 80; ++i)
         ids.push_back(addGroup(f.db, f.inspectionId, std::nullopt, QStringLiteral("Groep %1").arg(i + 1), i));
-    addReading(f.db, ids.back(), "7", 0);
+    const qint64 reading = addReading(f.db, ids.back(), "7", 0);
     auto *page = f.openPage();
-    MeasurementGroupList *list = page->groupList();
-    ASSERT_EQ(list->groups().size(), ids.size());
-    const auto built = [list] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return list->findChildren<MeasurementGroupCard *>(Qt::FindDirectChildrenOnly).size();
-    };
-    const auto expectAllInOrder = [&] {
-        const QList<MeasurementGroupCard *> cards = list->cards();
-        ASSERT_EQ(cards.size(), qsizetype(ids.size()));
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            EXPECT_EQ(cards[qsizetype(i)]->group().id(), ids[i]) << i;
-        EXPECT_EQ(built(), qsizetype(ids.size()));
-    };
+    MeasurementGroupView *view = grouplist::viewIn(page);
+    QAbstractItemModel *model = view->model();
+    EXPECT_EQ(grouplist::groupIds(view), QList<qint64>(ids.begin(), ids.end()));
+    EXPECT_TRUE(grouplist::shown(view, grouplist::groupRow(view, ids.back()), Part::Subtitle).endsWith("1 meting(en)"));
+    ASSERT_TRUE(grouplist::clickHeader(view, ids.back()));
+    const QPersistentModelIndex readingRow = grouplist::readingRow(view, reading);
+    ASSERT_TRUE(readingRow.isValid());
 
-    // The rest come after the load.
-    list->load();
-    EXPECT_TRUE(list->hasPendingCards());
-    EXPECT_LT(built(), qsizetype(ids.size()));
-    EXPECT_GT(built(), 0);
-    ASSERT_TRUE(uitest::waitUntil([list] { return !list->hasPendingCards(); }));
-    expectAllInOrder();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    {
+        auto answer = answerGroup(std::array<QString, 3>{"Nieuw", "9", "1"});
+        QTest::mouseClick(page->addGroupAction(), Qt::LeftButton);
+    }
+    const qint64 added = *f.db.getMeasurementGroups(f.inspectionId).back().id();
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 80);
+    EXPECT_EQ(grouplist::groupIds(view).back(), added);
+    {
+        auto answer = answerGroup(std::array<QString, 3>{"Hernoemd", "2", "3"});
+        grouplist::pickFromMenu(view, ids[10], "Bewerken");
+        ASSERT_TRUE(uitest::waitUntil([&] { return answer->asked(); }));
+    }
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 10);
+    EXPECT_EQ(grouplist::shown(view, grouplist::groupRow(view, ids[10]), Part::Title), "Hernoemd");
+    {
+        DialogAnswerer yes([](QDialog *d) {
+            QTest::mouseClick(static_cast<ConfirmDialog *>(d)->confirmButton(), Qt::LeftButton);
+        });
+        grouplist::pickFromMenu(view, ids[3], "Verwijderen");
+        ASSERT_TRUE(uitest::waitUntil([&] { return yes.asked(); }));
+    }
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 3);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(grouplist::groupRow(view, ids[3]).isValid());
+    EXPECT_EQ(model->rowCount(), 80);
+    // The open group and its reading row stayed through it all.
+    EXPECT_TRUE(readingRow.isValid());
+    EXPECT_TRUE(grouplist::isOpen(view, ids.back()));
 
-    // A card asked for before its turn.
-    list->load();
-    ASSERT_TRUE(list->hasPendingCards());
-    MeasurementGroupCard *last = list->card(ids.back());
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->titleLabel()->text(), "Groep 80");
-    EXPECT_TRUE(last->subtitleLabel()->text().endsWith("1 meting(en)"));
-    EXPECT_FALSE(list->hasPendingCards());
-    expectAllInOrder();
-
-    // A reading added to the first group while the rest wait.
-    list->load();
-    const qint64 reading =
-        list->storeReading(ids.front(), "1", "Riso 500 V", {MeasurementValue("L1-N", "550", "MΩ")});
-    list->reloadGroup(ids.front());
-    EXPECT_TRUE(list->hasPendingCards());
-    ASSERT_TRUE(uitest::waitUntil([list] { return !list->hasPendingCards(); }));
-    expectAllInOrder();
-    EXPECT_TRUE(list->card(ids.front())->isExpanded());
-    EXPECT_NE(list->readingRow(reading), nullptr);
-
-    // Two loads before the rounds of the first ran: every group once.
-    list->load();
-    list->load();
-    ASSERT_TRUE(uitest::waitUntil([list] { return !list->hasPendingCards(); }));
-    expectAllInOrder();
+    // A load makes the list again, and the open groups stay open.
+    page->groupList()->load();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_TRUE(grouplist::isOpen(view, ids.back()));
+    EXPECT_TRUE(grouplist::readingRow(view, reading).isValid());
+    EXPECT_EQ(model->rowCount(), 80);
 }
