@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QThread>
 
 #include <functional>
@@ -39,6 +40,26 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// A figure of /proc/self/status in kB ("VmRSS:", "VmHWM:"), 0 where there is none.
+inline qint64 procStatusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Resets the peak resident size, so that VmHWM then tells the peak from here on.
+inline void resetPeakResident()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
 
 // Offscreen unless a display is set, the app's theme, prepare() (seeding), then the benchmarks.
 inline int runWidgetBenchmarks(int argc, char **argv, const std::function<void()> &prepare)

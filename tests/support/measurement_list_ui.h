@@ -112,10 +112,12 @@ inline bool click(MeasurementGroupView *view, const QModelIndex &index, Part par
         return false;
     // A view as tall as its rows grows with the next layout of its form.
     QRect rect;
-    uitest::waitUntil([&] {
-        rect = view->partRect(index, part);
-        return view->viewport()->rect().contains(rect.center());
-    }, 2000);
+    uitest::waitUntil(
+        [&] {
+            rect = view->partRect(index, part);
+            return view->viewport()->rect().contains(rect.center());
+        },
+        2000);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     QCoreApplication::processEvents();
     return true;

@@ -47,8 +47,8 @@ const QString kClosedArrow = QStringLiteral("▾");
 // Centred in its button as a tool button centres it.
 void paintIcon(QPainter *painter, const QIcon &icon, const QRect &button, int size)
 {
-    icon.paint(painter, QRect(button.left() + (button.width() - size) / 2, button.top() + (button.height() - size) / 2,
-                              size, size));
+    icon.paint(painter, QRect(button.left() + (button.width() - size) / 2,
+                              button.top() + (button.height() - size) / 2, size, size));
 }
 
 } // namespace
@@ -130,7 +130,8 @@ int MeasurementGroupDelegate::_valuesHeight(const QString &values, int width) co
     const QFontMetrics &metrics = f.smallMetrics;
     if (metrics.horizontalAdvance(values) <= width)
         return f.smallHeight;
-    return qMax(f.smallHeight, metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, values).height());
+    return qMax(f.smallHeight,
+                metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, values).height());
 }
 
 MeasurementGroupDelegate::Geometry MeasurementGroupDelegate::_geometry(const QRect &itemRect,
@@ -170,7 +171,8 @@ MeasurementGroupDelegate::Geometry MeasurementGroupDelegate::_geometry(const QRe
     }
     const QString point = index.data(MeasurementRole::Point).toString();
     const int pointWidth = f.smallMetrics.horizontalAdvance(point);
-    g.remove = QRect(right - kTrailing - kDeleteButton.width(), 0, kDeleteButton.width(), kDeleteButton.height());
+    g.remove =
+        QRect(right - kTrailing - kDeleteButton.width(), 0, kDeleteButton.width(), kDeleteButton.height());
     g.duplicate = QRect(g.remove.left() - kReadingSpacing - kCopyButton.width(), 0, kCopyButton.width(),
                         kCopyButton.height());
     const int textLeft = left + kInset + pointWidth + kReadingSpacing;
@@ -235,8 +237,8 @@ QRect MeasurementGroupDelegate::partRect(const QRect &itemRect, const QModelInde
     return {};
 }
 
-MeasurementGroupDelegate::Part MeasurementGroupDelegate::partAt(const QRect &itemRect, const QModelIndex &index,
-                                                                const QPoint &pos) const
+MeasurementGroupDelegate::Part
+MeasurementGroupDelegate::partAt(const QRect &itemRect, const QModelIndex &index, const QPoint &pos) const
 {
     if (!index.isValid())
         return Part::None;
@@ -328,7 +330,8 @@ void MeasurementGroupDelegate::paint(QPainter *painter, const QStyleOptionViewIt
         m_groupIcon.paint(painter, g.icon);
         painter->setPen(onSurface);
         painter->setFont(f.title);
-        painter->drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter, shownText(option.rect, index, Part::Title));
+        painter->drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter,
+                          shownText(option.rect, index, Part::Title));
         painter->setPen(grey);
         painter->setFont(f.small);
         painter->drawText(g.subtitle, Qt::AlignLeft | Qt::AlignVCenter,
@@ -337,7 +340,8 @@ void MeasurementGroupDelegate::paint(QPainter *painter, const QStyleOptionViewIt
         paintIcon(painter, m_menuIcon, g.menu, kMenuIcon);
         painter->setPen(secondary);
         painter->setFont(f.arrow);
-        painter->drawText(g.arrow, Qt::AlignLeft | Qt::AlignVCenter, shownText(option.rect, index, Part::Arrow));
+        painter->drawText(g.arrow, Qt::AlignLeft | Qt::AlignVCenter,
+                          shownText(option.rect, index, Part::Arrow));
         ring(g.row.adjusted(1, 1, -1, -1), kRadius - 1);
     } else if (kind == int(Kind::AddReading)) {
         if (hovered == Part::Add) {
@@ -355,10 +359,12 @@ void MeasurementGroupDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     } else {
         painter->setPen(secondary);
         painter->setFont(f.small);
-        painter->drawText(g.point, Qt::AlignLeft | Qt::AlignVCenter, shownText(option.rect, index, Part::Point));
+        painter->drawText(g.point, Qt::AlignLeft | Qt::AlignVCenter,
+                          shownText(option.rect, index, Part::Point));
         painter->setPen(onSurface);
         painter->setFont(f.type);
-        painter->drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter, shownText(option.rect, index, Part::Title));
+        painter->drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter,
+                          shownText(option.rect, index, Part::Title));
         painter->setPen(grey);
         painter->setFont(f.small);
         painter->drawText(g.subtitle, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,

@@ -154,7 +154,8 @@ void MeasurementGroupList::reveal(qint64 readingId)
     m_view->expand(index.parent());
     const QRect row = m_view->contentRect(index);
     QScrollBar *bar = m_view->verticalScrollBar();
-    const int target = std::clamp(row.center().y() - m_view->viewport()->height() / 2, bar->minimum(), bar->maximum());
+    const int target =
+        std::clamp(row.center().y() - m_view->viewport()->height() / 2, bar->minimum(), bar->maximum());
     auto *animation = new QPropertyAnimation(bar, "value", m_view);
     animation->setDuration(300);
     animation->setEasingCurve(QEasingCurve::InOutCubic);
@@ -200,8 +201,8 @@ void MeasurementGroupList::_openMenu(const QModelIndex &index)
     QPointer<MeasurementGroupList> self(this);
     QMenu menu(m_view);
     QAction *edit = menu.addAction(screenIcon(QStringLiteral("edit")), QStringLiteral("Bewerken"));
-    QAction *remove =
-        menu.addAction(screenIcon(QStringLiteral("delete"), AppTheme::color(u"error")), QStringLiteral("Verwijderen"));
+    QAction *remove = menu.addAction(screenIcon(QStringLiteral("delete"), AppTheme::color(u"error")),
+                                     QStringLiteral("Verwijderen"));
     menu.setStyleSheet(AppTheme::css(u"QMenu::item:last { color: @error; }"));
     QAction *chosen = menu.exec(m_view->viewport()->mapToGlobal(button.bottomLeft() + QPoint(0, 1)));
     if (!self)

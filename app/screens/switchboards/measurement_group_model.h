@@ -47,10 +47,12 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     bool hasChildren(const QModelIndex &parent = {}) const override;
 
-    void setGroups(std::vector<MeasurementGroup> groups, QHash<qint64, std::vector<MeasurementReading>> readings);
+    void setGroups(std::vector<MeasurementGroup> groups,
+                   QHash<qint64, std::vector<MeasurementReading>> readings);
     // Brings the rows to the new group list: gone groups are removed with their readings, new ones
     // inserted with the readings given for them, changed ones reported; the others stay untouched.
-    void syncGroups(std::vector<MeasurementGroup> groups, QHash<qint64, std::vector<MeasurementReading>> added);
+    void syncGroups(std::vector<MeasurementGroup> groups,
+                    QHash<qint64, std::vector<MeasurementReading>> added);
     // Brings one listed group's reading rows to the readings given; answers false when the group
     // is not listed.
     bool setReadings(qint64 groupId, std::vector<MeasurementReading> readings);

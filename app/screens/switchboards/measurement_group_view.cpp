@@ -189,7 +189,8 @@ void MeasurementGroupView::keyPressEvent(QKeyEvent *event)
         const Kind kind = kindOf(current);
         const int key = event->key();
         std::optional<Action> action;
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && mods == Qt::NoModifier) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+            mods == Qt::NoModifier) {
             if (kind == Kind::Group) {
                 toggle(current);
                 return;
