@@ -206,11 +206,12 @@ void MeasurementGroupModel::syncGroups(std::vector<MeasurementGroup> groups,
         endRemoveRows();
     }
     for (int row = 0; row < int(groups.size()); ++row) {
-        MeasurementGroup &next = groups[size_t(row)];
+        // Copied, not moved: the list may still be needed whole (below).
+        const MeasurementGroup &next = groups[size_t(row)];
         const std::optional<qint64> id = next.id();
         if (row < int(m_groups.size()) && m_groups[size_t(row)].id() == id) {
             if (!(m_groups[size_t(row)].toMap() == next.toMap())) {
-                m_groups[size_t(row)] = std::move(next);
+                m_groups[size_t(row)] = next;
                 _reportGroup(row);
             }
             continue;
@@ -230,7 +231,7 @@ void MeasurementGroupModel::syncGroups(std::vector<MeasurementGroup> groups,
             if (it != added.end() && !it->empty())
                 m_readings.insert(*id, std::move(*it));
         }
-        m_groups.insert(m_groups.begin() + row, std::move(next));
+        m_groups.insert(m_groups.begin() + row, next);
         _indexRows();
         endInsertRows();
     }
