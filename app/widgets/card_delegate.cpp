@@ -320,6 +320,12 @@ void CardDelegate::_paintHeader(QPainter *painter, const QStyleOptionViewItem &o
         painter->drawText(QRect(x, inner.top(), inner.right() - x, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           QString::number(index.data(CardRole::Count).toInt()));
     }
+    // The header the keyboard stands on (Enter runs its first action).
+    if ((option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus()) {
+        painter->setPen(QPen(AppTheme::colors().primary, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(row).adjusted(1, 1, -1, -1));
+    }
     for (int i = 0; i < m_headerActions.size(); ++i) {
         const QRect button = _actionRectAt(row, index, i);
         const int size = m_look.headerIconSize;
