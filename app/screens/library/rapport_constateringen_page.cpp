@@ -105,6 +105,9 @@ RapportConstateringenPage::RapportConstateringenPage(DatabaseService &database, 
     _buildBars();
     barLayout()->addWidget(m_appBar);
     barLayout()->addWidget(m_searchBar);
+    // The list stands over the bars' shadow, as it always has on this page.
+    m_appBar->stackUnder(contentArea());
+    m_searchBar->stackUnder(contentArea());
 
     // The grey of the library's hints, and the round button without a label.
     for (QLabel *hint : {emptyLabel(), noMatchLabel()})
