@@ -74,25 +74,20 @@ private:
     QPointer<QDialog> m_dialog;
 };
 
-} // namespace
-
-namespace {
-
 RecordListPage::Config listConfig()
 {
-    RecordListPage::Config config;
-    config.contentName = QStringLiteral("constateringenContent");
-    config.listName = QStringLiteral("constateringenList");
-    config.emptyText = QStringLiteral("Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand.");
-    config.newButtonText = QStringLiteral("Nieuwe constatering");
-    config.newButtonName = QStringLiteral("addFab");
-    // Findings are edited in a dialog: nothing stands beside the list.
-    config.splits = false;
-    CardDelegate::Look &look = config.look;
+    CardDelegate::Look look;
     look.cardMargins = QMargins(16, 8, 2, 8);
     look.actionIconSize = 16;
     look.trailingSpace = 88; // room for the floating button below the last row
-    return config;
+    // Findings are edited in a dialog: nothing stands beside the list.
+    return {.contentName = QStringLiteral("constateringenContent"),
+            .listName = QStringLiteral("constateringenList"),
+            .emptyText = QStringLiteral("Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand."),
+            .newButtonText = QStringLiteral("Nieuwe constatering"),
+            .newButtonName = QStringLiteral("addFab"),
+            .look = look,
+            .splits = false};
 }
 
 } // namespace

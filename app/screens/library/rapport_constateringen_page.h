@@ -52,7 +52,6 @@ public:
     QString emptyText() const;
     // The list as shown: "# <label> (<count>)" for a group header, "<code> <description>" for a finding.
     QStringList rowTexts() const;
-    // The list ("constateringenList", listView()); its model holds the rows as shown.
 
     // The search filter and grouping of the list.
     std::vector<RapportConstatering> _filtered() const;
