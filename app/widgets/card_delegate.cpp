@@ -320,6 +320,14 @@ void CardDelegate::_paintHeader(QPainter *painter, const QStyleOptionViewItem &o
         painter->drawText(QRect(x, inner.top(), inner.right() - x, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           QString::number(index.data(CardRole::Count).toInt()));
     }
+    // The header the keyboard stands on (Enter runs its first action): framed while the list has
+    // the focus or, where the view's selection tints the cards, while it is the chosen row.
+    const bool focused = (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
+    if (focused || (m_look.selectionTints && (option.state & QStyle::State_Selected))) {
+        painter->setPen(QPen(AppTheme::colors().primary, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(row).adjusted(1, 1, -1, -1));
+    }
     for (int i = 0; i < m_headerActions.size(); ++i) {
         const QRect button = _actionRectAt(row, index, i);
         const int size = m_look.headerIconSize;

@@ -178,6 +178,10 @@ void CardListView::keyPressEvent(QKeyEvent *event)
             emit openRequested(current);
             return;
         }
+        if (current.isValid()) {
+            emit headerOpenRequested(current);
+            return;
+        }
         break;
     case Qt::Key_Menu:
         if (onCard) {

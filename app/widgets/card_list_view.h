@@ -5,8 +5,8 @@
 class CardDelegate;
 
 // The view of a card list: rows of their own height, scrolled by pixel, no frame; the keyboard
-// moves through the rows with the arrows, Enter opens the current card and Delete asks to
-// delete it (the page decides what either means).
+// moves through the rows with the arrows, Enter opens the current card (or reports the current
+// group header) and Delete asks to delete it (the page decides what either means).
 class CardListView : public QListView
 {
     Q_OBJECT
@@ -27,6 +27,8 @@ public:
 
 signals:
     void openRequested(const QModelIndex &index);
+    // Enter on a group header row.
+    void headerOpenRequested(const QModelIndex &index);
     void deleteRequested(const QModelIndex &index);
     // The card at row is to go to the drop position dropRow (0 … rowCount, counted before the
     // move); the view moves nothing itself.

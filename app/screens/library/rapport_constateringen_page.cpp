@@ -19,8 +19,6 @@
 #include "widgets/guarded.h"
 #include "widgets/input_formatter_binding.h"
 #include "widgets/list_page_support.h"
-#include "widgets/loading_list_stack.h"
-#include "widgets/record_filter_proxy.h"
 #include "widgets/record_list_model.h"
 #include "widgets/screen_icons.h"
 #include "widgets/sentence_capitalization_formatter.h"
@@ -76,66 +74,54 @@ private:
     QPointer<QDialog> m_dialog;
 };
 
-} // namespace
-
-RapportConstateringenPage::RapportConstateringenPage(DatabaseService &database, PhotoService &photos,
-                                                     QWidget *parent)
-    : QWidget(parent), m_db(database), m_photos(photos)
+RecordListPage::Config listConfig()
 {
-    setObjectName(QStringLiteral("rapportConstateringenPage"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    _buildBars();
-    layout->addWidget(m_appBar);
-    layout->addWidget(m_searchBar);
-
-    m_body = new QWidget(this);
-    auto *bodyLayout = new QVBoxLayout(m_body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    LoadingListStack::Config listConfig;
-    listConfig.wrapEmptyText = true;
-    m_stack = new LoadingListStack(listConfig, m_body);
-    bodyLayout->addWidget(m_stack);
-    m_model = new RecordListModel(this);
-    m_proxy = new RecordFilterProxy(this);
-    m_proxy->setSourceModel(m_model);
     CardDelegate::Look look;
     look.cardMargins = QMargins(16, 8, 2, 8);
     look.actionIconSize = 16;
     look.trailingSpace = 88; // room for the floating button below the last row
-    auto *delegate = new CardDelegate(look);
-    delegate->setHeaderActions({{QStringLiteral("groupAdd"), screenIcon(QStringLiteral("add")),
-                                 QStringLiteral("Constatering toevoegen aan groep")}});
-    delegate->setCardActions(
-        {{QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")),
-          QStringLiteral("Bewerken")},
+    // Findings are edited in a dialog: nothing stands beside the list.
+    return {.contentName = QStringLiteral("constateringenContent"),
+            .listName = QStringLiteral("constateringenList"),
+            .emptyText = QStringLiteral("Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand."),
+            .newButtonText = QStringLiteral("Nieuwe constatering"),
+            .newButtonName = QStringLiteral("addFab"),
+            .look = look,
+            .splits = false};
+}
+
+} // namespace
+
+RapportConstateringenPage::RapportConstateringenPage(DatabaseService &database, PhotoService &photos,
+                                                     QWidget *parent)
+    : RecordListPage(listConfig(), parent), m_db(database), m_photos(photos)
+{
+    setObjectName(QStringLiteral("rapportConstateringenPage"));
+    _buildBars();
+    barLayout()->addWidget(m_appBar);
+    barLayout()->addWidget(m_searchBar);
+    // The list stands over the bars' shadow, as it always has on this page.
+    m_appBar->stackUnder(contentArea());
+    m_searchBar->stackUnder(contentArea());
+
+    // The grey of the library's hints, and the round button without a label.
+    for (QLabel *hint : {emptyLabel(), noMatchLabel()})
+        hint->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 15px;"));
+    newButton()->setText(QString());
+    // The current row shows as chosen, as the keyboard moves.
+    listView()->setSelectionMode(QAbstractItemView::SingleSelection);
+    cardDelegate()->setHeaderActions({{QStringLiteral("groupAdd"), screenIcon(QStringLiteral("add")),
+                                       QStringLiteral("Constatering toevoegen aan groep")}});
+    cardDelegate()->setCardActions(
+        {{QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")), QStringLiteral("Bewerken")},
          {QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRood),
           QStringLiteral("Verwijderen")}});
-    // The last page of the stack shows the rows.
-    m_view = new CardListView(delegate, m_stack);
-    m_view->setObjectName(QStringLiteral("constateringenList"));
-    m_view->setModel(m_proxy);
-    m_stack->addWidget(m_view);
-    connect(delegate, &CardDelegate::clicked, this, [this](const QModelIndex &index) {
-        if (const auto c = _constateringAt(index))
-            _openEditDialog(*c);
-    });
-    connect(delegate, &CardDelegate::actionTriggered, this, &RapportConstateringenPage::_rowAction);
-    connect(m_view, &CardListView::openRequested, this,
-            [this](const QModelIndex &index) { _rowAction(index, QStringLiteral("editButton")); });
-    connect(m_view, &CardListView::deleteRequested, this,
-            [this](const QModelIndex &index) { _rowAction(index, QStringLiteral("deleteButton")); });
-    layout->addWidget(m_body, 1);
+    m_model = new RecordListModel(this);
+    setListModel(m_model);
 
     // The layer shown while files are dragged over the page.
-    m_dropLayer = new FileDropLayer(QStringLiteral("Laat het bestand los om te importeren"), m_body);
+    m_dropLayer = new FileDropLayer(QStringLiteral("Laat het bestand los om te importeren"), contentArea());
     connect(m_dropLayer, &FileDropLayer::fileDropped, this, &RapportConstateringenPage::_runImport);
-
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     QStringLiteral("Nieuwe constatering"), this);
-    m_fab->setObjectName(QStringLiteral("addFab"));
-    connect(m_fab, &QPushButton::clicked, this, [this] { _openEditDialog(std::nullopt); });
 
     _setSearching(false);
     _load();
@@ -237,10 +223,10 @@ void RapportConstateringenPage::_load()
 void RapportConstateringenPage::_show(std::vector<RapportConstatering> list, std::vector<RecordListModel::Row> rows)
 {
     m_constateringen = std::move(list);
-    m_loading = false;
     // The drop target comes with the first completed load.
-    m_dropLayer->watch(m_body);
+    m_dropLayer->watch(contentArea());
     m_model->setRows(std::move(rows));
+    setLoading(false);
     _showList();
 }
 
@@ -269,19 +255,10 @@ RapportConstateringenPage::_grouped(const std::vector<RapportConstatering> &list
 
 void RapportConstateringenPage::_showList()
 {
-    if (m_loading)
+    if (isLoading())
         return;
-    m_proxy->setSearchText(m_searchText);
-    if (m_proxy->rowCount() == 0) {
-        m_stack->emptyLabel()->setText(
-            m_constateringen.empty()
-                ? QStringLiteral("Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand.")
-                : QStringLiteral("Geen resultaten voor \"%1\".").arg(m_searchText));
-        m_stack->showEmpty();
-    } else {
-        m_stack->emptyLabel()->clear();
-        m_stack->showRows();
-    }
+    noMatchLabel()->setText(QStringLiteral("Geen resultaten voor \"%1\".").arg(m_searchText));
+    setSearchText(m_searchText);
     _updateActions();
 }
 
@@ -296,42 +273,68 @@ void RapportConstateringenPage::_updateActions()
     m_exportSpinner->setVisible(m_exporting);
 }
 
-std::optional<RapportConstatering> RapportConstateringenPage::_constateringAt(const QModelIndex &index) const
+std::optional<RapportConstatering> RapportConstateringenPage::_constateringOf(qint64 id) const
 {
-    if (!index.isValid() || index.data(CardRole::Header).toBool())
-        return std::nullopt;
-    const int source = index.data(CardRole::Source).toInt();
-    if (source < 0 || source >= int(m_constateringen.size()))
-        return std::nullopt;
-    return m_constateringen[size_t(source)];
+    for (const RapportConstatering &c : m_constateringen)
+        if (c.id() == id)
+            return c;
+    return std::nullopt;
 }
 
-void RapportConstateringenPage::_rowAction(const QModelIndex &index, const QString &action)
+void RapportConstateringenPage::openRecordPage(qint64 id)
 {
-    if (action == QLatin1String("groupAdd")) {
-        const QString label = index.data(CardRole::Group).toString();
-        _openEditDialog(std::nullopt, label == kGeenGroep ? QString() : label);
-        return;
-    }
-    const std::optional<RapportConstatering> c = _constateringAt(index);
-    if (!c)
-        return;
-    if (action == QLatin1String("editButton"))
+    if (const auto c = _constateringOf(id))
         _openEditDialog(*c);
-    else if (action == QLatin1String("deleteButton"))
+}
+
+QWidget *RapportConstateringenPage::makeEditor(qint64 id)
+{
+    Q_UNUSED(id);
+    return nullptr;
+}
+
+void RapportConstateringenPage::deleteRequested(qint64 id)
+{
+    if (const auto c = _constateringOf(id))
         _delete(*c);
+}
+
+void RapportConstateringenPage::rowAction(qint64 id, const QString &name)
+{
+    if (name == QLatin1String("editButton"))
+        openRecordPage(id);
+    else
+        RecordListPage::rowAction(id, name);
+}
+
+void RapportConstateringenPage::headerAction(const QModelIndex &header, const QString &name)
+{
+    if (name != QLatin1String("groupAdd"))
+        return;
+    const QString label = header.data(CardRole::Group).toString();
+    _openEditDialog(std::nullopt, label == kGeenGroep ? QString() : label);
+}
+
+void RapportConstateringenPage::newRequested()
+{
+    _openEditDialog(std::nullopt);
 }
 
 QString RapportConstateringenPage::emptyText() const
 {
-    return m_stack->emptyText();
+    if (isLoading())
+        return {};
+    if (m_model->rowCount() == 0)
+        return emptyLabel()->text();
+    return listView()->model()->rowCount() == 0 ? noMatchLabel()->text() : QString();
 }
 
 QStringList RapportConstateringenPage::rowTexts() const
 {
     QStringList out;
-    for (int i = 0; i < m_proxy->rowCount(); ++i) {
-        const QModelIndex index = m_proxy->index(i, 0);
+    const QAbstractItemModel *shown = listView()->model();
+    for (int i = 0; i < shown->rowCount(); ++i) {
+        const QModelIndex index = shown->index(i, 0);
         if (index.data(CardRole::Header).toBool())
             out.append(QStringLiteral("# %1 (%2)")
                            .arg(index.data(CardRole::Group).toString())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/rapport_constatering.h"
+#include "screens/shared/record_list_page.h"
 #include "widgets/record_list_model.h"
 
 #include <QStringList>
@@ -12,23 +13,19 @@
 
 class AppBar;
 class BusySpinner;
-class CardListView;
 class DatabaseService;
 class FileDropLayer;
-class FloatingActionButton;
-class LoadingListStack;
 class PhotoService;
 class QAction;
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
-class RecordFilterProxy;
 
 // The company's library of standard findings, grouped by group and searchable, with add, edit,
 // delete, empty, and exchange with a workbook (one sheet "Constateringen"). Texts are fixed Dutch.
-class RapportConstateringenPage : public QWidget
+// The list is the shared record list without an editor beside it: a tap or Enter on a finding
+// opens the edit dialog, a group header's "+" (or Enter on the header) a new finding in the group.
+class RapportConstateringenPage : public RecordListPage
 {
     Q_OBJECT
 
@@ -50,13 +47,11 @@ public:
     QAction *deleteAllAction() const { return m_deleteAllAction; }
     QLineEdit *searchField() const { return m_searchField; }
     QToolButton *searchCloseButton() const { return m_searchClose; }
-    FloatingActionButton *addButton() const { return m_fab; }
+    FloatingActionButton *addButton() const { return newButton(); }
     // The text shown in place of the list, or empty while the list shows.
     QString emptyText() const;
     // The list as shown: "# <label> (<count>)" for a group header, "<code> <description>" for a finding.
     QStringList rowTexts() const;
-    // The list ("constateringenList"); its model holds the rows as shown.
-    CardListView *listView() const { return m_view; }
 
     // The search filter and grouping of the list.
     std::vector<RapportConstatering> _filtered() const;
@@ -77,19 +72,25 @@ public:
     static QString _kwalificatieLabel(const QString &code);
     static QColor _kwalificatieColor(const QString &code);
 
+protected:
+    void openRecordPage(qint64 id) override;
+    QWidget *makeEditor(qint64 id) override;
+    void deleteRequested(qint64 id) override;
+    void rowAction(qint64 id, const QString &name) override;
+    void headerAction(const QModelIndex &header, const QString &name) override;
+    void newRequested() override;
+
 private:
     void _buildBars();
     void _setSearching(bool searching);
     void _show(std::vector<RapportConstatering> list, std::vector<RecordListModel::Row> rows);
     void _showList();
     void _updateActions();
-    std::optional<RapportConstatering> _constateringAt(const QModelIndex &index) const;
-    void _rowAction(const QModelIndex &index, const QString &action);
+    std::optional<RapportConstatering> _constateringOf(qint64 id) const;
 
     DatabaseService &m_db;
     PhotoService &m_photos;
     std::vector<RapportConstatering> m_constateringen;
-    bool m_loading = true;
     bool m_importing = false;
     bool m_exporting = false;
     bool m_searching = false;
@@ -109,11 +110,6 @@ private:
     QLineEdit *m_searchField = nullptr;
     QToolButton *m_searchClose = nullptr;
 
-    QWidget *m_body = nullptr;
-    LoadingListStack *m_stack = nullptr;
     RecordListModel *m_model = nullptr;
-    RecordFilterProxy *m_proxy = nullptr;
-    CardListView *m_view = nullptr;
     FileDropLayer *m_dropLayer = nullptr;
-    FloatingActionButton *m_fab = nullptr;
 };

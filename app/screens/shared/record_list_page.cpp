@@ -33,7 +33,7 @@ CardDelegate::Look RecordListPage::framedCardLook()
 }
 
 RecordListPage::RecordListPage(const Config &config, QWidget *parent)
-    : QWidget(parent), m_selectable(config.selectable)
+    : QWidget(parent), m_selectable(config.selectable), m_splits(config.splits)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,9 +94,16 @@ RecordListPage::RecordListPage(const Config &config, QWidget *parent)
     });
     connect(m_delegate, &CardDelegate::actionTriggered, this,
             [this](const QModelIndex &index, const QString &name) {
-                if (const qint64 id = _idAt(index))
+                if (index.data(CardRole::Header).toBool())
+                    headerAction(index, name);
+                else if (const qint64 id = _idAt(index))
                     rowAction(id, name);
             });
+    connect(m_view, &CardListView::headerOpenRequested, this, [this](const QModelIndex &index) {
+        const QStringList actions = m_delegate->visibleActions(index);
+        if (!actions.isEmpty())
+            headerAction(index, actions.front());
+    });
     connect(m_view, &CardListView::deleteRequested, this, [this](const QModelIndex &index) {
         if (const qint64 id = _idAt(index))
             rowAction(id, QStringLiteral("deleteButton"));
@@ -196,6 +203,12 @@ void RecordListPage::setFilterTags(const std::set<QString> &tags)
     updateListState();
 }
 
+void RecordListPage::setSearchText(const QString &text)
+{
+    m_proxy->setSearchText(text);
+    updateListState();
+}
+
 void RecordListPage::setReorderable(bool reorderable)
 {
     m_view->setReorderable(reorderable);
@@ -237,7 +250,9 @@ bool RecordListPage::eventFilter(QObject *watched, QEvent *event)
 
 void RecordListPage::_applyLayout()
 {
-    if (!updateListSplit(m_split, m_content, splitWidth, m_listColumn, listWidth, m_divider, m_detailPane))
+    // A page that never splits asks for a width no content has.
+    if (!updateListSplit(m_split, m_content, m_splits ? splitWidth : QWIDGETSIZE_MAX, m_listColumn, listWidth,
+                         m_divider, m_detailPane))
         return;
     splitChanged();
     if (m_model)

@@ -29,6 +29,7 @@ class RecordListModel;
 // the arrows move through the cards, Enter opens the current one, Delete asks to delete it,
 // Ctrl+Up and Ctrl+Down move it where the page keeps an order, the menu key starts a selection
 // and Escape, while the focus is in the page, ends it (else it goes back, as the app bar does).
+// Group header rows are never opened, ticked or deleted; Enter on one runs its first action.
 class RecordListPage : public QWidget
 {
     Q_OBJECT
@@ -49,6 +50,9 @@ public:
         QString newButtonName;
         CardDelegate::Look look;
         bool selectable = false; // a long press or the menu key starts selection mode
+        // Whether the editor stands beside the list from splitWidth on; else the list takes the
+        // whole width and a card always opens its page (openRecordPage), makeEditor is never asked.
+        bool splits = true;
     };
 
     // The framed card the record lists share: 15 px titles over one 13 px grey subtitle line,
@@ -95,6 +99,8 @@ protected:
     void updateListState();
     // Only rows with one of these tags show; all when empty.
     void setFilterTags(const std::set<QString> &tags);
+    // Only records whose CardRole::Search holds the lower-cased text show (headers with them).
+    void setSearchText(const QString &text);
     const std::set<QString> &filterTags() const { return m_tags; }
     void setReorderable(bool reorderable);
     bool isReorderable() const;
@@ -119,6 +125,12 @@ protected:
     // The delete action of a card or the Delete key, after the event that asked is over.
     virtual void deleteRequested(qint64 id) { Q_UNUSED(id); }
     virtual void rowAction(qint64 id, const QString &name);
+    // A group header's action: clicked, or its first one on Enter while the header is current.
+    virtual void headerAction(const QModelIndex &header, const QString &name)
+    {
+        Q_UNUSED(header);
+        Q_UNUSED(name);
+    }
     // A card dragged or moved by key: the row and the drop position among the shown rows.
     virtual void reorderRequested(int row, int dropRow)
     {
@@ -143,6 +155,7 @@ private:
     bool m_split = false;
     bool m_selectionMode = false;
     bool m_selectable = false;
+    bool m_splits = true;
     std::set<qint64> m_checked;
     std::optional<qint64> m_shownId;
     std::set<QString> m_tags;

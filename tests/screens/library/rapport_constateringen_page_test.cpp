@@ -159,6 +159,8 @@ void clickButton(RapportConstateringenPage *page, const QModelIndex &row, const 
     const QRect button = list->actionRect(row, name);
     ASSERT_FALSE(button.isEmpty()) << name.toStdString();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+    // A delete is asked once the click is over.
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -334,6 +336,91 @@ TEST(RapportConstateringenPageTest, DeletesAskFirst)
     EXPECT_TRUE(f.db.getRapportConstateringen().empty());
     EXPECT_EQ(page->emptyText(), "Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand.");
     EXPECT_FALSE(page->deleteAllAction()->isEnabled());
+}
+
+// The keyboard alone: the arrows pass the group headers too; Enter on a finding edits it, on a
+// header it opens a new finding in that group; Delete asks for the current finding and leaves a
+// header alone. The list takes the whole width: no editor ever stands beside it.
+TEST(RapportConstateringenPageTest, KeyboardEditsAddsToAGroupAndDeletesWithoutASplitView)
+{
+    Fixture f;
+    f.seed();
+    f.navigator.resize(1366, 768);
+    auto *page = f.open();
+    QTest::qWait(50);
+    CardListView *list = listOf(page);
+    EXPECT_FALSE(page->isSplit());
+    EXPECT_FALSE(page->detailPane()->isVisible());
+    EXPECT_EQ(list->width(), page->contentArea()->width());
+
+    list->setFocus();
+    list->setCurrentIndex(headerOf(page, "Aarding"));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex(), tileOf(page, "Geen aarding"));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex(), headerOf(page, "Verlichting"));
+
+    // Enter on a header: a new finding in its group.
+    QString groep = "niet gezien";
+    uitest::whenShown<RapportConstateringEditDialog>([&](RapportConstateringEditDialog *d) {
+        groep = d->groepField()->text();
+        EXPECT_EQ(d->windowTitle(), "Nieuwe constatering");
+        typeInto(d->beschrijvingField(), "Schakelaar kapot");
+        QTest::mouseClick(d->saveButton(), Qt::LeftButton);
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(groep, "Verlichting");
+    EXPECT_TRUE(stored(f.db).contains("Verlichting|Schakelaar kapot||Ge||"));
+    EXPECT_FALSE(page->isSplit());
+
+    // Enter on a finding edits it.
+    list->setFocus();
+    list->setCurrentIndex(tileOf(page, "Lamp defect"));
+    uitest::whenShown<RapportConstateringEditDialog>([&](RapportConstateringEditDialog *d) {
+        EXPECT_EQ(d->windowTitle(), "Constatering bewerken");
+        typeInto(d->tekstField(), "Lamp vervangen.");
+        QTest::mouseClick(d->saveButton(), Qt::LeftButton);
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stored(f.db).contains("Verlichting|Lamp defect|Lamp vervangen.|Er||"))
+        << stored(f.db).join('\n').toStdString();
+
+    // Delete on a header asks nothing and deletes nothing.
+    const QStringList before = stored(f.db);
+    bool asked = false;
+    uitest::whenShown<ConfirmDialog>(
+        [&](ConfirmDialog *d) {
+            asked = true;
+            QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        },
+        300);
+    list->setFocus();
+    list->setCurrentIndex(headerOf(page, "Aarding"));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTest::qWait(400);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(stored(f.db), before);
+
+    // Delete on a finding asks "Verwijderen" first.
+    for (bool confirm : {false, true}) {
+        QString title, message;
+        uitest::whenShown<ConfirmDialog>([&](ConfirmDialog *d) {
+            title = d->windowTitle();
+            message = d->message();
+            QTest::mouseClick(confirm ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
+        });
+        list->setFocus();
+        list->setCurrentIndex(tileOf(page, "Geen aarding"));
+        QTest::keyClick(list, Qt::Key_Delete);
+        ASSERT_TRUE(uitest::waitUntil([&] { return !message.isEmpty(); }));
+        EXPECT_EQ(title, "Verwijderen");
+        EXPECT_EQ(message, "Wil je \"Geen aarding\" verwijderen?");
+        EXPECT_EQ(tileOf(page, "Geen aarding").isValid(), !confirm);
+    }
+    EXPECT_EQ(f.db.getRapportConstateringen().size(), 4u);
+    EXPECT_FALSE(headerOf(page, "Aarding").isValid());
 }
 
 TEST(RapportConstateringenPageTest, ExportSharesTheFileAndItsDropReimportsAsUpdates)

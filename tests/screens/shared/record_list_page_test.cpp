@@ -319,3 +319,131 @@ TEST(RecordListPageTest, SelectionModeTicksByTapOrEnterAndEscapeLeavesItThenTheP
     f.key(Qt::Key_Escape);
     EXPECT_EQ(f.root->navigator()->depth(), depth - 1);
 }
+
+namespace {
+
+// Records under group headers with a "+" of their own, on a page that never splits.
+class GroupedListPage : public RecordListPage
+{
+public:
+    GroupedListPage() : RecordListPage(config())
+    {
+        auto *model = new RecordListModel(this);
+        setListModel(model);
+        cardDelegate()->setHeaderActions({{.name = QStringLiteral("groupAdd"),
+                                           .icon = cachedScreenIcon(QStringLiteral("add"), Qt::black)}});
+        std::vector<RecordListModel::Row> rows;
+        for (const QString &group : {QStringLiteral("A"), QStringLiteral("B")}) {
+            RecordListModel::Row header;
+            header.key = QStringLiteral("h:") + group;
+            header.values = {{CardRole::Header, true}, {CardRole::Group, group}};
+            rows.push_back(header);
+            for (int i = 1; i <= 2; ++i) {
+                const qint64 id = (group == "A" ? 10 : 20) + i;
+                RecordListModel::Row row;
+                row.key = QStringLiteral("r:%1").arg(id);
+                row.values = {{CardRole::RecordId, id},
+                              {CardRole::Group, group},
+                              {Qt::DisplayRole, group + QString::number(i)},
+                              {CardRole::Search, (group + QString::number(i)).toLower()}};
+                rows.push_back(row);
+            }
+        }
+        model->setRows(std::move(rows));
+        setLoading(false);
+    }
+
+    static Config config()
+    {
+        Config config = PlainListPage::config();
+        config.listName = QStringLiteral("groupedList");
+        config.splits = false;
+        return config;
+    }
+
+    using RecordListPage::setSearchText;
+    std::vector<qint64> opened, deleted;
+    QStringList headerActions; // "<group> <action>"
+    int editorsMade = 0;
+
+protected:
+    void openRecordPage(qint64 id) override { opened.push_back(id); }
+    QWidget *makeEditor(qint64) override
+    {
+        ++editorsMade;
+        return nullptr;
+    }
+    void deleteRequested(qint64 id) override { deleted.push_back(id); }
+    void headerAction(const QModelIndex &header, const QString &name) override
+    {
+        headerActions.append(header.data(CardRole::Group).toString() + ' ' + name);
+    }
+};
+
+QModelIndex headerRow(CardListView *list, const QString &group)
+{
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data(CardRole::Header).toBool() && index.data(CardRole::Group) == group)
+            return index;
+    }
+    return {};
+}
+
+} // namespace
+
+// A page without the split view opens every record as a page, also at full width; its group
+// headers are no records: Enter or a click on the "+" runs the header's action, Delete passes
+// them by. The search narrows the records and their headers, and tells when none are left.
+TEST(RecordListPageTest, WithoutTheSplitViewHeadersRunTheirActionAndTheSearchNarrows)
+{
+    AppTheme::apply(*qApp);
+    auto root = menutest::makeRoot();
+    root->resize(1366, 768);
+    auto *page = new GroupedListPage;
+    root->navigator()->push(page);
+    Fixture::settle();
+    auto *list = page->findChild<CardListView *>("groupedList");
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    EXPECT_FALSE(page->isSplit());
+    EXPECT_FALSE(page->detailPane()->isVisible());
+    EXPECT_EQ(page->listColumn()->width(), page->contentArea()->width());
+
+    list->setCurrentIndex(cardlist::indexOf(list, 12));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex(), headerRow(list, "B"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Delete);
+    Fixture::settle();
+    EXPECT_EQ(page->headerActions, QStringList{"B groupAdd"});
+    EXPECT_TRUE(page->deleted.empty());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Delete);
+    Fixture::settle();
+    EXPECT_EQ(page->opened, std::vector<qint64>{21});
+    EXPECT_EQ(page->deleted, std::vector<qint64>{21});
+    EXPECT_EQ(page->editorsMade, 0);
+
+    const QRect plus = list->actionRect(headerRow(list, "A"), "groupAdd");
+    ASSERT_FALSE(plus.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, plus.center());
+    Fixture::settle();
+    EXPECT_EQ(page->headerActions, (QStringList{"B groupAdd", "A groupAdd"}));
+    // A click on the header beside its "+" opens nothing.
+    const QRect header = list->visualRect(headerRow(list, "A"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(header.left() + 60, header.center().y()));
+    Fixture::settle();
+    EXPECT_EQ(page->opened, std::vector<qint64>{21});
+    EXPECT_EQ(page->headerActions.size(), 2);
+
+    page->setSearchText("b2");
+    EXPECT_EQ(page->shownIds(), (std::vector<qint64>{0, 22}));
+    EXPECT_EQ(headerRow(list, "B").data(CardRole::Count).toInt(), 1);
+    page->setSearchText("zz");
+    EXPECT_TRUE(page->shownIds().empty());
+    EXPECT_TRUE(page->noMatchLabel()->isVisible());
+    page->setSearchText({});
+    EXPECT_EQ(page->shownIds().size(), 6u);
+}
