@@ -93,8 +93,9 @@ void DatabaseService::readBatch(const std::function<void()> &body)
 
 void DatabaseService::_forgettingGuardsOnFailure(const std::function<void()> &run)
 {
-    // A lazy guard that first runs inside the transaction has its changes rolled back with it:
-    // it is then forgotten, so that it runs again at its next use.
+    // A lazy guard that first runs inside the transaction (or a read batch whose end fails) may
+    // have its changes rolled back with it: it is then forgotten, so that it runs again at its
+    // next use.
     Memo *const guards[] = {&m_annotationGuard,
                             &m_companyGuard,
                             &m_generalDataGuard,

@@ -190,7 +190,8 @@ QHash<qint64, std::vector<DefectAnnotation>> DefectsStore::getAnnotationsForInsp
     QHash<qint64, std::vector<DefectAnnotation>> byDefect = annotations.take();
     for (std::vector<DefectAnnotation> &list : byDefect)
         std::sort(list.begin(), list.end(), [](const DefectAnnotation &a, const DefectAnnotation &b) {
-            return std::pair(a.orderNumber(), a.id().value_or(0)) < std::pair(b.orderNumber(), b.id().value_or(0));
+            return std::pair(a.orderNumber(), a.id().value_or(0)) <
+                   std::pair(b.orderNumber(), b.id().value_or(0));
         });
     return byDefect;
 }

@@ -64,7 +64,8 @@ QHash<qint64, Herstel> HerstelStore::getHerstelForInspection(qint64 inspectionId
     const QString ownerColumn = herstelBronOwnerColumn(HerstelBron::gebrek);
     const QString idColumn = QStringLiteral("id");
     database().rawQueryEach(
-        QStringLiteral("SELECT h.* FROM herstel h JOIN defects d ON d.id = h.defect_id WHERE d.inspection_id = ?"),
+        QStringLiteral(
+            "SELECT h.* FROM herstel h JOIN defects d ON d.id = h.defect_id WHERE d.inspection_id = ?"),
         {inspectionId}, [&](const RowMap &row) {
             const qint64 defectId = row.requireInt(ownerColumn);
             const auto kept = byDefect.find(defectId);

@@ -311,7 +311,8 @@ std::vector<MeasurementGroup> DatabaseService::getMeasurementGroupsForSwitchboar
     return m_stores->switchboards.getMeasurementGroupsForSwitchboard(switchboardId);
 }
 
-QHash<qint64, std::vector<MeasurementGroup>> DatabaseService::getSwitchboardMeasurementGroups(qint64 inspectionId)
+QHash<qint64, std::vector<MeasurementGroup>>
+DatabaseService::getSwitchboardMeasurementGroups(qint64 inspectionId)
 {
     return m_stores->switchboards.getSwitchboardMeasurementGroups(inspectionId);
 }

@@ -26,7 +26,8 @@ template <typename T> std::vector<T> recordsOf(const std::vector<RowMap> &rows)
 
 // Every row of the read through the record's fromMap, in the order of the rows, each row turned
 // into its record as it is read.
-template <typename T> std::vector<T> readRecords(SqlDatabase &db, const QString &table, const QueryOptions &options)
+template <typename T>
+std::vector<T> readRecords(SqlDatabase &db, const QString &table, const QueryOptions &options)
 {
     std::vector<T> records;
     db.queryEach(table, options, [&](const RowMap &row) { records.push_back(T::fromMap(row)); });

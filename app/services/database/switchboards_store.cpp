@@ -127,7 +127,8 @@ std::vector<MeasurementGroup> SwitchboardsStore::getMeasurementGroupsForSwitchbo
 }
 
 // Through the switchboards' inspection, as the per-switchboard read goes by switchboard only.
-QHash<qint64, std::vector<MeasurementGroup>> SwitchboardsStore::getSwitchboardMeasurementGroups(qint64 inspectionId)
+QHash<qint64, std::vector<MeasurementGroup>>
+SwitchboardsStore::getSwitchboardMeasurementGroups(qint64 inspectionId)
 {
     store::RecordsByParent<MeasurementGroup> groups;
     database().rawQueryEach(

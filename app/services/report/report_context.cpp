@@ -76,7 +76,8 @@ report::_laadAnnotaties(DatabaseService &db, qint64 inspectionId, const std::vec
         any = any || (defect.id() && defect.hasAnnotations());
     if (!any)
         return out;
-    const QHash<qint64, std::vector<DefectAnnotation>> byDefect = db.getAnnotationsForInspection(inspectionId);
+    const QHash<qint64, std::vector<DefectAnnotation>> byDefect =
+        db.getAnnotationsForInspection(inspectionId);
     for (const Defect &defect : defects)
         if (defect.id() && defect.hasAnnotations())
             out[*defect.id()] = byDefect.value(*defect.id());

@@ -153,9 +153,8 @@ std::unique_ptr<SqlDatabase> SqlDatabase::openPlain(const QString &path)
     // Without SQLite's own lock on the connection: every use of the handle and of its statements
     // already holds m_mutex, and SQLite's lock would be taken again for every value read from a row.
     sqlite3 *handle = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &handle,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));

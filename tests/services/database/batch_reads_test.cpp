@@ -88,7 +88,8 @@ void addAnnotation(DatabaseService &db, qint64 defectId, qint64 photo, qint64 nu
     db.insertAnnotation(DefectAnnotation(defectId, photo, 0.1, 0.2, 0.3, 0.4, f));
 }
 
-void addHerstel(DatabaseService &db, qint64 ownerId, const QString &naam, HerstelBron bron = HerstelBron::gebrek)
+void addHerstel(DatabaseService &db, qint64 ownerId, const QString &naam,
+                HerstelBron bron = HerstelBron::gebrek)
 {
     HerstelFields f;
     f.naam = naam;
