@@ -1,6 +1,6 @@
 // Loading a large inspection through the service's read operations: 50 switchboards with 30
 // measurement groups each (3 readings per group, 4,500 readings) and 300 defects with two
-// annotations each.
+// annotations each and a repair record.
 //
 // Two parts:
 // - Google Benchmark: the load repeated in one process over a database that holds the inspection
@@ -88,6 +88,10 @@ qint64 buildInspection(DatabaseService &service, const Shape &shape = {})
                 af.label = QStringLiteral("Punt %1").arg(photo);
                 service.insertAnnotation(DefectAnnotation(defectId, photo, 0.2, 0.3, 0.1, 0.1, af));
             }
+            HerstelFields hf;
+            hf.naam = QStringLiteral("Installateur");
+            hf.toelichting = QStringLiteral("Hersteld volgens opdracht");
+            service.insertHerstel(Herstel(defectId, hf));
         }
     });
     return id;
@@ -97,32 +101,45 @@ struct Loaded
 {
     std::size_t readings = 0;
     std::size_t annotations = 0;
+    std::size_t repairs = 0;
 };
 
-// What opening the inspection's pages reads: its general sections, every switchboard with its
-// groups and their readings (one query per switchboard, as its measurement section reads them),
-// and the defects with their annotations and repair records.
+// What opening the inspection's pages reads, as one read batch: its general sections, every
+// switchboard with its groups (one query for all switchboards) and their readings (one query for
+// all groups), and the defects with their annotations and repair records (one query each).
 Loaded loadInspection(DatabaseService &service, qint64 id)
 {
     Loaded loaded;
-    benchmark::DoNotOptimize(service.getInspection(id));
-    benchmark::DoNotOptimize(service.getTitlePage(id));
-    benchmark::DoNotOptimize(service.getGeneralData(id));
-    benchmark::DoNotOptimize(service.getInspectionDetail(id));
-    benchmark::DoNotOptimize(service.getFinalAssessment(id));
-    for (const Switchboard &switchboard : service.getSwitchboards(id)) {
+    service.readBatch([&] {
+        benchmark::DoNotOptimize(service.getInspection(id));
+        benchmark::DoNotOptimize(service.getTitlePage(id));
+        benchmark::DoNotOptimize(service.getGeneralData(id));
+        benchmark::DoNotOptimize(service.getInspectionDetail(id));
+        benchmark::DoNotOptimize(service.getFinalAssessment(id));
+        const auto groupsBySwitchboard = service.getSwitchboardMeasurementGroups(id);
         std::vector<qint64> groupIds;
-        for (const MeasurementGroup &group : service.getMeasurementGroupsForSwitchboard(*switchboard.id()))
-            groupIds.push_back(*group.id());
+        for (const Switchboard &switchboard : service.getSwitchboards(id)) {
+            const auto groups = groupsBySwitchboard.constFind(*switchboard.id());
+            if (groups == groupsBySwitchboard.constEnd())
+                continue;
+            for (const MeasurementGroup &group : *groups)
+                groupIds.push_back(*group.id());
+        }
         for (const auto &readings : service.getMeasurementReadingsForGroups(groupIds))
             loaded.readings += readings.size();
-    }
-    for (const Defect &defect : service.getDefects(id)) {
-        if (!defect.hasAnnotations())
-            continue;
-        loaded.annotations += service.getAllAnnotationsForDefect(*defect.id()).size();
-        benchmark::DoNotOptimize(service.getHerstel(*defect.id()));
-    }
+        const std::vector<Defect> defects = service.getDefects(id);
+        const auto annotations = service.getAnnotationsForInspection(id);
+        const auto herstel = service.getHerstelForInspection(id);
+        for (const Defect &defect : defects) {
+            if (!defect.hasAnnotations())
+                continue;
+            const auto found = annotations.constFind(*defect.id());
+            if (found != annotations.constEnd())
+                loaded.annotations += found->size();
+            if (herstel.contains(*defect.id()))
+                ++loaded.repairs;
+        }
+    });
     return loaded;
 }
 
@@ -130,7 +147,7 @@ bool complete(const Loaded &loaded, const Shape &shape = {})
 {
     return loaded.readings ==
                std::size_t(kSwitchboards * shape.groupsPerSwitchboard * shape.readingsPerGroup) &&
-           loaded.annotations == std::size_t(kDefects * 2);
+           loaded.annotations == std::size_t(kDefects * 2) && loaded.repairs == std::size_t(kDefects);
 }
 
 // --probe <database> <inspection id> <groups per switchboard> <readings per group>: one load in

@@ -51,59 +51,24 @@ Json MeasurementValue::toJson() const
     return object;
 }
 
-namespace {
-
-// Reads the expected character at pos and steps past it.
-bool take(QStringView text, qsizetype &pos, char16_t expected)
-{
-    if (pos >= text.size() || text[pos] != expected)
-        return false;
-    ++pos;
-    return true;
-}
-
-// Reads "\"key\":" followed by a plain string; the string's text goes to out.
-bool takeMember(QStringView text, qsizetype &pos, char16_t key, QString &out)
-{
-    if (!take(text, pos, u'"') || !take(text, pos, key) || !take(text, pos, u'"') || !take(text, pos, u':') ||
-        !take(text, pos, u'"'))
-        return false;
-    const qsizetype start = pos;
-    while (pos < text.size()) {
-        const QChar c = text[pos];
-        if (c == u'"') {
-            out = text.mid(start, pos - start).toString();
-            ++pos;
-            return true;
-        }
-        // Escapes, control characters and surrogates are left to the JSON library.
-        if (c == u'\\' || c.unicode() < 0x20 || c.isSurrogate())
-            return false;
-        ++pos;
-    }
-    return false;
-}
-
-} // namespace
-
 std::optional<QList<MeasurementValue>> MeasurementValue::plainListFromJson(QStringView text)
 {
+    RecordJson::PlainReader in(text);
     QList<MeasurementValue> values;
-    qsizetype pos = 0;
-    if (!take(text, pos, u'['))
+    if (!in.take(u'['))
         return std::nullopt;
-    if (take(text, pos, u']'))
-        return pos == text.size() ? std::optional(values) : std::nullopt;
+    if (in.take(u']'))
+        return in.atEnd() ? std::optional(std::move(values)) : std::nullopt;
+    values.reserve(in.count(u'{'));
     while (true) {
         QString l, v, u;
-        if (!take(text, pos, u'{') || !takeMember(text, pos, u'l', l) || !take(text, pos, u',') ||
-            !takeMember(text, pos, u'v', v) || !take(text, pos, u',') || !takeMember(text, pos, u'u', u) ||
-            !take(text, pos, u'}'))
+        if (!in.take(u'{') || !in.takeMember(u"l", l) || !in.take(u',') || !in.takeMember(u"v", v) ||
+            !in.take(u',') || !in.takeMember(u"u", u) || !in.take(u'}'))
             return std::nullopt;
         values.append(MeasurementValue(std::move(l), std::move(v), std::move(u)));
-        if (take(text, pos, u']'))
-            return pos == text.size() ? std::optional(values) : std::nullopt;
-        if (!take(text, pos, u','))
+        if (in.take(u']'))
+            return in.atEnd() ? std::optional(std::move(values)) : std::nullopt;
+        if (!in.take(u','))
             return std::nullopt;
     }
 }

@@ -143,4 +143,34 @@ const Json &requireArray(const Json &value, const QString &what)
     return value;
 }
 
+bool PlainReader::takeString(QString &out)
+{
+    if (!take(u'"'))
+        return false;
+    const char16_t *const text = m_text.utf16();
+    const qsizetype start = m_pos;
+    for (qsizetype pos = start; pos < m_text.size(); ++pos) {
+        const char16_t c = text[pos];
+        if (c == u'"') {
+            out = QString(reinterpret_cast<const QChar *>(text + start), pos - start);
+            m_pos = pos + 1;
+            return true;
+        }
+        // Escapes, control characters and surrogates are left to the JSON library.
+        if (c == u'\\' || c < 0x20 || (c >= 0xd800 && c <= 0xdfff))
+            return false;
+    }
+    return false;
+}
+
+bool PlainReader::takeMember(QStringView key, QString &out)
+{
+    if (!take(u'"'))
+        return false;
+    for (const QChar c : key)
+        if (!take(c.unicode()))
+            return false;
+    return take(u'"') && take(u':') && takeString(out);
+}
+
 } // namespace RecordJson

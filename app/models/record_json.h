@@ -3,6 +3,7 @@
 #include "utils/json.h"
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // Typed readers for the members of JSON objects kept inside rows.
@@ -36,5 +37,35 @@ QString scalarText(const Json &value);
 // Checks the kind of a decoded document or element.
 const Json &requireObject(const Json &value, const QString &what);
 const Json &requireArray(const Json &value, const QString &what);
+
+// Reads JSON text in the one form our writers give it (jsonEncode: compact, keys and texts as
+// they are) without the JSON library, step by step: each step reads what it names at the
+// position and steps past it, or answers false and leaves the text to the library. Only plain
+// strings are taken: a backslash, a control character or a surrogate ends the reading.
+class PlainReader
+{
+public:
+    explicit PlainReader(QStringView text) : m_text(text) {}
+
+    // The character c.
+    bool take(char16_t c)
+    {
+        if (m_pos >= m_text.size() || m_text[m_pos] != c)
+            return false;
+        ++m_pos;
+        return true;
+    }
+    // A plain string, its text into out.
+    bool takeString(QString &out);
+    // "key": followed by a plain string, the string's text into out.
+    bool takeMember(QStringView key, QString &out);
+    bool atEnd() const { return m_pos == m_text.size(); }
+    // How often c occurs in the text (to size a list before reading it).
+    qsizetype count(char16_t c) const { return m_text.count(QChar(c)); }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
 
 } // namespace RecordJson

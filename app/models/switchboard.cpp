@@ -16,12 +16,38 @@ OrderedTextMap itemsWithAnswer(const QStringList &items)
     return map;
 }
 
+// The object exactly as writeTextMap writes it, {"key":"text",...} with plain strings, read without
+// the JSON library; any other text gives nothing. An equal key keeps the first place and takes the
+// later text, as the library reads it.
+std::optional<OrderedTextMap> plainTextMap(QStringView text)
+{
+    RecordJson::PlainReader in(text);
+    OrderedTextMap map;
+    if (!in.take(u'{'))
+        return std::nullopt;
+    if (in.take(u'}'))
+        return in.atEnd() ? std::optional(std::move(map)) : std::nullopt;
+    while (true) {
+        QString key, value;
+        if (!in.takeString(key) || !in.take(u':') || !in.takeString(value))
+            return std::nullopt;
+        map.insert(key, value);
+        if (in.take(u'}'))
+            return in.atEnd() ? std::optional(std::move(map)) : std::nullopt;
+        if (!in.take(u','))
+            return std::nullopt;
+    }
+}
+
 // A checklist map column: the object's keys in document order, values in their text form.
 OrderedTextMap readTextMap(const RowMap &row, const QString &column, const OrderedTextMap &whenEmpty)
 {
     const QString text = row.text(column);
     if (text.isEmpty())
         return whenEmpty;
+    // Most stored texts are exactly what writeTextMap wrote; those need no JSON document.
+    if (std::optional<OrderedTextMap> plain = plainTextMap(text))
+        return std::move(*plain);
     const Json doc = jsonDecode(text);
     RecordJson::requireObject(doc, column);
     OrderedTextMap map;

@@ -2,6 +2,8 @@
 
 #include "utils/errors.h"
 
+#include <cstring>
+
 QString SqlValue::kindName() const
 {
     switch (m_v.index()) {
@@ -54,11 +56,16 @@ bool RowMap::contains(const QString &key) const
     return false;
 }
 
+// Every typed reader of every record goes through here, once per column and row: the names are
+// compared by their length and then their characters, without the general string comparison.
 const SqlValue &RowMap::value(const QString &key) const
 {
     static const SqlValue null;
+    const qsizetype length = key.size();
+    const QChar *characters = key.constData();
     for (const auto &e : m_entries)
-        if (e.first == key)
+        if (e.first.size() == length &&
+            std::memcmp(e.first.constData(), characters, std::size_t(length) * sizeof(QChar)) == 0)
             return e.second;
     return null;
 }

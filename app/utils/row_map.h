@@ -75,6 +75,9 @@ public:
     // Adds a key that the row does not hold yet (the caller knows it), without looking.
     void appendNew(const QString &key, SqlValue value) { m_entries.emplace_back(key, std::move(value)); }
     void reserve(int size) { m_entries.reserve(std::size_t(size)); }
+    // Replaces the value at a position (0 <= index < size()), keeping its key: for filling one
+    // map anew for every row of a result.
+    void setValueAt(int index, SqlValue value) { m_entries[std::size_t(index)].second = std::move(value); }
     void remove(const QString &key);
     bool contains(const QString &key) const;
     // The value of a key; a missing key reads as null.

@@ -83,8 +83,19 @@ void DatabaseService::ensureInspectionSchemas()
 
 void DatabaseService::transaction(const std::function<void()> &body)
 {
-    // A lazy guard that first runs inside the transaction has its changes rolled back with it:
-    // it is then forgotten, so that it runs again at its next use.
+    _forgettingGuardsOnFailure([&] { database().transaction([&](SqlDatabase &) { body(); }); });
+}
+
+void DatabaseService::readBatch(const std::function<void()> &body)
+{
+    _forgettingGuardsOnFailure([&] { database().readTransaction([&](SqlDatabase &) { body(); }); });
+}
+
+void DatabaseService::_forgettingGuardsOnFailure(const std::function<void()> &run)
+{
+    // A lazy guard that first runs inside the transaction (or a read batch whose end fails) may
+    // have its changes rolled back with it: it is then forgotten, so that it runs again at its
+    // next use.
     Memo *const guards[] = {&m_annotationGuard,
                             &m_companyGuard,
                             &m_generalDataGuard,
@@ -103,7 +114,7 @@ void DatabaseService::transaction(const std::function<void()> &body)
     for (std::size_t i = 0; i < std::size(guards); ++i)
         doneBefore[i] = guards[i]->isDone();
     try {
-        database().transaction([&](SqlDatabase &) { body(); });
+        run();
     } catch (...) {
         for (std::size_t i = 0; i < std::size(guards); ++i)
             if (!doneBefore[i] && guards[i]->isDone())
@@ -112,62 +123,73 @@ void DatabaseService::transaction(const std::function<void()> &body)
     }
 }
 
+// A guard's body runs statements while the guard's lock is held, and a caller inside a transaction
+// or read batch holds the database handle when it reaches a guard: a first run takes the handle
+// first, so that it never waits for the guard's lock while another thread, inside the guard, waits
+// for the handle. Once done, a guard takes neither.
+void DatabaseService::_runGuard(Memo &guard, const std::function<void()> &step)
+{
+    if (guard.isDone())
+        return;
+    database().hold([&] { runOnce(guard, step); });
+}
+
 // Each guard runs its body once per run; a failure stays memoised (but for a busy database).
 void DatabaseService::_ensureAnnotationSchema()
 {
-    runOnce(m_annotationGuard, [this] { _doEnsureAnnotationSchema(); });
+    _runGuard(m_annotationGuard, [this] { _doEnsureAnnotationSchema(); });
 }
 void DatabaseService::_ensureCompanySchema()
 {
-    runOnce(m_companyGuard, [this] { _doEnsureCompanySchema(); });
+    _runGuard(m_companyGuard, [this] { _doEnsureCompanySchema(); });
 }
 void DatabaseService::_ensureGeneralDataSchema()
 {
-    runOnce(m_generalDataGuard, [this] { _doEnsureGeneralDataSchema(); });
+    _runGuard(m_generalDataGuard, [this] { _doEnsureGeneralDataSchema(); });
 }
 void DatabaseService::_ensureCompanyInspectorsSchema()
 {
-    runOnce(m_companyInspectorsGuard, [this] { _doEnsureCompanyInspectorsSchema(); });
+    _runGuard(m_companyInspectorsGuard, [this] { _doEnsureCompanyInspectorsSchema(); });
 }
 void DatabaseService::_ensureMeasurementInstrumentsSchema()
 {
-    runOnce(m_measurementInstrumentsGuard, [this] { _doEnsureMeasurementInstrumentsSchema(); });
+    _runGuard(m_measurementInstrumentsGuard, [this] { _doEnsureMeasurementInstrumentsSchema(); });
 }
 void DatabaseService::_ensureReportTemplatesSchema()
 {
-    runOnce(m_reportTemplatesGuard, [this] { _doEnsureReportTemplatesSchema(); });
+    _runGuard(m_reportTemplatesGuard, [this] { _doEnsureReportTemplatesSchema(); });
 }
 void DatabaseService::_ensureInspectionDetailMethodeSchema()
 {
-    runOnce(m_inspectionDetailMethodeGuard, [this] { _doEnsureInspectionDetailMethodeSchema(); });
+    _runGuard(m_inspectionDetailMethodeGuard, [this] { _doEnsureInspectionDetailMethodeSchema(); });
 }
 void DatabaseService::_ensureFinalAssessmentSchema()
 {
-    runOnce(m_finalAssessmentGuard, [this] { _doEnsureFinalAssessmentSchema(); });
+    _runGuard(m_finalAssessmentGuard, [this] { _doEnsureFinalAssessmentSchema(); });
 }
 void DatabaseService::_ensureRapportConstateringenSchema()
 {
-    runOnce(m_rapportConstateringenGuard, [this] { _doEnsureRapportConstateringenSchema(); });
+    _runGuard(m_rapportConstateringenGuard, [this] { _doEnsureRapportConstateringenSchema(); });
 }
 void DatabaseService::_ensureSolarInstallationSchema()
 {
-    runOnce(m_solarInstallationGuard, [this] { _doEnsureSolarInstallationSchema(); });
+    _runGuard(m_solarInstallationGuard, [this] { _doEnsureSolarInstallationSchema(); });
 }
 void DatabaseService::_ensureSolarInverterSchema()
 {
-    runOnce(m_solarInverterGuard, [this] { _doEnsureSolarInverterSchema(); });
+    _runGuard(m_solarInverterGuard, [this] { _doEnsureSolarInverterSchema(); });
 }
 void DatabaseService::_ensureSolarStringMeasurementSchema()
 {
-    runOnce(m_solarStringMeasurementGuard, [this] { _doEnsureSolarStringMeasurementSchema(); });
+    _runGuard(m_solarStringMeasurementGuard, [this] { _doEnsureSolarStringMeasurementSchema(); });
 }
 void DatabaseService::_ensureSolarVereffeningSchema()
 {
-    runOnce(m_solarVereffeningGuard, [this] { _doEnsureSolarVereffeningSchema(); });
+    _runGuard(m_solarVereffeningGuard, [this] { _doEnsureSolarVereffeningSchema(); });
 }
 void DatabaseService::_ensureNoodverlichtingSchema()
 {
-    runOnce(m_noodverlichtingGuard, [this] { _doEnsureNoodverlichtingSchema(); });
+    _runGuard(m_noodverlichtingGuard, [this] { _doEnsureNoodverlichtingSchema(); });
 }
 
 void DatabaseService::Handle::ensureSchema(SchemaGuard guard)

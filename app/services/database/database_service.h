@@ -86,6 +86,13 @@ public:
     // schema guard that first ran inside a rolled-back transaction runs again at its next use.
     // Other threads wait for the database until it ends.
     void transaction(const std::function<void()> &body);
+    // Runs body as one read transaction (SqlDatabase::readTransaction): the reads made through
+    // this service while body runs share one lock on the file instead of taking it for every
+    // statement, and all see the same state of it. For loading a whole inspection. Other threads
+    // wait for the database until body ends, their writes included; an exception of body ends it
+    // too and is rethrown. Writes made inside (a lazy schema guard, a read-or-create) count as
+    // they would without it. Inside a running transaction or read batch it only runs body.
+    void readBatch(const std::function<void()> &body);
 
     // ---- Pick-list values (standards) ----
     std::vector<Standard> getStandards(const QString &category);
@@ -173,6 +180,10 @@ public:
     // The groups of the inspection as a whole (no switchboard).
     std::vector<MeasurementGroup> getMeasurementGroups(qint64 inspectionId);
     std::vector<MeasurementGroup> getMeasurementGroupsForSwitchboard(qint64 switchboardId);
+    // The groups of every switchboard of the inspection in one query, by switchboard id, each
+    // list in the order of getMeasurementGroupsForSwitchboard; a switchboard without groups has
+    // no entry.
+    QHash<qint64, std::vector<MeasurementGroup>> getSwitchboardMeasurementGroups(qint64 inspectionId);
     qint64 insertMeasurementGroup(const MeasurementGroup &group);
     void updateMeasurementGroup(const MeasurementGroup &group);
     void deleteMeasurementGroup(qint64 id);
@@ -217,6 +228,9 @@ public:
     void renumberDefects(qint64 inspectionId, const std::vector<qint64> &ids);
     std::vector<DefectAnnotation> getAnnotations(qint64 defectId, qint64 photoNumber);
     std::vector<DefectAnnotation> getAllAnnotationsForDefect(qint64 defectId);
+    // The annotations of every defect of the inspection in one query, by defect id, each list in
+    // the order of getAllAnnotationsForDefect; a defect without annotations has no entry.
+    QHash<qint64, std::vector<DefectAnnotation>> getAnnotationsForInspection(qint64 inspectionId);
     qint64 insertAnnotation(const DefectAnnotation &annotation);
     void updateAnnotation(const DefectAnnotation &annotation);
     // Removes the annotation and numbers the defect's remaining ones 1, 2, ...
@@ -229,6 +243,9 @@ public:
     // Repair records of defects and of emergency-lighting units; bron defaults to
     // HerstelBron::gebrek (the enum's first value).
     std::optional<Herstel> getHerstel(qint64 ownerId, HerstelBron bron = HerstelBron{});
+    // The repair records of every defect of the inspection in one query, by defect id: for each
+    // the record getHerstel(defectId) gives (HerstelBron::gebrek). A defect without one has no entry.
+    QHash<qint64, Herstel> getHerstelForInspection(qint64 inspectionId);
     qint64 insertHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron{});
     // The owner's repair record, inserted (not repaired, empty texts) when there is none; the read
     // and the insert are atomic, so pages that load a record this way never make two.
@@ -373,6 +390,12 @@ private:
     friend struct SchemaUpgrade;
 
     void _initDatabase();
+    // Runs the transaction or read batch; a lazy guard that first ran inside it and may have been
+    // rolled back with it is forgotten when it fails.
+    void _forgettingGuardsOnFailure(const std::function<void()> &run);
+    // Runs a lazy guard once per run (but for a busy database); a first run holds the database
+    // handle before the guard's own lock (SqlDatabase::hold).
+    void _runGuard(Memo &guard, const std::function<void()> &step);
 
     // Schema module (services/database/schema.cpp).
     static void _onCreate(SqlDatabase &db, int version);

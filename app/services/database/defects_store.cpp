@@ -1,9 +1,12 @@
 // Defects of an inspection, their frozen numbers and the annotations drawn on their photos.
 // Only inserting and saving a defect stamps the inspection.
 #include "services/database/defects_store.h"
+#include "services/database/store_support.h"
 #include "services/sql/sql_database.h"
 
 #include <QHash>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -13,17 +16,16 @@ const QString kById = QStringLiteral("id = ?");
 const QString kDefectNumber = QStringLiteral("defect_number");
 const QString kSortOrder = QStringLiteral("sort_order");
 const QString kOrderNumber = QStringLiteral("order_number");
+// Equal numbers (a file an older version wrote) keep the order in which they were made.
+const QString kAnnotationOrder = QStringLiteral("order_number ASC, id ASC");
 
 std::vector<DefectAnnotation> readAnnotations(SqlDatabase &db, const QString &where, const SqlArgs &args)
 {
     QueryOptions options;
     options.where = where;
     options.whereArgs = args;
-    options.orderBy = QStringLiteral("order_number ASC");
-    std::vector<DefectAnnotation> result;
-    for (const RowMap &row : db.query(kAnnotations, options))
-        result.push_back(DefectAnnotation::fromMap(row));
-    return result;
+    options.orderBy = kAnnotationOrder;
+    return store::readRecords<DefectAnnotation>(db, kAnnotations, options);
 }
 
 std::vector<Defect> readDefects(SqlDatabase &db, qint64 inspectionId)
@@ -32,10 +34,7 @@ std::vector<Defect> readDefects(SqlDatabase &db, qint64 inspectionId)
     options.where = QStringLiteral("inspection_id = ?");
     options.whereArgs = {inspectionId};
     options.orderBy = QStringLiteral("sort_order ASC, id ASC");
-    std::vector<Defect> result;
-    for (const RowMap &row : db.query(kDefects, options))
-        result.push_back(Defect::fromMap(row));
-    return result;
+    return store::readRecords<Defect>(db, kDefects, options);
 }
 
 } // namespace
@@ -172,6 +171,29 @@ std::vector<DefectAnnotation> DefectsStore::getAllAnnotationsForDefect(qint64 de
 {
     _ensureAnnotationSchema();
     return readAnnotations(database(), QStringLiteral("defect_id = ?"), {defectId});
+}
+
+QHash<qint64, std::vector<DefectAnnotation>> DefectsStore::getAnnotationsForInspection(qint64 inspectionId)
+{
+    _ensureAnnotationSchema();
+    // The rows come defect by defect; each defect's list is put in kAnnotationOrder here, which
+    // spares SQLite sorting every row whole.
+    store::RecordsByParent<DefectAnnotation> annotations;
+    database().rawQueryEach(
+        QStringLiteral("SELECT a.* FROM defect_annotations a JOIN defects d ON d.id = a.defect_id "
+                       "WHERE d.inspection_id = ?"),
+        {inspectionId}, [&](const RowMap &row) {
+            DefectAnnotation annotation = DefectAnnotation::fromMap(row);
+            const qint64 defectId = annotation.defectId();
+            annotations.add(defectId, std::move(annotation));
+        });
+    QHash<qint64, std::vector<DefectAnnotation>> byDefect = annotations.take();
+    for (std::vector<DefectAnnotation> &list : byDefect)
+        std::sort(list.begin(), list.end(), [](const DefectAnnotation &a, const DefectAnnotation &b) {
+            return std::pair(a.orderNumber(), a.id().value_or(0)) <
+                   std::pair(b.orderNumber(), b.id().value_or(0));
+        });
+    return byDefect;
 }
 
 qint64 DefectsStore::insertAnnotation(const DefectAnnotation &annotation)

@@ -3,6 +3,7 @@
 #include "models/defect.h"
 #include "services/database/store_handle.h"
 
+#include <QHash>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     void renumberDefects(qint64 inspectionId, const std::vector<qint64> &ids);
     std::vector<DefectAnnotation> getAnnotations(qint64 defectId, qint64 photoNumber);
     std::vector<DefectAnnotation> getAllAnnotationsForDefect(qint64 defectId);
+    // The annotations of every defect of the inspection in one query, by defect id, each list in
+    // the order of getAllAnnotationsForDefect; a defect without annotations has no entry.
+    QHash<qint64, std::vector<DefectAnnotation>> getAnnotationsForInspection(qint64 inspectionId);
     qint64 insertAnnotation(const DefectAnnotation &annotation);
     void updateAnnotation(const DefectAnnotation &annotation);
     // Removes the annotation and numbers the defect's remaining ones 1, 2, ...

@@ -55,6 +55,31 @@ std::optional<Herstel> HerstelStore::getHerstel(qint64 ownerId, HerstelBron bron
     return readHerstel(database(), ownerId, bron);
 }
 
+// Of a defect's records the one with the lowest id, the one readHerstel takes.
+QHash<qint64, Herstel> HerstelStore::getHerstelForInspection(qint64 inspectionId)
+{
+    // Only a row that beats the record kept so far is read whole; by the index the rows come
+    // lowest id first, so a defect's other records are never read, as with readHerstel.
+    QHash<qint64, Herstel> byDefect;
+    const QString ownerColumn = herstelBronOwnerColumn(HerstelBron::gebrek);
+    const QString idColumn = QStringLiteral("id");
+    database().rawQueryEach(
+        QStringLiteral(
+            "SELECT h.* FROM herstel h JOIN defects d ON d.id = h.defect_id WHERE d.inspection_id = ?"),
+        {inspectionId}, [&](const RowMap &row) {
+            const qint64 defectId = row.requireInt(ownerColumn);
+            const auto kept = byDefect.find(defectId);
+            if (kept != byDefect.end() && kept->id() <= row.optInt(idColumn))
+                return;
+            Herstel herstel = Herstel::fromMap(row, HerstelBron::gebrek);
+            if (kept == byDefect.end())
+                byDefect.insert(defectId, std::move(herstel));
+            else
+                *kept = std::move(herstel);
+        });
+    return byDefect;
+}
+
 qint64 HerstelStore::insertHerstel(const Herstel &herstel, HerstelBron bron)
 {
     if (bron == HerstelBron::noodverlichting)

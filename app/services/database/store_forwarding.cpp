@@ -311,6 +311,12 @@ std::vector<MeasurementGroup> DatabaseService::getMeasurementGroupsForSwitchboar
     return m_stores->switchboards.getMeasurementGroupsForSwitchboard(switchboardId);
 }
 
+QHash<qint64, std::vector<MeasurementGroup>>
+DatabaseService::getSwitchboardMeasurementGroups(qint64 inspectionId)
+{
+    return m_stores->switchboards.getSwitchboardMeasurementGroups(inspectionId);
+}
+
 qint64 DatabaseService::insertMeasurementGroup(const MeasurementGroup &group)
 {
     return m_stores->switchboards.insertMeasurementGroup(group);
@@ -471,6 +477,11 @@ std::vector<DefectAnnotation> DatabaseService::getAllAnnotationsForDefect(qint64
     return m_stores->defects.getAllAnnotationsForDefect(defectId);
 }
 
+QHash<qint64, std::vector<DefectAnnotation>> DatabaseService::getAnnotationsForInspection(qint64 inspectionId)
+{
+    return m_stores->defects.getAnnotationsForInspection(inspectionId);
+}
+
 qint64 DatabaseService::insertAnnotation(const DefectAnnotation &annotation)
 {
     return m_stores->defects.insertAnnotation(annotation);
@@ -506,6 +517,11 @@ void DatabaseService::updateAnnotationsColorForDefect(qint64 defectId, const QSt
 std::optional<Herstel> DatabaseService::getHerstel(qint64 ownerId, HerstelBron bron)
 {
     return m_stores->herstel.getHerstel(ownerId, bron);
+}
+
+QHash<qint64, Herstel> DatabaseService::getHerstelForInspection(qint64 inspectionId)
+{
+    return m_stores->herstel.getHerstelForInspection(inspectionId);
 }
 
 qint64 DatabaseService::insertHerstel(const Herstel &herstel, HerstelBron bron)

@@ -6,7 +6,10 @@
 #include "services/sql/sql_database.h"
 #include "utils/timestamp.h"
 
+#include <QHash>
+#include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -20,6 +23,61 @@ template <typename T> std::vector<T> recordsOf(const std::vector<RowMap> &rows)
         records.push_back(T::fromMap(row));
     return records;
 }
+
+// Every row of the read through the record's fromMap, in the order of the rows, each row turned
+// into its record as it is read.
+template <typename T>
+std::vector<T> readRecords(SqlDatabase &db, const QString &table, const QueryOptions &options)
+{
+    std::vector<T> records;
+    db.queryEach(table, options, [&](const RowMap &row) { records.push_back(T::fromMap(row)); });
+    return records;
+}
+
+// Gathers the records of several parents into a list per parent id, in the order added. Records
+// that come parent by parent (as a read by the parent's index gives them) go into their list one
+// run at a time, each run given room for as many records as the one before.
+template <typename T> class RecordsByParent
+{
+public:
+    explicit RecordsByParent(qsizetype parents = 0) { m_lists.reserve(parents); }
+
+    void add(qint64 parentId, T record)
+    {
+        if (!m_run.empty() && parentId != m_runParent)
+            endRun();
+        if (m_run.empty()) {
+            m_runParent = parentId;
+            m_run.reserve(m_lastRunSize);
+        }
+        m_run.push_back(std::move(record));
+    }
+
+    QHash<qint64, std::vector<T>> take()
+    {
+        endRun();
+        return std::move(m_lists);
+    }
+
+private:
+    void endRun()
+    {
+        if (m_run.empty())
+            return;
+        m_lastRunSize = m_run.size();
+        std::vector<T> &list = m_lists[m_runParent];
+        if (list.empty())
+            list = std::move(m_run);
+        else
+            std::move(m_run.begin(), m_run.end(), std::back_inserter(list));
+        m_run = std::vector<T>();
+    }
+
+    QHash<qint64, std::vector<T>> m_lists;
+    std::vector<T> m_run;
+    qint64 m_runParent = 0;
+    std::size_t m_lastRunSize = 0;
+};
 
 // The first row through fromMap, or nothing when there is no row.
 template <typename T> std::optional<T> firstRecordOf(const std::vector<RowMap> &rows)

@@ -1,7 +1,11 @@
 // Switchboards with their measurement groups and readings. Deletes remove the dependent rows
 // themselves; only the switchboard writes stamp the inspection.
 #include "services/database/switchboards_store.h"
+#include "services/database/store_support.h"
 #include "services/sql/sql_database.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -20,10 +24,16 @@ std::vector<Record> readAll(SqlDatabase &db, const QString &table, const QString
     options.where = where;
     options.whereArgs = args;
     options.orderBy = orderBy;
-    std::vector<Record> result;
-    for (const RowMap &row : db.query(table, options))
-        result.push_back(Record::fromMap(row));
-    return result;
+    return store::readRecords<Record>(db, table, options);
+}
+
+// Puts one parent's rows in the order of kOrderByVolgorde. The batch reads sort here rather than in
+// SQL: their rows already come parent by parent, and SQLite would sort every row whole.
+template <typename Record> void sortByVolgorde(std::vector<Record> &records)
+{
+    std::sort(records.begin(), records.end(), [](const Record &a, const Record &b) {
+        return std::pair(a.volgorde(), a.id().value_or(0)) < std::pair(b.volgorde(), b.id().value_or(0));
+    });
 }
 
 } // namespace
@@ -116,6 +126,25 @@ std::vector<MeasurementGroup> SwitchboardsStore::getMeasurementGroupsForSwitchbo
                                      {switchboardId}, kOrderByVolgorde);
 }
 
+// Through the switchboards' inspection, as the per-switchboard read goes by switchboard only.
+QHash<qint64, std::vector<MeasurementGroup>>
+SwitchboardsStore::getSwitchboardMeasurementGroups(qint64 inspectionId)
+{
+    store::RecordsByParent<MeasurementGroup> groups;
+    database().rawQueryEach(
+        QStringLiteral("SELECT g.* FROM measurement_groups g JOIN switchboards s ON s.id = g.switchboard_id "
+                       "WHERE s.inspection_id = ?"),
+        {inspectionId}, [&](const RowMap &row) {
+            MeasurementGroup group = MeasurementGroup::fromMap(row);
+            const qint64 switchboardId = *group.switchboardId();
+            groups.add(switchboardId, std::move(group));
+        });
+    QHash<qint64, std::vector<MeasurementGroup>> bySwitchboard = groups.take();
+    for (std::vector<MeasurementGroup> &list : bySwitchboard)
+        sortByVolgorde(list);
+    return bySwitchboard;
+}
+
 qint64 SwitchboardsStore::insertMeasurementGroup(const MeasurementGroup &group)
 {
     return database().insert(kGroups, group.toMap());
@@ -162,15 +191,18 @@ SwitchboardsStore::getMeasurementReadingsForGroups(const std::vector<qint64> &gr
         list += QByteArray::number(groupIds[i]);
     }
     list += ']';
-    const std::vector<RowMap> rows = database().rawQuery(
+    store::RecordsByParent<MeasurementReading> readings(qsizetype(groupIds.size()));
+    database().rawQueryEach(
         QStringLiteral(
-            "SELECT * FROM measurement_readings WHERE group_id IN (SELECT value FROM json_each(?)) "
-            "ORDER BY group_id, volgorde ASC, id ASC"),
-        {QString::fromLatin1(list)});
-    for (const RowMap &row : rows) {
-        MeasurementReading reading = MeasurementReading::fromMap(row);
-        byGroup[reading.groupId()].push_back(std::move(reading));
-    }
+            "SELECT * FROM measurement_readings WHERE group_id IN (SELECT value FROM json_each(?))"),
+        {QString::fromLatin1(list)}, [&](const RowMap &row) {
+            MeasurementReading reading = MeasurementReading::fromMap(row);
+            const qint64 groupId = reading.groupId();
+            readings.add(groupId, std::move(reading));
+        });
+    byGroup = readings.take();
+    for (std::vector<MeasurementReading> &list : byGroup)
+        sortByVolgorde(list);
     return byGroup;
 }
 

@@ -29,6 +29,10 @@ public:
     // The groups of the inspection as a whole (no switchboard).
     std::vector<MeasurementGroup> getMeasurementGroups(qint64 inspectionId);
     std::vector<MeasurementGroup> getMeasurementGroupsForSwitchboard(qint64 switchboardId);
+    // The groups of every switchboard of the inspection in one query, by switchboard id, each
+    // list in the order of getMeasurementGroupsForSwitchboard; a switchboard without groups has
+    // no entry.
+    QHash<qint64, std::vector<MeasurementGroup>> getSwitchboardMeasurementGroups(qint64 inspectionId);
     qint64 insertMeasurementGroup(const MeasurementGroup &group);
     void updateMeasurementGroup(const MeasurementGroup &group);
     void deleteMeasurementGroup(qint64 id);

@@ -26,16 +26,6 @@ QString exportPad(qint64 inspectionId, const QString &soort)
                       .arg(QDateTime::currentMSecsSinceEpoch()));
 }
 
-std::map<qint64, std::vector<DefectAnnotation>> laadAnnotaties(DatabaseService &db,
-                                                               const std::vector<Defect> &defects)
-{
-    std::map<qint64, std::vector<DefectAnnotation>> out;
-    for (const Defect &d : defects)
-        if (d.id() && d.hasAnnotations())
-            out[*d.id()] = db.getAllAnnotationsForDefect(*d.id());
-    return out;
-}
-
 qint64 nummerOp(const Defect &d, size_t positie)
 {
     return d.defectNumber().value_or(qint64(positie) + 1);
@@ -102,7 +92,7 @@ QString PdfExportService::generateConstateringPdf(qint64 inspectionId)
     const ReportContext ctx = _context();
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
     const std::optional<CompanyDetails> company = ctx.database->getCompanyDetails();
-    const auto annotaties = laadAnnotaties(*ctx.database, defects);
+    const auto annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, defects);
     std::map<qint64, QString> tokens;
     for (const Defect &d : defects)
         if (d.id())
@@ -130,7 +120,7 @@ QString PdfExportService::generateConstateringInternPdf(qint64 inspectionId)
     for (Defect &d : ctx.database->getDefects(inspectionId))
         if (d.classification() == QLatin1String("I"))
             intern.push_back(std::move(d));
-    const auto annotaties = laadAnnotaties(*ctx.database, intern);
+    const auto annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, intern);
 
     pdf::Document doc;
     std::vector<pdf::BlockPtr> overzicht{_sectionTitle(ctx, QStringLiteral("Interne constateringen")),
@@ -154,13 +144,16 @@ QString PdfExportService::generateHerstelPdf(qint64 inspectionId)
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
     std::map<qint64, std::optional<Herstel>> herstel;
     std::map<qint64, std::vector<DefectAnnotation>> annotaties;
-    for (const Defect &d : defects) {
-        if (!d.id())
-            continue;
-        herstel[*d.id()] = ctx.database->getHerstel(*d.id());
-        if (d.hasAnnotations())
-            annotaties[*d.id()] = ctx.database->getAllAnnotationsForDefect(*d.id());
-    }
+    ctx.database->readBatch([&] {
+        const QHash<qint64, Herstel> records = ctx.database->getHerstelForInspection(inspectionId);
+        for (const Defect &d : defects) {
+            if (!d.id())
+                continue;
+            const auto record = records.constFind(*d.id());
+            herstel[*d.id()] = record != records.constEnd() ? std::optional(*record) : std::nullopt;
+        }
+        annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, defects);
+    });
 
     pdf::Document doc;
     const pdf::PageSetup frame = _paginaFrame(ctx, std::nullopt);
@@ -247,7 +240,7 @@ QString PdfExportService::generateSwitchboardsConstateringPdf(qint64 inspectionI
     const std::vector<Switchboard> verdelers = ctx.database->getSwitchboards(inspectionId);
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
     const std::optional<CompanyDetails> company = ctx.database->getCompanyDetails();
-    const auto annotaties = laadAnnotaties(*ctx.database, defects);
+    const auto annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, defects);
     std::map<qint64, QString> tokens;
     for (const Defect &d : defects)
         if (d.id())

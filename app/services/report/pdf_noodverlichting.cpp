@@ -321,13 +321,10 @@ QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const No
     const std::vector<NoodverlichtingInstallation> units =
         ctx.database->getNoodverlichtingInstallations(inspectionId);
     data.rapportDefects = report::_getRapportDefects(*ctx.database, inspectionId);
-    for (const Defect &defect : data.rapportDefects) {
-        if (!defect.id())
-            continue;
-        if (defect.hasAnnotations())
-            data.annotationsByDefect[*defect.id()] = ctx.database->getAllAnnotationsForDefect(*defect.id());
-        data.herstelTokenByDefect[*defect.id()] = ctx.database->ensureHerstelToken(*defect.id());
-    }
+    data.annotationsByDefect = report::_laadAnnotaties(*ctx.database, inspectionId, data.rapportDefects);
+    for (const Defect &defect : data.rapportDefects)
+        if (defect.id())
+            data.herstelTokenByDefect[*defect.id()] = ctx.database->ensureHerstelToken(*defect.id());
     if (data.companyDetails && data.companyDetails->logoPath() &&
         !data.companyDetails->logoPath()->isEmpty() && QFileInfo::exists(*data.companyDetails->logoPath()))
         data.logo = pdf::readLogo(*data.companyDetails->logoPath());

@@ -67,6 +67,23 @@ std::vector<Defect> report::_getRapportDefects(DatabaseService &db, qint64 inspe
     return out;
 }
 
+std::map<qint64, std::vector<DefectAnnotation>>
+report::_laadAnnotaties(DatabaseService &db, qint64 inspectionId, const std::vector<Defect> &defects)
+{
+    std::map<qint64, std::vector<DefectAnnotation>> out;
+    bool any = false;
+    for (const Defect &defect : defects)
+        any = any || (defect.id() && defect.hasAnnotations());
+    if (!any)
+        return out;
+    const QHash<qint64, std::vector<DefectAnnotation>> byDefect =
+        db.getAnnotationsForInspection(inspectionId);
+    for (const Defect &defect : defects)
+        if (defect.id() && defect.hasAnnotations())
+            out[*defect.id()] = byDefect.value(*defect.id());
+    return out;
+}
+
 std::vector<QImage> report::rasteriseerPdf(const QString &path)
 {
     std::vector<QImage> pages;
@@ -97,36 +114,43 @@ PdfRapportData report::_laadRapportData(DatabaseService &db, qint64 inspectionId
 {
     PdfRapportData d;
     d.inspectionId = inspectionId;
-    d.titlePage = db.getTitlePage(inspectionId);
-    d.titlePageLayout = db.getTitlePageLayout();
-    d.companyDetails = db.getCompanyDetails();
-    d.generalData = db.getGeneralData(inspectionId);
-    d.inspectionDetail = db.getInspectionDetail(inspectionId);
-    d.switchboards = db.getSwitchboards(inspectionId);
-    d.solarInstallations = db.getSolarInstallations(inspectionId);
-    for (const SolarInstallation &installation : d.solarInstallations) {
-        if (!installation.id())
-            continue;
-        std::vector<SolarInverter> inverters = db.getSolarInverters(*installation.id());
-        for (const SolarInverter &inverter : inverters)
-            if (inverter.id())
-                d.stringsByInverter[*inverter.id()] = db.getSolarStringMeasurements(*inverter.id());
-        d.invertersByInstallation[*installation.id()] = std::move(inverters);
-    }
-    d.rapportDefects = _getRapportDefects(db, inspectionId);
-    d.thermogrammen = db.getThermogrammen(inspectionId);
-    d.finalAssessment = db.getFinalAssessment(inspectionId);
-    d.measurementInstruments = db.getAllMeasurementInstruments();
-    d.steekproefItems = db.getSteekproefItems(inspectionId);
-    d.schets = db.getDigitaleSchets(inspectionId);
-    d.tekeningen = db.getTekeningen(inspectionId);
+    // The rows in one read batch; the files they name (drawings, attachments) are read after it,
+    // so that no other thread waits for the database meanwhile.
+    db.readBatch([&] {
+        d.titlePage = db.getTitlePage(inspectionId);
+        d.titlePageLayout = db.getTitlePageLayout();
+        d.companyDetails = db.getCompanyDetails();
+        d.generalData = db.getGeneralData(inspectionId);
+        d.inspectionDetail = db.getInspectionDetail(inspectionId);
+        d.switchboards = db.getSwitchboards(inspectionId);
+        d.solarInstallations = db.getSolarInstallations(inspectionId);
+        for (const SolarInstallation &installation : d.solarInstallations) {
+            if (!installation.id())
+                continue;
+            std::vector<SolarInverter> inverters = db.getSolarInverters(*installation.id());
+            for (const SolarInverter &inverter : inverters)
+                if (inverter.id())
+                    d.stringsByInverter[*inverter.id()] = db.getSolarStringMeasurements(*inverter.id());
+            d.invertersByInstallation[*installation.id()] = std::move(inverters);
+        }
+        d.rapportDefects = _getRapportDefects(db, inspectionId);
+        d.thermogrammen = db.getThermogrammen(inspectionId);
+        d.finalAssessment = db.getFinalAssessment(inspectionId);
+        d.measurementInstruments = db.getAllMeasurementInstruments();
+        d.steekproefItems = db.getSteekproefItems(inspectionId);
+        d.schets = db.getDigitaleSchets(inspectionId);
+        d.tekeningen = db.getTekeningen(inspectionId);
+        for (const Tekening &tekening : d.tekeningen)
+            if (tekening.id())
+                d.pinsByTekening[*tekening.id()] = db.getTekeningPins(*tekening.id());
+        d.annotationsByDefect = _laadAnnotaties(db, inspectionId, d.rapportDefects);
+        d.bijlagen = db.getBijlagen(inspectionId);
+        d.reportTemplates = db.getReportTemplates();
+    });
     for (const Tekening &tekening : d.tekeningen) {
-        if (!tekening.id())
+        if (!tekening.id() || tekening.bestandPad().isEmpty())
             continue;
         const qint64 id = *tekening.id();
-        d.pinsByTekening[id] = db.getTekeningPins(id);
-        if (tekening.bestandPad().isEmpty())
-            continue;
         if (tekening.bestandType() == QLatin1String("pdf")) {
             std::vector<QImage> pages = rasteriseerPdf(tekening.bestandPad());
             if (!pages.empty())
@@ -136,12 +160,8 @@ PdfRapportData report::_laadRapportData(DatabaseService &db, qint64 inspectionId
         }
     }
     for (const Defect &defect : d.rapportDefects)
-        if (defect.id() && defect.hasAnnotations())
-            d.annotationsByDefect[*defect.id()] = db.getAllAnnotationsForDefect(*defect.id());
-    for (const Defect &defect : d.rapportDefects)
         if (defect.id())
             d.herstelTokenByDefect[*defect.id()] = db.ensureHerstelToken(*defect.id());
-    d.bijlagen = db.getBijlagen(inspectionId);
     for (const Bijlage &bijlage : d.bijlagen) {
         if (!bijlage.id() || bijlage.bestandPad().isEmpty() || !QFileInfo::exists(bijlage.bestandPad()))
             continue;
@@ -149,6 +169,5 @@ PdfRapportData report::_laadRapportData(DatabaseService &db, qint64 inspectionId
         if (!pages.empty())
             d.pageImagesByBijlage[*bijlage.id()] = std::move(pages);
     }
-    d.reportTemplates = db.getReportTemplates();
     return d;
 }

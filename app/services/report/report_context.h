@@ -39,6 +39,10 @@ namespace report {
 PdfRapportData _laadRapportData(DatabaseService &db, qint64 inspectionId);
 // The inspection's defects without the internal ones.
 std::vector<Defect> _getRapportDefects(DatabaseService &db, qint64 inspectionId);
+// The annotations of those of the defects (all of the inspection) that have annotations, by defect
+// id, read in one query; such a defect without stored annotations gets an empty list.
+std::map<qint64, std::vector<DefectAnnotation>> _laadAnnotaties(DatabaseService &db, qint64 inspectionId,
+                                                                const std::vector<Defect> &defects);
 // Every page of a PDF file rendered at twice its size on white; empty when the file cannot
 // be read.
 std::vector<QImage> rasteriseerPdf(const QString &path);

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSet>
 #include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcSql, "rovelin.sql")
@@ -151,10 +150,11 @@ std::unique_ptr<SqlDatabase> SqlDatabase::openPlain(const QString &path)
     if (info.exists() && !info.isFile())
         throw DatabaseException(QStringLiteral("%1 is geen bestand").arg(path));
 
+    // Without SQLite's own lock on the connection: every use of the handle and of its statements
+    // already holds m_mutex, and SQLite's lock would be taken again for every value read from a row.
     sqlite3 *handle = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &handle,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -306,57 +306,68 @@ int SqlDatabase::cachedStatementCount()
     return int(m_statements.size());
 }
 
-std::vector<RowMap> SqlDatabase::runQuery(const QString &sql, const SqlArgs &args)
+namespace {
+
+SqlValue columnValue(sqlite3_stmt *stmt, int c)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_INTEGER:
+        return SqlValue(qint64(sqlite3_column_int64(stmt, c)));
+    case SQLITE_FLOAT:
+        return SqlValue(sqlite3_column_double(stmt, c));
+    case SQLITE_TEXT:
+        return SqlValue(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                          sqlite3_column_bytes(stmt, c)));
+    case SQLITE_BLOB:
+        return SqlValue(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                   sqlite3_column_bytes(stmt, c)));
+    default:
+        return SqlValue();
+    }
+}
+
+} // namespace
+
+void SqlDatabase::stepRows(const QString &sql, const SqlArgs &args, const RowHandler &onRow)
 {
     std::lock_guard lock(m_mutex);
     StatementUse use(*this, sql, args);
     sqlite3_stmt *stmt = use.get();
-    std::vector<RowMap> rows;
     // The names are read at the first row: a kept statement that SQLite prepared again after a
-    // schema change may have more columns than before its first step.
+    // schema change may have more columns than before its first step. The one map keeps them;
+    // every row only puts its values in their places.
+    RowMap row;
+    std::vector<int> places;
     int columns = -1;
-    QStringList names;
-    bool uniqueNames = true;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (columns < 0) {
             columns = sqlite3_column_count(stmt);
-            for (int c = 0; c < columns; ++c)
-                names << QString::fromUtf8(sqlite3_column_name(stmt, c));
-            uniqueNames = QSet<QString>(names.begin(), names.end()).size() == names.size();
-        }
-        RowMap row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
-            SqlValue value;
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                value = SqlValue(qint64(sqlite3_column_int64(stmt, c)));
-                break;
-            case SQLITE_FLOAT:
-                value = SqlValue(sqlite3_column_double(stmt, c));
-                break;
-            case SQLITE_TEXT:
-                value = SqlValue(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                                   sqlite3_column_bytes(stmt, c)));
-                break;
-            case SQLITE_BLOB:
-                value = SqlValue(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
-                                            sqlite3_column_bytes(stmt, c)));
-                break;
-            default:
-                break;
+            // Equal names (a join) share the first one's place, and the last value stays, as
+            // insert does.
+            for (int c = 0; c < columns; ++c) {
+                const QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+                int place = 0;
+                const auto end = row.end();
+                for (auto it = row.begin(); it != end && it->first != name; ++it)
+                    ++place;
+                if (place == row.size())
+                    row.appendNew(name, SqlValue());
+                places.push_back(place);
             }
-            // Equal names (a join) keep the first position and the last value, as insert does.
-            if (uniqueNames)
-                row.appendNew(names[c], std::move(value));
-            else
-                row.insert(names[c], std::move(value));
         }
-        rows.push_back(std::move(row));
+        for (int c = 0; c < columns; ++c)
+            row.setValueAt(places[std::size_t(c)], columnValue(stmt, c));
+        onRow(row);
     }
     if (rc != SQLITE_DONE)
         fail(rc, sql);
+}
+
+std::vector<RowMap> SqlDatabase::runQuery(const QString &sql, const SqlArgs &args)
+{
+    std::vector<RowMap> rows;
+    stepRows(sql, args, [&](const RowMap &row) { rows.push_back(row); });
     return rows;
 }
 
@@ -381,7 +392,9 @@ std::vector<RowMap> SqlDatabase::rawQuery(const QString &sql, const SqlArgs &arg
     return runQuery(sql, args);
 }
 
-std::vector<RowMap> SqlDatabase::query(const QString &table, const QueryOptions &o)
+namespace {
+
+QString selectSql(const QString &table, const QueryOptions &o)
 {
     QString sql = o.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
     if (o.columns.isEmpty()) {
@@ -389,10 +402,10 @@ std::vector<RowMap> SqlDatabase::query(const QString &table, const QueryOptions 
     } else {
         QStringList cols;
         for (const QString &c : o.columns)
-            cols << checkIdentifier(c);
+            cols << SqlDatabase::checkIdentifier(c);
         sql += cols.join(QStringLiteral(", "));
     }
-    sql += QStringLiteral(" FROM ") + checkIdentifier(table);
+    sql += QStringLiteral(" FROM ") + SqlDatabase::checkIdentifier(table);
     if (!o.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + o.where;
     if (!o.groupBy.isEmpty())
@@ -403,7 +416,24 @@ std::vector<RowMap> SqlDatabase::query(const QString &table, const QueryOptions 
         sql += QStringLiteral(" LIMIT %1").arg(*o.limit);
     if (o.offset)
         sql += QStringLiteral(" OFFSET %1").arg(*o.offset);
-    return runQuery(sql, o.whereArgs);
+    return sql;
+}
+
+} // namespace
+
+std::vector<RowMap> SqlDatabase::query(const QString &table, const QueryOptions &o)
+{
+    return runQuery(selectSql(table, o), o.whereArgs);
+}
+
+void SqlDatabase::rawQueryEach(const QString &sql, const SqlArgs &args, const RowHandler &onRow)
+{
+    stepRows(sql, args, onRow);
+}
+
+void SqlDatabase::queryEach(const QString &table, const QueryOptions &options, const RowHandler &onRow)
+{
+    stepRows(selectSql(table, options), options.whereArgs, onRow);
 }
 
 qint64 SqlDatabase::insert(const QString &table, const RowMap &values, ConflictAlgorithm conflict)
@@ -462,6 +492,51 @@ void SqlDatabase::transaction(const std::function<void(SqlDatabase &)> &body)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void SqlDatabase::readTransaction(const std::function<void(SqlDatabase &)> &body)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_transactionDepth > 0) {
+        body(*this);
+        return;
+    }
+    // Deferred: the shared lock comes with the first read, a write lock only with a write.
+    runStatement(QStringLiteral("BEGIN"), {});
+    m_transactionDepth = 1;
+    try {
+        body(*this);
+    } catch (...) {
+        m_transactionDepth = 0;
+        // The body's failure is the one the caller hears of.
+        try {
+            endReadTransaction();
+        } catch (const std::exception &e) {
+            qCWarning(lcSql) << "ending a read transaction after a failure failed:" << e.what();
+        }
+        throw;
+    }
+    m_transactionDepth = 0;
+    endReadTransaction();
+}
+
+void SqlDatabase::endReadTransaction()
+{
+    // A failed statement may have made SQLite roll the transaction back already.
+    if (sqlite3_get_autocommit(m_db))
+        return;
+    try {
+        runStatement(QStringLiteral("COMMIT"), {});
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void SqlDatabase::hold(const std::function<void()> &body)
+{
+    std::lock_guard lock(m_mutex);
+    body();
 }
 
 void SqlDatabase::commitBatch(const SqlBatch &batch)

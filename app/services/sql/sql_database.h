@@ -83,6 +83,13 @@ public:
     void execute(const QString &sql, const SqlArgs &args = {});
     std::vector<RowMap> rawQuery(const QString &sql, const SqlArgs &args = {});
     std::vector<RowMap> query(const QString &table, const QueryOptions &options = {});
+    // The same reads, each row handed to onRow as soon as it is read instead of all rows gathered
+    // first: for turning many rows into records without holding them all as maps. The map is the
+    // same one for every row, filled anew (its keys stay); it is valid only during the call.
+    // onRow must not use the database; an exception of onRow ends the query and reaches the caller.
+    using RowHandler = std::function<void(const RowMap &)>;
+    void rawQueryEach(const QString &sql, const SqlArgs &args, const RowHandler &onRow);
+    void queryEach(const QString &table, const QueryOptions &options, const RowHandler &onRow);
     // Returns the new row id (for ConflictAlgorithm::Ignore and a conflict: 0).
     qint64 insert(const QString &table, const RowMap &values, ConflictAlgorithm conflict = ConflictAlgorithm::None);
     // Returns the number of rows changed.
@@ -96,6 +103,19 @@ public:
     void transaction(const std::function<void(SqlDatabase &)> &body);
     // Runs the batch's statements as one transaction.
     void commitBatch(const SqlBatch &batch);
+    // Runs body as one read transaction: SQLite takes its shared lock on the file at the first
+    // read and keeps it to the end, instead of taking and dropping it for every statement, and
+    // every read sees the file as it was at that first read. Other threads wait until body ends;
+    // other programs can still read, and wait to write. Inside a running transaction it only
+    // runs body. Writes made in body (schema guards, a transaction as a savepoint) are committed
+    // at the end as they would have been without it, also when body throws; the exception is
+    // rethrown. Keep body short and free of waits on other threads that use this database.
+    void readTransaction(const std::function<void(SqlDatabase &)> &body);
+    // Runs body holding the handle, without a transaction: no other thread's statement runs until
+    // it ends. For a step that takes a lock of its own around statements (a run-once guard): it
+    // takes this one first, as a caller inside a transaction already holds it, so the two locks
+    // are always taken in the same order.
+    void hold(const std::function<void()> &body);
 
     // Column names of a table from PRAGMA table_info (empty when the table does not exist).
     std::set<QString> tableColumns(const QString &table);
@@ -122,7 +142,11 @@ private:
     void clearStatementCache();
     [[noreturn]] void fail(int rc, const QString &sql = {});
     std::vector<RowMap> runQuery(const QString &sql, const SqlArgs &args);
+    void stepRows(const QString &sql, const SqlArgs &args, const RowHandler &onRow);
     void runStatement(const QString &sql, const SqlArgs &args);
+    // Ends the read transaction that readTransaction began: COMMIT, or when that fails ROLLBACK
+    // (so that the handle is never left inside a transaction) and the failure is thrown.
+    void endReadTransaction();
 
     sqlite3 *m_db = nullptr;
     QString m_path;
