@@ -299,3 +299,29 @@ TEST(ChecklistsListPageTest, TheModuleRegistryOpensTheListPage)
     std::unique_ptr<QWidget> page(createModulePage(ModulePage::checklistsList, 1, menutest::services()));
     EXPECT_NE(qobject_cast<ChecklistsListPage *>(page.get()), nullptr);
 }
+
+// Writes the list (wide with and without a chosen checklist, narrow, empty) to ROVELIN_SCREENSHOTS.
+TEST(ChecklistsListPageTest, Screenshots)
+{
+    if (qEnvironmentVariable("ROVELIN_SCREENSHOTS").isEmpty())
+        GTEST_SKIP() << "set ROVELIN_SCREENSHOTS to write the screenshots";
+    Fixture f(1366);
+    f.navigator.resize(1366, 768);
+    ChecklistsListPage *empty = f.open();
+    pagetest::screenshot(&f.navigator, "checklists_1366_empty");
+    f.navigator.pop();
+    f.checklist("Meterkast", {"Ja", "Nee", "N.v.t.", "Ja", "N.v.t."}, 0);
+    f.checklist("Zonder items", {}, 1);
+    f.checklist("", {"Nee"}, 2);
+    f.checklist("Buitenverlichting en noodverlichting langs de gevel aan de achterzijde", {"N.v.t."}, 3);
+    Q_UNUSED(empty);
+    ChecklistsListPage *page = f.open();
+    pagetest::screenshot(&f.navigator, "checklists_1366");
+    QTest::mouseClick(card(page, 0), Qt::LeftButton, {}, QPoint(60, 10));
+    ASSERT_TRUE(uitest::waitUntil([page] { return page->detailView() && !page->detailView()->isLoading(); }));
+    QTest::qWait(50);
+    pagetest::screenshot(&f.navigator, "checklists_1366_chosen");
+    f.navigator.resize(700, 768);
+    QTest::qWait(50);
+    pagetest::screenshot(&f.navigator, "checklists_700");
+}

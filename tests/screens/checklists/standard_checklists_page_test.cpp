@@ -248,3 +248,23 @@ TEST(StandardChecklistsPageTest, ImportCountsAndFailures)
     EXPECT_EQ(snack->kind(), SnackBar::Kind::Error);
     EXPECT_EQ(page->cards().size(), 3);
 }
+
+// Writes the list and its empty state to ROVELIN_SCREENSHOTS.
+TEST(StandardChecklistsPageTest, Screenshots)
+{
+    if (qEnvironmentVariable("ROVELIN_SCREENSHOTS").isEmpty())
+        GTEST_SKIP() << "set ROVELIN_SCREENSHOTS to write the screenshots";
+    Fixture f;
+    f.navigator.resize(1366, 768);
+    f.open();
+    pagetest::screenshot(&f.navigator, "standard_checklists_1366_empty");
+    f.navigator.pop();
+    f.db.insertChecklistTemplate(ChecklistTemplate("Meterkast", 0, std::nullopt, {"Deksel", "Labels", "Kabels"}));
+    f.db.insertChecklistTemplate(ChecklistTemplate("", 1));
+    f.db.insertChecklistTemplate(ChecklistTemplate("Buiten", 2, std::nullopt, {"Lamp"}));
+    f.open();
+    pagetest::screenshot(&f.navigator, "standard_checklists_1366");
+    f.navigator.resize(700, 768);
+    QTest::qWait(50);
+    pagetest::screenshot(&f.navigator, "standard_checklists_700");
+}

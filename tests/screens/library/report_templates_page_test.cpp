@@ -286,4 +286,13 @@ TEST(ReportTemplatesPageTest, Screenshots)
     QTest::mouseClick(f.editor()->sectionHeaders().last(), Qt::LeftButton);
     QTest::qWait(100);
     f.navigator.grab().save(dir + "/rapport_tekst_editor.png");
+    f.navigator.pop();
+    f.navigator.resize(700, 768);
+    QTest::qWait(100);
+    f.navigator.grab().save(dir + "/rapport_teksten_700.png");
+    f.db.deleteAllReportTemplates();
+    page->_load();
+    f.navigator.resize(1366, 768);
+    QTest::qWait(100);
+    f.navigator.grab().save(dir + "/rapport_teksten_leeg.png");
 }
