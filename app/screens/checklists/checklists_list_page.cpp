@@ -17,6 +17,7 @@
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
 
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
@@ -78,9 +79,13 @@ ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, DatabaseService &dat
     add->setObjectName(QStringLiteral("addAction"));
     connect(add, &QToolButton::clicked, this, [this] { _createChecklist(); });
     barLayout()->addWidget(appBar);
-    // The app bar makes checklists; the editor beside the list has no margin of its own.
+    // The app bar makes checklists. The pane keeps the outline look of the inspection's editors:
+    // a light outline as divider, the editor without margin of its own, the hint in plain grey.
     newButton()->hide();
     detailPane()->layout()->setContentsMargins(0, 0, 0, 0);
+    if (auto *divider = findChild<QWidget *>(QStringLiteral("paneDivider")))
+        divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::colors().outline.lighter(150).name()));
+    placeholderLabel()->setStyleSheet(AppTheme::css(u"color: @grey500;"));
 
     _buildEmpty();
     m_model = new ChecklistListModel(this);

@@ -339,6 +339,58 @@ TEST(ChecklistsListPageTest, AReorderStoresThePositionsAndAnEditInThePaneKeepsTh
     pagetest::screenshot(&f.navigator, "checklists_list_wide");
 }
 
+// The keyboard alone: the arrows move, Enter shows the checklist beside the list (narrow: opens
+// its page), Ctrl+Down moves it and stores the order, Delete asks before it deletes.
+TEST(ChecklistsListPageTest, TheKeyboardMovesOpensReordersAndDeletes)
+{
+    for (const int width : {1100, 700}) {
+        SCOPED_TRACE(width);
+        Fixture f(width);
+        f.checklist("Eerste", {}, 0);
+        f.checklist("Tweede", {}, 1);
+        f.checklist("Derde", {}, 2);
+        ChecklistsListPage *page = f.open();
+        CardListView *list = listOf(page);
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->currentIndex().row(), 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (width >= 800) {
+            EXPECT_EQ(page->selectedId(), idAt(page, 1));
+            EXPECT_EQ(f.navigator.topPage(), page);
+        } else {
+            auto *detail = qobject_cast<ChecklistDetailPage *>(f.navigator.topPage());
+            ASSERT_NE(detail, nullptr);
+            f.navigator.pop();
+            QCoreApplication::processEvents();
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(1, 0));
+        }
+
+        QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.stored(), QStringList({"Eerste:0", "Derde:1", "Tweede:2"}));
+        EXPECT_EQ(cardTexts(page), QStringList({"Eerste | Geen items", "Derde | Geen items", "Tweede | Geen items"}));
+
+        for (bool confirm : {false, true}) {
+            QString message;
+            uitest::whenShown<ConfirmDialog>([&, confirm](ConfirmDialog *d) {
+                message = d->message();
+                QTest::mouseClick(confirm ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
+            });
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(2, 0));
+            QTest::keyClick(list, Qt::Key_Delete);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(message, "Weet u zeker dat u \"Tweede\" wilt verwijderen?");
+            EXPECT_EQ(f.stored().size(), confirm ? 2 : 3);
+        }
+        EXPECT_FALSE(page->selectedId().has_value());
+    }
+}
+
 TEST(ChecklistsListPageTest, TheModuleRegistryOpensTheListPage)
 {
     TestEnv env;

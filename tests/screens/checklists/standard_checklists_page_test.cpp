@@ -303,3 +303,47 @@ TEST(StandardChecklistsPageTest, Screenshots)
     QTest::qWait(50);
     pagetest::screenshot(&f.navigator, "standard_checklists_700");
 }
+
+// A tap and Enter open the template as a page, which loads the list again when it closes;
+// Ctrl+Up moves a card and stores the order; Delete asks first.
+TEST(StandardChecklistsPageTest, TapAndKeyboardOpenReorderAndDelete)
+{
+    Fixture f;
+    f.db.insertChecklistTemplate(ChecklistTemplate("Meterkast", 0, std::nullopt, {"Deksel"}));
+    f.db.insertChecklistTemplate(ChecklistTemplate("Buiten", 1));
+    StandardChecklistsPage *page = f.open();
+    CardListView *list = listOf(page);
+    EXPECT_FALSE(page->detailPane()->isVisible()) << "no editor beside the list at any width";
+    cardlist::clickCard(list, page->shownIds()[1]);
+    auto *editor = qobject_cast<ChecklistTemplateDetailPage *>(f.navigator.topPage());
+    ASSERT_NE(editor, nullptr);
+    f.db.insertChecklistTemplate(ChecklistTemplate("Zolder", 2));
+    f.navigator.pop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 1 item(s)", "Buiten | Geen items", "Zolder | Geen items"}));
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_NE(qobject_cast<ChecklistTemplateDetailPage *>(f.navigator.topPage()), nullptr);
+    f.navigator.pop();
+    QCoreApplication::processEvents();
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.stored(), QStringList({"Meterkast:0:Deksel", "Zolder:1:", "Buiten:2:"}));
+
+    QString message;
+    uitest::whenShown<ConfirmDialog>([&message](ConfirmDialog *d) {
+        message = d->message();
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(message, "Weet u zeker dat u \"Meterkast\" wilt verwijderen?");
+    EXPECT_EQ(f.stored().size(), 3);
+}

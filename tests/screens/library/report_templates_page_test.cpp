@@ -307,6 +307,41 @@ TEST(ReportTemplatesPageTest, ExportSharesOneFileAndItsDropReimports)
     }
 }
 
+// The keyboard alone: the arrows move, Enter opens the editor of the current card, Delete asks
+// before it deletes.
+TEST(ReportTemplatesPageTest, TheKeyboardOpensAndDeletes)
+{
+    Fixture f;
+    f.db.deleteAllReportTemplates();
+    f.db.insertReportTemplate(ReportTemplate({.typeRapport = "T1", .rapporttitel = "Alfa"}));
+    f.db.insertReportTemplate(ReportTemplate({.typeRapport = "T2", .rapporttitel = "Beta"}));
+    auto *page = f.open();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->detailPane()->isVisible()) << "no editor beside the list at any width";
+    CardListView *list = listOf(page);
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ReportTemplateDetailPage *editor = f.editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->appBar()->title(), "Rapport tekst wijzigen");
+    QTest::mouseClick(editor->appBar()->backButton(), Qt::LeftButton);
+    ASSERT_EQ(f.navigator.topPage(), page);
+
+    QString message;
+    uitest::whenShown<ConfirmDialog>([&](ConfirmDialog *d) {
+        message = d->message();
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    });
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(message, "Weet u zeker dat u \"Beta\" wilt verwijderen?");
+    EXPECT_EQ(cardTexts(page), QStringList({"Alfa | T1"}));
+}
+
 // Writes the list and the editor to ROVELIN_SCREENSHOT_DIR; skipped without it.
 TEST(ReportTemplatesPageTest, Screenshots)
 {
