@@ -90,13 +90,7 @@ void BM_OpenChecklists(benchmark::State &state)
         return new ChecklistsListPage(inspection, DatabaseService::instance());
     });
 }
-BENCHMARK(BM_OpenChecklists)
-    ->Arg(0)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+RECORD_LIST_BENCHMARK(BM_OpenChecklists);
 
 void BM_OpenStandardChecklists(benchmark::State &state)
 {
@@ -104,13 +98,7 @@ void BM_OpenStandardChecklists(benchmark::State &state)
     timeOpensOf(state, QStringLiteral("standard"),
                 [] { return new StandardChecklistsPage(DatabaseService::instance()); });
 }
-BENCHMARK(BM_OpenStandardChecklists)
-    ->Arg(0)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+RECORD_LIST_BENCHMARK(BM_OpenStandardChecklists);
 
 void BM_OpenReportTemplates(benchmark::State &state)
 {
@@ -119,13 +107,7 @@ void BM_OpenReportTemplates(benchmark::State &state)
         return new ReportTemplatesPage(DatabaseService::instance(), PhotoService::instance());
     });
 }
-BENCHMARK(BM_OpenReportTemplates)
-    ->Arg(0)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+RECORD_LIST_BENCHMARK(BM_OpenReportTemplates);
 
 } // namespace
 

@@ -85,11 +85,7 @@ CardDelegate::Look checklistCardLook()
 RecordListModel::Row checklistCardRow(std::optional<qint64> id, const QString &title, const QString &subtitle,
                                       const QString &iconName)
 {
-    RecordListModel::Row row;
-    row.key = QStringLiteral("r:%1").arg(id.value_or(0));
-    row.values.insert(CardRole::RecordId, id.value_or(0));
-    row.values.insert(Qt::DisplayRole, title);
-    row.values.insert(CardRole::Subtitle, subtitle);
+    RecordListModel::Row row = RecordListModel::recordRow(id.value_or(0), title, subtitle);
     // The icon stands alone, on no dot of colour.
     row.values.insert(CardRole::BadgeColor, QColor(Qt::transparent));
     row.values.insert(CardRole::BadgeIcon, cachedScreenIcon(iconName, AppTheme::colors().primary));

@@ -39,11 +39,7 @@ ChecklistListModel::Row ChecklistListModel::rowOf(const Checklist &checklist)
 
 void ChecklistListModel::setChecklists(const std::vector<Checklist> &checklists)
 {
-    std::vector<Row> rows;
-    rows.reserve(checklists.size());
-    for (const Checklist &checklist : checklists)
-        rows.push_back(rowOf(checklist));
-    setRows(std::move(rows));
+    setRowsOf(checklists, &ChecklistListModel::rowOf);
 }
 
 // ---- ChecklistsListPage ----

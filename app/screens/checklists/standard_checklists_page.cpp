@@ -58,11 +58,7 @@ ChecklistTemplateListModel::Row ChecklistTemplateListModel::rowOf(const Checklis
 
 void ChecklistTemplateListModel::setTemplates(const std::vector<ChecklistTemplate> &templates)
 {
-    std::vector<Row> rows;
-    rows.reserve(templates.size());
-    for (const ChecklistTemplate &t : templates)
-        rows.push_back(rowOf(t));
-    setRows(std::move(rows));
+    setRowsOf(templates, &ChecklistTemplateListModel::rowOf);
 }
 
 // ---- StandardChecklistsPage ----

@@ -11,7 +11,6 @@
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/card_delegate.h"
-#include "widgets/card_list_roles.h"
 #include "widgets/file_drop_layer.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/guarded.h"
@@ -62,22 +61,13 @@ RecordListPage::Config listConfig()
 
 ReportTemplateListModel::Row ReportTemplateListModel::rowOf(const ReportTemplate &t)
 {
-    const qint64 id = t.id().value_or(0);
-    Row row;
-    row.key = QStringLiteral("r:%1").arg(id);
-    row.values.insert(CardRole::RecordId, id);
-    row.values.insert(Qt::DisplayRole, t.rapporttitel().isEmpty() ? t.typeRapport() : t.rapporttitel());
-    row.values.insert(CardRole::Subtitle, t.typeRapport());
-    return row;
+    return recordRow(t.id().value_or(0), t.rapporttitel().isEmpty() ? t.typeRapport() : t.rapporttitel(),
+                     t.typeRapport());
 }
 
 void ReportTemplateListModel::setTemplates(const std::vector<ReportTemplate> &templates)
 {
-    std::vector<Row> rows;
-    rows.reserve(templates.size());
-    for (const ReportTemplate &t : templates)
-        rows.push_back(rowOf(t));
-    setRows(std::move(rows));
+    setRowsOf(templates, &ReportTemplateListModel::rowOf);
 }
 
 // ---- ReportTemplatesPage ----
