@@ -87,6 +87,8 @@ ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, DatabaseService &dat
     m_model = new ChecklistListModel(this);
     setListModel(m_model);
     _updateCardActions();
+    // Tab goes from the app bar to the cards, then to what stands beside or instead of them.
+    setTabOrder(add, listView());
     _load();
 }
 
@@ -168,7 +170,7 @@ void ChecklistsListPage::_load()
 QWidget *ChecklistsListPage::makeEditor(qint64 id)
 {
     QPointer<ChecklistsListPage> self(this);
-    return new ChecklistDetailView(
+    auto *view = new ChecklistDetailView(
         m_inspectionId, id, m_db,
         [self](const Checklist &checklist) {
             if (self && !self->m_closing)
@@ -180,6 +182,8 @@ QWidget *ChecklistsListPage::makeEditor(qint64 id)
                 QTimer::singleShot(0, self, [self] { self->showRecord(std::nullopt); });
         },
         detailPane());
+    setTabOrder(listView(), view);
+    return view;
 }
 
 void ChecklistsListPage::_onEditorChanged(const Checklist &checklist)

@@ -11,6 +11,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/card_delegate.h"
+#include "widgets/card_list_view.h"
 #include "widgets/file_drop_layer.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/guarded.h"
@@ -106,6 +107,8 @@ ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, PhotoService
           .toolTip = l10n().editReportTemplate()},
          deleteAction(l10n().deleteReportTemplate())});
     _updateActions();
+    // Tab goes from the app bar to the cards, then to what stands beside or instead of them.
+    setTabOrder(m_deleteAllButton, listView());
     _load();
 }
 

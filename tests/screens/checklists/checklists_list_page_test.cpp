@@ -360,6 +360,14 @@ TEST(ChecklistsListPageTest, TheKeyboardMovesOpensReordersAndDeletes)
         if (width >= 800) {
             EXPECT_EQ(page->selectedId(), idAt(page, 1));
             EXPECT_EQ(f.navigator.topPage(), page);
+            // Tab goes from the app bar's last action to the cards, not to the editor beside them.
+            ASSERT_TRUE(uitest::waitUntil([page] { return page->detailView() && !page->detailView()->isLoading(); }));
+            f.navigator.activateWindow();
+            QToolButton *add = named<QToolButton>(page, "addAction");
+            add->setFocus();
+            QTest::keyClick(add, Qt::Key_Tab);
+            EXPECT_TRUE(list->hasFocus());
+            list->setFocus();
         } else {
             auto *detail = qobject_cast<ChecklistDetailPage *>(f.navigator.topPage());
             ASSERT_NE(detail, nullptr);

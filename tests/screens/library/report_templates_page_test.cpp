@@ -319,7 +319,11 @@ TEST(ReportTemplatesPageTest, TheKeyboardOpensAndDeletes)
     QCoreApplication::processEvents();
     EXPECT_FALSE(page->detailPane()->isVisible()) << "no editor beside the list at any width";
     CardListView *list = listOf(page);
-    list->setFocus();
+    f.navigator.activateWindow();
+    QToolButton *deleteAll = named<QToolButton>(page, "deleteAllAction");
+    deleteAll->setFocus();
+    QTest::keyClick(deleteAll, Qt::Key_Tab);
+    EXPECT_TRUE(list->hasFocus()) << "Tab goes from the app bar to the cards";
     list->setCurrentIndex(list->model()->index(0, 0));
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
