@@ -322,7 +322,11 @@ TEST(StandardChecklistsPageTest, TapAndKeyboardOpenReorderAndDelete)
     QCoreApplication::processEvents();
     EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 1 item(s)", "Buiten | Geen items", "Zolder | Geen items"}));
 
-    list->setFocus();
+    f.navigator.activateWindow();
+    QToolButton *add = named<QToolButton>(page, "addAction");
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Tab);
+    EXPECT_TRUE(list->hasFocus()) << "Tab goes from the app bar to the cards";
     list->setCurrentIndex(list->model()->index(0, 0));
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
