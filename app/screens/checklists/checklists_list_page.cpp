@@ -87,6 +87,8 @@ ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, DatabaseService &dat
     m_model = new ChecklistListModel(this);
     setListModel(m_model);
     _updateCardActions();
+    // 16 pixels between the app bar and the first card.
+    listColumn()->layout()->setContentsMargins(0, 8, 0, 0);
     // Tab goes from the app bar to the cards, then to what stands beside or instead of them.
     setTabOrder(add, listView());
     _load();

@@ -91,6 +91,8 @@ StandardChecklistsPage::StandardChecklistsPage(DatabaseService &database, QWidge
     cardDelegate()->setCardActions({deleteAction(), chevronAction(), dragAction()});
     setReorderable(true);
     _updateActions();
+    // 16 pixels between the app bar and the first card.
+    listColumn()->layout()->setContentsMargins(0, 8, 0, 0);
     // Tab goes from the app bar to the cards, then to what stands beside or instead of them.
     setTabOrder(add, listView());
     _load();

@@ -107,6 +107,8 @@ ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, PhotoService
           .toolTip = l10n().editReportTemplate()},
          deleteAction(l10n().deleteReportTemplate())});
     _updateActions();
+    // 16 pixels between the app bar and the first card.
+    listColumn()->layout()->setContentsMargins(0, 8, 0, 0);
     // Tab goes from the app bar to the cards, then to what stands beside or instead of them.
     setTabOrder(m_deleteAllButton, listView());
     _load();
