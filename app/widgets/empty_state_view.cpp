@@ -44,6 +44,20 @@ QList<QPushButton *> EmptyStateView::setContent(const QIcon &icon, const QString
     return m_buttons;
 }
 
+QList<QPushButton *> EmptyStateView::setContent(const QIcon &icon, const QString &line, const QString &hint,
+                                                const QList<Button> &buttons)
+{
+    QStringList texts;
+    for (const Button &button : buttons)
+        texts << button.text;
+    const QList<QPushButton *> made = setContent(icon, line, hint, texts);
+    for (int i = 0; i < made.size(); ++i) {
+        made[i]->setIcon(buttons[i].icon);
+        connect(made[i], &QPushButton::clicked, this, [onClick = buttons[i].onClick] { onClick(); });
+    }
+    return made;
+}
+
 void EmptyStateView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
+
+#include <functional>
 
 class QBoxLayout;
 class QPushButton;
@@ -15,9 +18,19 @@ class EmptyStateView : public QWidget
 public:
     explicit EmptyStateView(QWidget *parent = nullptr);
 
+    struct Button
+    {
+        QString text;
+        QIcon icon;
+        std::function<void()> onClick;
+    };
+
     // Fills the view, once; answers the buttons in order.
     QList<QPushButton *> setContent(const QIcon &icon, const QString &line, const QString &hint,
                                     const QStringList &buttonTexts);
+    // The same with buttons that show their icon and run their action when clicked.
+    QList<QPushButton *> setContent(const QIcon &icon, const QString &line, const QString &hint,
+                                    const QList<Button> &buttons);
     const QList<QPushButton *> &buttons() const { return m_buttons; }
 
 protected:

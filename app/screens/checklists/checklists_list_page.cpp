@@ -126,16 +126,17 @@ void ChecklistsListPage::_buildEmpty()
 {
     auto *empty = new EmptyStateView;
     empty->setObjectName(QStringLiteral("emptyView"));
-    const QList<QPushButton *> buttons = empty->setContent(
+    const QColor primary = AppTheme::colors().primary;
+    empty->setContent(
         screenIcon(QStringLiteral("checklist"), AppTheme::color(u"grey400")),
         QStringLiteral("Nog geen checklijsten aangemaakt."),
         QStringLiteral(
             "Maak eigen checklijsten met vrij in te vullen items,\nte beantwoorden met Ja, Nee of N.v.t."),
-        {QStringLiteral("Checklijst toevoegen"), QStringLiteral("Standaard checklijst laden")});
-    buttons[0]->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
-    buttons[1]->setIcon(screenIcon(QStringLiteral("library_add"), AppTheme::colors().primary));
-    connect(buttons[0], &QPushButton::clicked, this, [this] { _createChecklist(); });
-    connect(buttons[1], &QPushButton::clicked, this, [this] { _loadFromTemplate(); });
+        QList<EmptyStateView::Button>{
+            {QStringLiteral("Checklijst toevoegen"), screenIcon(QStringLiteral("add"), primary),
+             [this] { _createChecklist(); }},
+            {QStringLiteral("Standaard checklijst laden"), screenIcon(QStringLiteral("library_add"), primary),
+             [this] { _loadFromTemplate(); }}});
     setEmptyView(empty);
 }
 

@@ -109,16 +109,15 @@ void StandardChecklistsPage::_buildEmpty()
 {
     auto *empty = new EmptyStateView;
     empty->setObjectName(QStringLiteral("emptyView"));
-    const QList<QPushButton *> buttons =
-        empty->setContent(screenIcon(QStringLiteral("fact_check"), AppTheme::color(u"grey400")),
-                          QStringLiteral("Nog geen standaard checklijsten aangemaakt."),
-                          QStringLiteral("Maak hier herbruikbare checklijsten die u bij elke\n"
-                                         "inspectie kunt inladen bij Checklijsten."),
-                          {kAddText, kImportText});
-    buttons[0]->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
-    buttons[1]->setIcon(screenIcon(QStringLiteral("upload_file"), AppTheme::colors().primary));
-    connect(buttons[0], &QPushButton::clicked, this, [this] { _createTemplate(); });
-    connect(buttons[1], &QPushButton::clicked, this, [this] { _pickAndImport(); });
+    const QColor primary = AppTheme::colors().primary;
+    empty->setContent(screenIcon(QStringLiteral("fact_check"), AppTheme::color(u"grey400")),
+                      QStringLiteral("Nog geen standaard checklijsten aangemaakt."),
+                      QStringLiteral("Maak hier herbruikbare checklijsten die u bij elke\n"
+                                     "inspectie kunt inladen bij Checklijsten."),
+                      QList<EmptyStateView::Button>{
+                          {kAddText, screenIcon(QStringLiteral("add"), primary), [this] { _createTemplate(); }},
+                          {kImportText, screenIcon(QStringLiteral("upload_file"), primary),
+                           [this] { _pickAndImport(); }}});
     setEmptyView(empty);
 }
 
