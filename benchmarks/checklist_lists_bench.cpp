@@ -57,7 +57,8 @@ void seed()
             for (int k = 0; k < i % 12; ++k)
                 items.append(ChecklistItemEntry(k + 1, QStringLiteral("Item %1").arg(k + 1),
                                                 answers[(i + k) % answers.size()]));
-            const QString name = i % 9 ? QStringLiteral("Checklijst %1 verdeler kelder").arg(i + 1) : QString();
+            const QString name =
+                i % 9 ? QStringLiteral("Checklijst %1 verdeler kelder").arg(i + 1) : QString();
             db().insertChecklist(Checklist(g_inspections[count], name, i, std::nullopt, items));
         }
     }
@@ -77,18 +78,16 @@ void seedReportTemplates(int count)
 {
     db().deleteAllReportTemplates();
     for (int i = 0; i < count; ++i)
-        db().insertReportTemplate(
-            ReportTemplate({.typeRapport = QStringLiteral("~Type_%1").arg(i + 1, 4, 10, QLatin1Char('0')),
-                            .rapporttitel = i % 7 ? QStringLiteral("Inspectie NEN 1010 deel %1").arg(i + 1)
-                                                  : QString()}));
+        db().insertReportTemplate(ReportTemplate(
+            {.typeRapport = QStringLiteral("~Type_%1").arg(i + 1, 4, 10, QLatin1Char('0')),
+             .rapporttitel = i % 7 ? QStringLiteral("Inspectie NEN 1010 deel %1").arg(i + 1) : QString()}));
 }
 
 void BM_OpenChecklists(benchmark::State &state)
 {
     const qint64 inspection = g_inspections.at(int(state.range(0)));
-    timeOpensOf(state, QStringLiteral("checklists"), [inspection] {
-        return new ChecklistsListPage(inspection, DatabaseService::instance());
-    });
+    timeOpensOf(state, QStringLiteral("checklists"),
+                [inspection] { return new ChecklistsListPage(inspection, DatabaseService::instance()); });
 }
 RECORD_LIST_BENCHMARK(BM_OpenChecklists);
 

@@ -128,5 +128,11 @@ template <typename Page> void timeOpens(benchmark::State &state, const QString &
 } // namespace recordlistbench
 
 // Registers a record list open with 0, 250 and 1,000 records, five opens each, in milliseconds.
-#define RECORD_LIST_BENCHMARK(function)                                                                 \
-    BENCHMARK(function)->Arg(0)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)
+#define RECORD_LIST_BENCHMARK(function)                                                                      \
+    BENCHMARK(function)                                                                                      \
+        ->Arg(0)                                                                                             \
+        ->Arg(250)                                                                                           \
+        ->Arg(1000)                                                                                          \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseManualTime()                                                                                    \
+        ->Iterations(5)

@@ -32,8 +32,9 @@ QList<QPushButton *> EmptyStateView::setContent(const QIcon &icon, const QString
     m_buttonRow->setSpacing(12);
     for (const QString &text : buttonTexts) {
         auto *button = new QPushButton(text, this);
-        button->setObjectName(m_buttons.isEmpty() ? QStringLiteral("emptyAdd")
-                                                  : QStringLiteral("emptyAction%1").arg(m_buttons.size() + 1));
+        button->setObjectName(m_buttons.isEmpty()
+                                  ? QStringLiteral("emptyAdd")
+                                  : QStringLiteral("emptyAction%1").arg(m_buttons.size() + 1));
         m_buttonRow->addWidget(button);
         m_buttons.append(button);
     }

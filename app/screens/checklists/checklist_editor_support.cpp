@@ -2,9 +2,9 @@
 
 #include "screens/shared/record_list_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/busy_spinner.h"
 #include "widgets/card_list_roles.h"
 #include "widgets/list_page_support.h"
-#include "widgets/busy_spinner.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/text_input_dialog.h"
 

@@ -80,7 +80,8 @@ ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, DatabaseService &dat
     newButton()->hide();
     detailPane()->layout()->setContentsMargins(0, 0, 0, 0);
     if (auto *divider = findChild<QWidget *>(QStringLiteral("paneDivider")))
-        divider->setStyleSheet(QStringLiteral("background: %1;").arg(AppTheme::colors().outline.lighter(150).name()));
+        divider->setStyleSheet(
+            QStringLiteral("background: %1;").arg(AppTheme::colors().outline.lighter(150).name()));
     placeholderLabel()->setStyleSheet(AppTheme::css(u"color: @grey500;"));
 
     _buildEmpty();

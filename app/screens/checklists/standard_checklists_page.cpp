@@ -3,8 +3,8 @@
 #include "screens/checklists/checklist_editor_support.h"
 #include "screens/checklists/checklist_template_detail_page.h"
 #include "screens/shared/import_page_support.h"
-#include "services/workbooks/checklist_template_export_service.h"
 #include "services/database/database_service.h"
+#include "services/workbooks/checklist_template_export_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -110,14 +110,14 @@ void StandardChecklistsPage::_buildEmpty()
     auto *empty = new EmptyStateView;
     empty->setObjectName(QStringLiteral("emptyView"));
     const QColor primary = AppTheme::colors().primary;
-    empty->setContent(screenIcon(QStringLiteral("fact_check"), AppTheme::color(u"grey400")),
-                      QStringLiteral("Nog geen standaard checklijsten aangemaakt."),
-                      QStringLiteral("Maak hier herbruikbare checklijsten die u bij elke\n"
-                                     "inspectie kunt inladen bij Checklijsten."),
-                      QList<EmptyStateView::Button>{
-                          {kAddText, screenIcon(QStringLiteral("add"), primary), [this] { _createTemplate(); }},
-                          {kImportText, screenIcon(QStringLiteral("upload_file"), primary),
-                           [this] { _pickAndImport(); }}});
+    empty->setContent(
+        screenIcon(QStringLiteral("fact_check"), AppTheme::color(u"grey400")),
+        QStringLiteral("Nog geen standaard checklijsten aangemaakt."),
+        QStringLiteral("Maak hier herbruikbare checklijsten die u bij elke\n"
+                       "inspectie kunt inladen bij Checklijsten."),
+        QList<EmptyStateView::Button>{
+            {kAddText, screenIcon(QStringLiteral("add"), primary), [this] { _createTemplate(); }},
+            {kImportText, screenIcon(QStringLiteral("upload_file"), primary), [this] { _pickAndImport(); }}});
     setEmptyView(empty);
 }
 

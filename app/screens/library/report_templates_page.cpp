@@ -1,8 +1,8 @@
 #include "screens/library/report_templates_page.h"
 
 #include "l10n/app_localizations.h"
-#include "screens/shared/import_page_support.h"
 #include "screens/library/report_template_detail_page.h"
+#include "screens/shared/import_page_support.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/workbooks/report_templates_workbook.h"

@@ -361,7 +361,8 @@ TEST(ChecklistsListPageTest, TheKeyboardMovesOpensReordersAndDeletes)
             EXPECT_EQ(page->selectedId(), idAt(page, 1));
             EXPECT_EQ(f.navigator.topPage(), page);
             // Tab goes from the app bar's last action to the cards, not to the editor beside them.
-            ASSERT_TRUE(uitest::waitUntil([page] { return page->detailView() && !page->detailView()->isLoading(); }));
+            ASSERT_TRUE(
+                uitest::waitUntil([page] { return page->detailView() && !page->detailView()->isLoading(); }));
             f.navigator.activateWindow();
             QToolButton *add = named<QToolButton>(page, "addAction");
             add->setFocus();
@@ -380,7 +381,8 @@ TEST(ChecklistsListPageTest, TheKeyboardMovesOpensReordersAndDeletes)
         QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
         QCoreApplication::processEvents();
         EXPECT_EQ(f.stored(), QStringList({"Eerste:0", "Derde:1", "Tweede:2"}));
-        EXPECT_EQ(cardTexts(page), QStringList({"Eerste | Geen items", "Derde | Geen items", "Tweede | Geen items"}));
+        EXPECT_EQ(cardTexts(page),
+                  QStringList({"Eerste | Geen items", "Derde | Geen items", "Tweede | Geen items"}));
 
         for (bool confirm : {false, true}) {
             QString message;

@@ -2,8 +2,8 @@
 // export read back by openpyxl and imported again.
 #include "screens/checklists/checklist_template_detail_page.h"
 #include "screens/checklists/standard_checklists_page.h"
-#include "services/workbooks/checklist_template_export_service.h"
 #include "services/database/database_service.h"
+#include "services/workbooks/checklist_template_export_service.h"
 #include "support/card_list_ui.h"
 #include "support/checklist_ui.h"
 #include "support/page_test_support.h"
@@ -294,7 +294,8 @@ TEST(StandardChecklistsPageTest, Screenshots)
     f.open();
     pagetest::screenshot(&f.navigator, "standard_checklists_1366_empty");
     f.navigator.pop();
-    f.db.insertChecklistTemplate(ChecklistTemplate("Meterkast", 0, std::nullopt, {"Deksel", "Labels", "Kabels"}));
+    f.db.insertChecklistTemplate(
+        ChecklistTemplate("Meterkast", 0, std::nullopt, {"Deksel", "Labels", "Kabels"}));
     f.db.insertChecklistTemplate(ChecklistTemplate("", 1));
     f.db.insertChecklistTemplate(ChecklistTemplate("Buiten", 2, std::nullopt, {"Lamp"}));
     f.open();
@@ -320,7 +321,8 @@ TEST(StandardChecklistsPageTest, TapAndKeyboardOpenReorderAndDelete)
     f.db.insertChecklistTemplate(ChecklistTemplate("Zolder", 2));
     f.navigator.pop();
     QCoreApplication::processEvents();
-    EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 1 item(s)", "Buiten | Geen items", "Zolder | Geen items"}));
+    EXPECT_EQ(cardTexts(page),
+              QStringList({"Meterkast | 1 item(s)", "Buiten | Geen items", "Zolder | Geen items"}));
 
     f.navigator.activateWindow();
     QToolButton *add = named<QToolButton>(page, "addAction");

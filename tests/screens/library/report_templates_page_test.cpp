@@ -145,7 +145,8 @@ TEST(ReportTemplatesPageTest, ListOrderCardsAndDeleteAllUntilTheNextStart)
     EXPECT_EQ(cardTexts(page), QStringList({"Zonder titel | Zonder titel", " | ", "Alfa | T1", "Beta | T2"}));
     EXPECT_TRUE(named<QToolButton>(page, "exportAction")->isVisibleTo(page));
     EXPECT_TRUE(named<QToolButton>(page, "deleteAllAction")->isVisibleTo(page));
-    EXPECT_EQ(cardlist::actions(listOf(page), cardOf(page, "Alfa")), QStringList({"editButton", "deleteButton"}));
+    EXPECT_EQ(cardlist::actions(listOf(page), cardOf(page, "Alfa")),
+              QStringList({"editButton", "deleteButton"}));
     EXPECT_EQ(cardlist::actionToolTip(listOf(page), "editButton"), "Rapport tekst wijzigen");
     EXPECT_EQ(cardlist::actionToolTip(listOf(page), "deleteButton"), "Rapport tekst verwijderen");
     EXPECT_EQ(page->newButton()->toolTip(), "Rapport tekst toevoegen");
