@@ -410,8 +410,11 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
         const bool focused =
             (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
         const QRectF frame = QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter->setPen(focused ? QPen(AppTheme::colors().primary, 2) : QPen(AppTheme::color(u"divider"), 1));
-        painter->setBrush(AppTheme::colors().surface);
+        const bool outlined = !m_look.frameFill.isValid();
+        painter->setPen(focused    ? QPen(AppTheme::colors().primary, 2)
+                        : outlined ? QPen(AppTheme::color(u"divider"), 1)
+                                   : QPen(Qt::NoPen));
+        painter->setBrush(outlined ? AppTheme::colors().surface : m_look.frameFill);
         painter->drawRoundedRect(frame, m_look.frameRadius, m_look.frameRadius);
         if (tinted || (option.state & QStyle::State_MouseOver)) {
             QColor fill = listSelectionTint();

@@ -50,6 +50,8 @@ public:
         int cardGap = 8;
         int frameInset = 8;
         int frameRadius = 12;
+        // The fill of a framed card without an outline; invalid: the surface inside the outline.
+        QColor frameFill;
         int titlePixelSize = 0; // 0: the list's own size
         int subtitlePixelSize = 12;
         QColor subtitleColor{0x75, 0x75, 0x75};

@@ -1,11 +1,8 @@
 #include "widgets/card_list_body.h"
 
-#include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/empty_state_view.h"
 
-#include <QBoxLayout>
-#include <QEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -16,7 +13,7 @@ CardListBody::CardListBody(QWidget *parent) : QStackedWidget(parent)
     (new QVBoxLayout(loading))->addWidget(new BusySpinner(loading), 0, Qt::AlignCenter);
     addWidget(loading);
 
-    m_empty = new QWidget(this);
+    m_empty = new EmptyStateView(this);
     addWidget(m_empty);
 
     auto *scroll = new QScrollArea(this);
@@ -44,57 +41,12 @@ QPushButton *CardListBody::setEmptyState(const QIcon &icon, const QString &line,
 QList<QPushButton *> CardListBody::setEmptyState(const QIcon &icon, const QString &line, const QString &hint,
                                                  const QStringList &buttonTexts)
 {
-    auto *column = new QVBoxLayout(m_empty);
-    column->setContentsMargins(32, 32, 32, 32);
-    column->addStretch(1);
-    auto *iconLabel = new QLabel(m_empty);
-    iconLabel->setPixmap(icon.pixmap(64, 64));
-    column->addWidget(iconLabel, 0, Qt::AlignHCenter);
-    auto *lineLabel = new QLabel(line, m_empty);
-    lineLabel->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 16px;"));
-    column->addWidget(lineLabel, 0, Qt::AlignHCenter);
-    auto *hintLabel = new QLabel(hint, m_empty);
-    hintLabel->setAlignment(Qt::AlignCenter);
-    hintLabel->setStyleSheet(AppTheme::css(u"color: @grey500; font-size: 13px;"));
-    column->addWidget(hintLabel, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    QList<QPushButton *> buttons;
-    auto *row = new QBoxLayout(QBoxLayout::LeftToRight);
-    row->setSpacing(12);
-    for (const QString &text : buttonTexts) {
-        auto *button = new QPushButton(text, m_empty);
-        button->setObjectName(buttons.isEmpty() ? QStringLiteral("emptyAdd")
-                                                : QStringLiteral("emptyAction%1").arg(buttons.size() + 1));
-        row->addWidget(button);
-        buttons.append(button);
-    }
-    column->addLayout(row);
-    column->setAlignment(row, Qt::AlignHCenter);
-    column->addStretch(2);
-    m_emptyButtonRow = row;
-    m_emptyButtons = buttons;
-    m_empty->installEventFilter(this);
-    _arrangeEmptyButtons();
-    return buttons;
+    return m_empty->setContent(icon, line, hint, buttonTexts);
 }
 
-bool CardListBody::eventFilter(QObject *watched, QEvent *event)
+QWidget *CardListBody::emptyView() const
 {
-    if (watched == m_empty && event->type() == QEvent::Resize)
-        _arrangeEmptyButtons();
-    return QStackedWidget::eventFilter(watched, event);
-}
-
-void CardListBody::_arrangeEmptyButtons()
-{
-    if (!m_emptyButtonRow || m_emptyButtons.size() < 2)
-        return;
-    int needed = m_emptyButtonRow->spacing() * int(m_emptyButtons.size() - 1);
-    for (QPushButton *button : m_emptyButtons)
-        needed += button->sizeHint().width();
-    const int room = m_empty->width() - m_empty->layout()->contentsMargins().left() -
-                     m_empty->layout()->contentsMargins().right();
-    m_emptyButtonRow->setDirection(needed > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    return m_empty;
 }
 
 void CardListBody::clearCards()

@@ -2,6 +2,7 @@
 
 #include <QStackedWidget>
 
+class EmptyStateView;
 class QPushButton;
 class QVBoxLayout;
 
@@ -29,19 +30,12 @@ public:
     void addCard(QWidget *card);
     QList<QWidget *> cards() const;
 
-    QWidget *emptyView() const { return m_empty; }
+    QWidget *emptyView() const;
     // Shows the cards, or the empty state when there are none.
     void showCards();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void _arrangeEmptyButtons();
-
-    QWidget *m_empty = nullptr;
-    class QBoxLayout *m_emptyButtonRow = nullptr;
-    QList<QPushButton *> m_emptyButtons;
+    EmptyStateView *m_empty = nullptr;
     QWidget *m_list = nullptr;
     QWidget *m_listPage = nullptr;
     QVBoxLayout *m_cards = nullptr;

@@ -167,3 +167,13 @@ bool RecordListModel::_sync(std::vector<Row> &rows)
     }
     return true;
 }
+
+RecordListModel::Row RecordListModel::recordRow(qint64 id, const QString &title, const QString &subtitle)
+{
+    Row row;
+    row.key = QStringLiteral("r:%1").arg(id);
+    row.values.insert(CardRole::RecordId, id);
+    row.values.insert(Qt::DisplayRole, title);
+    row.values.insert(CardRole::Subtitle, subtitle);
+    return row;
+}

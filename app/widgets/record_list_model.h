@@ -34,6 +34,17 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void setRows(std::vector<Row> rows);
+    // The rows of the records, one each as rowOf makes it.
+    template <typename Records, typename RowOf> void setRowsOf(const Records &records, RowOf rowOf)
+    {
+        std::vector<Row> rows;
+        rows.reserve(records.size());
+        for (const auto &record : records)
+            rows.push_back(rowOf(record));
+        setRows(std::move(rows));
+    }
+    // The row of a stored record: keyed "r:<id>", with its id, title and subtitle.
+    static Row recordRow(qint64 id, const QString &title, const QString &subtitle = {});
     const std::vector<Row> &rows() const { return m_rows; }
     // The row of the given key, or -1.
     int rowOfKey(const QString &key) const;

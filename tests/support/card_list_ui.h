@@ -7,6 +7,8 @@
 #include "widgets/card_list_roles.h"
 #include "widgets/card_list_view.h"
 
+#include "support/mouse_drag.h"
+
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QIcon>
@@ -89,6 +91,43 @@ inline bool clickAction(CardListView *view, qint64 id, const QString &name)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     QCoreApplication::processEvents();
     return true;
+}
+
+// The ids of the records as the view shows them, top to bottom.
+inline std::vector<qint64> shownIds(const CardListView *view)
+{
+    std::vector<qint64> ids;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        ids.push_back(view->model()->index(row, 0).data(CardRole::RecordId).toLongLong());
+    return ids;
+}
+
+// The cards as "<title> | <subtitle>", top to bottom.
+inline QStringList cardTexts(const CardListView *view)
+{
+    QStringList out;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        out << index.data(Qt::DisplayRole).toString() + QStringLiteral(" | ") +
+                   index.data(CardRole::Subtitle).toString();
+    }
+    return out;
+}
+
+// Drags the card at row `from` by its grip and drops it before the card at dropRow (after the
+// last card when dropRow is the number of cards).
+inline void dragCard(CardListView *view, int from, int dropRow)
+{
+    const QAbstractItemModel *model = view->model();
+    const QRect grip = view->actionRect(model->index(from, 0), CardListView::dragActionName());
+    if (grip.isEmpty())
+        return;
+    const QModelIndex last = model->index(model->rowCount() - 1, 0);
+    const int y = dropRow < model->rowCount()
+                      ? view->visualRect(model->index(dropRow, 0)).top() + 2
+                      : view->cardDelegate()->cardRect(view->visualRect(last), last).bottom() + 4;
+    mousedrag::drag(view->viewport(), grip.center(), QPoint(0, y - grip.center().y()), 8);
+    QCoreApplication::processEvents();
 }
 
 } // namespace cardlist

@@ -1,7 +1,10 @@
 #include "screens/checklists/checklist_editor_support.h"
 
+#include "screens/shared/record_list_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/card_list_roles.h"
+#include "widgets/list_page_support.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/text_input_dialog.h"
 
@@ -65,4 +68,26 @@ std::optional<int> reorderedIndex(int oldIndex, int newIndex, int count)
     if (oldIndex < 0 || oldIndex >= count || newIndex < 0 || newIndex > count)
         return std::nullopt;
     return oldIndex < newIndex ? newIndex - 1 : newIndex;
+}
+
+CardDelegate::Look checklistCardLook()
+{
+    CardDelegate::Look look = RecordListPage::framedCardLook();
+    look.cardMargins = QMargins(16, 8, 8, 8);
+    look.frameInset = 16;
+    look.badgeDiameter = 24;
+    look.badgeIconSize = 24;
+    look.titlePixelSize = 16;
+    look.subtitleColor = AppTheme::colors().onSurfaceVariant;
+    return look;
+}
+
+RecordListModel::Row checklistCardRow(std::optional<qint64> id, const QString &title, const QString &subtitle,
+                                      const QString &iconName)
+{
+    RecordListModel::Row row = RecordListModel::recordRow(id.value_or(0), title, subtitle);
+    // The icon stands alone, on no dot of colour.
+    row.values.insert(CardRole::BadgeColor, QColor(Qt::transparent));
+    row.values.insert(CardRole::BadgeIcon, cachedScreenIcon(iconName, AppTheme::colors().primary));
+    return row;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "widgets/card_delegate.h"
+#include "widgets/record_list_model.h"
+
 #include <QString>
 
 #include <optional>
@@ -34,3 +37,9 @@ std::optional<QString> askNewItemText(QWidget *editor);
 // The position a row dragged from oldIndex into the gap before newIndex takes among count rows,
 // or none when either index is out of range.
 std::optional<int> reorderedIndex(int oldIndex, int newIndex, int count);
+
+// What the lists of checklists and of standard checklists share: the framed card with the
+// list's icon before a 16 px title, and its row: the icon, the title and the grey subtitle.
+CardDelegate::Look checklistCardLook();
+RecordListModel::Row checklistCardRow(std::optional<qint64> id, const QString &title, const QString &subtitle,
+                                      const QString &iconName);

@@ -1,28 +1,27 @@
 #include "screens/checklists/checklists_list_page.h"
 
 #include "screens/checklists/checklist_detail_page.h"
+#include "screens/checklists/checklist_editor_support.h"
 #include "screens/checklists/checklist_template_picker_dialog.h"
 #include "services/database/database_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/card_list_body.h"
+#include "widgets/card_list_view.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/empty_state_view.h"
+#include "widgets/floating_action_button.h"
 #include "widgets/guarded.h"
 #include "widgets/list_page_support.h"
-#include "widgets/list_row_card.h"
-#include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
 
-#include <QEvent>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,67 +29,82 @@
 
 Q_LOGGING_CATEGORY(lcChecklists, "rovelin.checklists")
 
+// ---- ChecklistListModel ----
+
+ChecklistListModel::Row ChecklistListModel::rowOf(const Checklist &checklist)
+{
+    return checklistCardRow(checklist.id(), ChecklistsListPage::titleOf(checklist),
+                            ChecklistsListPage::subtitleOf(checklist), QStringLiteral("checklist"));
+}
+
+void ChecklistListModel::setChecklists(const std::vector<Checklist> &checklists)
+{
+    setRowsOf(checklists, &ChecklistListModel::rowOf);
+}
+
+// ---- ChecklistsListPage ----
+
 namespace {
 
-const QColor kRed = AppTheme::color(u"red500");
+RecordListPage::Config listConfig()
+{
+    RecordListPage::Config config;
+    config.contentName = QStringLiteral("checklistsBody");
+    config.listName = QStringLiteral("checklistsList");
+    config.placeholder = QStringLiteral("Selecteer een checklijst om de details te bekijken.");
+    config.dividerName = QStringLiteral("paneDivider");
+    config.look = checklistCardLook();
+    return config;
+}
 
 } // namespace
 
 ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
+    : RecordListPage(listConfig(), parent), m_inspectionId(inspectionId), m_db(database)
 {
     setObjectName(QStringLiteral("checklistsListPage"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_appBar = new AppBar(this);
-    m_appBar->setTitle(QStringLiteral("Checklijsten"));
-    m_fromTemplateAction = m_appBar->addIconAction(screenIcon(QStringLiteral("library_add")),
-                                                   QStringLiteral("Standaard checklijst laden"));
-    m_fromTemplateAction->setObjectName(QStringLiteral("fromTemplateAction"));
-    connect(m_fromTemplateAction, &QToolButton::clicked, this, [this] { _loadFromTemplate(); });
-    m_addAction =
-        m_appBar->addIconAction(screenIcon(QStringLiteral("add")), QStringLiteral("Checklijst toevoegen"));
-    m_addAction->setObjectName(QStringLiteral("addAction"));
-    connect(m_addAction, &QToolButton::clicked, this, [this] { _createChecklist(); });
-    layout->addWidget(m_appBar);
+    auto *appBar = new AppBar(this);
+    appBar->setObjectName(QStringLiteral("appBar"));
+    appBar->setTitle(QStringLiteral("Checklijsten"));
+    QToolButton *fromTemplate = appBar->addIconAction(screenIcon(QStringLiteral("library_add")),
+                                                      QStringLiteral("Standaard checklijst laden"));
+    fromTemplate->setObjectName(QStringLiteral("fromTemplateAction"));
+    connect(fromTemplate, &QToolButton::clicked, this, [this] { _loadFromTemplate(); });
+    QToolButton *add =
+        appBar->addIconAction(screenIcon(QStringLiteral("add")), QStringLiteral("Checklijst toevoegen"));
+    add->setObjectName(QStringLiteral("addAction"));
+    connect(add, &QToolButton::clicked, this, [this] { _createChecklist(); });
+    barLayout()->addWidget(appBar);
+    // The app bar makes checklists. The pane keeps the outline look of the inspection's editors:
+    // a light outline as divider, the editor without margin of its own, the hint in plain grey.
+    newButton()->hide();
+    detailPane()->layout()->setContentsMargins(0, 0, 0, 0);
+    if (auto *divider = findChild<QWidget *>(QStringLiteral("paneDivider")))
+        divider->setStyleSheet(
+            QStringLiteral("background: %1;").arg(AppTheme::colors().outline.lighter(150).name()));
+    placeholderLabel()->setStyleSheet(AppTheme::css(u"color: @grey500;"));
 
-    m_body = new QWidget(this);
-    m_body->setObjectName(QStringLiteral("checklistsBody"));
-    auto *row = new QHBoxLayout(m_body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_listBody = new CardListBody(m_body);
     _buildEmpty();
-    m_column = new ReorderableColumn(m_listBody->cardParent());
-    m_column->setObjectName(QStringLiteral("checklistColumn"));
-    m_listBody->addCard(m_column);
-    connect(m_column, &ReorderableColumn::reorderRequested, this,
-            [this](int oldIndex, int newIndex) { _reorderChecklists(oldIndex, newIndex); });
-    row->addWidget(m_listBody, 1);
-    std::tie(m_divider, m_pane, m_paneLayout, m_paneHint) =
-        addListOutlinePane(m_body, row, QStringLiteral("Selecteer een checklijst om de details te bekijken."),
-                           0)
-            .parts();
-    layout->addWidget(m_body, 1);
-    m_body->installEventFilter(this);
-    _applyLayout();
+    m_model = new ChecklistListModel(this);
+    setListModel(m_model);
+    _updateCardActions();
+    // 16 pixels between the app bar and the first card.
+    listColumn()->layout()->setContentsMargins(0, 8, 0, 0);
+    // Tab goes from the app bar to the cards, then to what stands beside or instead of them.
+    setTabOrder(add, listView());
     _load();
 }
 
-QWidget *ChecklistsListPage::listArea() const
+ChecklistsListPage::~ChecklistsListPage()
 {
-    return m_listBody;
+    // The editor may store what it holds as it goes; what it reports back is no longer shown.
+    m_closing = true;
+    dropEditor();
 }
 
-QWidget *ChecklistsListPage::emptyView() const
+ChecklistDetailView *ChecklistsListPage::detailView() const
 {
-    return m_listBody->emptyView();
-}
-
-QList<ListRowCard *> ChecklistsListPage::cards() const
-{
-    return cardsIn<ListRowCard>(m_column);
+    return qobject_cast<ChecklistDetailView *>(editor());
 }
 
 QString ChecklistsListPage::titleOf(const Checklist &checklist)
@@ -109,33 +123,39 @@ QString ChecklistsListPage::subtitleOf(const Checklist &checklist)
     return QStringLiteral("%1/%2 ingevuld").arg(answered).arg(items.size());
 }
 
-bool ChecklistsListPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_body && event->type() == QEvent::Resize)
-        _applyLayout();
-    return QWidget::eventFilter(watched, event);
-}
-
-void ChecklistsListPage::_applyLayout()
-{
-    if (updateListSplit(m_wide, m_body, wideFrom, m_listBody, listWidth, m_divider, m_pane) && !m_loading) {
-        _buildList(m_wide);
-        _buildDetailPane();
-    }
-}
-
 void ChecklistsListPage::_buildEmpty()
 {
-    m_emptyButtons = m_listBody->setEmptyState(
+    auto *empty = new EmptyStateView;
+    empty->setObjectName(QStringLiteral("emptyView"));
+    const QColor primary = AppTheme::colors().primary;
+    empty->setContent(
         screenIcon(QStringLiteral("checklist"), AppTheme::color(u"grey400")),
         QStringLiteral("Nog geen checklijsten aangemaakt."),
         QStringLiteral(
             "Maak eigen checklijsten met vrij in te vullen items,\nte beantwoorden met Ja, Nee of N.v.t."),
-        {QStringLiteral("Checklijst toevoegen"), QStringLiteral("Standaard checklijst laden")});
-    m_emptyButtons[0]->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
-    m_emptyButtons[1]->setIcon(screenIcon(QStringLiteral("library_add"), AppTheme::colors().primary));
-    connect(m_emptyButtons[0], &QPushButton::clicked, this, [this] { _createChecklist(); });
-    connect(m_emptyButtons[1], &QPushButton::clicked, this, [this] { _loadFromTemplate(); });
+        QList<EmptyStateView::Button>{
+            {QStringLiteral("Checklijst toevoegen"), screenIcon(QStringLiteral("add"), primary),
+             [this] { _createChecklist(); }},
+            {QStringLiteral("Standaard checklijst laden"), screenIcon(QStringLiteral("library_add"), primary),
+             [this] { _loadFromTemplate(); }}});
+    setEmptyView(empty);
+}
+
+// Delete, in the split view the chevron, and the grip.
+void ChecklistsListPage::_updateCardActions()
+{
+    QList<CardDelegate::Action> actions = {deleteAction()};
+    if (isSplit())
+        actions.append(chevronAction());
+    actions.append(dragAction());
+    cardDelegate()->setCardActions(actions);
+    setReorderable(true);
+    listView()->doItemsLayout();
+}
+
+void ChecklistsListPage::splitChanged()
+{
+    _updateCardActions();
 }
 
 void ChecklistsListPage::_load()
@@ -145,88 +165,29 @@ void ChecklistsListPage::_load()
                      "Checklijsten niet gelezen:", [&] { loaded = m_db.getChecklists(m_inspectionId); }))
         return;
     m_checklists = std::move(loaded);
-    m_loading = false;
-    if (m_selectedId && std::none_of(m_checklists.begin(), m_checklists.end(),
-                                     [this](const Checklist &c) { return c.id() == m_selectedId; }))
-        m_selectedId.reset();
-    _buildList(m_wide);
-    _buildDetailPane();
+    if (selectedId() && !recordWithId(m_checklists, *selectedId()))
+        showRecord(std::nullopt);
+    m_model->setChecklists(m_checklists);
+    setLoading(false);
 }
 
-void ChecklistsListPage::_buildList(bool wide)
+QWidget *ChecklistsListPage::makeEditor(qint64 id)
 {
-    m_column->clear();
-    for (const Checklist &checklist : m_checklists) {
-        auto *card = new ListRowCard(screenIcon(QStringLiteral("checklist"), AppTheme::colors().primary),
-                                     titleOf(checklist), subtitleOf(checklist));
-        card->setProperty("checklistId", checklist.id() ? QVariant(*checklist.id()) : QVariant());
-        auto *remove = new QToolButton;
-        remove->setObjectName(QStringLiteral("deleteButton"));
-        remove->setIcon(screenIcon(QStringLiteral("delete"), kRed));
-        remove->setAutoRaise(true);
-        remove->setToolTip(QStringLiteral("Verwijderen"));
-        card->addTrailing(remove);
-        const qint64 id = checklist.id().value_or(-1);
-        connect(remove, &QToolButton::clicked, this, [this, id] {
-            if (const std::optional<Checklist> chosen = recordWithId(m_checklists, id))
-                _deleteChecklist(*chosen);
-        });
-        if (wide) {
-            auto *chevron = new QLabel;
-            chevron->setObjectName(QStringLiteral("chevron"));
-            chevron->setPixmap(screenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary"))
-                                   .pixmap(20, 20));
-            card->addTrailing(chevron);
-            if (checklist.id() && checklist.id() == m_selectedId)
-                card->setTint(listSelectionTint());
-        }
-        auto *handle = new DragHandle;
-        card->addTrailing(handle);
-        connect(card, &ListRowCard::tapped, this, [this, id] {
-            if (const std::optional<Checklist> chosen = recordWithId(m_checklists, id))
-                _tap(*chosen);
-        });
-        m_column->addRow(card, handle);
-    }
-    if (m_checklists.empty())
-        m_listBody->setCurrentWidget(m_listBody->emptyView());
-    else
-        m_listBody->showCards();
-}
-
-void ChecklistsListPage::_buildDetailPane()
-{
-    if (!m_wide) {
-        if (m_detailView) {
-            m_detailView->hide();
-            m_detailView->deleteLater();
-            m_detailView = nullptr;
-        }
-        return;
-    }
-    if (m_detailView && m_selectedId && m_detailView->checklistId() == *m_selectedId)
-        return;
-    if (m_detailView) {
-        m_detailView->hide();
-        m_detailView->deleteLater();
-        m_detailView = nullptr;
-    }
-    m_paneHint->setVisible(!m_selectedId);
-    if (!m_selectedId)
-        return;
     QPointer<ChecklistsListPage> self(this);
-    m_detailView = new ChecklistDetailView(
-        m_inspectionId, *m_selectedId, m_db,
+    auto *view = new ChecklistDetailView(
+        m_inspectionId, id, m_db,
         [self](const Checklist &checklist) {
-            if (self)
+            if (self && !self->m_closing)
                 self->_onEditorChanged(checklist);
         },
         [self] {
-            if (self)
-                self->_select(std::nullopt);
+            // From inside the editor: it goes once its call is over.
+            if (self && !self->m_closing)
+                QTimer::singleShot(0, self, [self] { self->showRecord(std::nullopt); });
         },
-        m_pane);
-    m_paneLayout->addWidget(m_detailView, 1);
+        detailPane());
+    setTabOrder(listView(), view);
+    return view;
 }
 
 void ChecklistsListPage::_onEditorChanged(const Checklist &checklist)
@@ -236,34 +197,10 @@ void ChecklistsListPage::_onEditorChanged(const Checklist &checklist)
     if (entry == m_checklists.end())
         return;
     *entry = checklist;
-    for (ListRowCard *card : cards()) {
-        if (card->property("checklistId").toLongLong() == checklist.id().value_or(-1)) {
-            card->setTitle(titleOf(checklist));
-            card->setSubtitle(subtitleOf(checklist));
-        }
-    }
+    m_model->setRow(ChecklistListModel::rowOf(checklist));
 }
 
-void ChecklistsListPage::_select(std::optional<qint64> id)
-{
-    m_selectedId = id;
-    const QColor tint = listSelectionTint();
-    for (ListRowCard *card : cards())
-        card->setTint(m_wide && id && card->property("checklistId").toLongLong() == *id ? tint : QColor());
-    _buildDetailPane();
-}
-
-void ChecklistsListPage::_tap(const Checklist &checklist)
-{
-    if (!checklist.id())
-        return;
-    if (m_wide)
-        _select(*checklist.id());
-    else
-        _openPage(*checklist.id());
-}
-
-void ChecklistsListPage::_openPage(qint64 id)
+void ChecklistsListPage::openRecordPage(qint64 id)
 {
     pushListDetailPage(
         this, [this, id] { return new ChecklistDetailPage(m_inspectionId, id, m_db); }, [this] { _load(); });
@@ -272,11 +209,10 @@ void ChecklistsListPage::_openPage(qint64 id)
 void ChecklistsListPage::_afterCreate(qint64 id, bool wide)
 {
     if (wide) {
-        m_selectedId = id;
         _load();
-        _select(id);
+        showRecord(id);
     } else {
-        _openPage(id);
+        openRecordPage(id);
     }
 }
 
@@ -288,7 +224,7 @@ void ChecklistsListPage::_createChecklist()
                              QStringLiteral("Aanmaken"));
     if (!self || !name || name->isEmpty())
         return;
-    const bool wide = window()->width() >= wideFrom;
+    const bool wide = window()->width() >= splitWidth;
     qint64 id = 0;
     if (!guarded(this, lcChecklists, "Checklijst niet aangemaakt:", [&] {
             id = m_db.insertChecklist(Checklist(m_inspectionId, *name, qint64(m_checklists.size())));
@@ -316,7 +252,7 @@ void ChecklistsListPage::_loadFromTemplate()
         ChecklistTemplatePickerDialog::pick(this, std::move(templates));
     if (!self || !chosen)
         return;
-    const bool wide = window()->width() >= wideFrom;
+    const bool wide = window()->width() >= splitWidth;
     QList<ChecklistItemEntry> items;
     qint64 position = 0;
     for (const QString &label : chosen->items())
@@ -330,23 +266,35 @@ void ChecklistsListPage::_loadFromTemplate()
     _afterCreate(id, wide);
 }
 
+void ChecklistsListPage::reorderRequested(int row, int dropRow)
+{
+    _reorderChecklists(row, dropRow);
+}
+
 void ChecklistsListPage::_reorderChecklists(int oldIndex, int newIndex)
 {
     if (!moveRecord(m_checklists, oldIndex, newIndex))
         return;
     // The records shown carry their new positions, so that the editor in the pane stores the
     // order the list now has and never the one it loaded.
+    ChecklistDetailView *pane = detailView();
     std::vector<qint64> ids;
     for (size_t i = 0; i < m_checklists.size(); ++i) {
         const Checklist &c = m_checklists[i];
         m_checklists[i] = Checklist(c.inspectionId(), c.name(), qint64(i), c.id(), c.items());
         if (c.id())
             ids.push_back(*c.id());
-        if (m_detailView && c.id() == m_detailView->checklistId())
-            m_detailView->setSortOrder(qint64(i));
+        if (pane && c.id() == pane->checklistId())
+            pane->setSortOrder(qint64(i));
     }
-    _buildList(m_wide);
+    m_model->setChecklists(m_checklists);
     guarded(this, lcChecklists, "Volgorde niet opgeslagen:", [&] { m_db.updateChecklistOrder(ids); });
+}
+
+void ChecklistsListPage::deleteRequested(qint64 id)
+{
+    if (const std::optional<Checklist> chosen = recordWithId(m_checklists, id))
+        _deleteChecklist(*chosen);
 }
 
 void ChecklistsListPage::_deleteChecklist(const Checklist &checklist)
@@ -358,8 +306,8 @@ void ChecklistsListPage::_deleteChecklist(const Checklist &checklist)
         QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!self || !yes || !checklist.id())
         return;
-    if (m_selectedId == checklist.id())
-        _select(std::nullopt);
+    if (selectedId() == checklist.id())
+        showRecord(std::nullopt);
     if (!guarded(this, lcChecklists,
                  "Checklijst niet verwijderd:", [&] { m_db.deleteChecklist(*checklist.id()); }))
         return;

@@ -3,18 +3,18 @@
 #include "screens/checklists/checklist_editor_support.h"
 #include "screens/checklists/checklist_template_detail_page.h"
 #include "screens/shared/import_page_support.h"
-#include "services/workbooks/checklist_template_export_service.h"
 #include "services/database/database_service.h"
+#include "services/workbooks/checklist_template_export_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/card_list_body.h"
+#include "widgets/card_delegate.h"
+#include "widgets/card_list_view.h"
+#include "widgets/empty_state_view.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/guarded.h"
-#include "widgets/list_row_card.h"
-#include "widgets/navigator.h"
-#include "widgets/reorderable_column.h"
+#include "widgets/list_page_support.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
@@ -30,66 +30,72 @@ Q_LOGGING_CATEGORY(lcStandardChecklists, "rovelin.checklisttemplates")
 
 namespace {
 
-const QColor kRed = AppTheme::color(u"red500");
 const QString kAddText = QStringLiteral("Standaard checklijst toevoegen");
 const QString kImportText = QStringLiteral("Importeren uit Excel");
 
+RecordListPage::Config listConfig()
+{
+    RecordListPage::Config config;
+    config.contentName = QStringLiteral("templatesBody");
+    config.listName = QStringLiteral("templatesList");
+    config.splitView = false;
+    config.newButtonText = kAddText;
+    config.newButtonName = QStringLiteral("addFab");
+    config.newButtonIconOnly = true;
+    config.look = checklistCardLook();
+    return config;
+}
+
 } // namespace
 
+// ---- ChecklistTemplateListModel ----
+
+ChecklistTemplateListModel::Row ChecklistTemplateListModel::rowOf(const ChecklistTemplate &t)
+{
+    return checklistCardRow(t.id(), t.name().isEmpty() ? QStringLiteral("(naamloos)") : t.name(),
+                            StandardChecklistsPage::subtitleOf(t), QStringLiteral("fact_check"));
+}
+
+void ChecklistTemplateListModel::setTemplates(const std::vector<ChecklistTemplate> &templates)
+{
+    setRowsOf(templates, &ChecklistTemplateListModel::rowOf);
+}
+
+// ---- StandardChecklistsPage ----
+
 StandardChecklistsPage::StandardChecklistsPage(DatabaseService &database, QWidget *parent)
-    : QWidget(parent), m_db(database)
+    : RecordListPage(listConfig(), parent), m_db(database)
 {
     setObjectName(QStringLiteral("standardChecklistsPage"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_appBar = new AppBar(this);
-    m_appBar->setTitle(QStringLiteral("Standaard checklijsten"));
+    auto *appBar = new AppBar(this);
+    appBar->setObjectName(QStringLiteral("appBar"));
+    appBar->setTitle(QStringLiteral("Standaard checklijsten"));
 
-    m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("upload_file")),
-                                         kImportText, m_importButton, m_importSpinner, m_importCount));
+    appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("upload_file")),
+                                       kImportText, m_importButton, m_importSpinner, m_importCount));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
-    m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("share")),
-                                         QStringLiteral("Exporteren naar Excel"), m_exportButton,
-                                         m_exportSpinner));
+    appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("share")),
+                                       QStringLiteral("Exporteren naar Excel"), m_exportButton,
+                                       m_exportSpinner));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportExcel(); });
 
-    m_addAction = m_appBar->addIconAction(screenIcon(QStringLiteral("add")), kAddText);
-    m_addAction->setObjectName(QStringLiteral("addAction"));
-    connect(m_addAction, &QToolButton::clicked, this, [this] { _createTemplate(); });
-    layout->addWidget(m_appBar);
+    QToolButton *add = appBar->addIconAction(screenIcon(QStringLiteral("add")), kAddText);
+    add->setObjectName(QStringLiteral("addAction"));
+    connect(add, &QToolButton::clicked, this, [this] { _createTemplate(); });
+    barLayout()->addWidget(appBar);
 
-    m_body = new CardListBody(this);
     _buildEmpty();
-    m_column = new ReorderableColumn(m_body->cardParent());
-    m_column->setObjectName(QStringLiteral("templateColumn"));
-    m_body->addCard(m_column);
-    connect(m_column, &ReorderableColumn::reorderRequested, this,
-            [this](int oldIndex, int newIndex) { _reorderTemplates(oldIndex, newIndex); });
-    layout->addWidget(m_body, 1);
-
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     kAddText, this);
-    m_fab->setObjectName(QStringLiteral("addFab"));
-    m_fab->hide();
-    connect(m_fab, &QPushButton::clicked, this, [this] { _createTemplate(); });
+    m_model = new ChecklistTemplateListModel(this);
+    setListModel(m_model);
+    cardDelegate()->setCardActions({deleteAction(), chevronAction(), dragAction()});
+    setReorderable(true);
     _updateActions();
+    // 16 pixels between the app bar and the first card.
+    listColumn()->layout()->setContentsMargins(0, 8, 0, 0);
+    // Tab goes from the app bar to the cards, then to what stands beside or instead of them.
+    setTabOrder(add, listView());
     _load();
-}
-
-QWidget *StandardChecklistsPage::emptyView() const
-{
-    return m_body->emptyView();
-}
-
-QList<ListRowCard *> StandardChecklistsPage::cards() const
-{
-    QList<ListRowCard *> out;
-    for (QWidget *row : m_column->rows())
-        if (auto *card = qobject_cast<ListRowCard *>(row))
-            out.append(card);
-    return out;
 }
 
 QString StandardChecklistsPage::subtitleOf(const ChecklistTemplate &checklistTemplate)
@@ -101,16 +107,18 @@ QString StandardChecklistsPage::subtitleOf(const ChecklistTemplate &checklistTem
 
 void StandardChecklistsPage::_buildEmpty()
 {
-    m_emptyButtons =
-        m_body->setEmptyState(screenIcon(QStringLiteral("fact_check"), AppTheme::color(u"grey400")),
-                              QStringLiteral("Nog geen standaard checklijsten aangemaakt."),
-                              QStringLiteral("Maak hier herbruikbare checklijsten die u bij elke\n"
-                                             "inspectie kunt inladen bij Checklijsten."),
-                              {kAddText, kImportText});
-    m_emptyButtons[0]->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
-    m_emptyButtons[1]->setIcon(screenIcon(QStringLiteral("upload_file"), AppTheme::colors().primary));
-    connect(m_emptyButtons[0], &QPushButton::clicked, this, [this] { _createTemplate(); });
-    connect(m_emptyButtons[1], &QPushButton::clicked, this, [this] { _pickAndImport(); });
+    auto *empty = new EmptyStateView;
+    empty->setObjectName(QStringLiteral("emptyView"));
+    const QColor primary = AppTheme::colors().primary;
+    empty->setContent(
+        screenIcon(QStringLiteral("fact_check"), AppTheme::color(u"grey400")),
+        QStringLiteral("Nog geen standaard checklijsten aangemaakt."),
+        QStringLiteral("Maak hier herbruikbare checklijsten die u bij elke\n"
+                       "inspectie kunt inladen bij Checklijsten."),
+        QList<EmptyStateView::Button>{
+            {kAddText, screenIcon(QStringLiteral("add"), primary), [this] { _createTemplate(); }},
+            {kImportText, screenIcon(QStringLiteral("upload_file"), primary), [this] { _pickAndImport(); }}});
+    setEmptyView(empty);
 }
 
 void StandardChecklistsPage::_load()
@@ -120,37 +128,13 @@ void StandardChecklistsPage::_load()
                      "Standaard checklijsten niet gelezen:", [&] { loaded = m_db.getChecklistTemplates(); }))
         return;
     m_templates = std::move(loaded);
-    m_loading = false;
-    _buildList();
+    _showTemplates();
 }
 
-void StandardChecklistsPage::_buildList()
+void StandardChecklistsPage::_showTemplates()
 {
-    m_column->clear();
-    for (const ChecklistTemplate &t : m_templates) {
-        auto *card =
-            new ListRowCard(screenIcon(QStringLiteral("fact_check"), AppTheme::colors().primary),
-                            t.name().isEmpty() ? QStringLiteral("(naamloos)") : t.name(), subtitleOf(t));
-        auto *remove = new QToolButton;
-        remove->setObjectName(QStringLiteral("deleteButton"));
-        remove->setIcon(screenIcon(QStringLiteral("delete"), kRed));
-        remove->setAutoRaise(true);
-        remove->setToolTip(QStringLiteral("Verwijderen"));
-        card->addTrailing(remove);
-        connect(remove, &QToolButton::clicked, this, [this, t] { _deleteTemplate(t); });
-        auto *chevron = new QLabel;
-        chevron->setPixmap(
-            screenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary")).pixmap(20, 20));
-        card->addTrailing(chevron);
-        auto *handle = new DragHandle;
-        card->addTrailing(handle);
-        connect(card, &ListRowCard::tapped, this, [this, t] { _openTemplate(t); });
-        m_column->addRow(card, handle);
-    }
-    if (m_templates.empty())
-        m_body->setCurrentWidget(m_body->emptyView());
-    else
-        m_body->showCards();
+    m_model->setTemplates(m_templates);
+    setLoading(false);
     _updateActions();
 }
 
@@ -162,27 +146,24 @@ void StandardChecklistsPage::_updateActions()
     m_exportButton->setVisible(!m_exporting);
     m_exportButton->setEnabled(!empty);
     m_exportSpinner->setVisible(m_exporting);
-    m_fab->setVisible(!m_loading && !empty);
-    if (m_fab->isVisible())
-        m_fab->raise();
+    newButton()->setVisible(!isLoading() && !empty);
 }
 
 void StandardChecklistsPage::_openTemplate(const ChecklistTemplate &checklistTemplate)
 {
     if (checklistTemplate.id())
-        _openTemplateId(*checklistTemplate.id());
+        openRecordPage(*checklistTemplate.id());
 }
 
-void StandardChecklistsPage::_openTemplateId(qint64 id)
+void StandardChecklistsPage::openRecordPage(qint64 id)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    QPointer<StandardChecklistsPage> self(this);
-    navigator->push(new ChecklistTemplateDetailPage(id, m_db), this, [self](const QVariant &) {
-        if (self)
-            self->_load();
-    });
+    pushListDetailPage(
+        this, [this, id] { return new ChecklistTemplateDetailPage(id, m_db); }, [this] { _load(); });
+}
+
+void StandardChecklistsPage::newRequested()
+{
+    _createTemplate();
 }
 
 void StandardChecklistsPage::_createTemplate()
@@ -199,7 +180,13 @@ void StandardChecklistsPage::_createTemplate()
         }))
         return;
     _load();
-    _openTemplateId(id);
+    openRecordPage(id);
+}
+
+void StandardChecklistsPage::deleteRequested(qint64 id)
+{
+    if (const std::optional<ChecklistTemplate> chosen = recordWithId(m_templates, id))
+        _deleteTemplate(*chosen);
 }
 
 void StandardChecklistsPage::_deleteTemplate(const ChecklistTemplate &checklistTemplate)
@@ -216,14 +203,15 @@ void StandardChecklistsPage::_deleteTemplate(const ChecklistTemplate &checklistT
         _load();
 }
 
+void StandardChecklistsPage::reorderRequested(int row, int dropRow)
+{
+    _reorderTemplates(row, dropRow);
+}
+
 void StandardChecklistsPage::_reorderTemplates(int oldIndex, int newIndex)
 {
-    const std::optional<int> target = reorderedIndex(oldIndex, newIndex, int(m_templates.size()));
-    if (!target)
+    if (!moveRecord(m_templates, oldIndex, newIndex))
         return;
-    const ChecklistTemplate moved = m_templates[size_t(oldIndex)];
-    m_templates.erase(m_templates.begin() + oldIndex);
-    m_templates.insert(m_templates.begin() + *target, moved);
     std::vector<qint64> ids;
     for (size_t i = 0; i < m_templates.size(); ++i) {
         ChecklistTemplateChanges changes;
@@ -232,7 +220,7 @@ void StandardChecklistsPage::_reorderTemplates(int oldIndex, int newIndex)
         if (m_templates[i].id())
             ids.push_back(*m_templates[i].id());
     }
-    _buildList();
+    m_model->setTemplates(m_templates);
     guarded(this, lcStandardChecklists,
             "Volgorde niet opgeslagen:", [&] { m_db.updateChecklistTemplateOrder(ids); });
 }
@@ -281,8 +269,7 @@ void StandardChecklistsPage::_pickAndImport()
                 SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
                 return;
             }
-            m_loading = false;
-            _buildList();
+            _showTemplates();
             _showImportResult(result.added, result.updated);
         },
         [this](bool importing) {

@@ -1,47 +1,41 @@
 #pragma once
 
 #include "models/checklist.h"
-
-#include <QWidget>
+#include "screens/shared/record_list_page.h"
+#include "widgets/record_list_model.h"
 
 #include <vector>
 
-class AppBar;
 class BusySpinner;
-class CardListBody;
 class DatabaseService;
-class FloatingActionButton;
-class ListRowCard;
 class QLabel;
-class QPushButton;
 class QToolButton;
-class ReorderableColumn;
+
+// The rows of the standard checklists, in stored order: the name (or "(naamloos)") over the
+// number of items.
+class ChecklistTemplateListModel : public RecordListModel
+{
+    Q_OBJECT
+public:
+    using RecordListModel::RecordListModel;
+
+    void setTemplates(const std::vector<ChecklistTemplate> &templates);
+    static Row rowOf(const ChecklistTemplate &checklistTemplate);
+};
 
 // The company's standard checklists: reusable names with ordered item texts from which the
 // checklists of an inspection are made. Creates, opens, deletes and reorders them, and exchanges
-// all of them with a workbook.
-class StandardChecklistsPage : public QWidget
+// all of them with a workbook. A card always opens its template as a page.
+class StandardChecklistsPage : public RecordListPage
 {
     Q_OBJECT
 
 public:
     explicit StandardChecklistsPage(DatabaseService &database, QWidget *parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
     bool isImporting() const { return m_importing; }
     bool isExporting() const { return m_exporting; }
     const std::vector<ChecklistTemplate> &templates() const { return m_templates; }
-
-    AppBar *appBar() const { return m_appBar; }
-    QToolButton *importButton() const { return m_importButton; }
-    BusySpinner *importSpinner() const { return m_importSpinner; }
-    QToolButton *exportButton() const { return m_exportButton; }
-    BusySpinner *exportSpinner() const { return m_exportSpinner; }
-    QToolButton *addAction() const { return m_addAction; }
-    FloatingActionButton *addButton() const { return m_fab; }
-    QWidget *emptyView() const;
-    QList<QPushButton *> emptyButtons() const { return m_emptyButtons; }
-    QList<ListRowCard *> cards() const;
 
     static QString subtitleOf(const ChecklistTemplate &checklistTemplate);
 
@@ -53,28 +47,28 @@ public:
     void _exportExcel();
     void _pickAndImport();
 
+protected:
+    void openRecordPage(qint64 id) override;
+    QWidget *makeEditor(qint64) override { return nullptr; }
+    void deleteRequested(qint64 id) override;
+    void reorderRequested(int row, int dropRow) override;
+    void newRequested() override;
+
 private:
-    void _buildList();
     void _buildEmpty();
+    void _showTemplates();
     void _updateActions();
-    void _openTemplateId(qint64 id);
     void _showImportResult(int added, int updated);
 
     DatabaseService &m_db;
     std::vector<ChecklistTemplate> m_templates;
-    bool m_loading = true;
     bool m_importing = false;
     bool m_exporting = false;
 
-    AppBar *m_appBar = nullptr;
     QToolButton *m_importButton = nullptr;
     BusySpinner *m_importSpinner = nullptr;
     QLabel *m_importCount = nullptr;
     QToolButton *m_exportButton = nullptr;
     BusySpinner *m_exportSpinner = nullptr;
-    QToolButton *m_addAction = nullptr;
-    CardListBody *m_body = nullptr;
-    ReorderableColumn *m_column = nullptr;
-    QList<QPushButton *> m_emptyButtons;
-    FloatingActionButton *m_fab = nullptr;
+    ChecklistTemplateListModel *m_model = nullptr;
 };

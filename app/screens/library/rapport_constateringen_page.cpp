@@ -87,7 +87,7 @@ RecordListPage::Config listConfig()
             .newButtonText = QStringLiteral("Nieuwe constatering"),
             .newButtonName = QStringLiteral("addFab"),
             .look = look,
-            .splits = false};
+            .splitView = false};
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "screens/library/report_templates_page.h"
 
 #include "l10n/app_localizations.h"
-#include "screens/shared/import_page_support.h"
 #include "screens/library/report_template_detail_page.h"
+#include "screens/shared/import_page_support.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/workbooks/report_templates_workbook.h"
@@ -10,16 +10,16 @@
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/clickable_frame.h"
+#include "widgets/card_delegate.h"
+#include "widgets/card_list_view.h"
 #include "widgets/file_drop_layer.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/guarded.h"
-#include "widgets/loading_list_stack.h"
+#include "widgets/list_page_support.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -30,58 +30,87 @@ Q_LOGGING_CATEGORY(lcReportTemplates, "rovelin.reporttemplates")
 
 namespace {
 
-const QColor kRood = AppTheme::color(u"red500");
-
 const AppLocalizations &l10n()
 {
     return AppLocalizations::current();
 }
 
+RecordListPage::Config listConfig()
+{
+    RecordListPage::Config config;
+    config.contentName = QStringLiteral("templatesBody");
+    config.listName = QStringLiteral("templatesList");
+    config.emptyText = l10n().noReportTemplates();
+    config.splitView = false;
+    config.newButtonText = l10n().addReportTemplate();
+    config.newButtonName = QStringLiteral("addFab");
+    config.newButtonIconOnly = true;
+    // Filled cards without an outline or badge: the title over the report type in small grey.
+    CardDelegate::Look &look = config.look;
+    look = RecordListPage::framedCardLook();
+    look.frameFill = AppTheme::colors().surfaceContainer;
+    look.frameInset = 16;
+    look.cardMargins = QMargins(16, 10, 8, 10);
+    look.subtitlePixelSize = 12;
+    look.subtitleColor = AppTheme::color(u"textSecondary");
+    return config;
+}
+
 } // namespace
 
+// ---- ReportTemplateListModel ----
+
+ReportTemplateListModel::Row ReportTemplateListModel::rowOf(const ReportTemplate &t)
+{
+    return recordRow(t.id().value_or(0), t.rapporttitel().isEmpty() ? t.typeRapport() : t.rapporttitel(),
+                     t.typeRapport());
+}
+
+void ReportTemplateListModel::setTemplates(const std::vector<ReportTemplate> &templates)
+{
+    setRowsOf(templates, &ReportTemplateListModel::rowOf);
+}
+
+// ---- ReportTemplatesPage ----
+
 ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, PhotoService &photos, QWidget *parent)
-    : QWidget(parent), m_db(database), m_photos(photos)
+    : RecordListPage(listConfig(), parent), m_db(database), m_photos(photos)
 {
     setObjectName(QStringLiteral("reportTemplatesPage"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_appBar = new AppBar(this);
-    m_appBar->setTitle(l10n().reportTexts());
+    auto *appBar = new AppBar(this);
+    appBar->setObjectName(QStringLiteral("appBar"));
+    appBar->setTitle(l10n().reportTexts());
 
-    m_appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
-                                         QStringLiteral("Importeer Excel"), m_importButton, m_importSpinner,
-                                         m_importCount));
+    appBar->addActionWidget(busyAction(QStringLiteral("import"), screenIcon(QStringLiteral("import")),
+                                       QStringLiteral("Importeer Excel"), m_importButton, m_importSpinner,
+                                       m_importCount));
     connect(m_importButton, &QToolButton::clicked, this, [this] { _pickAndImport(); });
 
-    m_appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("download")),
-                                         l10n().exportToExcel(), m_exportButton, m_exportSpinner));
+    appBar->addActionWidget(busyAction(QStringLiteral("export"), screenIcon(QStringLiteral("download")),
+                                       l10n().exportToExcel(), m_exportButton, m_exportSpinner));
     connect(m_exportButton, &QToolButton::clicked, this, [this] { _exportToExcel(); });
 
     m_deleteAllButton =
-        m_appBar->addIconAction(screenIcon(QStringLiteral("delete")), l10n().deleteAllReportTemplates());
+        appBar->addIconAction(screenIcon(QStringLiteral("delete")), l10n().deleteAllReportTemplates());
     m_deleteAllButton->setObjectName(QStringLiteral("deleteAllAction"));
     connect(m_deleteAllButton, &QToolButton::clicked, this, [this] { _deleteAllTemplates(); });
-    layout->addWidget(m_appBar);
+    barLayout()->addWidget(appBar);
 
-    m_body = new QWidget(this);
-    auto *bodyLayout = new QVBoxLayout(m_body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    LoadingListStack::Config listConfig;
-    listConfig.margins = QMargins(16, 16, 16, 88);
-    listConfig.spacing = 8;
-    m_stack = new LoadingListStack(listConfig, m_body);
-    bodyLayout->addWidget(m_stack);
-    layout->addWidget(m_body, 1);
-
-    m_dropLayer = new FileDropLayer(QStringLiteral("Laat het bestand los om te importeren"), m_body);
+    m_dropLayer = new FileDropLayer(QStringLiteral("Laat het bestand los om te importeren"), contentArea());
     connect(m_dropLayer, &FileDropLayer::fileDropped, this, &ReportTemplatesPage::_runImport);
 
-    m_fab = new FloatingActionButton(screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer),
-                                     l10n().addReportTemplate(), this);
-    m_fab->setObjectName(QStringLiteral("addFab"));
-    connect(m_fab, &QPushButton::clicked, this, [this] { _openTemplate(std::nullopt); });
+    m_model = new ReportTemplateListModel(this);
+    setListModel(m_model);
+    cardDelegate()->setCardActions(
+        {{.name = QStringLiteral("editButton"),
+          .icon = cachedScreenIcon(QStringLiteral("edit"), AppTheme::colors().onSurface),
+          .toolTip = l10n().editReportTemplate()},
+         deleteAction(l10n().deleteReportTemplate())});
     _updateActions();
+    // 16 pixels between the app bar and the first card.
+    listColumn()->layout()->setContentsMargins(0, 8, 0, 0);
+    // Tab goes from the app bar to the cards, then to what stands beside or instead of them.
+    setTabOrder(m_deleteAllButton, listView());
     _load();
 }
 
@@ -94,24 +123,11 @@ void ReportTemplatesPage::_load()
         showFailure(this, lcReportTemplates, "Rapport teksten niet gelezen:", e, loadFailedPhrase());
         return;
     }
-    m_loading = false;
     // The drop target comes with the first completed load.
-    m_dropLayer->watch(m_body);
-    _rebuild();
-}
-
-void ReportTemplatesPage::_rebuild()
-{
-    m_stack->clearRows();
-    if (m_templates.empty()) {
-        m_stack->emptyLabel()->setText(l10n().noReportTemplates());
-        m_stack->showEmpty();
-    } else {
-        m_stack->emptyLabel()->clear();
-        for (const ReportTemplate &t : m_templates)
-            m_stack->listLayout()->addWidget(_card(t));
-        m_stack->showRows();
-    }
+    if (isLoading())
+        m_dropLayer->watch(contentArea());
+    m_model->setTemplates(m_templates);
+    setLoading(false);
     _updateActions();
 }
 
@@ -125,54 +141,29 @@ void ReportTemplatesPage::_updateActions()
     m_deleteAllButton->setVisible(!empty);
 }
 
-QWidget *ReportTemplatesPage::_card(const ReportTemplate &t)
+void ReportTemplatesPage::openRecordPage(qint64 id)
 {
-    auto *card = new ClickableFrame([this, t] { _openTemplate(t); }, m_stack->listView());
-    card->setObjectName(QStringLiteral("templateCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QFrame#templateCard { background: %1; border-radius: 12px; }")
-                            .arg(AppTheme::colors().surfaceContainer.name()));
-    auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 10, 8, 10);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *title = new QLabel(t.rapporttitel().isEmpty() ? t.typeRapport() : t.rapporttitel(), card);
-    title->setObjectName(QStringLiteral("cardTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 500;"));
-    texts->addWidget(title);
-    if (!t.typeRapport().isEmpty()) {
-        auto *type = new QLabel(t.typeRapport(), card);
-        type->setObjectName(QStringLiteral("cardType"));
-        type->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 12px;"));
-        texts->addWidget(type);
-    }
-    row->addLayout(texts, 1);
-    addRowButton(row, card, QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")),
-                 l10n().editReportTemplate(), this, [this, t] { _openTemplate(t); });
-    addRowButton(row, card, QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRood),
-                 l10n().deleteReportTemplate(), this, [this, t] { _deleteTemplate(t); });
-    return card;
+    if (const std::optional<ReportTemplate> chosen = recordWithId(m_templates, id))
+        _openTemplate(chosen);
 }
 
-QString ReportTemplatesPage::emptyText() const
+void ReportTemplatesPage::rowAction(qint64 id, const QString &name)
 {
-    return m_stack->emptyText();
+    if (name == QLatin1String("editButton"))
+        openRecordPage(id);
+    else
+        RecordListPage::rowAction(id, name);
 }
 
-QList<QWidget *> ReportTemplatesPage::cards() const
+void ReportTemplatesPage::newRequested()
 {
-    return m_stack->rows();
+    _openTemplate(std::nullopt);
 }
 
-QStringList ReportTemplatesPage::cardTexts() const
+void ReportTemplatesPage::deleteRequested(qint64 id)
 {
-    QStringList out;
-    for (QWidget *card : cards()) {
-        auto *type = card->findChild<QLabel *>(QStringLiteral("cardType"));
-        out.append(card->findChild<QLabel *>(QStringLiteral("cardTitle"))->text() + QStringLiteral(" | ") +
-                   (type ? type->text() : QString()));
-    }
-    return out;
+    if (const std::optional<ReportTemplate> chosen = recordWithId(m_templates, id))
+        _deleteTemplate(*chosen);
 }
 
 void ReportTemplatesPage::_openTemplate(const std::optional<ReportTemplate> &reportTemplate)

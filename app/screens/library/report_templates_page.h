@@ -1,28 +1,34 @@
 #pragma once
 
 #include "models/report_template.h"
-
-#include <QStringList>
-#include <QWidget>
+#include "screens/shared/record_list_page.h"
+#include "widgets/record_list_model.h"
 
 #include <optional>
 #include <vector>
 
-class AppBar;
 class BusySpinner;
 class DatabaseService;
 class PhotoService;
 class FileDropLayer;
-class FloatingActionButton;
-class LoadingListStack;
 class QLabel;
-class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
+
+// The rows of the report-text templates, in the stored order: the report title (or the report
+// type when it has none) over the report type.
+class ReportTemplateListModel : public RecordListModel
+{
+    Q_OBJECT
+public:
+    using RecordListModel::RecordListModel;
+
+    void setTemplates(const std::vector<ReportTemplate> &templates);
+    static Row rowOf(const ReportTemplate &reportTemplate);
+};
 
 // The company's report-text templates: one card per template, the editor to add or change one,
 // delete one or all, and exchange all of them with a workbook ("Rapport teksten").
-class ReportTemplatesPage : public QWidget
+class ReportTemplatesPage : public RecordListPage
 {
     Q_OBJECT
 
@@ -34,16 +40,6 @@ public:
     bool isExporting() const { return m_exporting; }
     bool isDragging() const;
 
-    AppBar *appBar() const { return m_appBar; }
-    QToolButton *importButton() const { return m_importButton; }
-    QToolButton *exportButton() const { return m_exportButton; }
-    QToolButton *deleteAllButton() const { return m_deleteAllButton; }
-    FloatingActionButton *addButton() const { return m_fab; }
-    QString emptyText() const;
-    // The cards in order: "<title> | <type>" (the type part empty when the template has none).
-    QStringList cardTexts() const;
-    QList<QWidget *> cards() const;
-
     void _load();
     void _openTemplate(const std::optional<ReportTemplate> &reportTemplate);
     void _deleteTemplate(const ReportTemplate &reportTemplate);
@@ -53,27 +49,28 @@ public:
     void _runImport(const QString &path);
     void _showImportResult(int added, int updated);
 
+protected:
+    void openRecordPage(qint64 id) override;
+    QWidget *makeEditor(qint64) override { return nullptr; }
+    void deleteRequested(qint64 id) override;
+    void rowAction(qint64 id, const QString &name) override;
+    void newRequested() override;
+
 private:
-    void _rebuild();
     void _updateActions();
-    QWidget *_card(const ReportTemplate &reportTemplate);
 
     DatabaseService &m_db;
     PhotoService &m_photos;
     std::vector<ReportTemplate> m_templates;
-    bool m_loading = true;
     bool m_importing = false;
     bool m_exporting = false;
 
-    AppBar *m_appBar = nullptr;
     QToolButton *m_importButton = nullptr;
     BusySpinner *m_importSpinner = nullptr;
     QLabel *m_importCount = nullptr;
     QToolButton *m_exportButton = nullptr;
     BusySpinner *m_exportSpinner = nullptr;
     QToolButton *m_deleteAllButton = nullptr;
-    QWidget *m_body = nullptr;
-    LoadingListStack *m_stack = nullptr;
     FileDropLayer *m_dropLayer = nullptr;
-    FloatingActionButton *m_fab = nullptr;
+    ReportTemplateListModel *m_model = nullptr;
 };

@@ -32,8 +32,31 @@ CardDelegate::Look RecordListPage::framedCardLook()
     return look;
 }
 
+CardDelegate::Action RecordListPage::deleteAction(const QString &toolTip)
+{
+    return {.name = QStringLiteral("deleteButton"),
+            .icon = cachedScreenIcon(QStringLiteral("delete"), AppTheme::color(u"red500")),
+            .toolTip = toolTip.isEmpty() ? QStringLiteral("Verwijderen") : toolTip};
+}
+
+CardDelegate::Action RecordListPage::chevronAction()
+{
+    return {.name = QStringLiteral("chevron"),
+            .icon = cachedScreenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary")),
+            .width = 28,
+            .passive = true};
+}
+
+CardDelegate::Action RecordListPage::dragAction()
+{
+    return {.name = CardListView::dragActionName(),
+            .icon = cachedScreenIcon(QStringLiteral("drag_handle"), AppTheme::color(u"textSecondary")),
+            .toolTip = QStringLiteral("Verslepen om te verplaatsen"),
+            .iconSize = 24};
+}
+
 RecordListPage::RecordListPage(const Config &config, QWidget *parent)
-    : QWidget(parent), m_selectable(config.selectable), m_splits(config.splits)
+    : QWidget(parent), m_selectable(config.selectable), m_splitView(config.splitView)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -82,6 +105,8 @@ RecordListPage::RecordListPage(const Config &config, QWidget *parent)
     m_content->installEventFilter(this);
 
     m_fab = newRecordButton(config.newButtonText, config.newButtonName, this);
+    if (config.newButtonIconOnly)
+        m_fab->setText(QString());
     connect(m_fab, &QPushButton::clicked, this, [this] { newRequested(); });
 
     connect(m_delegate, &CardDelegate::clicked, this, [this](const QModelIndex &index) {
@@ -141,6 +166,13 @@ void RecordListPage::setListHeader(QWidget *header)
     m_listPageLayout->insertWidget(0, header);
 }
 
+void RecordListPage::setEmptyView(QWidget *view)
+{
+    m_emptyView = view;
+    m_listStack->addWidget(view);
+    updateListState();
+}
+
 QModelIndex RecordListPage::indexOf(qint64 id) const
 {
     for (int row = 0; row < m_proxy->rowCount(); ++row) {
@@ -178,7 +210,7 @@ void RecordListPage::updateListState()
         return;
     }
     if (!m_model || m_model->rowCount() == 0) {
-        m_listStack->setCurrentWidget(m_empty);
+        m_listStack->setCurrentWidget(m_emptyView ? m_emptyView : static_cast<QWidget *>(m_empty));
         return;
     }
     m_listStack->setCurrentWidget(m_listPage);
@@ -250,9 +282,8 @@ bool RecordListPage::eventFilter(QObject *watched, QEvent *event)
 
 void RecordListPage::_applyLayout()
 {
-    // A page that never splits asks for a width no content has.
-    if (!updateListSplit(m_split, m_content, m_splits ? splitWidth : QWIDGETSIZE_MAX, m_listColumn, listWidth,
-                         m_divider, m_detailPane))
+    const int from = m_splitView ? splitWidth : QWIDGETSIZE_MAX;
+    if (!updateListSplit(m_split, m_content, from, m_listColumn, listWidth, m_divider, m_detailPane))
         return;
     splitChanged();
     if (m_model)

@@ -50,15 +50,22 @@ public:
         QString newButtonName;
         CardDelegate::Look look;
         bool selectable = false; // a long press or the menu key starts selection mode
-        // Whether the editor stands beside the list from splitWidth on; else the list takes the
-        // whole width and a card always opens its page (openRecordPage), makeEditor is never asked.
-        bool splits = true;
+        // Without it the list takes the whole width at any size and a card always opens its page.
+        bool splitView = true;
+        // The floating button as a round icon with newButtonText as its tip only.
+        bool newButtonIconOnly = false;
     };
 
     // The framed card the record lists share: 15 px titles over one 13 px grey subtitle line,
     // 32 px actions with 16 px icons, no selection tints, and room under the last card so that
     // the floating button does not cover it. A list sets its own margins, badge and spacing.
     static CardDelegate::Look framedCardLook();
+    // The card actions the record lists share: the red delete button (tip "Verwijderen" unless
+    // given), the chevron of a card whose editor opens beside the list, and the grip that drags
+    // a card where the list keeps an order.
+    static CardDelegate::Action deleteAction(const QString &toolTip = {});
+    static CardDelegate::Action chevronAction();
+    static CardDelegate::Action dragAction();
 
     explicit RecordListPage(const Config &config, QWidget *parent = nullptr);
     ~RecordListPage() override;
@@ -94,6 +101,8 @@ protected:
     void setListModel(RecordListModel *model);
     // Shows above the cards (not with the empty text), as a filter bar.
     void setListHeader(QWidget *header);
+    // Shows in place of the empty text while there are no records (an empty state with buttons).
+    void setEmptyView(QWidget *view);
     void setLoading(bool loading);
     // Shows the spinner, the empty text, the no-match text or the cards, as the rows stand.
     void updateListState();
@@ -155,7 +164,7 @@ private:
     bool m_split = false;
     bool m_selectionMode = false;
     bool m_selectable = false;
-    bool m_splits = true;
+    bool m_splitView = true;
     std::set<qint64> m_checked;
     std::optional<qint64> m_shownId;
     std::set<QString> m_tags;
@@ -165,6 +174,7 @@ private:
     QWidget *m_listColumn = nullptr;
     QStackedWidget *m_listStack = nullptr;
     QLabel *m_empty = nullptr;
+    QWidget *m_emptyView = nullptr;
     QWidget *m_listPage = nullptr;
     QVBoxLayout *m_listPageLayout = nullptr;
     QStackedWidget *m_resultStack = nullptr;

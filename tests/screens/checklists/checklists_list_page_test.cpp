@@ -4,6 +4,7 @@
 #include "screens/checklists/checklists_list_page.h"
 #include "screens/module_pages.h"
 #include "services/database/database_service.h"
+#include "support/card_list_ui.h"
 #include "support/checklist_ui.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
@@ -13,6 +14,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/checklist_item.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/floating_action_button.h"
 #include "widgets/list_row_card.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -72,17 +75,46 @@ struct Fixture
     qint64 inspectionId = 0;
 };
 
-QStringList cardTexts(ChecklistsListPage *page)
+CardListView *listOf(const ChecklistsListPage *page)
 {
-    QStringList out;
-    for (ListRowCard *card : page->cards())
-        out.append(card->title() + " | " + card->subtitle());
-    return out;
+    return page->findChild<CardListView *>("checklistsList");
 }
 
-ListRowCard *card(ChecklistsListPage *page, int index)
+QStringList cardTexts(const ChecklistsListPage *page)
 {
-    return page->cards()[index];
+    return cardlist::cardTexts(listOf(page));
+}
+
+qint64 idAt(const ChecklistsListPage *page, int row)
+{
+    return page->shownIds().at(std::size_t(row));
+}
+
+void tapAt(const ChecklistsListPage *page, int row)
+{
+    cardlist::clickCard(listOf(page), idAt(page, row));
+}
+
+bool tintedAt(const ChecklistsListPage *page, int row)
+{
+    return cardlist::isTinted(listOf(page), idAt(page, row));
+}
+
+QStringList actionsAt(const ChecklistsListPage *page, int row)
+{
+    return cardlist::actions(listOf(page), idAt(page, row));
+}
+
+void clickDeleteAt(const ChecklistsListPage *page, int row)
+{
+    ASSERT_TRUE(cardlist::clickAction(listOf(page), idAt(page, row), "deleteButton"));
+}
+
+template <typename W> W *named(const QWidget *page, const char *name)
+{
+    W *widget = page->findChild<W *>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
 }
 
 } // namespace
@@ -95,9 +127,12 @@ TEST(ChecklistsListPageTest, RowsCountAnsweredItemsAndNameTheNameless)
     f.checklist("Niets ingevuld", {"N.v.t.", "N.v.t."});
     f.checklist("", {"Nee"});
     ChecklistsListPage *page = f.open();
-    EXPECT_EQ(page->appBar()->title(), "Checklijsten");
-    EXPECT_EQ(page->fromTemplateAction()->toolTip(), "Standaard checklijst laden");
-    EXPECT_EQ(page->addAction()->toolTip(), "Checklijst toevoegen");
+    EXPECT_EQ(page->findChild<AppBar *>()->title(), "Checklijsten");
+    EXPECT_EQ(named<QToolButton>(page, "fromTemplateAction")->toolTip(), "Standaard checklijst laden");
+    EXPECT_EQ(named<QToolButton>(page, "addAction")->toolTip(), "Checklijst toevoegen");
+    EXPECT_EQ(actionsAt(page, 0), QStringList({"deleteButton", "chevron", "dragHandle"}));
+    EXPECT_EQ(cardlist::actionToolTip(listOf(page), "deleteButton"), "Verwijderen");
+    EXPECT_FALSE(page->newButton()->isVisible()) << "the app bar makes checklists";
     EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 3/5 ingevuld", "Zonder items | Geen items",
                                             "Niets ingevuld | 0/2 ingevuld", "(naamloos) | 1/1 ingevuld"}));
 
@@ -110,14 +145,14 @@ TEST(ChecklistsListPageTest, RowsCountAnsweredItemsAndNameTheNameless)
             message = d->message();
             QTest::mouseClick(confirm ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
         });
-        QTest::mouseClick(card(page, 3)->findChild<QToolButton *>("deleteButton"), Qt::LeftButton);
+        clickDeleteAt(page, 3);
         EXPECT_EQ(title, "Checklijst verwijderen");
         EXPECT_EQ(message, "Weet u zeker dat u \"\" wilt verwijderen?");
         EXPECT_EQ(f.stored().size(), confirm ? 3 : 4);
     }
     // The others keep their sort order; a new one takes the number of checklists left.
     checklistui::answerTextDialog(QString("Nieuw"));
-    QTest::mouseClick(page->addAction(), Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(page, "addAction"), Qt::LeftButton);
     EXPECT_EQ(f.stored(), QStringList({"Meterkast:0", "Zonder items:0", "Niets ingevuld:0", "Nieuw:3"}));
 }
 
@@ -125,10 +160,13 @@ TEST(ChecklistsListPageTest, WithoutTemplatesOnlyTheSnackBarShows)
 {
     Fixture f;
     ChecklistsListPage *page = f.open();
-    ASSERT_TRUE(page->emptyView()->isVisible());
+    ASSERT_TRUE(named<QWidget>(page, "emptyView")->isVisible());
+    EXPECT_EQ(named<QLabel>(page, "emptyLine")->text(), "Nog geen checklijsten aangemaakt.");
+    EXPECT_EQ(named<QLabel>(page, "emptyHint")->text(),
+              "Maak eigen checklijsten met vrij in te vullen items,\nte beantwoorden met Ja, Nee of N.v.t.");
     pagetest::screenshot(&f.navigator, "checklists_list_empty");
-    const QList<QPushButton *> buttons = page->emptyButtons();
-    ASSERT_EQ(buttons.size(), 2);
+    const QList<QPushButton *> buttons = {named<QPushButton>(page, "emptyAdd"),
+                                          named<QPushButton>(page, "emptyAction2")};
     EXPECT_EQ(buttons[0]->text(), "Checklijst toevoegen");
     EXPECT_EQ(buttons[1]->text(), "Standaard checklijst laden");
     QTest::mouseClick(buttons[1], Qt::LeftButton);
@@ -147,7 +185,7 @@ TEST(ChecklistsListPageTest, AChecklistFromATemplateCopiesItsItemsAndIsSelectedI
     f.db.insertChecklistTemplate(ChecklistTemplate("Meterkast", 0, std::nullopt, {"A", "B", "C"}));
     f.db.insertChecklistTemplate(ChecklistTemplate("", 1));
     ChecklistsListPage *page = f.open();
-    ASSERT_TRUE(page->isWide());
+    ASSERT_TRUE(page->isSplit());
 
     QStringList options;
     uitest::whenShown<ChecklistTemplatePickerDialog>([&options](ChecklistTemplatePickerDialog *d) {
@@ -155,7 +193,7 @@ TEST(ChecklistsListPageTest, AChecklistFromATemplateCopiesItsItemsAndIsSelectedI
             options.append(option->title() + " | " + option->subtitle());
         QTest::mouseClick(d->options()[0], Qt::LeftButton);
     });
-    QTest::mouseClick(page->fromTemplateAction(), Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(page, "fromTemplateAction"), Qt::LeftButton);
     EXPECT_EQ(options, QStringList({"Meterkast | 3 item(s)", "(naamloos) | Geen items"}));
     const std::vector<Checklist> stored = f.db.getChecklists(f.inspectionId);
     ASSERT_EQ(stored.size(), 1u);
@@ -169,7 +207,7 @@ TEST(ChecklistsListPageTest, AChecklistFromATemplateCopiesItsItemsAndIsSelectedI
     ASSERT_TRUE(uitest::waitUntil([page] { return !page->detailView()->isLoading(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(page->detailView()->itemControls().size(), 3);
-    EXPECT_TRUE(card(page, 0)->tint().isValid());
+    EXPECT_TRUE(tintedAt(page, 0));
     QTest::mouseClick(page->detailView()->itemControls()[1]->choiceButton("Nee"), Qt::LeftButton);
     pagetest::screenshot(&f.navigator, "checklists_list_with_editor");
 
@@ -177,9 +215,9 @@ TEST(ChecklistsListPageTest, AChecklistFromATemplateCopiesItsItemsAndIsSelectedI
     // the dialog otherwise makes nothing.
     uitest::whenShown<ChecklistTemplatePickerDialog>(
         [](ChecklistTemplatePickerDialog *d) { QTest::mouseClick(d->options()[1], Qt::LeftButton); });
-    QTest::mouseClick(page->fromTemplateAction(), Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(page, "fromTemplateAction"), Qt::LeftButton);
     uitest::whenShown<ChecklistTemplatePickerDialog>([](ChecklistTemplatePickerDialog *d) { d->reject(); });
-    QTest::mouseClick(page->fromTemplateAction(), Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(page, "fromTemplateAction"), Qt::LeftButton);
     EXPECT_EQ(f.stored(), QStringList({"Meterkast:0", ":1"}));
     EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 1/3 ingevuld", "(naamloos) | Geen items"}));
 }
@@ -188,19 +226,19 @@ TEST(ChecklistsListPageTest, NarrowACreatedChecklistOpensAsAPageAndTheListFollow
 {
     Fixture f(799);
     ChecklistsListPage *page = f.open();
-    EXPECT_FALSE(page->isWide());
+    EXPECT_FALSE(page->isSplit());
     EXPECT_FALSE(page->detailPane()->isVisible());
 
     // A name of spaces only makes nothing; a name with spaces around it is trimmed.
     QString title;
     checklistui::answerTextDialog(QString("   "), &title);
-    QTest::mouseClick(page->addAction(), Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(page, "addAction"), Qt::LeftButton);
     EXPECT_EQ(title, "Nieuwe checklijst");
     EXPECT_TRUE(f.stored().isEmpty());
     EXPECT_EQ(f.navigator.topPage(), page);
 
     checklistui::answerTextDialog(QString("  Meterkast  "));
-    QTest::mouseClick(page->emptyButtons()[0], Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, "emptyAdd"), Qt::LeftButton);
     EXPECT_EQ(f.stored(), QStringList({"Meterkast:0"}));
     auto *detail = qobject_cast<ChecklistDetailPage *>(f.navigator.topPage());
     ASSERT_NE(detail, nullptr);
@@ -214,8 +252,8 @@ TEST(ChecklistsListPageTest, NarrowACreatedChecklistOpensAsAPageAndTheListFollow
     EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 1/1 ingevuld"}));
 
     // A tap opens the page again; no chevron in this layout.
-    EXPECT_EQ(card(page, 0)->findChild<QLabel *>("chevron"), nullptr);
-    QTest::mouseClick(card(page, 0), Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_EQ(actionsAt(page, 0), QStringList({"deleteButton", "dragHandle"}));
+    tapAt(page, 0);
     EXPECT_NE(qobject_cast<ChecklistDetailPage *>(f.navigator.topPage()), nullptr);
 }
 
@@ -225,45 +263,54 @@ TEST(ChecklistsListPageTest, TheSplitStandsFrom800PixelsAndKeepsTheSelection)
     f.checklist("Eerste");
     f.checklist("Tweede");
     ChecklistsListPage *page = f.open();
-    ASSERT_TRUE(page->isWide());
-    EXPECT_EQ(page->listArea()->width(), 380);
-    EXPECT_EQ(page->divider()->width(), 1);
-    EXPECT_TRUE(page->paneHint()->isVisible());
-    EXPECT_EQ(page->paneHint()->text(), "Selecteer een checklijst om de details te bekijken.");
-    EXPECT_NE(card(page, 0)->findChild<QLabel *>("chevron"), nullptr);
+    ASSERT_TRUE(page->isSplit());
+    EXPECT_EQ(page->listColumn()->width(), 380);
+    EXPECT_EQ(named<QFrame>(page, "paneDivider")->width(), 1);
+    EXPECT_TRUE(page->placeholderLabel()->isVisible());
+    EXPECT_EQ(page->placeholderLabel()->text(), "Selecteer een checklijst om de details te bekijken.");
+    EXPECT_TRUE(actionsAt(page, 0).contains("chevron"));
 
-    QTest::mouseClick(card(page, 1), Qt::LeftButton, {}, QPoint(60, 10));
+    tapAt(page, 1);
     EXPECT_EQ(f.navigator.topPage(), page);
     ASSERT_NE(page->detailView(), nullptr);
     ASSERT_TRUE(uitest::waitUntil([page] { return !page->detailView()->isLoading(); }));
     EXPECT_EQ(page->detailView()->nameField()->text(), "Tweede");
-    EXPECT_FALSE(card(page, 0)->tint().isValid());
-    EXPECT_TRUE(card(page, 1)->tint().isValid());
+    EXPECT_FALSE(tintedAt(page, 0));
+    EXPECT_TRUE(tintedAt(page, 1));
 
-    // Typing in the pane renames the row at once, without a reload.
+    // Typing in the pane renames the row at once, without a reload: the row changes, the model
+    // is not reset.
+    QSignalSpy resets(listOf(page)->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(listOf(page)->model(), &QAbstractItemModel::dataChanged);
     QLineEdit *name = page->detailView()->nameField()->lineEdit();
     name->end(false);
     QTest::keyClicks(name, "!");
-    EXPECT_EQ(card(page, 1)->title(), "Tweede!");
+    EXPECT_EQ(cardlist::title(listOf(page), idAt(page, 1)), "Tweede!");
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_GE(changes.count(), 1);
+    for (const QList<QVariant> &change : changes) {
+        EXPECT_EQ(change[0].toModelIndex().row(), 1);
+        EXPECT_EQ(change[1].toModelIndex().row(), 1);
+    }
 
     f.navigator.resize(799, 700);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(page->isWide());
+    EXPECT_FALSE(page->isSplit());
     EXPECT_FALSE(page->detailPane()->isVisible());
-    EXPECT_FALSE(card(page, 1)->tint().isValid());
+    EXPECT_FALSE(tintedAt(page, 1));
     f.navigator.resize(1000, 700);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(page->isWide());
+    ASSERT_TRUE(page->isSplit());
     EXPECT_EQ(page->selectedId(), f.db.getChecklists(f.inspectionId)[1].id());
-    EXPECT_TRUE(card(page, 1)->tint().isValid());
+    EXPECT_TRUE(tintedAt(page, 1));
 
     // Deleting the selected checklist empties the pane.
     uitest::whenShown<ConfirmDialog>(
         [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
-    QTest::mouseClick(card(page, 1)->findChild<QToolButton *>("deleteButton"), Qt::LeftButton);
+    clickDeleteAt(page, 1);
     EXPECT_FALSE(page->selectedId().has_value());
     EXPECT_EQ(page->detailView(), nullptr);
-    EXPECT_TRUE(page->paneHint()->isVisible());
+    EXPECT_TRUE(page->placeholderLabel()->isVisible());
 }
 
 TEST(ChecklistsListPageTest, AReorderStoresThePositionsAndAnEditInThePaneKeepsThem)
@@ -273,16 +320,16 @@ TEST(ChecklistsListPageTest, AReorderStoresThePositionsAndAnEditInThePaneKeepsTh
     f.checklist("Tweede", {}, 1);
     f.checklist("Derde", {}, 2);
     ChecklistsListPage *page = f.open();
-    QTest::mouseClick(card(page, 0), Qt::LeftButton, {}, QPoint(60, 10));
+    tapAt(page, 0);
     ASSERT_TRUE(uitest::waitUntil([page] { return page->detailView() && !page->detailView()->isLoading(); }));
     QCoreApplication::processEvents();
 
     // The first to the end, by its grip.
-    checklistui::dragRow(page->findChild<ReorderableColumn *>("checklistColumn"), 0, 3);
+    cardlist::dragCard(listOf(page), 0, 3);
     EXPECT_EQ(f.stored(), QStringList({"Tweede:0", "Derde:1", "Eerste:2"}));
     EXPECT_EQ(cardTexts(page),
               QStringList({"Tweede | Geen items", "Derde | Geen items", "Eerste | Geen items"}));
-    EXPECT_TRUE(card(page, 2)->tint().isValid()) << "the selection moves with its row";
+    EXPECT_TRUE(tintedAt(page, 2)) << "the selection moves with its row";
 
     // The pane's editor still holds "Eerste"; an edit there stores the new position.
     checklistui::answerTextDialog(QString("Item"));
@@ -292,10 +339,98 @@ TEST(ChecklistsListPageTest, AReorderStoresThePositionsAndAnEditInThePaneKeepsTh
     pagetest::screenshot(&f.navigator, "checklists_list_wide");
 }
 
+// The keyboard alone: the arrows move, Enter shows the checklist beside the list (narrow: opens
+// its page), Ctrl+Down moves it and stores the order, Delete asks before it deletes.
+TEST(ChecklistsListPageTest, TheKeyboardMovesOpensReordersAndDeletes)
+{
+    for (const int width : {1100, 700}) {
+        SCOPED_TRACE(width);
+        Fixture f(width);
+        f.checklist("Eerste", {}, 0);
+        f.checklist("Tweede", {}, 1);
+        f.checklist("Derde", {}, 2);
+        ChecklistsListPage *page = f.open();
+        CardListView *list = listOf(page);
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->currentIndex().row(), 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (width >= 800) {
+            EXPECT_EQ(page->selectedId(), idAt(page, 1));
+            EXPECT_EQ(f.navigator.topPage(), page);
+            // Tab goes from the app bar's last action to the cards, not to the editor beside them.
+            ASSERT_TRUE(
+                uitest::waitUntil([page] { return page->detailView() && !page->detailView()->isLoading(); }));
+            f.navigator.activateWindow();
+            QToolButton *add = named<QToolButton>(page, "addAction");
+            add->setFocus();
+            QTest::keyClick(add, Qt::Key_Tab);
+            EXPECT_TRUE(list->hasFocus());
+            list->setFocus();
+        } else {
+            auto *detail = qobject_cast<ChecklistDetailPage *>(f.navigator.topPage());
+            ASSERT_NE(detail, nullptr);
+            f.navigator.pop();
+            QCoreApplication::processEvents();
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(1, 0));
+        }
+
+        QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.stored(), QStringList({"Eerste:0", "Derde:1", "Tweede:2"}));
+        EXPECT_EQ(cardTexts(page),
+                  QStringList({"Eerste | Geen items", "Derde | Geen items", "Tweede | Geen items"}));
+
+        for (bool confirm : {false, true}) {
+            QString message;
+            uitest::whenShown<ConfirmDialog>([&, confirm](ConfirmDialog *d) {
+                message = d->message();
+                QTest::mouseClick(confirm ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
+            });
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(2, 0));
+            QTest::keyClick(list, Qt::Key_Delete);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(message, "Weet u zeker dat u \"Tweede\" wilt verwijderen?");
+            EXPECT_EQ(f.stored().size(), confirm ? 2 : 3);
+        }
+        EXPECT_FALSE(page->selectedId().has_value());
+    }
+}
+
 TEST(ChecklistsListPageTest, TheModuleRegistryOpensTheListPage)
 {
     TestEnv env;
     ScopedFakePlatform platform(env.filePath("documents"));
     std::unique_ptr<QWidget> page(createModulePage(ModulePage::checklistsList, 1, menutest::services()));
     EXPECT_NE(qobject_cast<ChecklistsListPage *>(page.get()), nullptr);
+}
+
+// Writes the list (wide with and without a chosen checklist, narrow, empty) to ROVELIN_SCREENSHOTS.
+TEST(ChecklistsListPageTest, Screenshots)
+{
+    if (qEnvironmentVariable("ROVELIN_SCREENSHOTS").isEmpty())
+        GTEST_SKIP() << "set ROVELIN_SCREENSHOTS to write the screenshots";
+    Fixture f(1366);
+    f.navigator.resize(1366, 768);
+    ChecklistsListPage *empty = f.open();
+    pagetest::screenshot(&f.navigator, "checklists_1366_empty");
+    f.navigator.pop();
+    f.checklist("Meterkast", {"Ja", "Nee", "N.v.t.", "Ja", "N.v.t."}, 0);
+    f.checklist("Zonder items", {}, 1);
+    f.checklist("", {"Nee"}, 2);
+    f.checklist("Buitenverlichting en noodverlichting langs de gevel aan de achterzijde", {"N.v.t."}, 3);
+    Q_UNUSED(empty);
+    ChecklistsListPage *page = f.open();
+    pagetest::screenshot(&f.navigator, "checklists_1366");
+    tapAt(page, 0);
+    ASSERT_TRUE(uitest::waitUntil([page] { return page->detailView() && !page->detailView()->isLoading(); }));
+    QTest::qWait(50);
+    pagetest::screenshot(&f.navigator, "checklists_1366_chosen");
+    f.navigator.resize(700, 768);
+    QTest::qWait(50);
+    pagetest::screenshot(&f.navigator, "checklists_700");
 }

@@ -2,8 +2,9 @@
 // export read back by openpyxl and imported again.
 #include "screens/checklists/checklist_template_detail_page.h"
 #include "screens/checklists/standard_checklists_page.h"
-#include "services/workbooks/checklist_template_export_service.h"
 #include "services/database/database_service.h"
+#include "services/workbooks/checklist_template_export_service.h"
+#include "support/card_list_ui.h"
 #include "support/checklist_ui.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
@@ -14,7 +15,6 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/floating_action_button.h"
-#include "widgets/list_row_card.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 
@@ -65,12 +65,41 @@ struct Fixture
     Navigator navigator;
 };
 
-QStringList cardTexts(StandardChecklistsPage *page)
+CardListView *listOf(const StandardChecklistsPage *page)
 {
-    QStringList out;
-    for (ListRowCard *card : page->cards())
-        out.append(card->title() + " | " + card->subtitle());
-    return out;
+    return page->findChild<CardListView *>("templatesList");
+}
+
+QStringList cardTexts(const StandardChecklistsPage *page)
+{
+    return cardlist::cardTexts(listOf(page));
+}
+
+template <typename W> W *named(const QWidget *page, const char *name)
+{
+    W *widget = page->findChild<W *>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+QToolButton *importButton(const QWidget *page)
+{
+    return named<QToolButton>(page, "importAction");
+}
+
+QToolButton *exportButton(const QWidget *page)
+{
+    return named<QToolButton>(page, "exportAction");
+}
+
+QWidget *importSpinner(const QWidget *page)
+{
+    return named<BusySpinner>(page, "importSpinner");
+}
+
+QWidget *exportSpinner(const QWidget *page)
+{
+    return named<BusySpinner>(page, "exportSpinner");
 }
 
 // Answers the import result dialog with OK; gives its text.
@@ -95,26 +124,28 @@ TEST(StandardChecklistsPageTest, EmptyStateCreateOpensTheEditorAndRowsFollowOnRe
 {
     Fixture f;
     StandardChecklistsPage *page = f.open();
-    EXPECT_EQ(page->appBar()->title(), "Standaard checklijsten");
-    EXPECT_TRUE(page->emptyView()->isVisible());
+    EXPECT_EQ(page->findChild<AppBar *>()->title(), "Standaard checklijsten");
+    EXPECT_TRUE(named<QWidget>(page, "emptyView")->isVisible());
     pagetest::screenshot(&f.navigator, "standard_checklists_empty");
-    EXPECT_FALSE(page->exportButton()->isEnabled());
-    EXPECT_FALSE(page->addButton()->isVisible());
-    ASSERT_EQ(page->emptyButtons().size(), 2);
-    EXPECT_EQ(page->emptyButtons()[0]->text(), "Standaard checklijst toevoegen");
-    EXPECT_EQ(page->emptyButtons()[1]->text(), "Importeren uit Excel");
-    EXPECT_EQ(page->importButton()->toolTip(), "Importeren uit Excel");
-    EXPECT_EQ(page->exportButton()->toolTip(), "Exporteren naar Excel");
-    EXPECT_EQ(page->addAction()->toolTip(), "Standaard checklijst toevoegen");
+    EXPECT_FALSE(exportButton(page)->isEnabled());
+    EXPECT_FALSE(page->newButton()->isVisible());
+    EXPECT_EQ(named<QPushButton>(page, "emptyAdd")->text(), "Standaard checklijst toevoegen");
+    EXPECT_EQ(named<QPushButton>(page, "emptyAction2")->text(), "Importeren uit Excel");
+    EXPECT_EQ(named<QLabel>(page, "emptyLine")->text(), "Nog geen standaard checklijsten aangemaakt.");
+    EXPECT_EQ(named<QLabel>(page, "emptyHint")->text(),
+              "Maak hier herbruikbare checklijsten die u bij elke\ninspectie kunt inladen bij Checklijsten.");
+    EXPECT_EQ(importButton(page)->toolTip(), "Importeren uit Excel");
+    EXPECT_EQ(exportButton(page)->toolTip(), "Exporteren naar Excel");
+    EXPECT_EQ(named<QToolButton>(page, "addAction")->toolTip(), "Standaard checklijst toevoegen");
 
     QString title;
     checklistui::answerTextDialog(QString("  "), &title);
-    QTest::mouseClick(page->emptyButtons()[0], Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(page, "emptyAdd"), Qt::LeftButton);
     EXPECT_EQ(title, "Nieuwe standaard checklijst");
     EXPECT_TRUE(f.stored().isEmpty());
 
     checklistui::answerTextDialog(QString("  Meterkast  "));
-    QTest::mouseClick(page->addAction(), Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(page, "addAction"), Qt::LeftButton);
     EXPECT_EQ(f.stored(), QStringList({"Meterkast:0:"}));
     auto *editor = qobject_cast<ChecklistTemplateDetailPage *>(f.navigator.topPage());
     ASSERT_NE(editor, nullptr);
@@ -127,17 +158,21 @@ TEST(StandardChecklistsPageTest, EmptyStateCreateOpensTheEditorAndRowsFollowOnRe
     f.navigator.pop();
     QCoreApplication::processEvents();
     EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 3 item(s)"}));
-    EXPECT_TRUE(page->exportButton()->isEnabled());
-    EXPECT_TRUE(page->addButton()->isVisible());
+    EXPECT_TRUE(exportButton(page)->isEnabled());
+    EXPECT_TRUE(page->newButton()->isVisible());
 
     // A nameless one, then the first dragged to the end; a delete asks first.
     f.db.insertChecklistTemplate(ChecklistTemplate("", 1));
     checklistui::answerTextDialog(std::nullopt);
-    QTest::mouseClick(page->addButton(), Qt::LeftButton);
+    QTest::mouseClick(page->newButton(), Qt::LeftButton);
     EXPECT_EQ(f.navigator.topPage(), page);
     page->_load();
     EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 3 item(s)", "(naamloos) | Geen items"}));
-    checklistui::dragRow(page->findChild<ReorderableColumn *>("templateColumn"), 0, 2);
+    EXPECT_EQ(cardlist::actions(listOf(page), page->shownIds()[0]),
+              QStringList({"deleteButton", "chevron", "dragHandle"}));
+    EXPECT_EQ(page->newButton()->toolTip(), "Standaard checklijst toevoegen");
+    EXPECT_TRUE(page->newButton()->text().isEmpty());
+    cardlist::dragCard(listOf(page), 0, 2);
     EXPECT_EQ(f.stored(), QStringList({":0:", "Meterkast:1:Deksel/Labels/Kabels"}));
 
     // A checklist made from the template keeps its items when the template goes.
@@ -149,7 +184,7 @@ TEST(StandardChecklistsPageTest, EmptyStateCreateOpensTheEditorAndRowsFollowOnRe
         message = d->message();
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(page->cards()[1]->findChild<QToolButton *>("deleteButton"), Qt::LeftButton);
+    ASSERT_TRUE(cardlist::clickAction(listOf(page), page->shownIds()[1], "deleteButton"));
     EXPECT_EQ(message, "Weet u zeker dat u \"Meterkast\" wilt verwijderen?");
     EXPECT_EQ(f.stored(), QStringList({":0:"}));
     EXPECT_EQ(f.db.getChecklists(inspection)[0].items().size(), 1);
@@ -166,12 +201,12 @@ TEST(StandardChecklistsPageTest, AnExportedWorkbookImportsBackUpdatingAllAndAddi
     StandardChecklistsPage *page = f.open();
     pagetest::screenshot(&f.navigator, "standard_checklists_page");
 
-    QTest::mouseClick(page->exportButton(), Qt::LeftButton);
-    EXPECT_TRUE(page->exportSpinner()->isVisibleTo(page));
+    QTest::mouseClick(exportButton(page), Qt::LeftButton);
+    EXPECT_TRUE(exportSpinner(page)->isVisibleTo(page));
     ASSERT_TRUE(uitest::waitUntil([page] { return !page->isExporting(); }));
     ASSERT_EQ(f.platform.shareSheet().requests.size(), 1u);
     const QString path = f.platform.shareSheet().requests[0].files.value(0);
-    EXPECT_FALSE(page->exportSpinner()->isVisibleTo(page));
+    EXPECT_FALSE(exportSpinner(page)->isVisibleTo(page));
 
     QProcess python;
     python.start("/usr/bin/python3", {"-c",
@@ -188,14 +223,14 @@ TEST(StandardChecklistsPageTest, AnExportedWorkbookImportsBackUpdatingAllAndAddi
 
     // No file chosen: nothing happens and the ring never shows.
     f.platform.fileDialogs().answers = {QString()};
-    QTest::mouseClick(page->importButton(), Qt::LeftButton);
+    QTest::mouseClick(importButton(page), Qt::LeftButton);
     EXPECT_FALSE(page->isImporting());
 
     f.platform.fileDialogs().answers = {path, path};
-    QTest::mouseClick(page->importButton(), Qt::LeftButton);
+    QTest::mouseClick(importButton(page), Qt::LeftButton);
     ASSERT_TRUE(page->isImporting());
-    EXPECT_TRUE(page->importSpinner()->isVisibleTo(page));
-    EXPECT_FALSE(page->importButton()->isVisibleTo(page));
+    EXPECT_TRUE(importSpinner(page)->isVisibleTo(page));
+    EXPECT_FALSE(importButton(page)->isVisibleTo(page));
     // A second import while the first runs is refused.
     page->_pickAndImport();
     SnackBar *snack = SnackBar::current(page);
@@ -229,22 +264,92 @@ TEST(StandardChecklistsPageTest, ImportCountsAndFailures)
     }
     StandardChecklistsPage *page = f.open();
     f.platform.fileDialogs().answers = {workbook};
-    QTest::mouseClick(page->importButton(), Qt::LeftButton);
+    QTest::mouseClick(importButton(page), Qt::LeftButton);
     EXPECT_EQ(answerImportResult(), "2 nieuwe checklijst(en) toegevoegd\n1 checklijst(en) bijgewerkt");
     const std::vector<FakeFileDialogs::Call> &calls = f.platform.fileDialogs().calls;
     ASSERT_EQ(calls.size(), 1u);
     ASSERT_EQ(calls[0].types.size(), 1u);
     EXPECT_EQ(calls[0].types[0].label, "Excel");
     EXPECT_EQ(calls[0].types[0].extensions, QStringList({"xlsx"}));
-    EXPECT_EQ(page->cards().size(), 3);
+    EXPECT_EQ(page->shownIds().size(), 3u);
 
     f.platform.fileDialogs().answers = {broken};
-    QTest::mouseClick(page->importButton(), Qt::LeftButton);
+    QTest::mouseClick(importButton(page), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([page] { return !page->isImporting(); }));
     SnackBar *snack = SnackBar::current(page);
     ASSERT_NE(snack, nullptr);
     EXPECT_TRUE(snack->text().startsWith("Importeren mislukt: ")) << snack->text().toStdString();
     EXPECT_GT(snack->text().size(), QString("Importeren mislukt: ").size());
     EXPECT_EQ(snack->kind(), SnackBar::Kind::Error);
-    EXPECT_EQ(page->cards().size(), 3);
+    EXPECT_EQ(page->shownIds().size(), 3u);
+}
+
+// Writes the list and its empty state to ROVELIN_SCREENSHOTS.
+TEST(StandardChecklistsPageTest, Screenshots)
+{
+    if (qEnvironmentVariable("ROVELIN_SCREENSHOTS").isEmpty())
+        GTEST_SKIP() << "set ROVELIN_SCREENSHOTS to write the screenshots";
+    Fixture f;
+    f.navigator.resize(1366, 768);
+    f.open();
+    pagetest::screenshot(&f.navigator, "standard_checklists_1366_empty");
+    f.navigator.pop();
+    f.db.insertChecklistTemplate(
+        ChecklistTemplate("Meterkast", 0, std::nullopt, {"Deksel", "Labels", "Kabels"}));
+    f.db.insertChecklistTemplate(ChecklistTemplate("", 1));
+    f.db.insertChecklistTemplate(ChecklistTemplate("Buiten", 2, std::nullopt, {"Lamp"}));
+    f.open();
+    pagetest::screenshot(&f.navigator, "standard_checklists_1366");
+    f.navigator.resize(700, 768);
+    QTest::qWait(50);
+    pagetest::screenshot(&f.navigator, "standard_checklists_700");
+}
+
+// A tap and Enter open the template as a page, which loads the list again when it closes;
+// Ctrl+Up moves a card and stores the order; Delete asks first.
+TEST(StandardChecklistsPageTest, TapAndKeyboardOpenReorderAndDelete)
+{
+    Fixture f;
+    f.db.insertChecklistTemplate(ChecklistTemplate("Meterkast", 0, std::nullopt, {"Deksel"}));
+    f.db.insertChecklistTemplate(ChecklistTemplate("Buiten", 1));
+    StandardChecklistsPage *page = f.open();
+    CardListView *list = listOf(page);
+    EXPECT_FALSE(page->detailPane()->isVisible()) << "no editor beside the list at any width";
+    cardlist::clickCard(list, page->shownIds()[1]);
+    auto *editor = qobject_cast<ChecklistTemplateDetailPage *>(f.navigator.topPage());
+    ASSERT_NE(editor, nullptr);
+    f.db.insertChecklistTemplate(ChecklistTemplate("Zolder", 2));
+    f.navigator.pop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cardTexts(page),
+              QStringList({"Meterkast | 1 item(s)", "Buiten | Geen items", "Zolder | Geen items"}));
+
+    f.navigator.activateWindow();
+    QToolButton *add = named<QToolButton>(page, "addAction");
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Tab);
+    EXPECT_TRUE(list->hasFocus()) << "Tab goes from the app bar to the cards";
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_NE(qobject_cast<ChecklistTemplateDetailPage *>(f.navigator.topPage()), nullptr);
+    f.navigator.pop();
+    QCoreApplication::processEvents();
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.stored(), QStringList({"Meterkast:0:Deksel", "Zolder:1:", "Buiten:2:"}));
+
+    QString message;
+    uitest::whenShown<ConfirmDialog>([&message](ConfirmDialog *d) {
+        message = d->message();
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(message, "Weet u zeker dat u \"Meterkast\" wilt verwijderen?");
+    EXPECT_EQ(f.stored().size(), 3);
 }

@@ -4,6 +4,8 @@
 #include "screens/library/report_templates_page.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
+#include "support/card_list_ui.h"
+#include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -88,12 +90,42 @@ void expandAll(ReportTemplateDetailPage *page)
             QTest::mouseClick(header, Qt::LeftButton);
 }
 
-QWidget *cardOf(ReportTemplatesPage *page, const QString &title)
+CardListView *listOf(const ReportTemplatesPage *page)
 {
-    for (QWidget *card : page->cards())
-        if (card->findChild<QLabel *>("cardTitle")->text() == title)
-            return card;
-    return nullptr;
+    return page->findChild<CardListView *>("templatesList");
+}
+
+QStringList cardTexts(const ReportTemplatesPage *page)
+{
+    return cardlist::cardTexts(listOf(page));
+}
+
+// The id of the card with that title, or 0.
+qint64 cardOf(const ReportTemplatesPage *page, const QString &title)
+{
+    for (const qint64 id : page->shownIds())
+        if (cardlist::title(listOf(page), id) == title)
+            return id;
+    return 0;
+}
+
+void clickAction(const ReportTemplatesPage *page, const QString &title, const QString &name)
+{
+    ASSERT_TRUE(cardlist::clickAction(listOf(page), cardOf(page, title), name)) << name.toStdString();
+}
+
+template <typename W> W *named(const QWidget *page, const char *name)
+{
+    W *widget = page->findChild<W *>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+// The empty text when it shows, else an empty string.
+QString shownEmptyText(const ReportTemplatesPage *page)
+{
+    auto *label = named<QLabel>(page, "emptyText");
+    return label && label->isVisible() ? label->text() : QString();
 }
 
 } // namespace
@@ -109,11 +141,16 @@ TEST(ReportTemplatesPageTest, ListOrderCardsAndDeleteAllUntilTheNextStart)
     f.db.insertReportTemplate(ReportTemplate({.typeRapport = "Zonder titel"}));
     f.db.insertReportTemplate(ReportTemplate({}));
     auto *page = f.open();
-    EXPECT_EQ(page->appBar()->title(), "Rapport teksten");
-    EXPECT_EQ(page->cardTexts(),
-              QStringList({"Zonder titel | Zonder titel", " | ", "Alfa | T1", "Beta | T2"}));
-    EXPECT_TRUE(page->exportButton()->isVisibleTo(page));
-    EXPECT_TRUE(page->deleteAllButton()->isVisibleTo(page));
+    EXPECT_EQ(page->findChild<AppBar *>()->title(), "Rapport teksten");
+    EXPECT_EQ(cardTexts(page), QStringList({"Zonder titel | Zonder titel", " | ", "Alfa | T1", "Beta | T2"}));
+    EXPECT_TRUE(named<QToolButton>(page, "exportAction")->isVisibleTo(page));
+    EXPECT_TRUE(named<QToolButton>(page, "deleteAllAction")->isVisibleTo(page));
+    EXPECT_EQ(cardlist::actions(listOf(page), cardOf(page, "Alfa")),
+              QStringList({"editButton", "deleteButton"}));
+    EXPECT_EQ(cardlist::actionToolTip(listOf(page), "editButton"), "Rapport tekst wijzigen");
+    EXPECT_EQ(cardlist::actionToolTip(listOf(page), "deleteButton"), "Rapport tekst verwijderen");
+    EXPECT_EQ(page->newButton()->toolTip(), "Rapport tekst toevoegen");
+    EXPECT_TRUE(page->newButton()->text().isEmpty());
 
     // Deleting one asks first; "Annuleren" keeps it.
     for (bool confirm : {false, true}) {
@@ -122,7 +159,7 @@ TEST(ReportTemplatesPageTest, ListOrderCardsAndDeleteAllUntilTheNextStart)
             message = d->message();
             QTest::mouseClick(confirm ? d->confirmButton() : d->cancelButton(), Qt::LeftButton);
         });
-        QTest::mouseClick(cardOf(page, "Beta")->findChild<QToolButton *>("deleteButton"), Qt::LeftButton);
+        clickAction(page, "Beta", "deleteButton");
         EXPECT_EQ(message, "Weet u zeker dat u \"Beta\" wilt verwijderen?");
         EXPECT_EQ(f.db.getReportTemplates().size(), confirm ? 3u : 4u);
     }
@@ -132,16 +169,17 @@ TEST(ReportTemplatesPageTest, ListOrderCardsAndDeleteAllUntilTheNextStart)
         message = d->message();
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(page->deleteAllButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(page, "deleteAllAction"), Qt::LeftButton);
     EXPECT_EQ(message,
               "Weet u zeker dat u alle 3 rapport teksten wilt verwijderen? Dit kan niet ongedaan worden "
               "gemaakt.");
-    EXPECT_EQ(page->emptyText(), "Geen rapport teksten gevonden.");
-    EXPECT_FALSE(page->exportButton()->isVisibleTo(page));
-    EXPECT_FALSE(page->deleteAllButton()->isVisibleTo(page));
+    EXPECT_EQ(shownEmptyText(page), "Geen rapport teksten gevonden.");
+    EXPECT_FALSE(named<QToolButton>(page, "exportAction")->isVisibleTo(page));
+    EXPECT_FALSE(named<QToolButton>(page, "deleteAllAction")->isVisibleTo(page));
     f.navigator.pop();
     page = f.open();
-    EXPECT_EQ(page->emptyText(), "Geen rapport teksten gevonden.") << "empty for the rest of the run";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownEmptyText(page), "Geen rapport teksten gevonden.") << "empty for the rest of the run";
 
     // The next start seeds the defaults again.
     DatabaseService nextRun(f.env.databasePath());
@@ -153,7 +191,7 @@ TEST(ReportTemplatesPageTest, EditorTrimsOnlyTheNamedFieldsAndStoresHiddenModule
     Fixture f;
     f.db.deleteAllReportTemplates();
     auto *page = f.open();
-    QTest::mouseClick(page->addButton(), Qt::LeftButton);
+    QTest::mouseClick(page->newButton(), Qt::LeftButton);
     ReportTemplateDetailPage *editor = f.editor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->appBar()->title(), "Rapport tekst toevoegen");
@@ -194,7 +232,7 @@ TEST(ReportTemplatesPageTest, EditorTrimsOnlyTheNamedFieldsAndStoresHiddenModule
     EXPECT_EQ(t.inleiding(), " Inleiding regel 2 ");
     EXPECT_EQ(t.meldingGevaarlijkeSituatie(), " Melding ");
     EXPECT_EQ(t.hiddenModules(), "solar,thermografie");
-    EXPECT_EQ(page->cardTexts(), QStringList({"Titel | Type X"}));
+    EXPECT_EQ(cardTexts(page), QStringList({"Titel | Type X"}));
 
     // Ticking solar again leaves thermografie; an unknown key stays through any save.
     f.db.updateReportTemplate(ReportTemplate::fromMap([&] {
@@ -203,7 +241,7 @@ TEST(ReportTemplatesPageTest, EditorTrimsOnlyTheNamedFieldsAndStoresHiddenModule
         return m;
     }()));
     page->_load();
-    QTest::mouseClick(cardOf(page, "Titel")->findChild<QToolButton *>("editButton"), Qt::LeftButton);
+    clickAction(page, "Titel", "editButton");
     editor = f.editor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->appBar()->title(), "Rapport tekst wijzigen");
@@ -215,8 +253,7 @@ TEST(ReportTemplatesPageTest, EditorTrimsOnlyTheNamedFieldsAndStoresHiddenModule
 
     // Back discards every change.
     const RowMap before = f.db.getReportTemplates().front().toMap();
-    QWidget *card = cardOf(page, "Titel");
-    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 10));
+    cardlist::clickCard(listOf(page), cardOf(page, "Titel"));
     ASSERT_TRUE(uitest::waitUntil([&] { return f.editor() != nullptr; }));
     editor = f.editor();
     expandAll(editor);
@@ -233,7 +270,7 @@ TEST(ReportTemplatesPageTest, ExportSharesOneFileAndItsDropReimports)
     auto *page = f.open();
     const auto before = f.db.getReportTemplates();
     ASSERT_FALSE(before.empty());
-    QTest::mouseClick(page->exportButton(), Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(page, "exportAction"), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !page->isExporting(); }));
     ASSERT_EQ(f.platform.shareSheet().requests.size(), 1u);
     const QStringList files = f.platform.shareSheet().requests.front().files;
@@ -264,11 +301,50 @@ TEST(ReportTemplatesPageTest, ExportSharesOneFileAndItsDropReimports)
         file.close();
         SnackBar::hideCurrent(&f.navigator);
         f.platform.fileDialogs().answers = {file.fileName()};
-        QTest::mouseClick(page->importButton(), Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(page, "importAction"), Qt::LeftButton);
         ASSERT_TRUE(
             uitest::waitUntil([&] { return !page->isImporting() && SnackBar::current(&f.navigator); }));
         EXPECT_TRUE(SnackBar::current(&f.navigator)->text().startsWith(message));
     }
+}
+
+// The keyboard alone: the arrows move, Enter opens the editor of the current card, Delete asks
+// before it deletes.
+TEST(ReportTemplatesPageTest, TheKeyboardOpensAndDeletes)
+{
+    Fixture f;
+    f.db.deleteAllReportTemplates();
+    f.db.insertReportTemplate(ReportTemplate({.typeRapport = "T1", .rapporttitel = "Alfa"}));
+    f.db.insertReportTemplate(ReportTemplate({.typeRapport = "T2", .rapporttitel = "Beta"}));
+    auto *page = f.open();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->detailPane()->isVisible()) << "no editor beside the list at any width";
+    CardListView *list = listOf(page);
+    f.navigator.activateWindow();
+    QToolButton *deleteAll = named<QToolButton>(page, "deleteAllAction");
+    deleteAll->setFocus();
+    QTest::keyClick(deleteAll, Qt::Key_Tab);
+    EXPECT_TRUE(list->hasFocus()) << "Tab goes from the app bar to the cards";
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ReportTemplateDetailPage *editor = f.editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->appBar()->title(), "Rapport tekst wijzigen");
+    QTest::mouseClick(editor->appBar()->backButton(), Qt::LeftButton);
+    ASSERT_EQ(f.navigator.topPage(), page);
+
+    QString message;
+    uitest::whenShown<ConfirmDialog>([&](ConfirmDialog *d) {
+        message = d->message();
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    });
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(message, "Weet u zeker dat u \"Beta\" wilt verwijderen?");
+    EXPECT_EQ(cardTexts(page), QStringList({"Alfa | T1"}));
 }
 
 // Writes the list and the editor to ROVELIN_SCREENSHOT_DIR; skipped without it.
@@ -282,8 +358,17 @@ TEST(ReportTemplatesPageTest, Screenshots)
     auto *page = f.open();
     QTest::qWait(100);
     f.navigator.grab().save(dir + "/rapport_teksten.png");
-    QTest::mouseClick(page->cards().front()->findChild<QToolButton *>("editButton"), Qt::LeftButton);
+    ASSERT_TRUE(cardlist::clickAction(listOf(page), page->shownIds().front(), "editButton"));
     QTest::mouseClick(f.editor()->sectionHeaders().last(), Qt::LeftButton);
     QTest::qWait(100);
     f.navigator.grab().save(dir + "/rapport_tekst_editor.png");
+    f.navigator.pop();
+    f.navigator.resize(700, 768);
+    QTest::qWait(100);
+    f.navigator.grab().save(dir + "/rapport_teksten_700.png");
+    f.db.deleteAllReportTemplates();
+    page->_load();
+    f.navigator.resize(1366, 768);
+    QTest::qWait(100);
+    f.navigator.grab().save(dir + "/rapport_teksten_leeg.png");
 }

@@ -357,7 +357,7 @@ public:
     {
         Config config = PlainListPage::config();
         config.listName = QStringLiteral("groupedList");
-        config.splits = false;
+        config.splitView = false;
         return config;
     }
 
