@@ -41,41 +41,49 @@ QPushButton *CardListBody::setEmptyState(const QIcon &icon, const QString &line,
     return setEmptyState(icon, line, hint, QStringList{buttonText}).constFirst();
 }
 
-QList<QPushButton *> CardListBody::setEmptyState(const QIcon &icon, const QString &line, const QString &hint,
-                                                 const QStringList &buttonTexts)
+ListEmptyState fillListEmptyState(QWidget *empty, const QIcon &icon, const QString &line, const QString &hint,
+                                  const QStringList &buttonTexts)
 {
-    auto *column = new QVBoxLayout(m_empty);
+    auto *column = new QVBoxLayout(empty);
     column->setContentsMargins(32, 32, 32, 32);
     column->addStretch(1);
-    auto *iconLabel = new QLabel(m_empty);
+    auto *iconLabel = new QLabel(empty);
     iconLabel->setPixmap(icon.pixmap(64, 64));
     column->addWidget(iconLabel, 0, Qt::AlignHCenter);
-    auto *lineLabel = new QLabel(line, m_empty);
+    auto *lineLabel = new QLabel(line, empty);
     lineLabel->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 16px;"));
     column->addWidget(lineLabel, 0, Qt::AlignHCenter);
-    auto *hintLabel = new QLabel(hint, m_empty);
+    auto *hintLabel = new QLabel(hint, empty);
     hintLabel->setAlignment(Qt::AlignCenter);
     hintLabel->setStyleSheet(AppTheme::css(u"color: @grey500; font-size: 13px;"));
     column->addWidget(hintLabel, 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    QList<QPushButton *> buttons;
+    ListEmptyState out;
     auto *row = new QBoxLayout(QBoxLayout::LeftToRight);
     row->setSpacing(12);
     for (const QString &text : buttonTexts) {
-        auto *button = new QPushButton(text, m_empty);
-        button->setObjectName(buttons.isEmpty() ? QStringLiteral("emptyAdd")
-                                                : QStringLiteral("emptyAction%1").arg(buttons.size() + 1));
+        auto *button = new QPushButton(text, empty);
+        button->setObjectName(out.buttons.isEmpty() ? QStringLiteral("emptyAdd")
+                                                    : QStringLiteral("emptyAction%1").arg(out.buttons.size() + 1));
         row->addWidget(button);
-        buttons.append(button);
+        out.buttons.append(button);
     }
     column->addLayout(row);
     column->setAlignment(row, Qt::AlignHCenter);
     column->addStretch(2);
-    m_emptyButtonRow = row;
-    m_emptyButtons = buttons;
+    out.buttonRow = row;
+    return out;
+}
+
+QList<QPushButton *> CardListBody::setEmptyState(const QIcon &icon, const QString &line, const QString &hint,
+                                                 const QStringList &buttonTexts)
+{
+    const ListEmptyState state = fillListEmptyState(m_empty, icon, line, hint, buttonTexts);
+    m_emptyButtonRow = state.buttonRow;
+    m_emptyButtons = state.buttons;
     m_empty->installEventFilter(this);
     _arrangeEmptyButtons();
-    return buttons;
+    return state.buttons;
 }
 
 bool CardListBody::eventFilter(QObject *watched, QEvent *event)

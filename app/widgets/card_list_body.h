@@ -2,8 +2,19 @@
 
 #include <QStackedWidget>
 
+class QBoxLayout;
 class QPushButton;
 class QVBoxLayout;
+
+// The empty state of a list, laid into `empty`: a large icon, a line, a hint and the buttons
+// side by side in one row ("emptyAdd", then "emptyAction2" …), all centred.
+struct ListEmptyState
+{
+    QBoxLayout *buttonRow = nullptr;
+    QList<QPushButton *> buttons;
+};
+ListEmptyState fillListEmptyState(QWidget *empty, const QIcon &icon, const QString &line, const QString &hint,
+                                  const QStringList &buttonTexts);
 
 // The body of a list page: a spinner while loading, an empty state (a large icon, a line, a
 // hint and a button) when there is nothing, else a scrolling column of cards with room at the
@@ -40,7 +51,7 @@ private:
     void _arrangeEmptyButtons();
 
     QWidget *m_empty = nullptr;
-    class QBoxLayout *m_emptyButtonRow = nullptr;
+    QBoxLayout *m_emptyButtonRow = nullptr;
     QList<QPushButton *> m_emptyButtons;
     QWidget *m_list = nullptr;
     QWidget *m_listPage = nullptr;

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
+
 CardDelegate::Look RecordListPage::framedCardLook()
 {
     CardDelegate::Look look;
@@ -33,7 +35,7 @@ CardDelegate::Look RecordListPage::framedCardLook()
 }
 
 RecordListPage::RecordListPage(const Config &config, QWidget *parent)
-    : QWidget(parent), m_selectable(config.selectable)
+    : QWidget(parent), m_selectable(config.selectable), m_splitView(config.splitView)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,6 +55,7 @@ RecordListPage::RecordListPage(const Config &config, QWidget *parent)
     m_empty = listHintLabel(config.emptyText, QStringLiteral("emptyText"));
     m_empty->setWordWrap(true);
     m_listStack->addWidget(m_empty);
+    m_emptyWidget = m_empty;
 
     m_listPage = new QWidget;
     m_listPageLayout = new QVBoxLayout(m_listPage);
@@ -134,6 +137,13 @@ void RecordListPage::setListHeader(QWidget *header)
     m_listPageLayout->insertWidget(0, header);
 }
 
+void RecordListPage::setEmptyWidget(QWidget *widget)
+{
+    m_listStack->addWidget(widget);
+    m_emptyWidget = widget;
+    updateListState();
+}
+
 QModelIndex RecordListPage::indexOf(qint64 id) const
 {
     for (int row = 0; row < m_proxy->rowCount(); ++row) {
@@ -171,7 +181,7 @@ void RecordListPage::updateListState()
         return;
     }
     if (!m_model || m_model->rowCount() == 0) {
-        m_listStack->setCurrentWidget(m_empty);
+        m_listStack->setCurrentWidget(m_emptyWidget);
         return;
     }
     m_listStack->setCurrentWidget(m_listPage);
@@ -237,7 +247,9 @@ bool RecordListPage::eventFilter(QObject *watched, QEvent *event)
 
 void RecordListPage::_applyLayout()
 {
-    if (!updateListSplit(m_split, m_content, splitWidth, m_listColumn, listWidth, m_divider, m_detailPane))
+    // Without a split view the list keeps the whole width however wide the page is.
+    const int split = m_splitView ? splitWidth : std::numeric_limits<int>::max();
+    if (!updateListSplit(m_split, m_content, split, m_listColumn, listWidth, m_divider, m_detailPane))
         return;
     splitChanged();
     if (m_model)

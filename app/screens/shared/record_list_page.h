@@ -49,6 +49,9 @@ public:
         QString newButtonName;
         CardDelegate::Look look;
         bool selectable = false; // a long press or the menu key starts selection mode
+        // Whether a wide page puts the editor of the shown record beside the list; a list whose
+        // records open only as pages of their own keeps the list the whole width.
+        bool splitView = true;
     };
 
     // The framed card the record lists share: 15 px titles over one 13 px grey subtitle line,
@@ -90,6 +93,8 @@ protected:
     void setListModel(RecordListModel *model);
     // Shows above the cards (not with the empty text), as a filter bar.
     void setListHeader(QWidget *header);
+    // Shows in place of the empty text while there are no records (an icon, a hint, a button).
+    void setEmptyWidget(QWidget *widget);
     void setLoading(bool loading);
     // Shows the spinner, the empty text, the no-match text or the cards, as the rows stand.
     void updateListState();
@@ -143,6 +148,7 @@ private:
     bool m_split = false;
     bool m_selectionMode = false;
     bool m_selectable = false;
+    bool m_splitView = true;
     std::set<qint64> m_checked;
     std::optional<qint64> m_shownId;
     std::set<QString> m_tags;
@@ -152,6 +158,7 @@ private:
     QWidget *m_listColumn = nullptr;
     QStackedWidget *m_listStack = nullptr;
     QLabel *m_empty = nullptr;
+    QWidget *m_emptyWidget = nullptr; // what shows without records: m_empty or the page's own
     QWidget *m_listPage = nullptr;
     QVBoxLayout *m_listPageLayout = nullptr;
     QStackedWidget *m_resultStack = nullptr;

@@ -1,0 +1,152 @@
+#include "screens/shared/file_list_page.h"
+
+#include "widgets/app_bar.h"
+#include "widgets/app_theme.h"
+#include "widgets/card_list_body.h"
+#include "widgets/card_list_roles.h"
+#include "widgets/card_list_view.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/list_page_support.h"
+#include "widgets/screen_icons.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kMenuAction = QStringLiteral("menuButton");
+
+RecordListPage::Config listConfig(const FileListPage::Texts &texts)
+{
+    RecordListPage::Config config;
+    config.contentName = QStringLiteral("fileListContent");
+    config.listName = texts.listName;
+    config.emptyText = texts.emptyLine;
+    config.newButtonText = texts.addText;
+    config.newButtonName = QStringLiteral("addFab");
+    config.splitView = false;
+    const ColorScheme &colors = AppTheme::colors();
+    CardDelegate::Look &look = config.look;
+    look = RecordListPage::framedCardLook();
+    look.cardMargins = QMargins(16, 10, 8, 10);
+    look.frameInset = 16;
+    look.badgeDiameter = 32;
+    look.badgeIconSize = 32;
+    look.spacing = 16;
+    look.titlePixelSize = 16;
+    look.subtitlePixelSize = 13;
+    look.subtitleColor = colors.onSurfaceVariant;
+    look.actionSize = 36;
+    return config;
+}
+
+} // namespace
+
+// ---- FileListModel ----
+
+FileListModel::Row FileListModel::rowOf(const File &file)
+{
+    Row row;
+    row.key = QStringLiteral("r:%1").arg(file.id);
+    row.values.insert(CardRole::RecordId, file.id);
+    row.values.insert(Qt::DisplayRole, file.name.isEmpty() ? QStringLiteral("(naamloos)") : file.name);
+    row.values.insert(CardRole::Subtitle, file.subtitle);
+    // The type icon stands alone, on no dot of colour.
+    row.values.insert(CardRole::BadgeColor, QColor(Qt::transparent));
+    row.values.insert(CardRole::BadgeIcon, file.icon);
+    return row;
+}
+
+void FileListModel::setFiles(const std::vector<File> &files)
+{
+    std::vector<Row> rows;
+    rows.reserve(files.size());
+    for (const File &file : files)
+        rows.push_back(rowOf(file));
+    setRows(std::move(rows));
+}
+
+// ---- FileListPage ----
+
+FileListPage::FileListPage(const Texts &texts, QWidget *parent) : RecordListPage(listConfig(texts), parent)
+{
+    m_appBar = new AppBar(this);
+    m_appBar->setTitle(texts.title);
+    QToolButton *add = m_appBar->addIconAction(screenIcon(QStringLiteral("add")), texts.addText);
+    add->setObjectName(QStringLiteral("appBarAdd"));
+    connect(add, &QToolButton::clicked, this, [this] { addRequested(); });
+    barLayout()->addWidget(m_appBar);
+
+    auto *empty = new QWidget;
+    empty->setObjectName(QStringLiteral("fileListEmpty"));
+    QPushButton *emptyAdd =
+        fillListEmptyState(empty, texts.emptyIcon, texts.emptyLine, texts.emptyHint, {texts.addText})
+            .buttons.constFirst();
+    emptyAdd->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
+    connect(emptyAdd, &QPushButton::clicked, this, [this] { addRequested(); });
+    setEmptyWidget(empty);
+
+    // The round button shows only its icon; its text stays the tool tip.
+    addButton()->setText(QString());
+    addButton()->hide();
+
+    m_model = new FileListModel(this);
+    setListModel(m_model);
+    cardDelegate()->setCardActions({{.name = kMenuAction,
+                                     .icon = cachedScreenIcon(QStringLiteral("more_vert"),
+                                                              AppTheme::colors().onSurface),
+                                     .toolTip = QStringLiteral("Meer")}});
+    // The menu key or a long press on a card opens its menu where the card shows it.
+    connect(listView(), &CardListView::longPressed, this, [this](const QModelIndex &index) {
+        const qint64 id = index.data(CardRole::RecordId).toLongLong();
+        const QRect rect = listView()->actionRect(index, kMenuAction);
+        const QPoint at = listView()->viewport()->mapToGlobal(rect.bottomLeft());
+        QTimer::singleShot(0, this, [this, id, at] { _showMenu(id, at); });
+    });
+}
+
+void FileListPage::setFiles(const std::vector<FileListModel::File> &files)
+{
+    m_model->setFiles(files);
+    addButton()->setVisible(!files.empty());
+    if (!files.empty())
+        addButton()->raise();
+    setLoading(false);
+}
+
+void FileListPage::setFile(const FileListModel::File &file)
+{
+    m_model->setRow(FileListModel::rowOf(file));
+}
+
+void FileListPage::rowAction(qint64 id, const QString &name)
+{
+    if (name != kMenuAction) {
+        RecordListPage::rowAction(id, name);
+        return;
+    }
+    const QRect rect = listView()->actionRect(indexOf(id), kMenuAction);
+    _showMenu(id, listView()->viewport()->mapToGlobal(rect.bottomLeft()));
+}
+
+void FileListPage::_showMenu(qint64 id, const QPoint &globalPos)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("fileCardMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *rename = menu->addAction(screenIcon(QStringLiteral("edit")), QStringLiteral("Naam wijzigen"));
+    rename->setData(QStringLiteral("rename"));
+    const QColor red = AppTheme::color(u"red600");
+    QAction *remove = menu->addAction(screenIcon(QStringLiteral("delete"), red), QStringLiteral("Verwijderen"));
+    remove->setData(QStringLiteral("delete"));
+    menu->setStyleSheet(QStringLiteral("QMenu::item:last { color: %1; }").arg(red.name()));
+    // The dialogs come once the menu has closed.
+    connect(rename, &QAction::triggered, this,
+            [this, id] { QTimer::singleShot(0, this, [this, id] { renameRequested(id); }); });
+    connect(remove, &QAction::triggered, this,
+            [this, id] { QTimer::singleShot(0, this, [this, id] { deleteRequested(id); }); });
+    menu->popup(globalPos);
+}
