@@ -99,6 +99,8 @@ FileListPage::FileListPage(const Texts &texts, QWidget *parent) : RecordListPage
                                      .icon = cachedScreenIcon(QStringLiteral("more_vert"),
                                                               AppTheme::colors().onSurface),
                                      .toolTip = QStringLiteral("Meer")}});
+    // The cards were buttons: Space opens one as Enter does.
+    listView()->setSpaceOpens(true);
     // The menu key or a long press on a card opens its menu where the card shows it.
     connect(listView(), &CardListView::longPressed, this, [this](const QModelIndex &index) {
         const qint64 id = index.data(CardRole::RecordId).toLongLong();

@@ -108,19 +108,21 @@ TEST(FileListPageTest, CardsOpenOnClickAndEnterAndTheirMenuRenamesAndDeletes)
         EXPECT_EQ(cardlist::actions(view, alfa), QStringList{"menuButton"});
         EXPECT_EQ(cardlist::actionToolTip(view, "menuButton"), "Meer");
 
-        // A click on the card and Enter on the current card open the file.
+        // A click on the card, and Enter or Space on the current card, open the file.
         const int depth = f.navigator.depth();
         cardlist::clickCard(view, alfa);
         ASSERT_EQ(f.navigator.depth(), depth + 1);
         EXPECT_TRUE(kind.opened(f.navigator.topPage()));
         f.navigator.pop();
-        view->setFocus();
-        view->setCurrentIndex(cardlist::indexOf(view, beta));
-        QTest::keyClick(view, Qt::Key_Return);
-        ASSERT_EQ(f.navigator.depth(), depth + 1);
-        EXPECT_TRUE(kind.opened(f.navigator.topPage()));
-        f.navigator.pop();
-        QCoreApplication::processEvents();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            view->setFocus();
+            view->setCurrentIndex(cardlist::indexOf(view, beta));
+            QTest::keyClick(view, key);
+            ASSERT_EQ(f.navigator.depth(), depth + 1) << key;
+            EXPECT_TRUE(kind.opened(f.navigator.topPage()));
+            f.navigator.pop();
+            QCoreApplication::processEvents();
+        }
 
         // The card's menu: a rename changes that row only, the model is not reset.
         QSignalSpy resets(page->fileModel(), &QAbstractItemModel::modelReset);
