@@ -21,15 +21,11 @@
 #include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
 
-#include "widget_bench.h"
-#include <QFile>
+#include "list_open_bench.h"
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <map>
 
@@ -38,7 +34,6 @@ namespace {
 std::unique_ptr<QTemporaryDir> g_dir;
 std::map<int, qint64> g_noodInspections;   // by unit count
 std::map<int, qint64> g_defectInspections; // by defect count
-std::map<QString, double> g_emptyGrowth;   // by benchmark
 
 void seedNoodverlichting(qint64 inspection, int count)
 {
@@ -95,78 +90,20 @@ void seed()
     }
 }
 
-qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-// Resets the peak resident size so that VmHWM then tells the peak from here on.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-// Opens the page for the inspection, once untimed (the fonts, icons and caches the app keeps
-// are then made), then state.iterations() times, and reports time and memory. Freed memory is
-// handed back to the system after each close, so that each open's peak is its own.
+// The record lists of the shared page: the cards' viewport, or the empty text, is painted.
 template <typename Page> void timeOpens(benchmark::State &state, const QString &name, qint64 inspection)
 {
-    QWidget window;
-    window.resize(1366, 768);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new Navigator(&window);
-    layout->addWidget(navigator);
-    navigator->push(new QWidget);
-    window.show();
-    QCoreApplication::processEvents();
-    const int count = int(state.range(0));
-    const auto close = [navigator] {
-        navigator->pop();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        malloc_trim(0);
-    };
-    {
-        auto *page = new Page(inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
-        navigator->push(page);
-        spinUntil([&] { return !page->isLoading(); }, 60000, 20);
-        QCoreApplication::processEvents();
-        close();
-    }
-    double growth = 0;
-    size_t shown = 0;
-    for (auto _ : state) {
-        const qint64 before = statusKb("VmRSS:");
-        resetPeak();
-        QElapsedTimer timer;
-        timer.start();
-        auto *page = new Page(inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
-        QWidget *painted = count ? page->listView()->viewport() : static_cast<QWidget *>(page->emptyLabel());
-        PaintWatch spy;
-        painted->installEventFilter(&spy);
-        navigator->push(page);
-        spinUntil([&] { return !page->isLoading() && spy.painted; }, 60000, 20);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        growth = std::max(growth, double(statusKb("VmHWM:") - before) / 1024.0);
-        shown = page->shownIds().size();
-        painted->removeEventFilter(&spy);
-        close();
-    }
-    if (int(shown) != count)
-        state.SkipWithError("not every record was listed");
-    if (count == 0)
-        g_emptyGrowth[name] = growth;
-    state.counters["peak_growth_mb"] = growth;
-    state.counters["over_empty_mb"] = growth - g_emptyGrowth[name];
+    listbench::timeOpens<Page>(
+        state, name,
+        [inspection] {
+            return new Page(inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+        },
+        [](Page *page, int count) {
+            return listbench::Probe{
+                [page] { return page->isLoading(); },
+                count ? page->listView()->viewport() : static_cast<QWidget *>(page->emptyLabel()),
+                [page] { return int(page->shownIds().size()); }};
+        });
 }
 
 void BM_OpenNoodverlichting(benchmark::State &state)

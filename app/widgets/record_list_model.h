@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QVariant>
 
@@ -29,11 +30,24 @@ public:
 
     explicit RecordListModel(QObject *parent = nullptr);
 
+    // The row of a record keyed "r:<id>": its title and subtitle after an icon that stands alone,
+    // on no dot of colour.
+    static Row iconRow(qint64 id, const QString &title, const QString &subtitle, const QIcon &icon);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     void setRows(std::vector<Row> rows);
+    // setRows with a row per record, as rowOf makes it.
+    template <typename Record, typename RowOf> void setRowsOf(const std::vector<Record> &records, RowOf rowOf)
+    {
+        std::vector<Row> rows;
+        rows.reserve(records.size());
+        for (const Record &record : records)
+            rows.push_back(rowOf(record));
+        setRows(std::move(rows));
+    }
     const std::vector<Row> &rows() const { return m_rows; }
     // The row of the given key, or -1.
     int rowOfKey(const QString &key) const;

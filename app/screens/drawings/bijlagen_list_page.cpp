@@ -141,22 +141,19 @@ void BijlagenListPage::_load()
     _countNext();
 }
 
-void BijlagenListPage::openRecordPage(qint64 id)
+void BijlagenListPage::fileRequested(qint64 id, FileRequest request)
 {
-    if (const std::optional<Bijlage> bijlage = recordWithId(m_bijlagen, id))
-        _openBijlage(*bijlage);
-}
-
-void BijlagenListPage::renameRequested(qint64 id)
-{
-    if (const std::optional<Bijlage> bijlage = recordWithId(m_bijlagen, id))
-        _renameBijlage(*bijlage);
-}
-
-void BijlagenListPage::deleteRequested(qint64 id)
-{
-    if (const std::optional<Bijlage> bijlage = recordWithId(m_bijlagen, id))
-        _deleteBijlage(*bijlage);
+    const std::optional<Bijlage> chosen = recordWithId(m_bijlagen, id);
+    if (!chosen)
+        return;
+    switch (request) {
+    case FileRequest::open:
+        return _openBijlage(*chosen);
+    case FileRequest::rename:
+        return _renameBijlage(*chosen);
+    case FileRequest::remove:
+        return _deleteBijlage(*chosen);
+    }
 }
 
 // Reads the page count of the next attachment that has none yet, one document at a time; a

@@ -41,9 +41,7 @@ public:
 
 protected:
     void addRequested() override { _pickAndAdd(); }
-    void openRecordPage(qint64 id) override;
-    void renameRequested(qint64 id) override;
-    void deleteRequested(qint64 id) override;
+    void fileRequested(qint64 id, FileRequest request) override;
 
 private:
     void _load();

@@ -87,22 +87,19 @@ void TekeningenListPage::_load(std::optional<qint64> openAfter)
     }
 }
 
-void TekeningenListPage::openRecordPage(qint64 id)
+void TekeningenListPage::fileRequested(qint64 id, FileRequest request)
 {
-    if (const std::optional<Tekening> tekening = recordWithId(m_tekeningen, id))
-        _openTekening(*tekening);
-}
-
-void TekeningenListPage::renameRequested(qint64 id)
-{
-    if (const std::optional<Tekening> tekening = recordWithId(m_tekeningen, id))
-        _renameTekening(*tekening);
-}
-
-void TekeningenListPage::deleteRequested(qint64 id)
-{
-    if (const std::optional<Tekening> tekening = recordWithId(m_tekeningen, id))
-        _deleteTekening(*tekening);
+    const std::optional<Tekening> chosen = recordWithId(m_tekeningen, id);
+    if (!chosen)
+        return;
+    switch (request) {
+    case FileRequest::open:
+        return _openTekening(*chosen);
+    case FileRequest::rename:
+        return _renameTekening(*chosen);
+    case FileRequest::remove:
+        return _deleteTekening(*chosen);
+    }
 }
 
 void TekeningenListPage::_pickAndAdd()

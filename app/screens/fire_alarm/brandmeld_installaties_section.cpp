@@ -42,12 +42,8 @@ const QIcon &fireIcon()
 CardDelegate::Look cardLook()
 {
     // The framed card of the record lists, in the section's own margins: the page sets it in.
-    CardDelegate::Look look = RecordListPage::framedCardLook();
-    look.cardMargins = QMargins(16, 10, 8, 10);
+    CardDelegate::Look look = RecordListPage::framedIconLook(QMargins(16, 10, 8, 10), 28, 12);
     look.frameInset = 0;
-    look.badgeDiameter = 28;
-    look.badgeIconSize = 28;
-    look.spacing = 12;
     look.titlePixelSize = 16;
     look.subtitlePixelSize = 12;
     look.subtitleColor = AppTheme::colors().onSurfaceVariant;
@@ -86,26 +82,14 @@ QString BrandmeldInstallatiesSection::_samenvatting(const BrandmeldInstallatie &
 
 BrandmeldInstallatieListModel::Row BrandmeldInstallatieListModel::rowOf(const BrandmeldInstallatie &installatie)
 {
-    const qint64 id = installatie.id().value_or(0);
-    Row row;
-    row.key = QStringLiteral("r:%1").arg(id);
-    row.values.insert(CardRole::RecordId, id);
-    row.values.insert(Qt::DisplayRole,
-                      installatie.naam().isEmpty() ? QStringLiteral("(naamloos)") : installatie.naam());
-    row.values.insert(CardRole::Subtitle, BrandmeldInstallatiesSection::_samenvatting(installatie));
-    // The fire stands alone, on no dot of colour.
-    row.values.insert(CardRole::BadgeColor, QColor(Qt::transparent));
-    row.values.insert(CardRole::BadgeIcon, fireIcon());
-    return row;
+    return iconRow(installatie.id().value_or(0),
+                   installatie.naam().isEmpty() ? QStringLiteral("(naamloos)") : installatie.naam(),
+                   BrandmeldInstallatiesSection::_samenvatting(installatie), fireIcon());
 }
 
 void BrandmeldInstallatieListModel::setInstallaties(const std::vector<BrandmeldInstallatie> &installaties)
 {
-    std::vector<Row> rows;
-    rows.reserve(installaties.size());
-    for (const BrandmeldInstallatie &installatie : installaties)
-        rows.push_back(rowOf(installatie));
-    setRows(std::move(rows));
+    setRowsOf(installaties, &BrandmeldInstallatieListModel::rowOf);
 }
 
 // ---- BrandmeldInstallatiesSection ----

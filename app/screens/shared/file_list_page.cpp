@@ -30,12 +30,8 @@ RecordListPage::Config listConfig(const FileListPage::Texts &texts)
     config.splitView = false;
     const ColorScheme &colors = AppTheme::colors();
     CardDelegate::Look &look = config.look;
-    look = RecordListPage::framedCardLook();
-    look.cardMargins = QMargins(16, 10, 8, 10);
+    look = RecordListPage::framedIconLook(QMargins(16, 10, 8, 10), 32, 16);
     look.frameInset = 16;
-    look.badgeDiameter = 32;
-    look.badgeIconSize = 32;
-    look.spacing = 16;
     look.titlePixelSize = 16;
     look.subtitlePixelSize = 13;
     look.subtitleColor = colors.onSurfaceVariant;
@@ -49,24 +45,13 @@ RecordListPage::Config listConfig(const FileListPage::Texts &texts)
 
 FileListModel::Row FileListModel::rowOf(const File &file)
 {
-    Row row;
-    row.key = QStringLiteral("r:%1").arg(file.id);
-    row.values.insert(CardRole::RecordId, file.id);
-    row.values.insert(Qt::DisplayRole, file.name.isEmpty() ? QStringLiteral("(naamloos)") : file.name);
-    row.values.insert(CardRole::Subtitle, file.subtitle);
-    // The type icon stands alone, on no dot of colour.
-    row.values.insert(CardRole::BadgeColor, QColor(Qt::transparent));
-    row.values.insert(CardRole::BadgeIcon, file.icon);
-    return row;
+    return iconRow(file.id, file.name.isEmpty() ? QStringLiteral("(naamloos)") : file.name, file.subtitle,
+                   file.icon);
 }
 
 void FileListModel::setFiles(const std::vector<File> &files)
 {
-    std::vector<Row> rows;
-    rows.reserve(files.size());
-    for (const File &file : files)
-        rows.push_back(rowOf(file));
-    setRows(std::move(rows));
+    setRowsOf(files, &FileListModel::rowOf);
 }
 
 // ---- FileListPage ----
@@ -147,8 +132,8 @@ void FileListPage::_showMenu(qint64 id, const QPoint &globalPos)
     menu->setStyleSheet(QStringLiteral("QMenu::item:last { color: %1; }").arg(red.name()));
     // The dialogs come once the menu has closed.
     connect(rename, &QAction::triggered, this,
-            [this, id] { QTimer::singleShot(0, this, [this, id] { renameRequested(id); }); });
+            [this, id] { QTimer::singleShot(0, this, [this, id] { fileRequested(id, FileRequest::rename); }); });
     connect(remove, &QAction::triggered, this,
-            [this, id] { QTimer::singleShot(0, this, [this, id] { deleteRequested(id); }); });
+            [this, id] { QTimer::singleShot(0, this, [this, id] { fileRequested(id, FileRequest::remove); }); });
     menu->popup(globalPos);
 }

@@ -31,8 +31,8 @@ public:
 };
 
 // A page that lists files as cards: the app bar with its add action ("appBarAdd"), the cards (a
-// tap or Enter opens the file; the card's menu "fileCardMenu", also the menu key or a long press,
-// offers "Naam wijzigen" and "Verwijderen"; Delete asks to delete), an empty state that offers
+// tap, Enter or Space opens the file; the card's menu "fileCardMenu", also the menu key or a long
+// press, offers "Naam wijzigen" and "Verwijderen"; Delete asks to delete), an empty state that offers
 // the same add ("emptyAdd"), and a floating add button ("addFab") shown only while there are
 // files. The files open as pages of their own: no editor stands beside the list.
 class FileListPage : public RecordListPage
@@ -61,11 +61,16 @@ protected:
     // One file's row anew, as after its page count is known.
     void setFile(const FileListModel::File &file);
 
+    enum class FileRequest { open, rename, remove };
     virtual void addRequested() = 0;
-    virtual void renameRequested(qint64 id) = 0;
+    // A tap, Enter or Space on a file (open), a choice from its menu or the Delete key; the
+    // page asks before it removes anything.
+    virtual void fileRequested(qint64 id, FileRequest request) = 0;
 
     void rowAction(qint64 id, const QString &name) override;
     void newRequested() override { addRequested(); }
+    void openRecordPage(qint64 id) override { fileRequested(id, FileRequest::open); }
+    void deleteRequested(qint64 id) override { fileRequested(id, FileRequest::remove); }
     QWidget *makeEditor(qint64 id) override
     {
         Q_UNUSED(id);

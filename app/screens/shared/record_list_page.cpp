@@ -34,6 +34,16 @@ CardDelegate::Look RecordListPage::framedCardLook()
     return look;
 }
 
+CardDelegate::Look RecordListPage::framedIconLook(const QMargins &margins, int iconSize, int spacing)
+{
+    CardDelegate::Look look = framedCardLook();
+    look.cardMargins = margins;
+    look.badgeDiameter = iconSize;
+    look.badgeIconSize = iconSize;
+    look.spacing = spacing;
+    return look;
+}
+
 RecordListPage::RecordListPage(const Config &config, QWidget *parent)
     : QWidget(parent), m_selectable(config.selectable), m_splitView(config.splitView)
 {

@@ -58,6 +58,9 @@ public:
     // 32 px actions with 16 px icons, no selection tints, and room under the last card so that
     // the floating button does not cover it. A list sets its own margins, badge and spacing.
     static CardDelegate::Look framedCardLook();
+    // The same with an icon of that size alone before the title (no dot of colour), in the given
+    // margins and with that spacing after the icon.
+    static CardDelegate::Look framedIconLook(const QMargins &margins, int iconSize, int spacing);
 
     explicit RecordListPage(const Config &config, QWidget *parent = nullptr);
     ~RecordListPage() override;

@@ -66,16 +66,9 @@ SolarListModel::Row SolarListModel::installationRow(const SolarInstallation &ins
     static const QIcon icon = menuIcon(QStringLiteral("solar_power"), kZon);
     const qint64 id = installation.id().value_or(0);
     const QString title = SolarInstallationsListPage::installationTitle(installation);
-    Row row;
-    row.key = QStringLiteral("r:%1").arg(id);
+    Row row = iconRow(id, title, SolarInstallationsListPage::panelCountText(installation), icon);
     row.values.insert(kKindRole, installationKind());
-    row.values.insert(CardRole::RecordId, id);
-    row.values.insert(Qt::DisplayRole, title);
     row.values.insert(CardRole::TitleLead, title);
-    row.values.insert(CardRole::Subtitle, SolarInstallationsListPage::panelCountText(installation));
-    // The icon stands alone, on no dot of colour.
-    row.values.insert(CardRole::BadgeColor, QColor(Qt::transparent));
-    row.values.insert(CardRole::BadgeIcon, icon);
     QStringList shown;
     if (installation.isGemarkeerd())
         shown << kDuplicate;
@@ -94,15 +87,8 @@ SolarListModel::Row SolarListModel::installationRow(const SolarInstallation &ins
 SolarListModel::Row SolarListModel::inverterRow(const SolarInverter &inverter, bool last)
 {
     static const QIcon icon = menuIcon(QStringLiteral("bolt"), kZon);
-    const qint64 id = inverter.id().value_or(0);
-    Row row;
-    row.key = QStringLiteral("r:%1").arg(-id);
+    Row row = iconRow(-inverter.id().value_or(0), inverter.displayName(), inverter.locationFull(), icon);
     row.values.insert(kKindRole, inverterKind());
-    row.values.insert(CardRole::RecordId, -id);
-    row.values.insert(Qt::DisplayRole, inverter.displayName());
-    row.values.insert(CardRole::Subtitle, inverter.locationFull());
-    row.values.insert(CardRole::BadgeColor, QColor(Qt::transparent));
-    row.values.insert(CardRole::BadgeIcon, icon);
     row.values.insert(CardRole::Indent, kChildIndent);
     row.values.insert(CardRole::HiddenActions, hiddenBut({kCopy, kDelete, kChevron}));
     row.values.insert(CardRole::Joins, last ? CardJoin::Above : (CardJoin::Above | CardJoin::Below));
@@ -156,14 +142,9 @@ RecordListPage::Config listConfig()
     config.newButtonText = t.newInstallation();
     config.newButtonName = QStringLiteral("newInstallationButton");
     CardDelegate::Look &look = config.look;
-    look = RecordListPage::framedCardLook();
-    look.cardMargins = QMargins(12, 6, 8, 6);
-    look.badgeDiameter = 26;
-    look.badgeIconSize = 26;
-    look.spacing = 10;
+    look = RecordListPage::framedIconLook(QMargins(12, 6, 8, 6), 26, 10);
     look.subtitlePixelSize = 12;
     look.actionIconSize = 20;
-    look.frameRadius = 12;
     return config;
 }
 
