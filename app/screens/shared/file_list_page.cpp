@@ -78,6 +78,9 @@ FileListPage::FileListPage(const Texts &texts, QWidget *parent) : RecordListPage
     addButton()->setText(QString());
     addButton()->hide();
 
+    // The cards stand 16 below the app bar: 8 here and the gap above each card.
+    listColumn()->setContentsMargins(0, 8, 0, 0);
+
     m_model = new FileListModel(this);
     setListModel(m_model);
     cardDelegate()->setCardActions({{.name = kMenuAction,
