@@ -12,7 +12,6 @@
 #include "widgets/guarded.h"
 #include "screens/drawings/documents_folder_copy.h"
 #include "widgets/list_page_support.h"
-#include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/pdf_view_zoom.h"
 #include "widgets/screen_icons.h"
@@ -100,7 +99,7 @@ FileListPage::Texts listTexts()
 {
     return {.title = QStringLiteral("Bijlagen"),
             .addText = QStringLiteral("Bijlage toevoegen"),
-            .emptyIcon = menuIcon(QStringLiteral("attach_file"), AppTheme::color(u"grey400")),
+            .emptyIcon = QStringLiteral("attach_file"),
             .emptyLine = QStringLiteral("Nog geen bijlagen toegevoegd."),
             .emptyHint = QStringLiteral("Voeg PDF-documenten toe, zoals certificaten of meetrapporten.\n"
                                         "Ze worden als bijlage achteraan het rapport toegevoegd."),
@@ -110,8 +109,7 @@ FileListPage::Texts listTexts()
 } // namespace
 
 BijlagenListPage::BijlagenListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
-    : FileListPage(listTexts(), parent), m_inspectionId(inspectionId), m_services(services),
-      m_db(services.database)
+    : FileListPage(listTexts(), inspectionId, services, parent)
 {
     setObjectName(QStringLiteral("bijlagenListPage"));
     _load();

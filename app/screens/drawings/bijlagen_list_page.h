@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class DatabaseService;
 class QLabel;
 class QPdfDocument;
 class QPdfView;
@@ -48,9 +47,6 @@ private:
     void _countNext();
     FileListModel::File _fileOf(const Bijlage &bijlage) const;
 
-    qint64 m_inspectionId;
-    ScreenServices m_services;
-    DatabaseService &m_db;
     bool m_counting = false;
     std::vector<Bijlage> m_bijlagen;
     QHash<qint64, int> m_pageCounts;

@@ -12,7 +12,6 @@
 #include "widgets/guarded.h"
 #include "screens/drawings/documents_folder_copy.h"
 #include "widgets/list_page_support.h"
-#include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
 #include "widgets/text_input_dialog.h"
 
@@ -51,7 +50,7 @@ FileListPage::Texts listTexts()
 {
     return {.title = QStringLiteral("Tekening inspectie"),
             .addText = QStringLiteral("Tekening toevoegen"),
-            .emptyIcon = menuIcon(QStringLiteral("map"), AppTheme::color(u"grey400")),
+            .emptyIcon = QStringLiteral("map"),
             .emptyLine = QStringLiteral("Nog geen tekeningen toegevoegd."),
             .emptyHint = QStringLiteral("Ondersteunde formaten: JPEG, PNG, PDF.\n"
                                         "AutoCad tekeningen: exporteer eerst naar PDF vanuit AutoCAD."),
@@ -61,8 +60,7 @@ FileListPage::Texts listTexts()
 } // namespace
 
 TekeningenListPage::TekeningenListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
-    : FileListPage(listTexts(), parent), m_inspectionId(inspectionId), m_services(services),
-      m_db(services.database)
+    : FileListPage(listTexts(), inspectionId, services, parent)
 {
     setObjectName(QStringLiteral("tekeningenListPage"));
     _load();

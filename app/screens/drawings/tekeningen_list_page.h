@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-class DatabaseService;
 
 // The drawings of one inspection (floor plans, single-line drawings; a PDF or an image), by name.
 // Adds a drawing by copying the chosen file into the shared folder "tekeningen", renames and
@@ -33,8 +32,5 @@ protected:
 private:
     void _load(std::optional<qint64> openAfter = std::nullopt);
 
-    qint64 m_inspectionId;
-    ScreenServices m_services;
-    DatabaseService &m_db;
     std::vector<Tekening> m_tekeningen;
 };

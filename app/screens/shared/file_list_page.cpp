@@ -7,6 +7,7 @@
 #include "widgets/card_list_view.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/list_page_support.h"
+#include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
 
 #include <QMenu>
@@ -56,7 +57,9 @@ void FileListModel::setFiles(const std::vector<File> &files)
 
 // ---- FileListPage ----
 
-FileListPage::FileListPage(const Texts &texts, QWidget *parent) : RecordListPage(listConfig(texts), parent)
+FileListPage::FileListPage(const Texts &texts, qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : RecordListPage(listConfig(texts), parent), m_inspectionId(inspectionId), m_services(services),
+      m_db(services.database)
 {
     m_appBar = new AppBar(this);
     m_appBar->setTitle(texts.title);
@@ -68,7 +71,8 @@ FileListPage::FileListPage(const Texts &texts, QWidget *parent) : RecordListPage
     auto *empty = new QWidget;
     empty->setObjectName(QStringLiteral("fileListEmpty"));
     QPushButton *emptyAdd =
-        fillListEmptyState(empty, texts.emptyIcon, texts.emptyLine, texts.emptyHint, {texts.addText})
+        fillListEmptyState(empty, menuIcon(texts.emptyIcon, AppTheme::color(u"grey400")), texts.emptyLine,
+                           texts.emptyHint, {texts.addText})
             .buttons.constFirst();
     emptyAdd->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
     connect(emptyAdd, &QPushButton::clicked, this, [this] { addRequested(); });

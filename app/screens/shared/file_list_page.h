@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/screen_services.h"
 #include "screens/shared/record_list_page.h"
 #include "widgets/record_list_model.h"
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 class AppBar;
+class DatabaseService;
 class QMenu;
 
 // The rows of a list of files (drawings, attachments): the type icon, the name as title and a
@@ -43,19 +45,24 @@ public:
     {
         QString title;
         QString addText;
-        QIcon emptyIcon;
+        QString emptyIcon; // the name of the large grey icon of the empty state
         QString emptyLine;
         QString emptyHint;
         QString listName;
     };
 
-    explicit FileListPage(const Texts &texts, QWidget *parent = nullptr);
+    // The files of the inspection, as the page reads them with the services.
+    FileListPage(const Texts &texts, qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
 
     AppBar *appBar() const { return m_appBar; }
     FloatingActionButton *addButton() const { return newButton(); }
     FileListModel *fileModel() const { return m_model; }
 
 protected:
+    const qint64 m_inspectionId;
+    ScreenServices m_services;
+    DatabaseService &m_db;
+
     // Shows the files as read (by row: a view keeps its place) and ends loading.
     void setFiles(const std::vector<FileListModel::File> &files);
     // One file's row anew, as after its page count is known.
