@@ -90,7 +90,7 @@ void BM_EmbeddedLocationKeystroke(benchmark::State &state)
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         ++typed;
     }
-    if (page->installationTitleLabel(g_first)->text() != location->text())
+    if (page->indexOf(g_first).data(Qt::DisplayRole).toString() != location->text())
         state.SkipWithError("the list did not follow the typing");
 }
 BENCHMARK(BM_EmbeddedLocationKeystroke)

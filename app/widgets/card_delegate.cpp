@@ -182,7 +182,8 @@ QRect CardDelegate::_cardRect(const QRect &itemRect, const QModelIndex &index) c
     const QRect row = _rowRect(itemRect, index);
     if (!m_look.framed || index.data(CardRole::Header).toBool())
         return row;
-    return row.adjusted(m_look.frameInset, m_look.cardGap, -m_look.frameInset, 0);
+    const bool joinsAbove = index.data(CardRole::Joins).toInt() & CardJoin::Above;
+    return row.adjusted(m_look.frameInset, joinsAbove ? 0 : m_look.cardGap, -m_look.frameInset, 0);
 }
 
 QRect CardDelegate::_actionRectAt(const QRect &rowRect, const QModelIndex &index, int position) const
@@ -222,6 +223,16 @@ int CardDelegate::_actionAt(const QRect &itemRect, const QModelIndex &index, con
     return -1;
 }
 
+bool CardDelegate::_isNote(const QModelIndex &index) const
+{
+    return (index.data(CardRole::Joins).toInt() & CardJoin::Above) && index.data(Qt::DisplayRole).toString().isEmpty();
+}
+
+int CardDelegate::_leftMargin(const QModelIndex &index) const
+{
+    return m_look.cardMargins.left() + index.data(CardRole::Indent).toInt();
+}
+
 int CardDelegate::_leadingWidth(const QModelIndex &index) const
 {
     if (m_checkable && !index.data(CardRole::Header).toBool())
@@ -238,7 +249,7 @@ QRect CardDelegate::badgeRect(const QRect &itemRect, const QModelIndex &index) c
         return {};
     const QRect row = _cardRect(itemRect, index);
     const int d = m_look.badgeDiameter;
-    const int left = row.left() + m_look.cardMargins.left();
+    const int left = row.left() + _leftMargin(index);
     if (m_look.badgeCentred)
         return QRect(left, row.center().y() - d / 2, d, d);
     const QFontMetrics title(_titleFont(QFont()));
@@ -247,7 +258,7 @@ QRect CardDelegate::badgeRect(const QRect &itemRect, const QModelIndex &index) c
 
 int CardDelegate::_textWidthIn(int cardWidth, const QModelIndex &index) const
 {
-    int width = cardWidth - m_look.cardMargins.left() - m_look.cardMargins.right() - _leadingWidth(index);
+    int width = cardWidth - _leftMargin(index) - m_look.cardMargins.right() - _leadingWidth(index);
     const int actions = _actionsWidth(index);
     if (actions > 0)
         width -= m_look.spacing + actions;
@@ -275,7 +286,8 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
             inner = qMax(inner, m_look.headerIconSize + 8);
         return QSize(100, m_look.headerMargins.top() + inner + m_look.headerMargins.bottom() + trailing);
     }
-    int text = fonts.titleHeight;
+    const bool note = _isNote(index);
+    int text = note ? -2 : fonts.titleHeight;
     const QString subtitle = index.data(CardRole::Subtitle).toString();
     if (!subtitle.isEmpty()) {
         const int lines =
@@ -283,10 +295,11 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
                                                                                                           : 2;
         text += 2 + lines * fonts.subtitleLine;
     }
-    int inner = qMax(text, m_checkable ? checkBoxSize() : m_look.badgeDiameter);
-    if (!m_cardActions.isEmpty())
+    int inner = note ? text : qMax(text, m_checkable ? checkBoxSize() : m_look.badgeDiameter);
+    if (!m_cardActions.isEmpty() && !note)
         inner = qMax(inner, m_look.actionIconSize + 8);
-    const int gap = m_look.framed ? m_look.cardGap : 0;
+    const bool joinsAbove = index.data(CardRole::Joins).toInt() & CardJoin::Above;
+    const int gap = m_look.framed && !joinsAbove ? m_look.cardGap : 0;
     return QSize(100, gap + m_look.cardMargins.top() + inner + m_look.cardMargins.bottom() + trailing);
 }
 
@@ -376,7 +389,7 @@ QRect CardDelegate::_titleIconRect(const QRect &itemRect, const QModelIndex &ind
     if (index.data(CardRole::Header).toBool() || index.data(CardRole::TitleIcon).value<QIcon>().isNull())
         return {};
     const QRect card = _cardRect(itemRect, index);
-    const int left = card.left() + m_look.cardMargins.left() + _leadingWidth(index);
+    const int left = card.left() + _leftMargin(index) + _leadingWidth(index);
     const int width = _textWidthIn(card.width(), index);
     const QFont titleFont = _titleFont(font);
     const QFontMetrics title(titleFont);
@@ -409,28 +422,48 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
     if (m_look.framed) {
         const bool focused =
             (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
-        const QRectF frame = QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5);
+        const int joins = index.data(CardRole::Joins).toInt();
+        QRectF frame = QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5);
+        QRectF fillArea = frame;
+        qreal fillRadius = m_look.frameRadius;
+        if (joins != CardJoin::None) {
+            // One frame around the group: the edges towards the joined rows lie outside the row.
+            painter->save();
+            painter->setClipRect(row);
+            const qreal beyond = m_look.frameRadius + 2;
+            frame.adjust(0, (joins & CardJoin::Above) ? -beyond : 0, 0, (joins & CardJoin::Below) ? beyond : 0);
+            // A row of a group is tinted inside the frame, as a tile of its own.
+            fillArea = QRectF(row).adjusted(4, 2, -4, -2);
+            fillRadius = 8;
+        }
         const bool outlined = !m_look.frameFill.isValid();
-        painter->setPen(focused    ? QPen(AppTheme::colors().primary, 2)
-                        : outlined ? QPen(AppTheme::color(u"divider"), 1)
-                                   : QPen(Qt::NoPen));
+        painter->setPen(focused && joins == CardJoin::None ? QPen(AppTheme::colors().primary, 2)
+                        : outlined                         ? QPen(AppTheme::color(u"divider"), 1)
+                                                           : QPen(Qt::NoPen));
         painter->setBrush(outlined ? AppTheme::colors().surface : m_look.frameFill);
         painter->drawRoundedRect(frame, m_look.frameRadius, m_look.frameRadius);
+        if (joins != CardJoin::None && focused) {
+            painter->setPen(QPen(AppTheme::colors().primary, 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(fillArea, fillRadius, fillRadius);
+        }
         if (tinted || (option.state & QStyle::State_MouseOver)) {
             QColor fill = listSelectionTint();
             if (!tinted)
                 fill = QColor(0, 0, 0, 10);
             painter->setPen(Qt::NoPen);
             painter->setBrush(fill);
-            painter->drawRoundedRect(frame, m_look.frameRadius, m_look.frameRadius);
+            painter->drawRoundedRect(fillArea, fillRadius, fillRadius);
         }
+        if (joins != CardJoin::None)
+            painter->restore();
     } else if (tinted) {
         painter->fillRect(row, listSelectionTint());
     } else if (option.state & QStyle::State_MouseOver) {
         painter->fillRect(row, QColor(0, 0, 0, 10));
     }
 
-    int left = row.left() + m_look.cardMargins.left();
+    int left = row.left() + _leftMargin(index);
     if (m_checkable) {
         const int size = checkBoxSize();
         QStyleOptionButton box;
@@ -475,7 +508,9 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
         else
             lines = twoLines(subtitle, subFont, width);
     }
-    const int textHeight = title.height() + (lines.isEmpty() ? 0 : 2 + int(lines.size()) * sub.lineSpacing());
+    const bool note = _isNote(index);
+    const int titleHeight = note ? -2 : title.height();
+    const int textHeight = titleHeight + (lines.isEmpty() ? 0 : 2 + int(lines.size()) * sub.lineSpacing());
     int y = row.center().y() - textHeight / 2;
     const QIcon mark = index.data(CardRole::TitleIcon).value<QIcon>();
     const int markRoom = mark.isNull() ? 0 : m_look.titleIconSize + 8;
@@ -501,7 +536,7 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
         const int size = m_look.titleIconSize;
         mark.paint(painter, QRect(x + 8, y + (title.height() - size) / 2, size, size));
     }
-    y += title.height() + 2;
+    y += titleHeight + 2;
     painter->setFont(subFont);
     painter->setPen(m_look.subtitleColor);
     for (const QString &line : lines) {

@@ -110,6 +110,9 @@ private:
     int _actionsWidth(const QModelIndex &index) const;
     QFont _titleFont(const QFont &base) const;
     QFont _subtitleFont(const QFont &base) const;
+    // A row of a card joined to the one above with no title: its subtitle stands alone, as a note.
+    bool _isNote(const QModelIndex &index) const;
+    int _leftMargin(const QModelIndex &index) const;
     int _leadingWidth(const QModelIndex &index) const;
     QRect _titleIconRect(const QRect &itemRect, const QModelIndex &index, const QFont &font) const;
     int _actionAt(const QRect &itemRect, const QModelIndex &index, const QPoint &pos) const;

@@ -24,5 +24,18 @@ enum : int {
     Tinted,                   // bool: the row is chosen (shown beside the list or in the selection)
     Checked,                  // bool: the row's box is ticked in selection mode
     Tags,                     // QStringList: the filter keys the row matches
+    Indent,                   // int: pixels the row's content stands further right (a child row)
+    Joins,                    // int: CardJoin flags; a framed card that runs on into its neighbours
+                              // (a joined row without a title shows its subtitle alone, as a note)
 };
 } // namespace CardRole
+
+// How a framed card joins its neighbours (CardRole::Joins): one frame around a group of rows,
+// without the gap and the rounded edge between them.
+namespace CardJoin {
+enum : int {
+    None = 0,
+    Above = 1, // the row above is part of the same card
+    Below = 2, // the row below is part of the same card
+};
+} // namespace CardJoin

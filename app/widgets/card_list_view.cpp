@@ -172,6 +172,10 @@ void CardListView::keyPressEvent(QKeyEvent *event)
         return;
     }
     switch (event->key()) {
+    case Qt::Key_Space:
+        if (!m_spaceOpens || event->modifiers() != Qt::NoModifier)
+            break;
+        [[fallthrough]];
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (onCard) {

@@ -24,6 +24,8 @@ public:
     void setReorderable(bool reorderable);
     bool isReorderable() const { return m_reorderable; }
     static QString dragActionName() { return QStringLiteral("dragHandle"); }
+    // Whether Space opens the current card as Enter does (lists whose cards were buttons).
+    void setSpaceOpens(bool opens) { m_spaceOpens = opens; }
 
 signals:
     void openRequested(const QModelIndex &index);
@@ -49,6 +51,7 @@ private:
 
     CardDelegate *m_delegate;
     bool m_reorderable = false;
+    bool m_spaceOpens = false;
     int m_dragRow = -1;
     int m_dropRow = -1;
     bool m_dragging = false;

@@ -1,10 +1,8 @@
 #include "widgets/list_page_support.h"
 
 #include "utils/errors.h"
-#include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
-#include "widgets/card_list_body.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
@@ -15,10 +13,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 QColor listSelectionTint()
@@ -150,34 +146,6 @@ FloatingActionButton *newRecordButton(const QString &text, const QString &object
     button->setObjectName(objectName);
     button->setText(text);
     return button;
-}
-
-FileListFrame buildFileListFrame(QWidget *page, const QString &title, const QString &addText,
-                                 const QIcon &emptyIcon, const QString &emptyLine, const QString &emptyHint,
-                                 const std::function<void()> &onAdd)
-{
-    FileListFrame out;
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    out.appBar = new AppBar(page);
-    out.appBar->setTitle(title);
-    QToolButton *add = out.appBar->addIconAction(screenIcon(QStringLiteral("add")), addText);
-    add->setObjectName(QStringLiteral("appBarAdd"));
-    QObject::connect(add, &QToolButton::clicked, page, [onAdd] { onAdd(); });
-    layout->addWidget(out.appBar);
-
-    out.body = new CardListBody(page);
-    QPushButton *emptyAdd = out.body->setEmptyState(emptyIcon, emptyLine, emptyHint, addText);
-    emptyAdd->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
-    QObject::connect(emptyAdd, &QPushButton::clicked, page, [onAdd] { onAdd(); });
-    layout->addWidget(out.body, 1);
-    out.fab = new FloatingActionButton(
-        screenIcon(QStringLiteral("add"), AppTheme::colors().onPrimaryContainer), addText, page);
-    out.fab->setObjectName(QStringLiteral("addFab"));
-    out.fab->hide();
-    QObject::connect(out.fab, &QPushButton::clicked, page, [onAdd] { onAdd(); });
-    return out;
 }
 
 bool pushListDetailPage(QWidget *from, const std::function<QWidget *()> &makePage,

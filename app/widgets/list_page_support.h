@@ -11,8 +11,6 @@
 #include <tuple>
 #include <vector>
 
-class AppBar;
-class CardListBody;
 class FloatingActionButton;
 class QIcon;
 class QFrame;
@@ -92,22 +90,6 @@ const QIcon &cachedScreenIcon(const QString &name, const QColor &color);
 
 // The floating button that makes a new record: the add icon and the text as label and tip.
 FloatingActionButton *newRecordButton(const QString &text, const QString &objectName, QWidget *page);
-
-// The frame of a page that lists files as cards: the app bar with its add action
-// ("appBarAdd"), the card body with an empty state that offers the same action, and a floating
-// add button ("addFab"), hidden until the page has cards. All three run onAdd.
-struct FileListFrame
-{
-    AppBar *appBar = nullptr;
-    CardListBody *body = nullptr;
-    FloatingActionButton *fab = nullptr;
-
-    // For std::tie into the page's own members.
-    std::tuple<AppBar *, CardListBody *, FloatingActionButton *> parts() const { return {appBar, body, fab}; }
-};
-FileListFrame buildFileListFrame(QWidget *page, const QString &title, const QString &addText,
-                                 const QIcon &emptyIcon, const QString &emptyLine, const QString &emptyHint,
-                                 const std::function<void()> &onAdd);
 
 // The rows of the column that are cards of the given type, top to bottom.
 template <typename Card> QList<Card *> cardsIn(const ReorderableColumn *column)

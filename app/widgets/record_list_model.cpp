@@ -1,11 +1,26 @@
 #include "widgets/record_list_model.h"
 
+#include <QColor>
+
 #include <QSet>
 
 namespace {
 // Beyond this many inserted, removed or moved rows a reset is cheaper for the view.
 constexpr int kMaxRowSteps = 256;
 } // namespace
+
+RecordListModel::Row RecordListModel::iconRow(qint64 id, const QString &title, const QString &subtitle,
+                                              const QIcon &icon)
+{
+    Row row;
+    row.key = QStringLiteral("r:%1").arg(id);
+    row.values.insert(CardRole::RecordId, id);
+    row.values.insert(Qt::DisplayRole, title);
+    row.values.insert(CardRole::Subtitle, subtitle);
+    row.values.insert(CardRole::BadgeColor, QColor(Qt::transparent));
+    row.values.insert(CardRole::BadgeIcon, icon);
+    return row;
+}
 
 RecordListModel::RecordListModel(QObject *parent) : QAbstractListModel(parent) {}
 

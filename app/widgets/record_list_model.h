@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QVariant>
 
@@ -28,6 +29,10 @@ public:
     };
 
     explicit RecordListModel(QObject *parent = nullptr);
+
+    // The row of a record keyed "r:<id>": its title and subtitle after an icon that stands alone,
+    // on no dot of colour.
+    static Row iconRow(qint64 id, const QString &title, const QString &subtitle, const QIcon &icon);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -9,7 +9,8 @@
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "widgets/app_theme.h"
-#include "widgets/file_card.h"
+#include "widgets/card_list_roles.h"
+#include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
 
 #include <QApplication>
@@ -90,19 +91,25 @@ inline QStringList filesIn(const QString &dir)
     return QDir(dir).entryList(QDir::Files, QDir::Name);
 }
 
-inline QStringList cardTitles(const QList<FileCard *> &cards)
+// The list of the page and what it shows when there are no files.
+inline CardListView *fileList(const QWidget *page)
 {
-    QStringList out;
-    for (FileCard *card : cards)
-        out.append(card->title() + " | " + card->subtitle());
-    return out;
+    return page->findChild<CardListView *>();
+}
+inline QWidget *emptyView(const QWidget *page)
+{
+    return page->findChild<QWidget *>("fileListEmpty");
 }
 
-inline QList<FileCard *> fileCards(const QList<QWidget *> &widgets)
+// "title | subtitle" of every shown card, top to bottom.
+inline QStringList cardTitles(const QWidget *page)
 {
-    QList<FileCard *> out;
-    for (QWidget *w : widgets)
-        out.append(qobject_cast<FileCard *>(w));
+    QStringList out;
+    const QAbstractItemModel *model = fileList(page)->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        out.append(index.data(Qt::DisplayRole).toString() + " | " + index.data(CardRole::Subtitle).toString());
+    }
     return out;
 }
 

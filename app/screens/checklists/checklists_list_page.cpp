@@ -138,7 +138,7 @@ void ChecklistsListPage::_buildEmpty()
              [this] { _createChecklist(); }},
             {QStringLiteral("Standaard checklijst laden"), screenIcon(QStringLiteral("library_add"), primary),
              [this] { _loadFromTemplate(); }}});
-    setEmptyView(empty);
+    setEmptyWidget(empty);
 }
 
 // Delete, in the split view the chevron, and the grip.

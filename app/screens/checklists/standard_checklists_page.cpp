@@ -118,7 +118,7 @@ void StandardChecklistsPage::_buildEmpty()
         QList<EmptyStateView::Button>{
             {kAddText, screenIcon(QStringLiteral("add"), primary), [this] { _createTemplate(); }},
             {kImportText, screenIcon(QStringLiteral("upload_file"), primary), [this] { _pickAndImport(); }}});
-    setEmptyView(empty);
+    setEmptyWidget(empty);
 }
 
 void StandardChecklistsPage::_load()

@@ -8,14 +8,10 @@
 #include "utils/file_names.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/card_list_body.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/file_card.h"
-#include "widgets/floating_action_button.h"
 #include "widgets/guarded.h"
 #include "screens/drawings/documents_folder_copy.h"
 #include "widgets/list_page_support.h"
-#include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/pdf_view_zoom.h"
 #include "widgets/screen_icons.h"
@@ -29,10 +25,6 @@
 #include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -101,32 +93,37 @@ QString BijlagenListPage::subtitle(std::optional<int> pages)
     return QStringLiteral("PDF · %1 pagina's").arg(*pages);
 }
 
-BijlagenListPage::BijlagenListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
+namespace {
+
+FileListPage::Texts listTexts()
 {
-    std::tie(m_appBar, m_body, m_fab) =
-        buildFileListFrame(this, QStringLiteral("Bijlagen"), QStringLiteral("Bijlage toevoegen"),
-                           menuIcon(QStringLiteral("attach_file"), AppTheme::color(u"grey400")),
-                           QStringLiteral("Nog geen bijlagen toegevoegd."),
-                           QStringLiteral("Voeg PDF-documenten toe, zoals certificaten of meetrapporten.\n"
-                                          "Ze worden als bijlage achteraan het rapport toegevoegd."),
-                           [this] { _pickAndAdd(); })
-            .parts();
+    return {.title = QStringLiteral("Bijlagen"),
+            .addText = QStringLiteral("Bijlage toevoegen"),
+            .emptyIcon = QStringLiteral("attach_file"),
+            .emptyLine = QStringLiteral("Nog geen bijlagen toegevoegd."),
+            .emptyHint = QStringLiteral("Voeg PDF-documenten toe, zoals certificaten of meetrapporten.\n"
+                                        "Ze worden als bijlage achteraan het rapport toegevoegd."),
+            .listName = QStringLiteral("bijlagenList")};
+}
+
+} // namespace
+
+BijlagenListPage::BijlagenListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
+    : FileListPage(listTexts(), inspectionId, services, parent)
+{
+    setObjectName(QStringLiteral("bijlagenListPage"));
     _load();
 }
 
-QList<FileCard *> BijlagenListPage::cards() const
+FileListModel::File BijlagenListPage::_fileOf(const Bijlage &bijlage) const
 {
-    QList<FileCard *> out;
-    for (QWidget *w : m_body->cards())
-        if (auto *card = qobject_cast<FileCard *>(w))
-            out.append(card);
-    return out;
-}
-
-QWidget *BijlagenListPage::emptyView() const
-{
-    return m_body->emptyView();
+    const qint64 id = bijlage.id().value_or(0);
+    const std::optional<int> pages =
+        m_pageCounts.contains(id) ? std::optional<int>(m_pageCounts.value(id)) : std::nullopt;
+    return {.id = id,
+            .icon = cachedScreenIcon(QStringLiteral("pdf"), kBlauw),
+            .name = bijlage.naam(),
+            .subtitle = subtitle(pages)};
 }
 
 void BijlagenListPage::_load()
@@ -134,26 +131,27 @@ void BijlagenListPage::_load()
     if (!guardedLoad(this, lcBijlagen,
                      "Bijlagen niet gelezen:", [&] { m_bijlagen = m_db.getBijlagen(m_inspectionId); }))
         return;
-    m_loading = false;
-    m_body->clearCards();
-    m_cardsById.clear();
-    for (const Bijlage &bijlage : m_bijlagen) {
-        const std::optional<int> pages = bijlage.id() && m_pageCounts.contains(*bijlage.id())
-                                             ? std::optional<int>(m_pageCounts.value(*bijlage.id()))
-                                             : std::nullopt;
-        auto *card = new FileCard(screenIcon(QStringLiteral("pdf"), kBlauw),
-                                  bijlage.naam().isEmpty() ? QStringLiteral("(naamloos)") : bijlage.naam(),
-                                  subtitle(pages), m_body->cardParent());
-        connect(card, &FileCard::opened, this, [this, bijlage] { _openBijlage(bijlage); });
-        connect(card, &FileCard::renameRequested, this, [this, bijlage] { _renameBijlage(bijlage); });
-        connect(card, &FileCard::deleteRequested, this, [this, bijlage] { _deleteBijlage(bijlage); });
-        m_body->addCard(card);
-        if (bijlage.id())
-            m_cardsById.insert(*bijlage.id(), card);
-    }
-    m_body->showCards();
-    m_fab->setVisible(!m_bijlagen.empty());
+    std::vector<FileListModel::File> files;
+    files.reserve(m_bijlagen.size());
+    for (const Bijlage &bijlage : m_bijlagen)
+        files.push_back(_fileOf(bijlage));
+    setFiles(files);
     _countNext();
+}
+
+void BijlagenListPage::fileRequested(qint64 id, FileRequest request)
+{
+    const std::optional<Bijlage> chosen = recordWithId(m_bijlagen, id);
+    if (!chosen)
+        return;
+    switch (request) {
+    case FileRequest::open:
+        return _openBijlage(*chosen);
+    case FileRequest::rename:
+        return _renameBijlage(*chosen);
+    case FileRequest::remove:
+        return _deleteBijlage(*chosen);
+    }
 }
 
 // Reads the page count of the next attachment that has none yet, one document at a time; a
@@ -173,8 +171,8 @@ void BijlagenListPage::_countNext()
             [this, id](int pages) {
                 m_counting = false;
                 m_pageCounts.insert(id, pages);
-                if (FileCard *card = m_cardsById.value(id))
-                    card->setSubtitle(subtitle(pages));
+                if (const std::optional<Bijlage> bijlage = recordWithId(m_bijlagen, id))
+                    setFile(_fileOf(*bijlage));
                 _countNext();
             },
             [this, id](std::exception_ptr error) {

@@ -2,27 +2,23 @@
 
 #include "models/tekening.h"
 #include "screens/screen_services.h"
+#include "screens/shared/file_list_page.h"
 
 #include <QHash>
 #include <QSet>
 #include <QWidget>
+
+#include <optional>
 #include <vector>
 
-class AppBar;
-class CardListBody;
-class DatabaseService;
-class FileCard;
-class FloatingActionButton;
 class QLabel;
 class QPdfDocument;
 class QPdfView;
-class QStackedWidget;
-class QVBoxLayout;
 
 // The PDF attachments of one inspection (certificates, measurement reports), which the report
 // appends at its end. Adds one by copying the chosen PDF into the shared folder "bijlagen",
 // shows each one's page count, renames and deletes them, and shows one full-screen.
-class BijlagenListPage : public QWidget
+class BijlagenListPage : public FileListPage
 {
     Q_OBJECT
 
@@ -30,9 +26,6 @@ public:
     BijlagenListPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
 
     const std::vector<Bijlage> &bijlagen() const { return m_bijlagen; }
-    QWidget *emptyView() const;
-    FloatingActionButton *addButton() const { return m_fab; }
-    QList<FileCard *> cards() const;
     // Page counts read so far, by attachment id.
     const QHash<qint64, int> &pageCounts() const { return m_pageCounts; }
     // Attachments whose file could not be read; they keep "PDF".
@@ -45,22 +38,19 @@ public:
     void _deleteBijlage(const Bijlage &bijlage);
     void _openBijlage(const Bijlage &bijlage);
 
+protected:
+    void addRequested() override { _pickAndAdd(); }
+    void fileRequested(qint64 id, FileRequest request) override;
+
 private:
     void _load();
     void _countNext();
+    FileListModel::File _fileOf(const Bijlage &bijlage) const;
 
-    qint64 m_inspectionId;
-    ScreenServices m_services;
-    DatabaseService &m_db;
-    bool m_loading = true;
     bool m_counting = false;
     std::vector<Bijlage> m_bijlagen;
     QHash<qint64, int> m_pageCounts;
     QSet<qint64> m_unreadable;
-    QHash<qint64, FileCard *> m_cardsById;
-    AppBar *m_appBar = nullptr;
-    CardListBody *m_body = nullptr;
-    FloatingActionButton *m_fab = nullptr;
 };
 
 // One attachment full-screen: all its pages one under the other, zoomable; or the reason it

@@ -7,28 +7,17 @@
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "utils/file_names.h"
-#include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/card_list_body.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/file_card.h"
-#include "widgets/floating_action_button.h"
 #include "widgets/guarded.h"
 #include "screens/drawings/documents_folder_copy.h"
 #include "widgets/list_page_support.h"
-#include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
 #include "widgets/text_input_dialog.h"
 
 #include <QFileInfo>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcTekeningen, "rovelin.tekeningen")
 
@@ -36,10 +25,10 @@ namespace {
 
 const QColor kBlauw = AppTheme::color(u"accent");
 
-QIcon typeIcon(const QString &bestandType)
+const QIcon &typeIcon(const QString &bestandType)
 {
-    return bestandType == QLatin1String("pdf") ? screenIcon(QStringLiteral("pdf"), kBlauw)
-                                               : screenIcon(QStringLiteral("image"), kBlauw);
+    return bestandType == QLatin1String("pdf") ? cachedScreenIcon(QStringLiteral("pdf"), kBlauw)
+                                               : cachedScreenIcon(QStringLiteral("image"), kBlauw);
 }
 
 // Copies the chosen drawing into "tekeningen" and stores its row; answers the new id.
@@ -55,28 +44,26 @@ qint64 addTekening(DatabaseService &db, qint64 inspectionId, const QString &chos
 
 } // namespace
 
+namespace {
+
+FileListPage::Texts listTexts()
+{
+    return {.title = QStringLiteral("Tekening inspectie"),
+            .addText = QStringLiteral("Tekening toevoegen"),
+            .emptyIcon = QStringLiteral("map"),
+            .emptyLine = QStringLiteral("Nog geen tekeningen toegevoegd."),
+            .emptyHint = QStringLiteral("Ondersteunde formaten: JPEG, PNG, PDF.\n"
+                                        "AutoCad tekeningen: exporteer eerst naar PDF vanuit AutoCAD."),
+            .listName = QStringLiteral("tekeningenList")};
+}
+
+} // namespace
+
 TekeningenListPage::TekeningenListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
+    : FileListPage(listTexts(), inspectionId, services, parent)
 {
-    std::tie(m_appBar, m_body, m_fab) =
-        buildFileListFrame(this, QStringLiteral("Tekening inspectie"), QStringLiteral("Tekening toevoegen"),
-                           menuIcon(QStringLiteral("map"), AppTheme::color(u"grey400")),
-                           QStringLiteral("Nog geen tekeningen toegevoegd."),
-                           QStringLiteral("Ondersteunde formaten: JPEG, PNG, PDF.\n"
-                                          "AutoCad tekeningen: exporteer eerst naar PDF vanuit AutoCAD."),
-                           [this] { _pickAndAdd(); })
-            .parts();
+    setObjectName(QStringLiteral("tekeningenListPage"));
     _load();
-}
-
-QList<QWidget *> TekeningenListPage::cards() const
-{
-    return m_body->cards();
-}
-
-QWidget *TekeningenListPage::emptyView() const
-{
-    return m_body->emptyView();
 }
 
 void TekeningenListPage::_load(std::optional<qint64> openAfter)
@@ -84,25 +71,32 @@ void TekeningenListPage::_load(std::optional<qint64> openAfter)
     if (!guardedLoad(this, lcTekeningen,
                      "Tekeningen niet gelezen:", [&] { m_tekeningen = m_db.getTekeningen(m_inspectionId); }))
         return;
-    m_loading = false;
-    m_body->clearCards();
-    for (const Tekening &tekening : m_tekeningen) {
-        auto *card = new FileCard(typeIcon(tekening.bestandType()),
-                                  tekening.naam().isEmpty() ? QStringLiteral("(naamloos)") : tekening.naam(),
-                                  tekening.bestandType().toUpper(), m_body->cardParent());
-        connect(card, &FileCard::opened, this, [this, tekening] { _openTekening(tekening); });
-        connect(card, &FileCard::renameRequested, this, [this, tekening] { _renameTekening(tekening); });
-        connect(card, &FileCard::deleteRequested, this, [this, tekening] { _deleteTekening(tekening); });
-        m_body->addCard(card);
-    }
-    m_body->showCards();
-    m_fab->setVisible(!m_tekeningen.empty());
+    std::vector<FileListModel::File> files;
+    files.reserve(m_tekeningen.size());
+    for (const Tekening &tekening : m_tekeningen)
+        files.push_back({.id = tekening.id().value_or(0),
+                         .icon = typeIcon(tekening.bestandType()),
+                         .name = tekening.naam(),
+                         .subtitle = tekening.bestandType().toUpper()});
+    setFiles(files);
     if (openAfter) {
-        for (const Tekening &tekening : m_tekeningen)
-            if (tekening.id() == openAfter) {
-                _openTekening(tekening);
-                break;
-            }
+        if (const std::optional<Tekening> tekening = recordWithId(m_tekeningen, *openAfter))
+            _openTekening(*tekening);
+    }
+}
+
+void TekeningenListPage::fileRequested(qint64 id, FileRequest request)
+{
+    const std::optional<Tekening> chosen = recordWithId(m_tekeningen, id);
+    if (!chosen)
+        return;
+    switch (request) {
+    case FileRequest::open:
+        return _openTekening(*chosen);
+    case FileRequest::rename:
+        return _renameTekening(*chosen);
+    case FileRequest::remove:
+        return _deleteTekening(*chosen);
     }
 }
 

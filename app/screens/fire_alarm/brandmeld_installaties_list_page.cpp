@@ -22,7 +22,8 @@ BrandmeldInstallatiesListPage::BrandmeldInstallatiesListPage(qint64 inspectionId
     scroll->setFrameShape(QFrame::NoFrame);
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
+    // The cards keep a gap of 8 above each one.
+    column->setContentsMargins(16, 8, 16, 16);
     m_section = new BrandmeldInstallatiesSection(inspectionId, services, body);
     column->addWidget(m_section);
     column->addStretch(1);

@@ -5,21 +5,24 @@
 #include "services/database/database_service.h"
 #include "services/database/maak_brandmeld_installatie.h"
 #include "utils/errors.h"
+#include "screens/shared/record_list_page.h"
 #include "widgets/app_theme.h"
+#include "widgets/card_delegate.h"
+#include "widgets/card_list_roles.h"
+#include "widgets/card_list_view.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/guarded.h"
+#include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/text_input_dialog.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcBrandmeldLijst, "rovelin.brandmeld.lijst")
@@ -28,68 +31,27 @@ namespace {
 
 const QColor kVuur = AppTheme::color(u"red600");
 
-// One installation: icon, name, summary and a delete button; a click opens it.
-class InstallatieCard : public QFrame
+const QString kDeleteAction = QStringLiteral("deleteButton");
+
+const QIcon &fireIcon()
 {
-public:
-    InstallatieCard(const BrandmeldInstallatie &installatie, std::function<void()> open,
-                    std::function<void()> remove, QWidget *parent)
-        : QFrame(parent), m_open(std::move(open))
-    {
-        setObjectName(QStringLiteral("installatieCard"));
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setStyleSheet(
-            QStringLiteral("#installatieCard { background: %1; border: 1px solid %2; border-radius: 12px; }"
-                           "#installatieCard:focus { border: 2px solid %3; }")
-                .arg(AppTheme::colors().surface.name(), AppTheme::colors().outline.lighter(150).name(),
-                     AppTheme::colors().primary.name()));
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 10, 8, 10);
-        auto *icon = new QLabel(this);
-        icon->setPixmap(menuIcon(QStringLiteral("local_fire_department"), kVuur).pixmap(28, 28));
-        row->addWidget(icon);
-        auto *texts = new QVBoxLayout;
-        auto *naam = new QLabel(
-            installatie.naam().isEmpty() ? QStringLiteral("(naamloos)") : installatie.naam(), this);
-        naam->setObjectName(QStringLiteral("naam"));
-        QFont font = naam->font();
-        font.setPixelSize(16);
-        naam->setFont(font);
-        auto *samenvatting = new QLabel(BrandmeldInstallatiesSection::_samenvatting(installatie), this);
-        samenvatting->setObjectName(QStringLiteral("samenvatting"));
-        samenvatting->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 12px;").arg(AppTheme::colors().onSurfaceVariant.name()));
-        texts->addWidget(naam);
-        texts->addWidget(samenvatting);
-        row->addLayout(texts, 1);
-        auto *delete_ = new QToolButton(this);
-        delete_->setObjectName(QStringLiteral("verwijderen"));
-        delete_->setIcon(screenIcon(QStringLiteral("delete"), kVuur));
-        delete_->setToolTip(QStringLiteral("Verwijderen"));
-        delete_->setAutoRaise(true);
-        connect(delete_, &QToolButton::clicked, this, [remove = std::move(remove)] { remove(); });
-        row->addWidget(delete_);
-    }
+    static const QIcon icon = menuIcon(QStringLiteral("local_fire_department"), kVuur);
+    return icon;
+}
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_open();
-        QFrame::mouseReleaseEvent(event);
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-            m_open();
-        else
-            QFrame::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_open;
-};
+CardDelegate::Look cardLook()
+{
+    // The framed card of the record lists, in the section's own margins: the page sets it in.
+    CardDelegate::Look look = RecordListPage::framedIconLook(QMargins(16, 10, 8, 10), 28, 12);
+    look.frameInset = 0;
+    look.titlePixelSize = 16;
+    look.subtitlePixelSize = 12;
+    look.subtitleColor = AppTheme::colors().onSurfaceVariant;
+    look.actionSize = 36;
+    look.actionIconSize = 18;
+    look.trailingSpace = 0;
+    return look;
+}
 
 } // namespace
 
@@ -115,6 +77,22 @@ QString BrandmeldInstallatiesSection::_samenvatting(const BrandmeldInstallatie &
         delen << QStringLiteral("%1 × NEE").arg(nee);
     return delen.join(QStringLiteral("  ·  "));
 }
+
+// ---- BrandmeldInstallatieListModel ----
+
+BrandmeldInstallatieListModel::Row BrandmeldInstallatieListModel::rowOf(const BrandmeldInstallatie &installatie)
+{
+    return iconRow(installatie.id().value_or(0),
+                   installatie.naam().isEmpty() ? QStringLiteral("(naamloos)") : installatie.naam(),
+                   BrandmeldInstallatiesSection::_samenvatting(installatie), fireIcon());
+}
+
+void BrandmeldInstallatieListModel::setInstallaties(const std::vector<BrandmeldInstallatie> &installaties)
+{
+    setRowsOf(installaties, &BrandmeldInstallatieListModel::rowOf);
+}
+
+// ---- BrandmeldInstallatiesSection ----
 
 QString BrandmeldInstallatiesSection::voorgesteldeNaam(int aantal)
 {
@@ -145,9 +123,36 @@ BrandmeldInstallatiesSection::BrandmeldInstallatiesSection(qint64 inspectionId, 
     empty->addWidget(hint);
     m_empty->hide();
     layout->addWidget(m_empty);
-    m_cards = new QVBoxLayout;
-    m_cards->setSpacing(8);
-    layout->addLayout(m_cards);
+    auto *delegate = new CardDelegate(cardLook());
+    delegate->setCardActions({{.name = kDeleteAction,
+                               .icon = cachedScreenIcon(QStringLiteral("delete"), kVuur),
+                               .toolTip = QStringLiteral("Verwijderen")}});
+    m_view = new CardListView(delegate, this);
+    m_view->setObjectName(QStringLiteral("installatiesList"));
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setFocusPolicy(Qt::StrongFocus);
+    m_view->setSpaceOpens(true);
+    // The page around the section scrolls: the list is as high as its cards.
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setLayoutMode(QListView::SinglePass);
+    m_model = new BrandmeldInstallatieListModel(this);
+    m_view->setModel(m_model);
+    connect(m_model, &RecordListModel::synced, this, &BrandmeldInstallatiesSection::_fitHeight);
+    const auto idAt = [](const QModelIndex &index) { return index.data(CardRole::RecordId).toLongLong(); };
+    const auto open = [this, idAt](const QModelIndex &index) {
+        if (const qint64 id = idAt(index))
+            _open(id);
+    };
+    connect(delegate, &CardDelegate::clicked, this, open);
+    connect(m_view, &CardListView::openRequested, this, open);
+    connect(delegate, &CardDelegate::actionTriggered, this,
+            [this, idAt](const QModelIndex &index, const QString &name) {
+                if (name == kDeleteAction)
+                    _deleteLater(idAt(index));
+            });
+    connect(m_view, &CardListView::deleteRequested, this,
+            [this, idAt](const QModelIndex &index) { _deleteLater(idAt(index)); });
+    layout->addWidget(m_view);
     auto *nieuw = new QPushButton(screenIcon(QStringLiteral("add"), AppTheme::colors().primary),
                                   QStringLiteral("Nieuwe installatie"), this);
     nieuw->setObjectName(QStringLiteral("nieuweInstallatie"));
@@ -156,13 +161,22 @@ BrandmeldInstallatiesSection::BrandmeldInstallatiesSection(qint64 inspectionId, 
     _load();
 }
 
-QList<QWidget *> BrandmeldInstallatiesSection::cards() const
+void BrandmeldInstallatiesSection::_fitHeight()
 {
-    QList<QWidget *> out;
-    for (int i = 0; i < m_cards->count(); ++i)
-        if (QWidget *w = m_cards->itemAt(i)->widget())
-            out << w;
-    return out;
+    int height = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        height += m_view->sizeHintForRow(row);
+    m_view->setFixedHeight(height);
+    m_view->setVisible(height > 0);
+}
+
+// The question is asked once the click or key press is over: the rows may change under the view.
+void BrandmeldInstallatiesSection::_deleteLater(qint64 installatieId)
+{
+    QTimer::singleShot(0, this, [this, installatieId] {
+        if (const std::optional<BrandmeldInstallatie> chosen = recordWithId(m_installaties, installatieId))
+            _delete(*chosen);
+    });
 }
 
 void BrandmeldInstallatiesSection::_load()
@@ -172,24 +186,7 @@ void BrandmeldInstallatiesSection::_load()
         }))
         return;
     m_loading = false;
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    for (const BrandmeldInstallatie &installatie : m_installaties) {
-        const std::optional<qint64> id = installatie.id();
-        auto *card = new InstallatieCard(
-            installatie,
-            [this, id] {
-                if (id)
-                    _open(*id);
-            },
-            [this, installatie] { _delete(installatie); }, this);
-        m_cards->addWidget(card);
-    }
+    m_model->setInstallaties(m_installaties);
     m_empty->setVisible(m_installaties.empty());
 }
 

@@ -2,17 +2,30 @@
 
 #include "models/brandmeld_installatie.h"
 #include "screens/screen_services.h"
+#include "widgets/record_list_model.h"
 
 #include <QWidget>
 #include <vector>
 
+class CardListView;
 class DatabaseService;
-class QLabel;
-class QVBoxLayout;
+
+// The rows of the fire-alarm installations, one per installation in list order: the fire icon,
+// the name (or "(naamloos)") and the summary.
+class BrandmeldInstallatieListModel : public RecordListModel
+{
+    Q_OBJECT
+public:
+    using RecordListModel::RecordListModel;
+
+    void setInstallaties(const std::vector<BrandmeldInstallatie> &installaties);
+    static Row rowOf(const BrandmeldInstallatie &installatie);
+};
 
 // The fire-alarm installations of one inspection, each with a one-line summary; adds one (named,
 // pre-filled from what the inspection and the company hold), opens one in the inspection screen
-// and deletes one.
+// and deletes one. The cards ("installatiesList") stand as high as they are in the page that
+// scrolls the section; a click, Enter or Space opens the current one and Delete asks to delete it.
 class BrandmeldInstallatiesSection : public QWidget
 {
     Q_OBJECT
@@ -28,8 +41,6 @@ public:
     const std::vector<BrandmeldInstallatie> &installaties() const { return m_installaties; }
     bool isLoading() const { return m_loading; }
     QWidget *emptyState() const { return m_empty; }
-    // The cards in list order.
-    QList<QWidget *> cards() const;
 
     void _load();
     void _create();
@@ -37,11 +48,15 @@ public:
     void _delete(const BrandmeldInstallatie &installatie);
 
 private:
+    void _fitHeight();
+    void _deleteLater(qint64 installatieId);
+
     qint64 m_inspectionId;
     ScreenServices m_services;
     DatabaseService &m_db;
     bool m_loading = true;
     std::vector<BrandmeldInstallatie> m_installaties;
     QWidget *m_empty = nullptr;
-    QVBoxLayout *m_cards = nullptr;
+    BrandmeldInstallatieListModel *m_model = nullptr;
+    CardListView *m_view = nullptr;
 };

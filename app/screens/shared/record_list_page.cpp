@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
+
 CardDelegate::Look RecordListPage::framedCardLook()
 {
     CardDelegate::Look look;
@@ -55,6 +57,16 @@ CardDelegate::Action RecordListPage::dragAction()
             .iconSize = 24};
 }
 
+CardDelegate::Look RecordListPage::framedIconLook(const QMargins &margins, int iconSize, int spacing)
+{
+    CardDelegate::Look look = framedCardLook();
+    look.cardMargins = margins;
+    look.badgeDiameter = iconSize;
+    look.badgeIconSize = iconSize;
+    look.spacing = spacing;
+    return look;
+}
+
 RecordListPage::RecordListPage(const Config &config, QWidget *parent)
     : QWidget(parent), m_selectable(config.selectable), m_splitView(config.splitView)
 {
@@ -76,6 +88,7 @@ RecordListPage::RecordListPage(const Config &config, QWidget *parent)
     m_empty = listHintLabel(config.emptyText, QStringLiteral("emptyText"));
     m_empty->setWordWrap(true);
     m_listStack->addWidget(m_empty);
+    m_emptyWidget = m_empty;
 
     m_listPage = new QWidget;
     m_listPageLayout = new QVBoxLayout(m_listPage);
@@ -166,10 +179,10 @@ void RecordListPage::setListHeader(QWidget *header)
     m_listPageLayout->insertWidget(0, header);
 }
 
-void RecordListPage::setEmptyView(QWidget *view)
+void RecordListPage::setEmptyWidget(QWidget *widget)
 {
-    m_emptyView = view;
-    m_listStack->addWidget(view);
+    m_listStack->addWidget(widget);
+    m_emptyWidget = widget;
     updateListState();
 }
 
@@ -210,7 +223,7 @@ void RecordListPage::updateListState()
         return;
     }
     if (!m_model || m_model->rowCount() == 0) {
-        m_listStack->setCurrentWidget(m_emptyView ? m_emptyView : static_cast<QWidget *>(m_empty));
+        m_listStack->setCurrentWidget(m_emptyWidget);
         return;
     }
     m_listStack->setCurrentWidget(m_listPage);

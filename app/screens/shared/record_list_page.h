@@ -66,6 +66,9 @@ public:
     static CardDelegate::Action deleteAction(const QString &toolTip = {});
     static CardDelegate::Action chevronAction();
     static CardDelegate::Action dragAction();
+    // The same with an icon of that size alone before the title (no dot of colour), in the given
+    // margins and with that spacing after the icon.
+    static CardDelegate::Look framedIconLook(const QMargins &margins, int iconSize, int spacing);
 
     explicit RecordListPage(const Config &config, QWidget *parent = nullptr);
     ~RecordListPage() override;
@@ -101,8 +104,8 @@ protected:
     void setListModel(RecordListModel *model);
     // Shows above the cards (not with the empty text), as a filter bar.
     void setListHeader(QWidget *header);
-    // Shows in place of the empty text while there are no records (an empty state with buttons).
-    void setEmptyView(QWidget *view);
+    // Shows in place of the empty text while there are no records (an icon, a hint, a button).
+    void setEmptyWidget(QWidget *widget);
     void setLoading(bool loading);
     // Shows the spinner, the empty text, the no-match text or the cards, as the rows stand.
     void updateListState();
@@ -174,7 +177,7 @@ private:
     QWidget *m_listColumn = nullptr;
     QStackedWidget *m_listStack = nullptr;
     QLabel *m_empty = nullptr;
-    QWidget *m_emptyView = nullptr;
+    QWidget *m_emptyWidget = nullptr; // what shows without records: m_empty or the page's own
     QWidget *m_listPage = nullptr;
     QVBoxLayout *m_listPageLayout = nullptr;
     QStackedWidget *m_resultStack = nullptr;

@@ -42,7 +42,7 @@ TEST(BijlagenListPageTest, PageCountsCopiesAndOrder)
     }
     ASSERT_TRUE(
         uitest::waitUntil([&] { return page->pageCounts().size() == 3 && page->unreadable().size() == 2; }));
-    EXPECT_EQ(cardTitles(page->cards()),
+    EXPECT_EQ(cardTitles(page),
               QStringList({"Kapot | PDF", "Weg | PDF", "Certificaat | PDF · 1 pagina",
                            "Meetrapport | PDF · 3 pagina's", "Certificaat | PDF · 1 pagina"}));
     EXPECT_EQ(filesIn(f.documents("bijlagen")).size(), 3);
@@ -59,8 +59,7 @@ TEST(BijlagenListPageTest, PageCountsCopiesAndOrder)
     });
     page->_renameBijlage(meetrapport);
     QTest::qWait(50);
-    EXPECT_EQ(page->cards()[3]->title(), "Metingen");
-    EXPECT_EQ(page->cards()[3]->subtitle(), "PDF · 3 pagina's");
+    EXPECT_EQ(cardTitles(page)[3], "Metingen | PDF · 3 pagina's");
 
     // Delete removes the row and the own copy; the chosen original stays.
     const Bijlage laatste = page->bijlagen().back();

@@ -34,7 +34,7 @@ TEST(TekeningenListPageTest, AddingCopiesTheFileAndOpensThePinPage)
     f.makeImage(f.elsewhere("Plan.PNG"));
     f.makePdf(f.elsewhere("Schema.v2.pdf"), 1);
     auto *page = f.open<TekeningenListPage>();
-    EXPECT_TRUE(page->emptyView()->isVisible());
+    EXPECT_TRUE(emptyView(page)->isVisible());
     EXPECT_FALSE(page->addButton()->isVisible());
 
     // A cancelled dialog changes nothing.
@@ -71,8 +71,8 @@ TEST(TekeningenListPageTest, AddingCopiesTheFileAndOpensThePinPage)
         EXPECT_EQ(f.platform.fileDialogs().calls.back().types.at(0).label, "Tekeningen");
         QTest::qWait(2); // the next copy is named by a later millisecond
     }
-    ASSERT_TRUE(uitest::waitUntil([&] { return page->cards().size() == 2; }));
-    EXPECT_EQ(cardTitles(fileCards(page->cards())), QStringList({"Plan | JPEG", "Schema.v2 | PDF"}));
+    ASSERT_TRUE(uitest::waitUntil([&] { return cardTitles(page).size() == 2; }));
+    EXPECT_EQ(cardTitles(page), QStringList({"Plan | JPEG", "Schema.v2 | PDF"}));
     EXPECT_TRUE(page->addButton()->isVisible());
 }
 
@@ -87,7 +87,7 @@ TEST(TekeningenListPageTest, RenameKeepsTheOldNameWhenBlankAndDeleteTakesPinsAnd
     f.db.insertTekeningPin(TekeningPin(eigen, 0.5, 0.5));
     f.db.insertTekeningPin(TekeningPin(eigen, 0.5, 0.5));
     auto *page = f.open<TekeningenListPage>();
-    EXPECT_EQ(cardTitles(fileCards(page->cards())), QStringList({"(naamloos) | JPEG", "Eigen | JPEG"}));
+    EXPECT_EQ(cardTitles(page), QStringList({"(naamloos) | JPEG", "Eigen | JPEG"}));
 
     // A blank new name keeps the old one; a real one is stored.
     for (const QString &typed : {QString("   "), QString("Begane grond")}) {
@@ -127,7 +127,7 @@ TEST(TekeningenListPageTest, RenameKeepsTheOldNameWhenBlankAndDeleteTakesPinsAnd
     }
     EXPECT_TRUE(f.db.getTekeningen(f.inspectionId).empty());
     EXPECT_TRUE(QFile::exists(outside));
-    EXPECT_TRUE(page->emptyView()->isVisible());
+    EXPECT_TRUE(emptyView(page)->isVisible());
     (void)vreemd;
 }
 

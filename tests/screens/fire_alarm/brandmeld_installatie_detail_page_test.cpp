@@ -11,6 +11,7 @@
 #include "services/database/database_service.h"
 #include "services/database/maak_brandmeld_installatie.h"
 #include "services/photos/photo_service.h"
+#include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
 #include "support/pdf_probe.h"
@@ -163,12 +164,13 @@ TEST(BrandmeldInstallatieDetailPageTest, TheInstallationsListShowsARenameDoneJus
     auto root = menutest::makeRoot();
     DatabaseService &db = menutest::db();
     const qint64 inspectionId = db.createInspection("brandmeld");
-    maakBrandmeldInstallatie(db, inspectionId, "Hal 1", 0);
+    const qint64 hal = maakBrandmeldInstallatie(db, inspectionId, "Hal 1", 0);
     auto *list = new BrandmeldInstallatiesListPage(inspectionId, menutest::services());
     root->navigator()->push(list);
-    QTRY_COMPARE(list->section()->cards().size(), 1);
-    QWidget *card = list->section()->cards().front();
-    QTest::mouseClick(card, Qt::LeftButton);
+    auto *cards = list->section()->findChild<CardListView *>("installatiesList");
+    ASSERT_NE(cards, nullptr);
+    QTRY_COMPARE(cards->model()->rowCount(), 1);
+    cardlist::clickCard(cards, hal);
     auto *page = qobject_cast<BrandmeldInstallatieDetailPage *>(root->navigator()->topPage());
     ASSERT_NE(page, nullptr);
     QTRY_VERIFY(!page->isLoading());
@@ -182,8 +184,8 @@ TEST(BrandmeldInstallatieDetailPageTest, TheInstallationsListShowsARenameDoneJus
     ASSERT_TRUE(page->isSavePending());
     root->navigator()->pop();
     QCoreApplication::processEvents();
-    ASSERT_EQ(list->section()->cards().size(), 1);
-    EXPECT_EQ(list->section()->cards().front()->findChild<QLabel *>("naam")->text(), "Kelder");
+    ASSERT_EQ(cards->model()->rowCount(), 1);
+    EXPECT_EQ(cardlist::title(cards, hal), "Kelder");
 }
 
 TEST(BrandmeldInstallatieDetailPageTest, PdfButtonWritesFirstAndOpensThePreview)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "data/bmi_eisen.h"
+#include "screens/fire_alarm/brandmeld_installatie_detail_page.h"
 #include "screens/fire_alarm/brandmeld_installaties_list_page.h"
 #include "screens/fire_alarm/brandmeld_installaties_section.h"
 #include "services/database/database_service.h"
 #include "services/database/maak_brandmeld_installatie.h"
 #include "services/photos/photo_service.h"
+#include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -19,8 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 
 using menutest::DialogAnswerer;
 
@@ -155,32 +157,84 @@ TEST(BrandmeldInstallatiesSectionTest, CreatesWithTheProposedNameAndSortOrderAnd
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list.back().naam(), "Brandmeldinstallatie 3");
     EXPECT_EQ(list.back().sortOrder(), 2);
-    EXPECT_EQ(section->cards().size(), 3);
+    EXPECT_EQ(section->findChild<CardListView *>("installatiesList")->model()->rowCount(), 3);
 }
 
 TEST(BrandmeldInstallatiesSectionTest, DeleteAsksWithTheNameAlsoWhenEmpty)
 {
     Fixture f;
-    maakBrandmeldInstallatie(f.db, f.inspectionId, "", 0);
-    maakBrandmeldInstallatie(f.db, f.inspectionId, "Hal", 1);
+    const qint64 naamloos = maakBrandmeldInstallatie(f.db, f.inspectionId, "", 0);
+    const qint64 hal = maakBrandmeldInstallatie(f.db, f.inspectionId, "Hal", 1);
     auto *page = f.open();
     BrandmeldInstallatiesSection *section = page->section();
-    ASSERT_EQ(section->cards().size(), 2);
-    EXPECT_EQ(section->cards()[0]->findChild<QLabel *>("naam")->text(), "(naamloos)");
-    for (const auto &[index, expected] :
-         std::vector<std::pair<int, QString>>{{1, "Weet u zeker dat u \"Hal\" wilt verwijderen?"},
-                                              {0, "Weet u zeker dat u \"\" wilt verwijderen?"}}) {
+    auto *view = section->findChild<CardListView *>("installatiesList");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->model()->rowCount(), 2);
+    EXPECT_EQ(cardlist::title(view, naamloos), "(naamloos)");
+    EXPECT_EQ(cardlist::actions(view, hal), QStringList{"deleteButton"});
+    EXPECT_EQ(cardlist::actionToolTip(view, "deleteButton"), "Verwijderen");
+    // Hal with the mouse on its delete button, the unnamed one with the Delete key.
+    for (const auto &[id, expected] :
+         std::vector<std::pair<qint64, QString>>{{hal, "Weet u zeker dat u \"Hal\" wilt verwijderen?"},
+                                                 {naamloos, "Weet u zeker dat u \"\" wilt verwijderen?"}}) {
         QString asked;
         DialogAnswerer yes([&](QDialog *dialog) {
             asked = static_cast<ConfirmDialog *>(dialog)->message();
             EXPECT_EQ(dialog->windowTitle(), "Brandmeldinstallatie verwijderen");
             static_cast<ConfirmDialog *>(dialog)->confirmButton()->click();
         });
-        section->cards()[index]->findChild<QToolButton *>("verwijderen")->click();
+        if (id == hal) {
+            ASSERT_TRUE(cardlist::clickAction(view, id, "deleteButton"));
+        } else {
+            view->setFocus();
+            view->setCurrentIndex(cardlist::indexOf(view, id));
+            QTest::keyClick(view, Qt::Key_Delete);
+        }
+        ASSERT_TRUE(uitest::waitUntil([&] { return yes.asked(); }));
+        QCoreApplication::processEvents();
         EXPECT_EQ(asked, expected);
     }
     EXPECT_TRUE(f.db.getBrandmeldInstallaties(f.inspectionId).empty());
     EXPECT_TRUE(section->emptyState()->isVisible());
+    EXPECT_FALSE(view->isVisible());
+}
+
+TEST(BrandmeldInstallatiesSectionTest, ACardOpensOnClickEnterOrSpace)
+{
+    Fixture f;
+    const qint64 a = maakBrandmeldInstallatie(f.db, f.inspectionId, "Hoofdgebouw", 0);
+    const qint64 b = maakBrandmeldInstallatie(f.db, f.inspectionId, "Bijgebouw", 1);
+    auto *page = f.open();
+    auto *view = page->section()->findChild<CardListView *>("installatiesList");
+    ASSERT_NE(view, nullptr);
+    // The list is as high as its cards: the page scrolls, not the list.
+    EXPECT_EQ(view->height(), view->sizeHintForRow(0) + view->sizeHintForRow(1));
+    EXPECT_EQ(cardlist::subtitle(view, a), BrandmeldInstallatiesSection::_samenvatting(
+                                               *f.db.getBrandmeldInstallatie(a)));
+
+    QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
+    struct Step
+    {
+        qint64 id;
+        std::optional<Qt::Key> key; // else a click on the card
+    };
+    for (const Step &step : std::vector<Step>{{a, std::nullopt}, {b, Qt::Key_Return}, {a, Qt::Key_Space}}) {
+        SCOPED_TRACE(step.key ? int(*step.key) : 0);
+        if (step.key) {
+            view->setFocus();
+            view->setCurrentIndex(cardlist::indexOf(view, step.id));
+            QTest::keyClick(view, *step.key);
+        } else {
+            cardlist::clickCard(view, step.id);
+        }
+        ASSERT_EQ(f.navigator.depth(), 2);
+        EXPECT_NE(qobject_cast<BrandmeldInstallatieDetailPage *>(f.navigator.topPage()), nullptr);
+        f.navigator.pop();
+        QCoreApplication::processEvents();
+    }
+    // The list is read again on each return, by row.
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(cardlist::title(view, b), "Bijgebouw");
 }
 
 // Writes the list with two installations to ROVELIN_SCREENSHOT_DIR; skipped without it.

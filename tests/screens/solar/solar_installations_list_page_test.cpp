@@ -7,6 +7,7 @@
 #include "screens/solar/solar_inverter_detail_page.h"
 #include "screens/solar/solar_inverter_detail_view.h"
 #include "screens/solar/solar_inverter_tile.h"
+#include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
@@ -20,8 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 using menutest::db;
@@ -74,6 +75,7 @@ struct Fixture
         QCoreApplication::processEvents();
     }
     int bodyWidth() const { return page->findChild<QWidget *>("solarListBody")->width(); }
+    CardListView *list() const { return page->findChild<CardListView *>("solarList"); }
 
     QTemporaryDir documents;
     ScopedFakePlatform platform;
@@ -93,10 +95,22 @@ void answerConfirm(bool yes, QString *title = nullptr, QString *message = nullpt
     });
 }
 
-void click(QWidget *widget)
+// An inverter's card is the row of the negated id.
+qint64 inverterRow(qint64 inverterId)
 {
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+    return -inverterId;
+}
+
+void clickCard(CardListView *view, qint64 id)
+{
+    ASSERT_TRUE(cardlist::indexOf(view, id).isValid()) << id;
+    cardlist::clickCard(view, id);
+    Fixture::settle();
+}
+
+void clickAction(CardListView *view, qint64 id, const QString &name)
+{
+    ASSERT_TRUE(cardlist::clickAction(view, id, name)) << name.toStdString();
     Fixture::settle();
 }
 
@@ -129,29 +143,45 @@ TEST(SolarInstallationsListPageTest, TitlesCountsAndMarkersWideAndNarrow)
         EXPECT_EQ(page->appBar()->title(), "Zonnestroom-installaties");
         EXPECT_TRUE(page->newButton()->isVisible());
         EXPECT_EQ(page->newButton()->text(), "Nieuwe Installatie");
+        CardListView *view = f.list();
+        ASSERT_NE(view, nullptr);
         for (const Case &c : cases) {
             SCOPED_TRACE(c.title.toStdString());
-            EXPECT_EQ(page->installationTitleLabel(c.id)->text(), c.title);
-            EXPECT_EQ(page->installationSubtitleLabel(c.id)->text(), c.subtitle);
-            EXPECT_EQ(page->installationSubtitleLabel(c.id)->isVisible(), !c.subtitle.isEmpty());
-            ASSERT_EQ(page->duplicateMarker(c.id) != nullptr, c.marker);
-            if (c.marker) {
-                EXPECT_EQ(page->duplicateMarker(c.id)->toolTip(), "Overgenomen als duplicaat");
-            }
+            EXPECT_EQ(cardlist::title(view, c.id), c.title);
+            EXPECT_EQ(cardlist::subtitle(view, c.id), c.subtitle);
+            EXPECT_EQ(cardlist::actions(view, c.id).contains("duplicateIcon"), c.marker);
         }
-        if (!page->isSplit()) {
+        EXPECT_EQ(cardlist::actionToolTip(view, "duplicateIcon"), "Overgenomen als duplicaat");
+        // Wide, every card shows its inverters, or "Geen omvormers"; narrow, only an opened one.
+        const qint64 wr1 = *page->inverters(counted)[0].id();
+        EXPECT_EQ(cardlist::indexOf(view, inverterRow(wr1)).isValid(), page->isSplit());
+        if (page->isSplit()) {
+            EXPECT_EQ(cardlist::actions(view, counted), QStringList({"deleteButton", "chevron"}));
+            EXPECT_EQ(cardlist::actions(view, inverterRow(wr1)),
+                      QStringList({"copyButton", "deleteButton", "chevron"}));
+            EXPECT_EQ(cardlist::actionToolTip(view, "copyButton"), "Omvormer kopiëren");
+        } else {
             // A narrow card opens to show its buttons and inverters, and stays open over a reload.
-            EXPECT_EQ(page->editButton(counted), nullptr);
-            click(page->installationCard(counted));
-            ASSERT_NE(page->editButton(counted), nullptr);
+            EXPECT_EQ(cardlist::actions(view, counted), QStringList{"arrow"});
+            clickCard(view, counted);
+            EXPECT_EQ(cardlist::actions(view, counted), QStringList({"editButton", "deleteChip", "arrow"}));
             page->_loadData();
             EXPECT_TRUE(page->isExpanded(counted));
             ASSERT_EQ(page->inverters(counted).size(), 1u);
-            EXPECT_EQ(page->inverterTile(*page->inverters(counted)[0].id())->title(), "WR-1");
+            EXPECT_EQ(cardlist::title(view, inverterRow(wr1)), "WR-1");
+            // "Bewerken" opens the installation's page.
+            const int depth = f.root->navigator()->depth();
+            clickAction(view, counted, "editButton");
+            ASSERT_EQ(f.root->navigator()->depth(), depth + 1);
+            EXPECT_NE(qobject_cast<SolarInstallationDetailPage *>(f.root->navigator()->topPage()), nullptr);
+            f.root->navigator()->pop();
+            Fixture::settle();
             // The keyboard closes it again.
-            page->installationCard(counted)->setFocus();
-            QTest::keyClick(page->installationCard(counted), Qt::Key_Space);
+            view->setFocus();
+            view->setCurrentIndex(cardlist::indexOf(view, counted));
+            QTest::keyClick(view, Qt::Key_Space);
             EXPECT_FALSE(page->isExpanded(counted));
+            EXPECT_FALSE(cardlist::indexOf(view, inverterRow(wr1)).isValid());
         }
         f.root->navigator()->pop();
         Fixture::settle();
@@ -164,7 +194,7 @@ TEST(SolarInstallationsListPageTest, EmptyTextAndTheSplitAt800PointsOfContent)
     SolarInstallationsListPage *page = f.open(1000);
     ASSERT_NE(page->emptyLabel(), nullptr);
     EXPECT_EQ(page->emptyLabel()->text(), "Geen installaties.\nVoeg een nieuwe installatie toe.");
-    EXPECT_EQ(page->hintLabel()->text(),
+    EXPECT_EQ(page->placeholderLabel()->text(),
               "Selecteer een zonnestroominstallatie of omvormer om de details te bekijken.");
 
     struct Case
@@ -176,7 +206,7 @@ TEST(SolarInstallationsListPageTest, EmptyTextAndTheSplitAt800PointsOfContent)
         f.resize(c.width);
         ASSERT_EQ(f.bodyWidth(), c.width);
         EXPECT_EQ(page->isSplit(), c.split) << c.width;
-        EXPECT_EQ(page->hintLabel() != nullptr, c.split) << c.width;
+        EXPECT_EQ(page->placeholderLabel()->isVisible(), c.split) << c.width;
         ASSERT_NE(page->emptyLabel(), nullptr);
         EXPECT_TRUE(page->emptyLabel()->isVisible());
     }
@@ -198,7 +228,7 @@ TEST(SolarInstallationsListPageTest, NewInstallationIsSelectedWideAndOpenedNarro
     EXPECT_EQ(page->selectedInstallation(), made.id());
     ASSERT_NE(page->installationEditor(), nullptr);
     EXPECT_EQ(page->installationEditor()->installationId(), *made.id());
-    EXPECT_TRUE(page->installationCard(*made.id())->property("highlighted").toBool());
+    EXPECT_TRUE(cardlist::isTinted(f.list(), *made.id()));
 
     f.resize(700);
     const int depth = f.root->navigator()->depth();
@@ -213,7 +243,7 @@ TEST(SolarInstallationsListPageTest, NewInstallationIsSelectedWideAndOpenedNarro
     installations = db().getSolarInstallations(f.inspectionId);
     ASSERT_EQ(installations.size(), 2u);
     EXPECT_EQ(page->installations().size(), 2u); // read again on return
-    EXPECT_EQ(page->installationTitleLabel(*installations[1].id())->text(), "Kas");
+    EXPECT_EQ(cardlist::title(f.list(), *installations[1].id()), "Kas");
 }
 
 TEST(SolarInstallationsListPageTest, DeletingAnInstallationAsksAndTakesItsTreeAndSelection)
@@ -227,19 +257,19 @@ TEST(SolarInstallationsListPageTest, DeletingAnInstallationAsksAndTakesItsTreeAn
     const qint64 kept = f.addInverter(keep, "WR-blijft");
     db().insertSolarStringMeasurement(SolarStringMeasurement(kept));
     SolarInstallationsListPage *page = f.open(1366);
-    click(page->installationCard(gone));
+    clickCard(f.list(), gone);
     ASSERT_EQ(page->selectedInstallation(), gone);
 
     QString title, message;
     answerConfirm(false, &title, &message);
-    click(page->installationDeleteButton(gone));
+    clickAction(f.list(), gone, "deleteButton");
     EXPECT_EQ(title, "Installatie verwijderen");
     EXPECT_EQ(message, "Weet u zeker dat u deze installatie wilt verwijderen?");
     EXPECT_TRUE(db().getSolarInstallation(gone).has_value());
     EXPECT_EQ(page->selectedInstallation(), gone);
 
     answerConfirm(true);
-    click(page->installationDeleteButton(gone));
+    clickAction(f.list(), gone, "deleteButton");
     EXPECT_FALSE(db().getSolarInstallation(gone).has_value());
     EXPECT_TRUE(db().getSolarInverters(gone).empty());
     EXPECT_TRUE(db().getSolarStringMeasurements(inverter).empty());
@@ -247,8 +277,9 @@ TEST(SolarInstallationsListPageTest, DeletingAnInstallationAsksAndTakesItsTreeAn
     EXPECT_EQ(db().getSolarStringMeasurements(kept).size(), 1u);
     EXPECT_EQ(page->selectedInstallation(), std::nullopt);
     EXPECT_EQ(page->installationEditor(), nullptr);
-    ASSERT_NE(page->hintLabel(), nullptr);
+    EXPECT_TRUE(page->placeholderLabel()->isVisible());
     EXPECT_EQ(page->installations().size(), 1u);
+    EXPECT_FALSE(cardlist::indexOf(f.list(), gone).isValid());
 }
 
 TEST(SolarInstallationsListPageTest, InvertersAreCopiedWithoutStringsAndDeletingTheSelectedOneClearsThePane)
@@ -258,32 +289,31 @@ TEST(SolarInstallationsListPageTest, InvertersAreCopiedWithoutStringsAndDeleting
     const qint64 inverter = f.addInverter(installation, "WR-1");
     db().insertSolarStringMeasurement(SolarStringMeasurement(inverter));
     SolarInstallationsListPage *page = f.open(1366);
-    click(page->inverterTile(inverter));
+    CardListView *view = f.list();
+    clickCard(view, inverterRow(inverter));
     EXPECT_EQ(page->selectedInverter(), inverter);
     EXPECT_EQ(page->selectedInstallation(), std::nullopt);
     ASSERT_NE(page->inverterEditor(), nullptr);
-    EXPECT_TRUE(page->inverterTile(inverter)->isHighlighted());
+    EXPECT_TRUE(cardlist::isTinted(view, inverterRow(inverter)));
+    EXPECT_FALSE(cardlist::isTinted(view, installation));
 
-    QTest::mouseClick(page->inverterTile(inverter)->copyButton(), Qt::LeftButton);
-    Fixture::settle();
+    clickAction(view, inverterRow(inverter), "copyButton");
     const auto both = db().getSolarInverters(installation);
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[1].inverterName(), "WR-1");
     EXPECT_TRUE(db().getSolarStringMeasurements(*both[1].id()).empty());
-    EXPECT_EQ(page->inverterTile(*both[1].id())->title(), "WR-1");
+    EXPECT_EQ(cardlist::title(view, inverterRow(*both[1].id())), "WR-1");
     EXPECT_EQ(page->selectedInverter(), inverter); // the selection stays
 
     QString title;
     answerConfirm(true, &title);
-    QTest::mouseClick(page->inverterTile(inverter)->deleteButton(), Qt::LeftButton);
-    Fixture::settle();
+    clickAction(view, inverterRow(inverter), "deleteButton");
     EXPECT_EQ(title, "Omvormer verwijderen");
     EXPECT_FALSE(db().getSolarInverter(inverter).has_value());
     EXPECT_TRUE(db().getSolarStringMeasurements(inverter).empty());
     EXPECT_EQ(page->selectedInverter(), std::nullopt);
     EXPECT_EQ(page->inverterEditor(), nullptr);
-    ASSERT_NE(page->hintLabel(), nullptr);
-    EXPECT_TRUE(page->hintLabel()->isVisible());
+    EXPECT_TRUE(page->placeholderLabel()->isVisible());
 }
 
 TEST(SolarInstallationsListPageTest, SelectionSurvivesNarrowingAndTheTitleFollowsTheEmbeddedEditor)
@@ -292,7 +322,9 @@ TEST(SolarInstallationsListPageTest, SelectionSurvivesNarrowingAndTheTitleFollow
     const qint64 installation = f.addInstallation("Oud");
     const qint64 inverter = f.addInverter(installation, "WR-1");
     SolarInstallationsListPage *page = f.open(1366);
-    click(page->installationCard(installation));
+    CardListView *view = f.list();
+    QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
+    clickCard(view, installation);
     SolarInstallationDetailView *editor = page->installationEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(uitest::waitUntil([&] { return !editor->isLoading(); }));
@@ -301,14 +333,13 @@ TEST(SolarInstallationsListPageTest, SelectionSurvivesNarrowingAndTheTitleFollow
     QLineEdit *location = editor->locationRow(0)->textField()->lineEdit();
     location->setFocus();
     QTest::keyClicks(location, " dak");
-    EXPECT_EQ(page->installationTitleLabel(installation)->text(), "Oud dak");
+    EXPECT_EQ(cardlist::title(view, installation), "Oud dak");
     location->selectAll();
     QTest::keyClick(location, Qt::Key_Backspace);
-    EXPECT_EQ(page->installationTitleLabel(installation)->text(),
-              QString("Installatie #%1").arg(installation));
+    EXPECT_EQ(cardlist::title(view, installation), QString("Installatie #%1").arg(installation));
     QTest::keyClicks(location, "Nieuw");
     QTest::keyClicks(editor->panelCountField()->lineEdit(), "8");
-    EXPECT_EQ(page->installationSubtitleLabel(installation)->text(), "8 panelen");
+    EXPECT_EQ(cardlist::subtitle(view, installation), "8 panelen");
 
     f.resize(700);
     EXPECT_FALSE(page->isSplit());
@@ -320,23 +351,77 @@ TEST(SolarInstallationsListPageTest, SelectionSurvivesNarrowingAndTheTitleFollow
     EXPECT_EQ(page->installationEditor()->installationId(), installation);
 
     // The inverter's editor follows the same way; its "Opslaan" closes the pane.
-    click(page->inverterTile(inverter));
+    clickCard(view, inverterRow(inverter));
     SolarInverterDetailView *inverterEditor = page->inverterEditor();
     ASSERT_NE(inverterEditor, nullptr);
     ASSERT_TRUE(uitest::waitUntil([&] { return !inverterEditor->isLoading(); }));
     EXPECT_EQ(page->installationEditor(), nullptr);
     QTest::keyClicks(inverterEditor->nameField()->lineEdit(), "b");
-    EXPECT_EQ(page->inverterTile(inverter)->title(), "WR-1b");
+    EXPECT_EQ(cardlist::title(view, inverterRow(inverter)), "WR-1b");
     inverterEditor->saveButton()->click();
     ASSERT_TRUE(uitest::waitUntil([&] { return page->selectedInverter() == std::nullopt; }));
     Fixture::settle();
     EXPECT_EQ(page->inverterEditor(), nullptr);
-    ASSERT_NE(page->hintLabel(), nullptr);
+    EXPECT_TRUE(page->placeholderLabel()->isVisible());
+    // The edits changed their rows only.
+    EXPECT_EQ(resets.count(), 0);
 
     // An editor whose record went reports it missing and the pane shows the hint.
     db().deleteSolarInstallation(installation);
     page->selectInstallation(installation);
     ASSERT_TRUE(uitest::waitUntil([&] { return page->selectedInstallation() == std::nullopt; }));
+}
+
+TEST(SolarInstallationsListPageTest, TheKeyboardAloneSelectsOpensAndAsksToDelete)
+{
+    Fixture f;
+    const qint64 installation = f.addInstallation("Dak");
+    const qint64 inverter = f.addInverter(installation, "WR-1");
+    const qint64 empty = f.addInstallation("Schuur");
+    SolarInstallationsListPage *page = f.open(1366);
+    CardListView *view = f.list();
+    // The installation, its inverter, the next installation and its "Geen omvormers".
+    ASSERT_EQ(view->model()->rowCount(), 4);
+    EXPECT_EQ(view->model()->index(3, 0).data(CardRole::Subtitle).toString(), "Geen omvormers");
+
+    view->setFocus();
+    view->setCurrentIndex(cardlist::indexOf(view, installation));
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->currentIndex(), cardlist::indexOf(view, inverterRow(inverter)));
+    QTest::keyClick(view, Qt::Key_Return);
+    Fixture::settle();
+    EXPECT_EQ(page->selectedInverter(), inverter);
+    ASSERT_NE(page->inverterEditor(), nullptr);
+
+    // Delete asks for the current card, an inverter or an installation; "Annuleren" keeps it.
+    struct Case
+    {
+        qint64 row;
+        QString title;
+    };
+    for (const Case &c : std::vector<Case>{{inverterRow(inverter), "Omvormer verwijderen"},
+                                           {empty, "Installatie verwijderen"}}) {
+        QString title;
+        answerConfirm(false, &title);
+        view->setFocus();
+        view->setCurrentIndex(cardlist::indexOf(view, c.row));
+        QTest::keyClick(view, Qt::Key_Delete);
+        ASSERT_TRUE(uitest::waitUntil([&] { return !title.isEmpty(); }));
+        Fixture::settle();
+        EXPECT_EQ(title, c.title);
+    }
+    EXPECT_TRUE(db().getSolarInverter(inverter).has_value());
+    EXPECT_TRUE(db().getSolarInstallation(empty).has_value());
+
+    // Narrow, Enter on an inverter opens its page.
+    f.resize(700);
+    clickCard(view, installation);
+    view->setFocus();
+    view->setCurrentIndex(cardlist::indexOf(view, inverterRow(inverter)));
+    const int depth = f.root->navigator()->depth();
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(f.root->navigator()->depth(), depth + 1);
+    EXPECT_NE(qobject_cast<SolarInverterDetailPage *>(f.root->navigator()->topPage()), nullptr);
 }
 
 TEST(SolarInstallationsListPageTest, Screenshots)
@@ -352,11 +437,11 @@ TEST(SolarInstallationsListPageTest, Screenshots)
         EXPECT_EQ(page->appBar()->title(),
                   language == "nl" ? "Zonnestroom-installaties" : "Solar Installations");
         pagetest::screenshot(f.root.get(), "solar_list_wide_empty_pane_" + language);
-        click(page->installationCard(first));
+        clickCard(f.list(), first);
         ASSERT_TRUE(uitest::waitUntil([&] { return !page->installationEditor()->isLoading(); }));
         pagetest::screenshot(f.root.get(), "solar_list_wide_" + language);
         f.resize(700);
-        click(page->installationCard(first));
+        clickCard(f.list(), first);
         pagetest::screenshot(f.root.get(), "solar_list_narrow_" + language);
     }
 }

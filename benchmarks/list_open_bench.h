@@ -1,0 +1,117 @@
+#pragma once
+
+// Opening a list page with a given number of records, as the record-list benchmarks measure it:
+// from making the page until its list (or its empty state) has been painted, in a window of
+// 1366 by 768, with the largest rise of the peak resident size over an open.
+
+#include "widget_bench.h"
+#include "widgets/navigator.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <functional>
+#include <map>
+
+namespace listbench {
+
+inline qint64 statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Resets the peak resident size so that VmHWM then tells the peak from here on.
+inline void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// What the measurement watches on an opened page: whether it still loads, the widget whose first
+// paint ends the open, and how many records it lists.
+struct Probe
+{
+    std::function<bool()> loading;
+    QWidget *painted = nullptr;
+    std::function<int()> listed;
+};
+
+// The rise of each page's empty open, by benchmark name: run the empty case first.
+inline std::map<QString, double> &emptyGrowth()
+{
+    static std::map<QString, double> growth;
+    return growth;
+}
+
+// Opens the page that makePage makes, once untimed (the fonts, icons and caches the app keeps
+// are then made), then state.iterations() times, and reports time and memory. Freed memory is
+// handed back to the system after each close, so that each open's peak is its own.
+template <typename Page>
+void timeOpens(benchmark::State &state, const QString &name, const std::function<Page *()> &makePage,
+               const std::function<Probe(Page *page, int count)> &probe)
+{
+    QWidget window;
+    window.resize(1366, 768);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *navigator = new Navigator(&window);
+    layout->addWidget(navigator);
+    navigator->push(new QWidget);
+    window.show();
+    QCoreApplication::processEvents();
+    const int count = int(state.range(0));
+    const auto close = [navigator] {
+        navigator->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        malloc_trim(0);
+    };
+    {
+        Page *page = makePage();
+        navigator->push(page);
+        const Probe watched = probe(page, count);
+        spinUntil([&] { return !watched.loading(); }, 60000, 20);
+        QCoreApplication::processEvents();
+        close();
+    }
+    double growth = 0;
+    int listed = 0;
+    for (auto _ : state) {
+        const qint64 before = statusKb("VmRSS:");
+        resetPeak();
+        QElapsedTimer timer;
+        timer.start();
+        Page *page = makePage();
+        const Probe watched = probe(page, count);
+        PaintWatch spy;
+        watched.painted->installEventFilter(&spy);
+        navigator->push(page);
+        spinUntil([&] { return !watched.loading() && spy.painted; }, 60000, 20);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        growth = std::max(growth, double(statusKb("VmHWM:") - before) / 1024.0);
+        listed = watched.listed();
+        watched.painted->removeEventFilter(&spy);
+        close();
+    }
+    if (listed != count)
+        state.SkipWithError("not every record was listed");
+    if (count == 0)
+        emptyGrowth()[name] = growth;
+    state.counters["peak_growth_mb"] = growth;
+    state.counters["over_empty_mb"] = growth - emptyGrowth()[name];
+}
+
+} // namespace listbench
