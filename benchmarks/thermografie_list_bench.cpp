@@ -2,7 +2,7 @@
 //
 // BM_ShowList: the page made, loaded and painted once with no thumbnail decoded before; the
 //   counter thumbnails_in_ms tells when the last thumbnail, decoded on a worker, was in.
-// BM_ScrollList: the shown list scrolled from top to bottom and back in steps of 120 points,
+// BM_ScrollList: the shown list (its view of cards) scrolled from top to bottom and back in steps of 120 points,
 //   painted after every step.
 // BM_DecodeThumbnails: the 300 renderings decoded at 96 pixels wide alone, for comparison in
 //   the same run.
@@ -15,6 +15,8 @@
 #include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
 #include "widgets/app_theme.h"
+#include "widgets/card_list_view.h"
+#include "widgets/record_list_model.h"
 #include "widgets/navigator.h"
 
 #include <QApplication>
@@ -115,13 +117,15 @@ void BM_ShowList(benchmark::State &state)
         page->repaint();
         QCoreApplication::processEvents();
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        if (page->cards().size() != kThermograms)
+        if (page->shownIds().size() != size_t(kThermograms))
             state.SkipWithError("not every thermogram was listed");
-        // The thumbnails come in from the worker afterwards; the next round starts when they are in.
+        // The thumbnails come in from the workers afterwards; the next round starts when they are in.
         spinUntil([page] {
-            const QList<ThermogramCard *> cards = page->cards();
-            return std::all_of(cards.begin(), cards.end(),
-                               [](ThermogramCard *card) { return card->pendingThumbnail().isEmpty(); });
+            const RecordListModel *model = page->listModel();
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->index(row).data(ThermogramListModel::ThumbnailFileRole).toString().isEmpty())
+                    return false;
+            return true;
         });
         thumbnailsIn += timer.nsecsElapsed() / 1e6;
         screen.navigator->pop();
@@ -138,7 +142,7 @@ void BM_ScrollList(benchmark::State &state)
     screen.navigator->push(page);
     spinUntil([page] { return !page->isLoading(); });
     QCoreApplication::processEvents();
-    QScrollArea *scroll = page->findChild<QScrollArea *>(QStringLiteral("thermogramScrollArea"));
+    CardListView *scroll = page->listView();
     QScrollBar *bar = scroll->verticalScrollBar();
     int steps = 0;
     for (auto _ : state) {

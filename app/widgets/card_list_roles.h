@@ -24,5 +24,6 @@ enum : int {
     Tinted,                   // bool: the row is chosen (shown beside the list or in the selection)
     Checked,                  // bool: the row's box is ticked in selection mode
     Tags,                     // QStringList: the filter keys the row matches
+    Thumbnail,                // QImage: the picture after the badge (Look::thumbnailSize), at its pixel ratio
 };
 } // namespace CardRole

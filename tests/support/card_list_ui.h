@@ -7,6 +7,8 @@
 #include "widgets/card_list_roles.h"
 #include "widgets/card_list_view.h"
 
+#include "support/mouse_drag.h"
+
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QIcon>
@@ -87,6 +89,23 @@ inline bool clickAction(CardListView *view, qint64 id, const QString &name)
     if (rect.isEmpty())
         return false;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Drags the card at row `from` by its grip and drops it between the cards, before the card at
+// dropIndex (after the last one for the row count). Answers false when the card shows no grip.
+inline bool dragCard(CardListView *view, int from, int dropIndex)
+{
+    const QAbstractItemModel *model = view->model();
+    const QRect grip = view->actionRect(model->index(from, 0), CardListView::dragActionName());
+    if (grip.isEmpty())
+        return false;
+    const QModelIndex last = model->index(model->rowCount() - 1, 0);
+    const int y = dropIndex < model->rowCount()
+                      ? view->visualRect(model->index(dropIndex, 0)).top() + 2
+                      : view->cardDelegate()->cardRect(view->visualRect(last), last).bottom() + 4;
+    mousedrag::drag(view->viewport(), grip.center(), QPoint(0, y - grip.center().y()), 8);
     QCoreApplication::processEvents();
     return true;
 }
