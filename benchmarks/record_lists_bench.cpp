@@ -1,11 +1,14 @@
-// Opening the two longest record lists of an inspection, the emergency-lighting units and the
-// defects, with 0, 250 and 1,000 records: from making the page until its list has been painted
-// (the time measured), in a window of 1366 by 768 with the editor pane beside the list.
+// Opening the longest record lists of an inspection, the emergency-lighting units, the defects
+// and the thermograms, with 0, 250 and 1,000 records: from making the page until its list has
+// been painted (the time measured), in a window of 1366 by 768 with the editor pane beside the list.
 //
-// BM_OpenNoodverlichting/<units>, BM_OpenDefects/<defects>: the page made and pushed, the rows
-//   read and the first screenful of cards painted. The counter peak_growth_mb is the largest
-//   rise of the peak resident size over an open; over_empty_mb is that less the rise of the
-//   same page without records (run first).
+// BM_OpenNoodverlichting/<units>, BM_OpenDefects/<defects>, BM_OpenThermografie/<thermograms>:
+//   the page made and pushed, the rows read and the first screenful of cards painted. The counter
+//   peak_growth_mb is the largest rise of the peak resident size over an open; over_empty_mb is
+//   that less the rise of the same page without records (run first). Each thermogram has a small
+//   rendering of its own on disk (160 × 120, as a camera's infrared picture); its thumbnail is
+//   decoded on a worker after the open: settled_ms tells when the last one was in, and
+//   settled_growth_mb the rise of the peak up to then.
 //
 // Targets: an open within 300 ms, and under 50 MB more than the empty page.
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
@@ -15,6 +18,7 @@
 #include "models/noodverlichting_installation.h"
 #include "screens/defects/defects_list_page.h"
 #include "screens/emergency_lighting/noodverlichting_list_page.h"
+#include "screens/thermography/thermografie_list_page.h"
 #include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
@@ -22,8 +26,11 @@
 #include "widgets/navigator.h"
 
 #include "widget_bench.h"
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -31,6 +38,7 @@
 
 #include <malloc.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -38,6 +46,7 @@ namespace {
 std::unique_ptr<QTemporaryDir> g_dir;
 std::map<int, qint64> g_noodInspections;   // by unit count
 std::map<int, qint64> g_defectInspections; // by defect count
+std::map<int, qint64> g_thermoInspections;  // by thermogram count
 std::map<QString, double> g_emptyGrowth;   // by benchmark
 
 void seedNoodverlichting(qint64 inspection, int count)
@@ -82,6 +91,46 @@ void seedDefects(qint64 inspection, int count)
     }
 }
 
+// A rendering as the camera's: a colour ramp with a warm spot, different per thermogram.
+QImage rendering(int index)
+{
+    QImage image(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < 120; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < 160; ++x)
+            line[x] = qRgb((x + index) % 256, (y * 2) % 256, (x + y + 3 * index) % 256);
+    }
+    QPainter painter(&image);
+    painter.setBrush(QColor(255, 240, 0));
+    painter.drawEllipse(QPoint(20 + index % 120, 20 + index % 80), 12, 9);
+    return image;
+}
+
+void seedThermograms(qint64 inspection, int count)
+{
+    DatabaseService &db = DatabaseService::instance();
+    const QString folder = QDir(g_dir->path()).filePath(QStringLiteral("documents/photos/%1").arg(inspection));
+    QDir().mkpath(folder);
+    const QString codes[] = {QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"), QStringLiteral("Bl")};
+    for (int i = 0; i < count; ++i) {
+        const QString render = QDir(folder).filePath(QStringLiteral("beeld_%1_render_1.jpg").arg(i));
+        rendering(i).save(render, "JPEG", 90);
+        ThermogramFields f;
+        f.location = QStringLiteral("Verdeler %1").arg(i / 4 + 1);
+        f.locationB = QStringLiteral("Groep %1").arg(i % 12 + 1);
+        f.description = QStringLiteral("Verhoogde temperatuur op de aansluiting van de hoofdschakelaar, fase L%1")
+                            .arg(i % 3 + 1);
+        f.tMax = 40.0 + i % 30;
+        f.tRef = 21.0;
+        f.classification = codes[i % 4];
+        f.renderPath = render;
+        f.imageWidth = 160;
+        f.imageHeight = 120;
+        f.sortOrder = i;
+        db.insertThermogram(Thermogram(inspection, f));
+    }
+}
+
 void seed()
 {
     g_dir = std::make_unique<QTemporaryDir>();
@@ -92,6 +141,8 @@ void seed()
         seedNoodverlichting(g_noodInspections[count], count);
         g_defectInspections[count] = db.createInspection();
         seedDefects(g_defectInspections[count], count);
+        g_thermoInspections[count] = db.createInspection();
+        seedThermograms(g_thermoInspections[count], count);
     }
 }
 
@@ -116,8 +167,12 @@ void resetPeak()
 
 // Opens the page for the inspection, once untimed (the fonts, icons and caches the app keeps
 // are then made), then state.iterations() times, and reports time and memory. Freed memory is
-// handed back to the system after each close, so that each open's peak is its own.
-template <typename Page> void timeOpens(benchmark::State &state, const QString &name, qint64 inspection)
+// handed back to the system after each close, so that each open's peak is its own. Where the page
+// goes on working after its first paint, settled tells when it is done; the counters settled_ms
+// and settled_growth_mb then tell the time and the peak up to that point.
+template <typename Page>
+void timeOpens(benchmark::State &state, const QString &name, qint64 inspection,
+               std::function<bool(Page *)> settled = {})
 {
     QWidget window;
     window.resize(1366, 768);
@@ -142,7 +197,7 @@ template <typename Page> void timeOpens(benchmark::State &state, const QString &
         QCoreApplication::processEvents();
         close();
     }
-    double growth = 0;
+    double growth = 0, settledGrowth = 0, settledMs = 0;
     size_t shown = 0;
     for (auto _ : state) {
         const qint64 before = statusKb("VmRSS:");
@@ -158,6 +213,11 @@ template <typename Page> void timeOpens(benchmark::State &state, const QString &
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         growth = std::max(growth, double(statusKb("VmHWM:") - before) / 1024.0);
         shown = page->shownIds().size();
+        if (settled) {
+            spinUntil([&] { return settled(page); }, 60000, 1000);
+            settledMs = std::max(settledMs, double(timer.nsecsElapsed()) / 1e6);
+            settledGrowth = std::max(settledGrowth, double(statusKb("VmHWM:") - before) / 1024.0);
+        }
         painted->removeEventFilter(&spy);
         close();
     }
@@ -167,6 +227,10 @@ template <typename Page> void timeOpens(benchmark::State &state, const QString &
         g_emptyGrowth[name] = growth;
     state.counters["peak_growth_mb"] = growth;
     state.counters["over_empty_mb"] = growth - g_emptyGrowth[name];
+    if (settled) {
+        state.counters["settled_ms"] = settledMs;
+        state.counters["settled_growth_mb"] = settledGrowth;
+    }
 }
 
 void BM_OpenNoodverlichting(benchmark::State &state)
@@ -187,6 +251,31 @@ void BM_OpenDefects(benchmark::State &state)
     timeOpens<DefectsListPage>(state, QStringLiteral("defects"), g_defectInspections.at(int(state.range(0))));
 }
 BENCHMARK(BM_OpenDefects)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+void BM_OpenThermografie(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    // Settled once every row shows its decoded thumbnail.
+    const std::function<bool(ThermografieListPage *)> thumbnailsIn = [count](ThermografieListPage *page) {
+        const RecordListModel *model = page->listModel();
+        if (model->rowCount() != count)
+            return false;
+        for (int row = 0; row < count; ++row)
+            if (model->index(row).data(ThermogramListModel::ThumbnailFileRole).toString().isEmpty())
+                return false;
+        return true;
+    };
+    ThermografieListPage::_clearThumbnailCache();
+    timeOpens<ThermografieListPage>(state, QStringLiteral("thermografie"), g_thermoInspections.at(count),
+                                    thumbnailsIn);
+}
+BENCHMARK(BM_OpenThermografie)
     ->Arg(0)
     ->Arg(250)
     ->Arg(1000)

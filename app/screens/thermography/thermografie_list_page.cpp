@@ -35,6 +35,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QProgressBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,7 +59,10 @@ namespace {
 const QColor kGrey = AppTheme::color(u"grey500");
 const QSize kThumbnailBox(48, 36);
 // Pictures decoded by one worker before their thumbnails go in: the first screenful comes soon.
-constexpr int kThumbnailBatch = 48;
+constexpr int kThumbnailBatch = 32;
+// Workers decoding at the same time: a few, so that the list itself stays quick while a long one
+// is decoded.
+const int kThumbnailWorkers = std::max(2, QThread::idealThreadCount() / 4);
 
 QString exceptionText(const std::exception_ptr &error)
 {
@@ -505,13 +509,16 @@ void ThermografieListPage::_loadData()
 
 void ThermografieListPage::_decodeThumbnails()
 {
-    const QStringList pending = m_model->takePendingThumbnails();
+    m_thumbnailQueue += m_model->takePendingThumbnails();
     const qreal dpr = devicePixelRatioF();
     QPointer<ThermografieListPage> self(this);
-    for (qsizetype from = 0; from < pending.size(); from += kThumbnailBatch) {
+    while (m_decoders < kThumbnailWorkers && !m_thumbnailQueue.isEmpty()) {
+        QStringList keys = m_thumbnailQueue.mid(0, kThumbnailBatch);
+        m_thumbnailQueue.remove(0, keys.size());
+        ++m_decoders;
         runInBackground(
             this,
-            [keys = pending.mid(from, kThumbnailBatch), dpr] {
+            [keys = std::move(keys), dpr] {
                 QList<std::pair<QString, QImage>> out;
                 for (const QString &key : keys) {
                     const QImage decoded = ThermografieListPage::_thumbnail(ThermogramListModel::fileOf(key));
@@ -520,10 +527,16 @@ void ThermografieListPage::_decodeThumbnails()
                 return out;
             },
             [self](const QList<std::pair<QString, QImage>> &thumbnails) {
-                if (self && !self->m_closing)
-                    self->m_model->setThumbnails(thumbnails);
+                if (!self || self->m_closing)
+                    return;
+                --self->m_decoders;
+                self->m_model->setThumbnails(thumbnails);
+                self->_decodeThumbnails();
             },
-            [](const std::exception_ptr &) {});
+            [self](const std::exception_ptr &) {
+                if (self && !self->m_closing)
+                    --self->m_decoders;
+            });
     }
 }
 

@@ -143,6 +143,8 @@ private:
     bool m_closing = false;
     std::optional<QString> m_busyText;
     ThermogramListModel *m_model = nullptr;
+    QStringList m_thumbnailQueue; // keys of pictures still to decode, top to bottom
+    int m_decoders = 0;           // workers decoding now
 
     AppBar *m_appBar = nullptr;
     QToolButton *m_liveButton = nullptr;
