@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <functional>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -63,9 +64,12 @@ struct Fixture
         ThermogramFileService::setDatabase(nullptr);
     }
 
-    ThermografieListPage *open()
+    // before sees the page before it is shown and has loaded.
+    ThermografieListPage *open(const std::function<void(ThermografieListPage *)> &before = {})
     {
         auto *page = new ThermografieListPage(inspectionId, ScreenServices{db, PhotoService::instance()});
+        if (before)
+            before(page);
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
         QCoreApplication::processEvents();
@@ -376,10 +380,17 @@ TEST(ThermografieListPageTest, CardTitlesSubtitlesBadgesAndThumbnails)
     onlyIs2.radiometricPath = is2;
     onlyIs2.classification = "Bl";
     const qint64 c = f.thermogram(onlyIs2);
-    ThermografieListPage *page = f.open();
+    ThermografieListPage::_clearThumbnailCache();
+    int resets = 0, changed = 0;
+    ThermografieListPage *page = f.open([&](ThermografieListPage *made) {
+        QObject::connect(made->listModel(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+        QObject::connect(made->listModel(), &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
+    });
     ASSERT_TRUE(uitest::waitUntil([page, a, b] {
         return !thumbnailFile(page, a).isEmpty() && !thumbnailFile(page, b).isEmpty();
     })) << "decoded in the background";
+    EXPECT_EQ(resets, 1) << "the rows are read once; each thumbnail then goes into its row";
+    EXPECT_EQ(changed, 2);
     EXPECT_EQ(thumbnailFile(page, a), render);
     EXPECT_EQ(thumbnailFile(page, b), jpeg);
     EXPECT_EQ(thumbnailFile(page, c), "");
