@@ -25,6 +25,7 @@
 #include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
 
+#include "bench_photo.h"
 #include "widget_bench.h"
 #include <QDir>
 #include <QFile>
@@ -91,21 +92,6 @@ void seedDefects(qint64 inspection, int count)
     }
 }
 
-// A rendering as the camera's: a colour ramp with a warm spot, different per thermogram.
-QImage rendering(int index)
-{
-    QImage image(160, 120, QImage::Format_RGB32);
-    for (int y = 0; y < 120; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < 160; ++x)
-            line[x] = qRgb((x + index) % 256, (y * 2) % 256, (x + y + 3 * index) % 256);
-    }
-    QPainter painter(&image);
-    painter.setBrush(QColor(255, 240, 0));
-    painter.drawEllipse(QPoint(20 + index % 120, 20 + index % 80), 12, 9);
-    return image;
-}
-
 void seedThermograms(qint64 inspection, int count)
 {
     DatabaseService &db = DatabaseService::instance();
@@ -114,7 +100,7 @@ void seedThermograms(qint64 inspection, int count)
     const QString codes[] = {QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"), QStringLiteral("Bl")};
     for (int i = 0; i < count; ++i) {
         const QString render = QDir(folder).filePath(QStringLiteral("beeld_%1_render_1.jpg").arg(i));
-        rendering(i).save(render, "JPEG", 90);
+        makeRendering(i, QSize(160, 120)).save(render, "JPEG", 90);
         ThermogramFields f;
         f.location = QStringLiteral("Verdeler %1").arg(i / 4 + 1);
         f.locationB = QStringLiteral("Groep %1").arg(i % 12 + 1);
@@ -233,30 +219,24 @@ void timeOpens(benchmark::State &state, const QString &name, qint64 inspection,
     }
 }
 
+// Each list opened empty, with 250 and with 1,000 records, five times.
+void listSizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(0)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+}
+
 void BM_OpenNoodverlichting(benchmark::State &state)
 {
     timeOpens<NoodverlichtingListPage>(state, QStringLiteral("nood"),
                                        g_noodInspections.at(int(state.range(0))));
 }
-BENCHMARK(BM_OpenNoodverlichting)
-    ->Arg(0)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+BENCHMARK(BM_OpenNoodverlichting)->Apply(listSizes);
 
 void BM_OpenDefects(benchmark::State &state)
 {
     timeOpens<DefectsListPage>(state, QStringLiteral("defects"), g_defectInspections.at(int(state.range(0))));
 }
-BENCHMARK(BM_OpenDefects)
-    ->Arg(0)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+BENCHMARK(BM_OpenDefects)->Apply(listSizes);
 
 void BM_OpenThermografie(benchmark::State &state)
 {
@@ -275,13 +255,7 @@ void BM_OpenThermografie(benchmark::State &state)
     timeOpens<ThermografieListPage>(state, QStringLiteral("thermografie"), g_thermoInspections.at(count),
                                     thumbnailsIn);
 }
-BENCHMARK(BM_OpenThermografie)
-    ->Arg(0)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5);
+BENCHMARK(BM_OpenThermografie)->Apply(listSizes);
 
 } // namespace
 

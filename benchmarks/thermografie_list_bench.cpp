@@ -32,6 +32,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include "bench_photo.h"
 #include "widget_bench.h"
 
 #include <benchmark/benchmark.h>
@@ -44,21 +45,6 @@ std::unique_ptr<QTemporaryDir> g_dir;
 qint64 g_inspection = 0;
 QStringList g_renders;
 
-// A rendering-like picture: a colour ramp with a warm spot, different per thermogram.
-QImage rendering(int index)
-{
-    QImage image(640, 480, QImage::Format_RGB32);
-    for (int y = 0; y < 480; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < 640; ++x)
-            line[x] = qRgb((x + index) % 256, (y * 2) % 256, (x + y + 3 * index) % 256);
-    }
-    QPainter painter(&image);
-    painter.setBrush(QColor(255, 240, 0));
-    painter.drawEllipse(QPoint(100 + index % 400, 120 + index % 200), 40, 30);
-    return image;
-}
-
 void seed()
 {
     g_dir = std::make_unique<QTemporaryDir>();
@@ -70,7 +56,7 @@ void seed()
     QDir().mkpath(folder);
     for (int i = 0; i < kThermograms; ++i) {
         const QString render = QDir(folder).filePath(QStringLiteral("beeld_%1_render_1.png").arg(i));
-        rendering(i).save(render);
+        makeRendering(i).save(render);
         g_renders << render;
         ThermogramFields fields;
         fields.location = QStringLiteral("Verdeler %1").arg(i + 1);

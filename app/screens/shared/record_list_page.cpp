@@ -32,6 +32,23 @@ CardDelegate::Look RecordListPage::framedCardLook()
     return look;
 }
 
+CardDelegate::Action RecordListPage::gripAction(const QColor &color)
+{
+    return {.name = CardListView::dragActionName(),
+            .icon = cachedScreenIcon(QStringLiteral("drag_handle"), color),
+            .toolTip = QStringLiteral("Verslepen om te verplaatsen"),
+            .iconSize = 24};
+}
+
+CardDelegate::Look RecordListPage::framedCardLook(const QMargins &cardMargins, int badgeDiameter, int spacing)
+{
+    CardDelegate::Look look = framedCardLook();
+    look.cardMargins = cardMargins;
+    look.badgeDiameter = badgeDiameter;
+    look.spacing = spacing;
+    return look;
+}
+
 RecordListPage::RecordListPage(const Config &config, QWidget *parent)
     : QWidget(parent), m_selectable(config.selectable)
 {
@@ -204,6 +221,13 @@ void RecordListPage::setReorderable(bool reorderable)
 bool RecordListPage::isReorderable() const
 {
     return m_view->isReorderable();
+}
+
+void RecordListPage::setCardActions(QList<CardDelegate::Action> actions, bool reorderable)
+{
+    m_delegate->setCardActions(std::move(actions));
+    setReorderable(reorderable);
+    m_view->doItemsLayout();
 }
 
 bool RecordListPage::event(QEvent *event)

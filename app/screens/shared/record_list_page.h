@@ -55,6 +55,10 @@ public:
     // 32 px actions with 16 px icons, no selection tints, and room under the last card so that
     // the floating button does not cover it. A list sets its own margins, badge and spacing.
     static CardDelegate::Look framedCardLook();
+    // The same with the list's own card margins, badge diameter and spacing.
+    static CardDelegate::Look framedCardLook(const QMargins &cardMargins, int badgeDiameter, int spacing);
+    // The grip a card is dragged by ("Verslepen om te verplaatsen"), in the given colour.
+    static CardDelegate::Action gripAction(const QColor &color);
 
     explicit RecordListPage(const Config &config, QWidget *parent = nullptr);
     ~RecordListPage() override;
@@ -98,6 +102,9 @@ protected:
     const std::set<QString> &filterTags() const { return m_tags; }
     void setReorderable(bool reorderable);
     bool isReorderable() const;
+    // The actions of every card, the grip among them where the cards can be dragged; the rows are
+    // laid out again.
+    void setCardActions(QList<CardDelegate::Action> actions, bool reorderable);
 
     void showRecord(std::optional<qint64> id);
     // The editor beside the list made anew (for the same record).

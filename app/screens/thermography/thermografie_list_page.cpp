@@ -308,22 +308,9 @@ namespace {
 
 RecordListPage::Config listConfig()
 {
-    RecordListPage::Config config;
-    config.contentName = QStringLiteral("thermografieBody");
-    config.listName = QStringLiteral("thermogramList");
-    config.emptyText = QStringLiteral("Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een gewone "
-                                      "foto toe via \"Nieuw thermogram\".");
-    config.placeholder = QStringLiteral("Selecteer een thermogram om de details te bekijken.");
-    config.dividerName = QStringLiteral("paneDivider");
-    config.newButtonText = QStringLiteral("Nieuw thermogram");
-    config.newButtonName = QStringLiteral("newThermogramButton");
-    CardDelegate::Look &look = config.look;
-    look = RecordListPage::framedCardLook();
-    look.cardMargins = QMargins(12, 8, 4, 8);
+    CardDelegate::Look look = RecordListPage::framedCardLook(QMargins(12, 8, 4, 8), 32, 10);
     look.frameInset = 12;
-    look.badgeDiameter = 32;
     look.badgeLabelPixelSize = 15; // 11 points
-    look.spacing = 10;
     look.thumbnailSize = kThumbnailBox;
     look.subtitlePixelSize = 12;
     look.subtitleColor = AppTheme::colors().onSurfaceVariant;
@@ -332,7 +319,15 @@ RecordListPage::Config listConfig()
     // separators onto a second one, and only that one is cut.
     look.subtitleLines = 2;
     look.subtitleSeparators = {QStringLiteral("  ·  "), QStringLiteral("  —  ")};
-    return config;
+    return {.contentName = QStringLiteral("thermografieBody"),
+            .listName = QStringLiteral("thermogramList"),
+            .emptyText = QStringLiteral("Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een "
+                                        "gewone foto toe via \"Nieuw thermogram\"."),
+            .placeholder = QStringLiteral("Selecteer een thermogram om de details te bekijken."),
+            .dividerName = QStringLiteral("paneDivider"),
+            .newButtonText = QStringLiteral("Nieuw thermogram"),
+            .newButtonName = QStringLiteral("newThermogramButton"),
+            .look = look};
 }
 
 } // namespace
@@ -454,13 +449,8 @@ void ThermografieListPage::_updateCardActions()
                         .icon = cachedScreenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary")),
                         .iconSize = 20,
                         .passive = true});
-    actions.append({.name = CardListView::dragActionName(),
-                    .icon = cachedScreenIcon(QStringLiteral("drag_handle"), AppTheme::color(u"textSecondary")),
-                    .toolTip = QStringLiteral("Verslepen om te verplaatsen"),
-                    .iconSize = 24});
-    cardDelegate()->setCardActions(actions);
-    setReorderable(true);
-    listView()->doItemsLayout();
+    actions.append(gripAction(AppTheme::color(u"textSecondary")));
+    setCardActions(std::move(actions), true);
 }
 
 void ThermografieListPage::splitChanged()
