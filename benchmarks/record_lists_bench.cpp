@@ -19,9 +19,9 @@
 #include "screens/defects/defects_list_page.h"
 #include "screens/emergency_lighting/noodverlichting_list_page.h"
 #include "screens/thermography/thermografie_list_page.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
 #include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
 
@@ -47,7 +47,7 @@ namespace {
 std::unique_ptr<QTemporaryDir> g_dir;
 std::map<int, qint64> g_noodInspections;   // by unit count
 std::map<int, qint64> g_defectInspections; // by defect count
-std::map<int, qint64> g_thermoInspections;  // by thermogram count
+std::map<int, qint64> g_thermoInspections; // by thermogram count
 std::map<QString, double> g_emptyGrowth;   // by benchmark
 
 void seedNoodverlichting(qint64 inspection, int count)
@@ -95,17 +95,20 @@ void seedDefects(qint64 inspection, int count)
 void seedThermograms(qint64 inspection, int count)
 {
     DatabaseService &db = DatabaseService::instance();
-    const QString folder = QDir(g_dir->path()).filePath(QStringLiteral("documents/photos/%1").arg(inspection));
+    const QString folder =
+        QDir(g_dir->path()).filePath(QStringLiteral("documents/photos/%1").arg(inspection));
     QDir().mkpath(folder);
-    const QString codes[] = {QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"), QStringLiteral("Bl")};
+    const QString codes[] = {QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"),
+                             QStringLiteral("Bl")};
     for (int i = 0; i < count; ++i) {
         const QString render = QDir(folder).filePath(QStringLiteral("beeld_%1_render_1.jpg").arg(i));
         makeRendering(i, QSize(160, 120)).save(render, "JPEG", 90);
         ThermogramFields f;
         f.location = QStringLiteral("Verdeler %1").arg(i / 4 + 1);
         f.locationB = QStringLiteral("Groep %1").arg(i % 12 + 1);
-        f.description = QStringLiteral("Verhoogde temperatuur op de aansluiting van de hoofdschakelaar, fase L%1")
-                            .arg(i % 3 + 1);
+        f.description =
+            QStringLiteral("Verhoogde temperatuur op de aansluiting van de hoofdschakelaar, fase L%1")
+                .arg(i % 3 + 1);
         f.tMax = 40.0 + i % 30;
         f.tRef = 21.0;
         f.classification = codes[i % 4];

@@ -2,23 +2,25 @@
 //
 // BM_ShowList: the page made, loaded and painted once with no thumbnail decoded before; the
 //   counter thumbnails_in_ms tells when the last thumbnail, decoded on a worker, was in.
-// BM_ScrollList: the shown list (its view of cards) scrolled from top to bottom and back in steps of 120 points,
-//   painted after every step.
+// BM_ScrollList: the shown list (its view of cards) scrolled from top to bottom and back in steps
+//   of 120 points, painted after every step.
 // BM_DecodeThumbnails: the 300 renderings decoded at 96 pixels wide alone, for comparison in
 //   the same run.
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/thermografie_list_bench
-#include "services/photos/photo_service.h"
 #include "models/thermogram.h"
 #include "screens/thermography/thermografie_list_page.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
-#include "widgets/record_list_model.h"
 #include "widgets/navigator.h"
+#include "widgets/record_list_model.h"
 
+#include "bench_photo.h"
+#include "widget_bench.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,8 +34,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
-#include "bench_photo.h"
-#include "widget_bench.h"
 
 #include <benchmark/benchmark.h>
 

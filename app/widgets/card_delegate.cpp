@@ -68,7 +68,8 @@ QStringList separatedLines(const QString &text, const QStringList &separators, c
     parts << text.mid(from);
     QString first = parts.front();
     qsizetype next = 1;
-    while (next < parts.size() && metrics.horizontalAdvance(first + joints[next - 1] + parts[next]) <= width) {
+    while (next < parts.size() &&
+           metrics.horizontalAdvance(first + joints[next - 1] + parts[next]) <= width) {
         first += joints[next - 1] + parts[next];
         ++next;
     }
@@ -429,7 +430,8 @@ TitleRuns fitTitle(const QString &title, const QString &lead, const QFont &font,
 
 } // namespace
 
-QStringList CardDelegate::shownSubtitle(const QRect &itemRect, const QModelIndex &index, const QFont &font) const
+QStringList CardDelegate::shownSubtitle(const QRect &itemRect, const QModelIndex &index,
+                                        const QFont &font) const
 {
     const QRect card = _cardRect(itemRect, index);
     return _subtitleLines(index.data(CardRole::Subtitle).toString(), _fonts(font),
@@ -543,7 +545,8 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
     const int width = _textWidthIn(row.width(), index);
     const QFont titleFont = _titleFont(option.font);
     const QFontMetrics title(titleFont);
-    const QStringList lines = _subtitleLines(index.data(CardRole::Subtitle).toString(), _fonts(option.font), width);
+    const QStringList lines =
+        _subtitleLines(index.data(CardRole::Subtitle).toString(), _fonts(option.font), width);
     const QFont subFont = _subtitleFont(option.font);
     const QFontMetrics sub(subFont);
     const int textHeight = title.height() + (lines.isEmpty() ? 0 : 2 + int(lines.size()) * sub.lineSpacing());

@@ -184,9 +184,15 @@ TEST(RecordListModelTest, ASubtitleBreaksAtItsSeparatorsAndAThumbnailTakesItsRoo
     };
     const std::vector<Case> cases = {
         {"fits", readings, {readings}, {false}},
-        {"readings and a long description", readings + "  —  " + description, {readings, "Verhoogde"}, {false, true}},
+        {"readings and a long description",
+         readings + "  —  " + description,
+         {readings, "Verhoogde"},
+         {false, true}},
         {"no separator", description + " " + description, {"Verhoogde"}, {true}},
-        {"the first part alone too long", longPart + "  ·  ΔT 2.0 K", {"Hoofdverdeler", "ΔT 2.0 K"}, {true, false}},
+        {"the first part alone too long",
+         longPart + "  ·  ΔT 2.0 K",
+         {"Hoofdverdeler", "ΔT 2.0 K"},
+         {true, false}},
     };
     std::vector<RecordListModel::Row> rows;
     for (int i = 0; i < int(cases.size()); ++i) {

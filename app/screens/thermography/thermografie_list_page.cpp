@@ -293,8 +293,7 @@ QImage ThermografieListPage::_cardThumbnail(const QImage &decoded, qreal deviceP
         thermometer.paint(&painter, QRect(15, 9, 18, 18));
         return out;
     }
-    const double s =
-        std::max(double(box.width()) / decoded.width(), double(box.height()) / decoded.height());
+    const double s = std::max(double(box.width()) / decoded.width(), double(box.height()) / decoded.height());
     const QSizeF scaled(decoded.width() * s, decoded.height() * s);
     painter.drawImage(
         QRectF(QPointF((box.width() - scaled.width()) / 2, (box.height() - scaled.height()) / 2), scaled),
@@ -445,10 +444,11 @@ void ThermografieListPage::_updateCardActions()
          .toolTip = QStringLiteral("Verwijderen")},
     };
     if (isSplit())
-        actions.append({.name = QStringLiteral("chevron"),
-                        .icon = cachedScreenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary")),
-                        .iconSize = 20,
-                        .passive = true});
+        actions.append(
+            {.name = QStringLiteral("chevron"),
+             .icon = cachedScreenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary")),
+             .iconSize = 20,
+             .passive = true});
     actions.append(gripAction(AppTheme::color(u"textSecondary")));
     setCardActions(std::move(actions), true);
 }

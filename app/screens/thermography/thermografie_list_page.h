@@ -2,9 +2,9 @@
 
 #include "models/thermogram.h"
 #include "screens/screen_services.h"
+#include "screens/shared/record_list_page.h"
 #include "screens/thermography/thermografie_live_link.h"
 #include "screens/thermography/thermogram_detail_view.h"
-#include "screens/shared/record_list_page.h"
 #include "widgets/record_list_model.h"
 
 #include <QHash>

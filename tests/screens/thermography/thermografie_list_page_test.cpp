@@ -21,19 +21,18 @@
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/confirm_dialog.h"
-#include "widgets/custom_text_field.h"
-#include "widgets/floating_action_button.h"
 #include "widgets/card_delegate.h"
 #include "widgets/card_list_roles.h"
 #include "widgets/card_list_view.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/custom_text_field.h"
+#include "widgets/floating_action_button.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <functional>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -41,6 +40,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 using namespace fixtures;
 
@@ -158,8 +158,9 @@ ShownTexts shownTexts(ThermografieListPage *page, qint64 id)
     subtitleFont.setPixelSize(delegate->look().subtitlePixelSize);
     QFont titleFont = cardTitleFont(view->font());
     titleFont.setPixelSize(delegate->look().titlePixelSize);
-    return {delegate->shownSubtitle(item, index, view->font()), delegate->shownTitle(item, index, view->font()),
-            delegate->textRect(item, index).width(), QFontMetrics(subtitleFont), QFontMetrics(titleFont)};
+    return {delegate->shownSubtitle(item, index, view->font()),
+            delegate->shownTitle(item, index, view->font()), delegate->textRect(item, index).width(),
+            QFontMetrics(subtitleFont), QFontMetrics(titleFont)};
 }
 
 void clickDelete(ThermografieListPage *page, qint64 id)
@@ -196,7 +197,8 @@ TEST(ThermografieListPageTest, WideNewThermogramStoresTheDefaultsAndEditsItInThe
               "foto toe via \"Nieuw thermogram\".");
     EXPECT_TRUE(page->emptyLabel()->isVisible());
     EXPECT_EQ(page->listColumn()->width(), ThermografieListPage::listWidth);
-    EXPECT_EQ(page->findChild<QWidget *>("thermografieBody")->findChild<QLabel *>("emptyText"), page->emptyLabel());
+    EXPECT_EQ(page->findChild<QWidget *>("thermografieBody")->findChild<QLabel *>("emptyText"),
+              page->emptyLabel());
     pagetest::screenshot(&f.navigator, "thermografie_empty");
 
     f.located("Bestaand");
