@@ -36,3 +36,20 @@ inline QImage makePhoto(int seed)
     }
     return image;
 }
+
+// A rendering like a thermal camera's, of the given size: a colour ramp with a warm spot, different
+// for each index.
+inline QImage makeRendering(int index, QSize size = QSize(640, 480))
+{
+    const int w = size.width(), h = size.height();
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgb((x + index) % 256, (y * 2) % 256, (x + y + 3 * index) % 256);
+    }
+    QPainter painter(&image);
+    painter.setBrush(QColor(255, 240, 0));
+    painter.drawEllipse(QPoint(w / 6 + index % (w * 5 / 8), h / 4 + index % (h * 5 / 12)), w / 16, h / 16);
+    return image;
+}

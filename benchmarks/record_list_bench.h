@@ -63,9 +63,12 @@ inline QWidget *emptyShown(RecordListPage *page)
 
 // Opens the page that makePage makes, once untimed (the fonts, icons and caches the app keeps
 // are then made), then state.iterations() times, and reports time and memory. Freed memory is
-// handed back to the system after each close, so that each open's peak is its own.
+// handed back to the system after each close, so that each open's peak is its own. Where the page
+// goes on working after its first paint, settled tells when it is done; the counters settled_ms
+// and settled_growth_mb then tell the time and the peak up to that point.
 inline void timeOpensOf(benchmark::State &state, const QString &name,
-                        const std::function<RecordListPage *()> &makePage)
+                        const std::function<RecordListPage *()> &makePage,
+                        const std::function<bool(RecordListPage *)> &settled = {})
 {
     QWidget window;
     window.resize(1366, 768);
@@ -90,7 +93,7 @@ inline void timeOpensOf(benchmark::State &state, const QString &name,
         QCoreApplication::processEvents();
         close();
     }
-    double growth = 0;
+    double growth = 0, settledGrowth = 0, settledMs = 0;
     size_t shown = 0;
     for (auto _ : state) {
         const qint64 before = statusKb("VmRSS:");
@@ -106,6 +109,11 @@ inline void timeOpensOf(benchmark::State &state, const QString &name,
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         growth = std::max(growth, double(statusKb("VmHWM:") - before) / 1024.0);
         shown = page->shownIds().size();
+        if (settled) {
+            spinUntil([&] { return settled(page); }, 60000, 1000);
+            settledMs = std::max(settledMs, double(timer.nsecsElapsed()) / 1e6);
+            settledGrowth = std::max(settledGrowth, double(statusKb("VmHWM:") - before) / 1024.0);
+        }
         painted->removeEventFilter(&spy);
         close();
     }
@@ -115,14 +123,25 @@ inline void timeOpensOf(benchmark::State &state, const QString &name,
         emptyGrowth()[name] = growth;
     state.counters["peak_growth_mb"] = growth;
     state.counters["over_empty_mb"] = growth - emptyGrowth()[name];
+    if (settled) {
+        state.counters["settled_ms"] = settledMs;
+        state.counters["settled_growth_mb"] = settledGrowth;
+    }
 }
 
 // The same for a page of an inspection made with the screen services.
-template <typename Page> void timeOpens(benchmark::State &state, const QString &name, qint64 inspection)
+template <typename Page>
+void timeOpens(benchmark::State &state, const QString &name, qint64 inspection,
+               std::function<bool(Page *)> settled = {})
 {
-    timeOpensOf(state, name, [inspection] {
-        return new Page(inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
-    });
+    timeOpensOf(
+        state, name,
+        [inspection] {
+            return new Page(inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+        },
+        settled ? std::function<bool(RecordListPage *)>(
+                      [settled](RecordListPage *page) { return settled(static_cast<Page *>(page)); })
+                : std::function<bool(RecordListPage *)>());
 }
 
 } // namespace recordlistbench

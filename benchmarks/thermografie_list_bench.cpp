@@ -2,21 +2,25 @@
 //
 // BM_ShowList: the page made, loaded and painted once with no thumbnail decoded before; the
 //   counter thumbnails_in_ms tells when the last thumbnail, decoded on a worker, was in.
-// BM_ScrollList: the shown list scrolled from top to bottom and back in steps of 120 points,
-//   painted after every step.
+// BM_ScrollList: the shown list (its view of cards) scrolled from top to bottom and back in steps
+//   of 120 points, painted after every step.
 // BM_DecodeThumbnails: the 300 renderings decoded at 96 pixels wide alone, for comparison in
 //   the same run.
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/thermografie_list_bench
-#include "services/photos/photo_service.h"
 #include "models/thermogram.h"
 #include "screens/thermography/thermografie_list_page.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
 #include "widgets/app_theme.h"
+#include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
+#include "widgets/record_list_model.h"
 
+#include "bench_photo.h"
+#include "widget_bench.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,7 +34,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
-#include "widget_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,21 +44,6 @@ constexpr int kThermograms = 300;
 std::unique_ptr<QTemporaryDir> g_dir;
 qint64 g_inspection = 0;
 QStringList g_renders;
-
-// A rendering-like picture: a colour ramp with a warm spot, different per thermogram.
-QImage rendering(int index)
-{
-    QImage image(640, 480, QImage::Format_RGB32);
-    for (int y = 0; y < 480; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < 640; ++x)
-            line[x] = qRgb((x + index) % 256, (y * 2) % 256, (x + y + 3 * index) % 256);
-    }
-    QPainter painter(&image);
-    painter.setBrush(QColor(255, 240, 0));
-    painter.drawEllipse(QPoint(100 + index % 400, 120 + index % 200), 40, 30);
-    return image;
-}
 
 void seed()
 {
@@ -68,7 +56,7 @@ void seed()
     QDir().mkpath(folder);
     for (int i = 0; i < kThermograms; ++i) {
         const QString render = QDir(folder).filePath(QStringLiteral("beeld_%1_render_1.png").arg(i));
-        rendering(i).save(render);
+        makeRendering(i).save(render);
         g_renders << render;
         ThermogramFields fields;
         fields.location = QStringLiteral("Verdeler %1").arg(i + 1);
@@ -115,13 +103,15 @@ void BM_ShowList(benchmark::State &state)
         page->repaint();
         QCoreApplication::processEvents();
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        if (page->cards().size() != kThermograms)
+        if (page->shownIds().size() != size_t(kThermograms))
             state.SkipWithError("not every thermogram was listed");
-        // The thumbnails come in from the worker afterwards; the next round starts when they are in.
+        // The thumbnails come in from the workers afterwards; the next round starts when they are in.
         spinUntil([page] {
-            const QList<ThermogramCard *> cards = page->cards();
-            return std::all_of(cards.begin(), cards.end(),
-                               [](ThermogramCard *card) { return card->pendingThumbnail().isEmpty(); });
+            const RecordListModel *model = page->listModel();
+            for (int row = 0; row < model->rowCount(); ++row)
+                if (model->index(row).data(ThermogramListModel::ThumbnailFileRole).toString().isEmpty())
+                    return false;
+            return true;
         });
         thumbnailsIn += timer.nsecsElapsed() / 1e6;
         screen.navigator->pop();
@@ -138,7 +128,7 @@ void BM_ScrollList(benchmark::State &state)
     screen.navigator->push(page);
     spinUntil([page] { return !page->isLoading(); });
     QCoreApplication::processEvents();
-    QScrollArea *scroll = page->findChild<QScrollArea *>(QStringLiteral("thermogramScrollArea"));
+    CardListView *scroll = page->listView();
     QScrollBar *bar = scroll->verticalScrollBar();
     int steps = 0;
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -37,6 +38,47 @@ QStringList twoLines(const QString &text, const QFont &font, int width)
     QStringList out{text.left(cut).trimmed()};
     if (!rest.isEmpty())
         out.append(metrics.elidedText(rest, Qt::ElideRight, width));
+    return out;
+}
+
+// The text in at most two lines of the given width, broken only where one of the separators
+// stands: the first line takes the parts that fit whole (at least the first), the second the rest;
+// each is cut with an ellipsis.
+QStringList separatedLines(const QString &text, const QStringList &separators, const QFont &font, int width)
+{
+    const QFontMetrics metrics(font);
+    QStringList parts, joints;
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype at = -1;
+        QString joint;
+        for (const QString &separator : separators) {
+            const qsizetype found = text.indexOf(separator, from);
+            if (found >= 0 && (at < 0 || found < at)) {
+                at = found;
+                joint = separator;
+            }
+        }
+        if (at < 0)
+            break;
+        parts << text.mid(from, at - from);
+        joints << joint;
+        from = at + joint.size();
+    }
+    parts << text.mid(from);
+    QString first = parts.front();
+    qsizetype next = 1;
+    while (next < parts.size() &&
+           metrics.horizontalAdvance(first + joints[next - 1] + parts[next]) <= width) {
+        first += joints[next - 1] + parts[next];
+        ++next;
+    }
+    QString second;
+    for (qsizetype k = next; k < parts.size(); ++k)
+        second += (k > next ? joints[k - 1] : QString()) + parts[k];
+    QStringList out{metrics.elidedText(first, Qt::ElideRight, width)};
+    if (!second.isEmpty())
+        out.append(metrics.elidedText(second, Qt::ElideRight, width));
     return out;
 }
 
@@ -109,6 +151,7 @@ const CardDelegate::Fonts &CardDelegate::_fonts(const QFont &base) const
         fonts.headerHeight = QFontMetrics(fonts.header).height();
         m_fonts = fonts;
         m_advances.clear();
+        m_lineCounts.clear();
     }
     return *m_fonts;
 }
@@ -123,6 +166,33 @@ int CardDelegate::_subtitleAdvance(const QString &subtitle, const Fonts &fonts) 
     const int advance = QFontMetrics(fonts.subtitle).horizontalAdvance(subtitle);
     m_advances.insert(subtitle, advance);
     return advance;
+}
+
+QStringList CardDelegate::_subtitleLines(const QString &subtitle, const Fonts &fonts, int width) const
+{
+    if (subtitle.isEmpty())
+        return {};
+    if (m_look.subtitleLines <= 1)
+        return {QFontMetrics(fonts.subtitle).elidedText(subtitle, Qt::ElideRight, width)};
+    if (!m_look.subtitleSeparators.isEmpty() && width > 0 && _subtitleAdvance(subtitle, fonts) > width)
+        return separatedLines(subtitle, m_look.subtitleSeparators, fonts.subtitle, width);
+    return twoLines(subtitle, fonts.subtitle, width);
+}
+
+int CardDelegate::_subtitleLineCount(const QString &subtitle, const Fonts &fonts, int width) const
+{
+    if (m_look.subtitleLines <= 1 || _subtitleAdvance(subtitle, fonts) <= width)
+        return 1;
+    if (m_look.subtitleSeparators.isEmpty())
+        return 2;
+    auto it = m_lineCounts.constFind(subtitle);
+    if (it != m_lineCounts.constEnd() && it->first == width)
+        return it->second;
+    if (m_lineCounts.size() > 100000)
+        m_lineCounts.clear();
+    const int lines = qMax(1, int(_subtitleLines(subtitle, fonts, width).size()));
+    m_lineCounts.insert(subtitle, {width, lines});
+    return lines;
 }
 
 const QList<CardDelegate::Action> &CardDelegate::_actionsOf(const QModelIndex &index) const
@@ -235,11 +305,14 @@ int CardDelegate::_leftMargin(const QModelIndex &index) const
 
 int CardDelegate::_leadingWidth(const QModelIndex &index) const
 {
-    if (m_checkable && !index.data(CardRole::Header).toBool())
-        return checkBoxSize() + m_look.spacing;
+    if (index.data(CardRole::Header).toBool())
+        return 0;
+    const int thumbnail = m_look.thumbnailSize.isEmpty() ? 0 : m_look.thumbnailSize.width() + m_look.spacing;
+    if (m_checkable)
+        return checkBoxSize() + m_look.spacing + thumbnail;
     if (index.data(CardRole::BadgeColor).value<QColor>().isValid())
-        return m_look.badgeDiameter + m_look.spacing;
-    return 0;
+        return m_look.badgeDiameter + m_look.spacing + thumbnail;
+    return thumbnail;
 }
 
 QRect CardDelegate::badgeRect(const QRect &itemRect, const QModelIndex &index) const
@@ -263,6 +336,13 @@ int CardDelegate::_textWidthIn(int cardWidth, const QModelIndex &index) const
     if (actions > 0)
         width -= m_look.spacing + actions;
     return width;
+}
+
+QRect CardDelegate::textRect(const QRect &itemRect, const QModelIndex &index) const
+{
+    const QRect card = _cardRect(itemRect, index);
+    return QRect(card.left() + m_look.cardMargins.left() + _leadingWidth(index), card.top(),
+                 qMax(0, _textWidthIn(card.width(), index)), card.height());
 }
 
 int CardDelegate::_textWidth(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -289,13 +369,11 @@ QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     const bool note = _isNote(index);
     int text = note ? -2 : fonts.titleHeight;
     const QString subtitle = index.data(CardRole::Subtitle).toString();
-    if (!subtitle.isEmpty()) {
-        const int lines =
-            (m_look.subtitleLines <= 1 || _subtitleAdvance(subtitle, fonts) <= _textWidth(option, index)) ? 1
-                                                                                                          : 2;
-        text += 2 + lines * fonts.subtitleLine;
-    }
+    if (!subtitle.isEmpty())
+        text += 2 + _subtitleLineCount(subtitle, fonts, _textWidth(option, index)) * fonts.subtitleLine;
     int inner = note ? text : qMax(text, m_checkable ? checkBoxSize() : m_look.badgeDiameter);
+    if (!m_look.thumbnailSize.isEmpty())
+        inner = qMax(inner, m_look.thumbnailSize.height());
     if (!m_cardActions.isEmpty() && !note)
         inner = qMax(inner, m_look.actionIconSize + 8);
     const bool joinsAbove = index.data(CardRole::Joins).toInt() & CardJoin::Above;
@@ -373,6 +451,14 @@ TitleRuns fitTitle(const QString &title, const QString &lead, const QFont &font,
 
 } // namespace
 
+QStringList CardDelegate::shownSubtitle(const QRect &itemRect, const QModelIndex &index,
+                                        const QFont &font) const
+{
+    const QRect card = _cardRect(itemRect, index);
+    return _subtitleLines(index.data(CardRole::Subtitle).toString(), _fonts(font),
+                          _textWidthIn(card.width(), index));
+}
+
 QString CardDelegate::shownTitle(const QRect &itemRect, const QModelIndex &index, const QFont &font) const
 {
     const QRect card = _cardRect(itemRect, index);
@@ -401,13 +487,9 @@ QRect CardDelegate::_titleIconRect(const QRect &itemRect, const QModelIndex &ind
     const int x =
         left + QFontMetrics(bold).horizontalAdvance(runs.lead) + title.horizontalAdvance(runs.rest) + 8;
     int textHeight = title.height();
-    if (!index.data(CardRole::Subtitle).toString().isEmpty()) {
-        const QFontMetrics sub(_subtitleFont(font));
-        const int lines = m_look.subtitleLines <= 1 ||
-                                  sub.horizontalAdvance(index.data(CardRole::Subtitle).toString()) <= width
-                              ? 1
-                              : 2;
-        textHeight += 2 + lines * sub.lineSpacing();
+    if (const QString subtitle = index.data(CardRole::Subtitle).toString(); !subtitle.isEmpty()) {
+        const Fonts &fonts = _fonts(font);
+        textHeight += 2 + _subtitleLineCount(subtitle, fonts, width) * fonts.subtitleLine;
     }
     const int y = card.center().y() - textHeight / 2;
     const int size = m_look.titleIconSize;
@@ -487,7 +569,7 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
         const QString code = index.data(CardRole::BadgeLabel).toString();
         if (!code.isEmpty()) {
             QFont font = option.font;
-            font.setPixelSize(11);
+            font.setPixelSize(m_look.badgeLabelPixelSize);
             font.setBold(true);
             painter->setFont(font);
             painter->setPen(Qt::white);
@@ -495,19 +577,22 @@ void CardDelegate::_paintCard(QPainter *painter, const QStyleOptionViewItem &opt
         }
         left = badge.right() + 1 + m_look.spacing;
     }
+    if (!m_look.thumbnailSize.isEmpty()) {
+        const QSize size = m_look.thumbnailSize;
+        const QImage picture = index.data(CardRole::Thumbnail).value<QImage>();
+        if (!picture.isNull()) {
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawImage(QRect(QPoint(left, row.center().y() - size.height() / 2), size), picture);
+        }
+        left += size.width() + m_look.spacing;
+    }
     const int width = _textWidthIn(row.width(), index);
     const QFont titleFont = _titleFont(option.font);
     const QFontMetrics title(titleFont);
-    const QString subtitle = index.data(CardRole::Subtitle).toString();
-    QStringList lines;
+    const QStringList lines =
+        _subtitleLines(index.data(CardRole::Subtitle).toString(), _fonts(option.font), width);
     const QFont subFont = _subtitleFont(option.font);
     const QFontMetrics sub(subFont);
-    if (!subtitle.isEmpty()) {
-        if (m_look.subtitleLines <= 1)
-            lines = {sub.elidedText(subtitle, Qt::ElideRight, width)};
-        else
-            lines = twoLines(subtitle, subFont, width);
-    }
     const bool note = _isNote(index);
     const int titleHeight = note ? -2 : title.height();
     const int textHeight = titleHeight + (lines.isEmpty() ? 0 : 2 + int(lines.size()) * sub.lineSpacing());

@@ -60,6 +60,14 @@ public:
         int titleIconSize = 18;
         // The view's selection tints a card; else only CardRole::Tinted does.
         bool selectionTints = true;
+        // The size of the code drawn in the badge (CardRole::BadgeLabel).
+        int badgeLabelPixelSize = 11;
+        // Room for a picture (CardRole::Thumbnail) after the badge, spacing after it; none when empty.
+        QSize thumbnailSize;
+        // Where a subtitle of two lines may break: with any given, the first line takes the parts
+        // before a separator that fit whole and the second the rest, each cut with an ellipsis (one
+        // line, cut, when there is no separator); without, the subtitle breaks at a word.
+        QStringList subtitleSeparators;
     };
 
     explicit CardDelegate(QObject *parent = nullptr);
@@ -76,6 +84,11 @@ public:
     QStringList visibleActions(const QModelIndex &index) const;
     // The title as a card of that item width shows it: elided to the room it has.
     QString shownTitle(const QRect &itemRect, const QModelIndex &index, const QFont &font) const;
+    // The subtitle as a card of that item width shows it, a line an entry.
+    QStringList shownSubtitle(const QRect &itemRect, const QModelIndex &index, const QFont &font) const;
+    // Where a row drawn in itemRect has its title and subtitle: between the badge (and the
+    // thumbnail) and the actions.
+    QRect textRect(const QRect &itemRect, const QModelIndex &index) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -133,10 +146,14 @@ private:
     };
     const Fonts &_fonts(const QFont &base) const;
     int _subtitleAdvance(const QString &subtitle, const Fonts &fonts) const;
+    QStringList _subtitleLines(const QString &subtitle, const Fonts &fonts, int width) const;
+    int _subtitleLineCount(const QString &subtitle, const Fonts &fonts, int width) const;
 
     Look m_look;
     mutable std::optional<Fonts> m_fonts;
     mutable QHash<QString, int> m_advances; // subtitle width by text, for the current fonts
+    // The number of lines of a subtitle broken at its separators, by text: for the width kept with it.
+    mutable QHash<QString, std::pair<int, int>> m_lineCounts;
     QList<Action> m_cardActions;
     QList<Action> m_headerActions;
     bool m_checkable = false;

@@ -27,6 +27,7 @@ enum : int {
     Indent,                   // int: pixels the row's content stands further right (a child row)
     Joins,                    // int: CardJoin flags; a framed card that runs on into its neighbours
                               // (a joined row without a title shows its subtitle alone, as a note)
+    Thumbnail,                // QImage: the picture after the badge (Look::thumbnailSize), at its pixel ratio
 };
 } // namespace CardRole
 

@@ -114,20 +114,21 @@ inline QStringList cardTexts(const CardListView *view)
     return out;
 }
 
-// Drags the card at row `from` by its grip and drops it before the card at dropRow (after the
-// last card when dropRow is the number of cards).
-inline void dragCard(CardListView *view, int from, int dropRow)
+// Drags the card at row `from` by its grip and drops it between the cards, before the card at
+// dropIndex (after the last one for the row count). Answers false when the card shows no grip.
+inline bool dragCard(CardListView *view, int from, int dropIndex)
 {
     const QAbstractItemModel *model = view->model();
     const QRect grip = view->actionRect(model->index(from, 0), CardListView::dragActionName());
     if (grip.isEmpty())
-        return;
+        return false;
     const QModelIndex last = model->index(model->rowCount() - 1, 0);
-    const int y = dropRow < model->rowCount()
-                      ? view->visualRect(model->index(dropRow, 0)).top() + 2
+    const int y = dropIndex < model->rowCount()
+                      ? view->visualRect(model->index(dropIndex, 0)).top() + 2
                       : view->cardDelegate()->cardRect(view->visualRect(last), last).bottom() + 4;
     mousedrag::drag(view->viewport(), grip.center(), QPoint(0, y - grip.center().y()), 8);
     QCoreApplication::processEvents();
+    return true;
 }
 
 } // namespace cardlist

@@ -154,3 +154,105 @@ TEST(RecordListModelTest, ViewKeysOpenDeleteAndLeave)
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(0, 0)).center());
     EXPECT_EQ(clicked.count(), 1);
 }
+
+TEST(RecordListModelTest, ASubtitleBreaksAtItsSeparatorsAndAThumbnailTakesItsRoomBeforeTheTexts)
+{
+    AppTheme::apply(*qApp);
+    CardDelegate::Look look;
+    look.badgeDiameter = 20;
+    look.spacing = 10;
+    look.thumbnailSize = QSize(48, 36);
+    look.subtitleSeparators = {"  ·  ", "  —  "};
+    RecordListModel model;
+    auto *delegate = new CardDelegate(look);
+    CardListView view(delegate);
+    view.setModel(&model);
+    view.resize(360, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    // The parts before a separator that fit go on the first line, the rest on the second, each cut.
+    const QString readings = "T max 61.0 °C  ·  ΔT 37.5 K";
+    const QString description = "Verhoogde temperatuur op de aansluiting van de hoofdschakelaar, fase L2";
+    const QString longPart = QString("Hoofdverdeler kelder ").repeated(4).trimmed();
+    struct Case
+    {
+        const char *name;
+        QString subtitle;
+        QStringList startsOfLines; // each line starts so; a line that ends in "…" was cut
+        QList<bool> cut;
+    };
+    const std::vector<Case> cases = {
+        {"fits", readings, {readings}, {false}},
+        {"readings and a long description",
+         readings + "  —  " + description,
+         {readings, "Verhoogde"},
+         {false, true}},
+        {"no separator", description + " " + description, {"Verhoogde"}, {true}},
+        {"the first part alone too long",
+         longPart + "  ·  ΔT 2.0 K",
+         {"Hoofdverdeler", "ΔT 2.0 K"},
+         {true, false}},
+    };
+    std::vector<RecordListModel::Row> rows;
+    for (int i = 0; i < int(cases.size()); ++i) {
+        RecordListModel::Row row;
+        row.key = QString("r:%1").arg(i);
+        row.values = {{Qt::DisplayRole, QString("Kaart %1").arg(i)},
+                      {CardRole::Subtitle, cases[size_t(i)].subtitle},
+                      {CardRole::BadgeColor, QColor(Qt::blue)}};
+        if (i == 0) {
+            QImage red(48, 36, QImage::Format_ARGB32_Premultiplied);
+            red.fill(Qt::red);
+            row.values.insert(CardRole::Thumbnail, red);
+        }
+        rows.push_back(std::move(row));
+    }
+    model.setRows(std::move(rows));
+    view.doItemsLayout();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < int(cases.size()); ++i) {
+        const Case &c = cases[size_t(i)];
+        const QModelIndex index = model.index(i, 0);
+        const QRect item = view.visualRect(index);
+        const QStringList lines = delegate->shownSubtitle(item, index, view.font());
+        const QRect text = delegate->textRect(item, index);
+        ASSERT_EQ(lines.size(), c.startsOfLines.size()) << c.name << ": " << lines.join(" | ").toStdString();
+        QFont subtitleFont = view.font();
+        subtitleFont.setPixelSize(look.subtitlePixelSize);
+        for (int k = 0; k < lines.size(); ++k) {
+            EXPECT_TRUE(lines[k].startsWith(c.startsOfLines[k])) << c.name << ": " << lines[k].toStdString();
+            EXPECT_EQ(lines[k].endsWith(QChar(0x2026)), c.cut[k]) << c.name << ": " << lines[k].toStdString();
+            EXPECT_LE(QFontMetrics(subtitleFont).horizontalAdvance(lines[k]), text.width()) << c.name;
+        }
+        // The texts start after the badge and the thumbnail; the card is as tall as its lines need.
+        EXPECT_EQ(text.left(), item.left() + look.cardMargins.left() + 20 + 10 + 48 + 10) << c.name;
+        const int lineHeight = QFontMetrics(subtitleFont).lineSpacing();
+        EXPECT_GE(item.height(), look.cardMargins.top() + look.cardMargins.bottom() +
+                                     std::max(36, QFontMetrics(cardTitleFont(view.font())).height() + 2 +
+                                                      int(lines.size()) * lineHeight))
+            << c.name;
+    }
+    EXPECT_GT(view.visualRect(model.index(1, 0)).height(), view.visualRect(model.index(0, 0)).height());
+
+    // The thumbnail is painted in its room; a row without one leaves the room empty.
+    const QImage painted = view.viewport()->grab().toImage();
+    const qreal dpr = painted.devicePixelRatio();
+    const auto colourAt = [&](int row) {
+        const QRect text = delegate->textRect(view.visualRect(model.index(row, 0)), model.index(row, 0));
+        const QPoint centre(text.left() - 10 - 24, text.center().y());
+        return QColor(painted.pixel(centre * dpr));
+    };
+    EXPECT_EQ(colourAt(0), QColor(Qt::red));
+    EXPECT_NE(colourAt(2), QColor(Qt::red));
+
+    // Without separators a long subtitle breaks at a word, as before.
+    CardDelegate::Look plainLook = look;
+    plainLook.subtitleSeparators.clear();
+    CardDelegate plain(plainLook);
+    const QModelIndex noSeparator = model.index(2, 0);
+    const QStringList words = plain.shownSubtitle(view.visualRect(noSeparator), noSeparator, view.font());
+    ASSERT_EQ(words.size(), 2) << words.join(" | ").toStdString();
+    EXPECT_FALSE(words[0].endsWith(QChar(0x2026)));
+    EXPECT_TRUE(words[1].endsWith(QChar(0x2026)));
+}

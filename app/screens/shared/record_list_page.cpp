@@ -51,17 +51,29 @@ CardDelegate::Action RecordListPage::chevronAction()
 
 CardDelegate::Action RecordListPage::dragAction()
 {
+    return gripAction(AppTheme::color(u"textSecondary"));
+}
+
+CardDelegate::Action RecordListPage::gripAction(const QColor &color)
+{
     return {.name = CardListView::dragActionName(),
-            .icon = cachedScreenIcon(QStringLiteral("drag_handle"), AppTheme::color(u"textSecondary")),
+            .icon = cachedScreenIcon(QStringLiteral("drag_handle"), color),
             .toolTip = QStringLiteral("Verslepen om te verplaatsen"),
             .iconSize = 24};
 }
 
-CardDelegate::Look RecordListPage::framedIconLook(const QMargins &margins, int iconSize, int spacing)
+CardDelegate::Look RecordListPage::framedCardLook(const QMargins &cardMargins, int badgeDiameter, int spacing)
 {
     CardDelegate::Look look = framedCardLook();
-    look.cardMargins = margins;
-    look.badgeDiameter = iconSize;
+    look.cardMargins = cardMargins;
+    look.badgeDiameter = badgeDiameter;
+    look.spacing = spacing;
+    return look;
+}
+
+CardDelegate::Look RecordListPage::framedIconLook(const QMargins &margins, int iconSize, int spacing)
+{
+    CardDelegate::Look look = framedCardLook(margins, iconSize, spacing);
     look.badgeIconSize = iconSize;
     look.spacing = spacing;
     return look;
@@ -262,6 +274,13 @@ void RecordListPage::setReorderable(bool reorderable)
 bool RecordListPage::isReorderable() const
 {
     return m_view->isReorderable();
+}
+
+void RecordListPage::setCardActions(QList<CardDelegate::Action> actions, bool reorderable)
+{
+    m_delegate->setCardActions(std::move(actions));
+    setReorderable(reorderable);
+    m_view->doItemsLayout();
 }
 
 bool RecordListPage::event(QEvent *event)

@@ -66,6 +66,10 @@ public:
     static CardDelegate::Action deleteAction(const QString &toolTip = {});
     static CardDelegate::Action chevronAction();
     static CardDelegate::Action dragAction();
+    // The grip in the given colour.
+    static CardDelegate::Action gripAction(const QColor &color);
+    // The framed card with the list's own card margins, badge diameter and spacing.
+    static CardDelegate::Look framedCardLook(const QMargins &cardMargins, int badgeDiameter, int spacing);
     // The same with an icon of that size alone before the title (no dot of colour), in the given
     // margins and with that spacing after the icon.
     static CardDelegate::Look framedIconLook(const QMargins &margins, int iconSize, int spacing);
@@ -116,6 +120,9 @@ protected:
     const std::set<QString> &filterTags() const { return m_tags; }
     void setReorderable(bool reorderable);
     bool isReorderable() const;
+    // The actions of every card, the grip among them where the cards can be dragged; the rows are
+    // laid out again.
+    void setCardActions(QList<CardDelegate::Action> actions, bool reorderable);
 
     void showRecord(std::optional<qint64> id);
     // The editor beside the list made anew (for the same record).

@@ -10,16 +10,15 @@
 #include "services/thermal/thermogram_file_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
-#include "utils/worker_hand_over.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
+#include "widgets/card_list_roles.h"
+#include "widgets/card_list_view.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/floating_action_button.h"
 #include "widgets/guarded.h"
 #include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
-#include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 
@@ -27,25 +26,22 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
-#include <QRegularExpression>
-#include <QScrollArea>
-#include <QStackedWidget>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <numeric>
-#include <vector>
 
 #include <algorithm>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcThermografie, "rovelin.thermografie")
 
@@ -60,8 +56,13 @@ struct CameraImportRun
 
 namespace {
 
-const QColor kRed = AppTheme::color(u"red500");
 const QColor kGrey = AppTheme::color(u"grey500");
+const QSize kThumbnailBox(48, 36);
+// Pictures decoded by one worker before their thumbnails go in: the first screenful comes soon.
+constexpr int kThumbnailBatch = 32;
+// Workers decoding at the same time: a few, so that the list itself stays quick while a long one
+// is decoded.
+const int kThumbnailWorkers = std::max(2, QThread::idealThreadCount() / 4);
 
 QString exceptionText(const std::exception_ptr &error)
 {
@@ -74,256 +75,113 @@ QString exceptionText(const std::exception_ptr &error)
     }
 }
 
-// The thumbnail: the picture cropped to fill 48 × 36 with corners rounded by 4.
-QPixmap thumbnailPixmap(const QImage &image, qreal dpr)
-{
-    const QSize box(48, 36);
-    QPixmap out(box * dpr);
-    out.setDevicePixelRatio(dpr);
-    out.fill(Qt::transparent);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, box.width(), box.height()), 4, 4);
-    painter.setClipPath(clip);
-    if (image.isNull()) {
-        painter.fillRect(QRectF(0, 0, box.width(), box.height()), AppTheme::color(u"grey200"));
-        static const QIcon thermometer = menuIcon(QStringLiteral("thermostat"), kGrey);
-        thermometer.paint(&painter, QRect(15, 9, 18, 18));
-        return out;
-    }
-    const double s = std::max(double(box.width()) / image.width(), double(box.height()) / image.height());
-    const QSizeF scaled(image.width() * s, image.height() * s);
-    painter.drawImage(
-        QRectF(QPointF((box.width() - scaled.width()) / 2, (box.height() - scaled.height()) / 2), scaled),
-        image);
-    return out;
-}
+// Decoded thumbnails by file, change time and size: a list that is opened again decodes nothing.
+QMutex g_thumbnailMutex;
+QCache<QString, QImage> g_thumbnails(400);
 
-// The classification badge: a circle of radius 16 with the code in white bold 11-point text.
-QPixmap badgePixmap(const QString &code, qreal dpr)
+QString thumbnailKey(const QString &path)
 {
-    QPixmap out(QSize(32, 32) * dpr);
-    out.setDevicePixelRatio(dpr);
-    out.fill(Qt::transparent);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ThermografieListPage::badgeColor(code));
-    painter.drawEllipse(QRectF(0, 0, 32, 32));
-    QFont font = painter.font();
-    font.setPointSize(11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, code);
-    return out;
+    const QFileInfo info(path);
+    return path + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) +
+           QLatin1Char('|') + QString::number(info.size());
 }
 
 } // namespace
 
-// ---- ThermogramCard ----
+// ---- ThermogramListModel ----
 
-ThermogramCard::ThermogramCard(const Thermogram &thermogram, int position, bool split, QWidget *parent)
-    : QFrame(parent), m_id(thermogram.id().value_or(0))
+ThermogramListModel::Row ThermogramListModel::_rowOf(const Thermogram &thermogram, int position) const
 {
-    setObjectName(QStringLiteral("thermogramCard"));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 4, 8);
-    row->setSpacing(10);
-    m_badge = new QLabel(this);
-    m_badge->setObjectName(QStringLiteral("classificationBadge"));
-    m_badge->setFixedSize(32, 32);
-    m_badge->setAlignment(Qt::AlignCenter);
-    row->addWidget(m_badge);
-    m_thumbnail = new QLabel(this);
-    m_thumbnail->setObjectName(QStringLiteral("thumbnail"));
-    m_thumbnail->setFixedSize(48, 36);
-    row->addWidget(m_thumbnail);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("cardTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(15);
-    m_title->setFont(titleFont);
-    m_subtitle = new QLabel(this);
-    m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
-    m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QPalette subtitlePalette = m_subtitle->palette();
-    subtitlePalette.setColor(QPalette::WindowText, AppTheme::colors().onSurfaceVariant);
-    m_subtitle->setPalette(subtitlePalette);
-    texts->addWidget(m_title);
-    texts->addWidget(m_subtitle);
-    row->addLayout(texts, 1);
-    m_delete = new QToolButton(this);
-    m_delete->setObjectName(QStringLiteral("deleteButton"));
-    static const QIcon deleteIcon = screenIcon(QStringLiteral("delete"), kRed);
-    m_delete->setIcon(deleteIcon);
-    m_delete->setAutoRaise(true);
-    m_delete->setToolTip(QStringLiteral("Verwijderen"));
-    connect(m_delete, &QToolButton::clicked, this, &ThermogramCard::deleteRequested);
-    row->addWidget(m_delete);
-    if (split) {
-        m_chevron = new QLabel(this);
-        m_chevron->setObjectName(QStringLiteral("chevron"));
-        static const QIcon chevron =
-            screenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary"));
-        m_chevron->setPixmap(chevron.pixmap(20, 20));
-        row->addWidget(m_chevron);
-    }
-    m_handle = new DragHandle(this);
-    row->addWidget(m_handle);
-    setThermogram(thermogram, position, false);
-}
-
-void ThermogramCard::setThermogram(const Thermogram &thermogram, int position, bool decodeThumbnail)
-{
+    const qint64 id = thermogram.id().value_or(0);
     const QString code = thermogram.classification();
-    m_badgeCode = code;
-    m_badge->setPixmap(badgePixmap(code, devicePixelRatioF()));
-    m_badge->setAccessibleName(code);
-    m_titleText = ThermografieListPage::title(thermogram, position);
-    m_subtitleText = ThermografieListPage::_subtitle(thermogram);
-    m_subtitle->setVisible(!m_subtitleText.isEmpty());
-    _elideSubtitle();
-    const std::optional<QString> source = ThermografieListPage::thumbnailSource(thermogram);
-    m_pendingThumbnail.clear();
-    if (!source) {
-        setThumbnail(QString(), QImage());
-        return;
-    }
-    if (const std::optional<QImage> cached = ThermografieListPage::_cachedThumbnail(*source)) {
-        setThumbnail(*source, *cached);
-    } else if (decodeThumbnail) {
-        setThumbnail(*source, ThermografieListPage::_thumbnail(*source));
-    } else {
-        // Decoded in the background by the list; the placeholder until then.
-        setThumbnail(QString(), QImage());
-        m_pendingThumbnail = *source;
-    }
-}
-
-void ThermogramCard::setThumbnail(const QString &file, const QImage &image)
-{
-    if (!file.isEmpty() && file == m_pendingThumbnail)
-        m_pendingThumbnail.clear();
-    m_thumbnailFile = image.isNull() ? QString() : file;
-    m_thumbnail->setPixmap(thumbnailPixmap(image, devicePixelRatioF()));
-}
-
-void ThermogramCard::setSelected(bool selected)
-{
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    update();
-}
-
-void ThermogramCard::paintEvent(QPaintEvent *)
-{
-    const ColorScheme &colors = AppTheme::colors();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool focused = hasFocus();
-    const qreal inset = focused ? 1.0 : 0.5;
-    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    painter.setBrush(colors.surface);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(box, 12, 12);
-    if (m_selected) {
-        painter.setBrush(listSelectionTint());
-        painter.drawRoundedRect(box, 12, 12);
-    }
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(focused ? colors.primary : colors.outline.lighter(150), focused ? 2 : 1));
-    painter.drawRoundedRect(box, 12, 12);
-}
-
-void ThermogramCard::focusInEvent(QFocusEvent *event)
-{
-    QFrame::focusInEvent(event);
-    update();
-}
-
-void ThermogramCard::focusOutEvent(QFocusEvent *event)
-{
-    QFrame::focusOutEvent(event);
-    update();
-}
-
-// The subtitle on one line, cut with an ellipsis. Beside the detail pane the list is too narrow
-// for temperatures and description together, and cutting the end would hide ΔT on every card:
-// then the line breaks at its separators onto a second line, and only that one is cut.
-void ThermogramCard::_elideSubtitle()
-{
-    // The title keeps to its line as well, cut with an ellipsis rather than mid-letter.
-    const int titleWidth = m_title->width();
-    const QString title = titleWidth > 0
-                              ? m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, titleWidth)
-                              : m_titleText;
-    if (title != m_title->text())
-        m_title->setText(title);
-
-    const int width = std::max(0, m_subtitle->width());
-    const QFontMetrics metrics = m_subtitle->fontMetrics();
-    QString shown = m_subtitleText;
-    if (width > 0 && metrics.horizontalAdvance(m_subtitleText) > width) {
-        static const QRegularExpression separator(QStringLiteral("  [·—]  "));
-        QStringList pieces;
-        QStringList separators;
-        qsizetype from = 0;
-        for (const QRegularExpressionMatch &match : separator.globalMatch(m_subtitleText)) {
-            pieces << m_subtitleText.mid(from, match.capturedStart() - from);
-            separators << match.captured();
-            from = match.capturedEnd();
+    const QString subtitle = ThermografieListPage::_subtitle(thermogram);
+    Row row;
+    row.key = QStringLiteral("r:%1").arg(id);
+    row.values.insert(CardRole::RecordId, id);
+    row.values.insert(Qt::DisplayRole, ThermografieListPage::title(thermogram, position));
+    row.values.insert(CardRole::Subtitle, subtitle);
+    if (!subtitle.isEmpty())
+        row.values.insert(Qt::ToolTipRole, subtitle);
+    row.values.insert(CardRole::BadgeColor, ThermografieListPage::badgeColor(code));
+    row.values.insert(CardRole::BadgeLabel, code);
+    row.values.insert(Qt::AccessibleTextRole, code);
+    QImage thumbnail = m_placeholder;
+    QString file;
+    if (const std::optional<QString> source = ThermografieListPage::thumbnailSource(thermogram)) {
+        const QString key = thumbnailKey(*source);
+        row.values.insert(ThumbnailKeyRole, key);
+        if (const auto in = m_thumbnails.constFind(key); in != m_thumbnails.constEnd() && !in->isNull()) {
+            thumbnail = *in;
+            file = *source;
         }
-        pieces << m_subtitleText.mid(from);
-        QString first = pieces.front();
-        qsizetype next = 1;
-        while (next < pieces.size() &&
-               metrics.horizontalAdvance(first + separators[next - 1] + pieces[next]) <= width) {
-            first += separators[next - 1] + pieces[next];
-            ++next;
-        }
-        QString second;
-        for (qsizetype k = next; k < pieces.size(); ++k)
-            second += (k > next ? separators[k - 1] : QString()) + pieces[k];
-        shown = metrics.elidedText(first, Qt::ElideRight, width);
-        if (!second.isEmpty())
-            shown += QLatin1Char('\n') + metrics.elidedText(second, Qt::ElideRight, width);
     }
-    if (shown != m_subtitle->text())
-        m_subtitle->setText(shown);
-    m_subtitle->setToolTip(m_subtitleText);
+    row.values.insert(CardRole::Thumbnail, thumbnail);
+    row.values.insert(ThumbnailFileRole, file);
+    return row;
 }
 
-void ThermogramCard::resizeEvent(QResizeEvent *event)
+void ThermogramListModel::setThermograms(const std::vector<Thermogram> &thermograms)
 {
-    QFrame::resizeEvent(event);
-    _elideSubtitle();
+    std::vector<Row> rows;
+    rows.reserve(thermograms.size());
+    int position = 0;
+    for (const Thermogram &thermogram : thermograms)
+        rows.push_back(_rowOf(thermogram, ++position));
+    // Thumbnails of pictures no row shows any longer go.
+    QSet<QString> shown;
+    for (const Row &row : rows)
+        if (const QVariant key = row.values.value(ThumbnailKeyRole); key.isValid())
+            shown.insert(key.toString());
+    m_thumbnails.removeIf([&shown](const auto &entry) { return !shown.contains(entry.key()); });
+    m_asked.removeIf([&shown](const QString &key) { return !shown.contains(key); });
+    setRows(std::move(rows));
 }
 
-void ThermogramCard::mouseReleaseEvent(QMouseEvent *event)
+void ThermogramListModel::updateThermogram(const Thermogram &thermogram, int position)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit tapped();
-    QFrame::mouseReleaseEvent(event);
+    setRow(_rowOf(thermogram, position));
 }
 
-void ThermogramCard::keyPressEvent(QKeyEvent *event)
+QString ThermogramListModel::fileOf(const QString &key)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        emit tapped();
+    // The path may hold the separator itself; the change time and size never do.
+    return key.section(QLatin1Char('|'), 0, -3);
+}
+
+QStringList ThermogramListModel::takePendingThumbnails()
+{
+    QStringList keys;
+    for (const Row &row : rows()) {
+        const QString key = row.values.value(ThumbnailKeyRole).toString();
+        if (key.isEmpty() || m_thumbnails.contains(key) || m_asked.contains(key))
+            continue;
+        m_asked.insert(key);
+        keys << key;
+    }
+    return keys;
+}
+
+void ThermogramListModel::setThumbnails(const QList<std::pair<QString, QImage>> &thumbnails)
+{
+    QSet<QString> arrived;
+    for (const auto &[key, thumbnail] : thumbnails) {
+        if (!m_asked.remove(key))
+            continue; // no row shows that picture any longer
+        m_thumbnails.insert(key, thumbnail);
+        if (!thumbnail.isNull())
+            arrived.insert(key);
+    }
+    if (arrived.isEmpty())
         return;
+    for (int i = 0; i < rowCount(); ++i) {
+        const QString key = rows()[size_t(i)].values.value(ThumbnailKeyRole).toString();
+        if (key.isEmpty() || !arrived.contains(key))
+            continue;
+        Row changed = rows()[size_t(i)];
+        changed.values.insert(CardRole::Thumbnail, m_thumbnails.value(key));
+        changed.values.insert(ThumbnailFileRole, fileOf(key));
+        setRow(std::move(changed));
     }
-    QFrame::keyPressEvent(event);
 }
 
 // ---- What a card shows ----
@@ -379,30 +237,11 @@ std::optional<QString> ThermografieListPage::thumbnailSource(const Thermogram &t
     return std::nullopt;
 }
 
-namespace {
-
-// Decoded thumbnails by file, change time and size: a list that is built again decodes nothing.
-QMutex g_thumbnailMutex;
-QCache<QString, QImage> g_thumbnails(400);
-
-} // namespace
-
 void ThermografieListPage::_clearThumbnailCache()
 {
     QMutexLocker lock(&g_thumbnailMutex);
     g_thumbnails.clear();
 }
-
-namespace {
-
-QString thumbnailKey(const QString &path)
-{
-    const QFileInfo info(path);
-    return path + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) +
-           QLatin1Char('|') + QString::number(info.size());
-}
-
-} // namespace
 
 std::optional<QImage> ThermografieListPage::_cachedThumbnail(const QString &path)
 {
@@ -436,15 +275,67 @@ QImage ThermografieListPage::_thumbnail(const QString &path)
     return image;
 }
 
+QImage ThermografieListPage::_cardThumbnail(const QImage &decoded, qreal devicePixelRatio)
+{
+    const QSize box = kThumbnailBox;
+    QImage out(box * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(devicePixelRatio);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, box.width(), box.height()), 4, 4);
+    painter.setClipPath(clip);
+    if (decoded.isNull()) {
+        painter.fillRect(QRectF(0, 0, box.width(), box.height()), AppTheme::color(u"grey200"));
+        static const QIcon thermometer = menuIcon(QStringLiteral("thermostat"), kGrey);
+        thermometer.paint(&painter, QRect(15, 9, 18, 18));
+        return out;
+    }
+    const double s = std::max(double(box.width()) / decoded.width(), double(box.height()) / decoded.height());
+    const QSizeF scaled(decoded.width() * s, decoded.height() * s);
+    painter.drawImage(
+        QRectF(QPointF((box.width() - scaled.width()) / 2, (box.height() - scaled.height()) / 2), scaled),
+        decoded);
+    return out;
+}
+
 // ---- Life ----
 
+namespace {
+
+RecordListPage::Config listConfig()
+{
+    CardDelegate::Look look = RecordListPage::framedCardLook(QMargins(12, 8, 4, 8), 32, 10);
+    look.frameInset = 12;
+    look.badgeLabelPixelSize = 15; // 11 points
+    look.thumbnailSize = kThumbnailBox;
+    look.subtitlePixelSize = 12;
+    look.subtitleColor = AppTheme::colors().onSurfaceVariant;
+    // Beside the detail pane the list is too narrow for the readings and the description
+    // together, and cutting the end would hide ΔT on every card: the line breaks at its
+    // separators onto a second one, and only that one is cut.
+    look.subtitleLines = 2;
+    look.subtitleSeparators = {QStringLiteral("  ·  "), QStringLiteral("  —  ")};
+    return {.contentName = QStringLiteral("thermografieBody"),
+            .listName = QStringLiteral("thermogramList"),
+            .emptyText = QStringLiteral("Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een "
+                                        "gewone foto toe via \"Nieuw thermogram\"."),
+            .placeholder = QStringLiteral("Selecteer een thermogram om de details te bekijken."),
+            .dividerName = QStringLiteral("paneDivider"),
+            .newButtonText = QStringLiteral("Nieuw thermogram"),
+            .newButtonName = QStringLiteral("newThermogramButton"),
+            .look = look};
+}
+
+} // namespace
+
 ThermografieListPage::ThermografieListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
+    : RecordListPage(listConfig(), parent), m_inspectionId(inspectionId), m_services(services),
+      m_db(services.database)
 {
     setObjectName(QStringLiteral("thermografieListPage"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     // The app bar, with the camera entries while a camera import is offered.
     m_appBar = new AppBar(this);
@@ -468,10 +359,10 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, ScreenServices s
     m_cameraButton->setAutoRaise(true);
     connect(m_cameraButton, &QToolButton::clicked, this, [this] { _importFromCamera(); });
     m_appBar->addActionWidget(m_cameraButton);
-    layout->addWidget(m_appBar);
+    barLayout()->addWidget(m_appBar);
 
     // The navigation bar.
-    layout->addWidget(new InspectionNavBar(inspectionId, true, NavSection::thermografie, false, this));
+    barLayout()->addWidget(new InspectionNavBar(inspectionId, true, NavSection::thermografie, false, this));
 
     // The live camera link's status bar, shown while the link is on.
     ThermografieLiveLink::Host host;
@@ -479,72 +370,36 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, ScreenServices s
     host.selectInSplitView = [this](std::optional<qint64> id) { _selectInSplitView(id); };
     m_liveLink = new ThermografieLiveLink(std::move(host), this);
     connect(m_liveLink, &ThermografieLiveLink::statusChanged, this, [this] { _updateCameraButtons(); });
-    layout->addWidget(m_liveLink);
+    barLayout()->addWidget(m_liveLink);
 
     // Progress of an import.
     m_busyBox = new QWidget(this);
     auto *busyLayout = new QVBoxLayout(m_busyBox);
     busyLayout->setContentsMargins(0, 0, 0, 4);
     busyLayout->setSpacing(2);
-    m_busyBar = new QProgressBar(m_busyBox);
-    m_busyBar->setRange(0, 0);
-    m_busyBar->setTextVisible(false);
-    m_busyBar->setFixedHeight(4);
-    busyLayout->addWidget(m_busyBar);
+    auto *busyBar = new QProgressBar(m_busyBox);
+    busyBar->setObjectName(QStringLiteral("busyBar"));
+    busyBar->setRange(0, 0);
+    busyBar->setTextVisible(false);
+    busyBar->setFixedHeight(4);
+    busyLayout->addWidget(busyBar);
     m_busyLabel = new QLabel(m_busyBox);
     m_busyLabel->setObjectName(QStringLiteral("busyText"));
     m_busyLabel->setAlignment(Qt::AlignCenter);
     m_busyLabel->setStyleSheet(QStringLiteral("font-size: 12pt;"));
     busyLayout->addWidget(m_busyLabel);
     m_busyBox->hide();
-    layout->addWidget(m_busyBox);
+    barLayout()->addWidget(m_busyBox);
 
-    // The list and, when wide, the detail pane.
-    m_body = new QWidget(this);
-    m_body->setObjectName(QStringLiteral("thermografieBody"));
-    const ListColumn list = addListColumn(m_body);
-    QHBoxLayout *row = list.row;
-    m_listColumn = list.column;
-    m_listStack = list.stack;
-    m_empty =
-        new QLabel(QStringLiteral("Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een gewone "
-                                  "foto toe via \"Nieuw thermogram\"."));
-    m_empty->setObjectName(QStringLiteral("emptyLabel"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_empty->setContentsMargins(24, 24, 24, 24);
-    m_empty->setStyleSheet(AppTheme::css(u"color: @grey500;"));
-    m_listStack->addWidget(m_empty);
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("thermogramScrollArea"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    auto *scrollContent = new QWidget;
-    auto *scrollLayout = new QVBoxLayout(scrollContent);
-    scrollLayout->setContentsMargins(12, 12, 12, 80);
-    m_column = new ReorderableColumn(scrollContent);
-    m_column->setObjectName(QStringLiteral("thermogramColumn"));
-    m_column->setSpacing(8);
-    connect(m_column, &ReorderableColumn::reorderRequested, this,
-            [this](int oldIndex, int newIndex) { _reorder(oldIndex, newIndex); });
-    scrollLayout->addWidget(m_column);
-    scrollLayout->addStretch(1);
-    m_scroll->setWidget(scrollContent);
-    m_listStack->addWidget(m_scroll);
-    std::tie(m_divider, m_pane, m_paneLayout, m_paneHint) =
-        addListOutlinePane(m_body, row, QStringLiteral("Selecteer een thermogram om de details te bekijken."),
-                           16)
-            .parts();
-    layout->addWidget(m_body, 1);
-    m_body->installEventFilter(this);
-
-    // "Nieuw thermogram".
-    m_fab = newRecordButton(QStringLiteral("Nieuw thermogram"), QStringLiteral("newThermogramButton"), this);
-    connect(m_fab, &QPushButton::clicked, this, [this] { _create(); });
+    m_model = new ThermogramListModel(this);
+    m_model->setPlaceholder(_cardThumbnail(QImage(), devicePixelRatioF()));
+    setListModel(m_model);
+    _updateCardActions();
+    // Space opens the current card as Enter does.
+    listView()->installEventFilter(this);
 
     _updateCameraButtons();
-    _applyLayout();
-    _loadData();
+    QTimer::singleShot(0, this, [this] { _loadData(); });
 }
 
 ThermografieListPage::~ThermografieListPage()
@@ -553,14 +408,26 @@ ThermografieListPage::~ThermografieListPage()
     m_closing = true;
     // The link goes first: no picture arrives into a list being taken down.
     delete m_liveLink.data();
-    delete m_detailView.data();
+    dropEditor();
+}
+
+ThermogramDetailView *ThermografieListPage::detailView() const
+{
+    return qobject_cast<ThermogramDetailView *>(editor());
 }
 
 bool ThermografieListPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        _applyLayout();
-    return QWidget::eventFilter(watched, event);
+    if (watched == listView() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        const QModelIndex current = listView()->currentIndex();
+        if (const qint64 id = current.isValid() ? current.data(CardRole::RecordId).toLongLong() : 0) {
+            recordActivated(id);
+            return true;
+        }
+    }
+    return RecordListPage::eventFilter(watched, event);
 }
 
 bool ThermografieListPage::_windowIsWide() const
@@ -568,18 +435,27 @@ bool ThermografieListPage::_windowIsWide() const
     return window()->width() >= splitWidth;
 }
 
-void ThermografieListPage::_applyLayout()
+// Delete, beside the detail pane the chevron, and the grip.
+void ThermografieListPage::_updateCardActions()
 {
-    // The cards are made once the page has its width, not before and again after.
-    const bool first = !m_laidOut && m_body->width() > 0 && m_body->isVisible();
-    if (first)
-        m_laidOut = true;
-    const bool changed =
-        updateListSplit(m_split, m_body, splitWidth, m_listColumn, listWidth, m_divider, m_pane);
-    if ((changed || first) && !m_loading) {
-        _buildList();
-        _buildDetailPane();
-    }
+    QList<CardDelegate::Action> actions = {
+        {.name = QStringLiteral("deleteButton"),
+         .icon = cachedScreenIcon(QStringLiteral("delete"), AppTheme::color(u"red500")),
+         .toolTip = QStringLiteral("Verwijderen")},
+    };
+    if (isSplit())
+        actions.append(
+            {.name = QStringLiteral("chevron"),
+             .icon = cachedScreenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary")),
+             .iconSize = 20,
+             .passive = true});
+    actions.append(gripAction(AppTheme::color(u"textSecondary")));
+    setCardActions(std::move(actions), true);
+}
+
+void ThermografieListPage::splitChanged()
+{
+    _updateCardActions();
 }
 
 void ThermografieListPage::_updateCameraButtons()
@@ -602,7 +478,7 @@ void ThermografieListPage::_setBusyText(const std::optional<QString> &text)
     _updateCameraButtons();
 }
 
-// ---- Loading and building ----
+// ---- Loading ----
 
 void ThermografieListPage::_loadData()
 {
@@ -612,108 +488,58 @@ void ThermografieListPage::_loadData()
         }))
         return;
     m_thermograms = std::move(loaded);
-    m_loading = false;
-    if (m_selectedId && std::none_of(m_thermograms.begin(), m_thermograms.end(),
-                                     [this](const Thermogram &t) { return t.id() == m_selectedId; }))
-        m_selectedId.reset();
+    if (selectedId() && std::none_of(m_thermograms.begin(), m_thermograms.end(),
+                                     [this](const Thermogram &t) { return t.id() == selectedId(); }))
+        showRecord(std::nullopt);
+    m_model->setThermograms(m_thermograms);
+    setLoading(false);
     _updateCameraButtons();
-    _buildList();
-    _buildDetailPane();
-}
-
-QList<ThermogramCard *> ThermografieListPage::cards() const
-{
-    return cardsIn<ThermogramCard>(m_column);
-}
-
-ThermogramCard *ThermografieListPage::card(qint64 thermogramId) const
-{
-    return cardWithId(cards(), thermogramId, &ThermogramCard::thermogramId);
-}
-
-void ThermografieListPage::_buildList()
-{
-    m_column->clear();
-    if (m_loading || !m_laidOut) {
-        m_listStack->setCurrentIndex(0);
-        return;
-    }
-    if (m_thermograms.empty()) {
-        m_listStack->setCurrentWidget(m_empty);
-        return;
-    }
-    int position = 0;
-    for (const Thermogram &thermogram : m_thermograms) {
-        auto *card = new ThermogramCard(thermogram, ++position, m_split);
-        card->setSelected(m_split && thermogram.id() && thermogram.id() == m_selectedId);
-        const qint64 id = thermogram.id().value_or(-1);
-        connect(card, &ThermogramCard::tapped, this, [this, id] { _tap(id); });
-        connect(card, &ThermogramCard::deleteRequested, this, [this, id] {
-            if (const std::optional<Thermogram> chosen = recordWithId(m_thermograms, id))
-                _delete(*chosen);
-        });
-        m_column->addRow(card, card->dragHandle());
-    }
-    m_listStack->setCurrentWidget(m_scroll);
     _decodeThumbnails();
 }
 
 void ThermografieListPage::_decodeThumbnails()
 {
-    QStringList pending;
-    for (ThermogramCard *card : cards())
-        if (!card->pendingThumbnail().isEmpty() && !pending.contains(card->pendingThumbnail()))
-            pending << card->pendingThumbnail();
-    if (pending.isEmpty())
-        return;
-    runInBackground(
-        this,
-        [pending] {
-            QList<QImage> images(pending.size());
-            std::vector<qsizetype> indices(size_t(pending.size()));
-            std::iota(indices.begin(), indices.end(), qsizetype(0));
-            QImage *const decoded = images.data();
-            blockingMapHandedOver(indices, [&pending, decoded](qsizetype i) {
-                decoded[i] = ThermografieListPage::_thumbnail(pending[i]);
+    m_thumbnailQueue += m_model->takePendingThumbnails();
+    const qreal dpr = devicePixelRatioF();
+    QPointer<ThermografieListPage> self(this);
+    while (m_decoders < kThumbnailWorkers && !m_thumbnailQueue.isEmpty()) {
+        QStringList keys = m_thumbnailQueue.mid(0, kThumbnailBatch);
+        m_thumbnailQueue.remove(0, keys.size());
+        ++m_decoders;
+        runInBackground(
+            this,
+            [keys = std::move(keys), dpr] {
+                QList<std::pair<QString, QImage>> out;
+                for (const QString &key : keys) {
+                    const QImage decoded = ThermografieListPage::_thumbnail(ThermogramListModel::fileOf(key));
+                    out.append({key, decoded.isNull() ? QImage() : _cardThumbnail(decoded, dpr)});
+                }
+                return out;
+            },
+            [self](const QList<std::pair<QString, QImage>> &thumbnails) {
+                if (!self || self->m_closing)
+                    return;
+                --self->m_decoders;
+                self->m_model->setThumbnails(thumbnails);
+                self->_decodeThumbnails();
+            },
+            [self](const std::exception_ptr &) {
+                if (self && !self->m_closing)
+                    --self->m_decoders;
             });
-            QList<std::pair<QString, QImage>> out;
-            for (qsizetype i = 0; i < pending.size(); ++i)
-                out.append({pending[i], images[i]});
-            return out;
-        },
-        [this](const QList<std::pair<QString, QImage>> &decoded) {
-            for (ThermogramCard *card : cards())
-                for (const auto &[path, image] : decoded)
-                    if (card->pendingThumbnail() == path)
-                        card->setThumbnail(path, image);
-        },
-        [](const std::exception_ptr &) {});
+    }
 }
 
-void ThermografieListPage::_buildDetailPane()
+// ---- The thermogram beside the list ----
+
+QWidget *ThermografieListPage::makeEditor(qint64 id)
 {
-    const auto dropView = [this] {
-        if (m_detailView) {
-            m_detailView->hide();
-            m_detailView->deleteLater();
-            m_detailView = nullptr;
-        }
-    };
-    if (!m_split) {
-        dropView();
-        return;
-    }
-    if (m_detailView && m_selectedId && m_detailView->thermogramId() == *m_selectedId)
-        return;
-    dropView();
-    m_paneHint->setVisible(!m_selectedId);
-    if (!m_selectedId)
-        return;
     QPointer<ThermografieListPage> self(this);
     ThermogramDetailView::Callbacks callbacks;
+    // Both come from inside the view: the selection is cleared once its call is over.
     callbacks.onClose = [self] {
         if (self && !self->m_closing)
-            self->_select(std::nullopt);
+            self->_clearSelectionLater();
     };
     callbacks.onChanged = [self](const Thermogram &thermogram) {
         if (self && !self->m_closing)
@@ -721,11 +547,17 @@ void ThermografieListPage::_buildDetailPane()
     };
     callbacks.onMissing = [self] {
         if (self && !self->m_closing)
-            self->_select(std::nullopt);
+            self->_clearSelectionLater();
     };
-    m_detailView =
-        new ThermogramDetailView(*m_selectedId, m_inspectionId, m_services, std::move(callbacks), m_pane);
-    m_paneLayout->addWidget(m_detailView, 1);
+    return new ThermogramDetailView(id, m_inspectionId, m_services, std::move(callbacks), detailPane());
+}
+
+void ThermografieListPage::_clearSelectionLater()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!m_closing)
+            showRecord(std::nullopt);
+    });
 }
 
 void ThermografieListPage::_onViewChanged(const Thermogram &thermogram)
@@ -735,35 +567,11 @@ void ThermografieListPage::_onViewChanged(const Thermogram &thermogram)
     if (entry == m_thermograms.end())
         return;
     *entry = thermogram;
-    if (ThermogramCard *shown = card(thermogram.id().value_or(-1)))
-        shown->setThermogram(thermogram, int(entry - m_thermograms.begin()) + 1);
+    m_model->updateThermogram(thermogram, int(entry - m_thermograms.begin()) + 1);
+    _decodeThumbnails();
 }
 
-void ThermografieListPage::_select(std::optional<qint64> id)
-{
-    m_selectedId = id;
-    for (ThermogramCard *card : cards())
-        card->setSelected(m_split && id && card->thermogramId() == *id);
-    // Deferred: the view that asked may be in the middle of its own action.
-    QPointer<ThermografieListPage> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self && !self->m_closing)
-                self->_buildDetailPane();
-        },
-        Qt::QueuedConnection);
-}
-
-void ThermografieListPage::_tap(qint64 thermogramId)
-{
-    if (m_split)
-        _select(thermogramId);
-    else
-        _openPage(thermogramId);
-}
-
-void ThermografieListPage::_openPage(qint64 id)
+void ThermografieListPage::openRecordPage(qint64 id)
 {
     pushListDetailPage(
         this, [this, id] { return new ThermogramDetailPage(id, m_inspectionId, m_services); },
@@ -782,6 +590,11 @@ Thermogram ThermografieListPage::_newThermogram(qint64 sortOrder) const
     return Thermogram(m_inspectionId, fields);
 }
 
+void ThermografieListPage::newRequested()
+{
+    _create();
+}
+
 void ThermografieListPage::_create()
 {
     const bool wide = _windowIsWide();
@@ -793,30 +606,41 @@ void ThermografieListPage::_create()
         return;
     if (wide) {
         _loadData();
-        _select(id);
+        showRecord(id);
     } else {
-        _openPage(id);
+        openRecordPage(id);
     }
 }
 
-void ThermografieListPage::_reorder(int oldIndex, int newIndex)
+void ThermografieListPage::reorderRequested(int row, int dropRow)
 {
-    if (!moveRecord(m_thermograms, oldIndex, newIndex))
+    _reorder(row, dropRow);
+}
+
+void ThermografieListPage::_reorder(int oldIndex, int dropIndex)
+{
+    if (!moveRecord(m_thermograms, oldIndex, dropIndex))
         return;
     std::vector<qint64> ids;
     for (const Thermogram &t : m_thermograms)
         if (t.id())
             ids.push_back(*t.id());
-    _buildList();
+    m_model->setThermograms(m_thermograms);
     if (!guarded(this, lcThermografie, "storing the order failed:", [&] { m_db.updateThermogramOrder(ids); }))
         return;
     // The records carry their new places, so that no later write of the editor puts back the
     // order it loaded.
     _loadData();
-    if (m_detailView)
+    if (ThermogramDetailView *view = detailView())
         for (const Thermogram &t : m_thermograms)
-            if (t.id() == m_detailView->thermogramId())
-                m_detailView->_adoptSortOrder(t.sortOrder());
+            if (t.id() == view->thermogramId())
+                view->_adoptSortOrder(t.sortOrder());
+}
+
+void ThermografieListPage::deleteRequested(qint64 id)
+{
+    if (const std::optional<Thermogram> chosen = recordWithId(m_thermograms, id))
+        _delete(*chosen);
 }
 
 void ThermografieListPage::_delete(const Thermogram &thermogram)
@@ -831,15 +655,9 @@ void ThermografieListPage::_delete(const Thermogram &thermogram)
         nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
     if (!self || !yes || !thermogram.id())
         return;
-    if (m_selectedId == thermogram.id()) {
-        m_selectedId.reset();
-        for (ThermogramCard *card : cards())
-            card->setSelected(false);
-        // The editor goes now, so that its last write comes before the row is deleted.
-        delete m_detailView.data();
-        m_detailView = nullptr;
-        m_paneHint->setVisible(true);
-    }
+    // The editor goes now, so that its last write comes before the row is deleted.
+    if (selectedId() == thermogram.id())
+        showRecord(std::nullopt);
     if (!guarded(
             this, lcThermografie, "deleting a thermogram failed:",
             [&] { m_db.deleteThermogram(*thermogram.id()); }, QStringLiteral("Verwijderen mislukt: "))) {
@@ -931,5 +749,5 @@ void ThermografieListPage::_importAsNew(
 void ThermografieListPage::_selectInSplitView(std::optional<qint64> id)
 {
     if (id && _windowIsWide())
-        _select(*id);
+        showRecord(*id);
 }

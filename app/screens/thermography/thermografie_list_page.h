@@ -2,12 +2,15 @@
 
 #include "models/thermogram.h"
 #include "screens/screen_services.h"
+#include "screens/shared/record_list_page.h"
 #include "screens/thermography/thermografie_live_link.h"
 #include "screens/thermography/thermogram_detail_view.h"
+#include "widgets/record_list_model.h"
 
-#include <QFrame>
+#include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -18,87 +21,57 @@
 class AppBar;
 struct CameraImportRun;
 class DatabaseService;
-class DragHandle;
-class FloatingActionButton;
 class QLabel;
 class QProgressBar;
-class QScrollArea;
-class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
-class ReorderableColumn;
 
-// One card of the thermography list: classification badge, thumbnail, title and subtitle,
-// delete, the chevron beside the detail pane, and the drag handle.
-class ThermogramCard : public QFrame
+// The rows of the thermography list, one per thermogram in the stored order: the classification
+// badge, the thumbnail, the numbered title and the readings with the description (also the tool
+// tip, for when the card cuts it). A thumbnail is a placeholder until its picture is decoded; the
+// page decodes the pictures of pendingThumbnails() on a worker and hands them to setThumbnails,
+// which changes the rows that show them, row by row.
+class ThermogramListModel : public RecordListModel
 {
     Q_OBJECT
 public:
-    ThermogramCard(const Thermogram &thermogram, int position, bool split, QWidget *parent = nullptr);
+    // QString: the file the row's thumbnail shows; empty while it shows the placeholder.
+    static constexpr int ThumbnailFileRole = Qt::UserRole + 500;
+    // QString: the key of the picture the thumbnail is made from (its path, change time and size);
+    // none when the thermogram has no picture.
+    static constexpr int ThumbnailKeyRole = Qt::UserRole + 501;
 
-    qint64 thermogramId() const { return m_id; }
-    // Without decodeThumbnail a picture that is not decoded yet waits as pendingThumbnail().
-    void setThermogram(const Thermogram &thermogram, int position, bool decodeThumbnail = true);
-    void setThumbnail(const QString &file, const QImage &image);
-    QString pendingThumbnail() const { return m_pendingThumbnail; }
-    void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
+    using RecordListModel::RecordListModel;
 
-    QLabel *badge() const { return m_badge; }
-    // The classification code the badge shows.
-    QString badgeCode() const { return m_badgeCode; }
-    QLabel *thumbnail() const { return m_thumbnail; }
-    // The file the thumbnail shows, empty for the placeholder.
-    QString thumbnailFile() const { return m_thumbnailFile; }
-    QLabel *titleLabel() const { return m_title; }
-    QLabel *subtitleLabel() const { return m_subtitle; }
-    // The whole subtitle (the label shows it cut to its width).
-    QString subtitle() const { return m_subtitleText; }
-    QToolButton *deleteButton() const { return m_delete; }
-    QLabel *chevron() const { return m_chevron; }
-    DragHandle *dragHandle() const { return m_handle; }
-
-signals:
-    void tapped();
-    void deleteRequested();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
+    // The picture standing in for a thumbnail not decoded (or not to be had).
+    void setPlaceholder(const QImage &placeholder) { m_placeholder = placeholder; }
+    void setThermograms(const std::vector<Thermogram> &thermograms);
+    // The row of the thermogram at that place (from 1) made again.
+    void updateThermogram(const Thermogram &thermogram, int position);
+    // The keys of the pictures the rows show whose thumbnails are neither in nor asked for; from
+    // here on they count as asked for.
+    QStringList takePendingThumbnails();
+    // The thumbnails asked for, by key (a null image when the picture cannot be read).
+    void setThumbnails(const QList<std::pair<QString, QImage>> &thumbnails);
+    // The picture file of a key.
+    static QString fileOf(const QString &key);
 
 private:
-    void _elideSubtitle();
+    Row _rowOf(const Thermogram &thermogram, int position) const;
 
-    qint64 m_id = 0;
-    bool m_selected = false;
-    QLabel *m_badge = nullptr;
-    QLabel *m_thumbnail = nullptr;
-    QString m_thumbnailFile;
-    QString m_pendingThumbnail;
-    QString m_badgeCode;
-    QString m_subtitleText;
-    QString m_titleText;
-    QLabel *m_title = nullptr;
-    QLabel *m_subtitle = nullptr;
-    QToolButton *m_delete = nullptr;
-    QLabel *m_chevron = nullptr;
-    DragHandle *m_handle = nullptr;
+    QImage m_placeholder;
+    // By file key (the path, its change time and size): the shaped thumbnail, null when unreadable.
+    QHash<QString, QImage> m_thumbnails;
+    QSet<QString> m_asked;
 };
 
 // The thermography module of one inspection: its thermograms in their stored order, created,
-// opened, reordered and deleted here. From 800 points of width the chosen thermogram is edited
-// in a pane beside the list; narrower, a tap opens its own page.
-class ThermografieListPage : public QWidget
+// opened, reordered and deleted here, and pictures from a FLIR camera imported as new ones. From
+// 800 points of width the chosen thermogram is edited in a pane beside the list; narrower, a tap
+// opens its own page.
+class ThermografieListPage : public RecordListPage
 {
     Q_OBJECT
 public:
-    static constexpr int splitWidth = 800;
-    static constexpr int listWidth = 380;
-
     ThermografieListPage(qint64 inspectionId, ScreenServices services, QWidget *parent = nullptr);
     ~ThermografieListPage() override;
 
@@ -114,34 +87,27 @@ public:
     static QImage _thumbnail(const QString &path);
     static std::optional<QImage> _cachedThumbnail(const QString &path);
     static void _clearThumbnailCache();
+    // A decoded picture as the card shows it: cropped to fill 48 × 36 with corners rounded by 4,
+    // at the given pixel ratio; the placeholder (a light grey box with a thermometer) for a null one.
+    static QImage _cardThumbnail(const QImage &decoded, qreal devicePixelRatio);
 
     qint64 inspectionId() const { return m_inspectionId; }
-    bool isLoading() const { return m_loading; }
-    bool isSplit() const { return m_split; }
     const std::vector<Thermogram> &thermograms() const { return m_thermograms; }
-    std::optional<qint64> selectedId() const { return m_selectedId; }
+    const std::optional<qint64> &selectedId() const { return shownId(); }
     std::optional<QString> busyText() const { return m_busyText; }
 
     AppBar *appBar() const { return m_appBar; }
     QToolButton *liveButton() const { return m_liveButton; }
     QToolButton *cameraButton() const { return m_cameraButton; }
     ThermografieLiveLink *liveLink() const { return m_liveLink; }
-    QLabel *emptyLabel() const { return m_empty; }
-    QLabel *paneHint() const { return m_paneHint; }
-    QWidget *detailPane() const { return m_pane; }
-    QWidget *listColumn() const { return m_listColumn; }
-    QLabel *busyLabel() const { return m_busyLabel; }
-    QProgressBar *busyBar() const { return m_busyBar; }
-    FloatingActionButton *newButton() const { return m_fab; }
-    QList<ThermogramCard *> cards() const;
-    ThermogramCard *card(qint64 thermogramId) const;
-    ThermogramDetailView *detailView() const { return m_detailView; }
+    ThermogramDetailView *detailView() const;
 
     void _loadData();
     void _create();
-    void _reorder(int oldIndex, int newIndex);
+    // Moves the thermogram at oldIndex to the drop position (counted before the move) and stores
+    // the order.
+    void _reorder(int oldIndex, int dropIndex);
     void _delete(const Thermogram &thermogram);
-    void _tap(qint64 thermogramId);
     // Pictures chosen in the camera dialog become new thermograms, oldest first.
     void _importFromCamera();
     // A new thermogram with the picture at path; done gets its id and the import's message.
@@ -150,16 +116,19 @@ public:
     void _selectInSplitView(std::optional<qint64> id);
 
 protected:
+    void openRecordPage(qint64 id) override;
+    QWidget *makeEditor(qint64 id) override;
+    void deleteRequested(qint64 id) override;
+    void reorderRequested(int row, int dropRow) override;
+    void newRequested() override;
+    void splitChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _applyLayout();
-    void _buildList();
-    // Decodes the thumbnails the cards wait for on a worker and puts them in.
+    void _updateCardActions();
+    // Decodes the pictures the rows wait for on workers, a batch at a time, and puts them in.
     void _decodeThumbnails();
-    void _buildDetailPane();
-    void _select(std::optional<qint64> id);
-    void _openPage(qint64 id);
+    void _clearSelectionLater();
     void _onViewChanged(const Thermogram &thermogram);
     void _setBusyText(const std::optional<QString> &text);
     void _updateCameraButtons();
@@ -171,30 +140,16 @@ private:
     ScreenServices m_services;
     DatabaseService &m_db;
     std::vector<Thermogram> m_thermograms;
-    bool m_loading = true;
-    bool m_split = false;
     bool m_closing = false;
-    bool m_laidOut = false;
-    std::optional<qint64> m_selectedId;
     std::optional<QString> m_busyText;
+    ThermogramListModel *m_model = nullptr;
+    QStringList m_thumbnailQueue; // keys of pictures still to decode, top to bottom
+    int m_decoders = 0;           // workers decoding now
 
     AppBar *m_appBar = nullptr;
     QToolButton *m_liveButton = nullptr;
     QToolButton *m_cameraButton = nullptr;
     QWidget *m_busyBox = nullptr;
-    QProgressBar *m_busyBar = nullptr;
     QLabel *m_busyLabel = nullptr;
-    QWidget *m_body = nullptr;
-    QWidget *m_listColumn = nullptr;
-    QStackedWidget *m_listStack = nullptr;
-    QLabel *m_empty = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    ReorderableColumn *m_column = nullptr;
-    QFrame *m_divider = nullptr;
-    QWidget *m_pane = nullptr;
-    QVBoxLayout *m_paneLayout = nullptr;
-    QLabel *m_paneHint = nullptr;
-    QPointer<ThermogramDetailView> m_detailView;
     QPointer<ThermografieLiveLink> m_liveLink;
-    FloatingActionButton *m_fab = nullptr;
 };

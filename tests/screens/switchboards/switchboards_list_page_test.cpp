@@ -99,16 +99,7 @@ std::vector<std::pair<QString, qint64>> storedOrder(qint64 inspectionId)
 // Drags a card by its handle and drops it between the cards, before the card at dropIndex.
 void dragCard(SwitchboardsListPage *page, int from, int dropIndex)
 {
-    CardListView *list = listOf(page);
-    const std::vector<qint64> ids = page->shownIds();
-    const QRect grip = list->actionRect(cardlist::indexOf(list, ids.at(std::size_t(from))), "dragHandle");
-    ASSERT_FALSE(grip.isEmpty());
-    const QModelIndex last = cardlist::indexOf(list, ids.back());
-    const int y = dropIndex < int(ids.size())
-                      ? list->visualRect(cardlist::indexOf(list, ids.at(std::size_t(dropIndex)))).top() + 2
-                      : list->cardDelegate()->cardRect(list->visualRect(last), last).bottom() + 4;
-    mousedrag::drag(list->viewport(), grip.center(), QPoint(0, y - grip.center().y()), 8);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(cardlist::dragCard(listOf(page), from, dropIndex));
 }
 
 void answerConfirm(QDialog *dialog, bool yes)

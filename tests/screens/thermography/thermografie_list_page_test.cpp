@@ -11,7 +11,7 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/thermal/thermogram_file_service.h"
-#include "support/checklist_ui.h"
+#include "support/card_list_ui.h"
 #include "support/measurement_ui.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
@@ -21,11 +21,13 @@
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
+#include "widgets/card_delegate.h"
+#include "widgets/card_list_roles.h"
+#include "widgets/card_list_view.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/navigator.h"
-#include "widgets/reorderable_column.h"
 #include "widgets/snack_bar.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 using namespace fixtures;
 
@@ -61,9 +64,12 @@ struct Fixture
         ThermogramFileService::setDatabase(nullptr);
     }
 
-    ThermografieListPage *open()
+    // before sees the page before it is shown and has loaded.
+    ThermografieListPage *open(const std::function<void(ThermografieListPage *)> &before = {})
     {
         auto *page = new ThermografieListPage(inspectionId, ScreenServices{db, PhotoService::instance()});
+        if (before)
+            before(page);
         navigator.push(page);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&navigator));
         QCoreApplication::processEvents();
@@ -107,12 +113,59 @@ struct Fixture
     Navigator navigator;
 };
 
+CardListView *listOf(ThermografieListPage *page)
+{
+    return page->findChild<CardListView *>("thermogramList");
+}
+
+// The titles of the cards as shown, top to bottom.
 QStringList titles(ThermografieListPage *page)
 {
     QStringList out;
-    for (ThermogramCard *card : page->cards())
-        out << card->titleLabel()->text();
+    const QAbstractItemModel *model = listOf(page)->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        out << model->index(row, 0).data(Qt::DisplayRole).toString();
     return out;
+}
+
+QString badgeCode(ThermografieListPage *page, qint64 id)
+{
+    return cardlist::value(listOf(page), id, CardRole::BadgeLabel).toString();
+}
+
+QString thumbnailFile(ThermografieListPage *page, qint64 id)
+{
+    return cardlist::value(listOf(page), id, ThermogramListModel::ThumbnailFileRole).toString();
+}
+
+// The lines of the card's subtitle and of its title as painted, and the room they have.
+struct ShownTexts
+{
+    QStringList subtitle;
+    QString title;
+    int width = 0;
+    QFontMetrics subtitleMetrics{QFont()};
+    QFontMetrics titleMetrics{QFont()};
+};
+
+ShownTexts shownTexts(ThermografieListPage *page, qint64 id)
+{
+    CardListView *view = listOf(page);
+    const QModelIndex index = cardlist::indexOf(view, id);
+    const QRect item = view->visualRect(index);
+    const CardDelegate *delegate = view->cardDelegate();
+    QFont subtitleFont = view->font();
+    subtitleFont.setPixelSize(delegate->look().subtitlePixelSize);
+    QFont titleFont = cardTitleFont(view->font());
+    titleFont.setPixelSize(delegate->look().titlePixelSize);
+    return {delegate->shownSubtitle(item, index, view->font()),
+            delegate->shownTitle(item, index, view->font()), delegate->textRect(item, index).width(),
+            QFontMetrics(subtitleFont), QFontMetrics(titleFont)};
+}
+
+void clickDelete(ThermografieListPage *page, qint64 id)
+{
+    ASSERT_TRUE(cardlist::clickAction(listOf(page), id, "deleteButton"));
 }
 
 bool waitForPane(ThermografieListPage *page, qint64 id)
@@ -137,13 +190,15 @@ TEST(ThermografieListPageTest, WideNewThermogramStoresTheDefaultsAndEditsItInThe
     ThermografieListPage *page = f.open();
     EXPECT_EQ(page->appBar()->title(), "Thermografie");
     EXPECT_TRUE(page->isSplit());
-    EXPECT_FALSE(page->paneHint()->isHidden());
-    EXPECT_EQ(page->paneHint()->text(), "Selecteer een thermogram om de details te bekijken.");
+    EXPECT_FALSE(page->placeholderLabel()->isHidden());
+    EXPECT_EQ(page->placeholderLabel()->text(), "Selecteer een thermogram om de details te bekijken.");
     EXPECT_EQ(page->emptyLabel()->text(),
               "Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een gewone "
               "foto toe via \"Nieuw thermogram\".");
     EXPECT_TRUE(page->emptyLabel()->isVisible());
     EXPECT_EQ(page->listColumn()->width(), ThermografieListPage::listWidth);
+    EXPECT_EQ(page->findChild<QWidget *>("thermografieBody")->findChild<QLabel *>("emptyText"),
+              page->emptyLabel());
     pagetest::screenshot(&f.navigator, "thermografie_empty");
 
     f.located("Bestaand");
@@ -166,30 +221,37 @@ TEST(ThermografieListPageTest, WideNewThermogramStoresTheDefaultsAndEditsItInThe
                  t.scaleMin() || t.emissivity());
     EXPECT_EQ(page->selectedId(), t.id());
     ASSERT_TRUE(waitForPane(page, *t.id()));
-    EXPECT_TRUE(page->paneHint()->isHidden());
-    EXPECT_TRUE(page->card(*t.id())->isSelected());
-    EXPECT_NE(page->card(*t.id())->chevron(), nullptr);
-    EXPECT_EQ(page->card(*t.id())->titleLabel()->text(), QString("2. Thermogram #%1").arg(*t.id()));
+    EXPECT_TRUE(page->placeholderLabel()->isHidden());
+    CardListView *list = listOf(page);
+    EXPECT_TRUE(cardlist::isTinted(list, *t.id()));
+    EXPECT_FALSE(cardlist::isTinted(list, *all[0].id()));
+    EXPECT_EQ(cardlist::actions(list, *t.id()), QStringList({"deleteButton", "chevron", "dragHandle"}));
+    EXPECT_EQ(cardlist::title(list, *t.id()), QString("2. Thermogram #%1").arg(*t.id()));
 
-    // A change in the pane shows on its card at once.
+    // A change in the pane shows on its card at once, by its row alone.
+    int resets = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
     ThermogramDetailView *view = page->detailView();
     measurementui::typeInto(view->locationRow(0)->textField(), "Meterkast");
-    EXPECT_EQ(page->card(*t.id())->titleLabel()->text(), "2. Meterkast");
+    EXPECT_EQ(cardlist::title(list, *t.id()), "2. Meterkast");
     measurementui::typeInto(view->tMaxField(), "45,26");
     measurementui::typeInto(view->tRefField(), "21");
-    EXPECT_EQ(page->card(*t.id())->subtitle(), "T max 45.3 °C  ·  ΔT 24.3 K");
+    EXPECT_EQ(cardlist::subtitle(list, *t.id()), "T max 45.3 °C  ·  ΔT 24.3 K");
     measurementui::choose(view->classificationDropdown(), "Rd");
-    EXPECT_EQ(page->card(*t.id())->badgeCode(), "Rd");
+    EXPECT_EQ(badgeCode(page, *t.id()), "Rd");
+    EXPECT_EQ(cardlist::value(list, *t.id(), CardRole::BadgeColor).value<QColor>().name(), "#f44336");
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(page->detailView(), view) << "the editor stays";
     pagetest::screenshot(&f.navigator, "thermografie_wide");
 
     // Deleting the selected one brings the hint back.
     uitest::whenShown<ConfirmDialog>(
         [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
-    QTest::mouseClick(page->card(*t.id())->deleteButton(), Qt::LeftButton);
+    clickDelete(page, *t.id());
     QCoreApplication::processEvents();
     EXPECT_EQ(page->selectedId(), std::nullopt);
     EXPECT_EQ(page->detailView(), nullptr);
-    EXPECT_FALSE(page->paneHint()->isHidden());
+    EXPECT_FALSE(page->placeholderLabel()->isHidden());
     EXPECT_EQ(f.stored(), QStringList({"Bestaand:0"}));
 }
 
@@ -200,10 +262,10 @@ TEST(ThermografieListPageTest, NarrowATapAndNewThermogramOpenItsPage)
     ThermografieListPage *page = f.open();
     EXPECT_FALSE(page->isSplit());
     EXPECT_TRUE(page->detailPane()->isHidden());
-    EXPECT_EQ(page->card(first)->chevron(), nullptr);
+    EXPECT_EQ(cardlist::actions(listOf(page), first), QStringList({"deleteButton", "dragHandle"}));
     pagetest::screenshot(&f.navigator, "thermografie_narrow");
 
-    QTest::mouseClick(page->card(first), Qt::LeftButton, {}, QPoint(120, 10));
+    cardlist::clickCard(listOf(page), first);
     auto *opened = qobject_cast<ThermogramDetailPage *>(f.navigator.topPage());
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->thermogramId(), first);
@@ -212,6 +274,20 @@ TEST(ThermografieListPageTest, NarrowATapAndNewThermogramOpenItsPage)
     f.navigator.pop();
     QCoreApplication::processEvents();
     EXPECT_EQ(titles(page), QStringList({"1. Hal"})) << "loaded again when the page closes";
+
+    // With the keyboard: Enter, and Space as well, open the current card's page.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        CardListView *list = listOf(page);
+        list->setFocus();
+        list->setCurrentIndex(cardlist::indexOf(list, first));
+        QTest::keyClick(list, key);
+        auto *byKey = qobject_cast<ThermogramDetailPage *>(f.navigator.topPage());
+        ASSERT_NE(byKey, nullptr) << int(key);
+        EXPECT_EQ(byKey->thermogramId(), first);
+        ASSERT_TRUE(uitest::waitUntil([byKey] { return !byKey->isLoading(); }));
+        f.navigator.pop();
+        QCoreApplication::processEvents();
+    }
 
     QTest::mouseClick(page->newButton(), Qt::LeftButton);
     opened = qobject_cast<ThermogramDetailPage *>(f.navigator.topPage());
@@ -228,9 +304,9 @@ TEST(ThermografieListPageTest, AViewForAThermogramThatNoLongerExistsClosesItself
     const qint64 gone = f.located("Weg");
     ThermografieListPage *page = f.open();
     f.db.deleteThermogram(gone); // behind the list's back
-    QTest::mouseClick(page->card(gone), Qt::LeftButton, {}, QPoint(120, 10));
+    cardlist::clickCard(listOf(page), gone);
     ASSERT_TRUE(uitest::waitUntil([page] { return !page->selectedId() && !page->detailView(); }));
-    EXPECT_FALSE(page->paneHint()->isHidden());
+    EXPECT_FALSE(page->placeholderLabel()->isHidden());
 }
 
 TEST(ThermografieListPageTest, CardTitlesSubtitlesBadgesAndThumbnails)
@@ -306,16 +382,32 @@ TEST(ThermografieListPageTest, CardTitlesSubtitlesBadgesAndThumbnails)
     onlyIs2.radiometricPath = is2;
     onlyIs2.classification = "Bl";
     const qint64 c = f.thermogram(onlyIs2);
-    ThermografieListPage *page = f.open();
+    ThermografieListPage::_clearThumbnailCache();
+    int resets = 0, changed = 0;
+    ThermografieListPage *page = f.open([&](ThermografieListPage *made) {
+        QObject::connect(made->listModel(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+        QObject::connect(made->listModel(), &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
+    });
     ASSERT_TRUE(uitest::waitUntil([page, a, b] {
-        return !page->card(a)->thumbnailFile().isEmpty() && !page->card(b)->thumbnailFile().isEmpty();
+        return !thumbnailFile(page, a).isEmpty() && !thumbnailFile(page, b).isEmpty();
     })) << "decoded in the background";
-    EXPECT_EQ(page->card(a)->thumbnailFile(), render);
-    EXPECT_EQ(page->card(b)->thumbnailFile(), jpeg);
-    EXPECT_EQ(page->card(c)->thumbnailFile(), "");
-    EXPECT_EQ(page->card(c)->badgeCode(), "Bl");
+    EXPECT_EQ(resets, 1) << "the rows are read once; each thumbnail then goes into its row";
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(thumbnailFile(page, a), render);
+    EXPECT_EQ(thumbnailFile(page, b), jpeg);
+    EXPECT_EQ(thumbnailFile(page, c), "");
+    EXPECT_EQ(badgeCode(page, c), "Bl");
     EXPECT_EQ(ThermografieListPage::_thumbnail(render).width(), 96) << "decoded at 96 pixels wide";
-    EXPECT_EQ(page->card(c)->subtitleLabel()->isHidden(), true);
+    EXPECT_EQ(cardlist::subtitle(listOf(page), c), "");
+    // What the rows hold: the picture cropped to 48 × 36 at the screen's pixel ratio, the
+    // placeholder while there is none.
+    const qreal dpr = page->devicePixelRatioF();
+    const QImage shown = cardlist::value(listOf(page), a, CardRole::Thumbnail).value<QImage>();
+    EXPECT_EQ(shown.size(), QSize(48, 36) * dpr);
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::red));
+    EXPECT_EQ(cardlist::value(listOf(page), c, CardRole::Thumbnail).value<QImage>(),
+              ThermografieListPage::_cardThumbnail(QImage(), dpr));
+    pagetest::screenshot(&f.navigator, "thermografie_thumbnails");
 }
 
 TEST(ThermografieListPageTest, AtTheLaptopWidthALongDescriptionIsCutBeforeTheTemperatures)
@@ -334,33 +426,40 @@ TEST(ThermografieListPageTest, AtTheLaptopWidthALongDescriptionIsCutBeforeTheTem
     plain.description = QString("Alleen een omschrijving die veel te lang is voor de kaart ").repeated(3);
     const qint64 other = f.thermogram(plain);
     ThermografieListPage *page = f.open();
-    QTest::mouseClick(page->card(id), Qt::LeftButton);
+    cardlist::clickCard(listOf(page), id);
     ASSERT_TRUE(waitForPane(page, id));
     QCoreApplication::processEvents();
 
     // Both temperatures stay readable; the description follows, cut, and nothing runs past the card.
-    QLabel *label = page->card(id)->subtitleLabel();
-    const QString shown = label->text();
+    const ShownTexts texts = shownTexts(page, id);
+    const QString shown = texts.subtitle.join('\n');
     SCOPED_TRACE(shown.toStdString());
     EXPECT_TRUE(shown.contains("T max 61.0 °C"));
     EXPECT_TRUE(shown.contains("ΔT 37.5 K"));
     EXPECT_TRUE(shown.contains("—  Verhoog"));
     EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
-    EXPECT_LE(shown.count('\n'), 1);
-    for (const QString &line : shown.split('\n'))
-        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width());
-    EXPECT_EQ(label->toolTip(), ThermografieListPage::_subtitle(*f.db.getThermogram(id)));
-    QLabel *title = page->card(id)->titleLabel();
-    EXPECT_TRUE(title->text().startsWith("1. Hoofdverdeler")) << title->text().toStdString();
-    EXPECT_TRUE(title->text().endsWith(QChar(0x2026))) << "cut with an ellipsis, not mid-letter";
-    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width());
+    EXPECT_EQ(texts.subtitle.size(), 2);
+    ASSERT_GT(texts.width, 100);
+    for (const QString &line : texts.subtitle)
+        EXPECT_LE(texts.subtitleMetrics.horizontalAdvance(line), texts.width);
+    EXPECT_EQ(cardlist::value(listOf(page), id, Qt::ToolTipRole).toString(),
+              ThermografieListPage::_subtitle(*f.db.getThermogram(id)));
+    EXPECT_TRUE(texts.title.startsWith("1. Hoofdverdeler")) << texts.title.toStdString();
+    EXPECT_TRUE(texts.title.endsWith(QChar(0x2026))) << "cut with an ellipsis, not mid-letter";
+    EXPECT_LE(texts.titleMetrics.horizontalAdvance(texts.title), texts.width);
 
-    // Without temperatures the description is cut.
-    QLabel *otherLabel = page->card(other)->subtitleLabel();
-    EXPECT_TRUE(otherLabel->text().startsWith("Alleen een")) << otherLabel->text().toStdString();
-    EXPECT_TRUE(otherLabel->text().endsWith(QChar(0x2026)));
-    for (const QString &line : otherLabel->text().split('\n'))
-        EXPECT_LE(otherLabel->fontMetrics().horizontalAdvance(line), otherLabel->width());
+    // Without temperatures the description is cut, on its one line.
+    const ShownTexts plainTexts = shownTexts(page, other);
+    ASSERT_EQ(plainTexts.subtitle.size(), 1);
+    EXPECT_TRUE(plainTexts.subtitle[0].startsWith("Alleen een")) << plainTexts.subtitle[0].toStdString();
+    EXPECT_TRUE(plainTexts.subtitle[0].endsWith(QChar(0x2026)));
+    EXPECT_LE(plainTexts.subtitleMetrics.horizontalAdvance(plainTexts.subtitle[0]), plainTexts.width);
+    // The card of two lines is taller than the one of one line.
+    const QModelIndex twoLines = cardlist::indexOf(listOf(page), id);
+    const QModelIndex oneLine = cardlist::indexOf(listOf(page), other);
+    const CardDelegate *delegate = listOf(page)->cardDelegate();
+    EXPECT_GT(delegate->cardRect(listOf(page)->visualRect(twoLines), twoLines).height(),
+              delegate->cardRect(listOf(page)->visualRect(oneLine), oneLine).height());
     pagetest::screenshot(&f.navigator, "thermografie_list_1366");
 }
 
@@ -371,18 +470,31 @@ TEST(ThermografieListPageTest, DraggingACardByItsHandleStoresTheNewOrder)
     f.located("Tweede");
     f.located("Derde");
     ThermografieListPage *page = f.open();
-    checklistui::dragRow(page->findChild<ReorderableColumn *>("thermogramColumn"), 0, 3);
+    ASSERT_TRUE(cardlist::dragCard(listOf(page), 0, 3));
     EXPECT_EQ(f.stored(), QStringList({"Tweede:0", "Derde:1", "Eerste:2"}));
     EXPECT_EQ(titles(page), QStringList({"1. Tweede", "2. Derde", "3. Eerste"}));
 
     // An editor open in the pane keeps the new place when it writes.
     const qint64 derde = *f.db.getThermogrammen(f.inspectionId)[1].id();
-    QTest::mouseClick(page->card(derde), Qt::LeftButton, {}, QPoint(120, 10));
+    cardlist::clickCard(listOf(page), derde);
     ASSERT_TRUE(waitForPane(page, derde));
-    checklistui::dragRow(page->findChild<ReorderableColumn *>("thermogramColumn"), 1, 0);
+    ThermogramDetailView *view = page->detailView();
+    ASSERT_TRUE(cardlist::dragCard(listOf(page), 1, 0));
     EXPECT_EQ(f.stored(), QStringList({"Derde:0", "Tweede:1", "Eerste:2"}));
+    EXPECT_EQ(page->detailView(), view) << "the editor stays through the move";
     measurementui::typeInto(page->detailView()->naamCodeField(), "V1");
     EXPECT_EQ(f.stored(), QStringList({"Derde:0", "Tweede:1", "Eerste:2"}));
+
+    // With the keyboard alone: Ctrl+Down moves the current card one down, Ctrl+Up back.
+    CardListView *list = listOf(page);
+    list->setFocus();
+    list->setCurrentIndex(cardlist::indexOf(list, derde));
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    QTRY_COMPARE(f.stored(), QStringList({"Tweede:0", "Derde:1", "Eerste:2"}));
+    EXPECT_EQ(titles(page), QStringList({"1. Tweede", "2. Derde", "3. Eerste"}));
+    list->setCurrentIndex(cardlist::indexOf(list, derde));
+    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    QTRY_COMPARE(f.stored(), QStringList({"Derde:0", "Tweede:1", "Eerste:2"}));
 }
 
 TEST(ThermografieListPageTest, ADeleteAsksAndRemovesTheRowAndItsFilesInThePhotoFolderOnly)
@@ -412,7 +524,8 @@ TEST(ThermografieListPageTest, ADeleteAsksAndRemovesTheRowAndItsFilesInThePhotoF
             cancelText = d->cancelButton()->text();
             QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
         });
-        QTest::mouseClick(page->card(id)->deleteButton(), Qt::LeftButton);
+        clickDelete(page, id);
+        QCoreApplication::processEvents();
         EXPECT_EQ(title, "Thermogram verwijderen");
         EXPECT_EQ(message,
                   "Weet je zeker dat je dit thermogram en de bijbehorende beelden wilt verwijderen?");
@@ -423,15 +536,20 @@ TEST(ThermografieListPageTest, ADeleteAsksAndRemovesTheRowAndItsFilesInThePhotoF
 
     uitest::whenShown<ConfirmDialog>(
         [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
-    QTest::mouseClick(page->card(id)->deleteButton(), Qt::LeftButton);
+    clickDelete(page, id);
+    QCoreApplication::processEvents();
     EXPECT_EQ(f.stored(), QStringList({"Vreemd:1"}));
     for (const QString &path : {*fields.radiometricPath, *fields.renderPath, *fields.photoPath, edits, areas})
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_EQ(titles(page), QStringList({"1. Vreemd"}));
 
+    // The Delete key on the current card asks as well.
     uitest::whenShown<ConfirmDialog>(
         [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
-    QTest::mouseClick(page->card(other)->deleteButton(), Qt::LeftButton);
+    listOf(page)->setFocus();
+    listOf(page)->setCurrentIndex(cardlist::indexOf(listOf(page), other));
+    QTest::keyClick(listOf(page), Qt::Key_Delete);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(f.stored().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(*foreign.radiometricPath)) << "a file outside the photo folder stays";
     EXPECT_TRUE(page->emptyLabel()->isVisible());
@@ -533,7 +651,7 @@ TEST(ThermografieListPageTest, ScreenshotOfAnIs2ThermogramWithCurrents)
     const qint64 id = f.thermogram(fields);
     f.located("Gang");
     ThermografieListPage *page = f.open();
-    QTest::mouseClick(page->card(id), Qt::LeftButton, {}, QPoint(120, 10));
+    cardlist::clickCard(listOf(page), id);
     ASSERT_TRUE(waitForPane(page, id));
     ThermogramDetailView *view = page->detailView();
     view->_importRadiometric(source);
@@ -542,7 +660,7 @@ TEST(ThermografieListPageTest, ScreenshotOfAnIs2ThermogramWithCurrents)
     for (CustomTextField *field : view->currentsTable()->findChildren<CustomTextField *>())
         measurementui::typeInto(field, "12,5");
     EXPECT_FALSE(f.db.getThermogram(id)->spotCurrentsJson().isEmpty());
-    ASSERT_TRUE(uitest::waitUntil([page, id] { return !page->card(id)->thumbnailFile().isEmpty(); }));
+    ASSERT_TRUE(uitest::waitUntil([page, id] { return !thumbnailFile(page, id).isEmpty(); }));
     pagetest::screenshot(&f.navigator, "thermografie_is2_currents");
     pagetest::screenshotOfEnd(&f.navigator, view, "thermografie_is2_currents_end");
 }
