@@ -689,8 +689,13 @@ TEST(SwitchboardMeasurementsSectionTest, GroupsOfOneSwitchboardOnly)
     // The section is as tall as its cards and scrolls nothing itself: every row is in it, and
     // the add button follows the last card.
     const QModelIndex lastRow = grouplist::addRow(viewA, eindgroep);
+    // The view takes its new height once the layout has run again, which a busy machine delays.
     EXPECT_TRUE(uitest::waitUntil(
-        [&] { return viewA->viewport()->rect().contains(viewA->visualRect(lastRow)); }, 2000));
+        [&] {
+            return viewA->viewport()->rect().contains(viewA->visualRect(lastRow)) &&
+                   viewA->verticalScrollBar()->maximum() == 0;
+        },
+        2000));
     EXPECT_EQ(viewA->verticalScrollBar()->maximum(), 0);
     EXPECT_GE(sectionA->addGroupButton()->geometry().top(), viewA->geometry().bottom());
     pagetest::screenshot(host->window(), "switchboard_measurements_section");
