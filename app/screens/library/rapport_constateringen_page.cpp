@@ -439,16 +439,7 @@ void RapportConstateringenPage::_exportToExcel()
 
 void RapportConstateringenPage::_pickAndImport()
 {
-    if (m_importing) {
-        _showError(QStringLiteral("Er loopt al een import."));
-        return;
-    }
-    const std::optional<QString> path =
-        pickWorkbook(this, QStringLiteral("Importeer Excel"),
-                     [](const QString &text) { return QStringLiteral("Import mislukt: ") + text; });
-    if (!path)
-        return;
-    _runImport(*path);
+    pickWorkbookAndImport(this, m_importing, [this](const QString &path) { _runImport(path); });
 }
 
 void RapportConstateringenPage::_runImport(const QString &path)

@@ -225,16 +225,7 @@ void ReportTemplatesPage::_exportToExcel()
 
 void ReportTemplatesPage::_pickAndImport()
 {
-    if (m_importing) {
-        SnackBar::showError(this, QStringLiteral("Er loopt al een import."));
-        return;
-    }
-    const std::optional<QString> path =
-        pickWorkbook(this, QStringLiteral("Importeer Excel"),
-                     [](const QString &text) { return QStringLiteral("Import mislukt: ") + text; });
-    if (!path)
-        return;
-    _runImport(*path);
+    pickWorkbookAndImport(this, m_importing, [this](const QString &path) { _runImport(path); });
 }
 
 void ReportTemplatesPage::_runImport(const QString &path)

@@ -126,6 +126,19 @@ std::optional<QString> pickWorkbook(QWidget *page, const QString &title,
     return path;
 }
 
+void pickWorkbookAndImport(QWidget *page, bool importing, const std::function<void(const QString &)> &run)
+{
+    if (importing) {
+        SnackBar::showError(page, QStringLiteral("Er loopt al een import."));
+        return;
+    }
+    const std::optional<QString> path =
+        pickWorkbook(page, QStringLiteral("Importeer Excel"),
+                     [](const QString &text) { return QStringLiteral("Import mislukt: ") + text; });
+    if (path)
+        run(*path);
+}
+
 void exportAndShare(QWidget *page, std::function<QString()> write, std::function<void(bool)> setBusy,
                     ShareWhile shareWhile, std::function<QString(const QString &)> failureMessage)
 {

@@ -87,6 +87,11 @@ void runImport(QWidget *page, QLabel *count, Work work, Done done, std::function
 std::optional<QString> pickWorkbook(QWidget *page, const QString &title,
                                     const std::function<QString(const QString &)> &failureMessage);
 
+// The import action of a workbook page: while an import runs it says so ("Er loopt al een
+// import."); else it asks for a workbook ("Importeer Excel"; a failing dialog shows "Import
+// mislukt: …") and hands its path to run.
+void pickWorkbookAndImport(QWidget *page, bool importing, const std::function<void(const QString &)> &run);
+
 // Whether a page stays busy while the written file is handed to the share sheet (and while a
 // failure is told), or leaves its busy state first.
 enum class ShareWhile { Busy, Idle };
