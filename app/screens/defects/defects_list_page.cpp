@@ -426,12 +426,17 @@ void DefectsListPage::_loadData()
     setLoading(true);
     QPointer<DefectsListPage> self(this);
     DatabaseService &db = m_services.database;
-    std::vector<Defect> defects = db.getDefects(m_inspectionId);
+    std::vector<Defect> defects;
+    QHash<qint64, Herstel> herstel;
+    db.readBatch([&] {
+        defects = db.getDefects(m_inspectionId);
+        herstel = db.getHerstelForInspection(m_inspectionId);
+    });
     QHash<qint64, bool> repaired;
     for (const Defect &defect : defects) {
         const qint64 id = defect.id().value_or(0);
-        const std::optional<Herstel> herstel = db.getHerstel(id);
-        repaired.insert(id, herstel && herstel->isHersteld());
+        const auto found = herstel.constFind(id);
+        repaired.insert(id, found != herstel.constEnd() && found->isHersteld());
     }
     if (!self)
         return;
