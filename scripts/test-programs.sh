@@ -17,7 +17,8 @@ run_one() {
     home="$(mktemp -d)"
     runtime="$(mktemp -d)"
     chmod 700 "$runtime"
-    if ROVELIN_HOME="$home" XDG_RUNTIME_DIR="$runtime" timeout 900 "$program" --gtest_brief=1 \
+    # In a folder of its own, so that nothing a test writes beside it lands in the checkout.
+    if (cd "$home" && ROVELIN_HOME="$home" XDG_RUNTIME_DIR="$runtime" timeout 900 "$program" --gtest_brief=1) \
         >"$log_dir/$name.log" 2>&1; then
         rm -f "$log_dir/$name.log"
     else
@@ -27,7 +28,7 @@ run_one() {
 }
 export -f run_one
 
-mapfile -t programs < <(find "$BUILD_DIR/tests" -maxdepth 1 -type f -executable -name '*_test' | sort)
+mapfile -t programs < <(find "$(realpath "$BUILD_DIR")/tests" -maxdepth 1 -type f -executable -name '*_test' | sort)
 if [ "${#programs[@]}" -eq 0 ]; then
     echo "no test programs under $BUILD_DIR/tests" >&2
     exit 1
