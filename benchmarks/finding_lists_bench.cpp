@@ -72,25 +72,6 @@ void seed()
     }
 }
 
-qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-// Resets the peak resident size so that VmHWM then tells the peak from here on.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 struct Window
 {
     QWidget window;
@@ -138,8 +119,8 @@ void timeOpens(benchmark::State &state, const std::function<Opened()> &make)
 {
     double growth = 0;
     for (auto _ : state) {
-        const qint64 before = statusKb("VmRSS:");
-        resetPeak();
+        const qint64 before = procStatusKb("VmRSS:");
+        resetPeakResident();
         QElapsedTimer timer;
         timer.start();
         const Opened opened = make();
@@ -148,7 +129,7 @@ void timeOpens(benchmark::State &state, const std::function<Opened()> &make)
         opened.show();
         spinUntil([&] { return spy.painted; }, 60000, 20);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        growth = std::max(growth, double(statusKb("VmHWM:") - before) / 1024.0);
+        growth = std::max(growth, double(procStatusKb("VmHWM:") - before) / 1024.0);
         opened.painted->removeEventFilter(&spy);
         opened.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -8,7 +8,6 @@
 #include "widgets/navigator.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -20,25 +19,6 @@
 #include <map>
 
 namespace listbench {
-
-inline qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-// Resets the peak resident size so that VmHWM then tells the peak from here on.
-inline void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 // What the measurement watches on an opened page: whether it still loads, the widget whose first
 // paint ends the open, and how many records it lists.
@@ -58,10 +38,13 @@ inline std::map<QString, double> &emptyGrowth()
 
 // Opens the page that makePage makes, once untimed (the fonts, icons and caches the app keeps
 // are then made), then state.iterations() times, and reports time and memory. Freed memory is
-// handed back to the system after each close, so that each open's peak is its own.
+// handed back to the system after each close, so that each open's peak is its own. Where the page
+// goes on working after its first paint, settled tells when it is done; the counters settled_ms
+// and settled_growth_mb then tell the time and the peak up to that point.
 template <typename Page>
 void timeOpens(benchmark::State &state, const QString &name, const std::function<Page *()> &makePage,
-               const std::function<Probe(Page *page, int count)> &probe)
+               const std::function<Probe(Page *page, int count)> &probe,
+               const std::function<bool(Page *)> &settled = {})
 {
     QWidget window;
     window.resize(1366, 768);
@@ -87,11 +70,11 @@ void timeOpens(benchmark::State &state, const QString &name, const std::function
         QCoreApplication::processEvents();
         close();
     }
-    double growth = 0;
+    double growth = 0, settledGrowth = 0, settledMs = 0;
     int listed = 0;
     for (auto _ : state) {
-        const qint64 before = statusKb("VmRSS:");
-        resetPeak();
+        const qint64 before = procStatusKb("VmRSS:");
+        resetPeakResident();
         QElapsedTimer timer;
         timer.start();
         Page *page = makePage();
@@ -101,8 +84,13 @@ void timeOpens(benchmark::State &state, const QString &name, const std::function
         navigator->push(page);
         spinUntil([&] { return !watched.loading() && spy.painted; }, 60000, 20);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        growth = std::max(growth, double(statusKb("VmHWM:") - before) / 1024.0);
+        growth = std::max(growth, double(procStatusKb("VmHWM:") - before) / 1024.0);
         listed = watched.listed();
+        if (settled) {
+            spinUntil([&] { return settled(page); }, 60000, 1000);
+            settledMs = std::max(settledMs, double(timer.nsecsElapsed()) / 1e6);
+            settledGrowth = std::max(settledGrowth, double(procStatusKb("VmHWM:") - before) / 1024.0);
+        }
         watched.painted->removeEventFilter(&spy);
         close();
     }
@@ -112,6 +100,10 @@ void timeOpens(benchmark::State &state, const QString &name, const std::function
         emptyGrowth()[name] = growth;
     state.counters["peak_growth_mb"] = growth;
     state.counters["over_empty_mb"] = growth - emptyGrowth()[name];
+    if (settled) {
+        state.counters["settled_ms"] = settledMs;
+        state.counters["settled_growth_mb"] = settledGrowth;
+    }
 }
 
 } // namespace listbench

@@ -9,49 +9,17 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "widgets/card_list_view.h"
-#include "widgets/navigator.h"
 
+#include "list_open_bench.h"
 #include "widget_bench.h"
 
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <functional>
-#include <map>
 
 namespace recordlistbench {
-
-inline qint64 statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-// Resets the peak resident size so that VmHWM then tells the peak from here on.
-inline void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-// The growth of the page without records, by benchmark (its Arg(0) runs first).
-inline std::map<QString, double> &emptyGrowth()
-{
-    static std::map<QString, double> growth;
-    return growth;
-}
 
 // What an empty page paints: its own empty state where it has one, else the empty text.
 inline QWidget *emptyShown(RecordListPage *page)
@@ -61,72 +29,20 @@ inline QWidget *emptyShown(RecordListPage *page)
     return page->emptyLabel();
 }
 
-// Opens the page that makePage makes, once untimed (the fonts, icons and caches the app keeps
-// are then made), then state.iterations() times, and reports time and memory. Freed memory is
-// handed back to the system after each close, so that each open's peak is its own. Where the page
-// goes on working after its first paint, settled tells when it is done; the counters settled_ms
-// and settled_growth_mb then tell the time and the peak up to that point.
+// Opens the page that makePage makes as listbench::timeOpens does, watching its list view, or
+// its empty state while it has no records.
 inline void timeOpensOf(benchmark::State &state, const QString &name,
                         const std::function<RecordListPage *()> &makePage,
                         const std::function<bool(RecordListPage *)> &settled = {})
 {
-    QWidget window;
-    window.resize(1366, 768);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new Navigator(&window);
-    layout->addWidget(navigator);
-    navigator->push(new QWidget);
-    window.show();
-    QCoreApplication::processEvents();
-    const int count = int(state.range(0));
-    const auto close = [navigator] {
-        navigator->pop();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        malloc_trim(0);
-    };
-    {
-        RecordListPage *page = makePage();
-        navigator->push(page);
-        spinUntil([&] { return !page->isLoading(); }, 60000, 20);
-        QCoreApplication::processEvents();
-        close();
-    }
-    double growth = 0, settledGrowth = 0, settledMs = 0;
-    size_t shown = 0;
-    for (auto _ : state) {
-        const qint64 before = statusKb("VmRSS:");
-        resetPeak();
-        QElapsedTimer timer;
-        timer.start();
-        RecordListPage *page = makePage();
-        QWidget *painted = count ? page->listView()->viewport() : emptyShown(page);
-        PaintWatch spy;
-        painted->installEventFilter(&spy);
-        navigator->push(page);
-        spinUntil([&] { return !page->isLoading() && spy.painted; }, 60000, 20);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        growth = std::max(growth, double(statusKb("VmHWM:") - before) / 1024.0);
-        shown = page->shownIds().size();
-        if (settled) {
-            spinUntil([&] { return settled(page); }, 60000, 1000);
-            settledMs = std::max(settledMs, double(timer.nsecsElapsed()) / 1e6);
-            settledGrowth = std::max(settledGrowth, double(statusKb("VmHWM:") - before) / 1024.0);
-        }
-        painted->removeEventFilter(&spy);
-        close();
-    }
-    if (int(shown) != count)
-        state.SkipWithError("not every record was listed");
-    if (count == 0)
-        emptyGrowth()[name] = growth;
-    state.counters["peak_growth_mb"] = growth;
-    state.counters["over_empty_mb"] = growth - emptyGrowth()[name];
-    if (settled) {
-        state.counters["settled_ms"] = settledMs;
-        state.counters["settled_growth_mb"] = settledGrowth;
-    }
+    listbench::timeOpens<RecordListPage>(
+        state, name, makePage,
+        [](RecordListPage *page, int count) {
+            return listbench::Probe{[page] { return page->isLoading(); },
+                                    count ? page->listView()->viewport() : emptyShown(page),
+                                    [page] { return int(page->shownIds().size()); }};
+        },
+        settled);
 }
 
 // The same for a page of an inspection made with the screen services.
