@@ -1,5 +1,7 @@
 #include "services/devices/metrel_black_box_service.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QPointer>
 #include <QRegularExpression>
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -34,36 +38,113 @@ QString lastLibraryError()
 
 // Waits on the port in a thread of its own and hands every chunk of received bytes, or the
 // error that ends it, to the service on the UI thread.
+//
+// The bytes cross over through an inbox under a mutex, and the UI thread is only woken by a plain
+// event that carries nothing of ours. A queued functor would carry the bytes itself, written on
+// the reader's thread and read on the UI thread with only Qt's event queue between, whose lock
+// ThreadSanitizer cannot see.
 class MetrelSerialReader
 {
 public:
     MetrelSerialReader(sp_port *port, QObject *service, std::function<void(QByteArray)> chunk,
                        std::function<void(QString)> error)
-        : m_port(port)
+        : m_port(port), m_inbox(new Inbox(service, std::move(chunk), std::move(error)))
     {
-        m_thread = std::thread([this, service, chunk = std::move(chunk), error = std::move(error)] {
-            run(service, chunk, error);
-        });
+        m_thread = std::thread([this, inbox = m_inbox] { run(inbox); });
     }
     ~MetrelSerialReader()
     {
         m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
+        // Nothing still on its way is delivered. The inbox may be delivering right now (a chunk
+        // can end in closing the port), so it goes once the event loop is back.
+        m_inbox->close();
+        m_inbox->deleteLater();
     }
 
 private:
-    void run(QObject *service, const std::function<void(QByteArray)> &chunk,
-             const std::function<void(QString)> &error)
+    // Lives on the service's thread; the reader's thread only adds to it.
+    class Inbox : public QObject
     {
-        auto deliverError = [&](const QString &text) {
-            QMetaObject::invokeMethod(
-                service, [error, text] { error(text); }, Qt::QueuedConnection);
+    public:
+        Inbox(QObject *service, std::function<void(QByteArray)> chunk, std::function<void(QString)> error)
+            : QObject(service), m_chunk(std::move(chunk)), m_error(std::move(error))
+        {
+        }
+
+        // Called on the reader's thread.
+        void addChunk(QByteArray bytes) { add(Item{std::move(bytes), {}, false}); }
+        void addError(QString text) { add(Item{{}, std::move(text), true}); }
+
+        void close()
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+            m_items.clear();
+        }
+
+    protected:
+        bool event(QEvent *e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            for (;;) {
+                Item item;
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (m_closed || m_items.empty()) {
+                        m_woken = false;
+                        return true;
+                    }
+                    item = std::move(m_items.front());
+                    m_items.pop_front();
+                }
+                if (item.isError)
+                    m_error(item.text);
+                else
+                    m_chunk(item.bytes);
+            }
+        }
+
+    private:
+        struct Item
+        {
+            QByteArray bytes;
+            QString text;
+            bool isError = false;
         };
+
+        void add(Item item)
+        {
+            bool wake = false;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_closed)
+                    return;
+                m_items.push_back(std::move(item));
+                wake = !std::exchange(m_woken, true);
+            }
+            // One wake-up drains everything queued until then; the reader is joined before the
+            // inbox can go, so it is still there.
+            if (wake)
+                QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        }
+
+        const std::function<void(QByteArray)> m_chunk;
+        const std::function<void(QString)> m_error;
+        std::mutex m_mutex;
+        std::deque<Item> m_items;
+        bool m_woken = false;
+        bool m_closed = false;
+    };
+
+    void run(Inbox *inbox)
+    {
         sp_event_set *events = nullptr;
         if (sp_new_event_set(&events) != SP_OK ||
             sp_add_port_events(events, m_port, sp_event(SP_EVENT_RX_READY | SP_EVENT_ERROR)) != SP_OK) {
-            deliverError(lastLibraryError());
+            inbox->addError(lastLibraryError());
             sp_free_event_set(events);
             return;
         }
@@ -72,25 +153,23 @@ private:
         char buffer[4096];
         while (!m_stop) {
             if (sp_wait(events, 200) != SP_OK) {
-                deliverError(lastLibraryError());
+                inbox->addError(lastLibraryError());
                 break;
             }
             const sp_return read = sp_nonblocking_read(m_port, buffer, sizeof buffer);
             if (read < 0) {
-                deliverError(lastLibraryError());
+                inbox->addError(lastLibraryError());
                 break;
             }
             if (read > 0) {
-                QByteArray bytes(buffer, read);
-                QMetaObject::invokeMethod(
-                    service, [chunk, bytes = std::move(bytes)] { chunk(bytes); }, Qt::QueuedConnection);
+                inbox->addChunk(QByteArray(buffer, read));
                 continue;
             }
             // Nothing read: either the wait timed out, or the other side hung up, in which case
             // the wait returns at once forever and the read never fails.
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-                deliverError(QStringLiteral("de poort is opgehangen"));
+                inbox->addError(QStringLiteral("de poort is opgehangen"));
                 break;
             }
         }
@@ -98,6 +177,7 @@ private:
     }
 
     sp_port *m_port;
+    Inbox *m_inbox;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
