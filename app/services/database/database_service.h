@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -253,6 +254,8 @@ public:
     void updateHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron{});
     // The repair token of the defect, creating the repair record and the token where missing.
     QString ensureHerstelToken(qint64 defectId);
+    // The same for each of the defects, in one transaction; by defect id.
+    std::map<qint64, QString> ensureHerstelTokens(const std::vector<qint64> &defectIds);
 
     // ---- Findings, checklists, drawings, sketch, thermograms, emergency lighting, solar, fire alarm ----
     // Findings library (company-wide).

@@ -105,23 +105,42 @@ void HerstelStore::updateHerstel(const Herstel &herstel, HerstelBron bron)
     database().update(herstelBronTable(bron), herstel.toMap(bron), QStringLiteral("id = ?"), {*herstel.id()});
 }
 
-// A stored token is never replaced; an empty one counts as none. The read, the insert and the
-// update are one transaction, so overlapping calls for one defect agree on one record and one token.
+namespace {
+
+// A stored token is never replaced; an empty one counts as none.
+QString ensureTokenIn(SqlDatabase &db, qint64 defectId)
+{
+    const Herstel herstel = readOrInsertHerstel(db, defectId, HerstelBron::gebrek);
+    if (herstel.token() && !herstel.token()->isEmpty())
+        return *herstel.token();
+    HerstelChanges withToken;
+    withToken.token = newHerstelToken();
+    db.update(herstelBronTable(HerstelBron::gebrek), herstel.copyWith(withToken).toMap(HerstelBron::gebrek),
+              QStringLiteral("id = ?"), {*herstel.id()});
+    return *withToken.token;
+}
+
+} // namespace
+
+// The read, the insert and the update are one transaction, so overlapping calls for one defect
+// agree on one record and one token.
 QString HerstelStore::ensureHerstelToken(qint64 defectId)
 {
     QString token;
-    database().transaction([&](SqlDatabase &db) {
-        const Herstel herstel = readOrInsertHerstel(db, defectId, HerstelBron::gebrek);
-        if (herstel.token() && !herstel.token()->isEmpty()) {
-            token = *herstel.token();
-            return;
-        }
-        HerstelChanges withToken;
-        withToken.token = newHerstelToken();
-        db.update(herstelBronTable(HerstelBron::gebrek),
-                  herstel.copyWith(withToken).toMap(HerstelBron::gebrek), QStringLiteral("id = ?"),
-                  {*herstel.id()});
-        token = *withToken.token;
-    });
+    database().transaction([&](SqlDatabase &db) { token = ensureTokenIn(db, defectId); });
     return token;
+}
+
+// All of them in one transaction: a report of many defects commits once, not once per defect.
+std::map<qint64, QString> HerstelStore::ensureHerstelTokens(const std::vector<qint64> &defectIds)
+{
+    std::map<qint64, QString> tokens;
+    if (defectIds.empty())
+        return tokens;
+    database().transaction([&](SqlDatabase &db) {
+        for (const qint64 id : defectIds)
+            if (!tokens.count(id))
+                tokens[id] = ensureTokenIn(db, id);
+    });
+    return tokens;
 }

@@ -4,7 +4,9 @@
 #include "services/database/store_handle.h"
 
 #include <QHash>
+#include <map>
 #include <optional>
+#include <vector>
 
 // Repair records of defects and of emergency-lighting units.
 class HerstelStore : private Store
@@ -23,4 +25,6 @@ public:
     void updateHerstel(const Herstel &herstel, HerstelBron bron = HerstelBron::gebrek);
     // The repair token of the defect, creating the repair record and the token where missing.
     QString ensureHerstelToken(qint64 defectId);
+    // The same for each of the defects, in one transaction; by defect id.
+    std::map<qint64, QString> ensureHerstelTokens(const std::vector<qint64> &defectIds);
 };

@@ -544,6 +544,11 @@ QString DatabaseService::ensureHerstelToken(qint64 defectId)
     return m_stores->herstel.ensureHerstelToken(defectId);
 }
 
+std::map<qint64, QString> DatabaseService::ensureHerstelTokens(const std::vector<qint64> &defectIds)
+{
+    return m_stores->herstel.ensureHerstelTokens(defectIds);
+}
+
 // ---- The findings library, the checklists of an inspection and the standard checklists ----
 
 std::vector<RapportConstatering> DatabaseService::getRapportConstateringen()

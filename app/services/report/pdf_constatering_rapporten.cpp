@@ -93,10 +93,7 @@ QString PdfExportService::generateConstateringPdf(qint64 inspectionId)
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
     const std::optional<CompanyDetails> company = ctx.database->getCompanyDetails();
     const auto annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, defects);
-    std::map<qint64, QString> tokens;
-    for (const Defect &d : defects)
-        if (d.id())
-            tokens[*d.id()] = ctx.database->ensureHerstelToken(*d.id());
+    const std::map<qint64, QString> tokens = ctx.database->ensureHerstelTokens(report::defectIds(defects));
 
     pdf::Document doc;
     if (!defects.empty())
@@ -241,10 +238,7 @@ QString PdfExportService::generateSwitchboardsConstateringPdf(qint64 inspectionI
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
     const std::optional<CompanyDetails> company = ctx.database->getCompanyDetails();
     const auto annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, defects);
-    std::map<qint64, QString> tokens;
-    for (const Defect &d : defects)
-        if (d.id())
-            tokens[*d.id()] = ctx.database->ensureHerstelToken(*d.id());
+    const std::map<qint64, QString> tokens = ctx.database->ensureHerstelTokens(report::defectIds(defects));
 
     pdf::Document doc;
     for (const Switchboard &verdeler : verdelers)

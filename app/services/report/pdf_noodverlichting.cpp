@@ -322,9 +322,7 @@ QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const No
         ctx.database->getNoodverlichtingInstallations(inspectionId);
     data.rapportDefects = report::_getRapportDefects(*ctx.database, inspectionId);
     data.annotationsByDefect = report::_laadAnnotaties(*ctx.database, inspectionId, data.rapportDefects);
-    for (const Defect &defect : data.rapportDefects)
-        if (defect.id())
-            data.herstelTokenByDefect[*defect.id()] = ctx.database->ensureHerstelToken(*defect.id());
+    data.herstelTokenByDefect = ctx.database->ensureHerstelTokens(report::defectIds(data.rapportDefects));
     if (data.companyDetails && data.companyDetails->logoPath() &&
         !data.companyDetails->logoPath()->isEmpty() && QFileInfo::exists(*data.companyDetails->logoPath()))
         data.logo = pdf::readLogo(*data.companyDetails->logoPath());

@@ -84,6 +84,16 @@ report::_laadAnnotaties(DatabaseService &db, qint64 inspectionId, const std::vec
     return out;
 }
 
+std::vector<qint64> report::defectIds(const std::vector<Defect> &defects)
+{
+    std::vector<qint64> ids;
+    ids.reserve(defects.size());
+    for (const Defect &defect : defects)
+        if (defect.id())
+            ids.push_back(*defect.id());
+    return ids;
+}
+
 std::vector<QImage> report::rasteriseerPdf(const QString &path)
 {
     std::vector<QImage> pages;
@@ -159,9 +169,7 @@ PdfRapportData report::_laadRapportData(DatabaseService &db, qint64 inspectionId
             d.imageByTekening[id] = readFile(tekening.bestandPad());
         }
     }
-    for (const Defect &defect : d.rapportDefects)
-        if (defect.id())
-            d.herstelTokenByDefect[*defect.id()] = db.ensureHerstelToken(*defect.id());
+    d.herstelTokenByDefect = db.ensureHerstelTokens(report::defectIds(d.rapportDefects));
     for (const Bijlage &bijlage : d.bijlagen) {
         if (!bijlage.id() || bijlage.bestandPad().isEmpty() || !QFileInfo::exists(bijlage.bestandPad()))
             continue;

@@ -43,6 +43,8 @@ std::vector<Defect> _getRapportDefects(DatabaseService &db, qint64 inspectionId)
 // id, read in one query; such a defect without stored annotations gets an empty list.
 std::map<qint64, std::vector<DefectAnnotation>> _laadAnnotaties(DatabaseService &db, qint64 inspectionId,
                                                                 const std::vector<Defect> &defects);
+// The ids of the stored ones of the defects, in their order.
+std::vector<qint64> defectIds(const std::vector<Defect> &defects);
 // Every page of a PDF file rendered at twice its size on white; empty when the file cannot
 // be read.
 std::vector<QImage> rasteriseerPdf(const QString &path);

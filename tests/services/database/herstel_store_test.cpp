@@ -64,6 +64,35 @@ TEST(HerstelStoreTest, TokensAreRandomAndAnEmptyTokenIsReplaced)
     EXPECT_EQ(stored->naam(), "Installateur");
 }
 
+TEST(HerstelStoreTest, TokensOfManyDefectsAtOnceKeepStoredOnesAndMakeTheRest)
+{
+    TestEnv env;
+    DatabaseService service(env.filePath("inspections.db"));
+    const qint64 id = service.createInspection();
+    const qint64 withToken = service.insertDefect(Defect(id));
+    const qint64 withoutToken = service.insertDefect(Defect(id));
+    const qint64 withoutRecord = service.insertDefect(Defect(id));
+    const QString stored = service.ensureHerstelToken(withToken);
+    HerstelFields f;
+    f.naam = "Installateur";
+    service.insertHerstel(Herstel(withoutToken, f));
+
+    plantStamp(service, id);
+    const std::map<qint64, QString> tokens =
+        service.ensureHerstelTokens({withToken, withoutToken, withoutRecord, withoutRecord});
+    EXPECT_FALSE(stampMoved(service, id));
+    ASSERT_EQ(tokens.size(), 3u);
+    EXPECT_EQ(tokens.at(withToken), stored);
+    for (const qint64 defect : {withoutToken, withoutRecord}) {
+        EXPECT_TRUE(kTokenPattern.match(tokens.at(defect)).hasMatch());
+        EXPECT_EQ(service.getHerstel(defect)->token(), tokens.at(defect));
+        EXPECT_EQ(service.ensureHerstelToken(defect), tokens.at(defect));
+    }
+    EXPECT_EQ(service.getHerstel(withoutToken)->naam(), "Installateur");
+    EXPECT_EQ(countRows(service, "herstel"), 3);
+    EXPECT_TRUE(service.ensureHerstelTokens({}).empty());
+}
+
 TEST(HerstelStoreTest, ReadsAndWritesTheTableOfItsSource)
 {
     TestEnv env;
