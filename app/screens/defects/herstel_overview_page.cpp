@@ -272,12 +272,20 @@ void HerstelOverviewPage::_loadData()
     m_loading = true;
     m_defects.clear();
     m_records.clear();
-    for (const Defect &defect : m_db.getDefects(m_inspectionId)) {
+    // The defects and their repair records in one read, the records in one query.
+    std::vector<Defect> defects;
+    QHash<qint64, Herstel> records;
+    m_db.readBatch([&] {
+        defects = m_db.getDefects(m_inspectionId);
+        records = m_db.getHerstelForInspection(m_inspectionId);
+    });
+    for (const Defect &defect : defects) {
         if (defect.classification() == QLatin1String("I"))
             continue;
         m_defects.append(defect);
         if (defect.id()) {
-            if (auto record = m_db.getHerstel(*defect.id()))
+            const auto record = records.constFind(*defect.id());
+            if (record != records.constEnd())
                 m_records.append({*defect.id(), *record});
         }
     }

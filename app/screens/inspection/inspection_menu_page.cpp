@@ -174,16 +174,19 @@ void InspectionMenuPage::_load()
     // A fire-alarm inspection gets its first installation before anything is shown; one creation
     // is enough, a second pass that still finds none shows what it has.
     for (int pass = 0; pass < 2; ++pass) {
-        templates = m_db.getReportTemplates();
-        detail = m_db.getInspectionDetail(id);
-        switchboards = m_db.getSwitchboards(id);
-        solar = m_db.getSolarInstallations(id);
-        defects = m_db.getDefects(id);
-        inspection = m_db.getInspection(id);
-        noodverlichting = m_db.getNoodverlichtingInstallations(id);
-        brandmeld = m_db.getBrandmeldInstallaties(id);
-        teksten = m_db.getBrandmeldTeksten();
-        general = m_db.getGeneralData(id);
+        // One read of the file for the whole page, all of it from the same moment.
+        m_db.readBatch([&] {
+            templates = m_db.getReportTemplates();
+            detail = m_db.getInspectionDetail(id);
+            switchboards = m_db.getSwitchboards(id);
+            solar = m_db.getSolarInstallations(id);
+            defects = m_db.getDefects(id);
+            inspection = m_db.getInspection(id);
+            noodverlichting = m_db.getNoodverlichtingInstallations(id);
+            brandmeld = m_db.getBrandmeldInstallaties(id);
+            teksten = m_db.getBrandmeldTeksten();
+            general = m_db.getGeneralData(id);
+        });
         if (pass == 0 && inspection && inspection->isBrandmeld() && brandmeld.empty()) {
             maakBrandmeldInstallatie(m_db, id, QStringLiteral("Brandmeldinstallatie"), 0);
             continue;
