@@ -7,7 +7,7 @@ PACKAGES=(
     qt6-base-dev qt6-pdf-dev qt6-svg-dev qt6-httpserver-dev
     qtkeychain-qt6-dev libsecret-1-0 qcoro-qt6-dev
     libsqlite3-dev libzip-dev libxlsxwriter-dev libqrencode-dev libserialport-dev
-    zlib1g-dev libjpeg62-turbo-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev zbar-tools
+    libfontconfig-dev zlib1g-dev libjpeg62-turbo-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev zbar-tools
     gnome-keyring dbus-daemon
     fonts-noto-core fonts-noto-mono fonts-liberation2 fonts-noto-color-emoji qt6-translations-l10n
     poppler-utils qpdf openssl pkg-config cmake ninja-build g++ xvfb xauth

@@ -6,6 +6,7 @@
 #include "screens/platform/qt_platform.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
+#include "services/platform/font_config_warm_up.h"
 #include "services/platform/home_lock.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Loaded beside the application object, ready for the first text of the window.
+    FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Rovelin"));
     QApplication::setApplicationName(QStringLiteral("Rovelin"));
