@@ -18,6 +18,7 @@ int main(int argc, char *argv[])
     // Loaded beside the application object, ready for the first text of the window.
     FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
+    fontConfig.wait();
     QApplication::setOrganizationName(QStringLiteral("Rovelin"));
     QApplication::setApplicationName(QStringLiteral("Rovelin"));
     QApplication::setQuitOnLastWindowClosed(true);

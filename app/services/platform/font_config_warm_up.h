@@ -7,8 +7,11 @@
 // thread: reading the configuration and the cache of every installed font takes some 15 ms
 // on a desktop with a few hundred fonts, in the middle of the first frame.
 //
-// Make it before the QApplication and keep it until the end of main; it waits for the thread
-// when it goes. Where the toolkit does not use fontconfig it does nothing.
+// Make it right before the QApplication and call wait() right after it. The application
+// object takes about twice as long to make, so the wait normally finds the load done. It must
+// not be left running: the toolkit drops the configuration when the application object goes,
+// and a load that ends after that would leave a second one behind. Where the toolkit does not
+// use fontconfig it does nothing.
 class FontConfigWarmUp
 {
 public:
@@ -16,6 +19,9 @@ public:
     ~FontConfigWarmUp();
     FontConfigWarmUp(const FontConfigWarmUp &) = delete;
     FontConfigWarmUp &operator=(const FontConfigWarmUp &) = delete;
+
+    // Until the load has ended; at once when it has, or after the first call.
+    void wait();
 
 private:
     std::thread m_thread;
