@@ -37,11 +37,34 @@ template <typename T> T *visibleTopLevel()
     return nullptr;
 }
 
+// The parent of the answers (whenShown) still waiting. The shared test main drops them at the end
+// of every test: an answer that one test set up and did not need (a dialog that must not appear)
+// would otherwise act on a dialog of the next test in the same process, with the first test's
+// captures long gone.
+inline QPointer<QObject> &pendingAnswerScope()
+{
+    static QPointer<QObject> scope;
+    return scope;
+}
+
+inline QObject *pendingAnswers()
+{
+    QPointer<QObject> &scope = pendingAnswerScope();
+    if (!scope)
+        scope = new QObject(qApp);
+    return scope.data();
+}
+
+inline void dropPendingAnswers()
+{
+    delete pendingAnswerScope().data();
+}
+
 // Once a visible top-level T appears, runs act on it (from the event loop of whatever waits,
-// a modal dialog's own loop included). Gives up after the timeout.
+// a modal dialog's own loop included). Gives up after the timeout, or when the test ends.
 template <typename T> void whenShown(std::function<void(T *)> act, int timeoutMs = 5000)
 {
-    auto *poll = new QTimer(qApp); // freed with the application when nothing ever shows
+    auto *poll = new QTimer(pendingAnswers());
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act, started, timeoutMs] {

@@ -304,6 +304,8 @@ TEST(RapportConstateringenPageTest, NewGroupOpensTheEditorOnlyWithAName)
         if (expectEditor) {
             EXPECT_EQ(groep, "Kabels");
         }
+        // An editor answer that this round did not need must not answer the next round's editor.
+        uitest::dropPendingAnswers();
     }
     EXPECT_EQ(f.db.getRapportConstateringen().size(), 5u);
     EXPECT_TRUE(stored(f.db).contains("Kabels|Kabel los||Ge||"));
