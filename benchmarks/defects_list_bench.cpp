@@ -15,7 +15,7 @@
 #include "services/database/database_service.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
-#include "widgets/navigator.h"
+#include "navigator_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,15 +60,8 @@ void seed()
 
 void openList(benchmark::State &state, QSize windowSize)
 {
-    QWidget window;
-    window.resize(windowSize);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new Navigator(&window);
-    layout->addWidget(navigator);
-    navigator->push(new QWidget);
-    window.show();
-    QCoreApplication::processEvents();
+    NavigatorWindow screen(windowSize, new QWidget);
+    Navigator *navigator = screen.navigator;
     double complete = 0;
     int runs = 0;
     for (auto _ : state) {

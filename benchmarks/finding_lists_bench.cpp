@@ -14,7 +14,7 @@
 #include "services/photos/photo_service.h"
 #include "services/workbooks/rapport_constateringen_workbook.h"
 #include "widgets/app_theme.h"
-#include "widgets/navigator.h"
+#include "navigator_window.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -72,21 +72,9 @@ void seed()
     }
 }
 
-struct Window
+struct Window : NavigatorWindow
 {
-    QWidget window;
-    Navigator *navigator;
-    Window()
-    {
-        window.resize(1366, 768);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        navigator = new Navigator(&window);
-        layout->addWidget(navigator);
-        navigator->push(new QWidget);
-        window.show();
-        QCoreApplication::processEvents();
-    }
+    Window() : NavigatorWindow(QSize(1366, 768), new QWidget) {}
 };
 
 // Waits until the view's viewport has been painted after `act`.

@@ -4,8 +4,8 @@
 // from making the page until its list (or its empty state) has been painted, in a window of
 // 1366 by 768, with the largest rise of the peak resident size over an open.
 
+#include "navigator_window.h"
 #include "widget_bench.h"
-#include "widgets/navigator.h"
 
 #include <QElapsedTimer>
 #include <QVBoxLayout>
@@ -46,15 +46,8 @@ void timeOpens(benchmark::State &state, const QString &name, const std::function
                const std::function<Probe(Page *page, int count)> &probe,
                const std::function<bool(Page *)> &settled = {})
 {
-    QWidget window;
-    window.resize(1366, 768);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new Navigator(&window);
-    layout->addWidget(navigator);
-    navigator->push(new QWidget);
-    window.show();
-    QCoreApplication::processEvents();
+    NavigatorWindow screen(QSize(1366, 768), new QWidget);
+    Navigator *navigator = screen.navigator;
     const int count = int(state.range(0));
     const auto close = [navigator] {
         navigator->pop();

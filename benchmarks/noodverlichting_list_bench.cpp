@@ -14,7 +14,7 @@
 #include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
 #include "widgets/app_theme.h"
-#include "widgets/navigator.h"
+#include "navigator_window.h"
 #include "widgets/card_list_view.h"
 
 #include <QApplication>
@@ -59,15 +59,8 @@ void seed()
 
 void BM_OpenListFirstPaint(benchmark::State &state)
 {
-    QWidget window;
-    window.resize(int(state.range(0)), 900);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new Navigator(&window);
-    layout->addWidget(navigator);
-    navigator->push(new QWidget);
-    window.show();
-    QCoreApplication::processEvents();
+    NavigatorWindow screen(QSize(int(state.range(0)), 900), new QWidget);
+    Navigator *navigator = screen.navigator;
     int cards = 0;
     for (auto _ : state) {
         QElapsedTimer timer;

@@ -17,7 +17,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "screens/shared/location_row.h"
-#include "widgets/navigator.h"
+#include "navigator_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,15 +62,8 @@ void seed()
 
 void BM_EmbeddedLocationKeystroke(benchmark::State &state)
 {
-    QWidget window;
-    window.resize(1366, 768);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new Navigator(&window);
-    layout->addWidget(navigator);
     auto *page = new SolarInstallationsListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
-    navigator->push(page);
-    window.show();
+    NavigatorWindow screen(QSize(1366, 768), page);
     spinUntil([&] { return !page->isLoading() && page->isSplit(); }, 30000, 100);
     page->selectInstallation(g_first);
     spinUntil([&] { return page->installationEditor() && !page->installationEditor()->isLoading(); }, 30000, 100);

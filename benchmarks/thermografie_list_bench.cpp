@@ -16,7 +16,7 @@
 #include "services/platform/app_paths.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
-#include "widgets/navigator.h"
+#include "navigator_window.h"
 #include "widgets/record_list_model.h"
 
 #include "bench_photo.h"
@@ -73,21 +73,7 @@ void seed()
     }
 }
 
-struct Screen
-{
-    Screen()
-    {
-        window.resize(1366, 768);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        navigator = new Navigator(&window);
-        layout->addWidget(navigator);
-        window.show();
-        QCoreApplication::processEvents();
-    }
-    QWidget window;
-    Navigator *navigator = nullptr;
-};
+using Screen = NavigatorWindow;
 
 void BM_ShowList(benchmark::State &state)
 {
