@@ -11,6 +11,7 @@
 #include "services/readers/zip_archive_reader.h"
 #include "services/report/pdf_layout.h"
 #include "services/workbooks/workbook_export_file.h"
+#include "support/failure_text.h"
 #include "support/library_english.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
@@ -95,16 +96,6 @@ QStringList filesBelow(const QString &folder)
     }
     files.sort();
     return files;
-}
-
-QString failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        return errorText(e);
-    }
-    return QStringLiteral("(geen fout)");
 }
 
 TEST(DiskFullWritersTest, ExportsReportsAndImportsSayTheDiskIsFull)
