@@ -26,10 +26,11 @@ bool flushWhole(QFileDevice &file)
 {
     while (file.bytesToWrite() > 0) {
         const qint64 before = file.bytesToWrite();
-        if (!file.flush() && file.bytesToWrite() >= before)
-            return false;
+        file.flush();
+        if (file.bytesToWrite() >= before)
+            break; // no progress: the error says why
     }
-    return file.flush() && file.error() == QFileDevice::NoError;
+    return file.bytesToWrite() == 0 && file.flush() && file.error() == QFileDevice::NoError;
 }
 
 std::optional<QString> commitSaveFile(QSaveFile &file)
