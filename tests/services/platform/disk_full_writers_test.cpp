@@ -3,8 +3,10 @@
 // small file systems mounted in a private mount namespace over the home's exports and photo
 // folders (root and unshare needed; skipped with the reason elsewhere). The test runs this binary
 // once more inside the namespace, where the inner test mounts, fills, writes and frees again.
+#include "models/defect.h"
 #include "models/inspection.h"
 #include "services/database/database_service.h"
+#include "services/exchange/file_maker_import_service.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/exchange/xml_export_service.h"
 #include "services/photos/photo_service.h"
@@ -148,6 +150,7 @@ TEST(DiskFullWritersTest, InsideSmallFileSystems)
     db.insert(QStringLiteral("defects"), {{QStringLiteral("inspection_id"), inspection},
                                           {QStringLiteral("photo1_path"), photo},
                                           {QStringLiteral("description"), QString(int(kLarge), u'o')}});
+    const qint64 recordsInspection = database.createInspection();
     const QString package = home.filePath(QStringLiteral("pakket.zip"));
     InspectionPackageService(database).writeZip(package, inspection);
     const std::unique_ptr<ZipArchiveReader> archive = ZipArchiveReader::openFile(package);
@@ -166,6 +169,9 @@ TEST(DiskFullWritersTest, InsideSmallFileSystems)
         const char *name;
         QString folder; // where it writes, named in the message
         std::function<void(bool large)> write;
+        // A file the writer writes whole before the step that fails and keeps by design (the
+        // records import keeps the snapshot of what it downloaded).
+        QString keeps = QString();
     };
     const QImage picture = [] {
         QImage image(2400, 2400, QImage::Format_RGB32);
@@ -207,6 +213,18 @@ TEST(DiskFullWritersTest, InsideSmallFileSystems)
              if (const std::optional<QString> failure = commitSaveFile(file))
                  throw AppException(*failure);
          }},
+        // The records-system import, into an inspection of its own: it replaces the defects.
+        {"records import", exports,
+         [&](bool large) {
+             FileMakerImportResult result;
+             result.moduleRapport = FileMakerRecord(QStringLiteral("77"), Json{{"ID_rapport", "77"}});
+             result.moduleConstatering = {
+                 FileMakerRecord(QStringLiteral("10"), Json{{"Afwijking", "Kap weg"}})};
+             result.constateringFotos = {large ? noise(kLarge) : noise(6885)};
+             result.constateringFotosDetail = {std::nullopt};
+             FileMakerImportService(database, exports)._applyImport(recordsInspection, result);
+         },
+         QStringLiteral("download_")},
         {"photo", QDir(photos).filePath(QString::number(inspection)),
          [&](bool large) {
              PhotoService::instance().saveBytesAsPhoto(large ? noise(kLarge) : noise(6885), inspection,
@@ -234,10 +252,14 @@ TEST(DiskFullWritersTest, InsideSmallFileSystems)
             EXPECT_FALSE(hasLibraryEnglish(message)) << message.toStdString();
             EXPECT_FALSE(message.contains(QStringLiteral("onbekende fout"))) << message.toStdString();
             // Nothing written stays, whole or cut off; nothing in the database changed.
-            EXPECT_EQ(filesBelow(exports) + filesBelow(photos), before);
+            QStringList after = filesBelow(exports) + filesBelow(photos);
+            if (!w.keeps.isEmpty())
+                after.removeIf([&](const QString &file) { return file.contains(w.keeps); });
+            EXPECT_EQ(after.join(u'\n').toStdString(), before.join(u'\n').toStdString());
             EXPECT_EQ(statusOf(), statusBefore);
             EXPECT_EQ(int(db.rawQuery(QStringLiteral("SELECT id FROM inspections"), {}).size()),
                       inspectionsBefore);
+            EXPECT_TRUE(database.getDefects(recordsInspection).empty());
 
             // With room again the same action works, in the same run.
             freeUp(exports);
@@ -247,10 +269,12 @@ TEST(DiskFullWritersTest, InsideSmallFileSystems)
             // The next round starts from what stands now.
             for (const QString &path : QStringList{filesBelow(exports) + filesBelow(photos)})
                 QFile::remove(path.left(path.lastIndexOf(QLatin1String(" ("))));
+            database.deleteAllDefects(recordsInspection);
             if (statusOf() != statusBefore)
                 database.updateInspectionStatus(inspection, statusBefore);
             for (const auto &row :
-                 db.rawQuery(QStringLiteral("SELECT id FROM inspections WHERE id <> ?"), {inspection}))
+                 db.rawQuery(QStringLiteral("SELECT id FROM inspections WHERE id NOT IN (?, ?)"),
+                             {inspection, recordsInspection}))
                 database.deleteInspection(row.integer(QStringLiteral("id")));
         }
     }
