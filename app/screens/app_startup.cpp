@@ -1,10 +1,12 @@
 #include "screens/app_startup.h"
 
 #include "screens/screen_services.h"
+#include "screens/thermography/flir_editor_dialog.h"
 #include "screens/vidurir_app.h"
 #include "services/database/database_service.h"
 #include "services/database/shared_file_repair.h"
 #include "services/exchange/inspection_package_service.h"
+#include "services/platform/app_paths.h"
 #include "services/platform/home_lock.h"
 #include "services/platform/platform.h"
 #include "services/report/pdf_fonts.h"
@@ -42,6 +44,12 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
         HomeLock::runCleanUp([&database] { InspectionPackageService::recoverInterruptedImports(database); });
     } catch (const std::exception &e) {
         qCWarning(lcStartup) << "cleaning up an interrupted import failed:" << errorText(e);
+    }
+    // Working copies of a thermal-image editor whose session was killed; none is open yet.
+    try {
+        HomeLock::runCleanUp([] { FlirEditorDialog::removeLeftovers(AppPaths::tempDir()); });
+    } catch (const std::exception &e) {
+        qCWarning(lcStartup) << "removing left-over editor files failed:" << errorText(e);
     }
 
     // Report fonts, not waited for; every report loads them again before it starts.

@@ -246,7 +246,10 @@ QString fileErrorText(const QString &path, const QString &reason)
 QString fileErrorText(const QFileDevice &file)
 {
     const QString path = file.fileName();
-    const int number = errorNumberIn(file.errorString());
+    int number = errorNumberIn(file.errorString());
+    // QSaveFile's own words for a folder standing under the file's name.
+    if (number == 0 && file.errorString().contains(QLatin1String("refers to a directory")))
+        number = EISDIR;
     if (number == ENOSPC || number == EDQUOT)
         return diskFullText(number, folderOf(path));
     if (file.error() != QFileDevice::NoError && file.error() != QFileDevice::OpenError && diskFullAt(path))

@@ -2,6 +2,7 @@
 
 #include "utils/durable_files.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +16,10 @@
 
 namespace {
 
-QString systemError(int error)
+// The reason in Dutch; a full disk names the folder of path.
+QString systemError(int error, const QString &path)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return systemErrorText(error, QFileInfo(path).absolutePath());
 }
 
 bool takeWithoutWaiting(int fd)
@@ -37,6 +39,21 @@ bool stillAtPath(int fd, const QString &path)
     return ::fstat(fd, &held) == 0 && held.st_nlink > 0 &&
            ::lstat(QFile::encodeName(path).constData(), &named) == 0 && held.st_dev == named.st_dev &&
            held.st_ino == named.st_ino;
+}
+
+// Writes all of content; a short write is tried again for the rest, so that errno says why.
+bool writeAll(int fd, const QByteArray &content)
+{
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 } // namespace
@@ -73,10 +90,10 @@ StagingLock StagingLock::createFolder(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     const QString failed = QStringLiteral("Map kan niet worden aangemaakt: %1 (%2)");
     if (::mkdir(name.constData(), 0700) != 0)
-        throw AppException(failed.arg(path, systemError(errno)));
+        throw AppException(failed.arg(path, systemError(errno, path)));
     StagingLock lock(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!lock.isHeld())
-        throw AppException(failed.arg(path, systemError(errno)));
+        throw AppException(failed.arg(path, systemError(errno, path)));
     if (!takeWithoutWaiting(lock.m_fd) || !stillAtPath(lock.m_fd, path))
         throw AppException(failed.arg(path, QStringLiteral("de map werd tegelijk opgeruimd")));
     return lock;
@@ -88,13 +105,15 @@ StagingLock StagingLock::createFile(const QString &path, const QByteArray &conte
     const QString failed = QStringLiteral("Bestand %1 kan niet worden aangemaakt: %2");
     StagingLock lock(::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!lock.isHeld())
-        throw AppException(failed.arg(path, systemError(errno)));
+        throw AppException(failed.arg(path, systemError(errno, path)));
     if (!takeWithoutWaiting(lock.m_fd) || !stillAtPath(lock.m_fd, path))
         throw AppException(failed.arg(path, QStringLiteral("het is in gebruik door een ander programma")));
-    if (::ftruncate(lock.m_fd, 0) != 0 ||
-        ::write(lock.m_fd, content.constData(), size_t(content.size())) != content.size() ||
-        ::fdatasync(lock.m_fd) != 0)
-        throw AppException(failed.arg(path, systemError(errno)));
+    if (::ftruncate(lock.m_fd, 0) != 0 || !writeAll(lock.m_fd, content) || ::fdatasync(lock.m_fd) != 0) {
+        const int error = errno;
+        // The file is this lock's own: a half-written one does not stay.
+        ::unlink(name.constData());
+        throw AppException(failed.arg(path, systemError(error, path)));
+    }
     flushFolder(QFileInfo(path).absolutePath());
     return lock;
 }

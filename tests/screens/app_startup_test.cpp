@@ -12,6 +12,7 @@
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -130,4 +131,30 @@ TEST(AppStartupTest, ARunEndedRightAfterTheRepairHasStoredItsFlagForTheNextStart
     again.sharedFileRepair.waitForFinished();
     again.reportFonts.waitForFinished();
     EXPECT_TRUE(log.linesStartingWith(AppStartup::repairFailedPrefix()).isEmpty());
+}
+
+TEST(AppStartupTest, EditorFilesLeftByAKilledSessionGoAtTheNextStart)
+{
+    TestEnv env;
+    ScopedFakePlatform platform;
+    FakePreferences preferences;
+    const QDir temp(AppPaths::tempDir());
+    ASSERT_TRUE(QDir().mkpath(temp.path()));
+    const QStringList leftovers = {
+        "flir_editor_work_1700000000000.jpg", "flir_editor_work_1700000000000.jpg.areas.json",
+        "flir_editor_work_1700000000001.IS2", "flir_editor_work_1700000000001.IS2.json",
+        "flir_editor_1700000000000_3.png"};
+    const QStringList others = {"flir_camera", "ander_bestand.jpg", "werk_flir_editor_work_1.jpg"};
+    for (const QString &name : leftovers + others) {
+        QFile file(temp.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write("x");
+    }
+    DatabaseService database(env.databasePath());
+    startOnce(database, preferences);
+    QStringList left = temp.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList expected = others;
+    expected.sort();
+    EXPECT_EQ(left, expected);
 }

@@ -6,10 +6,11 @@
 // export) into a new inspection and prints its id; writes the XML export and prints its path. Errors go to
 // stderr in Dutch with exit status 1; wrong use exits with 2.
 #include "services/database/database_service.h"
-#include "services/platform/home_lock.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/exchange/xml_export_service.h"
 #include "services/exchange/xml_import_service.h"
+#include "services/platform/home_lock.h"
+#include "tool_output.h"
 #include "utils/errors.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ int usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    keepLogLinesOffStandardError();
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();

@@ -3,8 +3,8 @@
 #include "services/database/database_service.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/photos/photo_service.h"
-#include "support/qt_print.h"
 #include "support/kill_trial.h"
+#include "support/qt_print.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -245,4 +245,37 @@ TEST(ExchangeToolTest, ASecondRunDuringAnImportLeavesTheImportsPhotos)
     }
     std::cout << "second runs during an import: " << overlapped << std::endl;
     EXPECT_GE(overlapped, 1);
+}
+
+// A failure is the tool's one Dutch line on stderr: the services' log lines ("rovelin.sql: …")
+// stay off it, and come back when a developer asks for them.
+TEST(ExchangeToolTest, StderrHoldsTheDutchMessageWithoutLogLines)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir().mkpath(home.filePath("databases")));
+    QFile damaged(home.filePath("databases/inspections.db"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(8192, 'r'));
+    damaged.close();
+    const auto run = [&](bool logRules) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ROVELIN_HOME"), home.path());
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        if (logRules)
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ROVELIN_TOOLS_DIR "/exchange_tool"),
+                      {"write-zip", "1", home.filePath("uit.zip")});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1);
+        return QString::fromUtf8(process.readAllStandardError()).trimmed();
+    };
+    const QString quiet = run(false);
+    EXPECT_FALSE(quiet.isEmpty());
+    EXPECT_FALSE(quiet.contains('\n')) << quiet.toStdString();
+    EXPECT_FALSE(quiet.contains("rovelin.")) << quiet.toStdString();
+    const QString logged = run(true);
+    EXPECT_TRUE(logged.contains("rovelin.")) << logged.toStdString();
+    EXPECT_TRUE(logged.endsWith(quiet)) << logged.toStdString();
 }

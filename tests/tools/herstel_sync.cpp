@@ -12,6 +12,7 @@
 #include "services/database/database_service.h"
 #include "services/exchange/herstel_sync_service.h"
 #include "services/exchange/http_client.h"
+#include "tool_output.h"
 #include "utils/json.h"
 
 #include <QCommandLineParser>
@@ -139,6 +140,7 @@ int pushAll(DatabaseService &db, const HerstelSyncEndpoints &endpoints, qint64 i
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    keepLogLinesOffStandardError();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Exchanges repair confirmations with the Firebase project."));

@@ -5,6 +5,7 @@
 // failure's message on stderr with exit status 1. Base addresses are scheme, host and port;
 // plain http only to 127.0.0.1.
 #include "services/exchange/bag_service.h"
+#include "tool_output.h"
 #include "utils/errors.h"
 #include "utils/json.h"
 
@@ -41,6 +42,7 @@ Json toJson(const BagResult &result)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    keepLogLinesOffStandardError();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Looks up the building data of one address."));
     parser.addHelpOption();

@@ -14,9 +14,10 @@
 // emergency-lighting report (both set the status "exported").
 // --brandmeld makes the fire-alarm maintenance report of all the inspection's installations,
 // or of the one named; it leaves the status alone.
-#include "services/report/brandmeld_pdf_export_service.h"
 #include "services/database/database_service.h"
+#include "services/report/brandmeld_pdf_export_service.h"
 #include "services/report/pdf_export_service.h"
+#include "tool_output.h"
 #include "utils/errors.h"
 
 #include <QGuiApplication>
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    keepLogLinesOffStandardError();
     QStringList args = app.arguments().mid(1);
     const qsizetype brandmeld = args.indexOf(QStringLiteral("--brandmeld"));
     if (brandmeld >= 0) {
@@ -54,17 +56,19 @@ int main(int argc, char **argv)
     }
     const bool noMark = args.removeAll(QStringLiteral("--no-mark")) > 0;
     QStringList soorten;
-    for (const QString &soort : {QStringLiteral("--constatering"), QStringLiteral("--constatering-intern"),
-                                 QStringLiteral("--herstel"), QStringLiteral("--schakelv"),
-                                 QStringLiteral("--noodverlichting"), QStringLiteral("--noodverlichting-intern")})
+    for (const QString &soort :
+         {QStringLiteral("--constatering"), QStringLiteral("--constatering-intern"),
+          QStringLiteral("--herstel"), QStringLiteral("--schakelv"), QStringLiteral("--noodverlichting"),
+          QStringLiteral("--noodverlichting-intern")})
         if (args.removeAll(soort) > 0)
             soorten << soort;
     bool ok = false;
     const qint64 id = args.size() == 1 ? args.front().toLongLong(&ok) : 0;
     if (!ok || soorten.size() > 1 || (noMark && !soorten.isEmpty())) {
-        std::fputs("Gebruik: make_report ID [--no-mark | --constatering | --constatering-intern | --herstel | "
-                   "--schakelv | --noodverlichting | --noodverlichting-intern | --brandmeld [INSTALLATIE_ID]]\n",
-                   stderr);
+        std::fputs(
+            "Gebruik: make_report ID [--no-mark | --constatering | --constatering-intern | --herstel | "
+            "--schakelv | --noodverlichting | --noodverlichting-intern | --brandmeld [INSTALLATIE_ID]]\n",
+            stderr);
         return 1;
     }
     try {

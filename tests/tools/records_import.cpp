@@ -13,6 +13,7 @@
 #include "services/exchange/file_maker_service.h"
 #include "services/exchange/http_client.h"
 #include "services/platform/platform.h"
+#include "tool_output.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ QString connectionError(const std::exception &e)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    keepLogLinesOffStandardError();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Imports one report of the records system into an inspection."));

@@ -1,7 +1,8 @@
 #include "models/defect.h"
 #include "peers/file_maker_peer.h"
-#include "services/platform/app_paths.h"
+#include "peers/test_tls.h"
 #include "services/database/database_service.h"
+#include "services/platform/app_paths.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "utils/json.h"
@@ -103,4 +104,26 @@ TEST(RecordsImportTool, FailuresGoToStderrWithExitOne)
                                                   "--user", "u", QString::number(inspection), "77"});
     EXPECT_EQ(elsewhere.exitCode, 2);
     EXPECT_TRUE(DatabaseService(env.databasePath()).getDefects(inspection).empty());
+}
+
+// A server whose certificate is not trusted: one Dutch line on stderr, no log lines before it and
+// none of the toolkit's English.
+TEST(RecordsImportTool, AnUntrustedServerIsSaidInDutchOnOneLine)
+{
+    TestEnv env;
+    const qint64 inspection = DatabaseService(env.databasePath()).createInspection();
+    LoopbackHttpServer untrusted([](const PeerRequest &) { return PeerResponse::json("{}"); },
+                                 TestTls::instance().untrusted);
+    const ToolRun run = runTool(env, FileMakerPeer::password,
+                                {"--server", untrusted.baseUrl().toString(QUrl::StripTrailingSlash),
+                                 "--database", "d", "--user", "u", QString::number(inspection), "77"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.err.contains('\n')) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("rovelin.")) << run.err.toStdString();
+    EXPECT_TRUE(
+        run.err.contains("het certificaat van de server is door de server zelf ondertekend en wordt niet "
+                         "vertrouwd"))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("SSL")) << run.err.toStdString();
+    EXPECT_TRUE(untrusted.requests().isEmpty());
 }

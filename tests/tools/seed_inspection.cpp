@@ -31,14 +31,15 @@
 #include "models/tekening.h"
 #include "models/thermogram.h"
 #include "models/title_page.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
-#include "services/thermal/irbridge_service.h"
 #include "services/database/maak_brandmeld_installatie.h"
-#include "services/readers/test_report_parser.h"
 #include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
+#include "services/readers/test_report_parser.h"
+#include "services/thermal/irbridge_service.h"
 #include "services/thermal/thermogram_file_service.h"
 #include "support/thermal_fixtures.h"
+#include "tool_output.h"
 #include "utils/errors.h"
 #include "utils/worker_hand_over.h"
 
@@ -802,6 +803,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    keepLogLinesOffStandardError();
     const QStringList args = app.arguments().mid(1);
     Size size = kSmall;
     if (args == QStringList{QStringLiteral("--size"), QStringLiteral("large")})

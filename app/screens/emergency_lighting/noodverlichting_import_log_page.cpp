@@ -10,6 +10,7 @@
 #include "utils/durable_files.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
@@ -30,7 +31,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
@@ -93,10 +93,9 @@ QString failureText(std::exception_ptr error, bool *fromClient)
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (const std::optional<QString> failure = saveWholeFile(path, bytes))
         throw AppException(QStringLiteral("Foto kon niet worden opgeslagen: ") + path + QStringLiteral(" (") +
-                           fileErrorText(file) + u')');
+                           *failure + u')');
 }
 
 } // namespace

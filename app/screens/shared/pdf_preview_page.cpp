@@ -5,6 +5,8 @@
 #include "services/platform/platform.h"
 #include "services/platform/share_sheet.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
+#include "utils/save_file.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
@@ -12,7 +14,6 @@
 #include "widgets/pdf_view_zoom.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
-#include "utils/library_errors.h"
 
 #include <QAbstractListModel>
 #include <QBuffer>
@@ -27,7 +28,6 @@
 #include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPropertyAnimation>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -446,9 +446,8 @@ void PdfPreviewPage::_saveToFile()
                                              {{QStringLiteral("PDF"), {QStringLiteral("pdf")}}});
         if (!target || !self)
             return;
-        QSaveFile out(*target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-            throw AppException(fileErrorText(out));
+        if (const std::optional<QString> failure = saveWholeFile(*target, bytes))
+            throw AppException(*failure);
         SnackBar::show(this, t.pdfSaved());
     } catch (const std::exception &e) {
         if (self)

@@ -2,13 +2,14 @@
 
 #include <QPointer>
 
+#include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "services/thermal/fluke_is2_service.h"
 #include "services/thermal/irbridge_service.h"
-#include "services/photos/photo_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "utils/file_names.h"
+#include "utils/save_file.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/guarded.h"
 
@@ -110,7 +111,7 @@ bool writeOver(const QString &from, const QString &to)
             }
             break;
         }
-        if (out.write(chunk) != chunk.size()) {
+        if (!writeWhole(out, chunk)) {
             out.cancelWriting();
             return false;
         }
@@ -123,7 +124,7 @@ bool writeOver(const QString &from, const QString &to)
         if (::fchmod(out.handle(), before.st_mode & 07777) != 0)
             qCDebug(lcFlirEditor) << "mode of" << to << "not kept";
     }
-    return out.commit();
+    return !commitSaveFile(out);
 }
 
 bool insidePhotosFolder(const QString &path)
@@ -215,6 +216,20 @@ QString FlirEditorDialog::_workingPathFor(const QString &sourcePath, const QStri
     if (ext.size() < 2)
         ext = QStringLiteral(".jpg");
     return tempDir + QStringLiteral("/flir_editor_work_") + stamp + ext;
+}
+
+int FlirEditorDialog::removeLeftovers(const QString &tempDir)
+{
+    QDir dir(tempDir);
+    int removed = 0;
+    for (const QString &name :
+         dir.entryList({QStringLiteral("flir_editor_*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (dir.remove(name))
+            ++removed;
+        else
+            qCWarning(lcFlirEditor) << "left-over editor file not removed:" << dir.filePath(name);
+    }
+    return removed;
 }
 
 std::pair<double, double> FlirEditorDialog::_spanLevel(double span, double level)

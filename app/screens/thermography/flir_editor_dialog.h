@@ -77,6 +77,10 @@ public:
     // The working copy for a source: "<temp>/flir_editor_work_<stamp>" + the source's extension
     // (from its file name; ".jpg" when the name has none).
     static QString _workingPathFor(const QString &sourcePath, const QString &tempDir, const QString &stamp);
+    // Removes what editors of an earlier run left in the temporary folder (working copies with
+    // their side files, rendered pictures): a session that was killed could not clean up. Run at
+    // start-up, while no editor is open. Answers how many files went.
+    static int removeLeftovers(const QString &tempDir);
     // Span and level to scale ends kept inside −40…150 °C.
     static std::pair<double, double> _spanLevel(double span, double level);
 

@@ -8,6 +8,7 @@
 #include "services/sql/sql_database.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 #include "utils/staging_lock.h"
 #include "utils/timestamp.h"
 
@@ -17,7 +18,6 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSet>
 #include <functional>
 
@@ -320,13 +320,11 @@ Staging makeStaging()
 
 void writePlacedList(const QString &stagingDir, const std::vector<std::pair<QString, QString>> &staged)
 {
-    QSaveFile file(QDir(stagingDir).filePath(kPlacedList));
     QByteArray text;
     for (const auto &entry : staged)
         text += entry.second.toUtf8() + '\n';
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw AppException(
-            QStringLiteral("Lijst van kopieën kan niet worden opgeslagen: %1").arg(fileErrorText(file)));
+    if (const std::optional<QString> failure = saveWholeFile(QDir(stagingDir).filePath(kPlacedList), text))
+        throw AppException(QStringLiteral("Lijst van kopieën kan niet worden opgeslagen: %1").arg(*failure));
 }
 
 // Removes the files that a failed duplication placed, unless a row names them after all.

@@ -9,17 +9,25 @@
 #include "models/switchboard.h"
 #include "models/title_page.h"
 #include "services/database/database_service.h"
+#include "services/database/inspection_tables.h"
+#include "services/exchange/inspection_package_service.h"
+#include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
+#include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+
+Q_LOGGING_CATEGORY(lcFileMakerImport, "rovelin.filemakerimport")
 
 namespace {
 
@@ -85,11 +93,35 @@ Json recordList(const QList<FileMakerRecord> &records, bool withPortals = false)
     return list;
 }
 
+// The files that the rows of the inspection and of everything below it name.
+QStringList filesNamedByInspection(SqlDatabase &db, qint64 inspectionId)
+{
+    std::map<QString, std::vector<qint64>> ids{{QStringLiteral("inspections"), {inspectionId}}};
+    QStringList files;
+    for (const InspectionTable &entry : inspectionTables()) {
+        const auto parent = ids.find(entry.parentTable());
+        // A table that was never made holds no rows.
+        if (parent == ids.end() || db.tableColumns(entry.table()).empty())
+            continue;
+        const std::vector<RowMap> rows =
+            queryWhereIn(db, entry.table(), entry.parentColumn(), parent->second);
+        std::vector<qint64> &own = ids[entry.table()];
+        for (const RowMap &row : rows) {
+            own.push_back(row.integer(QStringLiteral("id")));
+            for (const auto &[column, value] : row)
+                if (InspectionPackageService::isFileColumn(column) && value.isText() &&
+                    !value.asText().isEmpty())
+                    files << value.asText();
+        }
+    }
+    files.removeDuplicates();
+    return files;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Kan %1 niet schrijven: %2").arg(path, fileErrorText(file)));
+    if (const std::optional<QString> failure = saveWholeFile(path, bytes))
+        throw AppException(QStringLiteral("Kan %1 niet schrijven: %2").arg(path, *failure));
 }
 
 } // namespace
@@ -124,8 +156,9 @@ public:
             std::error_code error;
             std::filesystem::rename(temporary.toStdString(), final.toStdString(), error); // replaces
             if (error)
-                throw AppException(QStringLiteral("Kan %1 niet schrijven: %2")
-                                       .arg(final, systemErrorText(error.value(), QFileInfo(final).absolutePath())));
+                throw AppException(
+                    QStringLiteral("Kan %1 niet schrijven: %2")
+                        .arg(final, systemErrorText(error.value(), QFileInfo(final).absolutePath())));
         }
     }
 
@@ -186,6 +219,9 @@ QString FileMakerImportService::_applyImport(qint64 inspectionId, const FileMake
         // The snapshot file is a convenience; the import goes on without it.
     }
 
+    // The files the rows name now: those of the rows that the import replaces go after it.
+    const QStringList namedBefore = filesNamedByInspection(m_database.database(), inspectionId);
+
     // 3 to 7 in one transaction; the photos of its rows wait under temporary names.
     PhotoFiles photos(m_documentsDir);
     m_database.database().transaction([&](SqlDatabase &) {
@@ -226,6 +262,14 @@ QString FileMakerImportService::_applyImport(qint64 inspectionId, const FileMake
         }
     });
     photos.commit();
+    // Only a file that no row names any more goes, and only from the app's own folders.
+    for (const QString &path : namedBefore) {
+        try {
+            PhotoService::instance().deleteOwnedFile(path, m_database);
+        } catch (const std::exception &e) {
+            qCWarning(lcFileMakerImport) << "photo of a replaced record not removed:" << path << errorText(e);
+        }
+    }
     return snapshot;
 }
 

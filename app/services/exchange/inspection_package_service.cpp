@@ -8,9 +8,10 @@
 #include "services/readers/zip_archive_reader.h"
 #include "utils/durable_files.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
+#include "utils/save_file.h"
 #include "utils/staging_lock.h"
 #include "utils/timestamp.h"
-#include "utils/library_errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -120,8 +121,7 @@ Json parseManifest(const QByteArray &bytes)
     try {
         return Json::parse(bytes.constData(), bytes.constData() + bytes.size(), limitDepth);
     } catch (const Json::exception &e) {
-        throw FormatException(
-            QStringLiteral("inspection.json is onleesbaar: %1").arg(jsonErrorText(e)));
+        throw FormatException(QStringLiteral("inspection.json is onleesbaar: %1").arg(jsonErrorText(e)));
     }
 }
 
@@ -345,7 +345,7 @@ struct ZipOutputFile
 
     bool write(const char *data, qint64 length)
     {
-        if (file->write(data, length) != length) {
+        if (!writeWhole(*file, data, length)) {
             failure = fileErrorText(*file);
             zip_error_set(&error, ZIP_ER_WRITE, 0);
             return false;
@@ -404,9 +404,13 @@ zip_int64_t zipOutputCallback(void *state, void *data, zip_uint64_t length, zip_
         return 0;
     }
     case ZIP_SOURCE_COMMIT_WRITE: {
-        const bool written = out->flush() && out->file->commit();
-        if (!written && out->failure.isEmpty())
-            out->failure = fileErrorText(*out->file);
+        bool written = out->flush();
+        if (written) {
+            if (const std::optional<QString> failure = commitSaveFile(*out->file)) {
+                out->failure = *failure;
+                written = false;
+            }
+        }
         out->file.reset();
         if (!written) {
             zip_error_set(&out->error, ZIP_ER_WRITE, 0);
@@ -536,10 +540,12 @@ private:
     {
         // The target's own failure says most; else what libzip knows (an input file, memory).
         zip_error_t *error = zip_get_error(m_zip);
-        const QString reason = m_out && !m_out->failure.isEmpty()
-                                   ? m_out->failure
-                                   : zipErrorText(zip_error_code_zip(error), zip_error_code_system(error), m_path);
-        throw AppException(QStringLiteral("Het pakket %1 kon niet worden geschreven (%2)").arg(m_path, reason));
+        const QString reason =
+            m_out && !m_out->failure.isEmpty()
+                ? m_out->failure
+                : zipErrorText(zip_error_code_zip(error), zip_error_code_system(error), m_path);
+        throw AppException(
+            QStringLiteral("Het pakket %1 kon niet worden geschreven (%2)").arg(m_path, reason));
     }
 
     QString m_path;
@@ -735,7 +741,7 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
                     throw AppException(QStringLiteral("Bestand %1 kon niet worden geschreven (%2)")
                                            .arg(target, fileErrorText(out)));
                 archive.copyExactTo(archiveName, out, maxFileBytes);
-                if (!out.flush())
+                if (!flushWhole(out))
                     throw AppException(QStringLiteral("Bestand %1 kon niet worden geschreven (%2)")
                                            .arg(target, fileErrorText(out)));
                 out.close();
@@ -905,8 +911,7 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
         try {
             throw;
         } catch (const Json::exception &e) {
-            throw FormatException(
-                QStringLiteral("inspection.json is onleesbaar: %1").arg(jsonErrorText(e)));
+            throw FormatException(QStringLiteral("inspection.json is onleesbaar: %1").arg(jsonErrorText(e)));
         }
     }
     QFile::remove(markerPath(*newInspectionId));

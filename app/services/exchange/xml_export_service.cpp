@@ -11,10 +11,10 @@
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -210,10 +210,8 @@ QString XmlExportService::exportInspection(qint64 inspectionId)
     const QString path =
         QDir(PhotoService::instance().getExportsDir())
             .filePath(QStringLiteral("%1_%2.xml").arg(inspectionId).arg(QDateTime::currentMSecsSinceEpoch()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit())
-        throw AppException(
-            QStringLiteral("XML-export kon niet worden geschreven: %1").arg(fileErrorText(file)));
+    if (const std::optional<QString> failure = saveWholeFile(path, document))
+        throw AppException(QStringLiteral("XML-export kon niet worden geschreven: %1").arg(*failure));
     m_database.updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return path;
 }

@@ -5,14 +5,14 @@
 #include "utils/durable_files.h"
 #include "utils/errors.h"
 #include "utils/file_names.h"
-#include "utils/timestamp.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
+#include "utils/timestamp.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -261,10 +261,8 @@ QString PhotoService::saveBytesAsPhoto(const QByteArray &bytes, std::optional<qi
     const qint64 micros = nowMicroseconds();
     const qint64 counter = takeCounter();
     const QString target = freeFilePath(folder, QStringLiteral("%1_%2").arg(micros).arg(counter), ext);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(
-            QStringLiteral("Foto kan niet worden opgeslagen in %1: %2").arg(target, fileErrorText(file)));
+    if (const std::optional<QString> failure = saveWholeFile(target, bytes))
+        throw AppException(QStringLiteral("Foto kan niet worden opgeslagen in %1: %2").arg(target, *failure));
     // The file's data is flushed by the commit; its name in the folder is flushed here.
     flushFolder(folder);
     return target;

@@ -2,6 +2,7 @@
 
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 
 #include <QFile>
 #include <QFileDevice>
@@ -117,12 +118,11 @@ QByteArray ZipArchiveReader::readExact(const QString &name, qint64 maxSize) cons
 void ZipArchiveReader::copyExactTo(const QString &name, QIODevice &out, qint64 maxSize) const
 {
     streamIndex(locateExact(name), name, maxSize, [&](const char *data, qint64 n) {
-        if (out.write(data, n) != n)
+        auto *file = qobject_cast<QFileDevice *>(&out);
+        if (file ? !writeWhole(*file, data, n) : out.write(data, n) != n)
             throw AppException(
                 QStringLiteral("Bestand %1 kon niet worden geschreven (%2)")
-                    .arg(name, qobject_cast<QFileDevice *>(&out)
-                                   ? fileErrorText(*qobject_cast<QFileDevice *>(&out))
-                                   : fileErrorText(QString(), out.errorString())));
+                    .arg(name, file ? fileErrorText(*file) : fileErrorText(QString(), out.errorString())));
     });
 }
 

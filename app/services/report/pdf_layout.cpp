@@ -2,6 +2,7 @@
 
 #include "services/report/pdf_fonts.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 #include "utils/worker_hand_over.h"
 
 #include <QBuffer>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -1586,10 +1586,8 @@ void PaintLog::clear()
 void Document::write(const QString &path)
 {
     const QByteArray bytes = render();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ReportException(
-            QStringLiteral("Het PDF-bestand kan niet worden geschreven: %1").arg(fileErrorText(file)));
+    if (const std::optional<QString> failure = saveWholeFile(path, bytes))
+        throw ReportException(QStringLiteral("Het PDF-bestand kan niet worden geschreven: %1").arg(*failure));
 }
 
 } // namespace pdf

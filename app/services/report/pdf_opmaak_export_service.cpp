@@ -4,17 +4,17 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
+#include "services/readers/xlsx_workbook.h"
 #include "services/workbooks/titelpagina_layout_sheet.h"
 #include "services/workbooks/workbook_import_sheet.h"
-#include "services/readers/xlsx_workbook.h"
 #include "utils/errors.h"
 #include "utils/hex_kleur.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -353,9 +353,8 @@ QString PdfOpmaakExportService::generateExcel()
     const QString path =
         QDir(PhotoService::instance().getExportsDir())
             .filePath(QStringLiteral("pdf_opmaak_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + fileErrorText(file));
+    if (const std::optional<QString> failure = saveWholeFile(path, bytes))
+        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + *failure);
     return path;
 }
 

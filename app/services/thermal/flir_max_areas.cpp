@@ -3,9 +3,9 @@
 #include "utils/errors.h"
 #include "utils/json.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -100,7 +100,6 @@ void writeMaxAreasFile(const QString &path, const QList<FlirMaxArea> &areas)
             throw AppException(QStringLiteral("Kan %1 niet verwijderen").arg(path));
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encodeMaxAreas(areas)) < 0 || !file.commit())
-        throw AppException(QStringLiteral("Kan %1 niet schrijven: %2").arg(path, fileErrorText(file)));
+    if (const std::optional<QString> failure = saveWholeFile(path, encodeMaxAreas(areas)))
+        throw AppException(QStringLiteral("Kan %1 niet schrijven: %2").arg(path, *failure));
 }

@@ -5,12 +5,12 @@
 #include "utils/errors.h"
 #include "utils/file_names.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -92,9 +92,8 @@ QByteArray readWhole(const QString &path)
 
 void writeWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(fileErrorText(file));
+    if (const std::optional<QString> failure = saveWholeFile(path, bytes))
+        throw AppException(*failure);
 }
 
 Json okAnswer()

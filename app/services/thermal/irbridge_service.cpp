@@ -1,9 +1,10 @@
 #include "services/thermal/irbridge_service.h"
 
-#include "services/thermal/fluke_is2_service.h"
 #include "services/readers/ppm_image.h"
+#include "services/thermal/fluke_is2_service.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -201,7 +202,7 @@ bool IrbridgeService::_ppmToPng(const QString &ppmPath, const QString &pngPath)
             out.cancelWriting();
             return false;
         }
-        return out.commit();
+        return !commitSaveFile(out);
     } catch (...) {
         return false;
     }

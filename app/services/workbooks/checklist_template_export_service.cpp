@@ -3,15 +3,15 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
-#include "services/workbooks/workbook_import_sheet.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/workbooks/workbook_import_sheet.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 #include "utils/work_progress.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -49,9 +49,8 @@ QString ChecklistTemplateExportService::generateExcel(const QString &folder)
         throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder);
     const QString path = QDir(folder).filePath(
         QStringLiteral("standaard_checklijsten_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + fileErrorText(file));
+    if (const std::optional<QString> failure = saveWholeFile(path, bytes))
+        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + *failure);
     return path;
 }
 

@@ -3,17 +3,17 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
+#include "services/readers/xlsx_workbook.h"
 #include "services/workbooks/titelpagina_layout_sheet.h"
 #include "services/workbooks/workbook_import_sheet.h"
-#include "services/readers/xlsx_workbook.h"
 #include "utils/errors.h"
-#include "utils/postcode_plaats.h"
 #include "utils/library_errors.h"
+#include "utils/postcode_plaats.h"
+#include "utils/save_file.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -91,9 +91,8 @@ QString CompanyDetailsExportService::generateExcel(const CompanyDetails &details
     const QString folder = PhotoService::instance().getExportsDir();
     const QString path = QDir(folder).filePath(
         QStringLiteral("bedrijfsgegevens_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + fileErrorText(file));
+    if (const std::optional<QString> failure = saveWholeFile(path, bytes))
+        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + *failure);
     return path;
 }
 

@@ -4,16 +4,16 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
-#include "services/workbooks/workbook_import_sheet.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/workbooks/workbook_import_sheet.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 #include "utils/timestamp.h"
 #include "utils/work_progress.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -188,9 +188,8 @@ QString NoodverlichtingExportService::generateExcel(qint64 inspectionId, const Q
         throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder);
     const QString path = QDir(folder).filePath(
         QStringLiteral("noodverlichting_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + fileErrorText(file));
+    if (const std::optional<QString> failure = saveWholeFile(path, bytes))
+        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + *failure);
     return path;
 }
 

@@ -5,16 +5,16 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
-#include "services/workbooks/workbook_import_sheet.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/workbooks/workbook_import_sheet.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 #include "utils/work_progress.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
-#include <QSaveFile>
 
 namespace {
 
@@ -166,9 +166,8 @@ QString StandardsExportService::generateExcel(const QStringList &labels, const Q
         throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder);
     const QString path =
         QDir(folder).filePath(QStringLiteral("standaarden_%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + fileErrorText(file));
+    if (const std::optional<QString> failure = saveWholeFile(path, bytes))
+        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + *failure);
     return path;
 }
 

@@ -2,10 +2,10 @@
 
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include "utils/save_file.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 
 QString writeWorkbookExport(const QByteArray &bytes, const QString &folder, const QString &stem)
 {
@@ -13,8 +13,7 @@ QString writeWorkbookExport(const QByteArray &bytes, const QString &folder, cons
         throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder);
     const QString path = QDir(folder).filePath(
         QStringLiteral("%1_%2.xlsx").arg(stem).arg(QDateTime::currentMSecsSinceEpoch()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + fileErrorText(file));
+    if (const std::optional<QString> failure = saveWholeFile(path, bytes))
+        throw AppException(QStringLiteral("Bestand kan niet worden geschreven: ") + *failure);
     return path;
 }

@@ -9,6 +9,7 @@
 #include "services/readers/xlsx_workbook.h"
 #include "services/exchange/xml_import_service.h"
 #include "services/readers/zip_archive_reader.h"
+#include "support/failure_text.h"
 #include "support/library_english.h"
 #include "support/qt_print.h"
 #include "support/sheet_json.h"
@@ -43,16 +44,6 @@ QByteArray makeZip(const std::vector<std::pair<QString, QByteArray>> &entries)
     EXPECT_EQ(zip_close(z), 0);
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        return errorText(e);
-    }
-    return QStringLiteral("(geen fout)");
 }
 
 TEST(LibraryErrorMessagesTest, DamagedInputOfEveryReaderIsReportedInDutch)

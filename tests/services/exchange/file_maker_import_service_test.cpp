@@ -7,6 +7,7 @@
 #include "models/title_page.h"
 #include "services/database/database_service.h"
 #include "services/exchange/file_maker_import_service.h"
+#include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "support/test_env.h"
 
@@ -466,4 +467,66 @@ TEST(FileMakerImportApply, FailureLeavesTheInspectionAsItWas)
     EXPECT_EQ(readFile(photo), QByteArray("foto-c0"));
     for (const QString &name : QDir(f.docs).entryList(QDir::Files))
         EXPECT_FALSE(name.endsWith(".import-tmp")) << name.toStdString();
+}
+
+// The photos of the records that an import replaces go once it is committed; a file that a row
+// still names, here or in another inspection, and one that no record named stay.
+TEST(FileMakerImportApply, PhotosOfTheReplacedRecordsAreRemoved)
+{
+    ImportFixture f;
+    const QDir folder(PhotoService::photosDirPath(f.inspection));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const auto photo = [&](const QString &name) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("oud");
+        return path;
+    };
+    const QString defect1 = photo("gebrek_1.jpg"), defect2 = photo("gebrek_2.jpg");
+    const QString board = photo("verdeler.jpg"), roof = photo("dak.jpg");
+    const QString shared = photo("gedeeld.jpg"), loose = photo("los.jpg");
+    SqlDatabase &db = f.db.database();
+    db.insert("defects",
+              {{"inspection_id", f.inspection}, {"photo1_path", defect1}, {"photo2_path", defect2}});
+    db.insert("defects", {{"inspection_id", f.inspection}, {"photo1_path", shared}});
+    db.insert("switchboards", {{"inspection_id", f.inspection}, {"photo1_path", board}});
+    db.insert("solar_installations", {{"inspection_id", f.inspection}, {"photo_roof1_path", roof}});
+    const qint64 other = f.db.createInspection();
+    db.insert("defects", {{"inspection_id", other}, {"photo1_path", shared}});
+
+    f.apply(fullResult());
+
+    for (const QString &gone : {defect1, defect2, board, roof})
+        EXPECT_FALSE(QFile::exists(gone)) << gone.toStdString();
+    for (const QString &kept : {shared, loose})
+        EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+    // The new records' own photos stand.
+    for (const Defect &d : f.db.getDefects(f.inspection))
+        for (const auto &path : {d.photo1Path(), d.photo2Path()})
+            if (path)
+                EXPECT_TRUE(QFile::exists(*path)) << path->toStdString();
+    EXPECT_EQ(readFile(f.doc(QStringLiteral("constatering_%1_0_1.jpg").arg(f.inspection))),
+              QByteArray("foto-c0"));
+}
+
+// A failed import removes nothing: the old records and their photos stay.
+TEST(FileMakerImportApply, AFailedImportKeepsThePhotosOfTheOldRecords)
+{
+    ImportFixture f;
+    const QString path = QDir(PhotoService::photosDirPath(f.inspection)).filePath("gebrek.jpg");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("oud");
+    }
+    f.db.database().insert("defects", {{"inspection_id", f.inspection}, {"photo1_path", path}});
+    f.db.ensureInspectionSchemas();
+    f.db.database().execute(
+        QStringLiteral("CREATE TRIGGER kapot BEFORE INSERT ON solar_inverters "
+                       "WHEN NEW.inverter_name = 'laatste' BEGIN SELECT RAISE(ABORT, 'mislukt'); END"));
+    EXPECT_THROW(f.apply(fullResult()), std::exception);
+    EXPECT_TRUE(QFile::exists(path));
+    ASSERT_EQ(f.db.getDefects(f.inspection).size(), 1u);
 }

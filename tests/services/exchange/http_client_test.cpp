@@ -1,5 +1,7 @@
 #include "peers/loopback_http_server.h"
+#include "peers/test_tls.h"
 #include "services/exchange/http_client.h"
+#include "support/library_english.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +145,48 @@ TEST(HttpClient, BodyHasItsOwnLimit)
     } catch (const HttpTransportException &e) {
         EXPECT_EQ(e.message(), QStringLiteral("geen antwoord binnen 300 ms"));
     }
+}
+
+// A request that gets no answer says why in Dutch, not in the toolkit's English.
+TEST(HttpClient, TransportFailuresAreSaidInDutch)
+{
+    TestTls::trustTestCa();
+    const auto ok = [](const PeerRequest &) { return PeerResponse::json("{}"); };
+    LoopbackHttpServer selfSigned(ok, TestTls::instance().untrusted);
+    LoopbackHttpServer signedForTheIp(ok, TestTls::instance().server);
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        closedPort = probe.serverPort();
+    }
+    QUrl byName = signedForTheIp.baseUrl();
+    byName.setHost(QStringLiteral("localhost"));
+    const struct
+    {
+        const char *name;
+        QUrl url;
+        QString message;
+    } cases[] = {
+        {"self-signed certificate", selfSigned.baseUrl(),
+         "de beveiligde verbinding kon niet worden opgezet: het certificaat van de server is door de server "
+         "zelf ondertekend en wordt niet vertrouwd"},
+        {"certificate of another name", byName,
+         "de beveiligde verbinding kon niet worden opgezet: het certificaat hoort niet bij deze server"},
+        {"nobody listening", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)),
+         "de server weigert de verbinding"},
+    };
+    const HttpClient client(5s);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            client.get(c.url);
+            ADD_FAILURE() << "no failure";
+        } catch (const HttpTransportException &e) {
+            EXPECT_EQ(e.message(), c.message);
+            EXPECT_FALSE(hasLibraryEnglish(e.message())) << e.message().toStdString();
+        }
+    }
+    // The trusted server with its own name answers.
+    EXPECT_EQ(client.get(signedForTheIp.baseUrl()).status, 200);
 }

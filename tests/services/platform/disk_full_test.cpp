@@ -6,6 +6,7 @@
 #include "services/exchange/inspection_package_service.h"
 #include "services/photos/photo_service.h"
 #include "services/workbooks/workbook_export_file.h"
+#include "support/failure_text.h"
 #include "support/library_english.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
@@ -46,16 +47,6 @@ void fill(const QString &folder, bool withData)
         if (withData)
             return;
     }
-}
-
-QString failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &e) {
-        return errorText(e);
-    }
-    return QStringLiteral("(geen fout)");
 }
 
 TEST(DiskFullTest, WritersSayTheDiskIsFullNamingTheFolder)

@@ -402,3 +402,76 @@ TEST(IrbridgePhoto, ImagesWithoutAPhotoAndUnwritableOutputs)
     EXPECT_EQ(full.out, "{ \"ok\": true, \"width\": 32, \"height\": 24, \"colorSpace\": 3, \"file\": \"" +
                             fx.path("f.ppm").toUtf8() + "\" }\n");
 }
+
+TEST(IrbridgeEdit, ObjectParametersOutsideTheirRangeAreRefusedAndNothingIsSaved)
+{
+    IrFixtures fx;
+    ASSERT_TRUE(fx.ok());
+    const QString image = fx.path("full.jpg");
+    const QByteArray before = readAll(image);
+    const struct
+    {
+        QStringList numbers; // emissivity, distance, reflected temperature, humidity
+        const char *message;
+    } cases[] = {
+        {{"1.5", "2", "20", "50"}, "emissivity 1.5 is outside (0, 1]"},
+        {{"0", "2", "20", "50"}, "emissivity 0 is outside (0, 1]"},
+        {{"-0.2", "2", "20", "50"}, "emissivity -0.2 is outside (0, 1]"},
+        {{"0.9", "-1", "20", "50"}, "distance -1 is outside [0, 100000]"},
+        {{"0.9", "2", "-300", "50"}, "reflected temperature -300 is out of range"},
+        {{"0.9", "2", "20", "150"}, "relative humidity 150 is outside [0, 100]"},
+        {{"0.9", "2", "20", "-1"}, "relative humidity -1 is outside [0, 100]"},
+        // The first refused value is the one said, and the later ones are not tried.
+        {{"2", "2", "20", "150"}, "emissivity 2 is outside (0, 1]"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.numbers.join(' ').toStdString());
+        const ToolRun run = runTool(QStringList{"set-params", image, fx.path("x.ppm")} + c.numbers);
+        EXPECT_EQ(run.out, QByteArray("{ \"ok\": false, \"error\": \"set-params\", \"message\": \"") +
+                               c.message + "\" }\n");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_FALSE(QFile::exists(fx.path("x.ppm")));
+        EXPECT_EQ(readAll(image), before);
+    }
+    // The bounds themselves are taken.
+    const ToolRun edge = runTool({"set-params", image, fx.path("e.ppm"), "1", "0", "20", "100"});
+    EXPECT_EQ(edge.exitCode, 0) << edge.out.toStdString();
+    EXPECT_TRUE(edge.out.startsWith("{ \"ok\": true,\n"));
+}
+
+TEST(IrbridgeEdit, AnEditThroughASymbolicLinkChangesTheFileItPointsTo)
+{
+    IrFixtures fx;
+    ASSERT_TRUE(fx.ok());
+    const QString target = fx.path("full.jpg");
+    const QDir dir(fx.dir());
+    ASSERT_TRUE(dir.mkpath("links"));
+    const QString relative = dir.filePath("links/relatief.jpg");
+    const QString absolute = dir.filePath("links/absoluut.jpg");
+    ASSERT_TRUE(QFile::link("../full.jpg", relative));
+    ASSERT_TRUE(QFile::link(target, absolute));
+    const struct
+    {
+        const char *name;
+        QString link;
+        QStringList args;  // after the image and the output
+        QByteArray stored; // what info then finds in the target
+    } cases[] = {
+        {"relative link, set-params", relative, {"0.8", "3", "25", "70"}, "\"emissivity\": 0.8000"},
+        {"absolute link, add-spot", absolute, {"30", "40"}, "\"x\": 30, \"y\": 40"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString command = c.args.size() == 4 ? "set-params" : "add-spot";
+        const ToolRun run = runTool(QStringList{command, c.link, fx.path("l.ppm")} + c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+        EXPECT_EQ(QFileInfo(c.link).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+        EXPECT_TRUE(runTool({"info", target}).out.contains(c.stored));
+        // The temporary file lay beside the target and is gone; none beside the link.
+        EXPECT_EQ(dir.entryList({"full.jpg*"}, QDir::Files), QStringList({"full.jpg"}));
+        EXPECT_EQ(
+            QDir(dir.filePath("links")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size(),
+            2);
+    }
+}

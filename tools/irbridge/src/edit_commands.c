@@ -9,10 +9,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+static int save_over(ACS_ThermalImage *image, const char *path);
+
 /* Saves the image over its own file: written to a temporary file beside it (same extension) and
  * renamed over it only when complete. The file keeps its permission bits, and its owner and
- * group where the process may set them. Failure: the SDK error line (or a write line), 1. */
+ * group where the process may set them. A path through a symbolic link saves over the file the
+ * link points to, and the link stays. Failure: the SDK error line (or a write line), 1. */
 int save_in_place(ACS_ThermalImage *image, const char *path)
+{
+    char *target = realpath(path, NULL);
+    int rc = save_over(image, target ? target : path);
+    free(target);
+    return rc;
+}
+
+static int save_over(ACS_ThermalImage *image, const char *path)
 {
     const char *slash = strrchr(path, '/');
     const char *dot = strrchr(slash ? slash + 1 : path, '.');
@@ -64,6 +75,18 @@ int save_in_place(ACS_ThermalImage *image, const char *path)
     }
     free(temp);
     return 0;
+}
+
+/* Whether the SDK refused the last call; then the error object with the command word and the
+ * SDK's reason ("emissivity 1.5 is outside (0, 1]") is answered. */
+static int refused(const char *command)
+{
+    ACS_Error error = ACS_getLastError();
+    if (error.code == 0)
+        return 0;
+    const char *detail = ACS_getLastErrorMessage();
+    json_error(command, detail && *detail ? detail : "value out of range");
+    return 1;
 }
 
 static void print_spot_line(int id, const char *x, const char *y, ACS_ThermalValue value)
@@ -258,6 +281,22 @@ int cmd_add_isotherm(int argc, char **argv)
     return 0;
 }
 
+/* Sets the object parameters in their order; 1 when the SDK refuses one (answered), else 0. */
+static int set_object_parameters(ACS_ThermalParameters *params, double e, double d, double rt, double h)
+{
+    ACS_ThermalParameters_setObjectEmissivity(params, e);
+    if (refused("set-params"))
+        return 1;
+    ACS_ThermalParameters_setObjectDistance(params, d);
+    if (refused("set-params"))
+        return 1;
+    ACS_ThermalParameters_setObjectReflectedTemperature(params, ACS_ThermalValue_fromCelsius(rt));
+    if (refused("set-params"))
+        return 1;
+    ACS_ThermalParameters_setRelativeHumidity(params, h);
+    return refused("set-params");
+}
+
 int cmd_set_params(int argc, char **argv)
 {
     if (argc < 8) {
@@ -269,11 +308,10 @@ int cmd_set_params(int argc, char **argv)
         return 1;
     double e = atof(argv[4]), d = atof(argv[5]), rt = atof(argv[6]), h = atof(argv[7]);
     ACS_ThermalParameters *params = ACS_ThermalImage_getThermalParameters(image);
-    if (params) {
-        ACS_ThermalParameters_setObjectEmissivity(params, e);
-        ACS_ThermalParameters_setObjectDistance(params, d);
-        ACS_ThermalParameters_setObjectReflectedTemperature(params, ACS_ThermalValue_fromCelsius(rt));
-        ACS_ThermalParameters_setRelativeHumidity(params, h);
+    /* A value the SDK refuses ends the command: nothing is saved or rendered. */
+    if (params && set_object_parameters(params, e, d, rt, h)) {
+        ACS_ThermalImage_free(image);
+        return 1;
     }
     if (argc > 8)
         ACS_ThermalImage_setPalettePreset(image, palette_by_name(argv[8]));
