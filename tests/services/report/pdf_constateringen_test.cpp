@@ -23,6 +23,7 @@
 
 #include <limits>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -607,6 +608,41 @@ TEST_F(PdfConstateringenTest, TheDefectsPerPageAreHonouredAtEveryTextLengthMargi
             }
         }
     }
+}
+
+// The photos of a red defect are on its defect page and on its notice: each file is decoded
+// once and stored once, drawn at both places; a file two defects share is stored once too.
+TEST_F(PdfConstateringenTest, EachPhotoFileIsStoredOnceWhereverTheReportDrawsIt)
+{
+    // Noisy pictures, so that no two come out alike.
+    const auto photo = [&](const QString &name, int seed) {
+        QImage image(640, 480, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb((x * seed) % 256, (y * 7 + seed * 31) % 256, (x + y + seed) % 256));
+        const QString path = env.filePath(name);
+        EXPECT_TRUE(image.save(path, "JPEG", 90));
+        return path;
+    };
+    const QString rood1 = photo("rood1.jpg", 3), rood2 = photo("rood2.jpg", 5), geel = photo("geel.jpg", 11);
+    defect(QStringLiteral("Rood een"), rood1, rood2, QStringLiteral("Rd"));
+    defect(QStringLiteral("Geel"), geel, std::nullopt, QStringLiteral("Ge"));
+    defect(QStringLiteral("Rood twee"), rood1, std::nullopt, QStringLiteral("Rd"));
+    PdfOpmaakChanges c;
+    QStringList verborgen = kAlleSecties;
+    verborgen.removeAll(QStringLiteral("melding_gevaarlijke_situatie"));
+    c.verborgen = verborgen;
+    db.savePdfOpmaak(PdfOpmaak().copyWith(c));
+    const QString pdf = generate();
+    const std::vector<pdfprobe::PlacedImage> placed = pdfprobe::placedImages(pdf);
+    ASSERT_FALSE(placed.empty());
+    std::set<int> pages;
+    for (const auto &p : placed)
+        pages.insert(p.page);
+    EXPECT_GE(pages.size(), 3u) << "the defect pages and both notices draw photos";
+    // rood1 on two defect pages and two notices, rood2 and geel once or twice.
+    EXPECT_EQ(placed.size(), 4u + 2u + 1u);
+    EXPECT_EQ(pdfprobe::imageObjects(pdf), 3) << "one image object per photo file";
 }
 
 TEST_F(PdfConstateringenTest, AnUnreadablePhotoEndsTheReportNamingDefectAndFile)
