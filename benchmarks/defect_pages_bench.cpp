@@ -209,36 +209,31 @@ qint64 redInspection(DatabaseService &db)
     return id;
 }
 
-// The one-thread decode and downscale of the 300 photos, in seconds, and their size as JPEG.
-std::pair<double, qint64> redPhotosAlone()
+// The one-thread decode and downscale of the 300 photos, in seconds; their size as JPEG.
+double redPhotosAlone(qint64 *jpeg)
 {
-    static const std::pair<double, qint64> result = [] {
-        const QStringList &paths = photos();
-        double best = 1e9;
-        qint64 jpeg = 0;
-        for (int round = 0; round < 2; ++round) {
-            QElapsedTimer timer;
-            timer.start();
-            std::vector<QImage> images;
-            for (int i = 0; i < 2 * kRedDefects; ++i)
-                images.push_back(pdf::loadPhoto(paths[i], kPrintedPixels));
-            best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
-            jpeg = 0;
-            for (const QImage &image : images) {
-                QByteArray bytes;
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::WriteOnly);
-                QImageWriter writer(&buffer, "jpeg");
-                writer.setQuality(94);
-                writer.write(image);
-                jpeg += bytes.size();
-            }
-        }
-        return std::make_pair(best, jpeg);
-    }();
-    return result;
+    const QStringList &paths = photos();
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<QImage> images;
+    for (int i = 0; i < 2 * kRedDefects; ++i)
+        images.push_back(pdf::loadPhoto(paths[i], kPrintedPixels));
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    *jpeg = 0;
+    for (const QImage &image : images) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(94);
+        writer.write(image);
+        *jpeg += bytes.size();
+    }
+    return seconds;
 }
 
+// Each round times the photos alone and then the report, right after each other, so that a
+// busy machine weighs on both; the ratios are of the fastest of each.
 void BM_ReportWith300PhotosThirdRed(benchmark::State &state)
 {
     DatabaseService &db = database();
@@ -249,21 +244,24 @@ void BM_ReportWith300PhotosThirdRed(benchmark::State &state)
     verborgen.removeAll(QStringLiteral("melding_gevaarlijke_situatie"));
     c.verborgen = verborgen;
     db.savePdfOpmaak(PdfOpmaak().copyWith(c));
-    const auto [alone, jpeg] = redPhotosAlone();
-    double seconds = 0;
-    qint64 bytes = 0;
+    double alone = 1e9, report = 1e9;
+    qint64 jpeg = 0, bytes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        alone = std::min(alone, redPhotosAlone(&jpeg));
+        state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
         PdfExportService service(&db);
         const QString path = service.generatePdf(id, false);
-        seconds = double(timer.nsecsElapsed()) / 1e9;
+        report = std::min(report, double(timer.nsecsElapsed()) / 1e9);
         bytes = QFileInfo(path).size();
         QFile::remove(path);
     }
     state.counters["cores"] = QThread::idealThreadCount();
     state.counters["photos_alone_s"] = alone;
-    state.counters["time_ratio"] = seconds / alone;
+    state.counters["report_s"] = report;
+    state.counters["time_ratio"] = report / alone;
     state.counters["file_MB"] = double(bytes) / 1e6;
     state.counters["size_ratio"] = double(bytes) / double(jpeg);
 }
@@ -271,7 +269,7 @@ void BM_ReportWith300PhotosThirdRed(benchmark::State &state)
 BENCHMARK(BM_Decode600PhotosAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(BM_DefectPages300With600Photos)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(BM_Make300QrCodes)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReportWith300PhotosThirdRed)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ReportWith300PhotosThirdRed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

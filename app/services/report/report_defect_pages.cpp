@@ -499,9 +499,7 @@ void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
         });
     };
 
-    // The ends of texts that did not fit their shares: they open the next page of the run, above
-    // its own defects, taking no more than one share of it; what is left at the end of the run
-    // runs on over the pages it needs.
+    // The ends of texts that did not fit their shares, in the order of their defects.
     std::vector<pdf::BlockPtr> vervolg;
     const auto vervolgKolom = [&](const std::vector<pdf::BlockPtr> &delen) {
         std::vector<pdf::BlockPtr> kolom;
@@ -513,14 +511,34 @@ void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
         return kolom;
     };
 
+    // The end of the page that opens at `begin`: as many defects as the page holds, all of the
+    // photo state of the first.
+    const auto capaciteitVan = [&](size_t begin) {
+        return size_t(std::max(1, heeftFoto(*lijst[begin]) ? ctx.opmaak.constateringenMetFoto()
+                                                           : ctx.opmaak.constateringenZonderFoto()));
+    };
+    const auto groepEind = [&](size_t begin) {
+        const bool metFoto = heeftFoto(*lijst[begin]);
+        const size_t capaciteit = capaciteitVan(begin);
+        size_t eind = begin + 1;
+        while (eind < lijst.size() && eind - begin < capaciteit && heeftFoto(*lijst[eind]) == metFoto)
+            ++eind;
+        return eind;
+    };
+    // The height the ends of texts may take at the top of a page of `aantal` defects of a page
+    // that holds `capaciteit`: one share of a page of one defect more, or, on a page with fewer
+    // defects than it holds, what leaves each of them the share of a full page.
+    const auto vervolgRuimte = [&](size_t aantal, size_t capaciteit) {
+        const double vrij = inhoudHoogte - 4;
+        const double volDeel = (vrij - 16 * double(capaciteit - 1)) / double(capaciteit);
+        return std::max({0.0, (vrij - 16 * double(aantal)) / double(aantal + 1),
+                         vrij - 16 * double(aantal) - double(aantal) * volDeel});
+    };
+
     size_t i = 0;
     while (i < lijst.size()) {
         const bool metFoto = heeftFoto(*lijst[i]);
-        const size_t capaciteit = size_t(std::max(1, metFoto ? ctx.opmaak.constateringenMetFoto()
-                                                             : ctx.opmaak.constateringenZonderFoto()));
-        size_t eind = i + 1;
-        while (eind < lijst.size() && eind - i < capaciteit && heeftFoto(*lijst[eind]) == metFoto)
-            ++eind;
+        const size_t eind = groepEind(i);
         const bool laatsteVanReeks = eind == lijst.size() || heeftFoto(*lijst[eind]) != metFoto;
 
         const auto nummerVan = [&](size_t k) { return lijst[k]->defectNumber().value_or(qint64(k) + 1); };
@@ -538,18 +556,9 @@ void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
         }
         const bool draagtVervolg = !vervolg.empty();
         if (draagtVervolg) {
-            // At most one share of a page of one defect more.
-            const double maxHoogte = std::max(0.0, (vrijeHoogte - 16 * double(aantal)) / double(aantal + 1));
-            pdf::BlockPtr eerder = pdf::column(vervolgKolom(vervolg));
+            const pdf::BlockPtr eerder = pdf::column(vervolgKolom(vervolg));
             vervolg.clear();
-            if (eerder->measure(breedte) > maxHoogte) {
-                const pdf::Split s = eerder->split(breedte, maxHoogte, true);
-                if (s.head && s.tail) {
-                    eerder = s.head;
-                    vervolg.push_back(s.tail);
-                }
-            }
-            const double h = std::min(eerder->measure(breedte), std::max(maxHoogte, 0.0));
+            const double h = eerder->measure(breedte);
             kolom.push_back(std::make_shared<pdf::Clip>(eerder, h));
             kolom.push_back(scheiding());
             vrijeHoogte -= h + 16;
@@ -585,9 +594,16 @@ void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
                 vervolg.push_back(blok.vervolg);
         }
         doc.addPage(frame, pdf::column(std::move(kolom)));
-        if (laatsteVanReeks && !vervolg.empty()) {
-            doc.addFlow(frame, vervolgKolom(vervolg));
-            vervolg.clear();
+        if (!vervolg.empty()) {
+            // The ends of the texts open the next page of the run when they take no more than its
+            // room for them; longer ones, and those of the last page, run on right after this page.
+            const bool naarVolgende =
+                !laatsteVanReeks && pdf::column(vervolgKolom(vervolg))->measure(breedte) <=
+                                        vervolgRuimte(groepEind(eind) - eind, capaciteitVan(eind));
+            if (!naarVolgende) {
+                doc.addFlow(frame, vervolgKolom(vervolg));
+                vervolg.clear();
+            }
         }
         i = eind;
     }
