@@ -25,6 +25,7 @@
 #include <deque>
 #include <map>
 #include <numeric>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcPdfLayout, "rovelin.report.layout")
 
@@ -1438,7 +1439,7 @@ struct Document::Impl
         std::vector<PhotoFile *> jobs;
         for (int i = first; i < last; ++i)
             for (Image *image : pagePhotos[size_t(i)]) {
-                PhotoFile &file = photoFiles[image->path()];
+                PhotoFile &file = photoFiles.find(image->path())->second;
                 if (file.decoded.isNull() && std::find(jobs.begin(), jobs.end(), &file) == jobs.end())
                     jobs.push_back(&file);
             }
@@ -1457,9 +1458,13 @@ struct Document::Impl
         });
         if (error)
             std::rethrow_exception(error);
+    }
+
+    void handOutPhotos(int first, int last)
+    {
         for (int i = first; i < last; ++i)
             for (Image *image : pagePhotos[size_t(i)])
-                image->usePicture(photoFiles[image->path()].decoded);
+                image->usePicture(photoFiles.find(image->path())->second.decoded);
     }
 
     // After the pages up to `last` are painted: their places let go of their photos, and the
@@ -1614,18 +1619,41 @@ QByteArray Document::render()
 
     constexpr int kBatchPages = 8;
     d->collectPhotos();
+    d->decodePhotos(0, std::min(total, kBatchPages));
     for (int first = 0; first < total; first += kBatchPages) {
         const int last = std::min(total, first + kBatchPages);
-        d->decodePhotos(first, last);
-        for (int i = first; i < last; ++i) {
-            const Page &page = d->pages[size_t(i)];
-            if (i > 0) {
-                writer.setPageOrientation(page.setup.orientation);
-                writer.newPage();
+        d->handOutPhotos(first, last);
+        // The photos of the next pages are decoded while these are painted (the painter writes
+        // the pictures into the file on this thread).
+        std::exception_ptr nextError;
+        std::thread next;
+        if (last < total)
+            next = std::thread([this, &nextError, last, total] {
+                try {
+                    d->decodePhotos(last, std::min(total, last + kBatchPages));
+                } catch (...) {
+                    nextError = std::current_exception();
+                }
+            });
+        try {
+            for (int i = first; i < last; ++i) {
+                const Page &page = d->pages[size_t(i)];
+                if (i > 0) {
+                    writer.setPageOrientation(page.setup.orientation);
+                    writer.newPage();
+                }
+                Impl::paintPage(painter, page, i + 1, total, /*withFooter=*/true);
             }
-            Impl::paintPage(painter, page, i + 1, total, /*withFooter=*/true);
+        } catch (...) {
+            if (next.joinable())
+                next.join();
+            throw;
         }
+        if (next.joinable())
+            next.join();
         d->releasePhotos(first, last);
+        if (nextError)
+            std::rethrow_exception(nextError);
     }
     painter.end();
     buffer.close();
