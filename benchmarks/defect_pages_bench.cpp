@@ -12,8 +12,8 @@
 #include "bench_photo.h"
 #include "models/defect.h"
 #include "models/inspection.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/platform/app_paths.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
@@ -21,16 +21,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 
 namespace {
@@ -176,9 +179,97 @@ void BM_Make300QrCodes(benchmark::State &state)
     state.counters["codes"] = kDefects;
 }
 
+// The report of an inspection of 150 defects with two photos each (300 photos), a third of
+// them red, so that their photos are on the notice pages too; only the defect pages and the
+// notices visible. Measured against decoding and downscaling the 300 photos once on one thread
+// (to the largest size the report prints them at), and against those downscaled photos as
+// JPEG (the quality QPdfWriter embeds them at). Run it on one core and on four:
+//
+//     taskset -c 0 build/benchmarks/defect_pages_bench --benchmark_filter=ThirdRed
+//     taskset -c 0-3 build/benchmarks/defect_pages_bench --benchmark_filter=ThirdRed
+constexpr int kRedDefects = 150;
+
+qint64 redInspection(DatabaseService &db)
+{
+    static const qint64 id = [&db] {
+        const QStringList &paths = photos();
+        const qint64 inspection = db.createInspection();
+        for (int i = 0; i < kRedDefects; ++i) {
+            DefectFields f;
+            f.location = QStringLiteral("Verdeler %1").arg(i / 10 + 1);
+            f.locationA = QStringLiteral("Groep %1").arg(i % 10 + 1);
+            f.classification = i % 3 == 0 ? QStringLiteral("Rd") : QStringLiteral("Ge");
+            f.description = QStringLiteral("De aardlekschakelaar schakelt niet af binnen de gestelde tijd.");
+            f.photo1Path = paths[2 * i];
+            f.photo2Path = paths[2 * i + 1];
+            db.insertDefect(Defect(inspection, f));
+        }
+        return inspection;
+    }();
+    return id;
+}
+
+// The one-thread decode and downscale of the 300 photos, in seconds; their size as JPEG.
+double redPhotosAlone(qint64 *jpeg)
+{
+    const QStringList &paths = photos();
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<QImage> images;
+    for (int i = 0; i < 2 * kRedDefects; ++i)
+        images.push_back(pdf::loadPhoto(paths[i], kPrintedPixels));
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    *jpeg = 0;
+    for (const QImage &image : images) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(94);
+        writer.write(image);
+        *jpeg += bytes.size();
+    }
+    return seconds;
+}
+
+// Each round times the photos alone and then the report, right after each other, so that a
+// busy machine weighs on both; the ratios are of the fastest of each.
+void BM_ReportWith300PhotosThirdRed(benchmark::State &state)
+{
+    DatabaseService &db = database();
+    const qint64 id = redInspection(db);
+    PdfOpmaakChanges c;
+    QStringList verborgen = PdfOpmaak().volgorde();
+    verborgen.removeAll(QStringLiteral("constateringen"));
+    verborgen.removeAll(QStringLiteral("melding_gevaarlijke_situatie"));
+    c.verborgen = verborgen;
+    db.savePdfOpmaak(PdfOpmaak().copyWith(c));
+    double alone = 1e9, report = 1e9;
+    qint64 jpeg = 0, bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        alone = std::min(alone, redPhotosAlone(&jpeg));
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        PdfExportService service(&db);
+        const QString path = service.generatePdf(id, false);
+        report = std::min(report, double(timer.nsecsElapsed()) / 1e9);
+        bytes = QFileInfo(path).size();
+        QFile::remove(path);
+    }
+    state.counters["cores"] = QThread::idealThreadCount();
+    state.counters["photos_alone_s"] = alone;
+    state.counters["report_s"] = report;
+    state.counters["time_ratio"] = report / alone;
+    state.counters["file_MB"] = double(bytes) / 1e6;
+    state.counters["size_ratio"] = double(bytes) / double(jpeg);
+}
+
 BENCHMARK(BM_Decode600PhotosAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(BM_DefectPages300With600Photos)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(BM_Make300QrCodes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReportWith300PhotosThirdRed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -212,6 +213,21 @@ inline std::vector<PlacedImage> placedImages(const QString &pdf)
         out.push_back(image);
     }
     return out;
+}
+
+// The number of image objects the file stores (pdfimages -list names one line per place an
+// image is drawn, with the object it draws).
+inline int imageObjects(const QString &pdf)
+{
+    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QSet<QString> objects;
+    for (int i = 2; i < lines.size(); ++i) {
+        const QStringList cols = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cols.size() > 11 && cols[2] == QLatin1String("image"))
+            objects.insert(cols[10] + QLatin1Char(' ') + cols[11]);
+    }
+    return int(objects.size());
 }
 
 } // namespace pdfprobe

@@ -23,7 +23,9 @@
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <numeric>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcPdfLayout, "rovelin.report.layout")
 
@@ -92,9 +94,8 @@ void keepHeadingsWithNext(std::vector<BlockPtr> &head, std::vector<BlockPtr> &ta
     head.erase(head.begin() + long(cut), head.end());
 }
 
-// The block with its pictures shrunk as little as lets it fit `room` at this width, its text
-// as it is; null when it holds no picture or is too tall even with its pictures at `smallest`
-// of their size.
+} // namespace
+
 BlockPtr picturesShrunkToFit(Block &block, double width, double room, double smallest)
 {
     BlockPtr best = block.withPicturesScaled(smallest);
@@ -114,6 +115,7 @@ BlockPtr picturesShrunkToFit(Block &block, double width, double room, double sma
     return best;
 }
 
+namespace {
 // Pictures of a block kept together shrink to this share of their size at most before the
 // block is split instead.
 constexpr double kKeptPictureShare = 0.5;
@@ -937,21 +939,44 @@ QRectF Image::pictureRect(const QRectF &rect) const
     return picture;
 }
 
-void Image::prepare(const QSizeF &printed)
+QSize Image::decodePixels(const QSizeF &printed) const
 {
-    if (m_path.isEmpty())
-        return;
-    if (!m_image.isNull() && std::abs(m_preparedFor.width() - printed.width()) < 0.5 &&
-        std::abs(m_preparedFor.height() - printed.height()) < 0.5)
-        return;
     const QSizeF drawn = pictureRect(QRectF(QPointF(0, 0), printed)).size();
     const QSize maxPixels(std::max(1, int(std::ceil(drawn.width() * 2))),
                           std::max(1, int(std::ceil(drawn.height() * 2))));
     // Stretched pictures keep their own aspect while decoding; the painter stretches them.
-    QImage decoded =
-        loadPhoto(m_path, m_fit == Fit::fill ? maxPixels.expandedTo(maxPixels.transposed()) : maxPixels);
+    return m_fit == Fit::fill ? maxPixels.expandedTo(maxPixels.transposed()) : maxPixels;
+}
+
+QString Image::decodeError() const
+{
+    return m_foutmelding.isEmpty() ? imageError(m_path) : m_foutmelding;
+}
+
+void Image::usePicture(const QImage &decoded)
+{
+    m_image = decoded;
+    m_shared = true;
+}
+
+void Image::releasePicture()
+{
+    if (!m_shared)
+        return;
+    m_image = QImage();
+    m_shared = false;
+}
+
+void Image::prepare(const QSizeF &printed)
+{
+    if (m_path.isEmpty() || (m_shared && !m_image.isNull()))
+        return;
+    if (!m_image.isNull() && std::abs(m_preparedFor.width() - printed.width()) < 0.5 &&
+        std::abs(m_preparedFor.height() - printed.height()) < 0.5)
+        return;
+    QImage decoded = loadPhoto(m_path, decodePixels(printed));
     if (decoded.isNull())
-        throw ReportException(m_foutmelding.isEmpty() ? imageError(m_path) : m_foutmelding);
+        throw ReportException(decodeError());
     m_image = decoded;
     m_preparedFor = printed;
 }
@@ -983,7 +1008,7 @@ void Image::paint(QPainter &painter, const QRectF &given)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(pictureRect(rect), m_image);
     painter.restore();
-    if (!m_path.isEmpty())
+    if (!m_path.isEmpty() && !m_shared)
         m_image = QImage(); // decoded photos are drawn once; keep the memory low
 }
 
@@ -1110,6 +1135,27 @@ void FitBox::paint(QPainter &painter, const QRectF &rect)
     painter.scale(s, s);
     m_child->paint(painter, QRectF(0, 0, m_childWidth, childHeight));
     painter.restore();
+}
+
+double Scaled::measure(double width)
+{
+    return m_child->measure(width / m_scale) * m_scale;
+}
+
+void Scaled::paint(QPainter &painter, const QRectF &rect)
+{
+    painter.save();
+    painter.translate(rect.topLeft());
+    painter.scale(m_scale, m_scale);
+    m_child->paint(painter, QRectF(0, 0, rect.width() / m_scale, rect.height() / m_scale));
+    painter.restore();
+}
+
+Split Scaled::split(double width, double available, bool force)
+{
+    const Split inner = m_child->split(width / m_scale, available / m_scale, force);
+    return {inner.head ? std::make_shared<Scaled>(inner.head, m_scale) : nullptr,
+            inner.tail ? std::make_shared<Scaled>(inner.tail, m_scale) : nullptr};
 }
 
 double Clip::measure(double width)
@@ -1344,35 +1390,66 @@ struct Document::Impl
         return content->measure(width) <= left + kEpsilon || content->split(width, left, false).head;
     }
 
-    // Photos are decoded (scaled while decoding) on all cores before their pages are
-    // painted, a few pages at a time so that memory stays bounded. A dry paint of the pages
-    // finds the size each photo is printed at.
-    void decodePhotos(int first, int last)
+    // A photo file of the document: decoded once, at the largest size any of its places
+    // needs, and that one picture drawn wherever the file appears, so that the PDF stores it
+    // once. Kept decoded until the last page that shows it is painted.
+    struct PhotoFile
     {
-        PhotoCollector collector;
+        Image *first = nullptr; // the first place it is drawn, whose message a failure gives
+        QSize pixels;
+        int lastPage = 0;
+        QImage decoded;
+    };
+    std::map<QString, PhotoFile> photoFiles;
+    std::vector<std::vector<Image *>> pagePhotos; // by page
+
+    // A dry paint of every page finds each photo, the size it is printed at and its pages.
+    void collectPhotos()
+    {
+        photoFiles.clear();
+        pagePhotos.assign(pages.size(), {});
         QImage scratch(1, 1, QImage::Format_ARGB32);
         QPainter dry(&scratch);
-        t_collector = &collector;
-        try {
-            for (int i = first; i < last; ++i)
-                paintPage(dry, pages[size_t(i)], i + 1, int(pages.size()), /*withFooter=*/false);
-        } catch (...) {
+        for (size_t i = 0; i < pages.size(); ++i) {
+            PhotoCollector collector;
+            t_collector = &collector;
+            try {
+                paintPage(dry, pages[i], int(i) + 1, int(pages.size()), /*withFooter=*/false);
+            } catch (...) {
+                t_collector = nullptr;
+                throw;
+            }
             t_collector = nullptr;
-            throw;
+            for (const auto &[image, printed] : collector.photos) {
+                PhotoFile &file = photoFiles[image->path()];
+                if (!file.first)
+                    file.first = image;
+                file.pixels = file.pixels.expandedTo(image->decodePixels(printed));
+                file.lastPage = int(i);
+                pagePhotos[i].push_back(image);
+            }
         }
-        t_collector = nullptr;
         dry.end();
-        std::vector<std::pair<Image *, QSizeF>> &photos = collector.photos;
-        std::sort(photos.begin(), photos.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
-        photos.erase(std::unique(photos.begin(), photos.end(),
-                                 [](const auto &a, const auto &b) { return a.first == b.first; }),
-                     photos.end());
+    }
+
+    // The photos of these pages not decoded yet are decoded (scaled while decoding) on all
+    // cores, a few pages at a time so that memory stays bounded, and handed to their places.
+    void decodePhotos(int first, int last)
+    {
+        std::vector<PhotoFile *> jobs;
+        for (int i = first; i < last; ++i)
+            for (Image *image : pagePhotos[size_t(i)]) {
+                PhotoFile &file = photoFiles.find(image->path())->second;
+                if (file.decoded.isNull() && std::find(jobs.begin(), jobs.end(), &file) == jobs.end())
+                    jobs.push_back(&file);
+            }
         QMutex mutex;
         std::exception_ptr error;
-        blockingMapHandedOver(photos, [&](std::pair<Image *, QSizeF> &job) {
+        blockingMapHandedOver(jobs, [&](PhotoFile *file) {
             try {
-                job.first->prepare(job.second);
+                file->decoded = loadPhoto(file->first->path(), file->pixels);
+                if (file->decoded.isNull())
+                    throw ReportException(file->first->decodeError());
             } catch (...) {
                 QMutexLocker lock(&mutex);
                 if (!error)
@@ -1381,6 +1458,25 @@ struct Document::Impl
         });
         if (error)
             std::rethrow_exception(error);
+    }
+
+    void handOutPhotos(int first, int last)
+    {
+        for (int i = first; i < last; ++i)
+            for (Image *image : pagePhotos[size_t(i)])
+                image->usePicture(photoFiles.find(image->path())->second.decoded);
+    }
+
+    // After the pages up to `last` are painted: their places let go of their photos, and the
+    // photos no later page shows are freed.
+    void releasePhotos(int first, int last)
+    {
+        for (int i = first; i < last; ++i)
+            for (Image *image : pagePhotos[size_t(i)])
+                image->releasePicture();
+        for (auto &[path, file] : photoFiles)
+            if (file.lastPage < last)
+                file.decoded = QImage();
     }
 
     static void paintPage(QPainter &painter, const Page &page, int number, int total, bool withFooter)
@@ -1522,17 +1618,42 @@ QByteArray Document::render()
         throw ReportException(QStringLiteral("Het PDF-bestand kan niet worden gemaakt."));
 
     constexpr int kBatchPages = 8;
+    d->collectPhotos();
+    d->decodePhotos(0, std::min(total, kBatchPages));
     for (int first = 0; first < total; first += kBatchPages) {
         const int last = std::min(total, first + kBatchPages);
-        d->decodePhotos(first, last);
-        for (int i = first; i < last; ++i) {
-            const Page &page = d->pages[size_t(i)];
-            if (i > 0) {
-                writer.setPageOrientation(page.setup.orientation);
-                writer.newPage();
+        d->handOutPhotos(first, last);
+        // The photos of the next pages are decoded while these are painted (the painter writes
+        // the pictures into the file on this thread).
+        std::exception_ptr nextError;
+        std::thread next;
+        if (last < total)
+            next = std::thread([this, &nextError, last, total] {
+                try {
+                    d->decodePhotos(last, std::min(total, last + kBatchPages));
+                } catch (...) {
+                    nextError = std::current_exception();
+                }
+            });
+        try {
+            for (int i = first; i < last; ++i) {
+                const Page &page = d->pages[size_t(i)];
+                if (i > 0) {
+                    writer.setPageOrientation(page.setup.orientation);
+                    writer.newPage();
+                }
+                Impl::paintPage(painter, page, i + 1, total, /*withFooter=*/true);
             }
-            Impl::paintPage(painter, page, i + 1, total, /*withFooter=*/true);
+        } catch (...) {
+            if (next.joinable())
+                next.join();
+            throw;
         }
+        if (next.joinable())
+            next.join();
+        d->releasePhotos(first, last);
+        if (nextError)
+            std::rethrow_exception(nextError);
     }
     painter.end();
     buffer.close();

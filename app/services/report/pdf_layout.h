@@ -380,12 +380,24 @@ public:
     // The message thrown when the photo cannot be decoded (empty: one naming the file).
     void setFoutmelding(const QString &melding) { m_foutmelding = melding; }
 
+    // The photo file, empty for a picture given as it is.
+    const QString &path() const { return m_path; }
+    // The most pixels worth decoding for the rectangle it will be painted in.
+    QSize decodePixels(const QSizeF &printed) const;
+    // The message a photo that cannot be decoded ends the report with.
+    QString decodeError() const;
+    // Paints `decoded` (the photo of the same file, decoded once for every place it is drawn)
+    // until released, whatever the size it is painted at; the PDF stores it once.
+    void usePicture(const QImage &decoded);
+    void releasePicture();
+
 private:
     Image() = default;
     QString m_path;
     QString m_foutmelding;
     QImage m_image; // given, or decoded by prepare()
     QSizeF m_preparedFor;
+    bool m_shared = false; // m_image is handed in by usePicture()
     QSize m_sourceSize;
     Fit m_fit = Fit::contain;
     Size m_size;
@@ -491,6 +503,24 @@ private:
     std::optional<double> m_height;
 };
 
+// A block drawn at a fixed scale (0 to 1): laid out at the width it is given divided by the
+// scale, so that it fills that width drawn smaller. Splits inside its child; head and tail
+// keep the scale and the line breaks.
+class Scaled : public Block
+{
+public:
+    Scaled(BlockPtr child, double scale) : m_child(std::move(child)), m_scale(scale) {}
+    double measure(double width) override;
+    void paint(QPainter &painter, const QRectF &rect) override;
+    Split split(double width, double available, bool force) override;
+    void collectImages(std::vector<Image *> &images) override { m_child->collectImages(images); }
+    bool holdsText() const override { return m_child->holdsText(); }
+
+private:
+    BlockPtr m_child;
+    double m_scale;
+};
+
 // A block cut off at a fixed height.
 class Clip : public Block
 {
@@ -519,6 +549,11 @@ public:
 private:
     double m_whenLessThan;
 };
+
+// The block with its pictures shrunk as little as lets it fit `room` at this width, its text
+// as it is; null when it holds no picture or is too tall even with its pictures at `smallest`
+// of their size.
+BlockPtr picturesShrunkToFit(Block &block, double width, double room, double smallest);
 
 // Short makers.
 BlockPtr text(const QString &text, const Style &style, Qt::Alignment alignment = Qt::AlignLeft);

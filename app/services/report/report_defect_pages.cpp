@@ -33,12 +33,15 @@ public:
     {
     }
 
-    double measure(double width) override { return m_exact ? kFotoHoogte : fotoMaat(width).height(); }
+    double measure(double width) override
+    {
+        return m_exact ? kFotoHoogte * m_factor : fotoMaat(width).height();
+    }
 
     void paint(QPainter &painter, const QRectF &rect) override
     {
         const double breedte = m_exact ? kKaderBreedte : rect.width();
-        const QRectF kader(rect.topLeft(), QSizeF(breedte, measure(breedte)));
+        const QRectF kader(rect.topLeft(), QSizeF(m_exact ? breedte * m_factor : breedte, measure(breedte)));
         const QRectF foto(rect.topLeft(), fotoMaat(breedte));
         painter.save();
         painter.setClipRect(kader, Qt::IntersectClip);
@@ -54,13 +57,20 @@ public:
 
     void collectImages(std::vector<pdf::Image *> &images) override { m_foto->collectImages(images); }
 
+    pdf::BlockPtr withPicturesScaled(double factor) override
+    {
+        auto kleiner = std::make_shared<GeannoteerdeFoto>(*this);
+        kleiner->m_factor = m_factor * factor;
+        return kleiner;
+    }
+
 private:
     QSizeF fotoMaat(double breedte) const
     {
         const QSize bron = m_foto->sourceSize();
         if (bron.isEmpty() || breedte <= 0)
             return QSizeF(0, 0);
-        const double s = std::min(breedte / bron.width(), kFotoHoogte / bron.height());
+        const double s = std::min(breedte / bron.width(), kFotoHoogte / bron.height()) * m_factor;
         return QSizeF(bron.width() * s, bron.height() * s);
     }
 
@@ -92,6 +102,7 @@ private:
     std::shared_ptr<pdf::Image> m_foto;
     std::vector<DefectAnnotation> m_annotaties;
     bool m_exact;
+    double m_factor = 1; // below 1 when shrunk to fit its share of a page
 };
 
 double natuurlijkeBreedte(const QString &tekst, const pdf::Style &stijl)
@@ -121,6 +132,17 @@ BadgeKleur badgeKleur(const QString &code)
             return kleur;
     return {QColor(0xBD, 0xBD, 0xBD), Qt::white};
 }
+
+// The smallest share of their size the photos of a defect shrink to in its share of a page
+// before its text runs on after the page.
+constexpr double kKleinsteFotos = 0.5;
+
+// A defect in its share of a page, and the end of its text when that runs on after the page.
+struct InDeel
+{
+    pdf::BlockPtr kop;
+    pdf::BlockPtr vervolg;
+};
 
 bool bestaat(const std::optional<QString> &pad)
 {
@@ -406,10 +428,27 @@ void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
         }
         return pdf::column(std::move(delen));
     };
-    // The same, scaled down as a whole when taller than its share.
-    const auto vasteIndeling = [&](const Defect &d, qint64 nummer, double hoogte) {
-        return std::make_shared<pdf::FitBox>(vasteDelen(d, nummer), breedte, pdf::FitBox::Mode::scaleDown,
-                                             Qt::AlignTop | Qt::AlignLeft, hoogte);
+    // The same in its share of a page: scaled down as a whole when taller, to no less than a
+    // readable size; then its photos shrink, down to half their size; what still does not fit
+    // is the end of its text, which runs on after the page at that smaller size.
+    const auto inDeel = [&](const Defect &d, qint64 nummer, double hoogte) -> InDeel {
+        const pdf::BlockPtr blok = vasteDelen(d, nummer);
+        const auto geschaald = [&](pdf::BlockPtr b) {
+            return std::make_shared<pdf::FitBox>(std::move(b), breedte, pdf::FitBox::Mode::scaleDown,
+                                                 Qt::AlignTop | Qt::AlignLeft, hoogte);
+        };
+        const double ruimte = hoogte / pdf::kMinScale;
+        if (blok->measure(breedte) <= ruimte)
+            return {geschaald(blok), nullptr};
+        // (less a hair: the search may overshoot the room by that much)
+        if (pdf::BlockPtr kleiner = pdf::picturesShrunkToFit(*blok, breedte, ruimte - 0.02, kKleinsteFotos))
+            return {geschaald(kleiner), nullptr};
+        pdf::BlockPtr kleiner = blok->withPicturesScaled(kKleinsteFotos);
+        const auto klein = std::make_shared<pdf::Scaled>(kleiner ? kleiner : blok, pdf::kMinScale);
+        const pdf::Split delen = klein->split(breedte, hoogte, true);
+        if (!delen.head || !delen.tail)
+            return {klein, nullptr};
+        return {delen.head, delen.tail};
     };
 
     // One defect in the company's free layout of the block.
@@ -460,14 +499,47 @@ void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
         });
     };
 
+    // The ends of texts that did not fit their shares, in the order of their defects.
+    std::vector<pdf::BlockPtr> vervolg;
+    const auto vervolgKolom = [&](const std::vector<pdf::BlockPtr> &delen) {
+        std::vector<pdf::BlockPtr> kolom;
+        for (const pdf::BlockPtr &deel : delen) {
+            if (!kolom.empty())
+                kolom.push_back(scheiding());
+            kolom.push_back(deel);
+        }
+        return kolom;
+    };
+
+    // The end of the page that opens at `begin`: as many defects as the page holds, all of the
+    // photo state of the first.
+    const auto capaciteitVan = [&](size_t begin) {
+        return size_t(std::max(1, heeftFoto(*lijst[begin]) ? ctx.opmaak.constateringenMetFoto()
+                                                           : ctx.opmaak.constateringenZonderFoto()));
+    };
+    const auto groepEind = [&](size_t begin) {
+        const bool metFoto = heeftFoto(*lijst[begin]);
+        const size_t capaciteit = capaciteitVan(begin);
+        size_t eind = begin + 1;
+        while (eind < lijst.size() && eind - begin < capaciteit && heeftFoto(*lijst[eind]) == metFoto)
+            ++eind;
+        return eind;
+    };
+    // The height the ends of texts may take at the top of a page of `aantal` defects of a page
+    // that holds `capaciteit`: one share of a page of one defect more, or, on a page with fewer
+    // defects than it holds, what leaves each of them the share of a full page.
+    const auto vervolgRuimte = [&](size_t aantal, size_t capaciteit) {
+        const double vrij = inhoudHoogte - 4;
+        const double volDeel = (vrij - 16 * double(capaciteit - 1)) / double(capaciteit);
+        return std::max({0.0, (vrij - 16 * double(aantal)) / double(aantal + 1),
+                         vrij - 16 * double(aantal) - double(aantal) * volDeel});
+    };
+
     size_t i = 0;
     while (i < lijst.size()) {
         const bool metFoto = heeftFoto(*lijst[i]);
-        const size_t capaciteit = size_t(std::max(1, metFoto ? ctx.opmaak.constateringenMetFoto()
-                                                             : ctx.opmaak.constateringenZonderFoto()));
-        size_t eind = i + 1;
-        while (eind < lijst.size() && eind - i < capaciteit && heeftFoto(*lijst[eind]) == metFoto)
-            ++eind;
+        const size_t eind = groepEind(i);
+        const bool laatsteVanReeks = eind == lijst.size() || heeftFoto(*lijst[eind]) != metFoto;
 
         const auto nummerVan = [&](size_t k) { return lijst[k]->defectNumber().value_or(qint64(k) + 1); };
         pdf::BlockPtr titel;
@@ -476,51 +548,63 @@ void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
             titel = _sectionTitle(ctx, _t(ctx, QStringLiteral("cs.titel")));
             vrijeHoogte -= titel->measure(breedte) + 8;
         }
-        const auto deelVoor = [&](size_t aantal) {
-            return std::max(0.0, (vrijeHoogte - 16 * double(aantal - 1)) / double(aantal));
-        };
-        if (!vrij) {
-            // A block that would shrink below a readable size moves to a page of its own; alone
-            // and still too tall, it runs on over the pages it needs.
-            for (size_t k = i; k < eind;) {
-                if (eind == i + 1 || vasteDelen(*lijst[k], nummerVan(k))->measure(breedte) * pdf::kMinScale <=
-                                         deelVoor(eind - i)) {
-                    ++k;
-                    continue;
-                }
-                eind = k > i ? k : i + 1;
-                k = i; // the shares grew: look again
-            }
-            const pdf::BlockPtr alleen = eind == i + 1 ? vasteDelen(*lijst[i], nummerVan(i)) : nullptr;
-            if (alleen && alleen->measure(breedte) * pdf::kMinScale > deelVoor(1)) {
-                std::vector<pdf::BlockPtr> inhoud{pdf::spacer(4)};
-                if (titel) {
-                    inhoud.push_back(titel);
-                    inhoud.push_back(pdf::spacer(8));
-                }
-                inhoud.push_back(alleen);
-                doc.addFlow(frame, std::move(inhoud));
-                i = eind;
-                continue;
-            }
-        }
-
+        const size_t aantal = eind - i;
         std::vector<pdf::BlockPtr> kolom{pdf::spacer(4)};
         if (titel) {
             kolom.push_back(titel);
             kolom.push_back(pdf::spacer(8));
         }
-        const size_t aantal = eind - i;
+        const bool draagtVervolg = !vervolg.empty();
+        if (draagtVervolg) {
+            const pdf::BlockPtr eerder = pdf::column(vervolgKolom(vervolg));
+            vervolg.clear();
+            const double h = eerder->measure(breedte);
+            kolom.push_back(std::make_shared<pdf::Clip>(eerder, h));
+            kolom.push_back(scheiding());
+            vrijeHoogte -= h + 16;
+        }
+        const auto deelVoor = [&](size_t n) {
+            return std::max(0.0, (vrijeHoogte - 16 * double(n - 1)) / double(n));
+        };
+        if (!vrij && aantal == 1 && !draagtVervolg) {
+            // Alone on its page and still too tall at a readable size, a block runs on over the
+            // pages it needs.
+            const pdf::BlockPtr alleen = vasteDelen(*lijst[i], nummerVan(i));
+            if (alleen->measure(breedte) * pdf::kMinScale > deelVoor(1)) {
+                kolom.push_back(alleen);
+                doc.addFlow(frame, std::move(kolom));
+                i = eind;
+                continue;
+            }
+        }
+
         const double deel = deelVoor(aantal);
         for (size_t k = i; k < eind; ++k) {
             const Defect &d = *lijst[k];
             const qint64 nummer = nummerVan(k);
             if (k > i)
                 kolom.push_back(scheiding());
-            pdf::BlockPtr blok = vrij ? vrijeIndeling(d, nummer, deel) : vasteIndeling(d, nummer, deel);
-            kolom.push_back(std::make_shared<pdf::Clip>(blok, deel));
+            if (vrij) {
+                kolom.push_back(std::make_shared<pdf::Clip>(vrijeIndeling(d, nummer, deel), deel));
+                continue;
+            }
+            const InDeel blok = inDeel(d, nummer, deel);
+            kolom.push_back(std::make_shared<pdf::Clip>(blok.kop, deel));
+            if (blok.vervolg)
+                vervolg.push_back(blok.vervolg);
         }
         doc.addPage(frame, pdf::column(std::move(kolom)));
+        if (!vervolg.empty()) {
+            // The ends of the texts open the next page of the run when they take no more than its
+            // room for them; longer ones, and those of the last page, run on right after this page.
+            const bool naarVolgende =
+                !laatsteVanReeks && pdf::column(vervolgKolom(vervolg))->measure(breedte) <=
+                                        vervolgRuimte(groepEind(eind) - eind, capaciteitVan(eind));
+            if (!naarVolgende) {
+                doc.addFlow(frame, vervolgKolom(vervolg));
+                vervolg.clear();
+            }
+        }
         i = eind;
     }
 }

@@ -418,6 +418,7 @@ TEST_F(PdfLayoutTest, RowsTallerThanAPageRunOnInsteadOfShrinking)
                                     pdf::Box::Look{QColor(0xE3, 0xF2, 0xFD), Qt::transparent, 0, 4, 1,
                                                    QMarginsF(6, 6, 6, 6), std::nullopt}),
          false},
+        {"drawn at 80 %", std::make_shared<pdf::Scaled>(report::_textBlock(s, lang), pdf::kMinScale), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
