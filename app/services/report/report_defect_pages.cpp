@@ -205,41 +205,6 @@ void report::_drawPdfArrowHead(QPainter &painter, const QPointF &vanaf, const QP
 }
 
 // ---------------------------------------------------------------------------------------
-// Free block layouts
-
-pdf::BlockPtr report::_vrijeLayout(const ReportContext &ctx, const QString &layout,
-                                   const BlokBouwers &bouwers, double breedte, double hoogte)
-{
-    std::vector<pdf::Stack::Layer> lagen;
-    if (const PdfLayoutDef *def = pdfLayout(layout)) {
-        for (const PdfBlokDef &blok : def->blokken()) {
-            const PdfBlokPositie pos = ctx.opmaak.positie(layout, blok.sleutel());
-            if (!pos.zichtbaar())
-                continue;
-            const auto bouwer = bouwers.find(blok.sleutel());
-            if (bouwer == bouwers.end() || !bouwer->second)
-                continue;
-            const double bw = pos.w() * breedte;
-            const double bh = pos.h() * hoogte;
-            pdf::BlockPtr inhoud = bouwer->second(bw, bh);
-            if (!inhoud)
-                continue;
-            lagen.push_back(
-                {QRectF((pos.x() - pos.w() / 2) * breedte, (pos.y() - pos.h() / 2) * hoogte, bw, bh),
-                 inhoud});
-        }
-    }
-    // Each layer is clipped to its block and to the area.
-    return std::make_shared<pdf::Stack>(std::move(lagen), hoogte);
-}
-
-pdf::BlockPtr report::_pasIn(std::vector<pdf::BlockPtr> elementen, double breedte)
-{
-    return std::make_shared<pdf::FitBox>(pdf::column(std::move(elementen)), breedte,
-                                         pdf::FitBox::Mode::scaleDown, Qt::AlignTop | Qt::AlignLeft);
-}
-
-// ---------------------------------------------------------------------------------------
 // Heading, QR code, location
 
 pdf::BlockPtr report::_classificationSubTitle(const ReportContext &ctx, const QString &code,
@@ -449,7 +414,10 @@ void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
                 return nullptr;
             return _pasIn({toelichting(d)}, bw);
         };
-        return _vrijeLayout(ctx, QStringLiteral("constatering"), bouwers, breedte, hoogte);
+        // A text that does not fit its share even at the smallest size runs on below the page.
+        VrijVervolg vervolg;
+        vervolg.hoogte = inhoudHoogte - 8;
+        return _vrijeLayoutPaginas(ctx, QStringLiteral("constatering"), bouwers, breedte, hoogte, vervolg);
     };
 
     const auto scheiding = [] {
@@ -512,15 +480,26 @@ void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
         }
         const size_t aantal = eind - i;
         const double deel = deelVoor(aantal);
+        std::vector<pdf::BlockPtr> vervolg;
         for (size_t k = i; k < eind; ++k) {
             const Defect &d = *lijst[k];
             const qint64 nummer = nummerVan(k);
             if (k > i)
                 kolom.push_back(scheiding());
-            pdf::BlockPtr blok = vrij ? vrijeIndeling(d, nummer, deel) : vasteIndeling(d, nummer, deel);
+            pdf::BlockPtr blok;
+            if (vrij) {
+                const std::vector<VrijePagina> paginas = vrijeIndeling(d, nummer, deel);
+                blok = _vrijePagina(paginas.front(), deel);
+                for (size_t p = 1; p < paginas.size(); ++p)
+                    vervolg.push_back(_vrijePagina(paginas[p], _vrijeOnderkant(paginas[p])));
+            } else {
+                blok = vasteIndeling(d, nummer, deel);
+            }
             kolom.push_back(std::make_shared<pdf::Clip>(blok, deel));
         }
         doc.addPage(frame, pdf::column(std::move(kolom)));
+        if (!vervolg.empty())
+            doc.addFlow(frame, std::move(vervolg));
         i = eind;
     }
 }

@@ -6,6 +6,7 @@
 #include "models/pdf_layout_def.h"
 #include "services/database/database_service.h"
 #include "services/report/pdf_export_service.h"
+#include "services/report/pdf_layout.h"
 #include "services/photos/photo_service.h"
 #include "services/report/report_section.h"
 #include "support/pdf_probe.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -579,5 +581,101 @@ TEST_F(PdfMeldingTest, TheLogoBoxStandsAtTheRightOnlyWithALogoFile)
                       40)
                 << "page " << page << ": " << seen.name().toStdString();
         }
+    }
+}
+
+namespace {
+
+// A description of `aantal` words that each print once: "w0001 w0002 ...".
+QString genummerdeWoorden(int aantal)
+{
+    QStringList woorden;
+    for (int i = 1; i <= aantal; ++i)
+        woorden << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
+    return woorden.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// However long the description, the notice runs on over pages numbered among themselves, keeps
+// every word inside the page, and closes with the remarks, the date and both signatories.
+TEST_F(PdfMeldingTest, ALongDescriptionRunsOnAndTheLastPageSigns)
+{
+    struct Geval
+    {
+        int woorden;
+        bool los; // the stand-alone notice, else the section of the full report
+        bool vrij;
+    };
+    const Geval gevallen[] = {{1200, false, false}, {1200, true, false}, {1, false, false}, {1, true, false},
+                              {1200, false, true},  {1200, true, true},  {1, false, true},  {1, true, true}};
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(testing::Message() << g.woorden << " words, " << (g.los ? "stand-alone" : "full report")
+                                        << (g.vrij ? ", free layouts" : ", fixed"));
+        PdfOpmaakChanges c;
+        if (g.vrij)
+            c.vrijeLayouts = QStringList{QStringLiteral("melding_p1"), QStringLiteral("melding_p2")};
+        alleenMelding(c);
+        DefectFields f;
+        f.description = genummerdeWoorden(g.woorden);
+        f.classification = QStringLiteral("Rd");
+        f.meldingNaamKlant = QStringLiteral("Karel Klant");
+        f.meldingHandtekeningKlant = handtekening(Qt::darkGreen);
+        for (const Defect &oud : db.getDefects(id))
+            db.deleteDefect(*oud.id());
+        const qint64 defectId = db.insertDefect(Defect(id, f));
+        eindbeoordeling(QStringLiteral("Ingrid Inspecteur"), handtekening(), QString(), QString());
+
+        pdf::PaintLog log;
+        QString pdf;
+        int eerste = 2; // the first notice page: after the cover page
+        if (g.los) {
+            PdfExportService service(&db);
+            pdf = keep(service.generateMeldingGevaarlijkeSituatiePdf(
+                *db.getDefect(defectId), 1, handtekening(), handtekening(Qt::darkGreen), id, QString(),
+                QString(), QStringLiteral("Meldingstekst."), QStringLiteral("Ingrid Inspecteur"),
+                QStringLiteral("Karel Klant"), QStringLiteral("Kabel los.")));
+            eerste = 1;
+        } else {
+            pdf = generate();
+        }
+        const int laatste = pdfprobe::pageCount(pdf);
+        const int aantal = laatste - eerste + 1;
+        if (g.woorden == 1)
+            EXPECT_EQ(aantal, 2) << "a short notice keeps its two pages";
+        else
+            EXPECT_GT(aantal, 2);
+
+        const std::vector<pdfprobe::Word> alle = pdfprobe::words(pdf);
+        QSet<QString> gedrukt;
+        for (const auto &w : alle) {
+            gedrukt.insert(w.text);
+            EXPECT_GE(w.box.left(), 0) << w.text.toStdString();
+            EXPECT_GE(w.box.top(), 0) << w.text.toStdString();
+            EXPECT_LE(w.box.right(), pdf::kA4Width) << w.text.toStdString() << " on page " << w.page;
+            EXPECT_LE(w.box.bottom(), pdf::kA4Height) << w.text.toStdString() << " on page " << w.page;
+        }
+        for (int i = 1; i <= g.woorden; ++i)
+            ASSERT_TRUE(gedrukt.contains(QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'))))
+                << "word " << i << " is missing";
+        for (int p = eerste; p <= laatste; ++p)
+            EXPECT_TRUE(
+                regels(pdf, p).contains(QStringLiteral("Pagina : %1 van %2").arg(p - eerste + 1).arg(aantal)))
+                << "page " << p;
+
+        const QString slot = woorden(pdf, laatste);
+        for (const char *m :
+             {"Opmerkingen", "Datum", "Naam inspecteur", "Ingrid Inspecteur", "Naam klant", "Karel Klant"})
+            EXPECT_TRUE(slot.contains(QString::fromLatin1(m))) << m << "\nin: " << slot.toStdString();
+        EXPECT_EQ(slot.count(QStringLiteral("Handtekening")), 2) << slot.toStdString();
+        int handtekeningen = 0;
+        for (const auto &beeld : pdfprobe::placedImages(pdf))
+            handtekeningen += beeld.page == laatste ? 1 : 0;
+        EXPECT_EQ(handtekeningen, 2) << "both signatures on the last page";
+        for (int p = eerste; p < laatste; ++p)
+            EXPECT_FALSE(woorden(pdf, p).contains(QLatin1String("Handtekening"))) << "page " << p;
+
+        for (const auto &t : log.texts())
+            EXPECT_GE(t.scale, pdf::kMinScale - 1e-6) << t.text.left(40).toStdString();
     }
 }
