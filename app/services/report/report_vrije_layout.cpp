@@ -45,15 +45,8 @@ public:
     void collectImages(std::vector<pdf::Image *> &images) override { m_kolom->collectImages(images); }
     bool holdsText() const override { return m_kolom->holdsText(); }
 
-    // The height the content takes in a block of that width at the smallest scale it may have.
-    double kleinsteHoogte(double blokBreedte) const
-    {
-        return m_kolom->measure(m_breedte) * std::min(schaalVoorBreedte(blokBreedte), pdf::kMinScale);
-    }
-    double schaalVoorBreedte(double blokBreedte) const
-    {
-        return m_breedte > 0 ? std::min(1.0, blokBreedte / m_breedte) : 1.0;
-    }
+    // The scale the content is drawn at, when it is set.
+    std::optional<double> vasteSchaal() const { return m_schaal; }
     const pdf::BlockPtr &kolom() const { return m_kolom; }
     double breedte() const { return m_breedte; }
 
@@ -80,13 +73,38 @@ Vak vak(VrijeLaag laag)
 
 double schaal(const Vak &v)
 {
-    return std::min(v.tekst->schaalVoorBreedte(v.laag.rect.width()), pdf::kMinScale);
+    return v.tekst->vasteSchaal().value_or(1.0);
 }
 
-// Whether the block's content needs more height than the block has, even at the smallest scale.
-bool loopt(const Vak &v)
+// The content of a text block whose column is too high for it: drawn smaller, at the largest
+// scale down to kMinScale at which it fits, and laid out anew at the width that fills the block
+// at that scale. Null when it fits as it is. `groeit` tells whether even kMinScale is too large,
+// the block then holding the content at kMinScale and needing `nodig` points of height.
+struct Passing
 {
-    return v.tekst && v.tekst->kleinsteHoogte(v.laag.rect.width()) > v.laag.rect.height() + 0.01;
+    std::shared_ptr<PasIn> blok;
+    bool groeit = false;
+    double nodig = 0;
+};
+
+Passing pas(const Vak &v)
+{
+    const QRectF r = v.laag.rect;
+    if (!v.tekst || r.width() <= 0)
+        return {};
+    const pdf::BlockPtr &kolom = v.tekst->kolom();
+    if (kolom->measure(v.tekst->breedte()) * schaal(v) <= r.height() + 0.01)
+        return {};
+    const auto hoogteBij = [&](double s) { return kolom->measure(r.width() / s) * s; };
+    if (hoogteBij(pdf::kMinScale) > r.height() + 0.01)
+        return {std::make_shared<PasIn>(kolom, r.width() / pdf::kMinScale, pdf::kMinScale), true,
+                hoogteBij(pdf::kMinScale)};
+    double laag = pdf::kMinScale, hoog = 1;
+    for (int i = 0; i < 10; ++i) {
+        const double midden = (laag + hoog) / 2;
+        (hoogteBij(midden) <= r.height() + 0.01 ? laag : hoog) = midden;
+    }
+    return {std::make_shared<PasIn>(kolom, r.width() / laag, laag), false, hoogteBij(laag)};
 }
 
 struct Verdeling
@@ -126,18 +144,26 @@ std::vector<VrijePagina> verdeel(std::vector<Vak> vakken, const Verdeling &optie
             herhaald.push_back(v);
         }
 
-    // A text too long for its block makes it grow; the blocks below it move down by as much.
+    // A text too long for its block is drawn smaller, never below kMinScale; when even that does
+    // not fit, the block grows and the blocks below it move down by as much.
     for (size_t i = 0; i < vakken.size(); ++i) {
         Vak &v = vakken[i];
-        if (!loopt(v))
+        if (!v.tekst)
+            continue;
+        const Passing p = pas(v);
+        if (!p.blok)
+            continue;
+        v.laag.blok = p.blok;
+        v.tekst = p.blok.get();
+        if (!p.groeit)
             continue;
         const double onder = v.laag.rect.bottom();
-        const double nodig = v.tekst->kleinsteHoogte(v.laag.rect.width());
-        v.laag.rect.setHeight(nodig);
+        const double groei = p.nodig - v.laag.rect.height();
+        v.laag.rect.setHeight(p.nodig);
         v.gegroeid = true;
         for (size_t j = 0; j < vakken.size(); ++j)
             if (j != i && vakken[j].laag.rect.top() >= onder - 0.5) {
-                vakken[j].laag.rect.translate(0, nodig - (onder - v.laag.rect.top()));
+                vakken[j].laag.rect.translate(0, groei);
                 vakken[j].verplaatst = true;
             }
     }
