@@ -679,3 +679,50 @@ TEST_F(PdfMeldingTest, ALongDescriptionRunsOnAndTheLastPageSigns)
             EXPECT_GE(t.scale, pdf::kMinScale - 1e-6) << t.text.left(40).toStdString();
     }
 }
+
+// A signature drawn on white (as the pads store it) and one with a transparent background print
+// alike: ink alone, the paper transparent, inset in its box.
+TEST_F(PdfMeldingTest, BothSignaturesPrintAsInkInsetInTheirBoxes)
+{
+    const auto handtekeningOp = [](QColor papier) {
+        QImage image(300, 60, QImage::Format_ARGB32);
+        image.fill(papier);
+        for (int x = 20; x < 280; ++x)
+            for (int y = 28; y < 32; ++y)
+                image.setPixelColor(x, y, Qt::darkBlue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return QString::fromLatin1(bytes.toBase64());
+    };
+    const qint64 defectId = defect(QStringLiteral("Open kast"));
+    PdfOpmaakChanges c;
+    c.meldingKleur = 0xFFFFE0B2;
+    alleenMelding(c);
+    PdfExportService service(&db);
+    const QString pdf = keep(service.generateMeldingGevaarlijkeSituatiePdf(
+        *db.getDefect(defectId), 1, handtekeningOp(Qt::transparent), handtekeningOp(Qt::white), id, QString(),
+        QString(), QStringLiteral("Tekst."), QStringLiteral("Ingrid Inspecteur"),
+        QStringLiteral("Karel Klant"), QString()));
+
+    const QStringList lijst =
+        pdfprobe::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+    EXPECT_EQ(lijst.filter(QRegularExpression(QStringLiteral("^\\s*2\\s+\\d+\\s+s?mask"))).size(), 2)
+        << "both with a transparent paper:\n"
+        << lijst.join(QLatin1Char('\n')).toStdString();
+    const auto beelden = pdfprobe::placedImages(pdf);
+    ASSERT_EQ(beelden.size(), 2u);
+    for (const auto &b : beelden) {
+        EXPECT_EQ(b.page, 2);
+        EXPECT_NEAR(b.points.width(), beelden.front().points.width(), 0.5) << "drawn at the same size";
+        EXPECT_LE(b.points.width(), (pdf::kA4Width - 56 - 20) / 2 - 10) << "inset from the box's sides";
+    }
+    // Beside the ink, the notice colour shows through where the paper was.
+    const QImage pagina = render(pdf, 2);
+    int wit = 0;
+    for (int y = pagina.height() / 2; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x)
+            wit += pagina.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    EXPECT_EQ(wit, 0) << "no white band behind a signature (the white remarks box lies higher up)";
+}
