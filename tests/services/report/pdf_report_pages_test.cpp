@@ -207,8 +207,9 @@ TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingNoTextIsShrunkAndContinuedTablesR
 }
 
 // With the free layouts of the defect block and of both notice pages switched on, a wide margin,
-// large text and defects with long texts, no text of any report shrinks below 80 % of its size:
-// blocks whose text does not fit grow and run on over further pages instead.
+// large text and tables and defects with long texts, no text of any report shrinks below 80 % of
+// its size: blocks whose text does not fit grow and run on over further pages instead. No column
+// head is broken inside a word.
 TEST_F(PdfReportPagesTest, FreeLayoutsKeepTheirTextReadable)
 {
     DatabaseService db(AppPaths::databasePath());
@@ -216,6 +217,7 @@ TEST_F(PdfReportPagesTest, FreeLayoutsKeepTheirTextReadable)
     PdfOpmaakChanges c;
     c.marge = 72;
     c.tekstGrootte = 14;
+    c.tabelGrootte = 12;
     c.vrijeLayouts = QStringList{QStringLiteral("constatering"), QStringLiteral("melding_p1"),
                                  QStringLiteral("melding_p2")};
     db.savePdfOpmaak(opgeslagen.copyWith(c));
@@ -245,8 +247,12 @@ TEST_F(PdfReportPagesTest, FreeLayoutsKeepTheirTextReadable)
         keep(path, (std::string("vrij_") + naam).c_str());
         const auto words = pdfprobe::words(path);
         expectNoTextShrunk(words, pdfprobe::lines(words), log.texts());
-        for (const auto &w : words)
+        for (const auto &w : words) {
             EXPECT_LE(w.box.bottom(), pdf::kA4Height + 0.5) << w.text.toStdString() << " on page " << w.page;
+            // Column heads keep their words whole, also at a table size of 12.
+            EXPECT_NE(w.text, QLatin1String("Klas")) << "page " << w.page;
+            EXPECT_NE(w.text, QLatin1String("Herste")) << "page " << w.page;
+        }
     }
 
     db.deleteDefects(extra);
