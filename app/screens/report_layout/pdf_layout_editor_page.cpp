@@ -298,6 +298,14 @@ void PdfLayoutEditorPage::_build()
     _canvas(content);
     column->addWidget(m_canvas->parentWidget(), 0, Qt::AlignHCenter);
 
+    m_waarschuwing = new QLabel(content);
+    m_waarschuwing->setObjectName(QStringLiteral("layoutWaarschuwing"));
+    m_waarschuwing->setWordWrap(true);
+    m_waarschuwing->setStyleSheet(AppTheme::css(u"QLabel { font-size: 12px; color: @orange900; background: "
+                                                u"@orange50; border-radius: 8px; padding: 8px; }"));
+    m_waarschuwing->hide();
+    column->addWidget(m_waarschuwing);
+
     m_blokken.clear();
     m_blokken.reserve(m_layout->blokken().size());
     for (const PdfBlokDef &def : m_layout->blokken()) {
@@ -460,6 +468,40 @@ void PdfLayoutEditorPage::_herstel()
     _bewaar();
 }
 
+QStringList PdfLayoutEditorPage::_waarschuwingen(const PdfLayoutDef &layout, const PdfOpmaak &opmaak)
+{
+    struct Vak
+    {
+        QString label;
+        QRectF rect;
+    };
+    std::vector<Vak> vakken;
+    for (const PdfBlokDef &def : layout.blokken()) {
+        const PdfBlokPositie p = opmaak.positie(layout.sleutel(), def.sleutel());
+        if (p.zichtbaar())
+            vakken.push_back({def.label(), QRectF(p.x() - p.w() / 2, p.y() - p.h() / 2, p.w(), p.h())});
+    }
+    const QString vlak = layout.sleutel().startsWith(QLatin1String("melding")) ? QStringLiteral("de pagina")
+                                                                               : QStringLiteral("het vlak");
+    // A thousandth of the area is rounding, not an overlap.
+    constexpr double kMarge = 0.001;
+    const QRectF heel(0, 0, 1, 1);
+    QStringList uit;
+    for (const Vak &v : vakken)
+        if (!heel.adjusted(-kMarge, -kMarge, kMarge, kMarge).contains(v.rect))
+            uit << QStringLiteral("\u201c%1\u201d valt deels buiten %2 en wordt daar afgesneden.")
+                       .arg(v.label, vlak);
+    for (size_t i = 0; i < vakken.size(); ++i)
+        for (size_t j = i + 1; j < vakken.size(); ++j) {
+            const QRectF samen = vakken[i].rect.intersected(vakken[j].rect);
+            if (samen.width() > kMarge && samen.height() > kMarge)
+                uit << QStringLiteral("\u201c%1\u201d overlapt \u201c%2\u201d: in de PDF ligt \u201c%1\u201d "
+                                      "eroverheen en dekt dat deel af.")
+                           .arg(vakken[j].label, vakken[i].label);
+        }
+    return uit;
+}
+
 void PdfLayoutEditorPage::_toon()
 {
     if (m_laden || !m_canvas)
@@ -470,6 +512,9 @@ void PdfLayoutEditorPage::_toon()
                                                 "niet in een blok, dan wordt die verkleind.")
                                : QStringLiteral("Uit: de PDF gebruikt de vaste standaardopmaak. Zet aan om de "
                                                 "blokken te verplaatsen."));
+    const QStringList waarschuwingen = vrij ? _waarschuwingen(*m_layout, m_opmaak) : QStringList();
+    m_waarschuwing->setText(waarschuwingen.join(QLatin1Char('\n')));
+    m_waarschuwing->setVisible(!waarschuwingen.isEmpty());
     static_cast<LayoutCanvas *>(m_canvas)->setAchtergrond(
         m_sleutel.startsWith(QLatin1String("melding")) ? QColor::fromRgb(m_opmaak.meldingKleur() | 0xFF000000u)
                                                        : QColor(Qt::white));

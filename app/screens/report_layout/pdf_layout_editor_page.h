@@ -41,6 +41,8 @@ public:
     QToolButton *restoreAction() const { return m_herstelActie; }
     QCheckBox *freeSwitch() const { return m_vrijSchakelaar; }
     QLabel *freeNote() const { return m_vrijUitleg; }
+    // Below the canvas: what of the free layout will not print as placed (hidden when all will).
+    QLabel *warning() const { return m_waarschuwing; }
     QWidget *canvas() const { return m_canvas; }
     // The page or area on the canvas, in pixels, from the canvas's top-left corner.
     QSize canvasSize() const { return m_canvasMaat; }
@@ -56,6 +58,10 @@ public:
     // 0.04 × 0.03 and the area's right and bottom edge. A block that lies so far right or down
     // that no width or height of that minimum fits is first brought inside with _binnen.
     static PdfBlokPositie _vergroot(const PdfBlokPositie &positie, double dw, double dh);
+    // The warnings about a layout's visible blocks, in definition order: each block that reaches
+    // past the edge of the area (cut off there), and each pair of blocks that overlap (the later
+    // one covers the earlier).
+    static QStringList _waarschuwingen(const PdfLayoutDef &layout, const PdfOpmaak &opmaak);
 
     // Writes the settings now when a save is waiting.
     void _slaOpNu();
@@ -97,6 +103,7 @@ private:
     QStackedWidget *m_body = nullptr;
     QCheckBox *m_vrijSchakelaar = nullptr;
     QLabel *m_vrijUitleg = nullptr;
+    QLabel *m_waarschuwing = nullptr;
     QWidget *m_canvas = nullptr;
     QSize m_canvasMaat;
     std::vector<Blok> m_blokken;

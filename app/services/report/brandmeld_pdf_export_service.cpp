@@ -285,6 +285,30 @@ BlockPtr BrandmeldPdfExportService::_voldoet(const QString &waarde) const
     return _celRuimte(std::make_shared<Omloop>(std::move(items), 5, 3));
 }
 
+std::vector<double> BrandmeldPdfExportService::_metVoldoetKolom(std::vector<double> gewichten,
+                                                                size_t kolom) const
+{
+    // The options side by side, each as wide as when it is the chosen one (bold), with the gaps
+    // and the cell's own space.
+    double nodig = 2 * 5 + 8 + 1;
+    for (const char *label : {"optie_ja", "optie_nee", "optie_nvt"})
+        nodig += tekstBreedte(m_teksten.label(QString::fromLatin1(label)), _stijl(7, true)) + 10;
+    double totaal = 0;
+    for (double g : gewichten)
+        totaal += g;
+    if (totaal <= 0 || kolom >= gewichten.size())
+        return gewichten;
+    for (double &g : gewichten)
+        g = inhoudBreedte * g / totaal;
+    const double tekort = nodig - gewichten[kolom];
+    if (tekort <= 0)
+        return gewichten;
+    const double anderen = inhoudBreedte - gewichten[kolom];
+    for (size_t i = 0; i < gewichten.size(); ++i)
+        gewichten[i] = i == kolom ? nodig : gewichten[i] * (1 - tekort / anderen);
+    return gewichten;
+}
+
 BlockPtr BrandmeldPdfExportService::handtekening(const BrandmeldInstallatie &b,
                                                  const Handtekeningen &handtekeningen,
                                                  const QString &naamVeld) const
@@ -359,7 +383,7 @@ BlockPtr BrandmeldPdfExportService::_eisenTabel(const BrandmeldInstallatie &b, c
              _tableCell(oordeel.opmerking(), _stijl(8.5, false, nee ? rood : QColor(Qt::black)))});
     }
     auto tabel = std::make_shared<Table>(
-        std::vector<double>{1.5, 3.4, 1.35, 1.6},
+        _metVoldoetKolom({1.5, 3.4, 1.35, 1.6}, 2),
         std::vector<BlockPtr>{_tableCell(m_teksten.label(QStringLiteral("kolom_onderwerp")), kKopCel),
                               _tableCell(sectie.kolom, kKopCel),
                               _tableCell(m_teksten.label(QStringLiteral("kolom_voldoet")), kKopCel),
@@ -403,7 +427,7 @@ BlockPtr BrandmeldPdfExportService::_sturingenTabel(const BrandmeldInstallatie &
                          _tableCell(oordeel.opmerking(), kCel)});
     }
     return std::make_shared<Table>(
-        std::vector<double>{0.7, 3.2, 1.5, 2.0},
+        _metVoldoetKolom({0.7, 3.2, 1.5, 2.0}, 2),
         std::vector<BlockPtr>{_tableCell(paragraafKop, kKopCel), _tableCell(sectie.titel, kKopCel),
                               _tableCell(sectie.kolom, kKopCel),
                               _tableCell(m_teksten.label(QStringLiteral("kolom_opmerking")), kKopCel)},

@@ -43,6 +43,9 @@ public:
     pdf::BlockPtr _alinea(const QString &tekst) const;
     pdf::BlockPtr _vinkje(bool aangevinkt) const;
     pdf::BlockPtr _voldoet(const QString &waarde) const;
+    // Column weights (in points over the content width) with the column of _voldoet cells at least
+    // as wide as its three options on one line, the width it takes coming from the others.
+    std::vector<double> _metVoldoetKolom(std::vector<double> gewichten, size_t kolom) const;
     pdf::BlockPtr ondertekening(const BrandmeldInstallatie &b, const Handtekeningen &handtekeningen,
                                 const QString &label, const QString &naamVeld,
                                 const QString &datumVeld) const;

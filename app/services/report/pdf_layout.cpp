@@ -197,6 +197,28 @@ struct Text::Layout
     double bottom(int line) const { return layout->lineAt(line).y() + layout->lineAt(line).height(); }
 };
 
+double Text::minWidth()
+{
+    // Laid out without room, every word takes a line of its own, unbroken.
+    QTextLayout layout(m_layout->text, m_layout->font, measureDevice());
+    layout.setFormats(m_layout->formats);
+    QTextOption option(m_layout->alignment);
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    double w = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(0);
+        w = std::max(w, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return w > 0 ? w + 1 : 0;
+}
+
 Text::Text(std::vector<Span> spans, Qt::Alignment alignment) : m_layout(std::make_shared<Layout>())
 {
     QString all;
@@ -299,6 +321,14 @@ Split Text::split(double width, double available, bool force)
 Column::Column(std::vector<BlockPtr> children, bool keepTogether)
     : m_children(std::move(children)), m_keepTogether(keepTogether)
 {
+}
+
+double Column::minWidth()
+{
+    double w = 0;
+    for (const BlockPtr &child : m_children)
+        w = std::max(w, child->minWidth());
+    return w;
 }
 
 double Column::measure(double width)
@@ -616,6 +646,43 @@ std::vector<double> Table::widths(double width) const
     std::vector<double> out;
     for (double w : m_weights)
         out.push_back(total > 0 ? width * w / total : 0);
+    if (m_header.empty() || total <= 0)
+        return out;
+    // A header word is never broken: a column narrower than its header's longest word takes the
+    // width it lacks from the others, each giving in proportion to its weight and none going
+    // below its own header's need.
+    if (m_minWidths.size() != m_weights.size()) {
+        m_minWidths.assign(m_weights.size(), 0);
+        for (size_t i = 0; i < m_header.size() && i < m_weights.size(); ++i)
+            if (m_header[i])
+                m_minWidths[i] = m_header[i]->minWidth();
+    }
+    double nodig = 0;
+    for (double m : m_minWidths)
+        nodig += m;
+    if (nodig > width + 0.01)
+        return out;
+    std::vector<bool> vast(out.size(), false);
+    for (int ronde = 0; ronde < int(out.size()); ++ronde) {
+        double tekort = 0, vrijGewicht = 0;
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (!vast[i] && out[i] < m_minWidths[i] - 0.01) {
+                tekort += m_minWidths[i] - out[i];
+                out[i] = m_minWidths[i];
+                vast[i] = true;
+            }
+        }
+        if (tekort <= 0)
+            break;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (!vast[i])
+                vrijGewicht += m_weights[i];
+        if (vrijGewicht <= 0)
+            break;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (!vast[i])
+                out[i] -= tekort * m_weights[i] / vrijGewicht;
+    }
     return out;
 }
 

@@ -133,6 +133,8 @@ public:
     // The block with its pictures drawn at `factor` (0 to 1) of their size, text and spacing
     // as they are; null when it holds no picture.
     virtual BlockPtr withPicturesScaled(double factor) { return nullptr; }
+    // The narrowest width at which no word of its text is broken (0: no such limit).
+    virtual double minWidth() { return 0; }
 };
 
 // A paragraph of rich text spans, wrapped at the width. "\n" breaks the line. Splits
@@ -145,6 +147,7 @@ public:
     void paint(QPainter &painter, const QRectF &rect) override;
     Split split(double width, double available, bool force) override;
     bool holdsText() const override { return true; }
+    double minWidth() override;
     int lineCount(double width);
 
 private:
@@ -183,6 +186,7 @@ public:
     void collectImages(std::vector<Image *> &images) override;
     bool holdsText() const override;
     BlockPtr withPicturesScaled(double factor) override;
+    double minWidth() override;
 
 private:
     std::vector<BlockPtr> m_children;
@@ -230,6 +234,7 @@ public:
     void collectImages(std::vector<Image *> &images) override { m_child->collectImages(images); }
     bool holdsText() const override { return m_child->holdsText(); }
     BlockPtr withPicturesScaled(double factor) override;
+    double minWidth() override { return m_child->minWidth() + m_insets.left() + m_insets.right(); }
 
 private:
     BlockPtr m_child;
@@ -247,6 +252,7 @@ public:
     bool keepWithNext() const override { return true; }
     void collectImages(std::vector<Image *> &images) override { m_child->collectImages(images); }
     bool holdsText() const override { return m_child->holdsText(); }
+    double minWidth() override { return m_child->minWidth(); }
 
 private:
     BlockPtr m_child;
@@ -293,8 +299,10 @@ struct TableLook
 };
 
 // A table: proportional column widths, lines around every cell, an optional header row
-// with a background. Splits between rows, and inside a row only when that row alone is
-// taller than a fresh page; every part on a following page starts with the header row again.
+// with a background. A column is never narrower than the longest word of its header (while the
+// table's width allows): what it needs more is taken from the other columns, in proportion. Splits between
+// rows, and inside a row only when that row alone is taller than a fresh page; every part on a following page
+// starts with the header row again.
 class Table : public Block
 {
 public:
@@ -326,6 +334,7 @@ private:
     Look m_look;
     double m_headerHeight = 0;
     std::vector<double> m_rowHeights;
+    mutable std::vector<double> m_minWidths; // the header's, per column
 };
 
 // How an image fills its rectangle.

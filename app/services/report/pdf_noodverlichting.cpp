@@ -338,6 +338,11 @@ QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const No
             report::sectie(key)->voegToe(doc, ctx);
 
     // The units in groups, each group starting a page.
+    const pdf::PageSetup frame = _paginaFrame(ctx, data.logo);
+    const double breedte = pdf::kA4Width - frame.margins.left() - frame.margins.right();
+    const double paginaHoogte = pdf::kA4Height - frame.margins.top() - frame.margins.bottom() -
+                                (frame.header ? frame.header->measure(breedte) : 0) -
+                                _voettekst(ctx, 999, 999)->measure(breedte);
     const size_t groep = size_t(std::max(1, perPagina));
     for (size_t start = 0; start < units.size(); start += groep) {
         std::vector<pdf::BlockPtr> blokken;
@@ -347,11 +352,19 @@ QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const No
                 continue;
             }
             // A unit that does not fit in the rest of the page starts the next one whole, with its
-            // divider, rather than leave its remark and photo alone on a page of their own.
-            blokken.push_back(
-                pdf::keepTogether({pdf::spacer(12), scheidingslijn(), pdf::spacer(12), blok(ctx, units[i])}));
+            // divider, rather than leave its remark and photo alone on a page of their own. One
+            // that fits no page at all starts right where it is: moving it would gain nothing.
+            pdf::BlockPtr eenheid = blok(ctx, units[i]);
+            if (eenheid->measure(breedte) + 40 > paginaHoogte) {
+                blokken.push_back(
+                    pdf::heading(pdf::column({pdf::spacer(12), scheidingslijn(), pdf::spacer(12)})));
+                blokken.push_back(std::move(eenheid));
+            } else {
+                blokken.push_back(pdf::keepTogether(
+                    {pdf::spacer(12), scheidingslijn(), pdf::spacer(12), std::move(eenheid)}));
+            }
         }
-        doc.addFlow(_paginaFrame(ctx, data.logo), std::move(blokken));
+        doc.addFlow(frame, std::move(blokken));
     }
 
     // 6.–7. The defects overview and the defect pages.

@@ -227,41 +227,6 @@ void report::_drawPdfArrowHead(QPainter &painter, const QPointF &vanaf, const QP
 }
 
 // ---------------------------------------------------------------------------------------
-// Free block layouts
-
-pdf::BlockPtr report::_vrijeLayout(const ReportContext &ctx, const QString &layout,
-                                   const BlokBouwers &bouwers, double breedte, double hoogte)
-{
-    std::vector<pdf::Stack::Layer> lagen;
-    if (const PdfLayoutDef *def = pdfLayout(layout)) {
-        for (const PdfBlokDef &blok : def->blokken()) {
-            const PdfBlokPositie pos = ctx.opmaak.positie(layout, blok.sleutel());
-            if (!pos.zichtbaar())
-                continue;
-            const auto bouwer = bouwers.find(blok.sleutel());
-            if (bouwer == bouwers.end() || !bouwer->second)
-                continue;
-            const double bw = pos.w() * breedte;
-            const double bh = pos.h() * hoogte;
-            pdf::BlockPtr inhoud = bouwer->second(bw, bh);
-            if (!inhoud)
-                continue;
-            lagen.push_back(
-                {QRectF((pos.x() - pos.w() / 2) * breedte, (pos.y() - pos.h() / 2) * hoogte, bw, bh),
-                 inhoud});
-        }
-    }
-    // Each layer is clipped to its block and to the area.
-    return std::make_shared<pdf::Stack>(std::move(lagen), hoogte);
-}
-
-pdf::BlockPtr report::_pasIn(std::vector<pdf::BlockPtr> elementen, double breedte)
-{
-    return std::make_shared<pdf::FitBox>(pdf::column(std::move(elementen)), breedte,
-                                         pdf::FitBox::Mode::scaleDown, Qt::AlignTop | Qt::AlignLeft);
-}
-
-// ---------------------------------------------------------------------------------------
 // Heading, QR code, location
 
 pdf::BlockPtr report::_classificationSubTitle(const ReportContext &ctx, const QString &code,
@@ -488,7 +453,10 @@ void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
                 return nullptr;
             return _pasIn({toelichting(d)}, bw);
         };
-        return _vrijeLayout(ctx, QStringLiteral("constatering"), bouwers, breedte, hoogte);
+        // A text that does not fit its share even at the smallest size runs on below the page.
+        VrijVervolg vervolg;
+        vervolg.hoogte = inhoudHoogte - 8;
+        return _vrijeLayoutPaginas(ctx, QStringLiteral("constatering"), bouwers, breedte, hoogte, vervolg);
     };
 
     const auto scheiding = [] {
@@ -579,13 +547,18 @@ void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
         }
 
         const double deel = deelVoor(aantal);
+        // The further pages of free blocks that run on: right after this page.
+        std::vector<pdf::BlockPtr> vrijVervolg;
         for (size_t k = i; k < eind; ++k) {
             const Defect &d = *lijst[k];
             const qint64 nummer = nummerVan(k);
             if (k > i)
                 kolom.push_back(scheiding());
             if (vrij) {
-                kolom.push_back(std::make_shared<pdf::Clip>(vrijeIndeling(d, nummer, deel), deel));
+                const std::vector<VrijePagina> paginas = vrijeIndeling(d, nummer, deel);
+                kolom.push_back(std::make_shared<pdf::Clip>(_vrijePagina(paginas.front(), deel), deel));
+                for (size_t p = 1; p < paginas.size(); ++p)
+                    vrijVervolg.push_back(_vrijePagina(paginas[p], _vrijeOnderkant(paginas[p])));
                 continue;
             }
             const InDeel blok = inDeel(d, nummer, deel);
@@ -594,6 +567,8 @@ void report::_addDefectPhotoPages(const ReportContext &ctx, pdf::Document &doc,
                 vervolg.push_back(blok.vervolg);
         }
         doc.addPage(frame, pdf::column(std::move(kolom)));
+        if (!vrijVervolg.empty())
+            doc.addFlow(frame, std::move(vrijVervolg));
         if (!vervolg.empty()) {
             // The ends of the texts open the next page of the run when they take no more than its
             // room for them; longer ones, and those of the last page, run on right after this page.

@@ -101,12 +101,41 @@ pdf::BlockPtr _classificationSubTitle(const ReportContext &ctx, const QString &c
 pdf::BlockPtr _herstelQrCode(const std::optional<QString> &webDomein, const std::optional<QString> &token);
 // The repair link of a token: https://<domain>/herstel?token=<token>.
 QString _herstelLink(const QString &webDomein, const QString &token);
+// One placed block of a free layout: its key, its rectangle in the area and its content.
+struct VrijeLaag
+{
+    QString sleutel;
+    QRectF rect;
+    pdf::BlockPtr blok;
+};
+using VrijePagina = std::vector<VrijeLaag>;
+// How a free layout runs on when a block's text does not fit.
+struct VrijVervolg
+{
+    std::optional<double> hoogte; // of a further page (default: the area's height)
+    QStringList herhaald;         // blocks above the running text drawn again on every further page
+    double boven = 0;             // where the text starts on a further page without such blocks
+    double onder = 0;             // space moved blocks keep free at the foot of every page
+    QStringList samen;            // blocks that move to a further page together
+};
 // The blocks of a free layout placed in an area of the given size; hidden blocks and blocks
-// without builder or content stay empty.
+// without builder or content stay empty. Text made by _pasIn shrinks to fit its block, never
+// below pdf::kMinScale; text that does not fit even then makes its block grow downward (the
+// blocks below it move down along with it). What then passes the foot of the page runs on over
+// further pages: a grown text splits between its lines, any other block moves whole, with what
+// lies below it. The first page is the area itself; there is always one.
+std::vector<VrijePagina> _vrijeLayoutPaginas(const ReportContext &ctx, const QString &layout,
+                                             const BlokBouwers &bouwers, double breedte, double hoogte,
+                                             const VrijVervolg &vervolg = {});
+// A page of a free layout as a block of that height.
+pdf::BlockPtr _vrijePagina(const VrijePagina &pagina, double hoogte);
+// The lowest edge of the blocks on a page.
+double _vrijeOnderkant(const VrijePagina &pagina);
+// The first page of a free layout as a block (_vrijeLayoutPaginas).
 pdf::BlockPtr _vrijeLayout(const ReportContext &ctx, const QString &layout, const BlokBouwers &bouwers,
                            double breedte, double hoogte);
-// The elements as one column at that width, scaled down (never up) to fit the block it is put
-// in, anchored at the top-left corner.
+// The elements as one column at that width, scaled down (never up, never below
+// pdf::kMinScale) to fit the block it is put in, anchored at the top-left corner.
 pdf::BlockPtr _pasIn(std::vector<pdf::BlockPtr> elementen, double breedte);
 
 } // namespace report

@@ -14,7 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QMutex>
+
 #include <QPainter>
+#include <deque>
 
 using namespace report;
 
@@ -33,6 +37,42 @@ double natuurlijkeBreedte(const QString &tekst, const pdf::Style &s)
 bool bestaat(const std::optional<QString> &pad)
 {
     return pad && !pad->isEmpty() && QFileInfo::exists(*pad);
+}
+
+// Space between a signature and its box.
+constexpr double kInzet = 6;
+
+// A signature (PNG or JPEG bytes) as ink alone: the pads store the strokes on white, some without
+// any transparency, so the paper (near-white pixels) becomes transparent and every signature lies
+// on its box alike. The same bytes give the same picture, so a signature on every notice of a
+// report is stored once. Null for bytes that are no such picture.
+QImage inkt(const QByteArray &bytes)
+{
+    static QMutex mutex;
+    static std::deque<std::pair<QByteArray, QImage>> recent;
+    constexpr size_t kOnthouden = 8;
+    QMutexLocker lock(&mutex);
+    for (const auto &[bekend, beeld] : recent)
+        if (bekend == bytes)
+            return beeld;
+    const bool png = bytes.startsWith("\x89PNG");
+    const bool jpeg = bytes.startsWith("\xFF\xD8");
+    QImage beeld;
+    if (png || jpeg)
+        beeld.loadFromData(bytes, png ? "PNG" : "JPEG");
+    if (beeld.isNull())
+        return beeld;
+    beeld = beeld.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < beeld.height(); ++y) {
+        auto *regel = reinterpret_cast<QRgb *>(beeld.scanLine(y));
+        for (int x = 0; x < beeld.width(); ++x)
+            if (qRed(regel[x]) >= 245 && qGreen(regel[x]) >= 245 && qBlue(regel[x]) >= 245)
+                regel[x] = qRgba(255, 255, 255, 0);
+    }
+    recent.emplace_front(bytes, beeld);
+    if (recent.size() > kOnthouden)
+        recent.pop_back();
+    return beeld;
 }
 
 // A box with a 1 pt grey border and the given inner space.
@@ -88,11 +128,11 @@ struct Melding
         return pdf::padding(_tekstMetSymbolen(s, tekst, _stijl(10.5, true)), 0, 10, 0, 3);
     }
 
-    pdf::BlockPtr pageHeader(int pagina) const
+    pdf::BlockPtr pageHeader(int pagina, int totaal) const
     {
         const QString paginaTekst = _t(s, QStringLiteral("mg.pagina_nr"),
                                        {{QStringLiteral("pagina"), QString::number(pagina)},
-                                        {QStringLiteral("totaal"), QStringLiteral("2")}});
+                                        {QStringLiteral("totaal"), QString::number(totaal)}});
         auto links = pdf::column({
             pdf::text(t("mg.titel"), _stijl(20, false, Qt::black, true)),
             pdf::spacer(6),
@@ -267,13 +307,12 @@ struct Melding
                 handtekening.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             if (!bytes || bytes.decoded.isEmpty())
                 throw fout;
-            try {
-                inhoud = pdf::Image::fromBytes(bytes.decoded, pdf::Fit::contain, pdf::ImageSize{88.0});
-            } catch (const pdf::ReportException &) {
+            const QImage beeld = inkt(bytes.decoded);
+            if (beeld.isNull())
                 throw fout;
-            }
+            inhoud = pdf::Image::fromImage(beeld, pdf::Fit::contain, pdf::ImageSize{90.0 - 2 * kInzet});
         }
-        return kader(inhoud, QMarginsF(1, 1, 1, 1), 90);
+        return kader(inhoud, QMarginsF(kInzet, kInzet, kInzet, kInzet), 90);
     }
 
     pdf::BlockPtr ondertekenaar(const QString &titel, const QString &naam, const QString &handtekening,
@@ -350,21 +389,75 @@ std::vector<pdf::BlockPtr> report::_buildMeldingGevaarlijkeSituatiePages(
         m.logo = pdf::readLogo(*companyDetails->logoPath());
 
     const QColor kleur = QColor::fromRgba(ctx.opmaak.meldingKleur());
-    const auto pagina = [&](pdf::BlockPtr inhoud, bool vrij) {
+    const auto pagina = [&](pdf::BlockPtr inhoud, bool vrij) -> pdf::BlockPtr {
         auto achtergrond = std::make_shared<pdf::Canvas>(
             pdf::kA4Height, [kleur](QPainter &p, const QRectF &r) { p.fillRect(r, kleur); });
-        const QRectF vast(kRand, kRand, kKolom, pdf::kA4Height - kRand);
+        const QRectF vast(kRand, kRand, kKolom, pdf::kA4Height - 2 * kRand);
         const QRectF heel(0, 0, pdf::kA4Width, pdf::kA4Height);
         return std::make_shared<pdf::Stack>(
             std::vector<pdf::Stack::Layer>{{heel, achtergrond}, {vrij ? heel : vast, std::move(inhoud)}},
             pdf::kA4Height);
     };
 
+    // Each of the two pages runs on over as many pages as its text needs; every page carries the
+    // header with its number among all pages of the notice.
+    struct Deel
+    {
+        bool vrij = false;
+        std::vector<VrijePagina> vrijePaginas;   // free layout
+        std::vector<pdf::BlockPtr> vastePaginas; // fixed arrangement, below the header
+        double kopAfstand = 0;
+        size_t aantal() const { return vrij ? vrijePaginas.size() : vastePaginas.size(); }
+    };
+    const double kopHoogte = m.pageHeader(1, 2)->measure(kKolom);
+    // The fixed arrangement: `romp` fills the pages, `slot` closes the last one.
+    const auto vast = [&](pdf::BlockPtr romp, pdf::BlockPtr slot, double kopAfstand) {
+        Deel d;
+        d.kopAfstand = kopAfstand;
+        const double ruimte = pdf::kA4Height - 2 * kRand - kopHoogte - kopAfstand;
+        const double slotHoogte = slot ? slot->measure(kKolom) : 0;
+        pdf::BlockPtr rest = std::move(romp);
+        for (int ronde = 0; ronde < 500; ++ronde) {
+            const double nodig = rest ? rest->measure(kKolom) : 0;
+            if (!rest || nodig + slotHoogte <= ruimte) {
+                std::vector<pdf::BlockPtr> laatste;
+                if (rest)
+                    laatste.push_back(rest);
+                if (slot)
+                    laatste.push_back(slot);
+                d.vastePaginas.push_back(pdf::column(std::move(laatste)));
+                return d;
+            }
+            // Text that fits the page but not with the closing part leaves some lines for it.
+            const double plek = nodig <= ruimte ? std::max(ruimte - slotHoogte, 0.0) : ruimte;
+            pdf::Split split = rest->split(kKolom, plek, true);
+            if (!split.head)
+                split = rest->split(kKolom, ruimte, true);
+            if (split.head)
+                d.vastePaginas.push_back(split.head);
+            rest = split.tail;
+        }
+        d.vastePaginas.push_back(slot ? slot : pdf::spacer(0));
+        return d;
+    };
+    const auto vrij = [&](const QString &layout, BlokBouwers bouwers) {
+        Deel d;
+        d.vrij = true;
+        VrijVervolg vervolg;
+        vervolg.herhaald = QStringList{QStringLiteral("kop")};
+        vervolg.boven = kRand;
+        vervolg.onder = kRand;
+        vervolg.samen = QStringList{QStringLiteral("opmerkingen"), QStringLiteral("datum"),
+                                    QStringLiteral("inspecteur"), QStringLiteral("klant")};
+        d.vrijePaginas = _vrijeLayoutPaginas(ctx, layout, bouwers, pdf::kA4Width, pdf::kA4Height, vervolg);
+        return d;
+    };
+
     // Page 1: the parties and the notice text.
-    pdf::BlockPtr pagina1;
+    Deel deel1;
     if (ctx.opmaak.isVrij(QStringLiteral("melding_p1"))) {
         BlokBouwers b;
-        b[QStringLiteral("kop")] = [&](double w, double) { return _pasIn({m.pageHeader(1)}, w); };
+        b[QStringLiteral("kop")] = [&](double w, double) { return _pasIn({m.pageHeader(1, 2)}, w); };
         b[QStringLiteral("opdrachtgever")] = [&](double w, double) { return _pasIn({m.opdrachtgever()}, w); };
         b[QStringLiteral("installatieverantwoordelijke")] = [&](double w, double) -> pdf::BlockPtr {
             return m.toontIv() ? _pasIn({m.installatieverantwoordelijke()}, w) : nullptr;
@@ -378,10 +471,9 @@ std::vector<pdf::BlockPtr> report::_buildMeldingGevaarlijkeSituatiePages(
         b[QStringLiteral("meldingstekst")] = [&](double w, double) -> pdf::BlockPtr {
             return m.meldingTekst.isEmpty() ? nullptr : _pasIn({m.tekst()}, w);
         };
-        pagina1 =
-            pagina(_vrijeLayout(ctx, QStringLiteral("melding_p1"), b, pdf::kA4Width, pdf::kA4Height), true);
+        deel1 = vrij(QStringLiteral("melding_p1"), b);
     } else {
-        std::vector<pdf::BlockPtr> k{m.pageHeader(1), pdf::spacer(16), m.opdrachtgever()};
+        std::vector<pdf::BlockPtr> k{m.opdrachtgever()};
         if (m.toontIv())
             k.push_back(m.installatieverantwoordelijke());
         k.push_back(m.inspectieadres());
@@ -389,14 +481,14 @@ std::vector<pdf::BlockPtr> report::_buildMeldingGevaarlijkeSituatiePages(
         k.push_back(pdf::spacer(20));
         if (!m.meldingTekst.isEmpty())
             k.push_back(m.tekst());
-        pagina1 = pagina(pdf::column(std::move(k)), false);
+        deel1 = vast(pdf::column(std::move(k)), nullptr, 16);
     }
 
     // Page 2: the defect, the remarks and the signatures.
-    pdf::BlockPtr pagina2;
+    Deel deel2;
     if (ctx.opmaak.isVrij(QStringLiteral("melding_p2"))) {
         BlokBouwers b;
-        b[QStringLiteral("kop")] = [&](double w, double) { return _pasIn({m.pageHeader(2)}, w); };
+        b[QStringLiteral("kop")] = [&](double w, double) { return _pasIn({m.pageHeader(2, 2)}, w); };
         b[QStringLiteral("classificatie")] = [&](double w, double) {
             return _pasIn({m.classificatiebalk()}, w);
         };
@@ -412,27 +504,47 @@ std::vector<pdf::BlockPtr> report::_buildMeldingGevaarlijkeSituatiePages(
         b[QStringLiteral("datum")] = [&](double w, double) { return _pasIn({m.datumRij()}, w); };
         b[QStringLiteral("inspecteur")] = [&](double w, double) { return _pasIn({m.inspecteur()}, w); };
         b[QStringLiteral("klant")] = [&](double w, double) { return _pasIn({m.klant()}, w); };
-        pagina2 =
-            pagina(_vrijeLayout(ctx, QStringLiteral("melding_p2"), b, pdf::kA4Width, pdf::kA4Height), true);
+        deel2 = vrij(QStringLiteral("melding_p2"), b);
     } else {
-        std::vector<pdf::BlockPtr> k{m.pageHeader(2), pdf::spacer(14), m.classificatiebalk(),
-                                     pdf::spacer(14)};
+        std::vector<pdf::BlockPtr> k{m.classificatiebalk(), pdf::spacer(14)};
         if (m.heeftFoto()) {
             k.push_back(m.fotoRij(190));
             k.push_back(pdf::spacer(8));
         }
         k.push_back(m.omschrijving());
-        k.push_back(pdf::spacer(14));
-        k.push_back(m.opmerkingenBlok(kKolom, 55));
-        k.push_back(pdf::spacer(16));
-        k.push_back(m.datumRij());
-        k.push_back(pdf::spacer(12));
-        k.push_back(std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
-            {m.inspecteur(), 0, 1},
-            {pdf::spacer(0), 20, 0},
-            {m.klant(), 0, 1},
-        }));
-        pagina2 = pagina(pdf::column(std::move(k)), false);
+        pdf::BlockPtr slot = pdf::column({
+            pdf::spacer(14),
+            m.opmerkingenBlok(kKolom, 55),
+            pdf::spacer(16),
+            m.datumRij(),
+            pdf::spacer(12),
+            std::make_shared<pdf::Row>(std::vector<pdf::Row::Cell>{
+                {m.inspecteur(), 0, 1},
+                {pdf::spacer(0), 20, 0},
+                {m.klant(), 0, 1},
+            }),
+        });
+        deel2 = vast(pdf::column(std::move(k)), slot, 14);
     }
-    return {pagina1, pagina2};
+
+    const int totaal = int(deel1.aantal() + deel2.aantal());
+    std::vector<pdf::BlockPtr> paginas;
+    int paginaNummer = 0;
+    for (Deel *d : {&deel1, &deel2}) {
+        for (size_t i = 0; i < d->aantal(); ++i) {
+            ++paginaNummer;
+            if (d->vrij) {
+                VrijePagina p = d->vrijePaginas[i];
+                for (VrijeLaag &laag : p)
+                    if (laag.sleutel == QLatin1String("kop"))
+                        laag.blok = _pasIn({m.pageHeader(paginaNummer, totaal)}, laag.rect.width());
+                paginas.push_back(pagina(_vrijePagina(p, pdf::kA4Height), true));
+            } else {
+                paginas.push_back(pagina(pdf::column({m.pageHeader(paginaNummer, totaal),
+                                                      pdf::spacer(d->kopAfstand), d->vastePaginas[i]}),
+                                         false));
+            }
+        }
+    }
+    return paginas;
 }

@@ -11,9 +11,12 @@ class Defect;
 
 namespace report {
 
-// The two notice pages of a defect, page 1 first, each the content of a whole A4 page
-// (_meldingPaginaFrame): fixed, or the free layout "melding_p1" / "melding_p2". A signature
-// that is no Base64 PNG throws, naming whose it is.
+// The notice pages of a defect, each the content of a whole A4 page (_meldingPaginaFrame):
+// page 1 (the parties and the notice text) and page 2 (the defect, the remarks, the date and the
+// signatures), fixed, or the free layout "melding_p1" / "melding_p2". A text too long for its
+// page runs on over further pages, numbered "k van n" among all pages of the notice; the last
+// page always holds the remarks, the date and both signatories. A signature that is no Base64
+// PNG throws, naming whose it is.
 std::vector<pdf::BlockPtr> _buildMeldingGevaarlijkeSituatiePages(
     const ReportContext &ctx, const std::optional<CompanyDetails> &companyDetails, const Defect &defect,
     qint64 nummer, const std::optional<GeneralData> &generalData, const QString &handtekeningInspecteur,

@@ -422,3 +422,42 @@ TEST(PdfLayoutEditorPageTest, AKeyWithoutALayoutStaysLoading)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(db().getPdfOpmaak(), PdfOpmaak());
 }
+
+// The editor warns, below the canvas, when a block of a free layout will be covered by another or
+// reaches past the edge of its area; dragging it clear takes the warning away.
+TEST(PdfLayoutEditorPageTest, AWarningNamesBlocksThatOverlapOrAreCut)
+{
+    // The defaults overlap nowhere and lie inside.
+    for (const QString &layout : {kP1, kP2, kBlok})
+        EXPECT_TRUE(PdfLayoutEditorPage::_waarschuwingen(*pdfLayout(layout), freeLayout(layout)).isEmpty())
+            << layout.toStdString();
+    const QStringList gevallen = PdfLayoutEditorPage::_waarschuwingen(
+        *pdfLayout(kBlok),
+        freeLayout(kBlok)
+            .metPositie(kBlok, QStringLiteral("qr"), PdfBlokPositie(0.8, 0.07, 0.1, 0.14))
+            .metPositie(kBlok, QStringLiteral("toelichting"), PdfBlokPositie(0.5, 0.98, 1, 0.1)));
+    EXPECT_EQ(gevallen,
+              (QStringList{QStringLiteral(u"\u201cToelichting\u201d valt deels buiten het vlak en wordt "
+                                          u"daar afgesneden."),
+                           QStringLiteral(u"\u201cQR-code herstel\u201d overlapt \u201cNummer, klasse en "
+                                          u"locatie\u201d: in de PDF ligt \u201cQR-code herstel\u201d "
+                                          u"eroverheen en dekt dat deel af.")}));
+
+    store(freeLayout(kBlok));
+    Screen screen(kBlok);
+    PdfLayoutEditorPage &page = *screen.page;
+    EXPECT_FALSE(page.warning()->isVisible());
+    // The QR block dragged to the left, over the heading.
+    dragBlock(page, QStringLiteral("qr"), QPoint(-page.canvasSize().width() / 5, 0));
+    ASSERT_TRUE(page.warning()->isVisible());
+    EXPECT_TRUE(page.warning()->text().contains(QStringLiteral(u"\u201cQR-code herstel\u201d overlapt")))
+        << page.warning()->text().toStdString();
+    pagetest::screenshot(screen.root.get(), "pdf_layout_editor_warning");
+    // Back at the right edge: no overlap, no warning.
+    dragBlock(page, QStringLiteral("qr"), QPoint(page.canvasSize().width(), 0));
+    EXPECT_FALSE(page.warning()->isVisible()) << page.warning()->text().toStdString();
+    // Switched off, the fixed arrangement prints and nothing is warned about.
+    dragBlock(page, QStringLiteral("qr"), QPoint(-page.canvasSize().width() / 5, 0));
+    QTest::mouseClick(page.freeSwitch(), Qt::LeftButton);
+    EXPECT_FALSE(page.warning()->isVisible());
+}

@@ -310,3 +310,32 @@ TEST_F(BrandmeldPdfTest, OnlyALogoThatExistsButDoesNotDecodeFailsTheRun)
         }
     }
 }
+
+// The three options of every "Voldoet?" cell stand on one line, in every table that has them.
+TEST_F(BrandmeldPdfTest, TheOptionsOfAJudgementStandOnOneLine)
+{
+    const qint64 id = db.createInspection(QStringLiteral("brandmeld"));
+    const BmiEisenSectie deelA = BmiTeksten().bmiDeelA();
+    OrderedMap<BmiBeoordeling> oordelen;
+    oordelen.insert(deelA.eisen.at(0).sleutel, BmiBeoordeling(QStringLiteral("N.v.t."), QString(), {}));
+    installatie(id, QStringLiteral("BMC 1"), {}, {}, {}, oordelen);
+
+    const QString pdf = maak(id);
+    const std::vector<pdfprobe::Word> woorden = pdfprobe::words(pdf);
+    const auto opDeRegel = [&](const pdfprobe::Word &bij, const char *tekst, double van, double tot) {
+        return std::any_of(woorden.begin(), woorden.end(), [&](const pdfprobe::Word &w) {
+            const double dx = w.box.left() - bij.box.left();
+            return w.page == bij.page && w.text == QLatin1String(tekst) &&
+                   std::abs(w.box.center().y() - bij.box.center().y()) < 2 && dx > van && dx < tot;
+        });
+    };
+    int cellen = 0;
+    for (const auto &nee : woorden) {
+        if (nee.text != QLatin1String("NEE"))
+            continue;
+        ++cellen;
+        EXPECT_TRUE(opDeRegel(nee, "JA", -40, 0)) << "page " << nee.page << " at y " << nee.box.top();
+        EXPECT_TRUE(opDeRegel(nee, "NVT", 0, 40)) << "page " << nee.page << " at y " << nee.box.top();
+    }
+    EXPECT_GT(cellen, 20) << "the report has judgement cells";
+}

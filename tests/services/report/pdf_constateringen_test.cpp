@@ -395,7 +395,7 @@ TEST(PdfColorForPinTest, ReportColoursOfAnnotationsAndPins)
     }
 }
 
-TEST_F(PdfConstateringenTest, FreeLayoutPlacesShowsHidesAndShrinksItsBlocks)
+TEST_F(PdfConstateringenTest, FreeLayoutPlacesShowsHidesAndRunsOnItsBlocks)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
         GTEST_SKIP() << "zbarimg (zbar-tools) is needed to read the codes";
@@ -422,20 +422,23 @@ TEST_F(PdfConstateringenTest, FreeLayoutPlacesShowsHidesAndShrinksItsBlocks)
     db.savePdfOpmaak(opmaak);
 
     const QString pdf = generate();
-    ASSERT_EQ(pdfprobe::pageCount(pdf), 1);
+    ASSERT_EQ(pdfprobe::pageCount(pdf), 2) << "the explanation runs on over the next page";
     const QImage page = render(pdf, 1, 300);
     EXPECT_EQ(qrCodes(page.copy(0, 0, page.width() / 2, page.height())).size(), 1) << "left half";
     EXPECT_TRUE(qrCodes(page.copy(page.width() / 2, 0, page.width() / 2, page.height())).isEmpty());
 
     const QString words = pageWords(pdf, 1);
     EXPECT_FALSE(words.contains(QLatin1String("Verborgen"))) << "a hidden block is not drawn";
-    EXPECT_TRUE(words.contains(QLatin1String("Slotwoord"))) << "the long text is shrunk, not cut";
-    // The block of the explanation is the bottom 32/340 of the defect's area, which ends at the
-    // bottom margin; all its words lie inside and are smaller than normal text.
+    EXPECT_TRUE(words.contains(QLatin1String("Toelichting:")));
+    EXPECT_TRUE(pageWords(pdf, 2).contains(QLatin1String("Slotwoord"))) << "the long text runs on, not cut";
+    // The explanation starts in its block, the bottom 32/340 of the defect's area, grows down to
+    // the bottom margin and goes on at the top of the next page; its words stay within the
+    // margins and at no less than 80 % of the 10 pt text.
     for (const auto &w : pdfprobe::words(pdf)) {
-        if (w.text == QLatin1String("Slotwoord") || w.text == QLatin1String("Toelichting:")) {
+        if (w.text == QLatin1String("Slotwoord") || w.text == QLatin1String("Toelichting:") ||
+            w.text == QLatin1String("Zin")) {
             EXPECT_LE(w.box.bottom(), pdf::kA4Height - 40 + 0.5) << w.text.toStdString();
-            EXPECT_LT(w.box.height(), 6) << w.text.toStdString();
+            EXPECT_GE(w.box.height(), pdf::kMinScale * 10 * 1.117 * 0.97) << w.text.toStdString();
         }
     }
 }

@@ -567,3 +567,62 @@ TEST_F(PdfLayoutTest, TextTooTallForAPageThatCannotSplitIsDrawnAtTheSmallestScal
     for (const auto &w : pdfprobe::words(path))
         EXPECT_LE(w.box.bottom(), pdf::kA4Height - 40 + 0.5) << w.text.toStdString();
 }
+
+// A column is never narrower than the longest word of its header: a narrow column takes what it
+// lacks from the others, in proportion; columns whose headers fit keep their proportional widths.
+TEST_F(PdfLayoutTest, AHeaderWordIsNeverBrokenAcrossLines)
+{
+    PdfOpmaakChanges c;
+    c.tabelGrootte = 12;
+    const ReportContext s{nullptr, PdfTeksten(), PdfOpmaak().copyWith(c), nullptr};
+    struct Geval
+    {
+        std::vector<double> gewichten;
+        bool smal; // whether a header word is wider than its proportional column
+    };
+    const Geval gevallen[] = {{{1, 1, 1, 20}, true}, {{2, 3, 3, 4}, false}, {{0.4, 6, 0.4, 6}, true}};
+    const QStringList koppen{QStringLiteral("Klasse"), QStringLiteral("Omschrijving"),
+                             QStringLiteral("Hersteld"), QStringLiteral("Opmerking")};
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(testing::Message() << g.gewichten[0] << " " << g.gewichten[1] << " " << g.gewichten[2]);
+        std::vector<pdf::BlockPtr> kop;
+        for (const QString &k : koppen)
+            kop.push_back(report::_tableHeader(s, k));
+        std::vector<std::vector<pdf::BlockPtr>> rijen;
+        for (int i = 0; i < 80; ++i)
+            rijen.push_back(
+                {report::_tableCell(s, QStringLiteral("Rd")), report::_tableCell(s, QStringLiteral("tekst")),
+                 report::_tableCell(s, QStringLiteral("ja")), report::_tableCell(s, QStringLiteral("-"))});
+        pdf::PaintLog log;
+        pdf::Document doc;
+        doc.addFlow(report::_paginaFrame(s, std::nullopt),
+                    {std::make_shared<pdf::Table>(g.gewichten, kop, rijen)});
+        const QString path = write(doc);
+        ASSERT_GE(pdfprobe::pageCount(path), 2) << "the header repeats on a second page";
+
+        // Every header word whole, on every page.
+        std::map<QString, int> gezien;
+        for (const auto &w : pdfprobe::words(path))
+            ++gezien[w.text];
+        for (const QString &k : koppen)
+            EXPECT_EQ(gezien[k], pdfprobe::pageCount(path)) << k.toStdString();
+
+        // Where each header is drawn: the columns' left edges.
+        std::vector<double> links;
+        for (const auto &t : log.texts())
+            if (t.page == 1 && koppen.contains(t.text))
+                links.push_back(t.rect.left());
+        ASSERT_EQ(links.size(), 4u);
+        double totaal = 0;
+        for (double w : g.gewichten)
+            totaal += w;
+        const double breedte = pdf::kA4Width - 2 * 40;
+        double x = links[0];
+        bool zelfde = true;
+        for (size_t i = 0; i < 4; ++i) {
+            zelfde = zelfde && std::abs(links[i] - x) < 0.01;
+            x += breedte * g.gewichten[i] / totaal;
+        }
+        EXPECT_EQ(zelfde, !g.smal) << "proportional widths exactly when every header fits";
+    }
+}

@@ -6,6 +6,7 @@
 #include "models/pdf_layout_def.h"
 #include "services/database/database_service.h"
 #include "services/report/pdf_export_service.h"
+#include "services/report/pdf_layout.h"
 #include "services/photos/photo_service.h"
 #include "services/report/report_section.h"
 #include "support/pdf_probe.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -580,4 +582,147 @@ TEST_F(PdfMeldingTest, TheLogoBoxStandsAtTheRightOnlyWithALogoFile)
                 << "page " << page << ": " << seen.name().toStdString();
         }
     }
+}
+
+namespace {
+
+// A description of `aantal` words that each print once: "w0001 w0002 ...".
+QString genummerdeWoorden(int aantal)
+{
+    QStringList woorden;
+    for (int i = 1; i <= aantal; ++i)
+        woorden << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
+    return woorden.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// However long the description, the notice runs on over pages numbered among themselves, keeps
+// every word inside the page, and closes with the remarks, the date and both signatories.
+TEST_F(PdfMeldingTest, ALongDescriptionRunsOnAndTheLastPageSigns)
+{
+    struct Geval
+    {
+        int woorden;
+        bool los; // the stand-alone notice, else the section of the full report
+        bool vrij;
+    };
+    const Geval gevallen[] = {{1200, false, false}, {1200, true, false}, {1, false, false}, {1, true, false},
+                              {1200, false, true},  {1200, true, true},  {1, false, true},  {1, true, true}};
+    for (const Geval &g : gevallen) {
+        SCOPED_TRACE(testing::Message() << g.woorden << " words, " << (g.los ? "stand-alone" : "full report")
+                                        << (g.vrij ? ", free layouts" : ", fixed"));
+        PdfOpmaakChanges c;
+        if (g.vrij)
+            c.vrijeLayouts = QStringList{QStringLiteral("melding_p1"), QStringLiteral("melding_p2")};
+        alleenMelding(c);
+        DefectFields f;
+        f.description = genummerdeWoorden(g.woorden);
+        f.classification = QStringLiteral("Rd");
+        f.meldingNaamKlant = QStringLiteral("Karel Klant");
+        f.meldingHandtekeningKlant = handtekening(Qt::darkGreen);
+        for (const Defect &oud : db.getDefects(id))
+            db.deleteDefect(*oud.id());
+        const qint64 defectId = db.insertDefect(Defect(id, f));
+        eindbeoordeling(QStringLiteral("Ingrid Inspecteur"), handtekening(), QString(), QString());
+
+        pdf::PaintLog log;
+        QString pdf;
+        int eerste = 2; // the first notice page: after the cover page
+        if (g.los) {
+            PdfExportService service(&db);
+            pdf = keep(service.generateMeldingGevaarlijkeSituatiePdf(
+                *db.getDefect(defectId), 1, handtekening(), handtekening(Qt::darkGreen), id, QString(),
+                QString(), QStringLiteral("Meldingstekst."), QStringLiteral("Ingrid Inspecteur"),
+                QStringLiteral("Karel Klant"), QStringLiteral("Kabel los.")));
+            eerste = 1;
+        } else {
+            pdf = generate();
+        }
+        const int laatste = pdfprobe::pageCount(pdf);
+        const int aantal = laatste - eerste + 1;
+        if (g.woorden == 1)
+            EXPECT_EQ(aantal, 2) << "a short notice keeps its two pages";
+        else
+            EXPECT_GT(aantal, 2);
+
+        const std::vector<pdfprobe::Word> alle = pdfprobe::words(pdf);
+        QSet<QString> gedrukt;
+        for (const auto &w : alle) {
+            gedrukt.insert(w.text);
+            EXPECT_GE(w.box.left(), 0) << w.text.toStdString();
+            EXPECT_GE(w.box.top(), 0) << w.text.toStdString();
+            EXPECT_LE(w.box.right(), pdf::kA4Width) << w.text.toStdString() << " on page " << w.page;
+            EXPECT_LE(w.box.bottom(), pdf::kA4Height) << w.text.toStdString() << " on page " << w.page;
+        }
+        for (int i = 1; i <= g.woorden; ++i)
+            ASSERT_TRUE(gedrukt.contains(QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'))))
+                << "word " << i << " is missing";
+        for (int p = eerste; p <= laatste; ++p)
+            EXPECT_TRUE(
+                regels(pdf, p).contains(QStringLiteral("Pagina : %1 van %2").arg(p - eerste + 1).arg(aantal)))
+                << "page " << p;
+
+        const QString slot = woorden(pdf, laatste);
+        for (const char *m :
+             {"Opmerkingen", "Datum", "Naam inspecteur", "Ingrid Inspecteur", "Naam klant", "Karel Klant"})
+            EXPECT_TRUE(slot.contains(QString::fromLatin1(m))) << m << "\nin: " << slot.toStdString();
+        EXPECT_EQ(slot.count(QStringLiteral("Handtekening")), 2) << slot.toStdString();
+        int handtekeningen = 0;
+        for (const auto &beeld : pdfprobe::placedImages(pdf))
+            handtekeningen += beeld.page == laatste ? 1 : 0;
+        EXPECT_EQ(handtekeningen, 2) << "both signatures on the last page";
+        for (int p = eerste; p < laatste; ++p)
+            EXPECT_FALSE(woorden(pdf, p).contains(QLatin1String("Handtekening"))) << "page " << p;
+
+        for (const auto &t : log.texts())
+            EXPECT_GE(t.scale, pdf::kMinScale - 1e-6) << t.text.left(40).toStdString();
+    }
+}
+
+// A signature drawn on white (as the pads store it) and one with a transparent background print
+// alike: ink alone, the paper transparent, inset in its box.
+TEST_F(PdfMeldingTest, BothSignaturesPrintAsInkInsetInTheirBoxes)
+{
+    const auto handtekeningOp = [](QColor papier) {
+        QImage image(300, 60, QImage::Format_ARGB32);
+        image.fill(papier);
+        for (int x = 20; x < 280; ++x)
+            for (int y = 28; y < 32; ++y)
+                image.setPixelColor(x, y, Qt::darkBlue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return QString::fromLatin1(bytes.toBase64());
+    };
+    const qint64 defectId = defect(QStringLiteral("Open kast"));
+    PdfOpmaakChanges c;
+    c.meldingKleur = 0xFFFFE0B2;
+    alleenMelding(c);
+    PdfExportService service(&db);
+    const QString pdf = keep(service.generateMeldingGevaarlijkeSituatiePdf(
+        *db.getDefect(defectId), 1, handtekeningOp(Qt::transparent), handtekeningOp(Qt::white), id, QString(),
+        QString(), QStringLiteral("Tekst."), QStringLiteral("Ingrid Inspecteur"),
+        QStringLiteral("Karel Klant"), QString()));
+
+    const QStringList lijst =
+        pdfprobe::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+    EXPECT_EQ(lijst.filter(QRegularExpression(QStringLiteral("^\\s*2\\s+\\d+\\s+s?mask"))).size(), 2)
+        << "both with a transparent paper:\n"
+        << lijst.join(QLatin1Char('\n')).toStdString();
+    const auto beelden = pdfprobe::placedImages(pdf);
+    ASSERT_EQ(beelden.size(), 2u);
+    for (const auto &b : beelden) {
+        EXPECT_EQ(b.page, 2);
+        EXPECT_NEAR(b.points.width(), beelden.front().points.width(), 0.5) << "drawn at the same size";
+        EXPECT_LE(b.points.width(), (pdf::kA4Width - 56 - 20) / 2 - 10) << "inset from the box's sides";
+    }
+    // Beside the ink, the notice colour shows through where the paper was.
+    const QImage pagina = render(pdf, 2);
+    int wit = 0;
+    for (int y = pagina.height() / 2; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x)
+            wit += pagina.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    EXPECT_EQ(wit, 0) << "no white band behind a signature (the white remarks box lies higher up)";
 }

@@ -547,3 +547,34 @@ TEST_F(PdfNoodverlichtingTest, TheRemarksHeadingStaysWithItsText)
     }
     EXPECT_GT(checked, 0) << "some reports run over two pages";
 }
+
+// A unit whose remark fills more than a page starts right after the unit before it instead of
+// on a fresh page: no page holds nothing but the end of the previous unit (its picture).
+TEST_F(PdfNoodverlichtingTest, AUnitTallerThanAPageStartsWhereItIs)
+{
+    PdfOpmaakChanges o;
+    o.noodverlichtingInternPerPagina = 3;
+    o.verborgen = QStringList{"titelpagina", "inleiding", "algemene_gegevens", "constateringen"};
+    opmaak(o);
+    const qint64 id = db.createInspection();
+    NoodverlichtingInstallationChanges a;
+    a.nameCode = "NV-1";
+    a.photoAfbeeldingPath = photo("afbeelding", QColor(40, 120, 200));
+    unit(id, a);
+    NoodverlichtingInstallationChanges b;
+    b.nameCode = "NV-2";
+    b.opmerking = QStringLiteral("Lange opmerking over de unit ").repeated(400) + QStringLiteral("Slotzin");
+    unit(id, b);
+    const QString path = generate(id, Soort::intern);
+    const auto words = pdfprobe::words(path);
+    ASSERT_GT(pdfprobe::pageCount(path), 1);
+    EXPECT_EQ(pageOf(words, "Slotzin"), pdfprobe::pageCount(path)) << "the whole remark prints";
+    EXPECT_EQ(pageOf(words, "NV-2"), pageOf(words, "NV-1"))
+        << "the tall unit starts on the page of the first";
+    for (int p = 1; p <= pdfprobe::pageCount(path); ++p) {
+        int woorden = 0;
+        for (const auto &w : words)
+            woorden += w.page == p ? 1 : 0;
+        EXPECT_GT(woorden, 20) << "page " << p << " holds more than a caption";
+    }
+}

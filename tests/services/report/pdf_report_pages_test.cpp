@@ -89,23 +89,67 @@ std::vector<pdfprobe::Line> linesIn(const std::vector<pdfprobe::Word> &words, in
     return pdfprobe::lines(inside);
 }
 
+// Every text is drawn at no less than 80 % of its style's size: as the engine scaled it, and as
+// the file shows it.
+void expectNoTextShrunk(const std::vector<pdfprobe::Word> &words, const std::vector<pdfprobe::Line> &lines,
+                        const std::vector<pdf::PaintLog::DrawnText> &texts)
+{
+    for (const auto &t : texts)
+        EXPECT_TRUE(t.picture || t.scale >= pdf::kMinScale - 1e-6)
+            << "page " << t.page << ": " << t.text.left(60).toStdString() << " drawn at " << t.scale;
+    // The sketch is a drawing, scaled as a whole to its page; every other text keeps its size.
+    std::set<int> schets;
+    for (const auto &l : lines)
+        if (l.text == QLatin1String("Digitale schets"))
+            schets.insert(l.page);
+    std::multimap<int, const pdf::PaintLog::DrawnText *> perPagina;
+    for (const auto &t : texts)
+        if (!t.picture)
+            perPagina.emplace(t.page, &t);
+    size_t gemeten = 0;
+    for (const auto &w : words) {
+        double stijl = 0;
+        const auto [van, tot] = perPagina.equal_range(w.page);
+        for (auto it = van; it != tot; ++it)
+            if (it->second->rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box.center()))
+                stijl = stijl > 0 ? std::min(stijl, it->second->smallestSize) : it->second->smallestSize;
+        if (stijl > 0) {
+            ++gemeten;
+            EXPECT_GE(grootte(w.box), pdf::kMinScale * stijl * (1 - kLeesMarge))
+                << w.text.toStdString() << " on page " << w.page << " of a " << stijl << " pt style";
+        } else if (!schets.count(w.page)) {
+            // Drawn by hand or on a picture (badges, labels on photos, thermograms and drawings).
+            EXPECT_GE(grootte(w.box), pdf::kMinScale * kKleinsteGrootte)
+                << w.text.toStdString() << " on page " << w.page;
+        }
+    }
+    EXPECT_GT(gemeten, words.size() / 2) << "most words lie in a text the engine drew";
+}
+
+using Maak = std::function<QString()>;
+
+// Every report of the inspection, by name.
+std::vector<std::pair<const char *, Maak>> alleRapporten(DatabaseService &db, qint64 id)
+{
+    return {
+        {"rapport", [&db, id] { return PdfExportService(&db).generatePdf(id, false); }},
+        {"constatering", [&db, id] { return PdfExportService(&db).generateConstateringPdf(id); }},
+        {"constatering_intern",
+         [&db, id] { return PdfExportService(&db).generateConstateringInternPdf(id); }},
+        {"herstel", [&db, id] { return PdfExportService(&db).generateHerstelPdf(id); }},
+        {"schakelv", [&db, id] { return PdfExportService(&db).generateSwitchboardsConstateringPdf(id); }},
+        {"noodverlichting", [&db, id] { return PdfExportService(&db).generateNoodverlichtingPdf(id); }},
+        {"noodverlichting_intern",
+         [&db, id] { return PdfExportService(&db).generateNoodverlichtingInternPdf(id); }},
+        {"brandmeld", [&db, id] { return BrandmeldPdfExportService(&db).generatePdf(id); }},
+        {"melding", [&db, id] { return seededNoticePdf(db, id); }},
+    };
+}
+
 TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingNoTextIsShrunkAndContinuedTablesRepeatTheirHeader)
 {
     DatabaseService db(AppPaths::databasePath());
-    using Maak = std::function<QString()>;
-    const auto melding = [&] { return seededNoticePdf(db, s_id); };
-    const std::vector<std::pair<const char *, Maak>> rapporten = {
-        {"rapport", [&] { return PdfExportService(&db).generatePdf(s_id, false); }},
-        {"constatering", [&] { return PdfExportService(&db).generateConstateringPdf(s_id); }},
-        {"constatering_intern", [&] { return PdfExportService(&db).generateConstateringInternPdf(s_id); }},
-        {"herstel", [&] { return PdfExportService(&db).generateHerstelPdf(s_id); }},
-        {"schakelv", [&] { return PdfExportService(&db).generateSwitchboardsConstateringPdf(s_id); }},
-        {"noodverlichting", [&] { return PdfExportService(&db).generateNoodverlichtingPdf(s_id); }},
-        {"noodverlichting_intern",
-         [&] { return PdfExportService(&db).generateNoodverlichtingInternPdf(s_id); }},
-        {"brandmeld", [&] { return BrandmeldPdfExportService(&db).generatePdf(s_id); }},
-        {"melding", melding},
-    };
+    const auto rapporten = alleRapporten(db, s_id);
     // An attachment page's caption heads the rasterised page below it.
     static const QRegularExpression bijlageKop(QStringLiteral("\\(\\d+/\\d+\\)$"));
     size_t vervolgdelen = 0;
@@ -137,38 +181,7 @@ TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingNoTextIsShrunkAndContinuedTablesR
                 << "page " << lines[i].page << " ends in a heading: " << lines[i].text.toStdString();
         }
 
-        // Every text is drawn at no less than 80 % of its style's size: as the engine scaled
-        // it, and as the file shows it.
-        for (const auto &t : texts)
-            EXPECT_TRUE(t.picture || t.scale >= pdf::kMinScale - 1e-6)
-                << "page " << t.page << ": " << t.text.left(60).toStdString() << " drawn at " << t.scale;
-        // The sketch is a drawing, scaled as a whole to its page; every other text keeps its size.
-        std::set<int> schets;
-        for (const auto &l : lines)
-            if (l.text == QLatin1String("Digitale schets"))
-                schets.insert(l.page);
-        std::multimap<int, const pdf::PaintLog::DrawnText *> perPagina;
-        for (const auto &t : texts)
-            if (!t.picture)
-                perPagina.emplace(t.page, &t);
-        size_t gemeten = 0;
-        for (const auto &w : words) {
-            double stijl = 0;
-            const auto [van, tot] = perPagina.equal_range(w.page);
-            for (auto it = van; it != tot; ++it)
-                if (it->second->rect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box.center()))
-                    stijl = stijl > 0 ? std::min(stijl, it->second->smallestSize) : it->second->smallestSize;
-            if (stijl > 0) {
-                ++gemeten;
-                EXPECT_GE(grootte(w.box), pdf::kMinScale * stijl * (1 - kLeesMarge))
-                    << w.text.toStdString() << " on page " << w.page << " of a " << stijl << " pt style";
-            } else if (!schets.count(w.page)) {
-                // Drawn by hand or on a picture (badges, labels on photos, thermograms and drawings).
-                EXPECT_GE(grootte(w.box), pdf::kMinScale * kKleinsteGrootte)
-                    << w.text.toStdString() << " on page " << w.page;
-            }
-        }
-        EXPECT_GT(gemeten, words.size() / 2) << "most words lie in a text the engine drew";
+        expectNoTextShrunk(words, lines, texts);
 
         // A table that runs on over pages starts every following part with its header row.
         std::map<quint64, std::vector<pdf::PaintLog::TablePart>> tabellen;
@@ -191,4 +204,57 @@ TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingNoTextIsShrunkAndContinuedTablesR
         }
     }
     EXPECT_GT(vervolgdelen, 0u) << "the seeded reports have tables that run on over pages";
+}
+
+// With the free layouts of the defect block and of both notice pages switched on, a wide margin,
+// large text and tables and defects with long texts, no text of any report shrinks below 80 % of
+// its size: blocks whose text does not fit grow and run on over further pages instead. No column
+// head is broken inside a word.
+TEST_F(PdfReportPagesTest, FreeLayoutsKeepTheirTextReadable)
+{
+    DatabaseService db(AppPaths::databasePath());
+    const PdfOpmaak opgeslagen = db.getPdfOpmaak();
+    PdfOpmaakChanges c;
+    c.marge = 72;
+    c.tekstGrootte = 14;
+    c.tabelGrootte = 12;
+    c.vrijeLayouts = QStringList{QStringLiteral("constatering"), QStringLiteral("melding_p1"),
+                                 QStringLiteral("melding_p2")};
+    db.savePdfOpmaak(opgeslagen.copyWith(c));
+    QStringList zin;
+    for (int i = 0; i < 120; ++i)
+        zin << QStringLiteral("leesbaar%1").arg(i);
+    std::vector<qint64> extra;
+    for (int i = 0; i < 30; ++i) {
+        DefectFields f;
+        f.classification = i % 3 == 0 ? QStringLiteral("Rd") : QStringLiteral("Or");
+        f.description = zin.join(QLatin1Char(' '));
+        f.toelichting = zin.mid(0, 60).join(QLatin1Char(' '));
+        f.installationComponent = QStringLiteral("Hoofdverdeler kelder met een lange naam");
+        extra.push_back(db.insertDefect(Defect(s_id, f)));
+    }
+
+    for (const auto &[naam, maak] : alleRapporten(db, s_id)) {
+        SCOPED_TRACE(naam);
+        pdf::PaintLog log;
+        QString path;
+        try {
+            path = maak();
+        } catch (const AppException &e) {
+            ADD_FAILURE() << e.message().toStdString();
+            continue;
+        }
+        keep(path, (std::string("vrij_") + naam).c_str());
+        const auto words = pdfprobe::words(path);
+        expectNoTextShrunk(words, pdfprobe::lines(words), log.texts());
+        for (const auto &w : words) {
+            EXPECT_LE(w.box.bottom(), pdf::kA4Height + 0.5) << w.text.toStdString() << " on page " << w.page;
+            // Column heads keep their words whole, also at a table size of 12.
+            EXPECT_NE(w.text, QLatin1String("Klas")) << "page " << w.page;
+            EXPECT_NE(w.text, QLatin1String("Herste")) << "page " << w.page;
+        }
+    }
+
+    db.deleteDefects(extra);
+    db.savePdfOpmaak(opgeslagen);
 }
