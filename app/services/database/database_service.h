@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The records are only named here; a caller includes the model headers of what it uses.
@@ -32,6 +33,7 @@ class PdfTeksten;
 class ReportTemplate;
 class SteekproefItem;
 class Standard;
+struct StandardsUpsertCounts;
 class Switchboard;
 class TitlePage;
 template <typename V> class OrderedMap;
@@ -104,6 +106,7 @@ public:
     void deleteAllStandardsEverywhere();
     qint64 getStandardsCount();
     bool upsertStandard(const Standard &standard);
+    StandardsUpsertCounts upsertStandards(const std::vector<Standard> &standards);
 
     // ---- Report layout, texts, title-page layout and report templates ----
     // The stored layout settings; none stored, or unreadable, gives the default settings.
@@ -134,6 +137,8 @@ public:
     // Stores the template under its type: true when a row was added, false when the first row of that
     // type was overwritten (keeping its id).
     bool upsertReportTemplateByType(const ReportTemplate &reportTemplate);
+    std::pair<int, int> upsertReportTemplatesByType(const std::vector<ReportTemplate> &templates,
+                                                    const std::function<void(int done)> &afterEach = {});
 
     // ---- Inspections, general sections, switchboards, company, defects, repairs ----
     // Inspections (table inspections). Newest first.

@@ -4,6 +4,8 @@
 #include "services/database/report_settings_store.h"
 #include "services/sql/sql_database.h"
 
+#include <QHash>
+
 #include <array>
 #include <utility>
 
@@ -215,4 +217,37 @@ bool ReportSettingsStore::upsertReportTemplateByType(const ReportTemplate &repor
     fields.id = id;
     db.update(kTemplatesTable, ReportTemplate(std::move(fields)).toMap(), QStringLiteral("id = ?"), {id});
     return false;
+}
+
+std::pair<int, int>
+ReportSettingsStore::upsertReportTemplatesByType(const std::vector<ReportTemplate> &templates,
+                                                 const std::function<void(int done)> &afterEach)
+{
+    _ensureReportTemplatesSchema();
+    SqlDatabase &db = database();
+    // The first stored row of a type is the one an upsert overwrites.
+    QHash<QString, qint64> ids;
+    db.rawQueryEach(QStringLiteral("SELECT id, type_rapport FROM report_templates ORDER BY id"), {},
+                    [&](const RowMap &row) {
+                        const QString type = row.text(QStringLiteral("type_rapport"));
+                        if (!ids.contains(type))
+                            ids.insert(type, row.requireInt(QStringLiteral("id")));
+                    });
+    int added = 0;
+    int updated = 0;
+    for (const ReportTemplate &reportTemplate : templates) {
+        if (const auto found = ids.constFind(reportTemplate.typeRapport()); found != ids.cend()) {
+            ReportTemplateFields fields = reportTemplate.fields();
+            fields.id = *found;
+            db.update(kTemplatesTable, ReportTemplate(std::move(fields)).toMap(), QStringLiteral("id = ?"),
+                      {*found});
+            ++updated;
+        } else {
+            ids.insert(reportTemplate.typeRapport(), db.insert(kTemplatesTable, reportTemplate.toMap()));
+            ++added;
+        }
+        if (afterEach)
+            afterEach(added + updated);
+    }
+    return {added, updated};
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "data/bmi_teksten.h"
 #include "data/pdf_teksten.h"
 #include "models/pdf_opmaak.h"
@@ -45,4 +48,9 @@ public:
     // Stores the template under its type: true when a row was added, false when the first row of that
     // type was overwritten (keeping its id).
     bool upsertReportTemplateByType(const ReportTemplate &reportTemplate);
+    // upsertReportTemplateByType for each in order, reading the stored types once (a type met twice
+    // is added, then overwritten). afterEach is told how many are done after each one and may throw
+    // to stop. Gives how many were added and how many overwritten.
+    std::pair<int, int> upsertReportTemplatesByType(const std::vector<ReportTemplate> &templates,
+                                                    const std::function<void(int done)> &afterEach = {});
 };

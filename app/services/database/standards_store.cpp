@@ -2,6 +2,9 @@
 #include "services/database/standards_store.h"
 #include "services/sql/sql_database.h"
 
+#include <QHash>
+#include <QPair>
+
 namespace {
 const QString kTable = QStringLiteral("standards");
 }
@@ -63,4 +66,32 @@ bool StandardsStore::upsertStandard(const Standard &standard)
     }
     db.insert(kTable, standard.toMap());
     return true;
+}
+
+StandardsUpsertCounts StandardsStore::upsertStandards(const std::vector<Standard> &standards)
+{
+    SqlDatabase &db = database();
+    // The first stored row of a category and value is the one an upsert updates.
+    QHash<QPair<QString, QString>, qint64> stored;
+    db.rawQueryEach(QStringLiteral("SELECT id, category, value FROM standards ORDER BY id"), {},
+                    [&](const RowMap &row) {
+                        const QPair<QString, QString> key{row.text(QStringLiteral("category")),
+                                                          row.text(QStringLiteral("value"))};
+                        if (!stored.contains(key))
+                            stored.insert(key, row.requireInt(QStringLiteral("id")));
+                    });
+    StandardsUpsertCounts counts;
+    for (const Standard &standard : standards) {
+        const QPair<QString, QString> key{standard.category(), standard.value()};
+        const auto found = stored.constFind(key);
+        if (found != stored.cend()) {
+            db.update(kTable, {{QStringLiteral("display_name"), standard.displayName()}},
+                      QStringLiteral("id = ?"), {*found});
+            ++counts.updated;
+        } else {
+            stored.insert(key, db.insert(kTable, standard.toMap()));
+            ++counts.added;
+        }
+    }
+    return counts;
 }

@@ -5,6 +5,12 @@
 
 #include <vector>
 
+struct StandardsUpsertCounts
+{
+    int added = 0;
+    int updated = 0;
+};
+
 // Pick-list values (standards) by category.
 class StandardsStore : private Store
 {
@@ -19,4 +25,7 @@ public:
     void deleteAllStandardsEverywhere();
     qint64 getStandardsCount();
     bool upsertStandard(const Standard &standard);
+    // upsertStandard for each in order, reading the stored values once: a value met twice is
+    // added once and then updated. Gives how many were added and how many updated.
+    StandardsUpsertCounts upsertStandards(const std::vector<Standard> &standards);
 };

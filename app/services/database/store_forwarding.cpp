@@ -48,6 +48,11 @@ bool DatabaseService::upsertStandard(const Standard &standard)
     return m_stores->standards.upsertStandard(standard);
 }
 
+StandardsUpsertCounts DatabaseService::upsertStandards(const std::vector<Standard> &standards)
+{
+    return m_stores->standards.upsertStandards(standards);
+}
+
 // ---- Report layout, report texts, the title-page layout and the report templates ----
 
 PdfOpmaak DatabaseService::getPdfOpmaak()
@@ -138,6 +143,12 @@ void DatabaseService::deleteAllReportTemplates()
 bool DatabaseService::upsertReportTemplateByType(const ReportTemplate &reportTemplate)
 {
     return m_stores->reportSettings.upsertReportTemplateByType(reportTemplate);
+}
+
+std::pair<int, int> DatabaseService::upsertReportTemplatesByType(const std::vector<ReportTemplate> &templates,
+                                                                 const std::function<void(int done)> &afterEach)
+{
+    return m_stores->reportSettings.upsertReportTemplatesByType(templates, afterEach);
 }
 
 // ---- The inspections themselves (table inspections) ----

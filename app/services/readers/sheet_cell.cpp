@@ -66,46 +66,101 @@ QString SheetCell::toText() const
     return QString();
 }
 
+const SheetCell &SheetRow::at(qsizetype i) const
+{
+    Q_ASSERT(i >= 0 && i < m_width);
+    static const SheetCell empty;
+    return i < m_cells.size() ? m_cells.at(i) : empty;
+}
+
+SheetCell &SheetRow::operator[](qsizetype i)
+{
+    Q_ASSERT(i >= 0 && i < m_width);
+    if (i >= m_cells.size())
+        m_cells.resize(i + 1);
+    return m_cells[i];
+}
+
+void SheetRow::append(SheetCell cell)
+{
+    if (m_cells.size() < m_width)
+        m_cells.resize(m_width);
+    m_cells.append(std::move(cell));
+    ++m_width;
+}
+
+void SheetRow::resize(qsizetype count)
+{
+    count = std::max<qsizetype>(count, 0);
+    if (count < m_cells.size())
+        m_cells.resize(count);
+    m_width = count;
+}
+
+void SheetRow::set(qsizetype i, SheetCell cell)
+{
+    if (i < 0)
+        return;
+    if (i >= m_cells.size()) {
+        if (cell.isEmpty()) {
+            // An empty cell past the stored ones only widens the row.
+            widen(i + 1);
+            return;
+        }
+        if (i == m_cells.size())
+            m_cells.append(std::move(cell));
+        else {
+            m_cells.resize(i + 1);
+            m_cells[i] = std::move(cell);
+        }
+        widen(i + 1);
+        return;
+    }
+    m_cells[i] = std::move(cell);
+    widen(i + 1);
+}
+
+bool SheetRow::operator==(const SheetRow &other) const
+{
+    if (m_width != other.m_width)
+        return false;
+    const qsizetype stored = std::max(m_cells.size(), other.m_cells.size());
+    for (qsizetype i = 0; i < stored; ++i)
+        if (at(i) != other.at(i))
+            return false;
+    return true;
+}
+
+void SheetRowsBuilder::charge(qint64 count)
+{
+    if (count <= 0)
+        return;
+    // Charged before anything is allocated.
+    if (m_budget + count > maxCells)
+        throw FormatException(QStringLiteral("Werkmap te groot: meer dan %1 cellen")
+                                  .arg(QLocale(QLocale::Dutch).toString(maxCells)));
+    m_budget += count;
+}
+
 void SheetRowsBuilder::set(int row, int column, SheetCell cell)
 {
     if (row < 0 || column < 0)
         return;
-    const qint64 rows = std::max<qint64>(m_rows.size(), qint64(row) + 1);
-    const qint64 columns = std::max<qint64>(m_columns, qint64(column) + 1);
-    if (rows * columns != m_spent) {
-        // The grid only grows: what it adds is charged before anything is allocated.
-        const qint64 grid = rows * columns;
-        if (m_budget + (grid - m_spent) > maxCells)
-            throw FormatException(QStringLiteral("Werkmap te groot: meer dan %1 cellen")
-                                      .arg(QLocale(QLocale::Dutch).toString(maxCells)));
-        m_budget += grid - m_spent;
-        m_spent = grid;
-        m_columns = int(columns);
-    }
-    if (row >= m_rows.size())
+    if (row >= m_rows.size()) {
+        charge(qint64(row) + 1 - m_rows.size());
         m_rows.resize(row + 1);
+    }
     SheetRow &cells = m_rows[row];
-    if (column == cells.size()) {
-        // Cells mostly come in column order: appended, without an empty cell first.
-        if (cells.isEmpty())
-            cells.reserve(m_columns); // most rows are as wide as the rows before
-        cells.append(std::move(cell));
-        return;
-    }
-    if (column > cells.size()) {
-        if (cells.isEmpty())
-            cells.reserve(m_columns);
-        cells.resize(column + 1);
-    }
-    cells[column] = std::move(cell);
+    if (!cell.isEmpty() && column >= cells.storedCount())
+        charge(qint64(column) + 1 - cells.storedCount());
+    m_columns = std::max(m_columns, column + 1);
+    cells.set(column, std::move(cell));
 }
 
 QList<SheetRow> SheetRowsBuilder::take()
 {
     for (SheetRow &cells : m_rows)
-        if (cells.size() < m_columns)
-            cells.resize(m_columns);
-    m_spent = 0;
+        cells.widen(m_columns);
     m_columns = 0;
     return std::move(m_rows);
 }

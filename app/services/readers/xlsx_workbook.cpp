@@ -236,7 +236,7 @@ QByteArray XlsxWorkbook::encode() const
                 QStringLiteral("Blad \"%1\" is te groot voor een .xlsx-bestand").arg(sheet.name()));
         for (int r = 0; r < sheet.rowCount(); ++r) {
             const SheetRow &row = sheet.rows()[r];
-            for (int c = 0; c < row.size(); ++c)
+            for (int c = 0; c < row.storedCount(); ++c)
                 writeCell(worksheet, sheet.name(), r, c, row[c]);
         }
     }

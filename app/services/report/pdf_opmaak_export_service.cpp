@@ -147,17 +147,19 @@ std::vector<QHash<QString, QString>> PdfOpmaakExportService::_rijen(const XlsxWo
     if (!sheet || sheet->rows().isEmpty())
         return out;
     const SheetRow &kop = sheet->rows().first();
-    QList<QString> koppen;
-    for (const SheetCell &cell : kop)
-        koppen << cell.toText().trimmed().toLower();
+    // The titled columns only: a sheet may be far wider than its titles.
+    QList<std::pair<qsizetype, QString>> koppen;
+    for (qsizetype c = 0; c < kop.storedCount(); ++c) {
+        const QString titel = kop[c].toText().trimmed().toLower();
+        if (!titel.isEmpty())
+            koppen.append({c, titel});
+    }
     // Every row is as wide as the sheet: a cell left empty at a row's end still reads as empty.
-    const qsizetype breedte = sheet->columnCount();
     for (qsizetype r = 1; r < sheet->rows().size(); ++r) {
         const SheetRow &rij = sheet->rows()[r];
         QHash<QString, QString> kaart;
-        for (qsizetype c = 0; c < koppen.size() && c < breedte; ++c)
-            if (!koppen[c].isEmpty())
-                kaart.insert(koppen[c], c < rij.size() ? rij[c].toText() : QString());
+        for (const auto &[c, titel] : koppen)
+            kaart.insert(titel, c < rij.size() ? rij[c].toText() : QString());
         out.push_back(std::move(kaart));
     }
     return out;

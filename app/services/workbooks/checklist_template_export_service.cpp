@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 
 namespace {
 
@@ -84,14 +85,26 @@ ChecklistTemplateImportResult ChecklistTemplateExportService::importExcel(const 
     setTotal(progress, names.size());
     m_database.transaction([&] {
         result = {};
-        qint64 nextSortOrder = qint64(m_database.getChecklistTemplates().size());
+        // Each name is matched in the stored templates read once, as upsertChecklistTemplate does
+        // it: the first stored template of that name is updated and keeps its place.
+        const std::vector<ChecklistTemplate> stored = m_database.getChecklistTemplates();
+        QHash<QString, const ChecklistTemplate *> byName;
+        for (const ChecklistTemplate &t : stored) {
+            // (the list is in display order; the first stored is the one of the lowest id)
+            const ChecklistTemplate *known = byName.value(t.name());
+            if (t.id() && (!known || *t.id() < *known->id()))
+                byName.insert(t.name(), &t);
+        }
+        qint64 nextSortOrder = qint64(stored.size());
         for (const QString &name : names) {
-            if (m_database.upsertChecklistTemplate(
-                    ChecklistTemplate(name, nextSortOrder, std::nullopt, items.value(name)))) {
+            const ChecklistTemplate read(name, nextSortOrder, std::nullopt, items.value(name));
+            if (const ChecklistTemplate *match = byName.value(name)) {
+                m_database.updateChecklistTemplate(read.copyWith({.id = match->id(), .sortOrder = match->sortOrder()}));
+                ++result.updated;
+            } else {
+                m_database.insertChecklistTemplate(read);
                 ++result.added;
                 ++nextSortOrder;
-            } else {
-                ++result.updated;
             }
             stepDone(progress, result.added + result.updated);
         }

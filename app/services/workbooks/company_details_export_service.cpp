@@ -187,9 +187,15 @@ std::pair<int, int> CompanyDetailsExportService::_importInspectors(const XlsxWor
                                                                    QHash<QString, qint64> &idsByName)
 {
     const std::vector<CompanyInspector> existing = m_database.getCompanyInspectors();
+    // A row updates the first stored inspector of its name (in any case).
+    QHash<QString, const CompanyInspector *> existingByName;
     for (const CompanyInspector &inspector : existing) {
-        if (inspector.id())
+        if (inspector.id()) {
             idsByName.insert(inspector.name().toLower(), *inspector.id());
+            const QString key = inspector.name().toLower();
+            if (!existingByName.contains(key))
+                existingByName.insert(key, &inspector);
+        }
     }
     const XlsxSheet *sheet = workbook.findSheet(inspectorsSheetName);
     if (!sheet || sheet->rowCount() == 0)
@@ -204,11 +210,10 @@ std::pair<int, int> CompanyDetailsExportService::_importInspectors(const XlsxWor
             continue;
         const QString functie = _cell(row, headers, QStringLiteral("functie"));
         const QString key = name.toLower();
-        const auto match = std::find_if(existing.begin(), existing.end(), [&](const CompanyInspector &i) {
-            return i.id() && i.name().toLower() == key;
-        });
+        const auto found = existingByName.constFind(key);
+        const CompanyInspector *match = found != existingByName.cend() ? *found : nullptr;
         qint64 id = 0;
-        if (match != existing.end()) {
+        if (match) {
             id = *match->id();
             m_database.updateCompanyInspector(
                 CompanyInspector(id, match->name(), functie, match->handtekening()));
@@ -229,6 +234,11 @@ std::pair<int, int> CompanyDetailsExportService::_importInstruments(const XlsxWo
     if (!sheet || sheet->rowCount() == 0)
         return {0, 0};
     const std::vector<MeasurementInstrument> existing = m_database.getAllMeasurementInstruments();
+    // A row updates the first stored instrument of its serial number (in any case).
+    QHash<QString, const MeasurementInstrument *> existingBySerial;
+    for (const MeasurementInstrument &m : existing)
+        if (m.id() && !existingBySerial.contains(m.serienummer().toLower()))
+            existingBySerial.insert(m.serienummer().toLower(), &m);
     const QHash<QString, int> headers = _headerIndex(sheet->rows().front());
     int added = 0;
     int updated = 0;
@@ -243,13 +253,9 @@ std::pair<int, int> CompanyDetailsExportService::_importInstruments(const XlsxWo
             continue;
         const MeasurementInstrument *match = nullptr;
         if (!f.serienummer.isEmpty()) {
-            const QString serial = f.serienummer.toLower();
-            for (const MeasurementInstrument &m : existing) {
-                if (m.id() && m.serienummer().toLower() == serial) {
-                    match = &m;
-                    break;
-                }
-            }
+            if (const auto found = existingBySerial.constFind(f.serienummer.toLower());
+                found != existingBySerial.cend())
+                match = *found;
         }
         const QString inspector = cell("inspecteur");
         if (const auto known = idsByName.constFind(inspector.toLower());

@@ -50,9 +50,10 @@ bool cellIsNum(const SheetRow &row, int column)
     return ok;
 }
 
+// The cells after a row's stored ones are empty: a far cell elsewhere in the sheet costs nothing here.
 bool rowEmpty(const SheetRow &row)
 {
-    for (int c = 0; c < row.size(); ++c)
+    for (int c = 0; c < row.storedCount(); ++c)
         if (!cellEmpty(row, c))
             return false;
     return true;
@@ -136,7 +137,7 @@ QList<ParsedMeasurementGroup> MeasurementImportService::parseSheet(const QString
             continue;
         if (firstEmpty && cellIsNum(row, 1) && !t.isEmpty()) {
             QList<MeasurementValue> values;
-            for (int k = 3; k < row.size(); k += 3) {
+            for (int k = 3; k < row.storedCount(); k += 3) {
                 const QString name = cellStr(row, k);
                 if (name.isEmpty())
                     continue;

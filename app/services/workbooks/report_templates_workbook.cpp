@@ -168,13 +168,10 @@ ImportResult importFile(DatabaseService &database, const QString &path, WorkProg
     setTotal(progress, qint64(read.size()));
     database.transaction([&] {
         result = {};
-        for (const ReportTemplate &t : read) {
-            if (database.upsertReportTemplateByType(t))
-                ++result.added;
-            else
-                ++result.updated;
-            stepDone(progress, result.added + result.updated);
-        }
+        const auto [added, updated] =
+            database.upsertReportTemplatesByType(read, [&](int done) { stepDone(progress, done); });
+        result.added = added;
+        result.updated = updated;
     });
     return result;
 }

@@ -3,6 +3,7 @@
 #include "models/inspection.h"
 #include "models/standard.h"
 #include "services/database/database_service.h"
+#include "services/database/standards_store.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/readers/xlsx_workbook.h"
@@ -185,6 +186,8 @@ StandardsImportResult StandardsExportService::importExcel(const QString &path, W
     setTotal(progress, sheet.rowCount() - 1);
     m_database.transaction([&] {
         result = {};
+        std::vector<Standard> standards;
+        standards.reserve(size_t(sheet.rowCount()));
         for (int r = 1; r < sheet.rowCount(); ++r) {
             stepDone(progress, r - 1);
             const QString value = sheet.text(r, kValueHeader);
@@ -198,11 +201,11 @@ StandardsImportResult StandardsExportService::importExcel(const QString &path, W
             QString displayName = sheet.text(r, kDisplayNameHeader);
             if (displayName.isEmpty())
                 displayName = value;
-            if (m_database.upsertStandard(Standard(std::nullopt, key, value, displayName)))
-                ++result.added;
-            else
-                ++result.updated;
+            standards.emplace_back(std::nullopt, key, value, displayName);
         }
+        const StandardsUpsertCounts counts = m_database.upsertStandards(standards);
+        result.added = counts.added;
+        result.updated = counts.updated;
         stepDone(progress, sheet.rowCount() - 1);
     });
     return result;

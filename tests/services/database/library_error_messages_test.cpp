@@ -135,7 +135,6 @@ TEST(LibraryErrorMessagesTest, DamagedXlsFilesAreReportedInDutch)
         {"damaged_difat_outside.xls", "Beschadigd .xls-bestand: DIFAT-sector 100000"},
         {"damaged_short_record.xls", "Beschadigd .xls-bestand: record 0x0204"},
         {"damaged_too_many_cells.xls", "Werkmap te groot: meer dan 5.000.000 cellen"},
-        {"damaged_far_cell.xls", "Werkmap te groot: meer dan 5.000.000 cellen"},
         {"damaged_nested_sheets.xls", "Beschadigd .xls-bestand: bladen overlappen elkaar"},
     };
     for (const Case &c : cases) {

@@ -41,7 +41,7 @@ TEST(SheetCellTest, NumbersOfBothKindsAndEmptyValuesOfOtherKinds)
     EXPECT_TRUE(SheetCell().isEmpty());
 }
 
-TEST(SheetCellTest, RowsArePaddedToTheSheetWidthAndTheGridCountsAgainstTheSharedBudget)
+TEST(SheetCellTest, RowsArePaddedToTheSheetWidthAndTheStoredCellsCountAgainstTheSharedBudget)
 {
     qint64 budget = 0;
     SheetRowsBuilder first(budget);
@@ -57,16 +57,71 @@ TEST(SheetCellTest, RowsArePaddedToTheSheetWidthAndTheGridCountsAgainstTheShared
     EXPECT_EQ(rows[1], (SheetRow{SheetCell(), SheetCell::integer(2), SheetCell()}));
     EXPECT_EQ(rows[2], (SheetRow{SheetCell(), SheetCell(), SheetCell()}));
     EXPECT_EQ(rows[4], (SheetRow{SheetCell(), SheetCell(), SheetCell::integer(3)}));
-    EXPECT_EQ(budget, 5 * 3);
+    // Five rows, and the cells up to each row's last value: 1 + 2 + 3.
+    EXPECT_EQ(budget, 5 + 6);
 
-    // Two cells far apart make a grid far larger than the cells themselves.
+    // Far apart cells cost what they store, not the grid between them.
     SheetRowsBuilder second(budget);
     second.set(0, 0, SheetCell::integer(1));
-    EXPECT_THROW(second.set(1'249'997, 3, SheetCell::integer(1)), FormatException);
-    EXPECT_EQ(budget, 5 * 3 + 1);
-    second.set(1'249'995, 3, SheetCell::integer(1)); // 1,249,996 rows of 4 cells still fit
-    EXPECT_EQ(budget, 5 * 3 + 1'249'996 * 4);
-    EXPECT_THROW(second.set(0, 4, SheetCell::integer(1)), FormatException);
+    second.set(1'000'000, 3, SheetCell::integer(1));
+    EXPECT_EQ(budget, 11 + 1'000'001 + 1 + 4);
+    // A row that stores more than is left is refused before anything of it is allocated.
+    EXPECT_THROW(second.set(2, 4'000'000, SheetCell::integer(1)), FormatException);
+    EXPECT_EQ(budget, 11 + 1'000'001 + 1 + 4);
+    // Beyond the last row: the rows that would come first are charged too.
+    EXPECT_THROW(second.set(6'000'000, 0, SheetCell::integer(1)), FormatException);
+}
+
+TEST(SheetCellTest, AFarCellWidensEveryRowWithoutAllocatingItsEmptyCells)
+{
+    qint64 budget = 0;
+    SheetRowsBuilder builder(budget);
+    builder.set(0, 0, SheetCell::integer(1));
+    builder.set(65'535, 255, SheetCell::text(QStringLiteral("laatste")));
+    const QList<SheetRow> rows = builder.take();
+    ASSERT_EQ(rows.size(), 65'536);
+    qsizetype stored = 0;
+    for (const SheetRow &row : rows) {
+        ASSERT_EQ(row.size(), 256);
+        stored += row.storedCount();
+    }
+    EXPECT_EQ(stored, 1 + 256);
+    EXPECT_EQ(rows[0][0], SheetCell::integer(1));
+    EXPECT_TRUE(rows[0][255].isEmpty());
+    EXPECT_TRUE(rows[30'000][17].isEmpty());
+    EXPECT_EQ(rows[65'535][255], SheetCell::text(QStringLiteral("laatste")));
+    // Walking a padded row gives every cell up to the width.
+    qsizetype walked = 0;
+    for (const SheetCell &cell : rows[1]) {
+        EXPECT_TRUE(cell.isEmpty());
+        ++walked;
+    }
+    EXPECT_EQ(walked, 256);
+}
+
+TEST(SheetCellTest, ARowComparesAndEditsByItsCellsWhateverItStores)
+{
+    SheetRow sparse;
+    sparse.set(0, SheetCell::integer(1));
+    sparse.widen(3);
+    const SheetRow dense{SheetCell::integer(1), SheetCell(), SheetCell()};
+    EXPECT_EQ(sparse, dense);
+    EXPECT_EQ(sparse.storedCount(), 1);
+    EXPECT_NE(sparse, (SheetRow{SheetCell::integer(1), SheetCell()}));
+
+    // Appending after the padding keeps the padding as empty cells.
+    sparse.append(SheetCell::text(QStringLiteral("d")));
+    EXPECT_EQ(sparse, (SheetRow{SheetCell::integer(1), SheetCell(), SheetCell(),
+                                SheetCell::text(QStringLiteral("d"))}));
+    sparse[1] = SheetCell::real(2.5);
+    EXPECT_EQ(sparse.at(1), SheetCell::real(2.5));
+    sparse.resize(2);
+    EXPECT_EQ(sparse, (SheetRow{SheetCell::integer(1), SheetCell::real(2.5)}));
+    EXPECT_EQ(sparse.value(7), SheetCell());
+    SheetRow sized(4);
+    EXPECT_EQ(sized.size(), 4);
+    sized[3] = SheetCell::boolean(true);
+    EXPECT_EQ(sized.last(), SheetCell::boolean(true));
 }
 
 } // namespace

@@ -101,6 +101,25 @@ TEST(XlsBiffDecoderTest, EveryRowOfASheetReachesItsHighestUsedColumn)
     EXPECT_TRUE(far.rows.at(1).first().isEmpty());
 }
 
+// A1 and IV65536: the far cell is in place and every row is as wide as the sheet, but only what
+// the sheet stores takes memory.
+TEST(XlsBiffDecoderTest, ASheetWithOneFarCellReadsWithoutItsEmptyGrid)
+{
+    const QList<XlsSheet> sheets = XlsBiffDecoder::decodeBytes(sheetFixture(QStringLiteral("raw_far_cell.xls")));
+    ASSERT_EQ(sheets.size(), 1);
+    const XlsSheet &far = sheets.front();
+    ASSERT_EQ(far.rows.size(), 65536);
+    qsizetype stored = 0;
+    for (const SheetRow &row : far.rows) {
+        ASSERT_EQ(row.size(), 256);
+        stored += row.storedCount();
+    }
+    EXPECT_LE(stored, 1 + 256);
+    EXPECT_EQ(far.rows.first().first(), SheetCell::real(1));
+    EXPECT_EQ(far.rows.last().last(), SheetCell::text(QStringLiteral("laatste")));
+    EXPECT_TRUE(far.rows.at(40000).at(100).isEmpty());
+}
+
 struct FailureCase
 {
     const char *file;
@@ -135,8 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"damaged_difat_outside.xls", "Beschadigd .xls-bestand: DIFAT-sector 100000"},
         FailureCase{"damaged_short_record.xls", "Beschadigd .xls-bestand: record 0x0204"},
         FailureCase{"damaged_too_many_cells.xls", "Werkmap te groot: meer dan 5.000.000 cellen"},
-        // Two cells, but a grid of 65,536 rows by 256 columns.
-        FailureCase{"damaged_far_cell.xls", "Werkmap te groot: meer dan 5.000.000 cellen"},
         FailureCase{"damaged_nested_sheets.xls", "Beschadigd .xls-bestand: bladen overlappen elkaar"}),
     [](const auto &info) {
         std::string name = info.param.file;

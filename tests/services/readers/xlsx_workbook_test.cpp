@@ -95,6 +95,44 @@ TEST(XlsxWorkbookTest, EveryRowOfASheetReachesItsHighestUsedColumn)
         [null, null, null], [null, null, null], [null, null, "C5"]])"));
 }
 
+// A1 and one far cell (IV65536 written here, XFD1048576 in the fixture): the far cell is in place
+// and every row is as wide as the sheet, but only what the sheet stores takes memory.
+TEST(XlsxWorkbookTest, ASheetWithOneFarCellReadsWithoutItsEmptyGrid)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        qsizetype rows;
+        qsizetype columns;
+    };
+    XlsxWorkbook written;
+    XlsxSheet &sheet = written.sheet(QStringLiteral("Ver"));
+    sheet.appendRow({SheetCell::integer(1)});
+    for (int r = 1; r < 65535; ++r)
+        sheet.appendRow({});
+    SheetRow last(256);
+    last[255] = SheetCell::text(QStringLiteral("laatste"));
+    sheet.appendRow(last);
+    written.deleteSheet(XlsxWorkbook::defaultSheetName);
+    for (const Case &c : {Case{written.encode(), 65536, 256},
+                          Case{sheetFixture(QStringLiteral("raw_far_cell.xlsx")), 1048576, 16384}}) {
+        const XlsxWorkbook read = XlsxWorkbook::decode(c.bytes);
+        ASSERT_EQ(read.sheets().size(), 1u);
+        const XlsxSheet &far = read.sheets().front();
+        ASSERT_EQ(far.rowCount(), c.rows);
+        qsizetype stored = 0;
+        for (const SheetRow &row : far.rows()) {
+            ASSERT_EQ(row.size(), c.columns);
+            stored += row.storedCount();
+        }
+        EXPECT_LE(stored, 1 + c.columns);
+        EXPECT_EQ(far.cell(0, 0), SheetCell::integer(1));
+        EXPECT_EQ(far.cell(int(c.rows - 1), int(c.columns - 1)), SheetCell::text(QStringLiteral("laatste")));
+        EXPECT_TRUE(far.cell(40000, 100).isEmpty());
+        EXPECT_EQ(far.columnCount(), c.columns);
+    }
+}
+
 struct FailureCase
 {
     const char *file;
@@ -130,8 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"damaged_external_entity.xlsx",
                     "Geen geldig .xlsx-bestand: xl/sharedStrings.xml bevat een DTD"},
         FailureCase{"damaged_too_many_cells.xlsx", "Werkmap te groot: meer dan 5.000.000 cellen"},
-        // A1 and XFD1048576: two cells, but a grid of 1,048,576 rows by 16,384 columns.
-        FailureCase{"raw_far_cell.xlsx", "Werkmap te groot: meer dan 5.000.000 cellen"},
         FailureCase{"damaged_too_many_strings.xlsx",
                     "Geen geldig .xlsx-bestand: meer dan 1000000 gedeelde teksten"},
         FailureCase{"damaged_bad_reference.xlsx",

@@ -185,6 +185,22 @@ TEST(MeasurementImportServiceTest, RefusedFilesStoreNothing)
     EXPECT_TRUE(db.getMeasurementGroups(inspection).empty());
 }
 
+// A sheet of two cells far apart (A1 and the last cell) is read and holds no measurements: the
+// import walks what the sheet stores, not the empty grid between.
+TEST(MeasurementImportServiceTest, ASheetWithOneFarCellImportsNothing)
+{
+    TestEnv env;
+    DatabaseService db(env.filePath("inspections.db"));
+    const qint64 inspection = db.createInspection();
+    MeasurementImportService service(db);
+    for (const char *name : {"raw_far_cell.xls", "raw_far_cell.xlsx"}) {
+        const QString path = env.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ROVELIN_FIXTURES_DIR "/sheets/") + QString::fromLatin1(name), path));
+        EXPECT_EQ(service.importFile(path, inspection), 0) << name;
+    }
+    EXPECT_TRUE(db.getMeasurementGroups(inspection).empty());
+}
+
 TEST(MeasurementImportServiceTest, AFailureStoresNothingOfTheFile)
 {
     TestEnv env;

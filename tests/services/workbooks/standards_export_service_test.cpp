@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -131,6 +133,33 @@ TEST(StandardsExportServiceTest, ImportCountsAddedUpdatedAndSkipped)
     EXPECT_EQ(result.skipped, 1);
     EXPECT_EQ(stored(db), QStringList({"system|TN-S|TN-S nieuw", "system|TT|TT", "system|IT|IT-stelsel",
                                        "protection|16A|16A"}));
+}
+
+// A value met twice in the workbook is added once, then updated; of two equal stored values the
+// first is the one updated; the same value in another category is a value of its own.
+TEST(StandardsExportServiceTest, ImportMatchesEachValueOnceAcrossTheWholeWorkbook)
+{
+    TestEnv env;
+    DatabaseService db(env.filePath("inspections.db"));
+    db.deleteAllStandardsEverywhere();
+    const qint64 first = db.insertStandard(Standard(std::nullopt, "system", "TN-S", "eerste"));
+    const qint64 second = db.insertStandard(Standard(std::nullopt, "system", "TN-S", "tweede"));
+    StandardsExportService service(db);
+    const auto result = service.importExcel(writeWorkbook(env.filePath("import.xlsx"),
+                                                          {{"Categorie", "Weergavenaam", "Waarde"},
+                                                           {"system", "TT 1", "TT"},
+                                                           {"system", "TT 2", "TT"},
+                                                           {"protection", "TT 3", "TT"},
+                                                           {"system", "nieuw", "TN-S"}}));
+    EXPECT_EQ(result.added, 2);
+    EXPECT_EQ(result.updated, 2);
+    std::map<qint64, QString> names;
+    for (const Standard &s : db.getStandards("system"))
+        names[*s.id()] = s.displayName();
+    EXPECT_EQ(names[first], "nieuw");
+    EXPECT_EQ(names[second], "tweede");
+    EXPECT_EQ(stored(db), QStringList({"system|TN-S|nieuw", "system|TN-S|tweede", "system|TT|TT 2",
+                                       "protection|TT|TT 3"}));
 }
 
 TEST(StandardsExportServiceTest, EnglishExportImportsUnderDutchIntoTheRightCategories)
