@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 namespace {
 
-// Fusion with one order of dialog buttons everywhere: the answer that confirms stands last, right
-// of "Annuleren", as in the dialogs that lay their buttons out themselves.
+// Fusion with one order of dialog buttons everywhere (the answer that confirms stands last, right
+// of "Annuleren", as in the dialogs that lay their buttons out themselves) and a visible focus on
+// sliders.
 class RovelinStyle : public QProxyStyle
 {
 public:
@@ -22,6 +25,25 @@ public:
         if (hint == SH_DialogButtonLayout)
             return QDialogButtonBox::GnomeLayout;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        // A focused slider shows it, also when a click gave the focus: a ring round its handle.
+        if (control != CC_Slider || !(option->state & State_HasFocus))
+            return;
+        const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (!slider)
+            return;
+        const QRect handle = subControlRect(CC_Slider, slider, SC_SliderHandle, widget);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(AppTheme::color(u"accent"), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(handle).adjusted(1, 1, -1, -1), 3, 3);
+        painter->restore();
     }
 };
 

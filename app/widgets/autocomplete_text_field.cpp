@@ -40,6 +40,10 @@ AutocompleteTextField::AutocompleteTextField(Config config, QWidget *parent)
         if (m_config.onChanged)
             m_config.onChanged(text);
     });
+    connect(m_lineEdit, &QLineEdit::editingFinished, this, [this] {
+        if (m_config.onFinished)
+            m_config.onFinished();
+    });
 }
 
 AutocompleteTextField::~AutocompleteTextField()
@@ -150,4 +154,6 @@ void AutocompleteTextField::choose(QListWidgetItem *item)
     updatePanel();
     if (m_config.onChanged)
         m_config.onChanged(chosen);
+    if (m_config.onFinished)
+        m_config.onFinished();
 }

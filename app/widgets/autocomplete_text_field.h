@@ -25,6 +25,9 @@ public:
         QStringList suggestions;
         // Called with the new text after each edit by the user and after a choice.
         std::function<void(const QString &)> onChanged;
+        // Called when an edit is complete: after a choice, on Return, and when the input loses
+        // focus with a text changed since the last time.
+        std::function<void()> onFinished;
         QString text; // initial text
     };
 

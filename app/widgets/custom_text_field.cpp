@@ -50,6 +50,8 @@ CustomTextField::CustomTextField(Config config, QWidget *parent)
         m_plainTextEdit->setFrameShape(QFrame::NoFrame);
         m_plainTextEdit->setFont(fieldFont(font()));
         m_plainTextEdit->setPlainText(m_config.text);
+        m_givenText = m_config.text;
+        m_givenShown = m_plainTextEdit->toPlainText();
         m_plainTextEdit->setReadOnly(m_config.readOnly);
         m_plainTextEdit->setTabChangesFocus(true);
         if (m_config.hint)
@@ -118,12 +120,19 @@ CustomTextField::CustomTextField(Config config, QWidget *parent)
 
 QString CustomTextField::text() const
 {
-    return m_lineEdit ? m_lineEdit->text() : m_plainTextEdit->toPlainText();
+    if (m_lineEdit)
+        return m_lineEdit->text();
+    const QString shown = m_plainTextEdit->toPlainText();
+    return shown == m_givenShown ? m_givenText : shown;
 }
 
 void CustomTextField::setText(const QString &text)
 {
     m_binding->setText(text);
+    if (m_plainTextEdit) {
+        m_givenText = text;
+        m_givenShown = m_plainTextEdit->toPlainText();
+    }
     updateTrailing();
 }
 

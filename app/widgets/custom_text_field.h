@@ -85,4 +85,9 @@ private:
     QPlainTextEdit *m_plainTextEdit = nullptr;
     InputFormatterBinding *m_binding = nullptr;
     QToolButton *m_clearButton = nullptr;
+    // The text last given to a multi-line field, and what its document made of it (plain
+    // spaces for non-breaking ones): while the field still holds that, text() answers the text
+    // as given, so that a field nobody typed in changes nothing when it is written back.
+    QString m_givenText;
+    QString m_givenShown;
 };

@@ -85,30 +85,25 @@ bool filterComboBox(QComboBox *combo, QEvent *event)
     }
 }
 
-// A spin box, date field, slider or tab bar: the wheel counts only while the control has the
-// focus the user gave it; otherwise it goes on to the page under it.
-bool filterFocusedOnly(QWidget *control, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::Polish:
-        takeOnlyStrongFocus(control);
-        return false;
-    case QEvent::Wheel:
-        if (control->hasFocus())
-            return false;
-        event->ignore();
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The controls whose value the wheel would change. A scroll bar is there to be wheeled.
 bool wheelChangesValue(QObject *object)
 {
     if (qobject_cast<QAbstractSpinBox *>(object) || qobject_cast<QTabBar *>(object))
         return true;
     return qobject_cast<QAbstractSlider *>(object) && !qobject_cast<QScrollBar *>(object);
+}
+
+// The control, if any, whose value a wheel turn starting at this widget would change: the
+// widget itself or one that holds it (the line inside a spin box).
+QWidget *wheeledControlAt(QObject *object)
+{
+    for (QObject *o = object; o && o->isWidgetType(); o = o->parent()) {
+        if (wheelChangesValue(o) || qobject_cast<QComboBox *>(o))
+            return static_cast<QWidget *>(o);
+        if (static_cast<QWidget *>(o)->isWindow())
+            break;
+    }
+    return nullptr;
 }
 
 // Enter on a focused button presses it, as Space does; a dialog's buttons already take it.
@@ -153,17 +148,49 @@ void DeliberateChoiceFilter::install(QWidget *control)
     control->installEventFilter(&instance());
 }
 
+bool DeliberateChoiceFilter::_wheelTurnBeganOver(QWidget *control) const
+{
+    return control->hasFocus() && m_turnStartKnown && m_turnStart == control;
+}
+
 bool DeliberateChoiceFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // A click, a key or a change of focus ends a turn of the wheel: the next notch begins anew.
+    if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn || type == QEvent::KeyPress)
+        m_sinceLastNotch.invalidate();
     if (type != QEvent::Wheel && type != QEvent::KeyPress && type != QEvent::Polish)
         return false;
     if (!watched->isWidgetType())
         return false;
+    if (type == QEvent::Wheel) {
+        // A notch reaches the deepest widget under the pointer first, then travels up; the first
+        // widget seen after a pause tells where the turn began.
+        if (!m_sinceLastNotch.isValid() || m_sinceLastNotch.elapsed() > kWheelTurnGapMs) {
+            m_turnStart = wheeledControlAt(watched);
+            m_turnStartKnown = true;
+        }
+        m_sinceLastNotch.start();
+    }
     if (auto *combo = qobject_cast<QComboBox *>(watched))
         return filterComboBox(combo, event);
-    if (wheelChangesValue(watched))
-        return filterFocusedOnly(static_cast<QWidget *>(watched), event);
+    if (wheelChangesValue(watched)) {
+        auto *control = static_cast<QWidget *>(watched);
+        switch (type) {
+        case QEvent::Polish:
+            takeOnlyStrongFocus(control);
+            return false;
+        case QEvent::Wheel:
+            // The wheel counts only while the control has the focus the user gave it and the
+            // turn began over it; otherwise it goes on to the page under it.
+            if (_wheelTurnBeganOver(control))
+                return false;
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
     if (qobject_cast<QPushButton *>(watched) || qobject_cast<QToolButton *>(watched))
         return filterButton(static_cast<QAbstractButton *>(watched), event);
     // A scrolling page is no stop of its own between the fields it holds: Tab goes straight to

@@ -35,9 +35,24 @@ void FloatingActionButton::setCornerOffset(const QPoint &offset)
     place();
 }
 
+void FloatingActionButton::setCornerArea(QWidget *area)
+{
+    if (m_area == area)
+        return;
+    if (m_area)
+        m_area->removeEventFilter(this);
+    m_area = area;
+    if (m_area)
+        m_area->installEventFilter(this);
+    place();
+}
+
 bool FloatingActionButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    const QEvent::Type type = event->type();
+    if (watched == parentWidget() && (type == QEvent::Resize || type == QEvent::Show))
+        place();
+    else if (watched == m_area && (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show))
         place();
     return QPushButton::eventFilter(watched, event);
 }
@@ -53,7 +68,10 @@ void FloatingActionButton::place()
     QWidget *parent = parentWidget();
     if (!parent)
         return;
+    QRect corner = parent->rect();
+    if (m_area && m_area->isVisible() && parent->isAncestorOf(m_area))
+        corner = QRect(m_area->mapTo(parent, QPoint(0, 0)), m_area->size());
     adjustSize();
-    move(parent->width() - m_offset.x() - width(), parent->height() - m_offset.y() - height());
+    move(corner.right() + 1 - m_offset.x() - width(), corner.bottom() + 1 - m_offset.y() - height());
     raise();
 }

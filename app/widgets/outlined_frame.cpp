@@ -92,6 +92,15 @@ QRectF OutlinedFrame::labelRect() const
     return QRectF(inner - kLabelGap, borderTop() - height / 2, textWidth + 2 * kLabelGap, height);
 }
 
+int OutlinedFrame::labelWidth() const
+{
+    if (m_label.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(labelFont());
+    const int inner = m_dense ? kDenseMarginX : kInnerMargin;
+    return int(std::ceil(metrics.horizontalAdvance(m_label))) + 1 + 2 * inner;
+}
+
 QString OutlinedFrame::shownLabel() const
 {
     if (m_label.isEmpty())

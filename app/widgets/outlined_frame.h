@@ -18,6 +18,8 @@ public:
     const QString &label() const { return m_label; }
     // The label as drawn: whole unless the field is too narrow for it.
     QString shownLabel() const;
+    // The width at which the label shows whole.
+    int labelWidth() const;
     // The border, in this widget's coordinates.
     QRect borderRect() const;
     // Row inside the border that holds the input and the controls at its right end.

@@ -6,6 +6,7 @@
 #include "widgets/dialog_room.h"
 #include "widgets/screen_icons.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -112,6 +113,12 @@ ReadingEditDialog::ReadingEditDialog(const std::optional<MeasurementReading> &re
     m_addRow->setProperty("variant", QStringLiteral("text"));
     connect(m_addRow, &QPushButton::clicked, this, [this] { _addRow(); });
     freeLayout->addWidget(m_addRow, 0, Qt::AlignLeft);
+    m_noValues = new QLabel(m_freePanel);
+    m_noValues->setObjectName(QStringLiteral("noValuesNotice"));
+    m_noValues->setWordWrap(true);
+    m_noValues->setStyleSheet(AppTheme::css(u"color: @error;"));
+    m_noValues->hide();
+    freeLayout->addWidget(m_noValues);
     layout->addWidget(m_freePanel);
     layout->addStretch(1);
     scroll->setWidget(content);
@@ -144,6 +151,7 @@ ReadingEditDialog::ReadingEditDialog(const std::optional<MeasurementReading> &re
     }
     m_freePanel->setVisible(!_template());
     m_templatePanel->setVisible(_template() != nullptr);
+    _updateTabOrder();
 
     scroll->setMinimumWidth(420 + 16);
     _fit();
@@ -172,7 +180,26 @@ void ReadingEditDialog::_onCategoryChanged(const QString &choice)
     }
     m_freePanel->setVisible(!_template());
     m_templatePanel->setVisible(_template() != nullptr);
+    _updateTabOrder();
     _fit();
+}
+
+void ReadingEditDialog::_updateTabOrder()
+{
+    QList<QWidget *> chain = {m_punt->editor(), m_type->comboBox()};
+    if (m_subType)
+        chain << m_subType->comboBox();
+    for (const TemplateRow &r : m_templateRows) {
+        chain << r.value->editor();
+        if (r.unitChoice)
+            chain << r.unitChoice->comboBox();
+    }
+    chain << m_freeType->editor();
+    for (const FreeRow &r : m_freeRows)
+        chain << r.label->editor() << r.value->editor() << r.unit->editor() << r.remove;
+    chain << m_addRow << m_cancel << m_save;
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 void ReadingEditDialog::_fit()
@@ -287,6 +314,7 @@ void ReadingEditDialog::_addRow(const MeasurementValue &value)
     m_freeRowsLayout->addWidget(row);
     m_freeRows.append(entry);
     _updateRemoveButtons();
+    _updateTabOrder();
     _fit();
 }
 
@@ -335,6 +363,19 @@ void ReadingEditDialog::_save()
                 MeasurementValue(label, r.value->text().trimmed(), r.unit->text().trimmed()));
         }
         result.metingType = m_freeType->text().trimmed();
+        if (result.waarden.isEmpty() && !m_noValuesTold) {
+            // Enter in any field presses "Opslaan": a reading without values is kept only when
+            // asked for twice.
+            m_noValuesTold = true;
+            m_noValues->setText(QStringLiteral(
+                "Deze meting heeft nog geen waarden: een waarde telt pas mee als ze een label heeft. "
+                "Druk nogmaals op Opslaan om de meting zonder waarden op te slaan."));
+            m_noValues->show();
+            _fit();
+            if (!m_freeRows.isEmpty())
+                m_freeRows.first().label->editor()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
     m_result = result;
     accept();

@@ -75,6 +75,9 @@ private:
     void _addRow(const MeasurementValue &value = {});
     void _removeRow(QWidget *row);
     void _updateRemoveButtons();
+    // Tab follows the screen: the first row, the template's or the free rows row by row, then
+    // the buttons; rows added later take their place before the buttons.
+    void _updateTabOrder();
     void _save();
     void _fit();
 
@@ -97,4 +100,8 @@ private:
     QList<TemplateRow> m_templateRows;
     QMap<QString, QString> m_chosenUnits;
     std::optional<ReadingEditResult> m_result;
+    // Told under the rows when "Opslaan" found no value to keep; a second press keeps the
+    // reading without values.
+    QLabel *m_noValues = nullptr;
+    bool m_noValuesTold = false;
 };

@@ -4,6 +4,7 @@
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/group_edit_dialog.h"
 #include "widgets/reading_edit_dialog.h"
@@ -11,10 +12,12 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -158,4 +161,112 @@ TEST_F(DialogKeysTest, EnterNeverAnswersYesToAQuestionThatDeletesOrOverwrites)
         QTest::keyClick(&dialog, Qt::Key_Return);
         EXPECT_EQ(dialog.result(), c.enterConfirms ? QDialog::Accepted : QDialog::Rejected) << int(c.kind);
     }
+}
+
+// A reading typed with the keyboard alone: Tab goes through the fields as they stand on screen,
+// row by row, then to the buttons; a row added later takes its place before the buttons.
+TEST_F(DialogKeysTest, TabInTheReadingDialogFollowsTheScreen)
+{
+    ReadingEditDialog dialog(std::nullopt, &window);
+    showAndFocus(dialog, lineOf(dialog.puntField()));
+    ASSERT_EQ(dialog.chosenType(), ReadingEditDialog::freeInput);
+    const auto tabTo = [](QWidget *expected, const char *what) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << what;
+    };
+    QTest::keyClicks(QApplication::focusWidget(), "3");
+    tabTo(dialog.typeChoice()->comboBox(), "Meting type");
+    tabTo(lineOf(dialog.freeTypeField()), "Meting type (vrije tekst)");
+    QTest::keyClicks(QApplication::focusWidget(), "Isolatie");
+    tabTo(lineOf(dialog.freeRows()[0].label), "Label");
+    QTest::keyClicks(QApplication::focusWidget(), "L-PE");
+    tabTo(lineOf(dialog.freeRows()[0].value), "Waarde");
+    QTest::keyClicks(QApplication::focusWidget(), "250");
+    tabTo(lineOf(dialog.freeRows()[0].unit), "Eenheid");
+    QTest::keyClicks(QApplication::focusWidget(), "MOhm");
+    tabTo(dialog.addRowButton(), "Waarde toevoegen");
+    QTest::keyClick(dialog.addRowButton(), Qt::Key_Space);
+    ASSERT_EQ(dialog.freeRows().size(), 2);
+    // The new row shows once the dialog has gone round its event loop.
+    ASSERT_TRUE(uitest::waitUntil([&] { return lineOf(dialog.freeRows()[1].label)->isVisible(); }));
+    // The new row stands between the first and the buttons.
+    lineOf(dialog.freeRows()[0].unit)->setFocus();
+    tabTo(dialog.freeRows()[0].remove, "Verwijderen of row 1");
+    tabTo(lineOf(dialog.freeRows()[1].label), "Label of row 2");
+    QTest::keyClicks(QApplication::focusWidget(), "N-PE");
+    tabTo(lineOf(dialog.freeRows()[1].value), "Waarde of row 2");
+    QTest::keyClicks(QApplication::focusWidget(), "180");
+    tabTo(lineOf(dialog.freeRows()[1].unit), "Eenheid of row 2");
+    tabTo(dialog.freeRows()[1].remove, "Verwijderen of row 2");
+    tabTo(dialog.addRowButton(), "Waarde toevoegen");
+    tabTo(dialog.cancelButton(), "Annuleren");
+    tabTo(dialog.saveButton(), "Opslaan");
+    // Back into the last value, Enter keeps the reading with every typed value.
+    lineOf(dialog.freeRows()[1].value)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(dialog.answer().has_value());
+    EXPECT_EQ(dialog.answer()->puntNummer, "3");
+    EXPECT_EQ(dialog.answer()->metingType, "Isolatie");
+    ASSERT_EQ(dialog.answer()->waarden.size(), 2);
+    EXPECT_EQ(dialog.answer()->waarden[0].l(), "L-PE");
+    EXPECT_EQ(dialog.answer()->waarden[0].v(), "250");
+    EXPECT_EQ(dialog.answer()->waarden[0].u(), "MOhm");
+    EXPECT_EQ(dialog.answer()->waarden[1].l(), "N-PE");
+    EXPECT_EQ(dialog.answer()->waarden[1].v(), "180");
+}
+
+// With a template the value fields and their units follow the sub-type, then the buttons.
+TEST_F(DialogKeysTest, TabInATemplatedReadingGoesThroughItsValues)
+{
+    ReadingEditDialog dialog(std::nullopt, &window);
+    showAndFocus(dialog, lineOf(dialog.puntField()));
+    ASSERT_TRUE(measurementui::choose(dialog.typeChoice(), "Riso"));
+    ASSERT_FALSE(dialog.templateRows().isEmpty());
+    QList<QWidget *> expected = {dialog.typeChoice()->comboBox(), dialog.subTypeChoice()->comboBox()};
+    for (const ReadingEditDialog::TemplateRow &row : dialog.templateRows()) {
+        expected << lineOf(row.value);
+        if (row.unitChoice)
+            expected << row.unitChoice->comboBox();
+    }
+    expected << dialog.cancelButton() << dialog.saveButton();
+    lineOf(dialog.puntField())->setFocus();
+    for (QWidget *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
+    }
+}
+
+// Enter never keeps a reading without values unnoticed: the dialog says why and stays; only a
+// second "Opslaan" keeps it so.
+TEST_F(DialogKeysTest, EnterWithoutValuesSaysSoBeforeItKeepsTheReading)
+{
+    ReadingEditDialog dialog(std::nullopt, &window);
+    showAndFocus(dialog, lineOf(dialog.puntField()));
+    QTest::keyClicks(lineOf(dialog.puntField()), "4");
+    // A value without a label does not count.
+    lineOf(dialog.freeRows()[0].value)->setFocus();
+    QTest::keyClicks(lineOf(dialog.freeRows()[0].value), "230");
+    QTest::keyClick(lineOf(dialog.freeRows()[0].value), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.answer().has_value());
+    auto *notice = dialog.findChild<QLabel *>("noValuesNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains("nog geen waarden")) << notice->text().toStdString();
+    // The label field of the row takes the keys, so that typing goes on at once.
+    EXPECT_EQ(QApplication::focusWidget(), lineOf(dialog.freeRows()[0].label));
+    QTest::keyClicks(QApplication::focusWidget(), "Spanning");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(dialog.answer().has_value());
+    ASSERT_EQ(dialog.answer()->waarden.size(), 1);
+    EXPECT_EQ(dialog.answer()->waarden[0].v(), "230");
+
+    ReadingEditDialog empty(std::nullopt, &window);
+    showAndFocus(empty, lineOf(empty.puntField()));
+    QTest::keyClick(lineOf(empty.puntField()), Qt::Key_Return);
+    EXPECT_FALSE(empty.answer().has_value());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(empty.answer().has_value());
+    EXPECT_TRUE(empty.answer()->waarden.isEmpty());
 }

@@ -317,6 +317,8 @@ void RecordListPage::_applyLayout()
     const int from = m_splitView ? splitWidth : QWIDGETSIZE_MAX;
     if (!updateListSplit(m_split, m_content, from, m_listColumn, listWidth, m_divider, m_detailPane))
         return;
+    // Beside an editor the button keeps to the list, so that it covers none of the editor's fields.
+    m_fab->setCornerArea(m_split ? m_listColumn : nullptr);
     splitChanged();
     if (m_model)
         m_model->redecorateAll();

@@ -2,6 +2,7 @@
 
 #include "widgets/app_theme.h"
 #include "widgets/autocomplete_text_field.h"
+#include "widgets/fitting_field_row.h"
 #include "widgets/screen_icons.h"
 
 #include <QGridLayout>
@@ -90,12 +91,13 @@ HoofdschakelaarCard::HoofdschakelaarCard(Config config, QWidget *parent)
             changes.*set = text;
             _update(changes);
         };
+        fc.onFinished = config.onFinished;
         auto *field = new AutocompleteTextField(std::move(fc), this);
         m_fields << field;
         rows[def.row]->addWidget(field, def.stretch);
     }
-    column->addLayout(rows[0]);
-    column->addLayout(rows[1]);
+    column->addWidget(FittingFieldRow::takeOver(rows[0], this));
+    column->addWidget(FittingFieldRow::takeOver(rows[1], this));
 }
 
 void HoofdschakelaarCard::setIndex(int index)

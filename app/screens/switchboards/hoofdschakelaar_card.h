@@ -25,7 +25,8 @@ struct HoofdschakelaarSuggestions
 
 // One main switch of the switchboard editor: its cable, switch and upstream protection as free
 // texts with suggestions. The card keeps its own copy of the entry; every keystroke hands the
-// changed copy to the editor. The editor tells the card its position when cards before it go.
+// changed copy to the editor, and the editor hears when the user is done with a field. The editor tells the
+// card its position when cards before it go.
 class HoofdschakelaarCard : public QFrame
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
         HoofdschakelaarEntry entry;
         HoofdschakelaarSuggestions suggestions;
         std::function<void(const HoofdschakelaarEntry &)> onChanged;
+        // When the user is done with a field: a choice, Return, or leaving it after a change.
+        std::function<void()> onFinished;
         std::function<void()> onRemove;
     };
 

@@ -14,6 +14,7 @@
 #include "services/platform/platform.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
+#include "widgets/fitting_field_row.h"
 #include "widgets/checklist_item.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollArea>
@@ -186,7 +188,7 @@ void SwitchboardDetailView::_build()
                                                  });
     m_name =
         addRowTextField(firstRow, content, t.switchboardName(), r.name(), store, QStringLiteral("nameField"));
-    column->addLayout(firstRow);
+    column->addWidget(FittingFieldRow::takeOver(firstRow, content));
 
     // Locations, each with its pick list.
     // The pick button stays disabled while the category has no values; a pick stores at once.
@@ -228,11 +230,15 @@ void SwitchboardDetailView::_build()
     shortConfig.label = t.shortCircuit();
     shortConfig.keyboardType = CustomTextField::KeyboardType::Number;
     shortConfig.text = r.shortCircuitCurrent() ? QString::number(*r.shortCircuitCurrent()) : QString();
-    shortConfig.onChanged = store;
+    shortConfig.onChanged = [this](const QString &) {
+        guarded(this, lcSwitchboard, "storing failed:", [this] { _save(NumberTexts::beingTyped); });
+    };
     m_shortCircuit = new CustomTextField(std::move(shortConfig), content);
     m_shortCircuit->setObjectName(QStringLiteral("shortCircuitField"));
+    if (auto *edit = qobject_cast<QLineEdit *>(m_shortCircuit->editor()))
+        connect(edit, &QLineEdit::editingFinished, this, [store] { store(QString()); });
     supplyRow->addWidget(m_shortCircuit, 1);
-    column->addLayout(supplyRow);
+    column->addWidget(FittingFieldRow::takeOver(supplyRow, content));
 
     // Main switches.
     auto *switchesHeader = new QHBoxLayout;
@@ -405,7 +411,7 @@ void SwitchboardDetailView::_build()
 
 // ---- Storing ----
 
-bool SwitchboardDetailView::_save()
+bool SwitchboardDetailView::_save(NumberTexts numbers)
 {
     if (!m_record || !m_name)
         return false;
@@ -418,12 +424,20 @@ bool SwitchboardDetailView::_save()
     c.interneOpmerking = m_interneOpmerking->text();
     c.hoofdschakelaars = m_entries;
     SwitchboardMainSwitches::applyFirstEntry(c, m_entries, *m_record);
-    // An emptied field empties the stored current; a text that is no whole number keeps it.
-    const QString current = m_shortCircuit->text();
-    if (current.trimmed().isEmpty())
-        c.clearShortCircuitCurrent = true;
-    else
-        c.shortCircuitCurrent = SwitchboardMainSwitches::wholeNumber(current);
+    if (numbers == NumberTexts::beingTyped) {
+        // The number columns keep what they hold until the field is left.
+        c.cableCrossSection.reset();
+        c.cableLength.reset();
+        c.mainSwitchCurrent.reset();
+        c.mainSwitchPoles.reset();
+    } else {
+        // An emptied field empties the stored current; a text that is no whole number keeps it.
+        const QString current = m_shortCircuit->text();
+        if (current.trimmed().isEmpty())
+            c.clearShortCircuitCurrent = true;
+        else
+            c.shortCircuitCurrent = SwitchboardMainSwitches::wholeNumber(current);
+    }
     const Switchboard next = m_record->copyWith(c);
     m_db.updateSwitchboardDetails(next);
     m_record = next;
@@ -471,6 +485,9 @@ void SwitchboardDetailView::_rebuildCards()
                 pickList(QStringLiteral("main_switch_poles")), pickList(QStringLiteral("karakteristiek")),
                 pickList(QStringLiteral("protection"))};
             config.onChanged = [this, id](const HoofdschakelaarEntry &entry) { _entryChanged(id, entry); };
+            config.onFinished = [this] {
+                guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
+            };
             config.onRemove = [this, id] { _removeEntry(id); };
             card = new HoofdschakelaarCard(std::move(config), m_cardColumn->parentWidget());
         }
@@ -518,7 +535,7 @@ void SwitchboardDetailView::_entryChanged(qint64 entryId, const HoofdschakelaarE
         if (element.id() == entryId)
             element = entry;
     m_entries = list;
-    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
+    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(NumberTexts::beingTyped); });
 }
 
 // ---- Checklists ----

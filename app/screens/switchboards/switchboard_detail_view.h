@@ -95,8 +95,12 @@ public:
     QPushButton *createDefectButton() const { return m_createDefect; }
     QPushButton *saveButton() const { return m_saveButton; }
 
+    // Whether a store comes from a keystroke in a field that feeds a whole-number column (the
+    // main-switch cards, the short-circuit current). Such a field may hold half a number ("2" of
+    // "2,5"): its number is taken over only once the user is done with the field.
+    enum class NumberTexts { settled, beingTyped };
     // Stores the whole record from the current texts and choices; answers whether it was written.
-    bool _save();
+    bool _save(NumberTexts numbers = NumberTexts::settled);
     void _removePhoto(int number);
     void _createDefect();
     void _onSavePressed();

@@ -72,6 +72,14 @@ QString tempText(std::optional<double> value)
     return value ? QString::number(*value, 'f', 1) : QString();
 }
 
+// The stored value while the field still shows what it was filled with and the user has not
+// typed in it, else the field's own.
+template <typename Shown, typename Read>
+auto unlessUnchanged(const QString &text, const Shown &shown, Read read)
+{
+    return text == shown.text && !shown.typedIn ? shown.stored : read(text);
+}
+
 QString exceptionText(const std::exception_ptr &error)
 {
     try {
@@ -245,12 +253,13 @@ void ThermogramDetailView::_build()
 
     // The temperature row.
     auto *tempRow = new QHBoxLayout;
-    const auto tempField = [&](const QString &label, const char *name) {
+    const auto tempField = [&](const QString &label, const char *name, Shown<std::optional<double>> *shown) {
         CustomTextField::Config config;
         config.label = label;
         config.keyboardType = CustomTextField::KeyboardType::SignedDecimalNumber;
         config.textCapitalization = CustomTextField::TextCapitalization::None;
-        config.onChanged = [this](const QString &) {
+        config.onChanged = [this, shown](const QString &) {
+            shown->typedIn = true;
             _updateDelta();
             _save();
         };
@@ -259,8 +268,8 @@ void ThermogramDetailView::_build()
         tempRow->addWidget(field, 1);
         return field;
     };
-    m_tMax = tempField(QStringLiteral("T max (°C)"), "tMaxField");
-    m_tRef = tempField(QStringLiteral("T referentie (°C)"), "tRefField");
+    m_tMax = tempField(QStringLiteral("T max (°C)"), "tMaxField", &m_shownTMax);
+    m_tRef = tempField(QStringLiteral("T referentie (°C)"), "tRefField", &m_shownTRef);
     auto *deltaBox = new QFrame(content);
     deltaBox->setObjectName(QStringLiteral("deltaBox"));
     deltaBox->setStyleSheet(AppTheme::css(u"#deltaBox { border: 1px solid @grey400; border-radius: 4px; }"));
@@ -323,6 +332,13 @@ void ThermogramDetailView::_build()
     connect(m_saveButton, &QPushButton::clicked, this, [this] { _onSavePressed(); });
     column->addWidget(m_saveButton);
     column->addStretch(1);
+
+    const QStringList stored = {r.location(), r.locationA(),   r.locationB(),
+                                r.naamCode(), r.description(), r.toelichting()};
+    const QStringList shown = {m_locations[0]->text(), m_locations[1]->text(), m_locations[2]->text(),
+                               m_naamCode->text(),     m_description->text(),  m_toelichting->text()};
+    for (int i = 0; i < stored.size(); ++i)
+        m_shownTexts.append({shown[i], stored[i]});
 
     form.scroll->setWidget(content);
     m_body->addWidget(form.scroll);
@@ -485,8 +501,8 @@ void ThermogramDetailView::_updateDelta()
 {
     if (!m_delta)
         return;
-    const std::optional<double> tMax = _parseTemp(m_tMax->text());
-    const std::optional<double> tRef = _parseTemp(m_tRef->text());
+    const std::optional<double> tMax = _fieldTMax();
+    const std::optional<double> tRef = _fieldTRef();
     m_delta->setText(tMax && tRef ? QString::number(*tMax - *tRef, 'f', 1) : QStringLiteral("—"));
 }
 
@@ -505,15 +521,19 @@ bool ThermogramDetailView::_save()
 {
     if (!m_record || !m_tMax)
         return false;
-    const std::optional<double> tMax = _parseTemp(m_tMax->text());
-    const std::optional<double> tRef = _parseTemp(m_tRef->text());
+    const std::optional<double> tMax = _fieldTMax();
+    const std::optional<double> tRef = _fieldTRef();
+    const auto text = [this](int index, const CustomTextField *field, const LocationRow *row = nullptr) {
+        const QString current = row ? row->text() : field->text();
+        return unlessUnchanged(current, m_shownTexts[index], [](const QString &typed) { return typed; });
+    };
     ThermogramChanges c;
-    c.location = m_locations[0]->text();
-    c.locationA = m_locations[1]->text();
-    c.locationB = m_locations[2]->text();
-    c.naamCode = m_naamCode->text();
-    c.description = m_description->text();
-    c.toelichting = m_toelichting->text();
+    c.location = text(0, nullptr, m_locations[0]);
+    c.locationA = text(1, nullptr, m_locations[1]);
+    c.locationB = text(2, nullptr, m_locations[2]);
+    c.naamCode = text(3, m_naamCode);
+    c.description = text(4, m_description);
+    c.toelichting = text(5, m_toelichting);
     c.tMax = tMax;
     c.tRef = tRef;
     c.clearTMax = !tMax;
@@ -554,9 +574,21 @@ void ThermogramDetailView::_setTempFields(const Thermogram &thermogram)
 {
     if (!m_tMax)
         return;
-    m_tMax->setText(tempText(thermogram.tMax()));
-    m_tRef->setText(tempText(thermogram.tRef()));
+    m_shownTMax = {tempText(thermogram.tMax()), thermogram.tMax()};
+    m_shownTRef = {tempText(thermogram.tRef()), thermogram.tRef()};
+    m_tMax->setText(m_shownTMax.text);
+    m_tRef->setText(m_shownTRef.text);
     _updateDelta();
+}
+
+std::optional<double> ThermogramDetailView::_fieldTMax() const
+{
+    return unlessUnchanged(m_tMax->text(), m_shownTMax, &_parseTemp);
+}
+
+std::optional<double> ThermogramDetailView::_fieldTRef() const
+{
+    return unlessUnchanged(m_tRef->text(), m_shownTRef, &_parseTemp);
 }
 
 void ThermogramDetailView::_setClassification(const Thermogram &thermogram, const QString &code)

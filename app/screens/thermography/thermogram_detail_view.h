@@ -110,6 +110,9 @@ public:
     // Writes the record from the fields; answers whether it was written.
     bool _save();
     void _setTempFields(const Thermogram &thermogram);
+    // T max and T ref as a write stores them: the stored value while its field still shows it.
+    std::optional<double> _fieldTMax() const;
+    std::optional<double> _fieldTRef() const;
     void _setClassification(const Thermogram &thermogram, const QString &code);
     void _pickFromConstateringen();
     void _takeTemperaturesFromSpots();
@@ -184,6 +187,19 @@ private:
     ThermogramPhotoPanel *m_photoPanel = nullptr;
     QPushButton *m_extractPhoto = nullptr;
     QPushButton *m_createDefect = nullptr;
+    // What a field showed of the stored record when it was filled. Until the user types in it
+    // or its text changes, the field stands for the stored value as it is: a temperature shows
+    // one decimal of a value that may have more, and a multi-line field gives plain spaces for
+    // non-breaking ones.
+    template <typename T> struct Shown
+    {
+        QString text;
+        T stored{};
+        bool typedIn = false;
+    };
+    QList<Shown<QString>> m_shownTexts;
+    Shown<std::optional<double>> m_shownTMax;
+    Shown<std::optional<double>> m_shownTRef;
     std::unique_ptr<ThermogramPhotoActions> m_photoActions;
     std::unique_ptr<ThermogramDefectAction> m_defectAction;
 };

@@ -30,6 +30,7 @@ namespace {
 const QString kId = QStringLiteral("id");
 const QString kInspectionId = QStringLiteral("inspection_id");
 const QString kIsGemarkeerd = QStringLiteral("is_gemarkeerd");
+const QString kSortOrder = QStringLiteral("sort_order");
 const QString kUnitId = QStringLiteral("noodverlichting_installation_id");
 const QString kNvDefecten = QStringLiteral("noodverlichting_defecten");
 
@@ -74,6 +75,14 @@ static void copySection(DuplicationStore &service, const SectionKind<Record> &ki
                         qint64 targetInspectionId, const DuplicationStore::CopyDecisions &decisions,
                         const DuplicationStore::ReplaceTargets &replaceTargets)
 {
+    // Copies line up after the target's own records, in the source's order: the source's sort
+    // order would interleave them with the target's.
+    qint64 nextSortOrder = 0;
+    for (const Record &existing : kind.list(targetInspectionId)) {
+        const RowMap row = existing.toMap();
+        if (const std::optional<qint64> order = row.optInt(kSortOrder))
+            nextSortOrder = std::max(nextSortOrder, *order + 1);
+    }
     for (const Record &source : kind.list(sourceInspectionId)) {
         const std::optional<DuplicateCopyAction> decision = decisionOf(source.id(), decisions);
         if (decision == DuplicateCopyAction::skip)
@@ -101,6 +110,8 @@ static void copySection(DuplicationStore &service, const SectionKind<Record> &ki
         copyPhotoColumns(row, kind.photoColumns, targetInspectionId);
         if (kind.hasMarking)
             row.insert(kIsGemarkeerd, decision == DuplicateCopyAction::copyMarked ? 1 : 0);
+        if (row.contains(kSortOrder))
+            row.insert(kSortOrder, nextSortOrder++);
         const qint64 newId = kind.insert(Record::fromMap(row));
         if (kind.copyChildren)
             kind.copyChildren(source, newId);

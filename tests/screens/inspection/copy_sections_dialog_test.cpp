@@ -482,12 +482,13 @@ TEST_F(CopySectionsDialogTest, CarriesOutTheFourDecisions)
               std::optional<QString>("Onderdelen overgenomen (1 gemarkeerd, 2 vervangen, 1 overgeslagen)"));
 
     // Defects: (description, marked, number) of the target, in list order. Copies continue after
-    // the target's highest number, so no number stands twice.
+    // the target's highest number, so no number stands twice, and stand after the target's own
+    // defects in the source's order.
     std::vector<std::tuple<QString, bool, std::optional<qint64>>> got;
     for (const Defect &d : defects(target))
         got.emplace_back(d.description(), d.isGemarkeerd(), d.defectNumber());
     const std::vector<std::tuple<QString, bool, std::optional<qint64>>> want = {
-        {"skip", false, 1},     {"marked", false, 2}, {"marked", true, 5},    {"unmarked", false, 3},
+        {"skip", false, 1},     {"marked", false, 2}, {"unmarked", false, 3}, {"marked", true, 5},
         {"unmarked", false, 6}, {"nieuw", false, 7},  {"replaced", false, 8},
     };
     EXPECT_EQ(got, want);

@@ -9,7 +9,10 @@
 #include "support/page_test_support.h"
 #include "support/pdf_probe.h"
 #include "support/ui_wait.h"
+#include "support/wheel.h"
+#include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/deliberate_choice_filter.h"
 #include "widgets/kleur_bol.h"
 #include "widgets/kleur_dialoog.h"
 #include "widgets/list_row_card.h"
@@ -84,6 +87,27 @@ QRect sliderHandle(QSlider *slider)
     option.sliderPosition = slider->sliderPosition();
     option.sliderValue = slider->value();
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+}
+
+// One notch of the wheel as the window system and the toolkit deliver it: to the widget under the
+// pointer first; what that does not take goes on to the page, which scrolls.
+void notchOver(QScrollArea *scroll, QPoint pointer)
+{
+    QWidget *viewport = scroll->viewport();
+    QWidget *under = viewport->childAt(pointer);
+    if (!under)
+        under = viewport;
+    const QPointF global = viewport->mapToGlobal(QPointF(pointer));
+    QWheelEvent wheel(under->mapFrom(viewport, QPointF(pointer)), global, QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::sendEvent(under, &wheel);
+    if (!wheel.isAccepted()) {
+        QWheelEvent page(QPointF(pointer), global, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &page);
+    }
+    QCoreApplication::processEvents();
 }
 
 void typeInto(QLineEdit *field, const QString &text)
@@ -428,4 +452,74 @@ TEST(PdfOpmaakLayoutTabTest, TheLayoutsListShowsWhatIsStoredAlsoAfterTheEditor)
     EXPECT_TRUE(qobject_cast<TitelpaginaLayoutPage *>(screen.navigator()->topPage()));
     screen.navigator()->pop();
     QCoreApplication::processEvents();
+}
+
+// Scrolling the page with the pointer resting over one slider: the focused "Marge" that the
+// scrolling brings under the pointer does not take the wheel, and nothing is stored. A turn
+// that begins over the focused slider still moves it, and the focused slider shows its focus.
+TEST(PdfOpmaakLayoutTabTest, ScrollingThePageNeverMovesTheFocusedSliderItBringsUnderThePointer)
+{
+    PdfOpmaakChanges stored;
+    stored.marge = 46;
+    cleanSlate(PdfOpmaak().copyWith(stored));
+    Screen screen(new PdfOpmaakPage(db()));
+    PdfOpmaakPage &page = *screen.page;
+    QSlider *marge = page.slider(QStringLiteral("Marge"));
+    QSlider *logo = page.slider(QStringLiteral("Hoogte logo"));
+    auto *scroll = qobject_cast<QScrollArea *>(page.opmaakTab());
+    ASSERT_NE(scroll, nullptr);
+    showTab(page, marge);
+    const QImage unfocused = marge->grab().toImage();
+
+    // One click on the handle gives the focus and changes nothing.
+    QTest::mouseClick(marge, Qt::LeftButton, Qt::NoModifier, sliderHandle(marge).center());
+    ASSERT_TRUE(marge->hasFocus());
+    ASSERT_DOUBLE_EQ(page.opmaak().marge(), 46);
+    const QImage focused = marge->grab().toImage();
+    const auto accentPixels = [](const QImage &image) {
+        int count = 0;
+        const QColor accent = AppTheme::color(u"accent");
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
+                             std::abs(c.blue() - accent.blue()) <
+                         60;
+            }
+        return count;
+    };
+    EXPECT_GT(accentPixels(focused), accentPixels(unfocused) + 20) << "the focus shows";
+
+    // The pointer rests over "Hoogte logo", below "Marge"; notches scroll the page up.
+    // "Hoogte logo" stands at the foot of the view, so that the page can scroll up under it.
+    QScrollBar *bar = scroll->verticalScrollBar();
+    const int logoTop = logo->mapTo(scroll->widget(), QPoint(0, 0)).y();
+    bar->setValue(std::max(0, logoTop + logo->height() + 20 - scroll->viewport()->height()));
+    QCoreApplication::processEvents();
+    ASSERT_GT(bar->value(), 0);
+    const QPoint pointer = logo->mapTo(scroll->viewport(), logo->rect().center());
+    ASSERT_TRUE(scroll->viewport()->rect().contains(pointer));
+    // Small steps, so that the slider cannot be jumped over between two notches.
+    bar->setSingleStep(4);
+    const int before = settingsWrites();
+    bool margeCameUnder = false;
+    for (int notch = 0; notch < 40 && bar->value() > 0; ++notch) {
+        QWidget *under = scroll->viewport()->childAt(pointer);
+        margeCameUnder = margeCameUnder || under == marge;
+        notchOver(scroll, pointer);
+    }
+    EXPECT_TRUE(margeCameUnder) << "the scrolling brought the slider under the pointer";
+    EXPECT_TRUE(marge->hasFocus());
+    EXPECT_DOUBLE_EQ(page.opmaak().marge(), 46);
+    EXPECT_FALSE(page.isOpmaakPending());
+    EXPECT_EQ(settingsWrites(), before);
+    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), 46);
+
+    // After a pause a turn that begins over the focused slider is the user's.
+    showTab(page, marge);
+    QTest::qWait(int(DeliberateChoiceFilter::kWheelTurnGapMs) + 100);
+    uitest::turnWheelOver(marge, 1);
+    EXPECT_NE(page.opmaak().marge(), 46);
+    ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
+    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), page.opmaak().marge());
 }

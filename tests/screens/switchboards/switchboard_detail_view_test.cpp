@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <functional>
+
 using menutest::db;
 using menutest::DialogAnswerer;
 using namespace switchboardtest;
@@ -160,12 +162,15 @@ TEST(SwitchboardDetailViewTest, CrossSectionReachesTheSingleColumnOnlyAsAWholeNu
     EXPECT_EQ(stored.at(0).at("leiding_doorsnede"), "10");
     EXPECT_EQ(stored.at(0).at("voorbeveiliging"), "C 40 A");
 
-    // "16" stores 16; "2,5" leaves 16 while the entry keeps the text as typed.
+    // "16" stores 16 once the field is done with; "2,5" leaves 16 while the entry keeps the text
+    // as typed.
     screen = openEditor(id, inspection);
     view = screen->page->view();
     replaceAtOnce(cardLine(view, 0, "Doorsnede (mm²)"), "16");
+    QTest::keyClick(cardLine(view, 0, "Doorsnede (mm²)"), Qt::Key_Return);
     EXPECT_EQ(switchboardColumn(id, "cable_cross_section"), "16");
     replaceAtOnce(cardLine(view, 0, "Doorsnede (mm²)"), "2,5");
+    QTest::keyClick(cardLine(view, 0, "Doorsnede (mm²)"), Qt::Key_Return);
     EXPECT_EQ(switchboardColumn(id, "cable_cross_section"), "16");
     EXPECT_EQ(switchboardJson(id, "hoofdschakelaars_json").at(0).at("leiding_doorsnede"), "2,5");
 
@@ -519,6 +524,7 @@ TEST(SwitchboardDetailViewTest, ShortCircuitCurrentStoresWholeNumbersAndAnEmptie
     };
     for (const Case &c : cases) {
         replaceAtOnce(edit, QString::fromUtf8(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(switchboardColumn(id, "short_circuit_current"), c.stored) << c.typed;
     }
     // The main-switch entries never carry it into the column.
@@ -537,4 +543,66 @@ TEST(SwitchboardDetailViewTest, SaveStoresConfirmsAndClosesThePage)
     ASSERT_NE(SnackBar::current(screen->root.get()), nullptr);
     EXPECT_EQ(SnackBar::current(screen->root.get())->text(), "Opgeslagen");
     EXPECT_EQ(switchboardColumn(id, "opmerking"), "Los deksel");
+}
+
+// A number typed key by key reaches its whole-number column only once the user is done with the
+// field: "2" of "2,5" never overwrites the stored number, while the entry stores every keystroke.
+TEST(SwitchboardDetailViewTest, AHalfTypedNumberNeverOverwritesTheStoredOne)
+{
+    const qint64 inspection = db().createInspection();
+    SwitchboardFields fields;
+    fields.cableCrossSection = 16;
+    fields.cableLength = 25;
+    fields.mainSwitchCurrent = 63;
+    fields.mainSwitchPoles = 3;
+    fields.shortCircuitCurrent = 500;
+    const qint64 id = newSwitchboard(inspection, fields);
+    auto screen = openEditor(id, inspection);
+    SwitchboardDetailView *view = screen->page->view();
+    struct Case
+    {
+        const char *column;
+        const char *stored;
+        std::function<QLineEdit *()> line;
+        const char *entryKey; // null: the field is no part of the entry
+        const char *typed;
+        const char *afterwards; // the column once the field is left
+    };
+    const std::vector<Case> cases = {
+        {"cable_cross_section", "16", [&] { return cardLine(view, 0, "Doorsnede (mm²)"); },
+         "leiding_doorsnede", "2,5", "16"},
+        {"cable_length", "25", [&] { return cardLine(view, 0, "Lengte (m)"); }, "leiding_lengte", "12,5",
+         "25"},
+        {"main_switch_current", "63", [&] { return cardLine(view, 0, "Hoofdschakelaar (A)"); },
+         "hoofdschakelaar", "40", "40"},
+        {"main_switch_poles", "3", [&] { return cardLine(view, 0, "Aantal Polen"); }, "aantal_polen", "4",
+         "4"},
+        {"short_circuit_current", "500", [&] { return view->shortCircuitField()->lineEdit(); }, nullptr,
+         "6,3", "500"},
+        {"short_circuit_current", "500", [&] { return view->shortCircuitField()->lineEdit(); }, nullptr,
+         "630", "630"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.typed);
+        QLineEdit *edit = c.line();
+        clearLine(edit);
+        EXPECT_EQ(switchboardColumn(id, c.column), QString::fromUtf8(c.stored));
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            QTest::keyClicks(edit, QString(ch));
+            EXPECT_EQ(switchboardColumn(id, c.column), QString::fromUtf8(c.stored))
+                << edit->text().toStdString();
+            if (c.entryKey)
+                EXPECT_EQ(switchboardJson(id, "hoofdschakelaars_json").at(0).at(c.entryKey),
+                          edit->text().toStdString());
+        }
+        // Leaving the field with Tab, as the user goes on to the next one.
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_FALSE(edit->hasFocus());
+        EXPECT_EQ(switchboardColumn(id, c.column), QString::fromUtf8(c.afterwards));
+    }
+    // Closing keeps what was settled.
+    screen->close();
+    EXPECT_EQ(switchboardColumn(id, "cable_cross_section"), "16");
+    EXPECT_EQ(switchboardColumn(id, "main_switch_current"), "40");
+    EXPECT_EQ(switchboardColumn(id, "short_circuit_current"), "630");
 }

@@ -14,6 +14,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/outlined_frame.h"
 #include "widgets/snack_bar.h"
 
 #include <QLabel>
@@ -393,5 +394,41 @@ TEST(SwitchboardsListPageTest, WideAndNarrowInBothLanguages)
         ASSERT_TRUE(uitest::waitUntil([&] { return !editor->isLoading(); }));
         pagetest::screenshot(screen->root.get(), "switchboard_page_narrow_" + language);
         pagetest::screenshotOfEnd(screen->root.get(), editor, "switchboard_page_narrow_end_" + language);
+    }
+}
+
+// Beside the list at 900 and 1366 pixels the editor shows every label whole, and the new-record
+// button stands in the list's corner, over none of the editor's fields.
+TEST(SwitchboardsListPageTest, TheEditorBesideTheListFitsItsLabelsAndNothingCoversIt)
+{
+    const qint64 inspection = db().createInspection();
+    const qint64 id = makeSwitchboards(inspection, {"V1"}).front();
+    auto screen = openList(inspection);
+    cardlist::clickCard(listOf(screen->page), id);
+    ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
+    for (const int width : {900, 1366}) {
+        SCOPED_TRACE(width);
+        screen->root->resize(width, 768);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(screen->page->isSplit());
+        SwitchboardDetailView *view = screen->page->detailView();
+        QStringList cut;
+        for (const OutlinedFrame *frame : view->findChildren<OutlinedFrame *>())
+            if (frame->isVisible() && frame->shownLabel() != frame->label())
+                cut << frame->shownLabel();
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+        // Every label stands inside the editor's width: nothing runs off to the right.
+        for (const OutlinedFrame *frame : view->findChildren<OutlinedFrame *>())
+            if (frame->isVisible())
+                EXPECT_LE(frame->mapTo(view, QPoint(frame->width(), 0)).x(), view->width())
+                    << frame->label().toStdString();
+        FloatingActionButton *button = screen->page->addButton();
+        const QRect buttonRect(button->mapTo(screen->root.get(), QPoint(0, 0)), button->size());
+        const QRect editorRect(view->mapTo(screen->root.get(), QPoint(0, 0)), view->size());
+        EXPECT_FALSE(buttonRect.intersects(editorRect));
+        QWidget *list = screen->page->listColumn();
+        EXPECT_TRUE(
+            QRect(list->mapTo(screen->page, QPoint(0, 0)), list->size()).contains(button->geometry()));
+        pagetest::screenshot(screen->root.get(), QStringLiteral("switchboard_editor_%1").arg(width));
     }
 }

@@ -664,3 +664,36 @@ TEST(ThermografieListPageTest, ScreenshotOfAnIs2ThermogramWithCurrents)
     pagetest::screenshot(&f.navigator, "thermografie_is2_currents");
     pagetest::screenshotOfEnd(&f.navigator, view, "thermografie_is2_currents_end");
 }
+
+// Clicking through the cards opens each thermogram beside the list and changes nothing stored:
+// T max, T ref and the difference stay what they were, also where the editor shows one decimal.
+TEST(ThermografieListPageTest, ClickingThroughTheCardsChangesNoStoredTemperature)
+{
+    Fixture f(1366);
+    const std::vector<std::pair<double, double>> temperatures = {
+        {73.45, 20.45}, {60.25, 20.15}, {41.26, -3.05}};
+    std::vector<qint64> ids;
+    std::vector<RowMap> before;
+    for (const auto &[tMax, tRef] : temperatures) {
+        ThermogramFields fields;
+        fields.tMax = tMax;
+        fields.tRef = tRef;
+        ids.push_back(f.thermogram(fields));
+        before.push_back(f.db.getThermogram(ids.back())->toMap());
+    }
+    ThermografieListPage *page = f.open();
+    const QString firstSubtitle = cardlist::subtitle(listOf(page), ids[0]);
+    EXPECT_TRUE(firstSubtitle.contains("ΔT 53.0 K")) << firstSubtitle.toStdString();
+    for (int round = 0; round < 2; ++round)
+        for (const qint64 id : ids) {
+            cardlist::clickCard(listOf(page), id);
+            ASSERT_TRUE(waitForPane(page, id));
+            QCoreApplication::processEvents();
+        }
+    cardlist::clickCard(listOf(page), ids[1]);
+    ASSERT_TRUE(waitForPane(page, ids[1]));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(f.db.getThermogram(ids[i])->toMap(), before[i]) << i;
+    EXPECT_EQ(cardlist::subtitle(listOf(page), ids[0]), firstSubtitle);
+}

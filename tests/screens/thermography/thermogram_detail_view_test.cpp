@@ -369,3 +369,52 @@ TEST(ThermogramDetailViewTest, TheLastTextsAreWrittenWhenTheViewGoes)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(f.stored(id).location(), "Zolder");
 }
+
+// Opening a thermogram, walking through its fields and leaving it changes nothing that was
+// stored: the fields show T max and T ref with one decimal and a multi-line field plain spaces,
+// but only what the user changes is written.
+TEST(ThermogramDetailViewTest, LookingAtAThermogramChangesNothingStored)
+{
+    Fixture f;
+    ThermogramFields fields;
+    fields.tMax = 73.45;
+    fields.tRef = 20.45;
+    fields.description = QStringLiteral("Kabel\u00A0schoen\r\nwarm");
+    fields.naamCode = QStringLiteral("HV\u00A01");
+    const qint64 id = f.thermogram(fields);
+    const RowMap before = f.stored(id).toMap();
+
+    ThermogramDetailView *view = f.open(id);
+    EXPECT_EQ(view->tMaxField()->text(), "73.5");
+    EXPECT_EQ(view->tRefField()->text(), "20.4");
+    // ΔT is that of the stored values, as the list and the report show it.
+    EXPECT_EQ(view->deltaLabel()->text(), "53.0");
+    // Through every field with the keyboard, and a write caused by another field.
+    QLineEdit *first = view->locationRow(0)->textField()->lineEdit();
+    first->setFocus();
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    measurementui::typeInto(view->locationRow(1)->textField(), "Kelder");
+    Thermogram afterEdit = f.stored(id);
+    EXPECT_EQ(afterEdit.tMax(), 73.45);
+    EXPECT_EQ(afterEdit.tRef(), 20.45);
+    EXPECT_EQ(afterEdit.description(), fields.description);
+    EXPECT_EQ(afterEdit.naamCode(), fields.naamCode);
+    EXPECT_EQ(afterEdit.locationA(), "Kelder");
+
+    f.navigator.pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RowMap after = f.stored(id).toMap();
+    after.insert(QStringLiteral("location_a"), before.value(QStringLiteral("location_a")));
+    EXPECT_EQ(after, before);
+
+    // What the user types is stored as typed, also a value equal to the one shown.
+    view = f.open(id);
+    measurementui::typeInto(view->tMaxField(), "73,4");
+    measurementui::typeInto(view->tRefField(), "20.4");
+    EXPECT_EQ(f.stored(id).tMax(), 73.4);
+    EXPECT_EQ(f.stored(id).tRef(), 20.4);
+    EXPECT_EQ(view->deltaLabel()->text(), "53.0");
+    typeMultiLine(view->descriptionField(), "Kabelschoen");
+    EXPECT_EQ(f.stored(id).description(), "Kabelschoen");
+}

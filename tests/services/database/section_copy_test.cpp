@@ -323,3 +323,59 @@ TEST_F(SectionCopyTest, EmergencyLightingReplaceTakesTheUnitsDefectPhotosAlong)
     EXPECT_FALSE(QFileInfo::exists(oldAccu));
     EXPECT_FALSE(QFileInfo::exists(oldDefect));
 }
+
+// Copies line up after the target's own records, in the order the source lists them, whatever
+// sort orders the source gave them; the target's records keep theirs. Defects, switchboards
+// and emergency-lighting units alike.
+TEST_F(SectionCopyTest, CopiesGoAfterTheTargetsRecordsInTheirOwnOrder)
+{
+    // The source's orders would interleave with the target's 1, 3, 5.
+    const std::vector<std::pair<const char *, qint64>> sourceRows = {
+        {"b1", 2}, {"b2", 4}, {"b3", 4}, {"b4", 9}};
+    const std::vector<std::pair<const char *, qint64>> targetRows = {{"a1", 1}, {"a2", 3}, {"a3", 5}};
+    const QStringList expected = {"a1", "a2", "a3", "b1", "b2", "b3", "b4"};
+
+    for (const auto &[name, order] : sourceRows)
+        addDefect(source, {{"description", name}, {"sort_order", order}});
+    for (const auto &[name, order] : targetRows)
+        addDefect(target, {{"description", name}, {"sort_order", order}});
+    // The last source defect replaces the target's second one: its copy still goes at the end.
+    const std::vector<Defect> sourceDefects = service.getDefects(source);
+    const qint64 replacedId = *service.getDefects(target)[1].id();
+    service.copyDefectsToInspection(source, target, {{*sourceDefects[3].id(), DuplicateCopyAction::replace}},
+                                    {{*sourceDefects[3].id(), replacedId}});
+    QStringList defects;
+    std::vector<qint64> orders;
+    for (const Defect &d : service.getDefects(target)) {
+        defects << d.description();
+        orders.push_back(d.sortOrder());
+    }
+    EXPECT_EQ(defects, QStringList({"a1", "a3", "b1", "b2", "b3", "b4"}));
+    EXPECT_EQ(orders, std::vector<qint64>({1, 5, 6, 7, 8, 9}));
+
+    const qint64 from = addInspection();
+    const qint64 into = addInspection();
+    for (const auto &[name, order] : sourceRows)
+        service.insertSwitchboard(
+            Switchboard::fromMap({{"inspection_id", from}, {"name", name}, {"sort_order", order}}));
+    for (const auto &[name, order] : targetRows)
+        service.insertSwitchboard(
+            Switchboard::fromMap({{"inspection_id", into}, {"name", name}, {"sort_order", order}}));
+    service.copySwitchboardsToInspection(from, into, {}, {});
+    QStringList boards;
+    for (const Switchboard &s : service.getSwitchboards(into))
+        boards << s.name();
+    EXPECT_EQ(boards, expected);
+
+    for (const auto &[name, order] : sourceRows)
+        service.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(
+            {{"inspection_id", from}, {"name", name}, {"sort_order", order}}));
+    for (const auto &[name, order] : targetRows)
+        service.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(
+            {{"inspection_id", into}, {"name", name}, {"sort_order", order}}));
+    service.copyNoodverlichtingToInspection(from, into, {}, {});
+    QStringList units;
+    for (const NoodverlichtingInstallation &u : service.getNoodverlichtingInstallations(into))
+        units << u.name();
+    EXPECT_EQ(units, expected);
+}
