@@ -117,6 +117,8 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, int version,
             QStringLiteral("%1 is geen bruikbare SQLite-database: %2").arg(path, e.message()));
     }
 
+    db->useWriteAheadLog();
+
     if (current != version) {
         db->execute(QStringLiteral("BEGIN EXCLUSIVE"));
         db->m_transactionDepth = 1;
@@ -140,6 +142,24 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, int version,
     if (callbacks.onOpen)
         callbacks.onOpen(*db);
     return db;
+}
+
+// A commit in the write-ahead log appends to the -wal file and waits for no disk flush; the log
+// is flushed, and copied into the database file, only at a checkpoint (every 1000 pages or so).
+// A crash of the app loses nothing committed; a power cut may lose the last commits but never
+// damages the file. The mode stays with the file: later opens, other programs included, find it.
+// Where the file system cannot share the log's index (some network folders), SQLite keeps its
+// rollback journal, and then every commit is flushed as before.
+void SqlDatabase::useWriteAheadLog()
+{
+    const std::vector<RowMap> mode = rawQuery(QStringLiteral("PRAGMA journal_mode = WAL"));
+    const QString journal = mode.empty() ? QString() : mode.front().text(QStringLiteral("journal_mode"));
+    if (journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        qCWarning(lcSql).noquote() << "the database keeps its" << journal
+                                   << "journal: every commit waits for the disk";
+        return;
+    }
+    execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
 }
 
 std::unique_ptr<SqlDatabase> SqlDatabase::openPlain(const QString &path)
