@@ -14,6 +14,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class WalCheckpointer;
 
 enum class ConflictAlgorithm { None, Rollback, Abort, Fail, Ignore, Replace };
 
@@ -145,13 +146,16 @@ private:
     std::vector<RowMap> runQuery(const QString &sql, const SqlArgs &args);
     void stepRows(const QString &sql, const SqlArgs &args, const RowHandler &onRow);
     void runStatement(const QString &sql, const SqlArgs &args);
-    // Puts the file in write-ahead-log mode with synchronous=NORMAL (where the file system allows).
+    // Puts the file in write-ahead-log mode with synchronous=NORMAL (where the file system allows),
+    // its checkpoints run by a WalCheckpointer instead of by the committing call.
     void useWriteAheadLog();
     // Ends the read transaction that readTransaction began: COMMIT, or when that fails ROLLBACK
     // (so that the handle is never left inside a transaction) and the failure is thrown.
     void endReadTransaction();
 
     sqlite3 *m_db = nullptr;
+    // Copies the write-ahead log into the file on a thread and connection of its own.
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
     QString m_path;
     std::recursive_mutex m_mutex;
     int m_transactionDepth = 0;

@@ -1,6 +1,8 @@
 #include "utils/errors.h"
 #include "services/sql/sql_database.h"
 #include "support/test_env.h"
+#include <QFileInfo>
+#include <algorithm>
 
 TEST(SqlDatabaseTest, RoundTripsEveryKindAndReportsSqliteMessages)
 {
@@ -148,4 +150,44 @@ TEST(SqlDatabaseTest, KeptStatementsHoldNoLockAndTheirNumberIsBounded)
     }
     EXPECT_LE(db->cachedStatementCount(), SqlDatabase::kMaxCachedStatements);
     EXPECT_EQ(db->scalarInt("SELECT COUNT(*) FROM t"), 3);
+}
+
+// The database runs in the write-ahead log. Commits keep being copied into the file (by the
+// checkpoint thread, not by the committing call), so the log stays near its checkpoint size
+// however many commits there are; closing copies the rest in and removes the log's two files.
+TEST(SqlDatabaseTest, TheWriteAheadLogIsCopiedInWhileCommitsGoOnAndRemovedAtClose)
+{
+    TestEnv env;
+    const QString path = env.filePath("t.db");
+    constexpr int kCommits = 12000;
+    qint64 longestLog = 0;
+    {
+        auto db = SqlDatabase::open(path, 1, {});
+        EXPECT_EQ(db->rawQuery("PRAGMA journal_mode").at(0).text("journal_mode"), "wal");
+        EXPECT_EQ(db->scalarInt("PRAGMA synchronous"), 1); // NORMAL
+        db->execute("CREATE TABLE t (id INTEGER PRIMARY KEY, s TEXT)");
+        db->execute("CREATE TABLE u (id INTEGER PRIMARY KEY, at TEXT)");
+        db->insert("t", {{"id", 1}, {"s", ""}});
+        db->insert("u", {{"id", 1}, {"at", ""}});
+        QString text;
+        for (int i = 0; i < kCommits; ++i) {
+            text += QChar(u'a' + i % 26);
+            // A keystroke's store: the record and its change time in one transaction.
+            db->transaction([&](SqlDatabase &tx) {
+                tx.update("t", {{"s", text}}, "id = ?", {1});
+                tx.update("u", {{"at", QString::number(i)}}, "id = ?", {1});
+            });
+            longestLog = std::max(longestLog, QFileInfo(path + "-wal").size());
+        }
+        EXPECT_TRUE(QFileInfo::exists(path + "-shm"));
+    }
+    // Without checkpoints the log would hold every commit's pages (about 150 MB here); with them it
+    // stays within a few checkpoints' worth, also when the commits come faster than a person types.
+    EXPECT_LT(longestLog, qint64(10 * 1000 * (4096 + 24)));
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(path + "-shm"));
+    auto db = SqlDatabase::openPlain(path);
+    EXPECT_EQ(db->rawQuery("PRAGMA integrity_check").at(0).text("integrity_check"), "ok");
+    EXPECT_EQ(db->rawQuery("SELECT s FROM t").at(0).text("s").size(), kCommits);
+    EXPECT_EQ(db->rawQuery("SELECT at FROM u").at(0).text("at"), QString::number(kCommits - 1));
 }
