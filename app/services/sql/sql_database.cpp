@@ -164,6 +164,11 @@ private:
                 db = nullptr;
                 continue; // the log keeps growing until a later request succeeds
             }
+            // A connection finds the file in write-ahead-log mode only at its first read; until
+            // then a checkpoint does nothing.
+            if (!m_readOnce)
+                m_readOnce = sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr,
+                                          nullptr) == SQLITE_OK;
             int logPages = 0;
             int copied = 0;
             const int rc =
@@ -180,6 +185,7 @@ private:
     std::condition_variable m_wake;
     bool m_requested = false;
     bool m_stop = false;
+    bool m_readOnce = false; // only the thread uses it
     std::thread m_thread;
 };
 
