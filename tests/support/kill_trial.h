@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -11,10 +12,18 @@
 #include <gtest/gtest.h>
 
 // Kill trials: a test starts a child process that does the work to cut off (a tool, or the test
-// binary itself running one disabled test), waits until the child's write transaction has begun
-// (the database's rollback journal exists), waits the given delay more and kills the child with
-// SIGKILL.
+// binary itself running one disabled test), waits until the child has begun to write (the
+// database's rollback journal exists, or its write-ahead log holds something), waits the given
+// delay more and kills the child with SIGKILL.
 namespace killtrial {
+
+// Whether a write to the database at databasePath has begun: its rollback journal exists, or its
+// write-ahead log holds frames (the log is left empty, or removed, by the last connection that closed).
+inline bool writeBegun(const QString &databasePath)
+{
+    return QFile::exists(databasePath + QStringLiteral("-journal")) ||
+           QFileInfo(databasePath + QStringLiteral("-wal")).size() > 0;
+}
 
 // True when this process is the child of a kill trial.
 inline bool isChild()
@@ -24,13 +33,13 @@ inline bool isChild()
 
 struct Outcome
 {
-    bool started = false; // the child's journal was seen
+    bool started = false; // the child's write was seen
     bool killed = false;  // the child was still running when it was killed
     QString output;       // what the child wrote, for a failing test's message
 };
 
-// Runs program with its arguments and the extra environment, and kills it delay after the journal
-// of databasePath first appears. A program that ends before (or never starts writing) is waited
+// Runs program with its arguments and the extra environment, and kills it delay after its first
+// write to databasePath is seen. A program that ends before (or never starts writing) is waited
 // for, up to a minute.
 inline Outcome runAndKill(const QString &program, const QStringList &arguments,
                           const QProcessEnvironment &extra, const QString &databasePath,
@@ -48,10 +57,9 @@ inline Outcome runAndKill(const QString &program, const QStringList &arguments,
         outcome.output = child.errorString();
         return outcome;
     }
-    const QString journal = databasePath + QStringLiteral("-journal");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (QFile::exists(journal)) {
+        if (writeBegun(databasePath)) {
             outcome.started = true;
             break;
         }

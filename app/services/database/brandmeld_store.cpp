@@ -30,15 +30,17 @@ std::optional<BrandmeldInstallatie> BrandmeldStore::getBrandmeldInstallatie(qint
 
 qint64 BrandmeldStore::insertBrandmeldInstallatie(const BrandmeldInstallatie &installatie)
 {
-    const qint64 id = database().insert(kTable, installatie.toMap());
-    _updateInspectionTimestamp(installatie.inspectionId());
+    qint64 id = 0;
+    _writeStamped(installatie.inspectionId(),
+                  [&](SqlDatabase &db) { id = db.insert(kTable, installatie.toMap()); });
     return id;
 }
 
 void BrandmeldStore::updateBrandmeldInstallatie(const BrandmeldInstallatie &installatie)
 {
-    database().update(kTable, installatie.toMap(), kWhereId, idArgs(installatie.id()));
-    _updateInspectionTimestamp(installatie.inspectionId());
+    _writeStamped(installatie.inspectionId(), [&](SqlDatabase &db) {
+        db.update(kTable, installatie.toMap(), kWhereId, idArgs(installatie.id()));
+    });
 }
 
 void BrandmeldStore::deleteBrandmeldInstallatie(qint64 id)

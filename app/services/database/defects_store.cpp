@@ -61,8 +61,8 @@ std::optional<Defect> DefectsStore::getDefect(qint64 id)
 
 qint64 DefectsStore::insertDefect(const Defect &defect)
 {
-    const qint64 id = database().insert(kDefects, defect.toMap());
-    _updateInspectionTimestamp(defect.inspectionId());
+    qint64 id = 0;
+    _writeStamped(defect.inspectionId(), [&](SqlDatabase &db) { id = db.insert(kDefects, defect.toMap()); });
     return id;
 }
 
@@ -71,8 +71,8 @@ void DefectsStore::updateDefect(const Defect &defect)
 {
     RowMap values = defect.toMap();
     values.remove(kDefectNumber);
-    database().update(kDefects, values, kById, {defect.id()});
-    _updateInspectionTimestamp(defect.inspectionId());
+    _writeStamped(defect.inspectionId(),
+                  [&](SqlDatabase &db) { db.update(kDefects, values, kById, {defect.id()}); });
 }
 
 void DefectsStore::deleteDefect(qint64 id)

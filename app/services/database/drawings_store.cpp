@@ -115,8 +115,8 @@ void DrawingsStore::saveDigitaleSchets(const DigitaleSchets &schets)
 {
     RowMap values = schets.toMap();
     values.remove(QStringLiteral("id"));
-    database().insert(kSchetsen, values, ConflictAlgorithm::Replace);
-    _updateInspectionTimestamp(schets.inspectionId());
+    _writeStamped(schets.inspectionId(),
+                  [&](SqlDatabase &db) { db.insert(kSchetsen, values, ConflictAlgorithm::Replace); });
 }
 
 // ---- Thermograms ----
@@ -134,15 +134,17 @@ std::optional<Thermogram> DrawingsStore::getThermogram(qint64 id)
 
 qint64 DrawingsStore::insertThermogram(const Thermogram &thermogram)
 {
-    const qint64 id = database().insert(kThermogrammen, thermogram.toMap());
-    _updateInspectionTimestamp(thermogram.inspectionId());
+    qint64 id = 0;
+    _writeStamped(thermogram.inspectionId(),
+                  [&](SqlDatabase &db) { id = db.insert(kThermogrammen, thermogram.toMap()); });
     return id;
 }
 
 void DrawingsStore::updateThermogram(const Thermogram &thermogram)
 {
-    database().update(kThermogrammen, thermogram.toMap(), kWhereId, idArgs(thermogram.id()));
-    _updateInspectionTimestamp(thermogram.inspectionId());
+    _writeStamped(thermogram.inspectionId(), [&](SqlDatabase &db) {
+        db.update(kThermogrammen, thermogram.toMap(), kWhereId, idArgs(thermogram.id()));
+    });
 }
 
 void DrawingsStore::updateThermogramOrder(const std::vector<qint64> &ids)

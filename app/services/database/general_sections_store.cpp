@@ -79,15 +79,14 @@ TitlePage GeneralSectionsStore::getOrCreateTitlePage(qint64 inspectionId)
 
 qint64 GeneralSectionsStore::insertTitlePage(const TitlePage &page)
 {
-    const qint64 id = database().insert(kTitlePages, page.toMap());
-    _updateInspectionTimestamp(page.inspectionId());
+    qint64 id = 0;
+    _writeStamped(page.inspectionId(), [&](SqlDatabase &db) { id = db.insert(kTitlePages, page.toMap()); });
     return id;
 }
 
 void GeneralSectionsStore::updateTitlePage(const TitlePage &page)
 {
-    updateById(database(), kTitlePages, page);
-    _updateInspectionTimestamp(page.inspectionId());
+    _writeStamped(page.inspectionId(), [&](SqlDatabase &db) { updateById(db, kTitlePages, page); });
 }
 
 // ---- General data ----
@@ -101,16 +100,15 @@ std::optional<GeneralData> GeneralSectionsStore::getGeneralData(qint64 inspectio
 qint64 GeneralSectionsStore::insertGeneralData(const GeneralData &data)
 {
     _ensureGeneralDataSchema();
-    const qint64 id = database().insert(kGeneralData, data.toMap());
-    _updateInspectionTimestamp(data.inspectionId());
+    qint64 id = 0;
+    _writeStamped(data.inspectionId(), [&](SqlDatabase &db) { id = db.insert(kGeneralData, data.toMap()); });
     return id;
 }
 
 void GeneralSectionsStore::updateGeneralData(const GeneralData &data)
 {
     _ensureGeneralDataSchema();
-    updateById(database(), kGeneralData, data);
-    _updateInspectionTimestamp(data.inspectionId());
+    _writeStamped(data.inspectionId(), [&](SqlDatabase &db) { updateById(db, kGeneralData, data); });
 }
 
 // ---- Inspection details ----
@@ -124,16 +122,17 @@ std::optional<InspectionDetail> GeneralSectionsStore::getInspectionDetail(qint64
 qint64 GeneralSectionsStore::insertInspectionDetail(const InspectionDetail &detail)
 {
     _ensureInspectionDetailMethodeSchema();
-    const qint64 id = database().insert(kInspectionDetails, detail.toMap());
-    _updateInspectionTimestamp(detail.inspectionId());
+    qint64 id = 0;
+    _writeStamped(detail.inspectionId(),
+                  [&](SqlDatabase &db) { id = db.insert(kInspectionDetails, detail.toMap()); });
     return id;
 }
 
 void GeneralSectionsStore::updateInspectionDetail(const InspectionDetail &detail)
 {
     _ensureInspectionDetailMethodeSchema();
-    updateById(database(), kInspectionDetails, detail);
-    _updateInspectionTimestamp(detail.inspectionId());
+    _writeStamped(detail.inspectionId(),
+                  [&](SqlDatabase &db) { updateById(db, kInspectionDetails, detail); });
 }
 
 // ---- Final assessment (does not stamp the inspection) ----

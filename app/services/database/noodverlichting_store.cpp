@@ -39,16 +39,16 @@ std::optional<NoodverlichtingInstallation> NoodverlichtingStore::getNoodverlicht
 qint64 NoodverlichtingStore::insertNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
 {
     _ensureNoodverlichtingSchema();
-    const qint64 id = database().insert(kUnits, unit.toMap());
-    _updateInspectionTimestamp(unit.inspectionId());
+    qint64 id = 0;
+    _writeStamped(unit.inspectionId(), [&](SqlDatabase &db) { id = db.insert(kUnits, unit.toMap()); });
     return id;
 }
 
 void NoodverlichtingStore::updateNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
 {
     _ensureNoodverlichtingSchema();
-    database().update(kUnits, unit.toMap(), kWhereId, idArgs(unit.id()));
-    _updateInspectionTimestamp(unit.inspectionId());
+    _writeStamped(unit.inspectionId(),
+                  [&](SqlDatabase &db) { db.update(kUnits, unit.toMap(), kWhereId, idArgs(unit.id())); });
 }
 
 void NoodverlichtingStore::updateNoodverlichtingInstallationOrder(const std::vector<qint64> &ids)

@@ -48,16 +48,18 @@ std::optional<SolarInstallation> SolarStore::getSolarInstallation(qint64 id)
 qint64 SolarStore::insertSolarInstallation(const SolarInstallation &installation)
 {
     _ensureSolarInstallationSchema();
-    const qint64 id = database().insert(kInstallations, installation.toMap());
-    _updateInspectionTimestamp(installation.inspectionId());
+    qint64 id = 0;
+    _writeStamped(installation.inspectionId(),
+                  [&](SqlDatabase &db) { id = db.insert(kInstallations, installation.toMap()); });
     return id;
 }
 
 void SolarStore::updateSolarInstallation(const SolarInstallation &installation)
 {
     _ensureSolarInstallationSchema();
-    database().update(kInstallations, installation.toMap(), kWhereId, idArgs(installation.id()));
-    _updateInspectionTimestamp(installation.inspectionId());
+    _writeStamped(installation.inspectionId(), [&](SqlDatabase &db) {
+        db.update(kInstallations, installation.toMap(), kWhereId, idArgs(installation.id()));
+    });
 }
 
 // The installation's row only: its inverters, string measurements and bonding rows stay.

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 class SqlDatabase;
 
 // The parts of the schema that are made or mended lazily, at their first use in a run.
@@ -48,6 +50,9 @@ protected:
     SqlDatabase &database() { return m_handle.database(); }
     // Sets the inspection's change time to now.
     void _updateInspectionTimestamp(qint64 inspectionId);
+    // Runs write (the record's own statements), then sets the inspection's change time, as one
+    // transaction: one commit per store, and never the record without its change time.
+    void _writeStamped(qint64 inspectionId, const std::function<void(SqlDatabase &)> &write);
 
     void _ensureAnnotationSchema() { m_handle.ensureSchema(SchemaGuard::annotation); }
     void _ensureCompanySchema() { m_handle.ensureSchema(SchemaGuard::company); }

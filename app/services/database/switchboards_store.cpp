@@ -61,15 +61,17 @@ std::optional<Switchboard> SwitchboardsStore::getSwitchboard(qint64 id)
 
 qint64 SwitchboardsStore::insertSwitchboard(const Switchboard &switchboard)
 {
-    const qint64 id = database().insert(kSwitchboards, switchboard.toMap());
-    _updateInspectionTimestamp(switchboard.inspectionId());
+    qint64 id = 0;
+    _writeStamped(switchboard.inspectionId(),
+                  [&](SqlDatabase &db) { id = db.insert(kSwitchboards, switchboard.toMap()); });
     return id;
 }
 
 void SwitchboardsStore::updateSwitchboard(const Switchboard &switchboard)
 {
-    database().update(kSwitchboards, switchboard.toMap(), kById, {switchboard.id()});
-    _updateInspectionTimestamp(switchboard.inspectionId());
+    _writeStamped(switchboard.inspectionId(), [&](SqlDatabase &db) {
+        db.update(kSwitchboards, switchboard.toMap(), kById, {switchboard.id()});
+    });
 }
 
 void SwitchboardsStore::updateSwitchboardDetails(const Switchboard &switchboard)
@@ -77,8 +79,8 @@ void SwitchboardsStore::updateSwitchboardDetails(const Switchboard &switchboard)
     RowMap row = switchboard.toMap();
     row.remove(QStringLiteral("sort_order"));
     row.remove(QStringLiteral("id"));
-    database().update(kSwitchboards, row, kById, {switchboard.id()});
-    _updateInspectionTimestamp(switchboard.inspectionId());
+    _writeStamped(switchboard.inspectionId(),
+                  [&](SqlDatabase &db) { db.update(kSwitchboards, row, kById, {switchboard.id()}); });
 }
 
 void SwitchboardsStore::updateSwitchboardOrder(const std::vector<qint64> &ids)

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <condition_variable>
 #include <sqlite3.h>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcSql, "rovelin.sql")
 
@@ -94,10 +96,106 @@ const QString &SqlDatabase::checkIdentifier(const QString &name)
     return name;
 }
 
+// A checkpoint copies the pages of the write-ahead log into the database file and flushes both
+// to the disk: tens of milliseconds, more on a slow disk. SQLite runs it in the commit that lets
+// the log pass 1000 pages, which would be a keystroke's store on the UI thread. Here the commit
+// only asks, and this thread runs it on a connection of its own; a passive checkpoint waits for
+// no writer and no reader, and no writer or reader waits for it. The log starts again from its
+// beginning at the first commit after a whole checkpoint.
+class WalCheckpointer
+{
+public:
+    // Past this many pages in the log a commit asks for a checkpoint (SQLite's own default).
+    static constexpr int kPages = 1000;
+    // The log starts again only once a checkpoint has copied all of it, and a stream of commits
+    // (an import of many small stores) can outrun the thread: past this many pages the commit
+    // copies the log in itself, as SQLite would, so the log never grows without end.
+    static constexpr int kMostPages = 4 * kPages;
+
+    explicit WalCheckpointer(QString path) : m_path(std::move(path)), m_thread([this] { run(); }) {}
+    ~WalCheckpointer()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    WalCheckpointer(const WalCheckpointer &) = delete;
+    WalCheckpointer &operator=(const WalCheckpointer &) = delete;
+
+    // Installed as the connection's WAL hook: runs in every commit, after it.
+    static int afterCommit(void *self, sqlite3 *db, const char *name, int pages)
+    {
+        if (pages >= kMostPages)
+            sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        else if (pages >= kPages)
+            static_cast<WalCheckpointer *>(self)->request();
+        return SQLITE_OK;
+    }
+
+private:
+    void request()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_requested = true;
+        }
+        m_wake.notify_one();
+    }
+
+    void run()
+    {
+        sqlite3 *db = nullptr;
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || m_requested; });
+                if (m_stop)
+                    break;
+                m_requested = false;
+            }
+            if (!db && sqlite3_open_v2(m_path.toUtf8().constData(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+                qCWarning(lcSql).noquote() << "the checkpoint connection cannot open" << m_path << ":"
+                                           << (db ? sqlite3_errmsg(db) : "");
+                sqlite3_close_v2(db);
+                db = nullptr;
+                continue; // the log keeps growing until a later request succeeds
+            }
+            // A connection finds the file in write-ahead-log mode only at its first read; until
+            // then a checkpoint does nothing.
+            if (!m_readOnce)
+                m_readOnce = sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr,
+                                          nullptr) == SQLITE_OK;
+            int logPages = 0;
+            int copied = 0;
+            const int rc =
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+            if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+                qCWarning(lcSql).noquote() << "checkpoint failed:" << sqlite3_errmsg(db);
+        }
+        // Not the last connection (the owner closes after this), so closing copies nothing.
+        sqlite3_close_v2(db);
+    }
+
+    const QString m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_requested = false;
+    bool m_stop = false;
+    bool m_readOnce = false; // only the thread uses it
+    std::thread m_thread;
+};
+
 SqlDatabase::SqlDatabase(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
 
 SqlDatabase::~SqlDatabase()
 {
+    // Before the handle closes: the last connection to close copies the whole log in and removes
+    // the -wal and -shm files.
+    m_checkpointer.reset();
     clearStatementCache();
     if (m_db)
         sqlite3_close_v2(m_db);
@@ -116,6 +214,8 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, int version,
         throw DatabaseException(
             QStringLiteral("%1 is geen bruikbare SQLite-database: %2").arg(path, e.message()));
     }
+
+    db->useWriteAheadLog();
 
     if (current != version) {
         db->execute(QStringLiteral("BEGIN EXCLUSIVE"));
@@ -140,6 +240,28 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, int version,
     if (callbacks.onOpen)
         callbacks.onOpen(*db);
     return db;
+}
+
+// A commit in the write-ahead log appends to the -wal file and waits for no disk flush; the log
+// is flushed, and copied into the database file, only at a checkpoint (every 1000 pages or so,
+// by the WalCheckpointer).
+// A crash of the app loses nothing committed; a power cut may lose the last commits but never
+// damages the file. The mode stays with the file: later opens, other programs included, find it.
+// Where the file system cannot share the log's index (some network folders), SQLite keeps its
+// rollback journal, and then every commit is flushed as before.
+void SqlDatabase::useWriteAheadLog()
+{
+    const std::vector<RowMap> mode = rawQuery(QStringLiteral("PRAGMA journal_mode = WAL"));
+    const QString journal = mode.empty() ? QString() : mode.front().text(QStringLiteral("journal_mode"));
+    if (journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        qCWarning(lcSql).noquote() << "the database keeps its" << journal
+                                   << "journal: every commit waits for the disk";
+        return;
+    }
+    execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    m_checkpointer = std::make_unique<WalCheckpointer>(m_path);
+    // Replaces SQLite's checkpoint in the commit.
+    sqlite3_wal_hook(m_db, &WalCheckpointer::afterCommit, m_checkpointer.get());
 }
 
 std::unique_ptr<SqlDatabase> SqlDatabase::openPlain(const QString &path)

@@ -14,6 +14,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class WalCheckpointer;
 
 enum class ConflictAlgorithm { None, Rollback, Abort, Fail, Ignore, Replace };
 
@@ -66,9 +67,10 @@ public:
         std::function<void(SqlDatabase &)> onOpen;
     };
 
-    // Opens (creating when missing) the file at path. When its user_version differs from
-    // version, one exclusive transaction runs onCreate (version 0) or onUpgrade (older) or
-    // nothing (newer) and sets the version; then onOpen runs outside a transaction.
+    // Opens (creating when missing) the file at path, in write-ahead-log mode (beside the file:
+    // path + "-wal" and "-shm"). When its user_version differs from version, one exclusive
+    // transaction runs onCreate (version 0) or onUpgrade (older) or nothing (newer) and sets the
+    // version; then onOpen runs outside a transaction.
     // On any failure the handle is closed and the error is thrown.
     static std::unique_ptr<SqlDatabase> open(const QString &path, int version, const Callbacks &callbacks);
     // Opens (creating when missing) without looking at the version: for tools and tests.
@@ -144,11 +146,16 @@ private:
     std::vector<RowMap> runQuery(const QString &sql, const SqlArgs &args);
     void stepRows(const QString &sql, const SqlArgs &args, const RowHandler &onRow);
     void runStatement(const QString &sql, const SqlArgs &args);
+    // Puts the file in write-ahead-log mode with synchronous=NORMAL (where the file system allows),
+    // its checkpoints run by a WalCheckpointer instead of by the committing call.
+    void useWriteAheadLog();
     // Ends the read transaction that readTransaction began: COMMIT, or when that fails ROLLBACK
     // (so that the handle is never left inside a transaction) and the failure is thrown.
     void endReadTransaction();
 
     sqlite3 *m_db = nullptr;
+    // Copies the write-ahead log into the file on a thread and connection of its own.
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
     QString m_path;
     std::recursive_mutex m_mutex;
     int m_transactionDepth = 0;

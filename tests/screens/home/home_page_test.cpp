@@ -462,10 +462,15 @@ TEST_F(HomePageTest, ADatabaseHeldByAnotherProgramSaysSoAndTryingAgainLoadsIt)
         DatabaseService first(m_env.databasePath());
         first.createInspection();
     }
-    // Another program's connection holds the file in an exclusive transaction.
+    // Another program's connection holds the whole file (a write transaction alone no longer keeps
+    // readers out of the write-ahead log): an exclusive locking mode and an exclusive transaction.
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(m_env.databasePath().toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other,
+                     "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; SELECT COUNT(*) FROM sqlite_master",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
 
     HomePage *home = showHome();
     ASSERT_TRUE(home->loadError().has_value());

@@ -4,6 +4,7 @@
 #include "models/report_template.h"
 #include "models/title_page.h"
 #include "screens/inspection/inleiding_page.h"
+#include "support/kill_trial.h"
 #include "support/page_test_support.h"
 #include "support/qt_print.h"
 #include "widgets/app_bar.h"
@@ -13,6 +14,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -172,4 +174,86 @@ TEST(InleidingPageTest, EnglishTextsOfTheReload)
     ASSERT_NE(snack, nullptr);
     EXPECT_EQ(snack->text(), "Please select a report type first.");
     AppLocalizations::setCurrentLanguage(QStringLiteral("nl"));
+}
+
+namespace {
+
+// What the child of the kill trial types, key by key; the field makes the first letter a capital.
+const QString kTyped =
+    QStringLiteral("meterkast in de kelder, groep drie zonder aardlekschakelaar ").repeated(40);
+
+bool isPrefixOfTyped(const QString &stored)
+{
+    if (stored.isEmpty())
+        return true;
+    return stored.size() <= kTyped.size() && stored.at(0) == kTyped.at(0).toUpper() &&
+           QStringView(kTyped).mid(1).startsWith(QStringView(stored).mid(1));
+}
+
+} // namespace
+
+// The child of the kill trial below: types into the introduction, key after key, until it is killed.
+TEST(InleidingPageTest, DISABLED_KillTrialTypingChild)
+{
+    DatabaseService database(qEnvironmentVariable("ROVELIN_KILL_TRIAL_DB"));
+    const qint64 id = qEnvironmentVariable("ROVELIN_KILL_TRIAL_INSPECTION").toLongLong();
+    AppTheme::apply(*qApp);
+    Navigator navigator;
+    navigator.resize(1366, 768);
+    auto *page = new InleidingPage(id, database);
+    navigator.push(page);
+    navigator.show();
+    QTRY_VERIFY(!page->isLoading());
+    QPlainTextEdit *editor = page->textField()->plainTextEdit();
+    editor->setFocus();
+    for (const QChar key : kTyped) {
+        QTest::keyClick(editor, key.toLatin1());
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+}
+
+// Killed at any moment while keys are typed, the app leaves a whole database that holds a prefix
+// of what was typed, and the inspection's change time was written with every text that is there.
+TEST(InleidingPageTest, TypingKilledAtAnyMomentLeavesAWholeDatabaseWithAPrefixOfTheText)
+{
+    TestEnv env;
+    const QString path = env.filePath("inspections.db");
+    qint64 id = 0;
+    {
+        DatabaseService database(path);
+        id = database.createInspection();
+        database.insertInspectionDetail(InspectionDetail(id));
+        database.database().execute("UPDATE inspections SET updated_at = '' WHERE id = ?", {id});
+    }
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("ROVELIN_KILL_TRIAL_DB"), path);
+    extra.insert(QStringLiteral("ROVELIN_KILL_TRIAL_INSPECTION"), QString::number(id));
+    std::vector<int> delays = {0, 1, 3, 10, 30, 100, 300};
+    for (int i = 0; i < 5; ++i)
+        delays.push_back(int(QRandomGenerator::global()->bounded(600)));
+    qsizetype longest = 0;
+    for (const int delay : delays) {
+        SCOPED_TRACE(delay);
+        const killtrial::Outcome outcome =
+            killtrial::runChildTestAndKill(QStringLiteral("InleidingPageTest.DISABLED_KillTrialTypingChild"),
+                                           extra, path, std::chrono::milliseconds(delay));
+        ASSERT_TRUE(outcome.started) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.killed) << outcome.output.toStdString();
+        DatabaseService database(path);
+        SqlDatabase &sql = database.database();
+        EXPECT_EQ(sql.rawQuery("PRAGMA integrity_check").at(0).text("integrity_check"), "ok");
+        const QString stored = database.getInspectionDetail(id)->inleiding();
+        EXPECT_TRUE(isPrefixOfTyped(stored)) << stored.toStdString();
+        // The text and the change time are committed together.
+        const QString changed =
+            sql.rawQuery("SELECT updated_at FROM inspections WHERE id = ?", {id}).at(0).text("updated_at");
+        EXPECT_EQ(stored.isEmpty(), changed.isEmpty()) << stored.toStdString();
+        longest = std::max(longest, stored.size());
+        // The next child starts from the empty text again.
+        sql.execute("UPDATE inspection_details SET inleiding = '' WHERE inspection_id = ?", {id});
+        sql.execute("UPDATE inspections SET updated_at = '' WHERE id = ?", {id});
+    }
+    // Some trial was cut off in the middle of the typing, not before its first key.
+    EXPECT_GT(longest, 0);
 }

@@ -2,8 +2,8 @@
 // that says so (not SQLite's English, not "no usable database"), nothing is kept from the
 // failure, and the next try after the other program let go works. Also for a tool.
 #include "models/inspection.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/platform/app_paths.h"
 #include "services/sql/database_busy.h"
 #include "services/sql/sql_database.h"
 #include "support/test_env.h"
@@ -16,25 +16,39 @@
 
 namespace {
 
-// Another program's connection, holding the file with an exclusive transaction.
+// Another program's connection to the file.
 class OtherProgram
 {
 public:
-    explicit OtherProgram(const QString &path)
+    explicit OtherProgram(const QString &path) : m_path(path) {}
+    ~OtherProgram() { release(); }
+    // A write transaction: in the write-ahead log, others still read what was committed.
+    void hold() { begin("BEGIN EXCLUSIVE"); }
+    // The whole file, reads included (an exclusive locking mode), taken while nobody else has it open.
+    void holdWhole()
     {
-        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                  nullptr),
-                  SQLITE_OK);
+        begin("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; SELECT COUNT(*) FROM sqlite_master");
     }
-    ~OtherProgram()
+    // Ends the transaction and closes the connection, which lets go of every lock.
+    void release()
     {
-        release();
+        if (!m_db)
+            return;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(m_db);
+        m_db = nullptr;
     }
-    void hold() { ASSERT_EQ(sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK); }
-    void release() { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); }
 
 private:
+    void begin(const char *sql)
+    {
+        ASSERT_EQ(sqlite3_open_v2(m_path.toUtf8().constData(), &m_db,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
+    }
+
+    QString m_path;
     sqlite3 *m_db = nullptr;
 };
 
@@ -55,12 +69,13 @@ TEST(DatabaseBusyTest, AnEditWhileAnotherProgramHoldsTheFileFailsWithTheMessageA
     OtherProgram other(env.databasePath());
     other.hold();
 
-    // Reads and writes, single statements and transactions.
+    // Writes, single statements and transactions.
     const std::vector<std::function<void()>> operations = {
         [&] { service.updateInspectionStatus(id, QStringLiteral("afgerond")); },
         [&] { service.createInspection(); },
-        [&] { service.database().transaction([](SqlDatabase &tx) { tx.execute("DELETE FROM inspections"); }); },
-        [&] { service.database().rawQuery("SELECT * FROM inspections"); },
+        [&] {
+            service.database().transaction([](SqlDatabase &tx) { tx.execute("DELETE FROM inspections"); });
+        },
     };
     for (size_t i = 0; i < operations.size(); ++i) {
         try {
@@ -72,6 +87,9 @@ TEST(DatabaseBusyTest, AnEditWhileAnotherProgramHoldsTheFileFailsWithTheMessageA
             ADD_FAILURE() << "operation " << i << ": " << e.what();
         }
     }
+
+    // Reads go on meanwhile, and see what was committed before.
+    EXPECT_EQ(service.database().rawQuery("SELECT * FROM inspections").size(), 1u);
 
     other.release();
     service.updateInspectionStatus(id, QStringLiteral("afgerond"));
@@ -86,7 +104,7 @@ TEST(DatabaseBusyTest, AnOpenWhileAnotherProgramHoldsTheFileSaysSoAndATryLaterOp
         first.createInspection();
     }
     OtherProgram other(env.databasePath());
-    other.hold();
+    other.holdWhole();
     DatabaseService service(env.databasePath());
     try {
         service.database();

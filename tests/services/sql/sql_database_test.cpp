@@ -1,6 +1,9 @@
 #include "utils/errors.h"
 #include "services/sql/sql_database.h"
 #include "support/test_env.h"
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
 
 TEST(SqlDatabaseTest, RoundTripsEveryKindAndReportsSqliteMessages)
 {
@@ -148,4 +151,63 @@ TEST(SqlDatabaseTest, KeptStatementsHoldNoLockAndTheirNumberIsBounded)
     }
     EXPECT_LE(db->cachedStatementCount(), SqlDatabase::kMaxCachedStatements);
     EXPECT_EQ(db->scalarInt("SELECT COUNT(*) FROM t"), 3);
+}
+
+// The database runs in the write-ahead log. Commits keep being copied into the file (by the
+// checkpoint thread while commits come at a person's pace, by the commit itself when they come
+// faster), so the log stays near its checkpoint size however many commits there are; closing
+// copies the rest in and removes the log's two files.
+TEST(SqlDatabaseTest, TheWriteAheadLogIsCopiedInWhileCommitsGoOnAndRemovedAtClose)
+{
+    // Without checkpoints the log would hold every commit's pages (three pages of 4096 bytes and
+    // 24 of header a commit).
+    constexpr qint64 kPage = 4096 + 24;
+    const struct
+    {
+        const char *name;
+        int commits;
+        unsigned long pauseUs;
+        qint64 mostLog;
+    } cases[] = {
+        // The thread keeps up: near one checkpoint's worth, well below the commit's own limit.
+        {"keystrokes", 3000, 500, 3500 * kPage},
+        // The commits outrun the thread: the commit copies the log in past 4000 pages.
+        {"a stream of stores", 12000, 0, 10000 * kPage},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv env;
+        const QString path = env.filePath("t.db");
+        qint64 longestLog = 0;
+        {
+            auto db = SqlDatabase::open(path, 1, {});
+            EXPECT_EQ(db->rawQuery("PRAGMA journal_mode").at(0).text("journal_mode"), "wal");
+            EXPECT_EQ(db->scalarInt("PRAGMA synchronous"), 1); // NORMAL
+            db->execute("CREATE TABLE t (id INTEGER PRIMARY KEY, s TEXT)");
+            db->execute("CREATE TABLE u (id INTEGER PRIMARY KEY, at TEXT)");
+            db->insert("t", {{"id", 1}, {"s", ""}});
+            db->insert("u", {{"id", 1}, {"at", ""}});
+            QString text;
+            for (int i = 0; i < c.commits; ++i) {
+                text += QChar(u'a' + i % 26);
+                // A keystroke's store: the record and its change time in one transaction.
+                db->transaction([&](SqlDatabase &tx) {
+                    tx.update("t", {{"s", text.right(2000)}}, "id = ?", {1});
+                    tx.update("u", {{"at", QString::number(i)}}, "id = ?", {1});
+                });
+                longestLog = std::max(longestLog, QFileInfo(path + "-wal").size());
+                if (c.pauseUs)
+                    QThread::usleep(c.pauseUs);
+            }
+            EXPECT_TRUE(QFileInfo::exists(path + "-shm"));
+        }
+        EXPECT_LT(longestLog, c.mostLog) << longestLog / kPage << " pages";
+        EXPECT_GT(longestLog, 0);
+        EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+        EXPECT_FALSE(QFileInfo::exists(path + "-shm"));
+        auto db = SqlDatabase::openPlain(path);
+        EXPECT_EQ(db->rawQuery("PRAGMA integrity_check").at(0).text("integrity_check"), "ok");
+        EXPECT_EQ(db->rawQuery("SELECT s FROM t").at(0).text("s").size(), std::min(c.commits, 2000));
+        EXPECT_EQ(db->rawQuery("SELECT at FROM u").at(0).text("at"), QString::number(c.commits - 1));
+    }
 }
