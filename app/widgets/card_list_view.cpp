@@ -211,5 +211,9 @@ void CardListView::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
+    const QPersistentModelIndex before = current;
     QListView::keyPressEvent(event);
+    const QModelIndex after = currentIndex();
+    if (after.isValid() && after != before)
+        emit currentMovedByKey(after);
 }

@@ -32,6 +32,8 @@ signals:
     // Enter on a group header row.
     void headerOpenRequested(const QModelIndex &index);
     void deleteRequested(const QModelIndex &index);
+    // A key (an arrow, Home, End, a page key, a letter) moved the current row to index.
+    void currentMovedByKey(const QModelIndex &index);
     // The card at row is to go to the drop position dropRow (0 … rowCount, counted before the
     // move); the view moves nothing itself.
     void reorderRequested(int row, int dropRow);
