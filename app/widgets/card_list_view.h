@@ -47,6 +47,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void updateGeometries() override;
 
 private:
     int _dropRowAt(int y) const;
@@ -61,4 +63,7 @@ private:
     class QTimer *m_pressTimer = nullptr;
     QPersistentModelIndex m_pressed;
     bool m_longPressed = false;
+    // The keys moved the current row: it stays in view while a long list is laid out again (a
+    // batch at a time) until the user scrolls or clicks.
+    bool m_followCurrent = false;
 };
