@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "widgets/app_theme.h"
@@ -30,6 +31,8 @@ CardListView::CardListView(CardDelegate *delegate, QWidget *parent) : QListView(
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("CardListView { background: transparent; border: none; }"));
+    // Scrolling by hand leaves the current row where it is.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_followCurrent = false; });
     m_pressTimer = new QTimer(this);
     m_pressTimer->setSingleShot(true);
     m_pressTimer->setInterval(500);
@@ -74,6 +77,7 @@ int CardListView::_dropRowAt(int y) const
 
 void CardListView::mousePressEvent(QMouseEvent *event)
 {
+    m_followCurrent = false;
     if (m_reorderable && event->button() == Qt::LeftButton) {
         const QPoint pos = event->position().toPoint();
         const QModelIndex index = indexAt(pos);
@@ -211,5 +215,26 @@ void CardListView::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
+    const QPersistentModelIndex before = current;
     QListView::keyPressEvent(event);
+    const QModelIndex after = currentIndex();
+    if (after.isValid() && after != before) {
+        m_followCurrent = true;
+        emit currentMovedByKey(after);
+    }
+}
+
+void CardListView::wheelEvent(QWheelEvent *event)
+{
+    m_followCurrent = false;
+    QListView::wheelEvent(event);
+}
+
+void CardListView::updateGeometries()
+{
+    QListView::updateGeometries();
+    // A relayout (the editor beside the list narrowed it, a batch came in) may have left the row
+    // the keys stand on out of view, or clamped the scroll before the last rows were laid out.
+    if (m_followCurrent && !verticalScrollBar()->isSliderDown() && currentIndex().isValid())
+        scrollTo(currentIndex(), EnsureVisible);
 }

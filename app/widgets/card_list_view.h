@@ -32,6 +32,8 @@ signals:
     // Enter on a group header row.
     void headerOpenRequested(const QModelIndex &index);
     void deleteRequested(const QModelIndex &index);
+    // A key (an arrow, Home, End, a page key, a letter) moved the current row to index.
+    void currentMovedByKey(const QModelIndex &index);
     // The card at row is to go to the drop position dropRow (0 … rowCount, counted before the
     // move); the view moves nothing itself.
     void reorderRequested(int row, int dropRow);
@@ -45,6 +47,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void updateGeometries() override;
 
 private:
     int _dropRowAt(int y) const;
@@ -59,4 +63,7 @@ private:
     class QTimer *m_pressTimer = nullptr;
     QPersistentModelIndex m_pressed;
     bool m_longPressed = false;
+    // The keys moved the current row: it stays in view while a long list is laid out again (a
+    // batch at a time) until the user scrolls or clicks.
+    bool m_followCurrent = false;
 };

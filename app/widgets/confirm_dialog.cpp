@@ -22,6 +22,13 @@ ConfirmDialog::ConfirmDialog(QWidget *context, const QString &title, const QStri
     titleLabel->setWordWrap(true);
     titleLabel->setVisible(!title.isEmpty());
 
+    m_subject = new QLabel(this);
+    m_subject->setObjectName(QStringLiteral("confirmSubject"));
+    m_subject->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_subject->setTextFormat(Qt::PlainText);
+    m_subject->setWordWrap(true);
+    m_subject->setVisible(false);
+
     m_message = new QLabel(message, this);
     m_message->setWordWrap(true);
     m_message->setMinimumWidth(320);
@@ -46,6 +53,7 @@ ConfirmDialog::ConfirmDialog(QWidget *context, const QString &title, const QStri
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(16);
     layout->addWidget(titleLabel);
+    layout->addWidget(m_subject);
     layout->addWidget(m_message);
     layout->addLayout(buttons);
 }
@@ -53,15 +61,40 @@ ConfirmDialog::ConfirmDialog(QWidget *context, const QString &title, const QStri
 bool ConfirmDialog::ask(QWidget *context, const QString &title, const QString &message,
                         const QString &confirmText, const QString &cancelText, Kind kind)
 {
+    return askAbout(context, title, QString(), message, confirmText, cancelText, kind);
+}
+
+bool ConfirmDialog::askDelete(QWidget *context, const QString &title, const QString &subject,
+                              const QString &message, const QString &confirmText, const QString &cancelText)
+{
+    return askAbout(context, title, subject, message, confirmText, cancelText, Kind::Destructive);
+}
+
+bool ConfirmDialog::askAbout(QWidget *context, const QString &title, const QString &subject,
+                             const QString &message, const QString &confirmText, const QString &cancelText,
+                             Kind kind)
+{
     if (!context)
         return false;
     QPointer<ConfirmDialog> dialog =
         new ConfirmDialog(context, title, message, confirmText, cancelText, kind);
+    dialog->setSubject(subject);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     const int answer = dialog->exec();
     if (dialog)
         dialog->deleteLater();
     return answer == QDialog::Accepted;
+}
+
+void ConfirmDialog::setSubject(const QString &subject)
+{
+    m_subject->setText(subject);
+    m_subject->setVisible(!subject.trimmed().isEmpty());
+}
+
+QString ConfirmDialog::subject() const
+{
+    return m_subject->text();
 }
 
 QString ConfirmDialog::message() const

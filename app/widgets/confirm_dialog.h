@@ -29,12 +29,27 @@ public:
                     const QString &confirmText, const QString &cancelText = QString(),
                     Kind kind = Kind::Destructive);
 
+    // The question before deleting one record: the record's name (subject) stands out above the
+    // message, so that the user sees which one goes. Enter answers no.
+    static bool askDelete(QWidget *context, const QString &title, const QString &subject,
+                          const QString &message, const QString &confirmText,
+                          const QString &cancelText = QString());
+
+    // The name of what the question is about, shown above the message; hidden when empty.
+    void setSubject(const QString &subject);
+    QString subject() const;
+
     QPushButton *confirmButton() const { return m_confirm; }
     QPushButton *cancelButton() const { return m_cancel; }
     QString message() const;
     Kind kind() const { return m_kind; }
 
 private:
+    static bool askAbout(QWidget *context, const QString &title, const QString &subject,
+                         const QString &message, const QString &confirmText, const QString &cancelText,
+                         Kind kind);
+
+    QLabel *m_subject;
     QLabel *m_message;
     QPushButton *m_confirm;
     QPushButton *m_cancel;

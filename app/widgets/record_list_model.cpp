@@ -112,23 +112,76 @@ void RecordListModel::setRows(std::vector<Row> rows)
     if (m_decorator)
         for (Row &row : rows)
             m_decorator(row);
-    if (m_rows.empty() || rows.empty() || !_sync(rows)) {
+    if (m_rows.empty() || rows.empty() || !_fewSteps(rows)) {
         beginResetModel();
         m_rows = std::move(rows);
         endResetModel();
+    } else {
+        _sync(rows);
+        if (m_rows.size() != rows.size()) {
+            // Cannot happen for keys that _fewSteps accepted; a list that is whole matters more.
+            beginResetModel();
+            m_rows = std::move(rows);
+            endResetModel();
+        }
     }
     emit synced();
 }
 
-// Brings m_rows to `rows` step by step; answers false when it gave up (too many steps), leaving
-// m_rows a valid list that the caller then resets.
-bool RecordListModel::_sync(std::vector<Row> &rows)
+// Walks the steps that _sync would take, on the keys alone, and answers whether they stay within
+// kMaxRowSteps. Keys that repeat (in either list) cannot be matched row by row: the answer is no.
+bool RecordListModel::_fewSteps(const std::vector<Row> &rows) const
 {
     QSet<QString> wanted;
     wanted.reserve(qsizetype(rows.size()));
     for (const Row &row : rows)
         wanted.insert(row.key);
+    if (size_t(wanted.size()) != rows.size())
+        return false;
     int steps = 0;
+    std::vector<QString> keys;
+    keys.reserve(m_rows.size());
+    QSet<QString> present;
+    present.reserve(qsizetype(m_rows.size()));
+    bool inGoneRun = false;
+    for (const Row &row : m_rows) {
+        if (wanted.contains(row.key)) {
+            keys.push_back(row.key);
+            present.insert(row.key);
+            inGoneRun = false;
+        } else if (!inGoneRun) {
+            inGoneRun = true;
+            if (++steps > kMaxRowSteps)
+                return false;
+        }
+    }
+    if (size_t(present.size()) != keys.size())
+        return false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QString &key = rows[i].key;
+        if (i < keys.size() && keys[i] == key)
+            continue;
+        if (++steps > kMaxRowSteps)
+            return false;
+        if (present.contains(key)) {
+            size_t from = i + 1;
+            while (keys[from] != key)
+                ++from;
+            keys.erase(keys.begin() + qsizetype(from));
+        }
+        keys.insert(keys.begin() + qsizetype(i), key);
+    }
+    return true;
+}
+
+// Brings m_rows to `rows` step by step: gone rows removed in runs, then row by row the right one
+// moved up or inserted, and changed rows reported. `rows` stays as it is.
+void RecordListModel::_sync(const std::vector<Row> &rows)
+{
+    QSet<QString> wanted;
+    wanted.reserve(qsizetype(rows.size()));
+    for (const Row &row : rows)
+        wanted.insert(row.key);
     // Gone rows, in runs from the end.
     for (int end = int(m_rows.size()) - 1; end >= 0;) {
         if (wanted.contains(m_rows[size_t(end)].key)) {
@@ -138,8 +191,6 @@ bool RecordListModel::_sync(std::vector<Row> &rows)
         int first = end;
         while (first > 0 && !wanted.contains(m_rows[size_t(first - 1)].key))
             --first;
-        if (++steps > kMaxRowSteps)
-            return false;
         beginRemoveRows({}, first, end);
         m_rows.erase(m_rows.begin() + first, m_rows.begin() + end + 1);
         endRemoveRows();
@@ -150,37 +201,39 @@ bool RecordListModel::_sync(std::vector<Row> &rows)
     for (const Row &row : m_rows)
         present.insert(row.key);
     for (int i = 0; i < int(rows.size()); ++i) {
-        Row &next = rows[size_t(i)];
+        const Row &next = rows[size_t(i)];
         if (i < int(m_rows.size()) && m_rows[size_t(i)].key == next.key) {
             if (!(m_rows[size_t(i)] == next)) {
-                m_rows[size_t(i)] = std::move(next);
+                m_rows[size_t(i)] = next;
                 emit dataChanged(index(i), index(i));
             }
             continue;
         }
-        if (++steps > kMaxRowSteps)
-            return false;
+        int from = -1;
         if (present.contains(next.key)) {
-            int from = i + 1;
-            while (m_rows[size_t(from)].key != next.key)
-                ++from;
+            for (int at = i + 1; at < int(m_rows.size()); ++at)
+                if (m_rows[size_t(at)].key == next.key) {
+                    from = at;
+                    break;
+                }
+        }
+        if (from >= 0) {
             beginMoveRows({}, from, from, {}, i);
             Row moved = std::move(m_rows[size_t(from)]);
             m_rows.erase(m_rows.begin() + from);
             m_rows.insert(m_rows.begin() + i, std::move(moved));
             endMoveRows();
             if (!(m_rows[size_t(i)] == next)) {
-                m_rows[size_t(i)] = std::move(next);
+                m_rows[size_t(i)] = next;
                 emit dataChanged(index(i), index(i));
             }
         } else {
             beginInsertRows({}, i, i);
             present.insert(next.key);
-            m_rows.insert(m_rows.begin() + i, std::move(next));
+            m_rows.insert(m_rows.begin() + i, next);
             endInsertRows();
         }
     }
-    return true;
 }
 
 RecordListModel::Row RecordListModel::recordRow(qint64 id, const QString &title, const QString &subtitle)

@@ -69,7 +69,8 @@ signals:
     void synced();
 
 private:
-    bool _sync(std::vector<Row> &rows);
+    bool _fewSteps(const std::vector<Row> &rows) const;
+    void _sync(const std::vector<Row> &rows);
 
     std::vector<Row> m_rows;
     Decorator m_decorator;

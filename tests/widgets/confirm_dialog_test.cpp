@@ -82,3 +82,37 @@ TEST(ConfirmDialogTest, AsksNothingWhenTheScreenIsGone)
 {
     EXPECT_FALSE(ConfirmDialog::ask(nullptr, "Verwijderen", "Zeker?", "Verwijderen"));
 }
+
+// A delete question names its record above the text; Enter, with the focus where the dialog puts
+// it, answers no.
+TEST(ConfirmDialogTest, ADeleteQuestionNamesTheRecordAndEnterAnswersNo)
+{
+    AppTheme::apply(*qApp);
+    QWidget window;
+    window.show();
+    QString subject, message;
+    bool subjectShown = false;
+    answerWith([&](ConfirmDialog *d) {
+        subject = d->subject();
+        message = d->message();
+        subjectShown = d->findChild<QLabel *>("confirmSubject")->isVisible();
+        EXPECT_FALSE(d->confirmButton()->isDefault());
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused && d->isAncestorOf(focused) ? focused : static_cast<QWidget *>(d),
+                        Qt::Key_Return);
+    });
+    EXPECT_FALSE(ConfirmDialog::askDelete(&window, "Thermogram verwijderen", "Thermogram 3. Kast 3",
+                                          "Weet je zeker dat je dit thermogram wilt verwijderen?",
+                                          "Verwijderen"));
+    EXPECT_EQ(subject, "Thermogram 3. Kast 3");
+    EXPECT_TRUE(subjectShown);
+    EXPECT_EQ(message, "Weet je zeker dat je dit thermogram wilt verwijderen?");
+
+    // Without a name the line is not there; the button still answers yes.
+    answerWith([&](ConfirmDialog *d) {
+        subjectShown = d->findChild<QLabel *>("confirmSubject")->isVisible();
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(ConfirmDialog::askDelete(&window, "Verwijderen", QString(), "Zeker?", "Verwijderen"));
+    EXPECT_FALSE(subjectShown);
+}

@@ -53,7 +53,15 @@ TEST(RecordListModelTest, SetRowsChangesOnlyWhatChanged)
         {"one added", {"#a", "1", "2"}, {"#a", "1", "3", "2"}, {}, 1, 0, 0, 0, 0},
         {"one removed", {"#a", "1", "2", "3"}, {"#a", "1", "3"}, {}, 0, 1, 0, 0, 0},
         {"group emptied", {"#a", "1", "#b", "2"}, {"#a", "1"}, {}, 0, 1, 0, 0, 0},
-        {"moved to another group", {"#a", "1", "2", "#b", "3"}, {"#b", "3", "1", "#a", "2"}, {}, 0, 0, 3, 1, 0},
+        {"moved to another group",
+         {"#a", "1", "2", "#b", "3"},
+         {"#b", "3", "1", "#a", "2"},
+         {},
+         0,
+         0,
+         3,
+         1,
+         0},
         {"texts changed", {"#a", "1", "2"}, {"#a", "1", "2"}, "!", 0, 0, 0, 2, 0},
         {"from empty", {}, {"#a", "1"}, {}, 0, 0, 0, 0, 1},
     };
@@ -76,6 +84,205 @@ TEST(RecordListModelTest, SetRowsChangesOnlyWhatChanged)
     }
 }
 
+namespace {
+
+// A record row of key n in group n / 100, its title and search text made of n and `mark`.
+RecordListModel::Row numbered(int n, const QString &mark = {})
+{
+    RecordListModel::Row row;
+    row.key = QStringLiteral("r:%1").arg(n);
+    row.values = {{CardRole::RecordId, qint64(n)},
+                  {CardRole::Group, QStringLiteral("g%1").arg(n / 100)},
+                  {Qt::DisplayRole, QStringLiteral("Rij %1%2").arg(n).arg(mark)},
+                  {CardRole::Search, QStringLiteral("rij %1").arg(n)}};
+    return row;
+}
+
+// What a view holds of a model: the titles, kept up to date by the model's signals alone.
+class Mirror : public QObject
+{
+public:
+    explicit Mirror(QAbstractItemModel *model) : m_model(model)
+    {
+        // A reset, or a new layout (the filter turns moves of its source into one), is read anew.
+        const auto readAll = [this] {
+            m_titles.clear();
+            for (int i = 0; i < m_model->rowCount(); ++i)
+                m_titles.append(title(i));
+        };
+        connect(model, &QAbstractItemModel::modelReset, this, readAll);
+        connect(model, &QAbstractItemModel::layoutChanged, this, readAll);
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) {
+                    for (int i = first; i <= last; ++i)
+                        m_titles.insert(i, title(i));
+                });
+        connect(
+            model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) { m_titles.remove(first, last - first + 1); });
+        connect(model, &QAbstractItemModel::rowsMoved, this,
+                [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
+                    const QStringList moved = m_titles.mid(first, last - first + 1);
+                    m_titles.remove(first, last - first + 1);
+                    const int at = to > first ? to - int(moved.size()) : to;
+                    for (int i = 0; i < moved.size(); ++i)
+                        m_titles.insert(at + i, moved[i]);
+                });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                    for (int i = topLeft.row(); i <= bottomRight.row(); ++i)
+                        m_titles[i] = title(i);
+                });
+        for (int i = 0; i < m_model->rowCount(); ++i)
+            m_titles.append(title(i));
+    }
+    const QStringList &titles() const { return m_titles; }
+
+private:
+    QString title(int row) const { return m_model->index(row, 0).data().toString(); }
+
+    QAbstractItemModel *m_model;
+    QStringList m_titles;
+};
+
+QStringList titlesOf(const std::vector<RecordListModel::Row> &rows)
+{
+    QStringList out;
+    for (const RecordListModel::Row &row : rows)
+        out.append(row.values.value(Qt::DisplayRole).toString());
+    return out;
+}
+
+} // namespace
+
+TEST(RecordListModelTest, EverySizeReachesEveryOtherByRowsWholeAndSignalsThatAViewCanFollow)
+{
+    enum class Step {
+        AppendNew,
+        PrependNew,
+        InsertBetween,
+        RemoveEnd,
+        RemoveFront,
+        RemoveEveryOther,
+        MoveFrontToEnd,
+        Reverse,
+        Change,
+        Mixed
+    };
+    const std::vector<std::pair<Step, const char *>> steps = {
+        {Step::AppendNew, "append"},
+        {Step::PrependNew, "prepend"},
+        {Step::InsertBetween, "insert between"},
+        {Step::RemoveEnd, "remove at the end"},
+        {Step::RemoveFront, "remove at the front"},
+        {Step::RemoveEveryOther, "remove every other"},
+        {Step::MoveFrontToEnd, "move the first to the end"},
+        {Step::Reverse, "reverse the first"},
+        {Step::Change, "change every other"},
+        {Step::Mixed, "remove, insert and change"},
+    };
+    const std::vector<int> sizes = {0, 1, 40, 300, 1000};
+    const std::vector<int> counts = {1, 2, 40, 255, 256, 257, 300, 1000, 2000};
+    for (const int size : sizes) {
+        for (const auto &[step, stepName] : steps) {
+            for (const int count : counts) {
+                std::vector<RecordListModel::Row> before;
+                for (int n = 0; n < size; ++n)
+                    before.push_back(numbered(n));
+                std::vector<RecordListModel::Row> after = before;
+                int fresh = 100000;
+                const int k = std::min<int>(count, int(after.size()));
+                switch (step) {
+                case Step::AppendNew:
+                    for (int i = 0; i < count; ++i)
+                        after.push_back(numbered(fresh++));
+                    break;
+                case Step::PrependNew:
+                    for (int i = 0; i < count; ++i)
+                        after.insert(after.begin(), numbered(fresh++));
+                    break;
+                case Step::InsertBetween:
+                    for (int i = 0; i < count; ++i)
+                        after.insert(after.begin() + std::min<int>(2 * i + 1, int(after.size())),
+                                     numbered(fresh++));
+                    break;
+                case Step::RemoveEnd:
+                    after.resize(after.size() - size_t(k));
+                    break;
+                case Step::RemoveFront:
+                    after.erase(after.begin(), after.begin() + k);
+                    break;
+                case Step::RemoveEveryOther:
+                    for (int i = 0; i < k && i < int(after.size()); ++i)
+                        after.erase(after.begin() + i);
+                    break;
+                case Step::MoveFrontToEnd:
+                    std::rotate(after.begin(), after.begin() + k, after.end());
+                    break;
+                case Step::Reverse:
+                    std::reverse(after.begin(), after.begin() + k);
+                    break;
+                case Step::Change:
+                    for (int i = 0; i < int(after.size()) && i / 2 < count; i += 2)
+                        after[size_t(i)] =
+                            numbered(after[size_t(i)].values.value(CardRole::RecordId).toInt(), "!");
+                    break;
+                case Step::Mixed:
+                    for (int i = 0; i < k / 2 && i < int(after.size()); ++i)
+                        after.erase(after.begin() + i);
+                    for (int i = 0; i < count / 2; ++i)
+                        after.insert(after.begin() + std::min<int>(3 * i, int(after.size())),
+                                     numbered(fresh++));
+                    for (int i = 1; i < int(after.size()) && i < count; i += 3)
+                        after[size_t(i)] =
+                            numbered(after[size_t(i)].values.value(CardRole::RecordId).toInt(), "?");
+                    break;
+                }
+                const std::string name =
+                    std::to_string(size) + " rows, " + stepName + " " + std::to_string(count);
+
+                RecordListModel model;
+                model.setRows(before);
+                RecordFilterProxy proxy;
+                proxy.setSourceModel(&model);
+                QAbstractItemModelTester modelTester(&model,
+                                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
+                QAbstractItemModelTester proxyTester(&proxy,
+                                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
+                Mirror viewOfModel(&model);
+                Mirror viewOfProxy(&proxy);
+                model.setRows(after);
+
+                ASSERT_EQ(model.rows(), after) << name;
+                EXPECT_EQ(viewOfModel.titles(), titlesOf(after)) << name;
+                EXPECT_EQ(viewOfProxy.titles(), titlesOf(after)) << name;
+                ASSERT_EQ(proxy.rowCount(), int(after.size())) << name;
+                for (int i = 0; i < proxy.rowCount(); ++i) {
+                    ASSERT_EQ(proxy.index(i, 0).data(CardRole::RecordId),
+                              after[size_t(i)].values.value(CardRole::RecordId))
+                        << name << " row " << i;
+                }
+                // Back again, by the same route.
+                model.setRows(before);
+                ASSERT_EQ(model.rows(), before) << name << " and back";
+                EXPECT_EQ(viewOfProxy.titles(), titlesOf(before)) << name << " and back";
+            }
+        }
+    }
+}
+
+TEST(RecordListModelTest, RepeatedKeysAreTakenWhole)
+{
+    RecordListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRows(rows({"1", "2"}));
+    for (const QStringList &next : {QStringList{"1", "2", "2"}, QStringList{"1", "2"},
+                                    QStringList{"2", "1", "1", "3"}, QStringList{"3", "1"}}) {
+        model.setRows(rows(next));
+        EXPECT_EQ(model.rows(), rows(next)) << next.join(',').toStdString();
+    }
+}
+
 TEST(RecordListModelTest, FilterShowsHeadersOfShownRecordsWithTheirCount)
 {
     RecordListModel model;
@@ -88,7 +295,8 @@ TEST(RecordListModelTest, FilterShowsHeadersOfShownRecordsWithTheirCount)
         for (int i = 0; i < proxy.rowCount(); ++i) {
             const QModelIndex index = proxy.index(i, 0);
             out.append(index.data(CardRole::Header).toBool()
-                           ? QStringLiteral("#%1(%2)").arg(index.data(CardRole::Group).toString())
+                           ? QStringLiteral("#%1(%2)")
+                                 .arg(index.data(CardRole::Group).toString())
                                  .arg(index.data(CardRole::Count).toInt())
                            : index.data(Qt::DisplayRole).toString());
         }
@@ -147,7 +355,8 @@ TEST(RecordListModelTest, ViewKeysOpenDeleteAndLeave)
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, button.center());
     ASSERT_EQ(actions.count(), 1);
     EXPECT_EQ(actions.at(0).at(1).toString(), "deleteButton");
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(2, 0)).center() - QPoint(100, 0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.visualRect(model.index(2, 0)).center() - QPoint(100, 0));
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.at(0).at(0).value<QModelIndex>().row(), 2);
     // A header is no card.

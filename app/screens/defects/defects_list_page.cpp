@@ -660,8 +660,12 @@ void DefectsListPage::_delete(qint64 defectId)
 {
     const AppLocalizations &t = l10n();
     QPointer<DefectsListPage> self(this);
-    const bool yes =
-        ConfirmDialog::ask(this, t.deleteDefect(), t.deleteDefectConfirm(), t.delete_(), t.cancel());
+    const QString shown = recordTitle(defectId);
+    const QString subject = shown.isEmpty()
+                                ? QString()
+                                : (t.isNl() ? QStringLiteral("Gebrek ") : QStringLiteral("Defect ")) + shown;
+    const bool yes = ConfirmDialog::askDelete(this, t.deleteDefect(), subject, t.deleteDefectConfirm(),
+                                              t.delete_(), t.cancel());
     if (!yes || !self)
         return;
     if (shownId() == defectId)

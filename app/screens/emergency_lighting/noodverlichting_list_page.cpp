@@ -5,10 +5,10 @@
 #include "screens/emergency_lighting/noodverlichting_detail_view.h"
 #include "screens/emergency_lighting/noodverlichting_import_log_page.h"
 #include "services/database/database_service.h"
-#include "services/workbooks/noodverlichting_export_service.h"
-#include "services/workbooks/noodverlichting_pdf_import_service.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
+#include "services/workbooks/noodverlichting_export_service.h"
+#include "services/workbooks/noodverlichting_pdf_import_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -205,7 +205,8 @@ RecordListPage::Config listConfig()
 
 } // namespace
 
-NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
+NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, ScreenServices services,
+                                                 QWidget *parent)
     : RecordListPage(listConfig(), parent), m_inspectionId(inspectionId), m_services(services)
 {
     setObjectName(QStringLiteral("noodverlichtingListPage"));
@@ -532,10 +533,10 @@ void NoodverlichtingListPage::_copyInstallation(const NoodverlichtingInstallatio
 void NoodverlichtingListPage::_deleteInstallation(const NoodverlichtingInstallation &unit)
 {
     const QPointer<NoodverlichtingListPage> self(this);
-    const bool yes =
-        ConfirmDialog::ask(this, QStringLiteral("Noodverlichting verwijderen"),
-                           QStringLiteral("Weet je zeker dat je deze noodverlichting wilt verwijderen?"),
-                           QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
+    const bool yes = ConfirmDialog::askDelete(
+        this, QStringLiteral("Noodverlichting verwijderen"), titleText(unit),
+        QStringLiteral("Weet je zeker dat je deze noodverlichting wilt verwijderen?"),
+        QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!yes || !self || !unit.id())
         return;
     if (selectedId() == unit.id())

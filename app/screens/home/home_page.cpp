@@ -5,8 +5,9 @@
 #include "screens/home/inspection_list_model.h"
 #include "screens/home/inspection_list_view.h"
 #include "screens/home/inspection_tile_delegate.h"
-#include "screens/settings/privacy_screen.h"
+#include "screens/home/welkom_banner_dialog.h"
 #include "screens/screen_targets.h"
+#include "screens/settings/privacy_screen.h"
 #include "screens/settings/settings_page.h"
 #include "screens/vidurir_app.h"
 #include "services/database/database_service.h"
@@ -22,7 +23,6 @@
 #include "widgets/progress_indicator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
-#include "screens/home/welkom_banner_dialog.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -413,8 +413,19 @@ void HomePage::_deleteInspection(const Inspection &inspection)
 {
     QPointer<HomePage> self(this);
     const AppLocalizations &texts = l10n();
-    const bool yes = ConfirmDialog::ask(this, texts.deleteInspection(), texts.deleteInspectionConfirm(),
-                                        texts.delete_(), texts.cancel(), ConfirmDialog::Kind::Destructive);
+    // Named as its card shows it.
+    QString shown;
+    for (int row = 0; m_model && row < m_model->rowCount(); ++row) {
+        const QModelIndex index = m_model->index(row);
+        if (inspection.id() &&
+            index.data(InspectionListModel::InspectionIdRole).toLongLong() == *inspection.id()) {
+            shown = index.data(InspectionListModel::TitleRole).toString();
+            break;
+        }
+    }
+    const bool yes =
+        ConfirmDialog::askDelete(this, texts.deleteInspection(), shown, texts.deleteInspectionConfirm(),
+                                 texts.delete_(), texts.cancel());
     if (!self || !yes)
         return;
     DatabaseService *database = &m_database;

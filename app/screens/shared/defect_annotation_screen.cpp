@@ -1,9 +1,9 @@
 #include "screens/shared/defect_annotation_screen.h"
 
+#include "domain/defect_annotation_painter.h"
 #include "l10n/app_localizations.h"
 #include "services/database/annotation_store.h"
 #include "services/database/database_service.h"
-#include "domain/defect_annotation_painter.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -491,10 +491,11 @@ void DefectAnnotationScreen::_confirmDelete(const DefectAnnotation &annotation)
 {
     const AppLocalizations &l10n = AppLocalizations::current();
     const QPointer<DefectAnnotationScreen> self(this);
-    const bool yes =
-        ConfirmDialog::ask(this, l10n.deleteAnnotation(), l10n.deleteAnnotationConfirm(),
-                           l10n.isNl() ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
-                           l10n.isNl() ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
+    const bool yes = ConfirmDialog::askDelete(
+        this, l10n.deleteAnnotation(), l10n.annotationNumber(int(annotation.orderNumber())),
+        l10n.deleteAnnotationConfirm(),
+        l10n.isNl() ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
+        l10n.isNl() ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
     if (!self || !yes || !annotation.id())
         return;
     if (guarded(this, lcAnnotationScreen, "delete", [&] { _store().deleteAnnotation(annotation); })) {

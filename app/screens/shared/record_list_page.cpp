@@ -5,6 +5,7 @@
 #include "widgets/card_list_view.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/list_page_support.h"
+#include "widgets/page_return_watcher.h"
 #include "widgets/record_filter_proxy.h"
 #include "widgets/record_list_model.h"
 
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <utility>
 
 CardDelegate::Look RecordListPage::framedCardLook()
 {
@@ -155,8 +157,17 @@ RecordListPage::RecordListPage(const Config &config, QWidget *parent)
             headerAction(index, actions.front());
     });
     connect(m_view, &CardListView::deleteRequested, this, [this](const QModelIndex &index) {
-        if (const qint64 id = _idAt(index))
+        // Beside the list the key deletes the record the user sees there, whatever card a click
+        // on another card's button left current.
+        const qint64 id = (m_split && !m_selectionMode && m_shownId) ? *m_shownId : _idAt(index);
+        if (id)
             rowAction(id, QStringLiteral("deleteButton"));
+    });
+    connect(m_view, &CardListView::currentMovedByKey, this, [this](const QModelIndex &index) {
+        // Beside the list the card the keys stand on is the record shown, as after a click.
+        if (m_split && !m_selectionMode && !index.data(CardRole::Header).toBool())
+            if (const qint64 id = _idAt(index))
+                showRecord(id);
     });
     connect(m_view, &CardListView::reorderRequested, this, [this](int row, int dropRow) {
         // After the event that asked: the rows move under the view.
@@ -166,6 +177,11 @@ RecordListPage::RecordListPage(const Config &config, QWidget *parent)
         const qint64 id = _idAt(index);
         if (m_selectable && id && !m_selectionMode)
             QTimer::singleShot(0, this, [this, id] { enterSelectionMode(id); });
+    });
+    // Back from the page a card opened, the focus is on that card again.
+    new PageReturnWatcher(this, [this] {
+        m_refocusId = std::exchange(m_openedId, std::nullopt);
+        _restoreFocus();
     });
 }
 
@@ -184,6 +200,11 @@ void RecordListPage::setListModel(RecordListModel *model)
         row.values.insert(CardRole::Tinted, m_selectionMode ? checked : (m_split && m_shownId == id));
     });
     m_proxy->setSourceModel(model);
+    // After the rows changed the keys stand on the shown record again (a reset leaves none).
+    connect(model, &RecordListModel::synced, this, [this] {
+        _currentToShown();
+        _restoreFocus();
+    });
 }
 
 void RecordListPage::setListHeader(QWidget *header)
@@ -215,6 +236,17 @@ std::vector<qint64> RecordListPage::shownIds() const
     for (int row = 0; row < m_proxy->rowCount(); ++row)
         ids.push_back(m_proxy->index(row, 0).data(CardRole::RecordId).toLongLong());
     return ids;
+}
+
+QString RecordListPage::recordTitle(qint64 id) const
+{
+    if (!m_model)
+        return {};
+    for (const RecordListModel::Row &row : m_model->rows())
+        if (!row.values.value(CardRole::Header).toBool() &&
+            row.values.value(CardRole::RecordId).toLongLong() == id)
+            return row.values.value(Qt::DisplayRole).toString();
+    return {};
 }
 
 qint64 RecordListPage::_idAt(const QModelIndex &index) const
@@ -258,12 +290,14 @@ void RecordListPage::setFilterTags(const std::set<QString> &tags)
         });
     }
     updateListState();
+    _currentToShown();
 }
 
 void RecordListPage::setSearchText(const QString &text)
 {
     m_proxy->setSearchText(text);
     updateListState();
+    _currentToShown();
 }
 
 void RecordListPage::setReorderable(bool reorderable)
@@ -342,6 +376,29 @@ void RecordListPage::showRecord(std::optional<qint64> id)
                 m_model->redecorate(QStringLiteral("r:%1").arg(*changed));
     }
     _updateEditor();
+    _currentToShown();
+}
+
+void RecordListPage::_currentToShown()
+{
+    if (!m_split || m_selectionMode || !m_shownId)
+        return;
+    const QModelIndex index = indexOf(*m_shownId);
+    if (index.isValid() && index != m_view->currentIndex())
+        m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void RecordListPage::_restoreFocus()
+{
+    if (!m_refocusId)
+        return;
+    const QModelIndex index = indexOf(*m_refocusId);
+    if (!index.isValid() || !m_view->isVisible())
+        return; // perhaps once the rows are read again
+    m_refocusId.reset();
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_view->scrollTo(index);
+    m_view->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordListPage::rebuildEditor()
@@ -428,8 +485,10 @@ void RecordListPage::recordActivated(qint64 id)
         toggleChecked(id);
     else if (m_split)
         showRecord(id);
-    else
+    else {
+        m_openedId = id;
         openRecordPage(id);
+    }
 }
 
 void RecordListPage::rowAction(qint64 id, const QString &name)

@@ -26,7 +26,9 @@ class RecordListModel;
 // The cards are rows of a RecordListModel of the page's own, painted by a CardDelegate and
 // filtered by a RecordFilterProxy (the filter keys of CardRole::Tags); the page here adds to each
 // row its tint (shown beside the list, or ticked in selection mode) and its box. The keyboard:
-// the arrows move through the cards, Enter opens the current one, Delete asks to delete it,
+// the arrows move through the cards (beside the list the card they stand on is shown, as after a
+// click), Enter opens the current one, Delete asks to delete the record shown beside the list (or,
+// without one, the current card),
 // Ctrl+Up and Ctrl+Down move it where the page keeps an order, the menu key starts a selection
 // and Escape, while the focus is in the page, ends it (else it goes back, as the app bar does).
 // Group header rows are never opened, ticked or deleted; Enter on one runs its first action.
@@ -99,6 +101,8 @@ public:
     QModelIndex indexOf(qint64 id) const;
     // The ids of the cards as shown, top to bottom.
     std::vector<qint64> shownIds() const;
+    // The title on the record's card (a delete question names the record by it); empty without one.
+    QString recordTitle(qint64 id) const;
 
 protected:
     // The layout above the content, for the page's bars.
@@ -169,6 +173,10 @@ private:
     void _applyLayout();
     void _updateEditor(bool rebuild = false);
     qint64 _idAt(const QModelIndex &index) const;
+    // Makes the card of the shown record the view's current one (the split view only).
+    void _currentToShown();
+    // Puts the focus on the card of m_refocusId once it shows.
+    void _restoreFocus();
 
     bool m_loading = true;
     bool m_split = false;
@@ -199,5 +207,7 @@ private:
     QLabel *m_placeholder = nullptr;
     QPointer<QWidget> m_editor;
     qint64 m_editorId = -1;
+    std::optional<qint64> m_openedId;  // the record whose page a card opened last
+    std::optional<qint64> m_refocusId; // the card the focus goes back to
     FloatingActionButton *m_fab = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/shared/detail_view_support.h"
+#include "screens/shared/location_row.h"
+#include "screens/shared/photo_container.h"
 #include "screens/solar/solar_inverter_detail_page.h"
 #include "screens/solar/solar_inverter_tile.h"
 #include "screens/solar/solar_tree.h"
@@ -13,10 +15,8 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
-#include "screens/shared/location_row.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
@@ -455,7 +455,7 @@ void SolarInstallationDetailView::_copyInverter(const SolarInverter &inverter)
 void SolarInstallationDetailView::_deleteInverter(const SolarInverter &inverter)
 {
     const QPointer<SolarInstallationDetailView> self(this);
-    if (!SolarInverterTile::askDelete(this) || !self || !inverter.id())
+    if (!SolarInverterTile::askDelete(this, inverter.displayName()) || !self || !inverter.id())
         return;
     if (!guarded(this, lcSolarInstallation, "deleting an inverter failed:", [&] {
             deleteSolarInverterWithStrings(m_db, *inverter.id()); // its photo files stay

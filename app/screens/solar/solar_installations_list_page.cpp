@@ -61,7 +61,8 @@ constexpr int kChildIndent = 20;
 
 // ---- SolarListModel ----
 
-SolarListModel::Row SolarListModel::installationRow(const SolarInstallation &installation, bool wide, bool open)
+SolarListModel::Row SolarListModel::installationRow(const SolarInstallation &installation, bool wide,
+                                                    bool open)
 {
     static const QIcon icon = menuIcon(QStringLiteral("solar_power"), kZon);
     const qint64 id = installation.id().value_or(0);
@@ -137,7 +138,8 @@ RecordListPage::Config listConfig()
     config.contentName = QStringLiteral("solarListBody");
     config.listName = QStringLiteral("solarList");
     config.emptyText = t.noInstallations();
-    config.placeholder = QStringLiteral("Selecteer een zonnestroominstallatie of omvormer om de details te bekijken.");
+    config.placeholder =
+        QStringLiteral("Selecteer een zonnestroominstallatie of omvormer om de details te bekijken.");
     config.dividerName = QStringLiteral("solarSplitDivider");
     config.newButtonText = t.newInstallation();
     config.newButtonName = QStringLiteral("newInstallationButton");
@@ -450,9 +452,10 @@ void SolarInstallationsListPage::_delete(const SolarInstallation &installation)
     const AppLocalizations &l10n = AppLocalizations::current();
     const bool nl = l10n.isNl();
     const QPointer<SolarInstallationsListPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, l10n.deleteInstallation(), l10n.deleteInstallationConfirm(),
-                                        nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
-                                        nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
+    const bool yes = ConfirmDialog::askDelete(
+        this, l10n.deleteInstallation(), installation.id() ? recordTitle(*installation.id()) : QString(),
+        l10n.deleteInstallationConfirm(), nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
+        nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
     if (!yes || !self || !installation.id())
         return;
     if (selectedInstallation() == installation.id())
@@ -468,7 +471,7 @@ void SolarInstallationsListPage::_delete(const SolarInstallation &installation)
 void SolarInstallationsListPage::_deleteInverter(const SolarInverter &inverter)
 {
     const QPointer<SolarInstallationsListPage> self(this);
-    if (!SolarInverterTile::askDelete(this) || !self || !inverter.id())
+    if (!SolarInverterTile::askDelete(this, inverter.displayName()) || !self || !inverter.id())
         return;
     if (selectedInverter() == inverter.id())
         showRecord(std::nullopt);

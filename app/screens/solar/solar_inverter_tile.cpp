@@ -101,11 +101,11 @@ void SolarInverterTile::keyPressEvent(QKeyEvent *event)
     QFrame::keyPressEvent(event);
 }
 
-bool SolarInverterTile::askDelete(QWidget *context)
+bool SolarInverterTile::askDelete(QWidget *context, const QString &name)
 {
-    return ConfirmDialog::ask(context, QStringLiteral("Omvormer verwijderen"),
-                              QStringLiteral("Weet je zeker dat je deze omvormer wilt verwijderen?"),
-                              QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
+    return ConfirmDialog::askDelete(context, QStringLiteral("Omvormer verwijderen"), name,
+                                    QStringLiteral("Weet je zeker dat je deze omvormer wilt verwijderen?"),
+                                    QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
 }
 
 qint64 SolarInverterTile::insertCopy(DatabaseService &db, const SolarInverter &source)

@@ -23,8 +23,9 @@ public:
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return m_highlighted; }
 
-    // "Omvormer verwijderen": answers whether the user confirmed. The texts are fixed.
-    static bool askDelete(QWidget *context);
+    // "Omvormer verwijderen", naming the inverter: answers whether the user confirmed. The texts are
+    // fixed.
+    static bool askDelete(QWidget *context, const QString &name);
     // Inserts a new inverter of the same installation with every field of the source but its id
     // (texts, both photo paths, both flags); its string measurements are not copied. Answers the id.
     static qint64 insertCopy(DatabaseService &db, const SolarInverter &source);

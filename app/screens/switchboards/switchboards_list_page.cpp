@@ -291,8 +291,8 @@ void SwitchboardsListPage::_deleteSwitchboard(const Switchboard &switchboard)
 {
     const AppLocalizations &t = l10n();
     QPointer<SwitchboardsListPage> self(this);
-    const bool yes = ConfirmDialog::ask(this, t.deleteSwitchboard(), t.deleteSwitchboardConfirm(),
-                                        t.delete_(), t.cancel());
+    const bool yes = ConfirmDialog::askDelete(this, t.deleteSwitchboard(), cardTitle(switchboard),
+                                              t.deleteSwitchboardConfirm(), t.delete_(), t.cancel());
     if (!yes || !self || !switchboard.id())
         return;
     if (selectedId() == switchboard.id())

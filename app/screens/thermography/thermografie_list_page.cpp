@@ -647,8 +647,10 @@ void ThermografieListPage::_delete(const Thermogram &thermogram)
 {
     const bool nl = AppLocalizations::current().isNl();
     QPointer<ThermografieListPage> self(this);
-    const bool yes = ConfirmDialog::ask(
+    const QString shown = thermogram.id() ? recordTitle(*thermogram.id()) : QString();
+    const bool yes = ConfirmDialog::askDelete(
         this, QStringLiteral("Thermogram verwijderen"),
+        shown.isEmpty() ? QString() : QStringLiteral("Thermogram ") + shown,
         QStringLiteral("Weet je zeker dat je dit thermogram en de bijbehorende beelden wilt "
                        "verwijderen?"),
         nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),

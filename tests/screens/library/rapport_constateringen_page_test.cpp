@@ -4,9 +4,9 @@
 #include "screens/library/rapport_constateringen_page.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
-#include "services/workbooks/rapport_constateringen_workbook.h"
-#include "services/sql/sql_database.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/sql/sql_database.h"
+#include "services/workbooks/rapport_constateringen_workbook.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
@@ -21,6 +21,9 @@
 #include "widgets/text_input_dialog.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -244,7 +247,8 @@ TEST(RapportConstateringenPageTest, EditDialogStoresTrimmedTextsAndKeepsAnUnknow
     const QModelIndex tile = tileOf(page, "Zonder groep");
     listOf(page)->scrollTo(tile);
     const QRect tileRect = listOf(page)->visualRect(tile);
-    QTest::mouseClick(listOf(page)->viewport(), Qt::LeftButton, {}, QPoint(tileRect.center().x(), tileRect.top() + 6));
+    QTest::mouseClick(listOf(page)->viewport(), Qt::LeftButton, {},
+                      QPoint(tileRect.center().x(), tileRect.top() + 6));
     ASSERT_TRUE(uitest::waitUntil([&] { return stored(f.db).contains("|Zonder groep|Nieuwe tekst|X||"); }))
         << stored(f.db).join('\n').toStdString();
 
@@ -603,4 +607,63 @@ TEST(RapportConstateringenPageTest, Screenshots)
         d->reject();
     });
     page->_openEditDialog(f.db.getRapportConstateringen().front());
+}
+
+// An import far larger than the list it lands in: every card shows its own finding and every group
+// header its number, without opening the page again.
+TEST(RapportConstateringenPageTest, ALargeImportIntoALargeLibraryShowsEveryRowRight)
+{
+    Fixture f;
+    f.db.transaction([&] {
+        for (int i = 0; i < 4000; ++i)
+            f.db.insertRapportConstatering(finding(QStringLiteral("Groep %1").arg(i % 7),
+                                                   QStringLiteral("Bestaand %1").arg(i, 5, 10, QChar('0'))));
+    });
+    auto *page = f.open();
+    ASSERT_TRUE(uitest::waitUntil([&] { return listOf(page)->model()->rowCount() == 4000 + 7; }));
+    std::vector<RapportConstatering> findings;
+    for (int i = 0; i < 8000; ++i)
+        findings.push_back(finding(QStringLiteral("Groep %1").arg(i % 9),
+                                   QStringLiteral("Nieuw %1").arg(i, 5, 10, QChar('0'))));
+    const QString path = RapportConstateringenWorkbook::exportToFolder(findings, f.env.filePath("x"));
+    page->_runImport(path);
+    QDialog *result = nullptr;
+    ASSERT_TRUE(uitest::waitUntil([&] { return (result = page->findChild<QDialog *>("importResultDialog")); },
+                                  120000));
+    EXPECT_EQ(result->findChild<QLabel *>("importResultText")->text(),
+              "8000 nieuwe constatering(en) toegevoegd\n0 constatering(en) bijgewerkt");
+    QTest::mouseClick(result->findChild<QPushButton *>("importResultOk"), Qt::LeftButton);
+
+    std::map<qint64, QString> byId;
+    std::map<QString, int> perGroup;
+    for (const RapportConstatering &c : f.db.getRapportConstateringen()) {
+        byId[*c.id()] = c.beschrijving();
+        ++perGroup[c.groep()];
+    }
+    ASSERT_EQ(byId.size(), 12000u);
+    CardListView *list = listOf(page);
+    const QAbstractItemModel *model = list->model();
+    ASSERT_EQ(model->rowCount(), 12000 + 9);
+    std::set<qint64> seen;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data(CardRole::Header).toBool()) {
+            const QString group = index.data(CardRole::Group).toString();
+            EXPECT_EQ(index.data(CardRole::Count).toInt(), perGroup[group]) << group.toStdString();
+            continue;
+        }
+        const qint64 id = index.data(CardRole::RecordId).toLongLong();
+        ASSERT_TRUE(byId.count(id)) << "row " << row;
+        ASSERT_EQ(index.data(Qt::DisplayRole).toString(), byId[id]) << "row " << row;
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 12000u);
+    // The last card is laid out and painted where the list is scrolled to.
+    const QModelIndex lastRow = model->index(model->rowCount() - 1, 0);
+    // (The view lays a long list out a batch at a time.)
+    EXPECT_TRUE(uitest::waitUntil([&] {
+        list->scrollTo(lastRow);
+        return list->visualRect(lastRow).height() > 20 &&
+               list->viewport()->rect().intersects(list->visualRect(lastRow));
+    }));
 }

@@ -188,8 +188,14 @@ TEST(RecordListPageTest, ArrowsMoveEnterOpensBesideTheListOrAsAPageAndDeleteAsks
         f.key(Qt::Key_Down);
         f.key(Qt::Key_Up);
         EXPECT_EQ(f.currentId(), 12);
-        // Moving alone opens nothing and tints nothing.
-        EXPECT_TRUE(f.tinted().empty());
+        // Beside the list the card the keys stand on is shown, as after a click; narrow, moving
+        // alone opens nothing and tints nothing.
+        if (split) {
+            EXPECT_EQ(f.page->shownId(), 12);
+            EXPECT_EQ(f.tinted(), std::vector<qint64>{12});
+        } else {
+            EXPECT_TRUE(f.tinted().empty());
+        }
         EXPECT_TRUE(f.page->opened.empty());
 
         f.key(Qt::Key_Return);

@@ -1,6 +1,7 @@
 // The solar module's list, wide (list and editor side by side) and narrow (cards and pages),
 // driven as a user drives it, with the rows read back after each step.
 #include "l10n/app_localizations.h"
+#include "screens/shared/location_row.h"
 #include "screens/solar/solar_installation_detail_page.h"
 #include "screens/solar/solar_installation_detail_view.h"
 #include "screens/solar/solar_installations_list_page.h"
@@ -16,7 +17,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
-#include "screens/shared/location_row.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -393,7 +393,8 @@ TEST(SolarInstallationsListPageTest, TheKeyboardAloneSelectsOpensAndAsksToDelete
     EXPECT_EQ(page->selectedInverter(), inverter);
     ASSERT_NE(page->inverterEditor(), nullptr);
 
-    // Delete asks for the current card, an inverter or an installation; "Annuleren" keeps it.
+    // Delete asks for the card the keys stand on, shown beside the list, an inverter or an
+    // installation; "Annuleren" keeps it.
     struct Case
     {
         qint64 row;
@@ -404,7 +405,11 @@ TEST(SolarInstallationsListPageTest, TheKeyboardAloneSelectsOpensAndAsksToDelete
         QString title;
         answerConfirm(false, &title);
         view->setFocus();
-        view->setCurrentIndex(cardlist::indexOf(view, c.row));
+        while (view->currentIndex() != cardlist::indexOf(view, c.row) && view->currentIndex().row() < 3)
+            QTest::keyClick(view, Qt::Key_Down);
+        ASSERT_EQ(view->currentIndex(), cardlist::indexOf(view, c.row));
+        Fixture::settle();
+        EXPECT_EQ(page->shownId(), c.row);
         QTest::keyClick(view, Qt::Key_Delete);
         ASSERT_TRUE(uitest::waitUntil([&] { return !title.isEmpty(); }));
         Fixture::settle();
