@@ -3,6 +3,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/input_formatter_binding.h"
 #include "widgets/screen_icons.h"
+#include "widgets/search_escape.h"
 #include "widgets/sentence_capitalization_formatter.h"
 
 #include <QFrame>
@@ -64,6 +65,7 @@ SwitchboardPickerDialog::SwitchboardPickerDialog(std::vector<SwitchboardChoice> 
     InputFormatterBinding::attach(m_search, {std::make_shared<SentenceCapitalizationFormatter>()});
     connect(m_search, &QLineEdit::textChanged, this, [this] { _rebuild(); });
     column->addWidget(m_search);
+    leaveSearchOnEscape(m_search, nullptr);
 
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("columnHeader"));
