@@ -32,7 +32,9 @@ public:
             return true;
         }
         auto *field = static_cast<QLineEdit *>(watched);
-        field->clear();
+        // Cleared as the user's own edit, so that whoever follows the field's edits hears it.
+        field->selectAll();
+        field->del();
         m_leave();
         return true;
     }

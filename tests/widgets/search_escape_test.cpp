@@ -7,13 +7,17 @@
 #include "services/photos/photo_service.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
+#include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
+#include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
+#include "widgets/search_escape.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 TEST(SearchEscapeTest, TheFirstEscapeClearsAndLeavesTheSearchTheSecondGoesBack)
@@ -71,4 +75,39 @@ TEST(SearchEscapeTest, InADialogTheFirstEscapeClearsTheSearchTheSecondCloses)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &picker, Qt::Key_Escape);
     EXPECT_FALSE(picker.isVisible()) << "now the dialog closes";
     EXPECT_EQ(picker.result(), QDialog::Rejected);
+}
+
+TEST(SearchEscapeTest, AFieldThatTellsItsEditsHearsTheClearAndAnEmptyFieldLeavesEscapeToThePage)
+{
+    AppTheme::apply(*qApp);
+    Navigator navigator;
+    navigator.resize(1366, 768);
+    navigator.push(new QWidget);
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *bar = new AppBar(page);
+    layout->addWidget(bar);
+    QStringList heard;
+    CustomTextField::Config config;
+    config.hint = QStringLiteral("Zoek in teksten");
+    config.onChanged = [&heard](const QString &text) { heard << text; };
+    auto *search = new CustomTextField(config, page);
+    layout->addWidget(search);
+    leaveSearchOnEscape(search->lineEdit(), nullptr);
+    navigator.push(page);
+    navigator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&navigator));
+    search->lineEdit()->setFocus();
+    QTest::keyClicks(search->lineEdit(), "ti");
+    ASSERT_FALSE(heard.isEmpty());
+
+    QTest::keyClick(search->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(navigator.depth(), 2);
+    EXPECT_EQ(heard.last(), QString()) << "the page shows everything again";
+    EXPECT_FALSE(search->lineEdit()->hasFocus());
+
+    // In the empty field Escape goes back at once.
+    search->lineEdit()->setFocus();
+    QTest::keyClick(search->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(navigator.depth(), 1);
 }
