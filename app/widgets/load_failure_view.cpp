@@ -1,6 +1,7 @@
 #include "widgets/load_failure_view.h"
 
 #include "widgets/app_theme.h"
+#include "widgets/first_field_focus.h"
 #include "widgets/screen_icons.h"
 
 #include <QLabel>
@@ -74,6 +75,11 @@ void LoadFailureView::_show(const QString &error)
 void LoadFailureView::_retry()
 {
     // The spinner while the load runs again; the view leaves the stack until it fails once more.
+    // The focus waits on the page (not on the next control after the button, the back arrow) and
+    // goes to its first field once that shows.
+    QWidget *page = m_body->parentWidget() ? m_body->parentWidget() : m_body;
+    page->setFocus(Qt::OtherFocusReason);
+    focusFirstFieldWhenShown(page);
     m_body->removeWidget(this);
     hide();
     m_body->setCurrentIndex(0);

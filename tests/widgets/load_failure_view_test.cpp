@@ -12,8 +12,10 @@
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
+#include "widgets/first_field_focus.h"
 #include "widgets/load_failure_view.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -103,5 +105,12 @@ TEST(LoadFailureViewTest, ARefusedFirstReadShowsItsCauseAndTryingAgainLoadsThePa
         ASSERT_TRUE(body);
         EXPECT_NE(body->currentIndex(), 0);
         EXPECT_EQ(body->indexOf(failure), -1);
+        // The keys go on in the loaded page: in its first field where it has one, never on the
+        // back arrow next to where the button stood.
+        QTest::qWait(100);
+        if (QWidget *field = firstField(page))
+            EXPECT_EQ(QApplication::focusWidget(), field);
+        else
+            EXPECT_EQ(QApplication::focusWidget(), page);
     }
 }
