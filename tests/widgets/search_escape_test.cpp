@@ -3,6 +3,7 @@
 #include "models/rapport_constatering.h"
 #include "screens/library/constateringen_picker.h"
 #include "screens/library/rapport_constateringen_page.h"
+#include "screens/switchboards/switchboard_picker_dialog.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "support/test_env.h"
@@ -110,4 +111,24 @@ TEST(SearchEscapeTest, AFieldThatTellsItsEditsHearsTheClearAndAnEmptyFieldLeaves
     search->lineEdit()->setFocus();
     QTest::keyClick(search->lineEdit(), Qt::Key_Escape);
     EXPECT_EQ(navigator.depth(), 1);
+}
+
+TEST(SearchEscapeTest, InTheSwitchboardPickerTheArrowsMoveThroughTheResultsWhileTheSearchHasTheFocus)
+{
+    AppTheme::apply(*qApp);
+    QWidget owner;
+    owner.resize(1366, 768);
+    owner.show();
+    SwitchboardPickerDialog picker(
+        {{"HVK", "Hoofdverdeler"}, {"OVK1", "Onderverdeler 1"}, {"OVK2", "Onderverdeler 2"}}, &owner);
+    picker.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    picker.searchField()->setFocus();
+    QTest::keyClicks(picker.searchField(), "onder");
+    QTest::keyClick(picker.searchField(), Qt::Key_Down);
+    EXPECT_TRUE(picker.searchField()->hasFocus()) << "the typing can go on";
+    QTest::keyClick(picker.searchField(), Qt::Key_Return);
+    ASSERT_TRUE(picker.chosen().has_value());
+    EXPECT_EQ(picker.chosen()->component, QStringLiteral("OVK2"));
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
 }

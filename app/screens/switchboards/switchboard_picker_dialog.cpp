@@ -4,6 +4,7 @@
 #include "widgets/input_formatter_binding.h"
 #include "widgets/screen_icons.h"
 #include "widgets/search_escape.h"
+#include "widgets/search_list_keys.h"
 #include "widgets/sentence_capitalization_formatter.h"
 
 #include <QFrame>
@@ -90,6 +91,7 @@ SwitchboardPickerDialog::SwitchboardPickerDialog(std::vector<SwitchboardChoice> 
     m_list->setStyleSheet(AppTheme::css(u"QListWidget::item { border-bottom: 1px solid @divider; }"));
     connect(m_list, &QListWidget::itemClicked, this, &SwitchboardPickerDialog::_choose);
     connect(m_list, &QListWidget::itemActivated, this, &SwitchboardPickerDialog::_choose);
+    steerListFromSearch(m_search, m_list, [this](QListWidgetItem *item) { _choose(item); });
     m_stack->addWidget(m_list);
     m_empty = new QLabel(m_stack);
     m_empty->setObjectName(QStringLiteral("emptyText"));
