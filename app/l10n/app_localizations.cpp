@@ -1,5 +1,6 @@
 #include "l10n/app_localizations.h"
 
+#include "l10n/count_text.h"
 #include <atomic>
 #include <map>
 #include <memory>
@@ -1838,7 +1839,8 @@ QString AppLocalizations::selectedCount(int count) const
 
 QString AppLocalizations::panelCount(int count) const
 {
-    return num(count) + (m_isNl ? QStringLiteral(" panelen") : QStringLiteral(" panels"));
+    return m_isNl ? countText(count, QStringLiteral("paneel"), QStringLiteral("panelen"))
+                  : countText(count, QStringLiteral("panel"), QStringLiteral("panels"));
 }
 
 QString AppLocalizations::exportFailed(const QString &error) const
@@ -1887,29 +1889,36 @@ QString AppLocalizations::deleteAllStandardsTitle(const QString &categoryName) c
 QString AppLocalizations::deleteAllStandardsConfirm(int count, const QString &categoryName) const
 {
     if (m_isNl)
-        return QStringLiteral("Weet u zeker dat u alle ") + num(count) + QStringLiteral(" items in ") +
+        return QStringLiteral("Weet u zeker dat u ") +
+               allOf(count, QStringLiteral("item"), QStringLiteral("items")) + QStringLiteral(" in ") +
                categoryName + QStringLiteral(" wilt verwijderen? Dit kan niet ongedaan worden gemaakt.");
-    return QStringLiteral("Are you sure you want to delete all ") + num(count) +
-           QStringLiteral(" items in ") + categoryName + QStringLiteral("? This cannot be undone.");
+    return QStringLiteral("Are you sure you want to delete ") +
+           allOf(count, QStringLiteral("item"), QStringLiteral("items"), QStringLiteral("all ")) +
+           QStringLiteral(" in ") + categoryName + QStringLiteral("? This cannot be undone.");
 }
 
 QString AppLocalizations::deleteAllStandardsEverywhereConfirm(int count) const
 {
     if (m_isNl)
-        return QStringLiteral("Weet u zeker dat u alle ") + num(count) +
-               QStringLiteral(" standaarden in alle categorieën wilt verwijderen? Dit kan niet ongedaan "
+        return QStringLiteral("Weet u zeker dat u ") +
+               allOf(count, QStringLiteral("standaard"), QStringLiteral("standaarden")) +
+               QStringLiteral(" in alle categorieën wilt verwijderen? Dit kan niet ongedaan "
                               "worden gemaakt.");
-    return QStringLiteral("Are you sure you want to delete all ") + num(count) +
-           QStringLiteral(" standards across all categories? This cannot be undone.");
+    return QStringLiteral("Are you sure you want to delete ") +
+           allOf(count, QStringLiteral("standard"), QStringLiteral("standards"), QStringLiteral("all ")) +
+           QStringLiteral(" across all categories? This cannot be undone.");
 }
 
 QString AppLocalizations::deleteAllReportTemplatesConfirm(int count) const
 {
     if (m_isNl)
-        return QStringLiteral("Weet u zeker dat u alle ") + num(count) +
-               QStringLiteral(" rapport teksten wilt verwijderen? Dit kan niet ongedaan worden gemaakt.");
-    return QStringLiteral("Are you sure you want to delete all ") + num(count) +
-           QStringLiteral(" report texts? This cannot be undone.");
+        return QStringLiteral("Weet u zeker dat u ") +
+               allOf(count, QStringLiteral("rapport tekst"), QStringLiteral("rapport teksten")) +
+               QStringLiteral(" wilt verwijderen? Dit kan niet ongedaan worden gemaakt.");
+    return QStringLiteral("Are you sure you want to delete ") +
+           allOf(count, QStringLiteral("report text"), QStringLiteral("report texts"),
+                 QStringLiteral("all ")) +
+           QStringLiteral("? This cannot be undone.");
 }
 
 QString AppLocalizations::deleteInspectorConfirm(const QString &name) const

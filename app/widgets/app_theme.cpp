@@ -1,13 +1,16 @@
 #include "widgets/app_theme.h"
 
 #include "widgets/deliberate_choice_filter.h"
+#include "widgets/dialog_focus_return.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
+#include <QToolButton>
 
 namespace {
 
@@ -44,6 +47,26 @@ public:
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(handle).adjusted(1, 1, -1, -1), 3, 3);
         painter->restore();
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        // A button that the theme's focus ring marks gets no dotted rectangle inside it as well.
+        if (element == PE_FrameFocusRect && hasThemedFocusRing(widget))
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    // The theme rings a focused push or tool button; a button with a style sheet of its own keeps
+    // the ring only where that sheet gives one.
+    static bool hasThemedFocusRing(const QWidget *widget)
+    {
+        if (!qobject_cast<const QPushButton *>(widget) && !qobject_cast<const QToolButton *>(widget))
+            return false;
+        const QString own = widget->styleSheet();
+        return own.isEmpty() || own.contains(QLatin1String(":focus"));
     }
 };
 
@@ -323,4 +346,5 @@ void AppTheme::apply(QApplication &app)
     app.setPalette(palette());
     app.setStyleSheet(styleSheet());
     DeliberateChoiceFilter::installApplicationWide(app);
+    DialogFocusReturn::installApplicationWide(app);
 }

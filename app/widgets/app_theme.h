@@ -30,7 +30,8 @@ struct ColorScheme
 // The theme of every screen: the colour scheme of seed 0xFF1976D2, app bars with a centred
 // title and elevation 1, raised buttons with 24/14 padding and 16 px labels, outlined input
 // fields with 12 px padding on every side (the inputs inside an OutlinedFrame have none: the
-// frame is their border), drop-down lists that open below the field, a focus ring on buttons,
+// frame is their border), drop-down lists that open below the field, a focus ring on buttons
+// (in place of the base style's dotted rectangle),
 // and an edge around every dialog.
 //
 // Button variants, set as the dynamic property "variant" on a QPushButton:
@@ -68,6 +69,7 @@ public:
 
     // Sets the style (one order of dialog buttons: "Annuleren" before the confirming answer),
     // palette and style sheet of the whole application, and keeps wheel turns and passing keys
-    // from changing values of controls the user did not pick (DeliberateChoiceFilter).
+    // from changing values of controls the user did not pick (DeliberateChoiceFilter), and gives
+    // the focus back to the control that opened a dialog when it closes (DialogFocusReturn).
     static void apply(QApplication &app);
 };

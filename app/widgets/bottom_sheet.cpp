@@ -1,5 +1,7 @@
 #include "widgets/bottom_sheet.h"
 
+#include "widgets/choice_keys.h"
+
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -54,8 +56,10 @@ std::optional<QVariant> BottomSheet::pick(QWidget *context, const std::vector<Op
     auto *layout = new QVBoxLayout(list);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    QList<QWidget *> rows;
     for (const Option &option : options) {
         auto *row = new QPushButton(option.icon, option.text, list);
+        rows << row;
         row->setProperty("variant", QStringLiteral("text"));
         row->setStyleSheet(QStringLiteral("text-align: left; padding: 14px 16px; font-size: 16px;"));
         row->setIconSize(QSize(24, 24));
@@ -66,6 +70,7 @@ std::optional<QVariant> BottomSheet::pick(QWidget *context, const std::vector<Op
         });
         layout->addWidget(row);
     }
+    moveChoiceWithArrows(rows);
     return showContent(context, list);
 }
 

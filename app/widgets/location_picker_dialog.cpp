@@ -3,6 +3,7 @@
 #include "utils/natural_order.h"
 #include "widgets/app_theme.h"
 #include "widgets/input_formatter_binding.h"
+#include "widgets/search_list_keys.h"
 #include "widgets/sentence_capitalization_formatter.h"
 #include "widgets/widget_icons.h"
 
@@ -74,7 +75,6 @@ LocationPickerDialog::LocationPickerDialog(QStringList choices, QWidget *parent)
         _searchText = text;
         rebuildList();
     });
-    m_search->installEventFilter(this);
     layout->addWidget(m_search);
 
     m_stack = new QStackedWidget(this);
@@ -83,6 +83,8 @@ LocationPickerDialog::LocationPickerDialog(QStringList choices, QWidget *parent)
     connect(m_list, &QListWidget::itemClicked, this, &LocationPickerDialog::choose);
     // Enter or Return on the highlighted result takes it, as a click does.
     connect(m_list, &QListWidget::itemActivated, this, &LocationPickerDialog::choose);
+    // The arrows move the highlight through the results while the typing goes on; Enter takes it.
+    steerListFromSearch(m_search, m_list, [this](QListWidgetItem *item) { choose(item); });
     m_empty = new QLabel(m_stack);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
@@ -149,32 +151,6 @@ void LocationPickerDialog::choose(QListWidgetItem *item)
         return;
     m_chosen = item->text();
     accept();
-}
-
-bool LocationPickerDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_search && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // The highlighted result, if any; without one Enter does nothing.
-            if (m_stack->currentWidget() == m_list && m_list->currentItem())
-                choose(m_list->currentItem());
-            return true;
-        case Qt::Key_Down:
-        case Qt::Key_Up:
-        case Qt::Key_PageDown:
-        case Qt::Key_PageUp:
-            // The arrows move the highlight through the results while the typing goes on.
-            if (m_stack->currentWidget() == m_list)
-                QCoreApplication::sendEvent(m_list, event);
-            return true;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void LocationPickerDialog::showEvent(QShowEvent *event)

@@ -2,6 +2,8 @@
 
 #include "widgets/app_theme.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,8 +85,12 @@ QString SnackBar::text() const
 bool SnackBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
         _place();
+        // A dialog's buttons take their new places after this event; the message follows them.
+        if (qobject_cast<QDialog *>(parentWidget()))
+            QMetaObject::invokeMethod(this, &SnackBar::_place, Qt::QueuedConnection);
+    }
     return QFrame::eventFilter(watched, event);
 }
 
@@ -95,5 +101,31 @@ void SnackBar::_place()
     const int width = std::min(window->width() - 2 * margin, 600);
     m_label->setMinimumWidth(0);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((window->width() - width) / 2, window->height() - height - margin, width, height);
+    QRect place((window->width() - width) / 2, window->height() - height - margin, width, height);
+    if (qobject_cast<QDialog *>(window))
+        place = _clearOfButtons(place, margin);
+    setGeometry(place);
+}
+
+QRect SnackBar::_clearOfButtons(QRect place, int margin) const
+{
+    // In a dialog the message stands above the buttons, never over them; with no room below
+    // them, at the top.
+    QWidget *window = parentWidget();
+    const QList<QAbstractButton *> buttons = window->findChildren<QAbstractButton *>();
+    for (bool moved = true; moved && place.top() >= margin;) {
+        moved = false;
+        for (QAbstractButton *button : buttons) {
+            if (!button->isVisibleTo(window) || isAncestorOf(button))
+                continue;
+            const QRect area(button->mapTo(window, QPoint(0, 0)), button->size());
+            if (area.intersects(place)) {
+                place.moveBottom(area.top() - margin / 2 - 1);
+                moved = true;
+            }
+        }
+    }
+    if (place.top() < margin)
+        place.moveTop(margin);
+    return place;
 }

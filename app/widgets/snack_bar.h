@@ -9,7 +9,7 @@ class QTimer;
 
 // A short message at the bottom of the window that goes away by itself. One at a time per
 // window: a new message replaces the one shown. Shown over the window, not the page, so it
-// stays when the page that showed it closes.
+// stays when the page that showed it closes. In a dialog it stands above the dialog's buttons.
 class SnackBar : public QFrame
 {
     Q_OBJECT
@@ -42,6 +42,7 @@ protected:
 private:
     SnackBar(QWidget *window, const QString &text, std::chrono::milliseconds duration, Kind kind);
     void _place();
+    QRect _clearOfButtons(QRect place, int margin) const;
 
     QLabel *m_label;
     QTimer *m_timer;

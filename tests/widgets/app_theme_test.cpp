@@ -1,6 +1,15 @@
 // The named colours of AppTheme: one name per value, css() and color() give the table's values,
 // and every name the screens and controls use stands in the table.
 #include "widgets/app_theme.h"
+#include "widgets/floating_action_button.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QToolButton>
 
 #include <QDirIterator>
 #include <QFile>
@@ -147,4 +156,42 @@ TEST(AppThemeNamedColors, EveryNameTheScreensUseIsInTheTable)
     for (const NameUse &use : uses)
         EXPECT_TRUE(known(use.name)) << use.where.toStdString() << ": unknown colour name \""
                                      << use.name.toStdString() << '"';
+}
+
+// One focus indicator: where the theme rings a focused button, the style draws no dotted
+// rectangle inside the ring; a control without the ring keeps the rectangle as its focus.
+TEST(AppThemeTest, AFocusedButtonShowsTheThemesRingAloneAndOtherControlsKeepTheirFocusRectangle)
+{
+    AppTheme::apply(*qApp);
+    QWidget window;
+    auto *next = new QPushButton(QStringLiteral("Volgende"), &window);
+    auto *fab = new FloatingActionButton(QIcon(), QStringLiteral("Toevoegen"), &window);
+    auto *tool = new QToolButton(&window);
+    auto *ownSheet = new QPushButton(QStringLiteral("Heropenen"), &window);
+    ownSheet->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid orange; }"));
+    auto *check = new QCheckBox(QStringLiteral("Akkoord"), &window);
+    const struct
+    {
+        QWidget *widget;
+        bool rectangle;
+    } cases[] = {{next, false}, {fab, false}, {tool, false}, {ownSheet, true}, {check, true}};
+    window.show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.widget->metaObject()->className());
+        c.widget->ensurePolished();
+        QImage image(80, 40, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QStyleOptionFocusRect option;
+        option.initFrom(c.widget);
+        option.rect = QRect(4, 4, 72, 32);
+        option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+        option.backgroundColor = Qt::white;
+        {
+            QPainter painter(&image);
+            c.widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, c.widget);
+        }
+        QImage blank(image.size(), image.format());
+        blank.fill(Qt::white);
+        EXPECT_EQ(image != blank, c.rectangle);
+    }
 }

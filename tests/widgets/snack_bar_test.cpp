@@ -4,7 +4,12 @@
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace std::chrono_literals;
 
@@ -55,4 +60,38 @@ TEST(SnackBarTest, NothingWhenTheScreenIsGone)
 {
     EXPECT_EQ(SnackBar::show(nullptr, "x"), nullptr);
     EXPECT_EQ(SnackBar::current(nullptr), nullptr);
+}
+
+TEST(SnackBarTest, InADialogTheMessageStandsAboveTheButtonsNeverOverThem)
+{
+    AppTheme::apply(*qApp);
+    for (const int height : {260, 400}) {
+        SCOPED_TRACE(height);
+        QDialog dialog;
+        dialog.resize(520, height);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLabel(QStringLiteral("/home/inspecteur/Documenten/rapport.pdf")), 1);
+        auto *buttons = new QHBoxLayout;
+        for (const char *text : {"Map openen", "Pad kopiëren", "Sluiten"})
+            buttons->addWidget(new QPushButton(QString::fromUtf8(text)));
+        layout->addLayout(buttons);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+        SnackBar *bar = SnackBar::showError(&dialog, "Map openen mislukt: /home/inspecteur/Documenten");
+        ASSERT_NE(bar, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog.rect().contains(bar->geometry()));
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            const QRect area(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+            EXPECT_FALSE(area.intersects(bar->geometry())) << button->text().toStdString();
+        }
+        // It stays clear when the dialog grows.
+        dialog.resize(600, height + 100);
+        QCoreApplication::processEvents();
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            const QRect area(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+            EXPECT_FALSE(area.intersects(bar->geometry())) << button->text().toStdString();
+        }
+    }
 }

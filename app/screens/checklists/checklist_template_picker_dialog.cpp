@@ -1,11 +1,14 @@
 #include "screens/checklists/checklist_template_picker_dialog.h"
 
+#include "widgets/choice_keys.h"
 #include "widgets/list_row_card.h"
 #include "widgets/screen_icons.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -58,12 +61,23 @@ ChecklistTemplatePickerDialog::ChecklistTemplatePickerDialog(QWidget *context,
     column->addStretch(1);
     scroll->setWidget(list);
     layout->addWidget(scroll, 1);
+    moveChoiceWithArrows(QList<QWidget *>(m_options.begin(), m_options.end()));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(QStringLiteral("Annuleren"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setProperty("variant", QStringLiteral("text"));
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
     setMinimumWidth(380);
     // As tall as the options, up to what the screen offers.
     const QScreen *screen =
         context && context->screen() ? context->screen() : QGuiApplication::primaryScreen();
     const int room = screen ? screen->availableGeometry().height() * 4 / 5 : 600;
-    resize(420, std::min(room, 120 + int(m_templates.size()) * 64));
+    resize(420, std::min(room, 180 + int(m_templates.size()) * 64));
 }
 
 std::optional<ChecklistTemplate> ChecklistTemplatePickerDialog::chosen() const

@@ -8,10 +8,12 @@
 #include <vector>
 
 class ListRowCard;
+class QPushButton;
 
 // The choice of a standard checklist to start a checklist from: one option per template in the
 // order given, with its name (or "(naamloos)") and its number of items. Tapping an option
-// chooses it; closing the dialog otherwise chooses nothing.
+// chooses it; closing the dialog otherwise ("Annuleren", Escape) chooses nothing. The arrow keys
+// move between the options, Enter chooses the one with the focus.
 class ChecklistTemplatePickerDialog : public QDialog
 {
     Q_OBJECT
@@ -23,9 +25,11 @@ public:
 
     const QList<ListRowCard *> &options() const { return m_options; }
     std::optional<ChecklistTemplate> chosen() const;
+    QPushButton *cancelButton() const { return m_cancel; }
 
 private:
     std::vector<ChecklistTemplate> m_templates;
     QList<ListRowCard *> m_options;
+    QPushButton *m_cancel = nullptr;
     int m_chosen = -1;
 };

@@ -1,5 +1,7 @@
 #include "screens/defects/herstel_overview_page.h"
 
+#include "screens/defects/herstel_editor.h"
+#include "screens/shared/photo_container.h"
 #include "services/database/database_service.h"
 #include "services/exchange/herstel_sync_service.h"
 #include "utils/background_call.h"
@@ -8,12 +10,11 @@
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/guarded.h"
-#include "screens/defects/herstel_editor.h"
 #include "widgets/menu_icons.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
+#include "widgets/wrapping_label.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -69,10 +70,11 @@ QIcon classificationBadge(const QString &code)
     return QIcon(pixmap);
 }
 
-QLabel *greyText(const QString &text, int pointSize, QWidget *parent)
+// Every text of the panel wraps, inside a word too: a long word without spaces (a location
+// typed as one) never widens the panel past the window.
+WrappingLabel *greyText(const QString &text, int pointSize, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
+    auto *label = new WrappingLabel(text, parent);
     QFont font = label->font();
     font.setPointSize(pointSize);
     label->setFont(font);
@@ -109,12 +111,12 @@ public:
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(0);
         column->addWidget(new SectionHeader(QStringLiteral("Gebrek"), nullptr, content));
-        auto *label = new QLabel(defectLabel(defect), content);
+        auto *label = new WrappingLabel(defectLabel(defect), content);
+        label->setObjectName(QStringLiteral("defectLabel"));
         QFont labelFont = label->font();
         labelFont.setPointSize(16);
         labelFont.setWeight(QFont::DemiBold);
         label->setFont(labelFont);
-        label->setWordWrap(true);
         column->addWidget(label);
         if (!defect.installationComponent().isEmpty()) {
             column->addSpacing(2);
@@ -122,8 +124,7 @@ public:
         }
         if (!defect.description().isEmpty()) {
             column->addSpacing(8);
-            auto *description = new QLabel(defect.description(), content);
-            description->setWordWrap(true);
+            auto *description = new WrappingLabel(defect.description(), content);
             column->addWidget(description);
         }
         if (!defect.toelichting().isEmpty()) {

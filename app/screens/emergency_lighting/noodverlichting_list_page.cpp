@@ -1,6 +1,7 @@
 #include "screens/emergency_lighting/noodverlichting_list_page.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/count_text.h"
 #include "screens/emergency_lighting/noodverlichting_detail_page.h"
 #include "screens/emergency_lighting/noodverlichting_detail_view.h"
 #include "screens/emergency_lighting/noodverlichting_import_log_page.h"
@@ -161,7 +162,8 @@ QString NoodverlichtingPdfImportDialog::messageText(int components, int photos, 
                                                     int existingUnits)
 {
     QString text = QString::number(components) + QStringLiteral(" noodverlichting(en) met ") +
-                   QString::number(photos) + QStringLiteral(" foto's gevonden");
+                   countText(photos, QStringLiteral("foto"), QStringLiteral("foto's")) +
+                   QStringLiteral(" gevonden");
     if (!addressLine.isEmpty())
         text += QStringLiteral(" (") + addressLine + QLatin1Char(')');
     text += QLatin1Char('.');
@@ -718,5 +720,6 @@ void NoodverlichtingListPage::_askPdfImport(const NoodverlichtingPdfReport &repo
     _loadData();
     SnackBar::show(this, QString::number(result->componentCount) +
                              QStringLiteral(" noodverlichting(en) en ") +
-                             QString::number(result->photoCount) + QStringLiteral(" foto's geïmporteerd."));
+                             countText(result->photoCount, QStringLiteral("foto"), QStringLiteral("foto's")) +
+                             QStringLiteral(" geïmporteerd."));
 }

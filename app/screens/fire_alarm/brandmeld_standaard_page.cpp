@@ -2,6 +2,7 @@
 
 #include "data/bmi_tekst_register.h"
 #include "data/bmi_teksten.h"
+#include "l10n/count_text.h"
 #include "services/database/database_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
@@ -11,6 +12,7 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
 #include "widgets/screen_icons.h"
+#include "widgets/search_escape.h"
 #include "widgets/widget_icons.h"
 
 #include <QHBoxLayout>
@@ -141,6 +143,7 @@ void BrandmeldStandaardPage::_buildUi()
     auto *zoekveld = new CustomTextField(zoek, body);
     zoekveld->setObjectName(QStringLiteral("zoekveld"));
     column->addWidget(zoekveld);
+    leaveSearchOnEscape(zoekveld->lineEdit(), nullptr);
     m_count = new QLabel(body);
     m_count->setObjectName(QStringLiteral("aangepastTelling"));
     m_count->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kOranje.name()));
@@ -364,8 +367,9 @@ void BrandmeldStandaardPage::_refresh()
             m += _isAangepast(def) ? 1 : 0;
             matches = matches || _past(def);
         }
-        g->subtitle->setText(m > 0 ? QStringLiteral("%1 teksten · %2 aangepast").arg(n).arg(m)
-                                   : QStringLiteral("%1 teksten").arg(n));
+        g->subtitle->setText(m > 0 ? countText(n, QStringLiteral("tekst"), QStringLiteral("teksten")) +
+                                         QStringLiteral(" · %1 aangepast").arg(m)
+                                   : countText(n, QStringLiteral("tekst"), QStringLiteral("teksten")));
         g->card->setVisible(matches);
         if (matches && g->open)
             _ensureInputs(*g);

@@ -689,7 +689,19 @@ void InspectionDetailsPage::_pickScopeDescription()
     };
     connect(list, &QListWidget::itemClicked, &dialog, choose);
     connect(list, &QListWidget::itemActivated, &dialog, choose);
-    dialog.resize(520, std::min(560, list->sizeHintForRow(0) * int(m_scopeStandards.size()) + 100));
+    // The arrow keys move the choice from the first entry on; Enter takes it.
+    list->setCurrentRow(0);
+    list->setFocus();
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("Annuleren"), &dialog);
+    cancel->setObjectName(QStringLiteral("scopeCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+    dialog.resize(520, std::min(560, list->sizeHintForRow(0) * int(m_scopeStandards.size()) + 160));
     if (dialog.exec() != QDialog::Accepted || chosen < 0 || !_mounted())
         return;
 

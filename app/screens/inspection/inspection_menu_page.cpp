@@ -1,5 +1,6 @@
 #include "screens/inspection/inspection_menu_page.h"
 
+#include "domain/inleiding_placeholders.h"
 #include "l10n/app_localizations.h"
 #include "models/brandmeld_installatie.h"
 #include "models/defect.h"
@@ -17,12 +18,12 @@
 #include "services/database/database_service.h"
 #include "services/database/maak_brandmeld_installatie.h"
 #include "utils/errors.h"
-#include "domain/inleiding_placeholders.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/guarded.h"
+#include "widgets/load_failure_view.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
@@ -96,6 +97,7 @@ InspectionMenuPage::InspectionMenuPage(qint64 inspectionId, ScreenServices servi
     loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
     loadingLayout->addStretch(1);
     m_body->addWidget(loadingPage);
+    m_loadFailure = new LoadFailureView(m_body, lcMenu, "loading the inspection menu", [this] { _load(); });
 
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("menuList"));
@@ -153,7 +155,7 @@ MenuCard *InspectionMenuPage::card(const QString &entryKey) const
 
 void InspectionMenuPage::_loadData()
 {
-    guardedLoad(this, lcMenu, "loading the inspection menu", [this] { _load(); });
+    m_loadFailure->load();
 }
 
 void InspectionMenuPage::_load()

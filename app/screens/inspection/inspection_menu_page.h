@@ -14,6 +14,7 @@ class AppBar;
 class DatabaseService;
 class InspectionNavBar;
 class MenuCard;
+class LoadFailureView;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -106,6 +107,7 @@ private:
     QVBoxLayout *m_layout;
     InspectionNavBar *m_navBar = nullptr;
     QStackedWidget *m_body;
+    LoadFailureView *m_loadFailure = nullptr;
     QScrollArea *m_scroll;
     TypeRapportCard *m_typeCard;
     QWidget *m_before = nullptr; // fire-alarm cards and their divider

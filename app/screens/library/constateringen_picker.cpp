@@ -4,8 +4,9 @@
 #include "widgets/app_theme.h"
 #include "widgets/card_delegate.h"
 #include "widgets/card_list_view.h"
-#include "widgets/record_filter_proxy.h"
 #include "widgets/input_formatter_binding.h"
+#include "widgets/record_filter_proxy.h"
+#include "widgets/search_escape.h"
 #include "widgets/sentence_capitalization_formatter.h"
 
 #include <QAction>
@@ -136,6 +137,7 @@ ConstateringenPicker::ConstateringenPicker(std::vector<RapportConstatering> cons
         }
     });
     layout->addWidget(m_search);
+    leaveSearchOnEscape(m_search, nullptr);
 
     auto *columns = new QHBoxLayout;
     columns->setSpacing(8);

@@ -1,8 +1,9 @@
 #include "screens/library/rapport_constateringen_page.h"
 
+#include "l10n/count_text.h"
 #include "screens/library/constateringen_picker.h"
-#include "screens/shared/import_page_support.h"
 #include "screens/library/rapport_constatering_edit_dialog.h"
+#include "screens/shared/import_page_support.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/workbooks/rapport_constateringen_workbook.h"
@@ -21,6 +22,7 @@
 #include "widgets/list_page_support.h"
 #include "widgets/record_list_model.h"
 #include "widgets/screen_icons.h"
+#include "widgets/search_escape.h"
 #include "widgets/sentence_capitalization_formatter.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
@@ -181,6 +183,10 @@ void RapportConstateringenPage::_buildBars()
         }
     });
     m_searchBar->addActionWidget(m_searchField);
+    leaveSearchOnEscape(m_searchField, [this] {
+        _setSearching(false);
+        m_searchButton->setFocus(Qt::OtherFocusReason);
+    });
     m_searchClose =
         m_searchBar->addIconAction(QIcon(QStringLiteral(":/icons/close.svg")), QStringLiteral("Sluiten"));
     m_searchClose->setObjectName(QStringLiteral("searchClose"));
@@ -387,11 +393,11 @@ void RapportConstateringenPage::_deleteAll()
 {
     if (m_constateringen.empty())
         return;
-    if (!confirmed(
-            this, QStringLiteral("Alles verwijderen"),
-            QStringLiteral("Wil je alle %1 constateringen verwijderen? Dit kan niet ongedaan worden gemaakt.")
-                .arg(m_constateringen.size()),
-            QStringLiteral("Alles verwijderen"), QStringLiteral("Annuleren")))
+    if (!confirmed(this, QStringLiteral("Alles verwijderen"),
+                   QStringLiteral("Wil je %1 verwijderen? Dit kan niet ongedaan worden gemaakt.")
+                       .arg(allOf(m_constateringen.size(), QStringLiteral("constatering"),
+                                  QStringLiteral("constateringen"))),
+                   QStringLiteral("Alles verwijderen"), QStringLiteral("Annuleren")))
         return;
     if (guarded(this, lcConstateringen,
                 "Constateringen niet verwijderd:", [&] { m_db.deleteAllRapportConstateringen(); }))

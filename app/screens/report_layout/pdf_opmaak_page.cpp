@@ -1,13 +1,14 @@
 #include "screens/report_layout/pdf_opmaak_page.h"
 
+#include "l10n/count_text.h"
 #include "models/general_data.h"
 #include "models/inspection.h"
 #include "models/title_page.h"
 #include "screens/shared/pdf_preview_page.h"
 #include "services/database/database_service.h"
+#include "services/platform/platform.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_opmaak_export_service.h"
-#include "services/platform/platform.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
@@ -19,6 +20,7 @@
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/screen_icons.h"
+#include "widgets/search_escape.h"
 #include "widgets/snack_bar.h"
 #include "widgets/widget_icons.h"
 
@@ -270,6 +272,7 @@ QWidget *PdfOpmaakPage::_tekstenTab()
     m_search = new CustomTextField(search, content);
     m_search->setObjectName(QStringLiteral("tekstenZoek"));
     column->addWidget(m_search);
+    leaveSearchOnEscape(m_search->lineEdit(), nullptr);
 
     m_count = new QLabel(content);
     m_count->setObjectName(QStringLiteral("tekstenAangepast"));
@@ -469,8 +472,9 @@ void PdfOpmaakPage::_updateKaart(Kaart &kaart)
     }
     kaart.card->setVisible(zichtbaar);
     kaart.subtitle->setText(aangepast > 0
-                                ? QStringLiteral("%1 teksten · %2 aangepast").arg(aantal).arg(aangepast)
-                                : QStringLiteral("%1 teksten").arg(aantal));
+                                ? countText(aantal, QStringLiteral("tekst"), QStringLiteral("teksten")) +
+                                      QStringLiteral(" · %1 aangepast").arg(aangepast)
+                                : countText(aantal, QStringLiteral("tekst"), QStringLiteral("teksten")));
     for (const Veld &veld : kaart.velden) {
         veld.box->setVisible(_past(*veld.def));
         _updateVeld(veld);
@@ -527,8 +531,9 @@ void PdfOpmaakPage::_wijzigTekst(const PdfTekstDef &def, const QString &tekst)
                     aangepast += _isAangepast(d) ? 1 : 0;
                 const int aantal = int(kaart.groep->definities().size());
                 const QString subtitle =
-                    aangepast > 0 ? QStringLiteral("%1 teksten · %2 aangepast").arg(aantal).arg(aangepast)
-                                  : QStringLiteral("%1 teksten").arg(aantal);
+                    aangepast > 0 ? countText(aantal, QStringLiteral("tekst"), QStringLiteral("teksten")) +
+                                        QStringLiteral(" · %1 aangepast").arg(aangepast)
+                                  : countText(aantal, QStringLiteral("tekst"), QStringLiteral("teksten"));
                 if (subtitle != kaart.subtitle->text())
                     kaart.subtitle->setText(subtitle);
             }

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/inspection/general_data_page.h"
+#include "screens/shared/photo_container.h"
 #include "services/database/database_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
@@ -10,9 +11,9 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/guarded.h"
+#include "widgets/load_failure_view.h"
 #include "widgets/navigator.h"
 #include "widgets/page_return_watcher.h"
-#include "screens/shared/photo_container.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -159,6 +160,8 @@ TitlePageScreen::TitlePageScreen(qint64 inspectionId, ScreenServices services, Q
     loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
     loadingLayout->addStretch(1);
     m_body->addWidget(loadingPage);
+    m_loadFailure =
+        new LoadFailureView(m_body, lcTitlePage, "loading the title page failed:", [this] { _load(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -180,7 +183,7 @@ TitlePageScreen::~TitlePageScreen()
 
 void TitlePageScreen::_loadData()
 {
-    guardedLoad(this, lcTitlePage, "loading the title page failed:", [&] { _load(); });
+    m_loadFailure->load();
 }
 
 void TitlePageScreen::_load()

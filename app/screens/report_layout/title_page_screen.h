@@ -13,6 +13,7 @@ class AppBar;
 class CustomTextField;
 class DatabaseService;
 class PhotoContainer;
+class LoadFailureView;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -110,6 +111,7 @@ private:
 
     AppBar *m_appBar = nullptr;
     QStackedWidget *m_body = nullptr;
+    LoadFailureView *m_loadFailure = nullptr;
     CustomTextField *m_title = nullptr;
     CustomTextField *m_subtitle = nullptr;
     CustomTextField *m_date = nullptr;

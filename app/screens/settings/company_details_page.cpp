@@ -1,11 +1,12 @@
 #include "screens/settings/company_details_page.h"
 
 #include "l10n/app_localizations.h"
-#include "screens/shared/import_page_support.h"
 #include "screens/settings/inspector_detail_page.h"
+#include "screens/shared/import_page_support.h"
+#include "screens/shared/photo_container.h"
 #include "screens/switchboards/measurement_instrument_page.h"
-#include "services/workbooks/company_details_export_service.h"
 #include "services/database/database_service.h"
+#include "services/workbooks/company_details_export_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "utils/web_domain.h"
@@ -15,8 +16,8 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/file_drop_layer.h"
 #include "widgets/guarded.h"
+#include "widgets/load_failure_view.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/platform/file_drop_target.h"
 #include "widgets/postcode_plaats_fields.h"
 #include "widgets/screen_icons.h"
@@ -163,6 +164,8 @@ CompanyDetailsPage::CompanyDetailsPage(ScreenServices services, QWidget *parent)
     loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
     loadingLayout->addStretch(1);
     m_body->addWidget(loadingPage);
+    m_loadFailure = new LoadFailureView(m_body, lcCompanyDetails,
+                                        "loading the company details failed:", [this] { _load(); });
     layout->addWidget(m_body, 1);
 
     QTimer::singleShot(0, this, &CompanyDetailsPage::_loadData);
@@ -208,7 +211,7 @@ QList<QWidget *> CompanyDetailsPage::instrumentCards() const
 
 void CompanyDetailsPage::_loadData()
 {
-    guardedLoad(this, lcCompanyDetails, "loading the company details failed:", [&] { _load(); });
+    m_loadFailure->load();
 }
 
 void CompanyDetailsPage::_load()

@@ -16,6 +16,7 @@ class PhotoService;
 class FileDropLayer;
 class PhotoContainer;
 class PostcodePlaatsFields;
+class LoadFailureView;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -117,6 +118,7 @@ private:
     QToolButton *m_exportButton = nullptr;
     BusySpinner *m_exportSpinner = nullptr;
     QStackedWidget *m_body = nullptr;
+    LoadFailureView *m_loadFailure = nullptr;
     std::vector<std::pair<QString, CustomTextField *>> m_fields;
     PostcodePlaatsFields *m_postcodePlaats = nullptr;
     std::vector<std::pair<QString, PhotoContainer *>> m_logos;

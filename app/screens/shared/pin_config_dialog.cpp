@@ -127,6 +127,8 @@ PinConfigDialog::PinConfigDialog(qint64 inspectionId, qint64 tekeningId, std::op
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The fields take the dialog's width; they never run past its right edge.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_body = new QWidget;
     new QVBoxLayout(m_body);
     scroll->setWidget(m_body);
@@ -366,6 +368,11 @@ void PinConfigDialog::_buildConstateringFields(QVBoxLayout *layout)
         m_defectCombo = new QComboBox(m_body);
         m_defectCombo->setObjectName(QStringLiteral("constateringCombo"));
         m_defectCombo->setFocusPolicy(Qt::StrongFocus);
+        // As wide as the dialog, not as its longest entry: the entries elide, the open list shows
+        // them whole.
+        m_defectCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_defectCombo->setMinimumContentsLength(12);
+        m_defectCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_defectCombo->addItem(QStringLiteral("— Geen koppeling —"));
         const std::vector<Defect> sorted = alfabetisch(m_defects, [](const Defect &d) {
             return d.description().isEmpty() ? d.location() : d.description();

@@ -3,6 +3,8 @@
 #include "widgets/app_theme.h"
 #include "widgets/input_formatter_binding.h"
 #include "widgets/screen_icons.h"
+#include "widgets/search_escape.h"
+#include "widgets/search_list_keys.h"
 #include "widgets/sentence_capitalization_formatter.h"
 
 #include <QFrame>
@@ -64,6 +66,7 @@ SwitchboardPickerDialog::SwitchboardPickerDialog(std::vector<SwitchboardChoice> 
     InputFormatterBinding::attach(m_search, {std::make_shared<SentenceCapitalizationFormatter>()});
     connect(m_search, &QLineEdit::textChanged, this, [this] { _rebuild(); });
     column->addWidget(m_search);
+    leaveSearchOnEscape(m_search, nullptr);
 
     auto *header = new QFrame(this);
     header->setObjectName(QStringLiteral("columnHeader"));
@@ -88,6 +91,7 @@ SwitchboardPickerDialog::SwitchboardPickerDialog(std::vector<SwitchboardChoice> 
     m_list->setStyleSheet(AppTheme::css(u"QListWidget::item { border-bottom: 1px solid @divider; }"));
     connect(m_list, &QListWidget::itemClicked, this, &SwitchboardPickerDialog::_choose);
     connect(m_list, &QListWidget::itemActivated, this, &SwitchboardPickerDialog::_choose);
+    steerListFromSearch(m_search, m_list, [this](QListWidgetItem *item) { _choose(item); });
     m_stack->addWidget(m_list);
     m_empty = new QLabel(m_stack);
     m_empty->setObjectName(QStringLiteral("emptyText"));

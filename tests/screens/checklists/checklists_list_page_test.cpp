@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -433,4 +434,40 @@ TEST(ChecklistsListPageTest, Screenshots)
     f.navigator.resize(700, 768);
     QTest::qWait(50);
     pagetest::screenshot(&f.navigator, "checklists_700");
+}
+
+TEST(ChecklistsListPageTest, TheTemplateChoiceGoesByArrowsAndEnterAndHasAnnuleren)
+{
+    Fixture f;
+    f.db.insertChecklistTemplate(ChecklistTemplate("Meterkast", 0, std::nullopt, {"A"}));
+    f.db.insertChecklistTemplate(ChecklistTemplate("Verdeler", 1, std::nullopt, {"B", "C"}));
+    f.db.insertChecklistTemplate(ChecklistTemplate("Noodverlichting", 2, std::nullopt, {"D"}));
+    ChecklistsListPage *page = f.open();
+
+    // Down from the first option (where the focus starts), Down, Enter: the third template.
+    QString focusedFirst;
+    uitest::whenShown<ChecklistTemplatePickerDialog>([&](ChecklistTemplatePickerDialog *d) {
+        ASSERT_TRUE(uitest::waitUntil([d] { return d->options()[0]->hasFocus(); }));
+        focusedFirst = d->options()[0]->title();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // stays on the last
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::mouseClick(named<QToolButton>(page, "fromTemplateAction"), Qt::LeftButton);
+    EXPECT_EQ(focusedFirst, "Meterkast");
+    ASSERT_EQ(f.stored(), QStringList({"Noodverlichting:0"}));
+
+    // "Annuleren" chooses nothing and makes nothing.
+    bool hadCancel = false;
+    uitest::whenShown<ChecklistTemplatePickerDialog>([&](ChecklistTemplatePickerDialog *d) {
+        hadCancel = d->cancelButton() && d->cancelButton()->isVisible() &&
+                    d->cancelButton()->text() == QStringLiteral("Annuleren");
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(named<QToolButton>(page, "fromTemplateAction"), Qt::LeftButton);
+    EXPECT_TRUE(hadCancel);
+    EXPECT_EQ(f.stored(), QStringList({"Noodverlichting:0"}));
 }

@@ -3,14 +3,16 @@
 #include "models/company_details.h"
 #include "models/defect.h"
 #include "peers/herstel_peer.h"
+#include "screens/defects/herstel_editor.h"
 #include "screens/defects/herstel_overview_page.h"
+#include "screens/shared/photo_container.h"
 #include "services/exchange/herstel_sync_service.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/ui_wait.h"
 #include "widgets/custom_text_field.h"
-#include "screens/defects/herstel_editor.h"
 #include "widgets/snack_bar.h"
+#include "widgets/wrapping_label.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -195,6 +197,11 @@ TEST(HerstelOverviewPageTest, LongTextsWrapInThePanelAndItScrollsToTheEnd)
                 << label->text().left(40).toStdString();
         }
     }
+    for (WrappingLabel *label : content->findChildren<WrappingLabel *>()) {
+        if (label->isVisible())
+            EXPECT_LE(label->mapTo(content, QPoint(label->width(), 0)).x(), panel->viewport()->width())
+                << label->text().left(40).toStdString();
+    }
     // The whole panel can be scrolled through: its end, the editor, comes into view.
     ASSERT_GT(panel->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(panel->verticalScrollBar()->maximum(), content->height() - panel->viewport()->height());
@@ -226,4 +233,37 @@ TEST(HerstelOverviewPageTest, WithoutDefectsOrTokens)
     QTest::mouseClick(sw, Qt::LeftButton, {}, QPoint(8, sw->height() / 2));
     EXPECT_TRUE(screen.page->pushButton()->isVisible());
     EXPECT_TRUE(db().getHerstel(defect)->isHersteld());
+}
+
+TEST(HerstelOverviewPageTest, AWordOfThousandsOfLettersWrapsAndKeepsThePanelAndItsPhotosInTheWindow)
+{
+    const qint64 inspection = db().createInspection();
+    DefectFields d;
+    d.classification = "Rd";
+    d.location = QString("Kelderruimte").repeated(250); // 3,000 letters, no space
+    d.installationComponent = QString("x").repeated(3000);
+    d.description = QString("y").repeated(3000);
+    d.toelichting = QString("z").repeated(3000);
+    const qint64 id = db().insertDefect(Defect(inspection, d));
+    Screen screen(new HerstelOverviewPage(inspection, menutest::services()));
+    HerstelOverviewPage *page = screen.page;
+    ASSERT_NE(page->panelEditor(), nullptr);
+    auto *panel = page->findChild<QScrollArea *>(QStringLiteral("detailPanel_%1").arg(id));
+    ASSERT_NE(panel, nullptr);
+    QCoreApplication::processEvents();
+    const int window = screen.root->width();
+    QWidget *content = panel->widget();
+    EXPECT_LE(content->width(), panel->viewport()->width());
+    EXPECT_LE(panel->mapTo(screen.root.get(), QPoint(panel->width(), 0)).x(), window);
+    auto *label = content->findChild<WrappingLabel *>(QStringLiteral("defectLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains(d.location));
+    EXPECT_LE(label->mapTo(content, QPoint(label->width(), 0)).x(), panel->viewport()->width());
+    EXPECT_GT(label->height(), 10 * label->fontMetrics().height()) << "the word runs over many lines";
+    // The photos share the panel's width; neither grows past it.
+    for (PhotoContainer *photo : content->findChildren<PhotoContainer *>()) {
+        EXPECT_LE(photo->width(), panel->viewport()->width() / 2);
+        EXPECT_LE(photo->height(), panel->viewport()->height());
+    }
+    pagetest::screenshot(screen.root.get(), "herstel_overview_long_word");
 }

@@ -7,6 +7,7 @@
 #include "support/file_list_fixture.h"
 #include "support/menu_test_support.h"
 #include "support/ui_wait.h"
+#include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/zoom_pan_view.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 using menutest::DialogAnswerer;
@@ -455,4 +457,39 @@ TEST(TekeningDetailPageTest, Screenshots)
         dialog->reject();
         QTest::qWait(30);
     }
+}
+
+TEST(PinConfigDialogTest, TheFindingViewFitsTheDialogAt1366By768)
+{
+    PageFixture f;
+    AppTheme::apply(*qApp);
+    f.navigator.resize(1366, 768);
+    for (int i = 0; i < 6; ++i) {
+        DefectFields d;
+        d.description =
+            QString("Beschermingsleiding van de eindgroep in kast %1 ontbreekt geheel of deels").arg(i);
+        d.classification = "Rd";
+        f.db.insertDefect(Defect(f.inspectionId, d));
+    }
+    auto *host = new QWidget;
+    f.navigator.push(host);
+    auto *dialog = new PinConfigDialog(f.inspectionId, 7, std::nullopt, 0.5, 0.5, "Gr", 1,
+                                       ScreenServices{f.db, PhotoService::instance()}, host);
+    dialog->setType("constatering");
+    dialog->open();
+    ASSERT_TRUE(uitest::waitUntil([&] { return !dialog->defectsLoading() && dialog->defectCombo(); }));
+    QTest::qWait(20);
+    auto *scroll = dialog->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    const int room = scroll->viewport()->width();
+    EXPECT_LE(scroll->widget()->width(), room);
+    for (QWidget *w :
+         {static_cast<QWidget *>(dialog->defectCombo()), static_cast<QWidget *>(dialog->field("label"))}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_LE(w->mapTo(scroll->viewport(), QPoint(w->width(), 0)).x(), room)
+            << w->objectName().toStdString();
+    }
+    EXPECT_LE(dialog->width(), 1366);
+    EXPECT_LE(dialog->height(), 768);
+    dialog->reject();
 }
