@@ -7,10 +7,12 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 // The records are only named here; a caller includes the model headers of what it uses.
@@ -53,7 +55,7 @@ class BrandmeldInstallatie;
 
 // The one repository of the application. Synchronous and safe to call from any thread:
 // there is one handle and every statement is serialised. The database opens lazily at the
-// first operation; a failed open stays failed for the rest of the run with the same error.
+// first operation, running every schema guard; a failed open is tried again at the next operation.
 // Failures reach the caller as exceptions (DatabaseException and friends).
 //
 // The service keeps the connection, the schema and the transactions; the records of each group of
@@ -393,10 +395,13 @@ private:
     friend struct SchemaUpgrade;
 
     void _initDatabase();
+    // Runs every lazy schema guard on the handle that the open has just made (every guard is
+    // also run here, so that a later read finds them done and never writes).
+    void _runSchemaGuardsOfTheOpen();
     // Runs the transaction or read batch; a lazy guard that first ran inside it and may have been
     // rolled back with it is forgotten when it fails.
     void _forgettingGuardsOnFailure(const std::function<void()> &run);
-    // Runs a lazy guard once per run (but for a busy database); a first run holds the database
+    // Runs a lazy guard until it has once succeeded; a first run holds the database
     // handle before the guard's own lock (SqlDatabase::hold).
     void _runGuard(Memo &guard, const std::function<void()> &step);
 
@@ -429,6 +434,8 @@ private:
     QString m_path;
     Memo m_openMemo;
     std::unique_ptr<SqlDatabase> m_db;
+    // The thread that runs the schema guards of the open, while it runs them.
+    std::atomic<std::thread::id> m_openingThread;
     Memo m_annotationGuard, m_companyGuard, m_generalDataGuard, m_companyInspectorsGuard,
         m_measurementInstrumentsGuard, m_reportTemplatesGuard, m_inspectionDetailMethodeGuard,
         m_finalAssessmentGuard, m_rapportConstateringenGuard, m_solarInstallationGuard, m_solarInverterGuard,

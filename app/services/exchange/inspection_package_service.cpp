@@ -3,14 +3,16 @@
 #include "models/digitale_schets.h"
 #include "services/database/database_service.h"
 #include "services/database/inspection_tables.h"
+#include "services/database/record_read_error.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/readers/zip_archive_reader.h"
 #include "utils/durable_files.h"
 #include "utils/errors.h"
+#include "utils/json.h"
+#include "utils/library_errors.h"
 #include "utils/staging_lock.h"
 #include "utils/timestamp.h"
-#include "utils/library_errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -120,8 +122,7 @@ Json parseManifest(const QByteArray &bytes)
     try {
         return Json::parse(bytes.constData(), bytes.constData() + bytes.size(), limitDepth);
     } catch (const Json::exception &e) {
-        throw FormatException(
-            QStringLiteral("inspection.json is onleesbaar: %1").arg(jsonErrorText(e)));
+        throw FormatException(QStringLiteral("inspection.json is onleesbaar: %1").arg(jsonErrorText(e)));
     }
 }
 
@@ -178,6 +179,11 @@ InspectionPackageService::Collected InspectionPackageService::_collect(qint64 in
     const auto exportRows = [&](const QString &table, const std::vector<RowMap> &rows) {
         Json out = Json::array();
         for (const RowMap &row : rows) {
+            // What the import (and every reader of the app) would refuse is not written.
+            if (tooDeeplyNestedColumn(row))
+                throw FormatException(recordReadFailureText(
+                    table, row,
+                    QStringLiteral("Ongeldige JSON: meer dan %1 niveaus genest").arg(kJsonMaxDepth)));
             Json object = Json::object();
             for (const auto &[column, value] : row)
                 object[utf8(column)] = isFileColumn(column) ? exportValue(value) : toJson(value);
@@ -536,10 +542,12 @@ private:
     {
         // The target's own failure says most; else what libzip knows (an input file, memory).
         zip_error_t *error = zip_get_error(m_zip);
-        const QString reason = m_out && !m_out->failure.isEmpty()
-                                   ? m_out->failure
-                                   : zipErrorText(zip_error_code_zip(error), zip_error_code_system(error), m_path);
-        throw AppException(QStringLiteral("Het pakket %1 kon niet worden geschreven (%2)").arg(m_path, reason));
+        const QString reason =
+            m_out && !m_out->failure.isEmpty()
+                ? m_out->failure
+                : zipErrorText(zip_error_code_zip(error), zip_error_code_system(error), m_path);
+        throw AppException(
+            QStringLiteral("Het pakket %1 kon niet worden geschreven (%2)").arg(m_path, reason));
     }
 
     QString m_path;
@@ -905,8 +913,7 @@ qint64 InspectionPackageService::importFromArchive(const ZipArchiveReader &archi
         try {
             throw;
         } catch (const Json::exception &e) {
-            throw FormatException(
-                QStringLiteral("inspection.json is onleesbaar: %1").arg(jsonErrorText(e)));
+            throw FormatException(QStringLiteral("inspection.json is onleesbaar: %1").arg(jsonErrorText(e)));
         }
     }
     QFile::remove(markerPath(*newInspectionId));
