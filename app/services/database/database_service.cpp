@@ -32,12 +32,12 @@ template <typename F> void runOnce(Memo &memo, F &&step)
 
 DatabaseService &DatabaseService::instance()
 {
-    static DatabaseService service(AppPaths::databasePath());
+    static DatabaseService service(AppPaths::databasePath(), SchemaGuards::AtOpen);
     return service;
 }
 
-DatabaseService::DatabaseService(QString databasePath)
-    : m_path(std::move(databasePath)), m_stores(std::make_unique<Stores>(*this))
+DatabaseService::DatabaseService(QString databasePath, SchemaGuards guards)
+    : m_path(std::move(databasePath)), m_guards(guards), m_stores(std::make_unique<Stores>(*this))
 {
 }
 
@@ -64,11 +64,12 @@ void DatabaseService::_initDatabase()
         qCWarning(lcDatabase) << "opening" << m_path << "failed:" << e.what();
         throw;
     }
-    // Every schema guard runs here, so that reading never writes: a full disk or a read-only
-    // folder is met at the open, where the user can try again, and not by a screen that only reads.
-    // A failure closes the handle; the next use opens the file again.
+    // For the app every schema guard runs here, so that reading never writes: a full disk or a
+    // read-only folder is met at the open, where the user can try again, and not by a screen that
+    // only reads. A failure closes the handle; the next use opens the file again.
     try {
-        _runSchemaGuardsOfTheOpen();
+        if (m_guards == SchemaGuards::AtOpen)
+            _runSchemaGuardsOfTheOpen();
     } catch (const std::exception &e) {
         qCWarning(lcDatabase) << "the schema guards of" << m_path << "failed:" << e.what();
         m_db.reset();

@@ -67,10 +67,15 @@ class DatabaseService
 public:
     static constexpr int schemaVersion = 36;
 
-    // The instance of the run, on AppPaths::databasePath().
+    // When the lazy schema guards run: each at the first use of its tables, or all of them at the
+    // open, so that no later read writes (a full disk or a read-only folder is then met at the
+    // open, where the user can try again, and not by a screen that only reads).
+    enum class SchemaGuards { AtFirstUse, AtOpen };
+
+    // The instance of the run, on AppPaths::databasePath(); its guards run at the open.
     static DatabaseService &instance();
     // A service on its own file (tests, tools).
-    explicit DatabaseService(QString databasePath);
+    explicit DatabaseService(QString databasePath, SchemaGuards guards = SchemaGuards::AtFirstUse);
     ~DatabaseService();
     DatabaseService(const DatabaseService &) = delete;
     DatabaseService &operator=(const DatabaseService &) = delete;
@@ -432,6 +437,7 @@ private:
     struct Stores;
 
     QString m_path;
+    SchemaGuards m_guards;
     Memo m_openMemo;
     std::unique_ptr<SqlDatabase> m_db;
     // The thread that runs the schema guards of the open, while it runs them.

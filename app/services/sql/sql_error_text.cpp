@@ -39,6 +39,9 @@ QString constraintText(int code, const QString &englishMessage)
 {
     const QString columns = constraintColumns(englishMessage);
     switch (code) {
+    case SQLITE_CONSTRAINT_TRIGGER:
+        // RAISE() in a trigger of our own schema: its text is the program's own.
+        return englishMessage;
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
         return QStringLiteral("de gegevens zijn niet opgeslagen: deze waarde bestaat al%1").arg(columns);

@@ -120,7 +120,7 @@ TEST(DatabaseDiskFullTest, InsideAFullFileSystem)
     const QString databases = QDir::toNativeSeparators(AppPaths::databaseDir());
     const QString diskFull = QStringLiteral("de schijf is vol: er is geen ruimte meer in ");
 
-    DatabaseService service(AppPaths::databasePath());
+    DatabaseService service(AppPaths::databasePath(), DatabaseService::SchemaGuards::AtOpen);
     PhotoService::instance();
     const qint64 inspection = service.createInspection();
     const qint64 defectId =
@@ -132,11 +132,11 @@ TEST(DatabaseDiskFullTest, InsideAFullFileSystem)
     // A file from an older run whose guarded tables are still missing: its open must create them.
     const QString older = QDir(AppPaths::databaseDir()).filePath(QStringLiteral("ouder.db"));
     {
-        DatabaseService first(older);
+        DatabaseService first(older, DatabaseService::SchemaGuards::AtOpen);
         first.database().execute(QStringLiteral("DROP TABLE final_assessment"));
         first.database().execute(QStringLiteral("DROP TABLE defect_annotations"));
     }
-    DatabaseService olderService(older);
+    DatabaseService olderService(older, DatabaseService::SchemaGuards::AtOpen);
 
     fill(home);
     const QString bigText(1500 * 1024, QLatin1Char('t'));
@@ -229,7 +229,7 @@ TEST(DatabaseDiskFullTest, InsideAReadOnlyFolder)
         EXPECT_TRUE(said.contains(QStringLiteral("alleen-lezen"))) << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("al geopend"))) << said.toStdString();
 
-        DatabaseService service(AppPaths::databasePath());
+        DatabaseService service(AppPaths::databasePath(), DatabaseService::SchemaGuards::AtOpen);
         const QString message = failureOf([&] { service.database(); });
         EXPECT_TRUE(message.contains(QStringLiteral("alleen-lezen"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(AppPaths::databasePath())))

@@ -1,6 +1,7 @@
 // The Dutch texts of SQLite's failures: each names its cause and the file or folder, and none
 // passes SQLite's English on.
 #include "services/database/database_service.h"
+#include "services/sql/database_busy.h"
 #include "services/sql/sql_database.h"
 #include "services/sql/sql_error_text.h"
 #include "support/library_english.h"
@@ -147,6 +148,32 @@ TEST(SqlErrorTextTest, RealFailuresOfTheEngineAreSaidInDutch)
     const QString notADatabase = failure([&] { SqlDatabase::open(garbage, 1, {}); });
     EXPECT_TRUE(notADatabase.contains(QStringLiteral("is geen database"))) << notADatabase.toStdString();
     EXPECT_FALSE(hasSqliteEnglish(notADatabase)) << notADatabase.toStdString();
+}
+
+// A table changed while a read of it still runs on the same connection: SQLite says "locked",
+// but no other program holds the file, and the user is not sent to look for one.
+TEST(SqlErrorTextTest, AConflictInsideTheOneConnectionIsNotAnotherProgram)
+{
+    TestEnv env;
+    auto db = SqlDatabase::openPlain(env.filePath(QStringLiteral("t.db")));
+    db->execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY)"));
+    db->execute(QStringLiteral("CREATE TABLE u (id INTEGER PRIMARY KEY)"));
+    db->insert(QStringLiteral("t"), {});
+    bool busy = false;
+    QString message;
+    try {
+        db->rawQueryEach(QStringLiteral("SELECT * FROM t"), {},
+                         [&](const RowMap &) { db->execute(QStringLiteral("DROP TABLE t")); });
+    } catch (const DatabaseBusyException &) {
+        busy = true;
+    } catch (const DatabaseException &e) {
+        message = e.message();
+    }
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(message,
+              QStringLiteral("de database kan dit nu niet uitvoeren: een andere bewerking van Rovelin leest "
+                             "nog uit dezelfde tabel"));
+    EXPECT_TRUE(db->tableExists(QStringLiteral("t")));
 }
 
 } // namespace
