@@ -1,6 +1,7 @@
 #include "services/platform/home_lock.h"
 
 #include "services/platform/app_paths.h"
+#include "utils/library_errors.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -103,6 +104,10 @@ QString HomeLock::busyMessage()
 
 QString HomeLock::unwritableMessage() const
 {
+    if (diskFullAt(m_dataDir))
+        return QStringLiteral(
+                   "Rovelin kan niet starten: %1. Maak ruimte vrij en kies daarna \"Opnieuw proberen\".")
+            .arg(systemErrorText(ENOSPC, QDir::toNativeSeparators(m_dataDir)));
     return QStringLiteral("Rovelin kan niet starten: de gegevensmap %1 is alleen-lezen of niet toegankelijk, "
                           "zodat Rovelin er niet in kan schrijven. Zorg dat de map beschreven kan worden en "
                           "kies daarna \"Opnieuw proberen\".")

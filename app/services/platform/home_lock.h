@@ -35,7 +35,7 @@ public:
     // What the refused start says (Dutch).
     static QString handedOverMessage(); // the running app was brought to the front
     static QString busyMessage();       // another process holds the home
-    QString unwritableMessage() const;  // the data folder cannot be written; names the folder
+    QString unwritableMessage() const;  // the data folder cannot be written (read-only or full); names it
 
     // Runs a clean-up of the home's folders only when nobody else works on them: when this
     // process holds the home, or when the home lock is free (it is then held while step runs).

@@ -171,6 +171,11 @@ TEST(DatabaseDiskFullTest, InsideAFullFileSystem)
         EXPECT_FALSE(hasLibraryEnglish(message)) << message.toStdString();
         EXPECT_FALSE(message.contains(QStringLiteral("in gebruik"))) << message.toStdString();
     }
+    // The start of the app: the data folder has no room for its lock.
+    HomeLock homeLock(AppPaths::databaseDir());
+    EXPECT_EQ(homeLock.claimForApp({}), HomeLock::Claim::Unwritable);
+    EXPECT_TRUE(homeLock.unwritableMessage().contains(diskFull + databases))
+        << homeLock.unwritableMessage().toStdString();
     // Opening an inspection only reads: it works on the full disk.
     EXPECT_EQ(failureOf([&] {
                   service.readBatch([&] {
@@ -195,6 +200,7 @@ TEST(DatabaseDiskFullTest, InsideAFullFileSystem)
         EXPECT_EQ(failureOf(w.run), QString());
     }
     EXPECT_EQ(service.getDefect(defectId)->description(), bigText);
+    EXPECT_EQ(homeLock.claimForApp({}), HomeLock::Claim::Owned);
     EXPECT_TRUE(olderService.database().tableExists(QStringLiteral("final_assessment")));
     EXPECT_EQ(service.database().scalarInt(QStringLiteral("SELECT COUNT(*) FROM inspections")),
               inspectionsBefore + 2);
