@@ -32,7 +32,7 @@ public:
     using AppException::AppException;
 };
 
-// A failure of the database engine; the message holds SQLite's own text.
+// A failure of the database engine; the message says the cause in Dutch (sql_error_text.h).
 class DatabaseException : public AppException
 {
 public:

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -28,14 +29,30 @@ int main(int argc, char *argv[])
     // One app per home: a second start brings the first window to the front and ends.
     MainWindow *shown = nullptr;
     HomeLock home;
-    const HomeLock::Claim claim = home.claimForApp([&shown] {
-        if (!shown)
-            return;
-        shown->setWindowState((shown->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        shown->show();
-        shown->raise();
-        shown->activateWindow();
-    });
+    const auto claimHome = [&home, &shown] {
+        return home.claimForApp([&shown] {
+            if (!shown)
+                return;
+            shown->setWindowState((shown->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            shown->show();
+            shown->raise();
+            shown->activateWindow();
+        });
+    };
+    HomeLock::Claim claim = claimHome();
+    // A data folder that cannot be written may be mended while the message stands.
+    while (claim == HomeLock::Claim::Unwritable) {
+        const QString message = home.unwritableMessage();
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Rovelin"), message);
+        QPushButton *retry = box.addButton(QStringLiteral("Opnieuw proberen"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("Sluiten"), QMessageBox::RejectRole);
+        box.setDefaultButton(retry);
+        box.exec();
+        if (box.clickedButton() != retry)
+            return 1;
+        claim = claimHome();
+    }
     if (claim != HomeLock::Claim::Owned) {
         const QString message =
             claim == HomeLock::Claim::HandedOver ? HomeLock::handedOverMessage() : HomeLock::busyMessage();

@@ -120,7 +120,7 @@ protected:
         ASSERT_EQ(watch.shown.size(), 1);
         EXPECT_TRUE(watch.shown.first().first.startsWith(QStringLiteral("Opslaan mislukt: ")))
             << watch.shown.first().first.toStdString();
-        EXPECT_TRUE(watch.shown.first().first.contains(QStringLiteral("readonly")))
+        EXPECT_TRUE(watch.shown.first().first.contains(QStringLiteral("de database is alleen-lezen")))
             << watch.shown.first().first.toStdString();
         EXPECT_EQ(watch.shown.first().second, SnackBar::Kind::Error);
         // Still usable: the page stands, the field keeps what was typed and takes more.
@@ -232,7 +232,7 @@ TEST_F(FailedStoreTest, LeavingARepairPageTellsARefusedStoreInTheWindow)
         ASSERT_EQ(watch.shown.size(), 1);
         EXPECT_TRUE(watch.shown.first().first.startsWith(QStringLiteral("Opslaan mislukt: ")))
             << watch.shown.first().first.toStdString();
-        EXPECT_TRUE(watch.shown.first().first.contains(QStringLiteral("readonly")));
+        EXPECT_TRUE(watch.shown.first().first.contains(QStringLiteral("de database is alleen-lezen")));
         EXPECT_EQ(watch.shown.first().second, SnackBar::Kind::Error);
         ASSERT_NE(SnackBar::current(root.get()), nullptr);
         EXPECT_EQ(SnackBar::current(root.get())->parentWidget(), root->window());

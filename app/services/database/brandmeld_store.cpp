@@ -19,13 +19,14 @@ std::vector<BrandmeldInstallatie> BrandmeldStore::getBrandmeldInstallaties(qint6
 {
     return recordsOf<BrandmeldInstallatie>(
         database().query(kTable, whereEquals(QStringLiteral("inspection_id"), inspectionId,
-                                             QStringLiteral("sort_order ASC, id ASC"))));
+                                             QStringLiteral("sort_order ASC, id ASC"))),
+        kTable);
 }
 
 std::optional<BrandmeldInstallatie> BrandmeldStore::getBrandmeldInstallatie(qint64 id)
 {
     return firstRecordOf<BrandmeldInstallatie>(
-        database().query(kTable, whereEquals(QStringLiteral("id"), id)));
+        database().query(kTable, whereEquals(QStringLiteral("id"), id)), kTable);
 }
 
 qint64 BrandmeldStore::insertBrandmeldInstallatie(const BrandmeldInstallatie &installatie)

@@ -1,26 +1,28 @@
 #include "services/database/database_service.h"
 
-#include "services/platform/app_paths.h"
 #include "services/database/database_stores.h"
+#include "services/platform/app_paths.h"
 #include "services/platform/home_lock.h"
 #include "services/sql/database_busy.h"
 #include "utils/timestamp.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <iterator>
 
 Q_LOGGING_CATEGORY(lcDatabase, "rovelin.database")
 
 namespace {
 
-// Runs the step once per run, as Memo does, except that a database held by another program is no
-// lasting failure: it is forgotten, so the next call (the user's "Opnieuw proberen") tries again.
+// Runs the step until it has once succeeded. A failure is no lasting state: a full disk, a
+// read-only folder or a database held by another program may be mended while the app runs, so the
+// failure is forgotten and the next call (the user's "Opnieuw proberen") tries again.
 template <typename F> void runOnce(Memo &memo, F &&step)
 {
     try {
         memo.run(std::forward<F>(step));
-    } catch (const DatabaseBusyException &) {
+    } catch (...) {
         memo.reset();
         throw;
     }
@@ -30,12 +32,12 @@ template <typename F> void runOnce(Memo &memo, F &&step)
 
 DatabaseService &DatabaseService::instance()
 {
-    static DatabaseService service(AppPaths::databasePath());
+    static DatabaseService service(AppPaths::databasePath(), SchemaGuards::AtOpen);
     return service;
 }
 
-DatabaseService::DatabaseService(QString databasePath)
-    : m_path(std::move(databasePath)), m_stores(std::make_unique<Stores>(*this))
+DatabaseService::DatabaseService(QString databasePath, SchemaGuards guards)
+    : m_path(std::move(databasePath)), m_guards(guards), m_stores(std::make_unique<Stores>(*this))
 {
 }
 
@@ -43,6 +45,9 @@ DatabaseService::~DatabaseService() = default;
 
 SqlDatabase &DatabaseService::database()
 {
+    // The schema guards that the open runs use the handle that is being opened.
+    if (m_openingThread.load(std::memory_order_acquire) == std::this_thread::get_id())
+        return *m_db;
     runOnce(m_openMemo, [this] { _initDatabase(); });
     return *m_db;
 }
@@ -59,6 +64,17 @@ void DatabaseService::_initDatabase()
         qCWarning(lcDatabase) << "opening" << m_path << "failed:" << e.what();
         throw;
     }
+    // For the app every schema guard runs here, so that reading never writes: a full disk or a
+    // read-only folder is met at the open, where the user can try again, and not by a screen that
+    // only reads. A failure closes the handle; the next use opens the file again.
+    try {
+        if (m_guards == SchemaGuards::AtOpen)
+            _runSchemaGuardsOfTheOpen();
+    } catch (const std::exception &e) {
+        qCWarning(lcDatabase) << "the schema guards of" << m_path << "failed:" << e.what();
+        m_db.reset();
+        throw;
+    }
     // Only when no other process (the app, while this is a tool) works on the same home.
     try {
         HomeLock::runCleanUp(QFileInfo(m_path).absolutePath(),
@@ -66,6 +82,17 @@ void DatabaseService::_initDatabase()
     } catch (const std::exception &e) {
         qCWarning(lcDatabase) << "removing what an interrupted copy left failed:" << e.what();
     }
+}
+
+void DatabaseService::_runSchemaGuardsOfTheOpen()
+{
+    m_openingThread.store(std::this_thread::get_id(), std::memory_order_release);
+    const auto done = qScopeGuard([this] { m_openingThread.store({}, std::memory_order_release); });
+    ensureInspectionSchemas();
+    _ensureCompanySchema();
+    _ensureMeasurementInstrumentsSchema();
+    _ensureReportTemplatesSchema();
+    _ensureRapportConstateringenSchema();
 }
 
 void DatabaseService::ensureInspectionSchemas()
@@ -134,7 +161,7 @@ void DatabaseService::_runGuard(Memo &guard, const std::function<void()> &step)
     database().hold([&] { runOnce(guard, step); });
 }
 
-// Each guard runs its body once per run; a failure stays memoised (but for a busy database).
+// Each guard runs its body until it has once succeeded; a failure is tried again at the next use.
 void DatabaseService::_ensureAnnotationSchema()
 {
     _runGuard(m_annotationGuard, [this] { _doEnsureAnnotationSchema(); });

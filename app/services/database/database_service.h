@@ -7,10 +7,12 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -55,7 +57,7 @@ class BrandmeldInstallatie;
 
 // The one repository of the application. Synchronous and safe to call from any thread:
 // there is one handle and every statement is serialised. The database opens lazily at the
-// first operation; a failed open stays failed for the rest of the run with the same error.
+// first operation, running every schema guard; a failed open is tried again at the next operation.
 // Failures reach the caller as exceptions (DatabaseException and friends).
 //
 // The service keeps the connection, the schema and the transactions; the records of each group of
@@ -67,10 +69,15 @@ class DatabaseService
 public:
     static constexpr int schemaVersion = 36;
 
-    // The instance of the run, on AppPaths::databasePath().
+    // When the lazy schema guards run: each at the first use of its tables, or all of them at the
+    // open, so that no later read writes (a full disk or a read-only folder is then met at the
+    // open, where the user can try again, and not by a screen that only reads).
+    enum class SchemaGuards { AtFirstUse, AtOpen };
+
+    // The instance of the run, on AppPaths::databasePath(); its guards run at the open.
     static DatabaseService &instance();
     // A service on its own file (tests, tools).
-    explicit DatabaseService(QString databasePath);
+    explicit DatabaseService(QString databasePath, SchemaGuards guards = SchemaGuards::AtFirstUse);
     ~DatabaseService();
     DatabaseService(const DatabaseService &) = delete;
     DatabaseService &operator=(const DatabaseService &) = delete;
@@ -398,10 +405,13 @@ private:
     friend struct SchemaUpgrade;
 
     void _initDatabase();
+    // Runs every lazy schema guard on the handle that the open has just made (every guard is
+    // also run here, so that a later read finds them done and never writes).
+    void _runSchemaGuardsOfTheOpen();
     // Runs the transaction or read batch; a lazy guard that first ran inside it and may have been
     // rolled back with it is forgotten when it fails.
     void _forgettingGuardsOnFailure(const std::function<void()> &run);
-    // Runs a lazy guard once per run (but for a busy database); a first run holds the database
+    // Runs a lazy guard until it has once succeeded; a first run holds the database
     // handle before the guard's own lock (SqlDatabase::hold).
     void _runGuard(Memo &guard, const std::function<void()> &step);
 
@@ -432,8 +442,11 @@ private:
     struct Stores;
 
     QString m_path;
+    SchemaGuards m_guards;
     Memo m_openMemo;
     std::unique_ptr<SqlDatabase> m_db;
+    // The thread that runs the schema guards of the open, while it runs them.
+    std::atomic<std::thread::id> m_openingThread;
     Memo m_annotationGuard, m_companyGuard, m_generalDataGuard, m_companyInspectorsGuard,
         m_measurementInstrumentsGuard, m_reportTemplatesGuard, m_inspectionDetailMethodeGuard,
         m_finalAssessmentGuard, m_rapportConstateringenGuard, m_solarInstallationGuard, m_solarInverterGuard,

@@ -27,7 +27,8 @@ DrawingsStore::DrawingsStore(StoreHandle &handle) : Store(handle) {}
 std::vector<Tekening> DrawingsStore::getTekeningen(qint64 inspectionId)
 {
     return recordsOf<Tekening>(
-        database().query(kTekeningen, whereEquals(kInspectionId, inspectionId, QStringLiteral("naam ASC"))));
+        database().query(kTekeningen, whereEquals(kInspectionId, inspectionId, QStringLiteral("naam ASC"))),
+        kTekeningen);
 }
 
 qint64 DrawingsStore::insertTekening(const Tekening &tekening)
@@ -80,7 +81,8 @@ void DrawingsStore::deleteTekeningPin(qint64 id)
 std::vector<Bijlage> DrawingsStore::getBijlagen(qint64 inspectionId)
 {
     return recordsOf<Bijlage>(
-        database().query(kBijlagen, whereEquals(kInspectionId, inspectionId, QStringLiteral("id ASC"))));
+        database().query(kBijlagen, whereEquals(kInspectionId, inspectionId, QStringLiteral("id ASC"))),
+        kBijlagen);
 }
 
 qint64 DrawingsStore::insertBijlage(const Bijlage &bijlage)
@@ -105,7 +107,7 @@ DigitaleSchets DrawingsStore::getDigitaleSchets(qint64 inspectionId)
 {
     QueryOptions options = whereEquals(kInspectionId, inspectionId);
     options.limit = 1;
-    if (auto schets = firstRecordOf<DigitaleSchets>(database().query(kSchetsen, options)))
+    if (auto schets = firstRecordOf<DigitaleSchets>(database().query(kSchetsen, options), kSchetsen))
         return *schets;
     return DigitaleSchets(inspectionId);
 }
@@ -129,7 +131,8 @@ std::vector<Thermogram> DrawingsStore::getThermogrammen(qint64 inspectionId)
 
 std::optional<Thermogram> DrawingsStore::getThermogram(qint64 id)
 {
-    return firstRecordOf<Thermogram>(database().query(kThermogrammen, whereEquals(QStringLiteral("id"), id)));
+    return firstRecordOf<Thermogram>(database().query(kThermogrammen, whereEquals(QStringLiteral("id"), id)),
+                                     kThermogrammen);
 }
 
 qint64 DrawingsStore::insertThermogram(const Thermogram &thermogram)

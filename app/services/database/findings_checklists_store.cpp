@@ -25,7 +25,7 @@ std::vector<RapportConstatering> FindingsChecklistsStore::getRapportConstatering
     _ensureRapportConstateringenSchema();
     QueryOptions options;
     options.orderBy = QStringLiteral("groep ASC, beschrijving ASC");
-    return recordsOf<RapportConstatering>(database().query(kFindings, options));
+    return recordsOf<RapportConstatering>(database().query(kFindings, options), kFindings);
 }
 
 // Matches on group and description exactly (case and blanks count); a match takes every
@@ -77,7 +77,8 @@ std::vector<Checklist> FindingsChecklistsStore::getChecklists(qint64 inspectionI
 {
     return recordsOf<Checklist>(
         database().query(kChecklists, whereEquals(QStringLiteral("inspection_id"), inspectionId,
-                                                  QStringLiteral("sort_order ASC, id ASC"))));
+                                                  QStringLiteral("sort_order ASC, id ASC"))),
+        kChecklists);
 }
 
 qint64 FindingsChecklistsStore::insertChecklist(const Checklist &checklist)
@@ -106,7 +107,7 @@ std::vector<ChecklistTemplate> FindingsChecklistsStore::getChecklistTemplates()
 {
     QueryOptions options;
     options.orderBy = QStringLiteral("sort_order ASC, id ASC");
-    return recordsOf<ChecklistTemplate>(database().query(kTemplates, options));
+    return recordsOf<ChecklistTemplate>(database().query(kTemplates, options), kTemplates);
 }
 
 // Matches on the name exactly; a match takes the new items and keeps its id and its place.

@@ -4,6 +4,7 @@
 #include "models/digitale_schets.h"
 #include "services/database/duplication_store.h"
 #include "services/database/inspection_file_copier.h"
+#include "services/database/record_read_error.h"
 #include "services/platform/platform.h"
 #include "services/sql/sql_database.h"
 #include "utils/errors.h"
@@ -98,7 +99,9 @@ private:
     {
         for (const RowMap &row : rowsOf(table, parentColumn, oldParentId)) {
             const qint64 oldId = row.requireInt(kId);
-            const qint64 newId = copyRow(table, row, parentColumn, newParentId, mutate);
+            // A stored text the copy must read and cannot is named with its table, record and column.
+            const qint64 newId = readRecordNamed(
+                table, row, [&] { return copyRow(table, row, parentColumn, newParentId, mutate); });
             if (onCopied)
                 onCopied(oldId, newId);
         }

@@ -26,14 +26,15 @@ NoodverlichtingStore::getNoodverlichtingInstallations(qint64 inspectionId)
     _ensureNoodverlichtingSchema();
     return recordsOf<NoodverlichtingInstallation>(
         database().query(kUnits, whereEquals(QStringLiteral("inspection_id"), inspectionId,
-                                             QStringLiteral("sort_order ASC, id ASC"))));
+                                             QStringLiteral("sort_order ASC, id ASC"))),
+        kUnits);
 }
 
 std::optional<NoodverlichtingInstallation> NoodverlichtingStore::getNoodverlichtingInstallation(qint64 id)
 {
     _ensureNoodverlichtingSchema();
     return firstRecordOf<NoodverlichtingInstallation>(
-        database().query(kUnits, whereEquals(QStringLiteral("id"), id)));
+        database().query(kUnits, whereEquals(QStringLiteral("id"), id)), kUnits);
 }
 
 qint64 NoodverlichtingStore::insertNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)

@@ -35,14 +35,15 @@ std::vector<SolarInstallation> SolarStore::getSolarInstallations(qint64 inspecti
 {
     _ensureSolarInstallationSchema();
     return recordsOf<SolarInstallation>(
-        database().query(kInstallations, whereEquals(QStringLiteral("inspection_id"), inspectionId)));
+        database().query(kInstallations, whereEquals(QStringLiteral("inspection_id"), inspectionId)),
+        kInstallations);
 }
 
 std::optional<SolarInstallation> SolarStore::getSolarInstallation(qint64 id)
 {
     _ensureSolarInstallationSchema();
     return firstRecordOf<SolarInstallation>(
-        database().query(kInstallations, whereEquals(QStringLiteral("id"), id)));
+        database().query(kInstallations, whereEquals(QStringLiteral("id"), id)), kInstallations);
 }
 
 qint64 SolarStore::insertSolarInstallation(const SolarInstallation &installation)
@@ -110,13 +111,14 @@ std::vector<SolarInverter> SolarStore::getSolarInverters(qint64 solarInstallatio
 {
     _ensureSolarInverterSchema();
     return recordsOf<SolarInverter>(
-        database().query(kInverters, whereEquals(kInstallationId, solarInstallationId)));
+        database().query(kInverters, whereEquals(kInstallationId, solarInstallationId)), kInverters);
 }
 
 std::optional<SolarInverter> SolarStore::getSolarInverter(qint64 id)
 {
     _ensureSolarInverterSchema();
-    return firstRecordOf<SolarInverter>(database().query(kInverters, whereEquals(QStringLiteral("id"), id)));
+    return firstRecordOf<SolarInverter>(database().query(kInverters, whereEquals(QStringLiteral("id"), id)),
+                                        kInverters);
 }
 
 qint64 SolarStore::insertSolarInverter(const SolarInverter &inverter)
@@ -143,7 +145,8 @@ std::vector<SolarStringMeasurement> SolarStore::getSolarStringMeasurements(qint6
 {
     _ensureSolarStringMeasurementSchema();
     return recordsOf<SolarStringMeasurement>(
-        database().query(kStrings, whereEquals(QStringLiteral("solar_inverter_id"), solarInverterId)));
+        database().query(kStrings, whereEquals(QStringLiteral("solar_inverter_id"), solarInverterId)),
+        kStrings);
 }
 
 qint64 SolarStore::insertSolarStringMeasurement(const SolarStringMeasurement &measurement)

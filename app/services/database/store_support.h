@@ -3,6 +3,7 @@
 // Small helpers shared by the store files: turning result rows into records and writing a
 // manual order.
 
+#include "services/database/record_read_error.h"
 #include "services/sql/sql_database.h"
 #include "utils/timestamp.h"
 
@@ -14,13 +15,19 @@
 
 namespace store {
 
+// The row through the record's fromMap; a row that cannot be read is named (table, record, column).
+template <typename T> T recordOf(const RowMap &row, const QString &table = {})
+{
+    return readRecordNamed(table, row, [&] { return T::fromMap(row); });
+}
+
 // Every row through the record's fromMap, in the order of the rows.
-template <typename T> std::vector<T> recordsOf(const std::vector<RowMap> &rows)
+template <typename T> std::vector<T> recordsOf(const std::vector<RowMap> &rows, const QString &table = {})
 {
     std::vector<T> records;
     records.reserve(rows.size());
     for (const RowMap &row : rows)
-        records.push_back(T::fromMap(row));
+        records.push_back(recordOf<T>(row, table));
     return records;
 }
 
@@ -30,7 +37,7 @@ template <typename T>
 std::vector<T> readRecords(SqlDatabase &db, const QString &table, const QueryOptions &options)
 {
     std::vector<T> records;
-    db.queryEach(table, options, [&](const RowMap &row) { records.push_back(T::fromMap(row)); });
+    db.queryEach(table, options, [&](const RowMap &row) { records.push_back(recordOf<T>(row, table)); });
     return records;
 }
 
@@ -80,11 +87,12 @@ private:
 };
 
 // The first row through fromMap, or nothing when there is no row.
-template <typename T> std::optional<T> firstRecordOf(const std::vector<RowMap> &rows)
+template <typename T>
+std::optional<T> firstRecordOf(const std::vector<RowMap> &rows, const QString &table = {})
 {
     if (rows.empty())
         return std::nullopt;
-    return T::fromMap(rows.front());
+    return recordOf<T>(rows.front(), table);
 }
 
 inline QueryOptions whereEquals(const QString &column, const SqlValue &value, const QString &orderBy = {})

@@ -56,7 +56,7 @@ std::optional<Switchboard> SwitchboardsStore::getSwitchboard(qint64 id)
     const auto rows = database().query(kSwitchboards, options);
     if (rows.empty())
         return std::nullopt;
-    return Switchboard::fromMap(rows.front());
+    return store::recordOf<Switchboard>(rows.front(), kSwitchboards);
 }
 
 qint64 SwitchboardsStore::insertSwitchboard(const Switchboard &switchboard)
@@ -137,7 +137,8 @@ SwitchboardsStore::getSwitchboardMeasurementGroups(qint64 inspectionId)
         QStringLiteral("SELECT g.* FROM measurement_groups g JOIN switchboards s ON s.id = g.switchboard_id "
                        "WHERE s.inspection_id = ?"),
         {inspectionId}, [&](const RowMap &row) {
-            MeasurementGroup group = MeasurementGroup::fromMap(row);
+            MeasurementGroup group =
+                store::recordOf<MeasurementGroup>(row, QStringLiteral("measurement_groups"));
             const qint64 switchboardId = *group.switchboardId();
             groups.add(switchboardId, std::move(group));
         });
@@ -198,7 +199,8 @@ SwitchboardsStore::getMeasurementReadingsForGroups(const std::vector<qint64> &gr
         QStringLiteral(
             "SELECT * FROM measurement_readings WHERE group_id IN (SELECT value FROM json_each(?))"),
         {QString::fromLatin1(list)}, [&](const RowMap &row) {
-            MeasurementReading reading = MeasurementReading::fromMap(row);
+            MeasurementReading reading =
+                store::recordOf<MeasurementReading>(row, QStringLiteral("measurement_readings"));
             const qint64 groupId = reading.groupId();
             readings.add(groupId, std::move(reading));
         });

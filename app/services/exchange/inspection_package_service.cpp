@@ -3,11 +3,13 @@
 #include "models/digitale_schets.h"
 #include "services/database/database_service.h"
 #include "services/database/inspection_tables.h"
+#include "services/database/record_read_error.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/readers/zip_archive_reader.h"
 #include "utils/durable_files.h"
 #include "utils/errors.h"
+#include "utils/json.h"
 #include "utils/library_errors.h"
 #include "utils/save_file.h"
 #include "utils/staging_lock.h"
@@ -178,6 +180,11 @@ InspectionPackageService::Collected InspectionPackageService::_collect(qint64 in
     const auto exportRows = [&](const QString &table, const std::vector<RowMap> &rows) {
         Json out = Json::array();
         for (const RowMap &row : rows) {
+            // What the import (and every reader of the app) would refuse is not written.
+            if (tooDeeplyNestedColumn(row))
+                throw FormatException(recordReadFailureText(
+                    table, row,
+                    QStringLiteral("Ongeldige JSON: meer dan %1 niveaus genest").arg(kJsonMaxDepth)));
             Json object = Json::object();
             for (const auto &[column, value] : row)
                 object[utf8(column)] = isFileColumn(column) ? exportValue(value) : toJson(value);

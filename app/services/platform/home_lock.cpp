@@ -1,6 +1,7 @@
 #include "services/platform/home_lock.h"
 
 #include "services/platform/app_paths.h"
+#include "utils/library_errors.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,7 +11,11 @@
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QSet>
+#include <QSysInfo>
 #include <mutex>
+
+#include <cerrno>
+#include <signal.h>
 
 Q_LOGGING_CATEGORY(lcHomeLock, "rovelin.homelock")
 
@@ -97,15 +102,50 @@ QString HomeLock::busyMessage()
                           "programma. Sluit dat eerst en start Rovelin daarna opnieuw.");
 }
 
+QString HomeLock::unwritableMessage() const
+{
+    if (diskFullAt(m_dataDir))
+        return QStringLiteral(
+                   "Rovelin kan niet starten: %1. Maak ruimte vrij en kies daarna \"Opnieuw proberen\".")
+            .arg(systemErrorText(ENOSPC, QDir::toNativeSeparators(m_dataDir)));
+    return QStringLiteral("Rovelin kan niet starten: de gegevensmap %1 is alleen-lezen of niet toegankelijk, "
+                          "zodat Rovelin er niet in kan schrijven. Zorg dat de map beschreven kan worden en "
+                          "kies daarna \"Opnieuw proberen\".")
+        .arg(QDir::toNativeSeparators(m_dataDir));
+}
+
+bool HomeLock::_heldByLiveProcess() const
+{
+    qint64 pid = 0;
+    QString host, app;
+    if (!m_lock->getLockInfo(&pid, &host, &app) || pid <= 0)
+        return false;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 HomeLock::Claim HomeLock::claimForApp(std::function<void()> onActivate)
 {
     m_onActivate = std::move(onActivate);
     m_lock = newLock(m_dataDir);
     if (!m_lock->tryLock(0)) {
+        // No lock file can be made: the folder cannot be written (nobody holds the home then).
+        if (m_lock->error() != QLockFile::LockFailedError && !_heldByLiveProcess()) {
+            qCWarning(lcHomeLock) << "the data folder" << m_dataDir << "cannot be written; lock error"
+                                  << m_lock->error();
+            return Claim::Unwritable;
+        }
         // Held: by an app that can come to the front, or by a tool cleaning up for a moment.
         if (_askRunningApp())
             return Claim::HandedOver;
         if (!m_lock->tryLock(kToolHoldMs)) {
+            // A lock whose process is gone that could not be removed: the folder is read-only.
+            if (!_heldByLiveProcess()) {
+                qCWarning(lcHomeLock)
+                    << "a stale lock in" << m_dataDir << "cannot be removed; lock error" << m_lock->error();
+                return Claim::Unwritable;
+            }
             qint64 pid = 0;
             QString host, app;
             m_lock->getLockInfo(&pid, &host, &app);

@@ -21,6 +21,7 @@ public:
         Owned,      // this process holds the home until the HomeLock is destroyed
         HandedOver, // the app already running on the home was asked to come to the front
         Busy,       // another process holds the home and does not answer
+        Unwritable, // the data folder cannot be written (no lock can be made, or a stale one not removed)
     };
 
     // dataDir empty: AppPaths::databaseDir().
@@ -34,6 +35,7 @@ public:
     // What the refused start says (Dutch).
     static QString handedOverMessage(); // the running app was brought to the front
     static QString busyMessage();       // another process holds the home
+    QString unwritableMessage() const;  // the data folder cannot be written (read-only or full); names it
 
     // Runs a clean-up of the home's folders only when nobody else works on them: when this
     // process holds the home, or when the home lock is free (it is then held while step runs).
@@ -46,6 +48,9 @@ public:
 
 private:
     bool _askRunningApp() const;
+    // Whether the lock file names a process that still runs (or one on another machine, which
+    // cannot be checked from here).
+    bool _heldByLiveProcess() const;
     void _listen();
 
     QString m_dataDir;

@@ -1,6 +1,7 @@
 #include "services/sql/sql_database.h"
 
 #include "services/sql/database_busy.h"
+#include "services/sql/sql_error_text.h"
 #include "utils/errors.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ Q_LOGGING_CATEGORY(lcSql, "rovelin.sql")
 namespace {
 
 // How long a statement waits for a file held by another program before it fails with
-// DatabaseBusyException (SQLITE_BUSY and SQLITE_LOCKED become that exception).
+// DatabaseBusyException (SQLITE_BUSY becomes that exception).
 constexpr int kBusyTimeoutMs = 250;
 
 const char *conflictClause(ConflictAlgorithm c)
@@ -278,11 +279,14 @@ std::unique_ptr<SqlDatabase> SqlDatabase::openPlain(const QString &path)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message =
+        const QString english =
             handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int code = handle ? sqlite3_extended_errcode(handle) : rc;
+        const int systemError = handle ? sqlite3_system_errno(handle) : 0;
         if (handle)
             sqlite3_close_v2(handle);
-        throw DatabaseException(QStringLiteral("Database %1 kan niet worden geopend: %2").arg(path, message));
+        throw DatabaseException(QStringLiteral("Database %1 kan niet worden geopend: %2")
+                                    .arg(path, sqliteErrorText(code, systemError, path, english)));
     }
     // SQLite falls back to reading only when the file cannot be written, and the first write
     // would fail much later; the database is opened for writing or not at all.
@@ -299,22 +303,30 @@ std::unique_ptr<SqlDatabase> SqlDatabase::openPlain(const QString &path)
     return std::unique_ptr<SqlDatabase>(new SqlDatabase(handle, path));
 }
 
-// The user sees SQLite's message; the statement goes to the log only (it names tables and
-// columns, and may be long).
+// The user sees the Dutch text of the failure (sqliteErrorText); the statement goes to the log only (it names
+// tables and columns, and may be long).
 void SqlDatabase::fail(int rc, const QString &sql)
 {
     const int primary = rc & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+    // LOCKED is a conflict inside this one connection (a table changed while a read of it still
+    // runs): nobody else holds the file, and trying again would fail the same way.
+    if (primary == SQLITE_LOCKED) {
+        qCCritical(lcSql).noquote() << "statement conflicts with a running statement of this connection:"
+                                    << sqlite3_errmsg(m_db) << "sql:" << sql.simplified().left(200);
+        throw DatabaseException(QStringLiteral("de database kan dit nu niet uitvoeren: een andere bewerking "
+                                               "van Rovelin leest nog uit dezelfde tabel"));
+    }
+    if (primary == SQLITE_BUSY) {
         qCWarning(lcSql).noquote() << "database held by another connection:" << sqlite3_errmsg(m_db)
                                    << "sql:" << sql.simplified().left(200);
         throw DatabaseBusyException();
     }
-    QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    if (message.isEmpty())
-        message = QString::fromUtf8(sqlite3_errstr(rc));
+    const QString english = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (!sql.isEmpty())
-        qCWarning(lcSql).noquote() << "statement failed:" << message << "sql:" << sql.simplified();
-    throw DatabaseException(message);
+        qCWarning(lcSql).noquote() << "statement failed:" << english << "sql:" << sql.simplified();
+    throw DatabaseException(
+        sqliteErrorText(sqlite3_extended_errcode(m_db) == SQLITE_OK ? rc : sqlite3_extended_errcode(m_db),
+                        sqlite3_system_errno(m_db), m_path, english));
 }
 
 namespace {
@@ -373,8 +385,8 @@ sqlite3_stmt *SqlDatabase::prepare(const QString &sql, const SqlArgs &args, bool
     if (!stmt) {
         const bool keep = isKeptStatement(sql);
         const QByteArray utf8 = sql.toUtf8();
-        rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0,
-                                &stmt, nullptr);
+        rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
+                                keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
         if (rc != SQLITE_OK)
             fail(rc, sql);
         if (!stmt) // only blanks or a comment

@@ -52,7 +52,8 @@ private:
 // The SQL layer over the sqlite3 C API. One handle; every call is serialised, so it can be
 // used from any thread. Every value is a bound parameter; table and column names must be
 // plain identifiers (they come from fixed lists in the code) and are checked.
-// Failures throw DatabaseException carrying SQLite's own message.
+// Failures throw DatabaseException with a Dutch text of the cause (sqliteErrorText): a full disk,
+// a read-only file or folder and the like name the folder; a fault of a statement keeps SQLite's words.
 //
 // Reads and writes of rows (SELECT, INSERT, UPDATE, DELETE) are prepared once per handle and
 // kept for the next call with the same text; a kept statement is reset after every use, so it

@@ -1,9 +1,9 @@
 // The schema of a database file: creation, the upkeep at every open and the lazy guards.
 #include "models/standard.h"
-#include "utils/errors.h"
 #include "services/database/database_service.h"
 #include "services/database/inspection_tables.h"
 #include "support/test_env.h"
+#include "utils/errors.h"
 
 #include <QStringList>
 #include <latch>
@@ -524,27 +524,37 @@ TEST(DatabaseSchemaTest, ConcurrentFirstGuardUseCreatesOnceWithoutErrors)
     EXPECT_EQ(columnList(db, "solar_inverters").size(), 31);
 }
 
-TEST(DatabaseSchemaTest, FailedGuardStaysFailedForTheRun)
+// A guard that fails is tried again at its next use (the cause may be mended meanwhile: room on
+// the disk, a writable folder, here the missing table).
+TEST(DatabaseSchemaTest, FailedGuardIsTriedAgainAtTheNextUse)
 {
     TestEnv env;
     DatabaseService service(env.databasePath());
     SqlDatabase &db = service.database();
     db.execute("DROP TABLE solar_installations");
-    QString first;
-    try {
-        service._ensureSolarInstallationSchema();
-        FAIL() << "guard on a missing table succeeded";
-    } catch (const DatabaseException &e) {
-        first = e.message();
-    }
+    EXPECT_THROW(service._ensureSolarInstallationSchema(), DatabaseException);
     db.execute("CREATE TABLE solar_installations (id INTEGER PRIMARY KEY AUTOINCREMENT)");
-    try {
-        service._ensureSolarInstallationSchema();
-        FAIL() << "guard ran again";
-    } catch (const DatabaseException &e) {
-        EXPECT_EQ(e.message(), first);
+    EXPECT_NO_THROW(service._ensureSolarInstallationSchema());
+    EXPECT_GT(columnList(db, "solar_installations").size(), 1);
+}
+
+// With the guards at the open (the app's service), a failing guard fails the open, and the next
+// use opens again.
+TEST(DatabaseSchemaTest, GuardsAtTheOpenRunBeforeTheFirstReadAndATriedAgainAfterAFailure)
+{
+    TestEnv env;
+    {
+        DatabaseService first(env.databasePath());
+        first.database().execute("DROP TABLE solar_installations");
     }
-    EXPECT_EQ(columnList(db, "solar_installations"), QStringList({"id"}));
+    DatabaseService service(env.databasePath(), DatabaseService::SchemaGuards::AtOpen);
+    EXPECT_THROW(service.database(), DatabaseException);
+    SqlDatabase::openPlain(env.databasePath())
+        ->execute("CREATE TABLE solar_installations (id INTEGER PRIMARY KEY AUTOINCREMENT)");
+    SqlDatabase &db = service.database();
+    EXPECT_GT(columnList(db, "solar_installations").size(), 1);
+    for (const QString &table : kGuardedTables)
+        EXPECT_TRUE(db.tableExists(table)) << table.toStdString();
 }
 
 // The older free list of inspector names becomes rows once, when the inspectors' table is made.
@@ -683,7 +693,8 @@ TEST(DatabaseSchemaTest, AnOpenAddsMissingIndexesAndLeavesTheTablesAsTheyAre)
     EXPECT_TRUE(hasIndexOn(db, "noodverlichting_defecten", "noodverlichting_installation_id"));
 
     QStringList tablesAfter;
-    for (const RowMap &row : db.rawQuery("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+    for (const RowMap &row :
+         db.rawQuery("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"))
         tablesAfter << row.text("name") + ": " + row.text("sql");
     EXPECT_EQ(tablesAfter, tablesBefore);
     EXPECT_EQ(db.userVersion(), DatabaseService::schemaVersion);

@@ -1,7 +1,7 @@
 // Opening the database: lazily, once, and a failure that stays.
 #include "models/inspection.h"
-#include "services/database/database_service.h"
 #include "models/noodverlichting_installation.h"
+#include "services/database/database_service.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 
@@ -50,7 +50,7 @@ TEST(DatabaseServiceTest, OpensLazilyAtTheFirstOperation)
     EXPECT_EQ(&service.database(), &service.database());
 }
 
-TEST(DatabaseServiceTest, UnopenablePathFailsEveryOperationWithTheSameErrorWithoutRetrying)
+TEST(DatabaseServiceTest, UnopenablePathFailsEveryOperationUntilTheObstacleIsGone)
 {
     TestEnv env;
     // The database's folder cannot be made: a file stands where it should be.
@@ -62,12 +62,13 @@ TEST(DatabaseServiceTest, UnopenablePathFailsEveryOperationWithTheSameErrorWitho
     const QString first = failureOf(service);
     EXPECT_FALSE(first.isEmpty());
 
-    // Even when the obstacle is gone, the run keeps its failure and makes no new attempt.
-    ASSERT_TRUE(QFile::remove(blocker));
+    // Every operation tries again, and fails the same way while the obstacle stands.
     EXPECT_EQ(failureOf(service), first);
-    EXPECT_THROW(service.database(), DatabaseException);
     EXPECT_THROW(service._ensureCompanySchema(), DatabaseException);
-    EXPECT_FALSE(QFile::exists(blocker));
+    // Once it is gone, the same service opens the file (the user's "Opnieuw proberen").
+    ASSERT_TRUE(QFile::remove(blocker));
+    EXPECT_EQ(failureOf(service), QString());
+    EXPECT_NO_THROW(service._ensureCompanySchema());
 }
 
 TEST(DatabaseServiceTest, FileThatIsNotADatabaseGivesAClearErrorAndStaysUnchanged)
@@ -144,6 +145,7 @@ TEST(DatabaseServiceTest, AFileThatCannotBeWrittenFailsTheOpen)
     }
     DatabaseService service(path);
     const QString message = failureOf(service);
+    const QString again = failureOf(service);
     if (asRoot) {
         ::setfsuid(0);
         ::setfsgid(0);
@@ -151,8 +153,10 @@ TEST(DatabaseServiceTest, AFileThatCannotBeWrittenFailsTheOpen)
 
     EXPECT_TRUE(message.contains("alleen-lezen")) << message.toStdString();
     EXPECT_TRUE(message.contains(path)) << message.toStdString();
-    EXPECT_EQ(failureOf(service), message);
+    EXPECT_EQ(again, message);
+    // Writable again: the next operation of the same service opens the file.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(failureOf(service), QString());
 }
 
 // Failures show SQLite's own message; the statement stays out of the text the user sees.
