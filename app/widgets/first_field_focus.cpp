@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -35,6 +37,32 @@ bool focusChosen(QWidget *page)
     return focus && focus != page && page->isAncestorOf(focus);
 }
 
+// Notes a press of a mouse button anywhere in the page's window while the page waits for its
+// fields: the user has begun with the mouse (a drag, a click on something that takes no focus),
+// and the focus must not move under it then.
+class PressWatch : public QObject
+{
+public:
+    explicit PressWatch(QWidget *page) : QObject(page), m_window(page->window())
+    {
+        qApp->installEventFilter(this);
+    }
+    bool pressed() const { return m_pressed; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) &&
+            watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_window)
+            m_pressed = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_pressed = false;
+};
+
 } // namespace
 
 QWidget *firstField(QWidget *page)
@@ -56,18 +84,23 @@ void focusFirstFieldWhenShown(QWidget *page)
         return;
     auto *timer = new QTimer(page);
     timer->setInterval(kStepMs);
+    auto *watch = new PressWatch(page);
     auto waited = std::make_shared<QElapsedTimer>();
     waited->start();
     const QPointer<QWidget> target(page);
-    const auto step = [timer, waited, target] {
-        if (!target || !target->isVisible() || focusChosen(target) || waited->elapsed() > kWaitMs) {
+    const auto step = [timer, watch, waited, target] {
+        const auto done = [&] {
             timer->stop();
             timer->deleteLater();
+            watch->deleteLater();
+        };
+        if (!target || !target->isVisible() || focusChosen(target) || watch->pressed() ||
+            waited->elapsed() > kWaitMs) {
+            done();
             return;
         }
         if (QWidget *field = firstField(target)) {
-            timer->stop();
-            timer->deleteLater();
+            done();
             field->setFocus(Qt::OtherFocusReason);
         }
     };

@@ -1,5 +1,6 @@
 #include "widgets/navigator.h"
 
+#include "widgets/first_field_focus.h"
 #include "widgets/guarded.h"
 
 #include <QLoggingCategory>
@@ -30,6 +31,7 @@ void Navigator::push(QWidget *page, QObject *receiver, PoppedCallback onPopped)
     m_entries.push_back(Entry{page, receiver, receiver != nullptr, std::move(onPopped)});
     addWidget(page);
     _showTop();
+    focusFirstFieldWhenShown(page);
 }
 
 bool Navigator::pop(const QVariant &result)

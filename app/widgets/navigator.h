@@ -12,6 +12,8 @@
 // A pusher that wants to hear when its page is popped passes a receiver and a callback;
 // the callback runs only when the receiver still exists, with the value the page was
 // popped with (invalid when it was popped without one or removed by popToFirst/replaceAll).
+//
+// A pushed page gets the focus in its first field once that shows (focusFirstFieldWhenShown).
 class Navigator : public QStackedWidget
 {
     Q_OBJECT
