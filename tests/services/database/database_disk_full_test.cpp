@@ -190,11 +190,17 @@ TEST(DatabaseDiskFullTest, InsideAFullFileSystem)
     EXPECT_EQ(service.database().scalarInt(QStringLiteral("SELECT COUNT(*) FROM inspections")),
               inspectionsBefore);
     EXPECT_EQ(service.getDefect(defectId)->description(), QStringLiteral("scheur"));
-    EXPECT_EQ(integrity(AppPaths::databasePath()), QStringLiteral("ok"));
-    EXPECT_EQ(integrity(older), QStringLiteral("ok"));
+    // Checked on the app's own connection: in write-ahead-log mode a new connection must make the
+    // log's files first, for which a full disk has no room.
+    EXPECT_EQ(service.database()
+                  .rawQuery(QStringLiteral("PRAGMA integrity_check"))
+                  .front()
+                  .text(QStringLiteral("integrity_check")),
+              QStringLiteral("ok"));
 
     // Room again: the same actions on the same objects work.
     ASSERT_TRUE(QFile::remove(filler(home)));
+    EXPECT_EQ(integrity(older), QStringLiteral("ok"));
     for (const Writer &w : writers) {
         SCOPED_TRACE(w.name);
         EXPECT_EQ(failureOf(w.run), QString());
