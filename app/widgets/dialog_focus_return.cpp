@@ -85,7 +85,8 @@ void DialogFocusReturn::_closed(QWidget *dialog)
         // Another dialog came up meanwhile: it has the keys.
         if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window)
             return;
-        if (!QApplication::activeWindow())
+        // (also where the window system still counts the dialog that went as the active window)
+        if (QWidget *active = QApplication::activeWindow(); !active || !active->isVisible())
             window->activateWindow();
         if (!window->focusWidget())
             target->setFocus(Qt::OtherFocusReason);

@@ -104,8 +104,11 @@ TEST(DialogFocusReturnTest, ANestedQuestionGivesTheFocusBackStepByStep)
         });
         uitest::whenShown<ConfirmDialog>([&](ConfirmDialog *dialog) {
             QTest::keyClick(dialog, Qt::Key_Escape);
-            QTimer::singleShot(50, &outer, [&] {
-                EXPECT_EQ(QApplication::focusWidget(), inner.data()) << "back in the first dialog";
+            QTimer::singleShot(0, &outer, [&] {
+                // (the window system may take a moment to make the first dialog active again)
+                EXPECT_TRUE(
+                    uitest::waitUntil([&] { return QApplication::focusWidget() == inner.data(); }, 3000))
+                    << "back in the first dialog";
                 outer.reject();
             });
         });
