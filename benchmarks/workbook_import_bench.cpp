@@ -1,8 +1,8 @@
 // Every workbook import beside its export, at 3,000 and 30,000 rows: each kind is exported from a
 // database that holds that many rows, then the file is imported twice, into the same database (every
 // row an update) and into an empty one (every row new). Each run uses the app's real database file in
-// a temporary folder. Prints the times and each import as a ratio to its export; the goal is at most
-// 2x. Arguments: the row counts (default 3000 30000); ROVELIN_BENCH_KIND=units runs one kind.
+// a temporary folder. Prints the medians of three rounds and each import as a ratio to its export; the goal
+// is at most 2x. Arguments: the row counts (default 3000 30000); ROVELIN_BENCH_KIND=units runs one kind.
 #include "models/checklist.h"
 #include "models/company_details.h"
 #include "models/inspection.h"
@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -62,6 +63,12 @@ struct Kind
     std::function<QString(DatabaseService &, const QString &folder)> exportTo;
     std::function<void(DatabaseService &, const QString &path)> importFrom;
 };
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 QString text(const char *prefix, int i)
 {
@@ -215,13 +222,20 @@ int main(int argc, char **argv)
         for (const Kind &kind : kinds()) {
             if (!only.isEmpty() && !QString::fromLatin1(kind.name).contains(only))
                 continue;
-            Home home;
-            kind.fill(*home.database, n);
-            QString path;
-            const double exportMs = timed([&] { path = kind.exportTo(*home.database, home.folder()); });
-            const double updateMs = timed([&] { kind.importFrom(*home.database, path); });
-            Home empty;
-            const double newMs = timed([&] { kind.importFrom(*empty.database, path); });
+            // The median of three rounds of each, against the noise of a busy machine.
+            std::vector<double> exports, updates, news;
+            for (int round = 0; round < 3; ++round) {
+                Home home;
+                kind.fill(*home.database, n);
+                QString path;
+                exports.push_back(timed([&] { path = kind.exportTo(*home.database, home.folder()); }));
+                updates.push_back(timed([&] { kind.importFrom(*home.database, path); }));
+                Home empty;
+                news.push_back(timed([&] { kind.importFrom(*empty.database, path); }));
+            }
+            const double exportMs = median(exports);
+            const double updateMs = median(updates);
+            const double newMs = median(news);
             std::printf("%-36s %7d %11.1f %11.1f %11.1f %7.2fx %7.2fx\n", kind.name, n, exportMs, updateMs,
                         newMs, updateMs / exportMs, newMs / exportMs);
             std::fflush(stdout);
