@@ -70,6 +70,12 @@ void moveLegacyInspectors(SqlDatabase &db)
 // table and moving the names is one transaction: either both happen or neither.
 void DatabaseService::_doEnsureCompanyInspectorsSchema()
 {
+    // A table that is there only gets what it lacks: no write transaction, which would wait for
+    // another program's (a tool's import) to end.
+    if (database().tableExists(QStringLiteral("company_inspectors"))) {
+        ensureTable(database(), companyInspectors, kGuard);
+        return;
+    }
     database().transaction([](SqlDatabase &db) {
         const bool existed = db.tableExists(QStringLiteral("company_inspectors"));
         ensureTable(db, companyInspectors, kGuard);
