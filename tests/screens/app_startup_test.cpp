@@ -15,12 +15,21 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
+// Waits, when a test ends, for the work its pages handed to the thread pool (the home page's
+// first load): that work uses the database, which the test destroys right after.
+struct WorkersDrained
+{
+    ~WorkersDrained() { QThreadPool::globalInstance()->waitForDone(); }
+};
+
 // One start of the application on the given database; answers the lines the repair logged.
 QStringList startOnce(DatabaseService &database, FakePreferences &preferences, bool *rootShown = nullptr)
 {
     LogCapture log;
+    const WorkersDrained drained; // after the window, before the caller's database
     MainWindow window;
     StartupServices services{database, PhotoService::instance()};
     services.preferences = &preferences;
@@ -75,6 +84,7 @@ TEST(AppStartupTest, FailedFlagWriteLeavesTheRepairForTheNextStart)
     FakePreferences preferences;
     preferences.failWrites = true;
     DatabaseService database(env.filePath("inspections.db"));
+    const WorkersDrained drained; // before the database goes
 
     ASSERT_EQ(startOnce(database, preferences).size(), 1);
     EXPECT_FALSE(preferences.value(kSharedInspectionFilesRepairedKey).isValid());
@@ -86,6 +96,7 @@ TEST(AppStartupTest, AlwaysStartsInDutch)
     ScopedFakePlatform platform;
     FakePreferences preferences;
     DatabaseService database(env.filePath("inspections.db"));
+    const WorkersDrained drained; // before the database goes
 
     MainWindow first;
     StartupServices services{database, PhotoService::instance(), &preferences, [] {}};
@@ -106,6 +117,7 @@ TEST(AppStartupTest, ARunEndedRightAfterTheRepairHasStoredItsFlagForTheNextStart
     ScopedFakePlatform platform;
     QtPreferences preferences; // the preferences file of the test's home
     DatabaseService database(env.filePath("inspections.db"));
+    const WorkersDrained drained; // before the database goes
     {
         MainWindow window;
         AppStartup::Started started =
@@ -151,6 +163,7 @@ TEST(AppStartupTest, EditorFilesLeftByAKilledSessionGoAtTheNextStart)
         file.write("x");
     }
     DatabaseService database(env.databasePath());
+    const WorkersDrained drained; // before the database goes
     startOnce(database, preferences);
     QStringList left = temp.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     left.sort();
