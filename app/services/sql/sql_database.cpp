@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <atomic>
 #include <condition_variable>
 #include <sqlite3.h>
 #include <thread>
@@ -184,8 +185,10 @@ private:
     const QString m_path;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    bool m_requested = false;
-    bool m_stop = false;
+    // Atomic as well as under m_mutex: the thread checker does not follow every hand-over of the
+    // condition variable, and these two are all that crosses between the threads.
+    std::atomic<bool> m_requested = false;
+    std::atomic<bool> m_stop = false;
     bool m_readOnce = false; // only the thread uses it
     std::thread m_thread;
 };
