@@ -15,11 +15,11 @@
 #include "services/workbooks/workbook_export_file.h"
 #include "support/failure_text.h"
 #include "support/library_english.h"
+#include "support/private_mount.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/save_file.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -27,7 +27,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -104,25 +103,17 @@ TEST(DiskFullWritersTest, ExportsReportsAndImportsSayTheDiskIsFull)
 {
     if (qEnvironmentVariableIsSet(kInsideVariable))
         GTEST_SKIP() << "runs outside the namespace only";
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "mounting a small file system in a private mount namespace needs root";
-    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (unshare.isEmpty())
-        GTEST_SKIP() << "unshare (util-linux) is not installed";
-    QProcess inner;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kInsideVariable), QStringLiteral("1"));
-    inner.setProcessEnvironment(env);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(unshare, {QStringLiteral("--mount"), QStringLiteral("--propagation"),
-                          QStringLiteral("private"), QCoreApplication::applicationFilePath(),
-                          QStringLiteral("--gtest_filter=DiskFullWritersTest.InsideSmallFileSystems")});
-    ASSERT_TRUE(inner.waitForFinished(240000));
-    const QString output = QString::fromUtf8(inner.readAll());
-    if (output.contains(QStringLiteral("unshare:")) || output.contains(QStringLiteral("no private mount")))
-        GTEST_SKIP() << "this machine allows no private mount: " << output.toStdString();
-    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    // The inner case makes its own mounts.
+    const PrivateMountRun run = runInPrivateMounts(
+        QStringLiteral("true"), QStringLiteral("DiskFullWritersTest.InsideSmallFileSystems"), env, 240000);
+    if (!run.skipReason.isEmpty())
+        GTEST_SKIP() << run.skipReason.toStdString();
+    if (run.output.contains(QStringLiteral("no private mount")))
+        GTEST_SKIP() << "this machine allows no private mount: " << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << run.output.toStdString();
 }
 
 TEST(DiskFullWritersTest, InsideSmallFileSystems)
