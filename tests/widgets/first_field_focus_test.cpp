@@ -1,6 +1,6 @@
-// The focus goes to a page's first field, also when the page builds its fields after loading
-// (as after "Opnieuw proberen"), so keys typed then go somewhere; a control the user chose first
-// keeps the focus. Theme applied, keys sent to the real widgets.
+// A page that opens puts the focus in its first field, also when it builds its fields after
+// loading, so keys typed right after opening go somewhere; a control the user chose first keeps
+// the focus. Theme applied, keys sent to the real widgets.
 #include "models/company_details.h"
 #include "screens/settings/company_details_page.h"
 #include "services/database/database_service.h"
@@ -68,7 +68,6 @@ TEST(FirstFieldFocusTest, KeysTypedRightAfterOpeningGoIntoTheFirstFieldOnceItSho
     QPushButton *button = nullptr;
     QWidget *page = loadingPage(150, &name, &button);
     w.navigator.push(page);
-    focusFirstFieldWhenShown(page);
     EXPECT_EQ(firstField(page), nullptr) << "nothing to type in yet";
     ASSERT_TRUE(uitest::waitUntil([&] { return name->hasFocus(); }));
     EXPECT_EQ(firstField(page), name) << "past the button and the read-only field";
@@ -83,7 +82,6 @@ TEST(FirstFieldFocusTest, AControlChosenBeforeTheFieldsShowKeepsTheFocus)
     QPushButton *button = nullptr;
     QWidget *page = loadingPage(150, &name, &button);
     w.navigator.push(page);
-    focusFirstFieldWhenShown(page);
     button->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(uitest::waitUntil([&] { return name->isVisible(); }));
     QTest::qWait(100);
@@ -97,7 +95,6 @@ TEST(FirstFieldFocusTest, TheCompanyDetailsTakeWhatIsTypedRightAfterOpening)
     DatabaseService db(env.databasePath());
     auto *page = new CompanyDetailsPage(ScreenServices{db, PhotoService::instance()});
     w.navigator.push(page);
-    focusFirstFieldWhenShown(page);
     ASSERT_TRUE(uitest::waitUntil([&] { return !page->isLoading(); }));
     ASSERT_TRUE(uitest::waitUntil([&] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); }));
     QWidget *focus = QApplication::focusWidget();
