@@ -6,14 +6,14 @@
 //     beside the tool's own watch reporting the picture.
 // Prints medians of 3 runs and the ratios.
 
-#include "services/photos/photo_service.h"
 #include "screens/thermography/flir_camera_import_dialog.h"
 #include "screens/thermography/thermografie_list_page.h"
 #include "screens/thermography/thermografie_live_link.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
 #include "services/thermal/irbridge_service.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 

@@ -2,11 +2,11 @@
 // FLIR image through the thermal-camera tool and a 160 × 120 Fluke IS2 file through the own
 // engine, beside what every import pays at least: copying the file, and starting a process that
 // does nothing (/bin/true).
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
-#include "services/thermal/irbridge_service.h"
 #include "services/photos/photo_service.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/platform/app_paths.h"
+#include "services/thermal/irbridge_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 #include "support/thermal_fixtures.h"
 
 #include <QDir>

@@ -37,7 +37,7 @@
 #include "services/platform/app_paths.h"
 #include "services/readers/test_report_parser.h"
 #include "services/thermal/irbridge_service.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 #include "support/thermal_fixtures.h"
 #include "tool_output.h"
 #include "utils/errors.h"

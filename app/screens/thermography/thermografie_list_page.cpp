@@ -7,7 +7,7 @@
 #include "screens/thermography/thermogram_detail_view.h"
 #include "services/database/database_service.h"
 #include "services/thermal/irbridge_service.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"

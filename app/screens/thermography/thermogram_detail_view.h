@@ -3,7 +3,7 @@
 #include "models/rapport_constatering.h"
 #include "models/thermogram.h"
 #include "screens/screen_services.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "services/database/annotation_store.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/confirm_dialog.h"

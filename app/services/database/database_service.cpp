@@ -108,6 +108,11 @@ void DatabaseService::ensureInspectionSchemas()
     _ensureFinalAssessmentSchema();
 }
 
+bool DatabaseService::isFileReferenced(const QString &path)
+{
+    return m_stores->duplication._isFileReferenced(path);
+}
+
 void DatabaseService::transaction(const std::function<void()> &body)
 {
     _forgettingGuardsOnFailure([&] { database().transaction([&](SqlDatabase &) { body(); }); });

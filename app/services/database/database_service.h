@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/database/duplicate_copy_action.h"
+#include "services/photos/file_references.h"
 #include "services/sql/sql_database.h"
 #include "utils/memo.h"
 
@@ -64,7 +65,7 @@ class BrandmeldInstallatie;
 // tables are read and written by a store of its own below services/database/ (defects_store.h,
 // solar_store.h, ...), to which the methods below hand their work. All DDL and the lazy schema
 // guards live in services/database/schema.cpp.
-class DatabaseService
+class DatabaseService : public FileReferences
 {
 public:
     static constexpr int schemaVersion = 36;
@@ -383,6 +384,9 @@ public:
     void _deletePhotoFileIfExists(const std::optional<QString> &path);
     bool _isFileReferenced(const QString &path);
     static bool _isFileReferencedIn(SqlDatabase &db, const QString &path);
+    // Whether a row of any per-inspection table names the file (what the photo service asks
+    // before it deletes one).
+    bool isFileReferenced(const QString &path) override;
 
     // ---- Lazy schema guards (public so that generic walkers and tests can run them) ----
     void _ensureAnnotationSchema();

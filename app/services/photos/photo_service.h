@@ -3,13 +3,13 @@
 #include "services/platform/image_picker.h"
 
 #include <QByteArray>
-
-class DatabaseService;
 #include <QMutex>
 #include <QString>
 #include <atomic>
 #include <memory>
 #include <optional>
+
+class FileReferences;
 
 // Owner of the folders below the documents directory that hold the photos of each inspection
 // ("photos/<id>", "photos/0" for files of no inspection) and every generated export
@@ -58,7 +58,7 @@ public:
     // path lies inside "photos", "tekeningen" or "bijlagen" below the documents folder and no
     // row of any inspection still names it. Rows from packages or other installations can name
     // any file of the user; such a file is left where it is. Answers whether it was deleted.
-    bool deleteOwnedFile(const QString &path, DatabaseService &database);
+    bool deleteOwnedFile(const QString &path, FileReferences &references);
 
     // The name of the file that the last pick or drop took in, as the user knows it (the copy
     // has a name of its own); empty before the first.

@@ -7,7 +7,7 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/thermal/irbridge_service.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"

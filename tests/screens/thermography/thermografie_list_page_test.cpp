@@ -10,7 +10,7 @@
 #include "screens/thermography/thermogram_radiometric_image.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 #include "support/card_list_ui.h"
 #include "support/measurement_ui.h"
 #include "support/page_test_support.h"

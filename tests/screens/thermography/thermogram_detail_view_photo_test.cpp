@@ -7,7 +7,7 @@
 #include "screens/thermography/thermogram_photo_panel.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 #include "support/measurement_ui.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"

@@ -9,7 +9,7 @@
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 #include "support/measurement_ui.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"

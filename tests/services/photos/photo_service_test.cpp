@@ -1,6 +1,7 @@
 // The photo and export folders and the ways files come into them.
 #include "models/tekening.h"
 #include "services/database/database_service.h"
+#include "services/photos/file_references.h"
 #include "services/photos/photo_service.h"
 #include "support/fake_image_picker.h"
 #include "support/platform_fakes.h"
@@ -287,4 +288,36 @@ TEST_F(PhotoServiceTest, DeletesOnlyOwnedFilesThatNoRowNames)
     }
     EXPECT_FALSE(PhotoService::instance().deleteOwnedFile(QString(), db));
     EXPECT_FALSE(PhotoService::instance().deleteOwnedFile(documents("photos/missing.jpg"), db));
+}
+
+// The photo service knows no tables: it asks whoever keeps the rows, about the path it was given
+// and about the file's canonical path when that differs.
+TEST_F(PhotoServiceTest, AsksTheFileReferencesAboutThePathAndItsCanonicalPath)
+{
+    struct Recorder : FileReferences
+    {
+        QStringList asked;
+        QSet<QString> named;
+        bool isFileReferenced(const QString &path) override
+        {
+            asked << path;
+            return named.contains(path);
+        }
+    } references;
+    const QString real = documents("photos/1/echt.jpg");
+    writeFile(real, "x");
+    const QString link = documents("photos/1/snelkoppeling.jpg");
+    ASSERT_TRUE(QFile::link(real, link));
+    const QString canonical = QFileInfo(real).canonicalFilePath();
+
+    references.named = {canonical};
+    EXPECT_FALSE(PhotoService::instance().deleteOwnedFile(link, references));
+    EXPECT_EQ(references.asked, (QStringList{link, canonical}));
+    EXPECT_TRUE(QFile::exists(real)) << "a row names the file under its canonical path";
+
+    references.named.clear();
+    references.asked.clear();
+    EXPECT_TRUE(PhotoService::instance().deleteOwnedFile(link, references));
+    EXPECT_EQ(references.asked, (QStringList{link, canonical}));
+    EXPECT_FALSE(QFile::exists(real));
 }

@@ -1,10 +1,10 @@
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 
 #include "peers/fake_irbridge.h"
 #include "services/database/database_service.h"
+#include "services/photos/photo_service.h"
 #include "services/thermal/flir_camera.h"
 #include "services/thermal/irbridge_service.h"
-#include "services/photos/photo_service.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 #include "support/thermal_fixtures.h"

@@ -1,8 +1,8 @@
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 
 #include "services/database/database_service.h"
-#include "services/thermal/irbridge_service.h"
 #include "services/photos/photo_service.h"
+#include "services/thermal/irbridge_service.h"
 #include "utils/file_names.h"
 
 #include <QDateTime>
