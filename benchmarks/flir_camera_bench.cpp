@@ -84,7 +84,7 @@ double toolDownloadMs(const QString &outDir)
 {
     QElapsedTimer clock;
     clock.start();
-    const QList<FlirCameraFile> files = IrbridgeService::listCameraFiles("127.0.0.5");
+    const QList<FlirCameraFile> files = FlirCameras::listCameraFiles("127.0.0.5");
     for (int start = 0; start < 24 && start < files.size(); start += 6) {
         QStringList words{"camera-get", "127.0.0.5", outDir};
         for (int i = start; i < std::min<qsizetype>(start + 6, files.size()); ++i)

@@ -167,8 +167,8 @@ int main(int argc, char **argv)
         endpoints.firestore = QUrl(parser.value(firestore));
     if (parser.isSet(storage))
         endpoints.storage = QUrl(parser.value(storage));
-    if (!HttpClient::isAllowedBaseUrl(endpoints.firestore) ||
-        !HttpClient::isAllowedBaseUrl(endpoints.storage))
+    if (!HttpAddresses::isAllowedBaseUrl(endpoints.firestore) ||
+        !HttpAddresses::isAllowedBaseUrl(endpoints.storage))
         return fail(QStringLiteral("ongeldig adres: alleen https, of http naar 127.0.0.1"), 2);
 
     try {

@@ -68,7 +68,7 @@ int main(int argc, char **argv)
         if (!parser.isSet(option))
             return true;
         target = QUrl(parser.value(option));
-        return HttpClient::isAllowedBaseUrl(target);
+        return HttpAddresses::isAllowedBaseUrl(target);
     };
     if (!base(addressUrl, endpoints.addressSearch) || !base(registryUrl, endpoints.buildingRegistry) ||
         !base(buildingsUrl, endpoints.buildings3d))

@@ -66,7 +66,7 @@ int main(int argc, char **argv)
                                    "INSPECTION_ID REPORT_ID"),
                     2);
     const QUrl url(parser.value(server));
-    if (!HttpClient::isAllowedBaseUrl(url) || !url.path().isEmpty())
+    if (!HttpAddresses::isAllowedBaseUrl(url) || !url.path().isEmpty())
         return fail(QStringLiteral("ongeldig serveradres: alleen https, of http naar 127.0.0.1"), 2);
     const QString host =
         url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();

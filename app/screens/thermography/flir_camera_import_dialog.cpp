@@ -496,7 +496,7 @@ void FlirCameraImportDialog::_scan()
     m_error.clear();
     _refresh();
     runInBackground(
-        this, [] { return IrbridgeService::scanCameras(); },
+        this, [] { return FlirCameras::scanCameras(); },
         [this](const QList<FlirNetworkCamera> &cameras) {
             if (!_shown())
                 return;
@@ -538,7 +538,7 @@ void FlirCameraImportDialog::_open(const QString &ip, const QString &name, bool 
     runInBackground(
         this,
         [ip] {
-            QList<FlirCameraFile> files = IrbridgeService::listCameraFiles(ip);
+            QList<FlirCameraFile> files = FlirCameras::listCameraFiles(ip);
             const QString folder = flirCameraFolder();
             if (!QDir().mkpath(folder))
                 throw AppException(QStringLiteral("De map %1 kan niet worden gemaakt.").arg(folder));
@@ -595,7 +595,7 @@ void FlirCameraImportDialog::_pump()
     m_batchRefs.clear();
     for (const FlirCameraFile &file : batch)
         m_batchRefs << file.ref;
-    m_batch = IrbridgeService::downloadCameraFiles(*m_ip, *m_folder, batch, this);
+    m_batch = FlirCameras::downloadCameraFiles(*m_ip, *m_folder, batch, this);
     connect(m_batch, &FlirCameraDownloadJob::downloaded, this, [this](const FlirCameraDownload &download) {
         if (!_shown())
             return;

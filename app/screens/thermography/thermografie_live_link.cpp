@@ -188,7 +188,7 @@ void ThermografieLiveLink::start()
         this,
         []() -> std::optional<Found> {
             try {
-                const QList<FlirNetworkCamera> cameras = IrbridgeService::scanCameras();
+                const QList<FlirNetworkCamera> cameras = FlirCameras::scanCameras();
                 if (!cameras.isEmpty())
                     return Found{cameras.first().ip, cameras.first().name};
             } catch (const FlirCameraException &) {
@@ -239,7 +239,7 @@ void ThermografieLiveLink::_startWatch(const Found &found)
         const QString folder = flirCameraFolder();
         if (!QDir().mkpath(folder))
             throw AppException(QStringLiteral("De map %1 kan niet worden gemaakt.").arg(folder));
-        watch = IrbridgeService::watchCamera(found.ip, folder);
+        watch = FlirCameras::watchCamera(found.ip, folder);
     } catch (const AppException &error) {
         _showSnack(QStringLiteral("Live koppelen mislukt: ") + error.message(), true);
         _setStatus(Status::off);

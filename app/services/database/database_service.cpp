@@ -1,6 +1,8 @@
 #include "services/database/database_service.h"
 
 #include "services/database/database_stores.h"
+#include "services/database/migrations.h"
+#include "services/database/schema.h"
 #include "services/platform/app_paths.h"
 #include "services/platform/home_lock.h"
 #include "services/sql/database_busy.h"
@@ -55,9 +57,9 @@ SqlDatabase &DatabaseService::database()
 void DatabaseService::_initDatabase()
 {
     SqlDatabase::Callbacks callbacks;
-    callbacks.onCreate = &DatabaseService::_onCreate;
-    callbacks.onUpgrade = &DatabaseService::_onUpgrade;
-    callbacks.onOpen = &DatabaseService::_onOpen;
+    callbacks.onCreate = &schema::onCreate;
+    callbacks.onUpgrade = &schema::onUpgrade;
+    callbacks.onOpen = &schema::onOpen;
     try {
         m_db = SqlDatabase::open(m_path, schemaVersion, callbacks);
     } catch (const std::exception &e) {

@@ -419,14 +419,6 @@ private:
     // handle before the guard's own lock (SqlDatabase::hold).
     void _runGuard(Memo &guard, const std::function<void()> &step);
 
-    // Schema module (services/database/schema.cpp).
-    static void _onCreate(SqlDatabase &db, int version);
-    static void _onUpgrade(SqlDatabase &db, int oldVersion, int newVersion);
-    static void _onOpen(SqlDatabase &db);
-    static void _insertDefaultStandards(SqlDatabase &db);
-    static void _createNen2767Tables(SqlDatabase &db);
-    static void _insertNen2767SeedData(SqlDatabase &db);
-    static void _seedReportTemplates(SqlDatabase &db);
     void _doEnsureAnnotationSchema();
     void _doEnsureCompanySchema();
     void _doEnsureGeneralDataSchema();

@@ -2,7 +2,6 @@
 // the order the step table gives.
 #include "services/database/migrations.h"
 #include "services/database/schema_upgrade.h"
-#include "services/database/database_service.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ void SchemaUpgrade::seedCategory(SqlDatabase &db, const char *categoryName, std:
     db.commitBatch(batch);
 }
 
-void DatabaseService::_onUpgrade(SqlDatabase &db, int oldVersion, int)
+void schema::onUpgrade(SqlDatabase &db, int oldVersion, int)
 {
     for (const SchemaUpgrade::Step &step : SchemaUpgrade::steps) {
         if (oldVersion < step.version) {

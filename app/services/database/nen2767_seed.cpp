@@ -3,7 +3,9 @@
 // The built-in lists are kept at data version 2. Only the first rows of the published element and
 // defect lists are available to this build; supplying the full lists later means raising the data
 // version so that existing files are re-seeded.
-#include "services/database/database_service.h"
+#include "services/database/nen2767_seed.h"
+
+#include "services/sql/sql_database.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ QString s(const char *text)
 
 } // namespace
 
-void DatabaseService::_insertNen2767SeedData(SqlDatabase &db)
+void schema::insertNen2767SeedData(SqlDatabase &db)
 {
     qint64 storedVersion = 0;
     const auto meta = db.query(QStringLiteral("nen2767_seed_meta"), {.where = QStringLiteral("id = 1")});

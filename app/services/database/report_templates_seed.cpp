@@ -1,5 +1,7 @@
 // The built-in report templates, seeded into an empty report_templates table.
-#include "services/database/database_service.h"
+#include "services/database/report_templates_seed.h"
+
+#include "services/sql/sql_database.h"
 
 #include <initializer_list>
 
@@ -938,7 +940,7 @@ const std::vector<RowMap> &_defaultReportTemplates()
 
 } // namespace
 
-void DatabaseService::_seedReportTemplates(SqlDatabase &db)
+void schema::seedReportTemplates(SqlDatabase &db)
 {
     SqlBatch batch;
     for (const RowMap &row : _defaultReportTemplates())

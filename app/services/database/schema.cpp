@@ -1,7 +1,9 @@
 // Creation of a new database, the upkeep at every open and the built-in pick-list values.
 // The lazy schema guards are in schema_guards.cpp; the table statements in schema_tables.h.
+#include "services/database/schema.h"
+
+#include "services/database/nen2767_seed.h"
 #include "services/database/schema_tables.h"
-#include "services/database/database_service.h"
 
 #include <QLatin1String>
 #include <QLoggingCategory>
@@ -227,7 +229,7 @@ void addStandardInserts(SqlBatch &batch, const BuiltInCategory &builtIn)
     }
 }
 
-// Step 14 of the upkeep: refill an empty category of the four with its built-in values.
+// Refills an empty category of the four with its built-in values (the upkeep at every open).
 void refillEmptyStandardCategories(SqlDatabase &db)
 {
     for (const BuiltInCategory &builtIn : kUpkeepStandards) {
@@ -243,7 +245,7 @@ void refillEmptyStandardCategories(SqlDatabase &db)
 
 } // namespace
 
-void DatabaseService::_onCreate(SqlDatabase &db, int /*version*/)
+void schema::onCreate(SqlDatabase &db, int /*version*/)
 {
     createTable(db, inspections);
     createTable(db, titlePages);
@@ -271,12 +273,12 @@ void DatabaseService::_onCreate(SqlDatabase &db, int /*version*/)
     createTable(db, measurementGroups);
     createTable(db, measurementReadings);
 
-    _insertDefaultStandards(db);
-    _createNen2767Tables(db);
-    _insertNen2767SeedData(db);
+    insertDefaultStandards(db);
+    createNen2767Tables(db);
+    insertNen2767SeedData(db);
 }
 
-void DatabaseService::_insertDefaultStandards(SqlDatabase &db)
+void schema::insertDefaultStandards(SqlDatabase &db)
 {
     SqlBatch batch;
     for (const BuiltInCategory &builtIn : kCreationStandards)
@@ -284,7 +286,7 @@ void DatabaseService::_insertDefaultStandards(SqlDatabase &db)
     db.commitBatch(batch);
 }
 
-void DatabaseService::_createNen2767Tables(SqlDatabase &db)
+void schema::createNen2767Tables(SqlDatabase &db)
 {
     for (const Table &table : {nenElementcodes, nenGebrekenlijst, nenObjectgegevens, nenBouwdelen,
                                nenGebreken, nenGebrekFotos, nen2767SeedMeta})
@@ -295,7 +297,7 @@ void DatabaseService::_createNen2767Tables(SqlDatabase &db)
 // and columns that unguarded operations expect. Each statement stands on its own; on a
 // complete file only reads happen (besides the idempotent creation statements). Tables that
 // only a lazy guard creates get their missing columns here only when they exist.
-void DatabaseService::_onOpen(SqlDatabase &db)
+void schema::onOpen(SqlDatabase &db)
 {
     // Thermograms and the sketch.
     ensureTable(db, thermogrammen, kUpkeep);

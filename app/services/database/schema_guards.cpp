@@ -1,8 +1,9 @@
 // The lazy schema guards: each brings its group of tables to their current form at the first
 // use in a run (DatabaseService runs every body once, see the _ensure… wrappers), through the
 // tables' column lists in schema_tables.h.
-#include "services/database/schema_tables.h"
 #include "services/database/database_service.h"
+#include "services/database/report_templates_seed.h"
+#include "services/database/schema_tables.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -96,7 +97,7 @@ void DatabaseService::_doEnsureReportTemplatesSchema()
     SqlDatabase &db = database();
     ensureTable(db, reportTemplates, kGuard);
     if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM report_templates")) == 0)
-        _seedReportTemplates(db);
+        schema::seedReportTemplates(db);
 }
 
 void DatabaseService::_doEnsureInspectionDetailMethodeSchema()

@@ -82,7 +82,7 @@ BagService::BagService(BagEndpoints endpoints)
 {
     for (const QUrl &base :
          {m_endpoints.addressSearch, m_endpoints.buildingRegistry, m_endpoints.buildings3d}) {
-        if (!HttpClient::isAllowedBaseUrl(base))
+        if (!HttpAddresses::isAllowedBaseUrl(base))
             throw std::invalid_argument("base address not allowed: " + base.toString().toStdString());
     }
 }
@@ -160,11 +160,11 @@ BagResult BagService::lookup(const QString &straat, const QString &postcodePlaat
 
 Json BagService::_findAddress(const QString &query) const
 {
-    const QUrl url =
-        HttpClient::endpoint(m_endpoints.addressSearch, QStringLiteral("/bzk/locatieserver/search/v3_1/free"),
-                             {{QStringLiteral("q"), query},
-                              {QStringLiteral("fq"), QStringLiteral("type:adres")},
-                              {QStringLiteral("rows"), QStringLiteral("1")}});
+    const QUrl url = HttpAddresses::endpoint(m_endpoints.addressSearch,
+                                             QStringLiteral("/bzk/locatieserver/search/v3_1/free"),
+                                             {{QStringLiteral("q"), query},
+                                              {QStringLiteral("fq"), QStringLiteral("type:adres")},
+                                              {QStringLiteral("rows"), QStringLiteral("1")}});
     const Json answer = parseBody(_get(url).body);
     const Json &docs = arrayMember(member(answer, "response"), "docs");
     if (docs.empty())
@@ -180,13 +180,13 @@ Json BagService::_findAddress(const QString &query) const
 Json BagService::_findVerblijfsobject(const QString &identificatie) const
 {
     const QUrl url =
-        HttpClient::endpoint(m_endpoints.buildingRegistry, QStringLiteral("/lv/bag/wfs/v2_0"),
-                             {{QStringLiteral("service"), QStringLiteral("WFS")},
-                              {QStringLiteral("version"), QStringLiteral("2.0.0")},
-                              {QStringLiteral("request"), QStringLiteral("GetFeature")},
-                              {QStringLiteral("typeName"), QStringLiteral("bag:verblijfsobject")},
-                              {QStringLiteral("outputFormat"), QStringLiteral("application/json")},
-                              {QStringLiteral("filter"), verblijfsobjectFilter(identificatie)}});
+        HttpAddresses::endpoint(m_endpoints.buildingRegistry, QStringLiteral("/lv/bag/wfs/v2_0"),
+                                {{QStringLiteral("service"), QStringLiteral("WFS")},
+                                 {QStringLiteral("version"), QStringLiteral("2.0.0")},
+                                 {QStringLiteral("request"), QStringLiteral("GetFeature")},
+                                 {QStringLiteral("typeName"), QStringLiteral("bag:verblijfsobject")},
+                                 {QStringLiteral("outputFormat"), QStringLiteral("application/json")},
+                                 {QStringLiteral("filter"), verblijfsobjectFilter(identificatie)}});
     const Json answer = parseBody(_get(url).body);
     const Json &features = arrayMember(answer, "features");
     if (features.empty())
@@ -200,7 +200,7 @@ std::optional<double> BagService::_fetchGebouwhoogte(const QString &pandId) cons
     try {
         const QString path = QStringLiteral("/collections/pand/items/NL.IMBAG.Pand.") +
                              QString::fromLatin1(QUrl::toPercentEncoding(pandId));
-        const HttpResponse response = m_http.get(HttpClient::endpoint(m_endpoints.buildings3d, path));
+        const HttpResponse response = m_http.get(HttpAddresses::endpoint(m_endpoints.buildings3d, path));
         if (response.status != 200)
             return std::nullopt;
         const Json answer = parseBody(response.body);

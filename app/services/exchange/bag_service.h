@@ -67,7 +67,7 @@ struct BagEndpoints
 class BagService
 {
 public:
-    // Throws std::invalid_argument when a base address is not allowed (HttpClient::isAllowedBaseUrl).
+    // Throws std::invalid_argument when a base address is not allowed (HttpAddresses::isAllowedBaseUrl).
     explicit BagService(BagEndpoints endpoints = {});
 
     const BagEndpoints &endpoints() const { return m_endpoints; }

@@ -97,33 +97,33 @@ bool HerstelSyncService::isValidToken(const QString &token)
 
 QUrl HerstelSyncService::documentUrl(const QString &projectId, const QString &token) const
 {
-    return HttpClient::endpoint(m_endpoints.firestore,
-                                QStringLiteral("/v1/projects/") + segment(projectId) +
-                                    QStringLiteral("/databases/(default)/documents/herstel_submissions/") +
-                                    token);
+    return HttpAddresses::endpoint(m_endpoints.firestore,
+                                   QStringLiteral("/v1/projects/") + segment(projectId) +
+                                       QStringLiteral("/databases/(default)/documents/herstel_submissions/") +
+                                       token);
 }
 
 QUrl HerstelSyncService::createDocumentUrl(const QString &projectId, const QString &token) const
 {
-    return HttpClient::endpoint(m_endpoints.firestore,
-                                QStringLiteral("/v1/projects/") + segment(projectId) +
-                                    QStringLiteral("/databases/(default)/documents/herstel_submissions"),
-                                {{QStringLiteral("documentId"), token}});
+    return HttpAddresses::endpoint(m_endpoints.firestore,
+                                   QStringLiteral("/v1/projects/") + segment(projectId) +
+                                       QStringLiteral("/databases/(default)/documents/herstel_submissions"),
+                                   {{QStringLiteral("documentId"), token}});
 }
 
 QUrl HerstelSyncService::photoUrl(const QString &bucket, const QString &token, const QString &fileName) const
 {
-    return HttpClient::endpoint(m_endpoints.storage,
-                                QStringLiteral("/v0/b/") + segment(bucket) + QStringLiteral("/o/") +
-                                    segment(objectName(token, fileName)),
-                                {{QStringLiteral("alt"), QStringLiteral("media")}});
+    return HttpAddresses::endpoint(m_endpoints.storage,
+                                   QStringLiteral("/v0/b/") + segment(bucket) + QStringLiteral("/o/") +
+                                       segment(objectName(token, fileName)),
+                                   {{QStringLiteral("alt"), QStringLiteral("media")}});
 }
 
 QUrl HerstelSyncService::uploadUrl(const QString &bucket, const QString &token, const QString &fileName) const
 {
-    return HttpClient::endpoint(m_endpoints.storage,
-                                QStringLiteral("/v0/b/") + segment(bucket) + QStringLiteral("/o"),
-                                {{QStringLiteral("name"), objectName(token, fileName)}});
+    return HttpAddresses::endpoint(m_endpoints.storage,
+                                   QStringLiteral("/v0/b/") + segment(bucket) + QStringLiteral("/o"),
+                                   {{QStringLiteral("name"), objectName(token, fileName)}});
 }
 
 std::optional<QString> HerstelSyncService::_stringField(const Json &fields, const char *name)

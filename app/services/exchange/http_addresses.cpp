@@ -1,5 +1,7 @@
 // The parts of the HTTP client that send nothing: reading an answer's headers and building the
 // addresses of requests. Kept apart from the transport in http_client.cpp.
+#include "services/exchange/http_addresses.h"
+
 #include "services/exchange/http_client.h"
 
 QByteArray HttpResponse::header(const QByteArray &name) const
@@ -25,7 +27,7 @@ QList<QByteArray> HttpResponse::headerValues(const QByteArray &name) const
     return values;
 }
 
-bool HttpClient::isAllowedBaseUrl(const QUrl &url)
+bool HttpAddresses::isAllowedBaseUrl(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() ||
         url.hasFragment())
@@ -38,8 +40,8 @@ bool HttpClient::isAllowedBaseUrl(const QUrl &url)
     return scheme == QLatin1String("http") && url.host() == QLatin1String("127.0.0.1");
 }
 
-QUrl HttpClient::endpoint(const QUrl &base, const QString &encodedPath,
-                          const QList<QPair<QString, QString>> &query)
+QUrl HttpAddresses::endpoint(const QUrl &base, const QString &encodedPath,
+                             const QList<QPair<QString, QString>> &query)
 {
     QUrl url = base;
     url.setPath(encodedPath, QUrl::TolerantMode);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/exchange/http_addresses.h"
 #include "utils/errors.h"
 
 #include <QByteArray>
@@ -71,15 +72,6 @@ public:
                       const QByteArray &body = {}) const;
     HttpResponse send(const QByteArray &method, const QUrl &url, const HttpHeaders &headers,
                       const QByteArray &body, const HttpRequestOptions &options) const;
-
-    // Whether a base address may be given to a service: scheme, host and optional port only,
-    // over https; plain http only to 127.0.0.1 (the test doubles).
-    static bool isAllowedBaseUrl(const QUrl &url);
-
-    // The base address with the given path (already percent-encoded where needed) and query
-    // parameters, each percent-encoded, in the order given.
-    static QUrl endpoint(const QUrl &base, const QString &encodedPath,
-                         const QList<QPair<QString, QString>> &query = {});
 
 private:
     std::chrono::milliseconds m_timeout;

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <chrono>
 #include <optional>
@@ -153,7 +154,7 @@ private:
 };
 
 // The live link: one running tool process that downloads every new picture the camera takes.
-// Made by IrbridgeService::watchCamera; it has no parent and deletes itself once its process has
+// Made by FlirCameras::watchCamera; it has no parent and deletes itself once its process has
 // ended, so it outlives a screen that stopped it until the tool is really gone. Hold it in a
 // QPointer.
 class FlirCameraWatch : public QObject
@@ -175,7 +176,7 @@ signals:
     void watchEvent(const FlirWatchEvent &event);
 
 private:
-    friend class IrbridgeService;
+    friend class FlirCameras;
     explicit FlirCameraWatch(QProcess *process);
 
     void _onOutput();
@@ -187,6 +188,29 @@ private:
     QTimer m_killTimer;
     bool m_ended = false;
     bool m_stopping = false;
+};
+
+// The cameras' commands of the thermal-camera tool (IrbridgeService starts the tool).
+class FlirCameras
+{
+public:
+    // Cameras on the network. Scan and list block until the tool has answered or their time
+    // limit has passed (the process is then killed): call them through runInBackground. Failures
+    // the user should see are FlirCameraException; a tool that cannot be started gives AppException.
+    static QList<FlirNetworkCamera> scanCameras();
+    // The camera's files in the tool's order (newest first).
+    static QList<FlirCameraFile> listCameraFiles(const QString &ip);
+    // A download job for the files into outDir; it starts when its start() is called.
+    static FlirCameraDownloadJob *downloadCameraFiles(const QString &ip, const QString &outDir,
+                                                      const QList<FlirCameraFile> &files,
+                                                      QObject *parent = nullptr);
+    // Starts the live link into outDir, which must exist; call on a thread with an event loop.
+    static FlirCameraWatch *watchCamera(const QString &ip, const QString &outDir);
+    // Answers the previous limits.
+    static FlirCameraTimeLimits setCameraTimeLimits(const FlirCameraTimeLimits &limits);
+    static FlirCameraTimeLimits cameraTimeLimits();
+    // Runs a camera command that gives one answer; nothing when the tool is not available.
+    static std::optional<Json> _runCamera(const QStringList &words, std::chrono::milliseconds limit);
 };
 
 Q_DECLARE_METATYPE(FlirCameraDownload)

@@ -383,9 +383,9 @@ QString flirCameraFolder()
     return AppPaths::tempDir() + QStringLiteral("/flir_camera");
 }
 
-// ---- the facade's operations ----
+// ---- the cameras' commands ----
 
-FlirCameraTimeLimits IrbridgeService::setCameraTimeLimits(const FlirCameraTimeLimits &newLimits)
+FlirCameraTimeLimits FlirCameras::setCameraTimeLimits(const FlirCameraTimeLimits &newLimits)
 {
     QMutexLocker lock(&limitsMutex);
     const FlirCameraTimeLimits previous = limits;
@@ -393,18 +393,18 @@ FlirCameraTimeLimits IrbridgeService::setCameraTimeLimits(const FlirCameraTimeLi
     return previous;
 }
 
-FlirCameraTimeLimits IrbridgeService::cameraTimeLimits()
+FlirCameraTimeLimits FlirCameras::cameraTimeLimits()
 {
     QMutexLocker lock(&limitsMutex);
     return limits;
 }
 
-std::optional<Json> IrbridgeService::_runCamera(const QStringList &words, std::chrono::milliseconds limit)
+std::optional<Json> FlirCameras::_runCamera(const QStringList &words, std::chrono::milliseconds limit)
 {
-    if (!isAvailable())
+    if (!IrbridgeService::isAvailable())
         return std::nullopt;
     QProcess process;
-    process.setProgram(_toolPath());
+    process.setProgram(IrbridgeService::_toolPath());
     setToolArguments(&process, words);
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QIODevice::ReadOnly);
@@ -428,7 +428,7 @@ std::optional<Json> IrbridgeService::_runCamera(const QStringList &words, std::c
     return failure;
 }
 
-QList<FlirNetworkCamera> IrbridgeService::scanCameras()
+QList<FlirNetworkCamera> FlirCameras::scanCameras()
 {
     const Json answer = requireAnswer(_runCamera({QStringLiteral("camera-scan"), QStringLiteral("6")},
                                                  cameraTimeLimits().scan));
@@ -439,7 +439,7 @@ QList<FlirNetworkCamera> IrbridgeService::scanCameras()
     return cameras;
 }
 
-QList<FlirCameraFile> IrbridgeService::listCameraFiles(const QString &ip)
+QList<FlirCameraFile> FlirCameras::listCameraFiles(const QString &ip)
 {
     const Json answer = requireAnswer(_runCamera({QStringLiteral("camera-list"), ip}, cameraTimeLimits().list));
     QList<FlirCameraFile> files;
@@ -449,15 +449,15 @@ QList<FlirCameraFile> IrbridgeService::listCameraFiles(const QString &ip)
     return files;
 }
 
-FlirCameraDownloadJob *IrbridgeService::downloadCameraFiles(const QString &ip, const QString &outDir,
-                                                            const QList<FlirCameraFile> &files, QObject *parent)
+FlirCameraDownloadJob *FlirCameras::downloadCameraFiles(const QString &ip, const QString &outDir,
+                                                        const QList<FlirCameraFile> &files, QObject *parent)
 {
     return new FlirCameraDownloadJob(ip, outDir, files, parent);
 }
 
-FlirCameraWatch *IrbridgeService::watchCamera(const QString &ip, const QString &outDir)
+FlirCameraWatch *FlirCameras::watchCamera(const QString &ip, const QString &outDir)
 {
-    if (!isAvailable())
+    if (!IrbridgeService::isAvailable())
         throw FlirCameraException(QStringLiteral("FLIR-tool niet beschikbaar."));
     QProcess *process = newToolProcess({QStringLiteral("camera-watch"), ip, outDir}, nullptr);
     process->start(QIODevice::ReadWrite);
@@ -544,7 +544,7 @@ void FlirCameraDownloadJob::_begin()
         if (error == QProcess::FailedToStart)
             _fail(startFailure(*m_process));
     });
-    const FlirCameraTimeLimits limits = IrbridgeService::cameraTimeLimits();
+    const FlirCameraTimeLimits limits = FlirCameras::cameraTimeLimits();
     m_limit = limits.downloadBase + limits.downloadPerFile * m_pending.size();
     m_timer.start(m_limit);
     m_process->start(QIODevice::ReadOnly);
@@ -680,7 +680,7 @@ void FlirCameraWatch::stop()
     m_stopping = true;
     m_process->write("quit\n");
     m_process->closeWriteChannel();
-    m_killTimer.start(IrbridgeService::cameraTimeLimits().watchStop);
+    m_killTimer.start(FlirCameras::cameraTimeLimits().watchStop);
 }
 
 void FlirCameraWatch::_onOutput()

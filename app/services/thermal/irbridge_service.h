@@ -74,24 +74,6 @@ public:
     static std::chrono::milliseconds setCommandTimeLimit(std::chrono::milliseconds limit);
     static std::chrono::milliseconds commandTimeLimit();
 
-    // Cameras on the network. Scan and list block until the tool has answered or their time
-    // limit has passed (the process is then killed): call them through runInBackground. Failures
-    // the user should see are FlirCameraException; a tool that cannot be started gives AppException.
-    static QList<FlirNetworkCamera> scanCameras();
-    // The camera's files in the tool's order (newest first).
-    static QList<FlirCameraFile> listCameraFiles(const QString &ip);
-    // A download job for the files into outDir; it starts when its start() is called.
-    static FlirCameraDownloadJob *downloadCameraFiles(const QString &ip, const QString &outDir,
-                                                      const QList<FlirCameraFile> &files,
-                                                      QObject *parent = nullptr);
-    // Starts the live link into outDir, which must exist; call on a thread with an event loop.
-    static FlirCameraWatch *watchCamera(const QString &ip, const QString &outDir);
-    // Answers the previous limits.
-    static FlirCameraTimeLimits setCameraTimeLimits(const FlirCameraTimeLimits &limits);
-    static FlirCameraTimeLimits cameraTimeLimits();
-    // Runs a camera command that gives one answer; nothing when the tool is not available.
-    static std::optional<Json> _runCamera(const QStringList &words, std::chrono::milliseconds limit);
-
     // The tool path of this run, computed on first use.
     static QString _toolPath();
     // The candidates: IRBRIDGE_PATH when set (even empty), then the host bundle's helper

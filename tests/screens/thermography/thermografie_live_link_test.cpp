@@ -73,10 +73,10 @@ protected:
     {
         AppTheme::apply(*qApp);
         Platform::preferences().remove(QStringLiteral("flir_camera_ip"));
-        m_limits = IrbridgeService::cameraTimeLimits();
+        m_limits = FlirCameras::cameraTimeLimits();
         FlirCameraTimeLimits limits = m_limits;
         limits.watchStop = std::chrono::milliseconds(1000);
-        IrbridgeService::setCameraTimeLimits(limits);
+        FlirCameras::setCameraTimeLimits(limits);
         m_asked = 0;
         ThermografieLiveLink::setAddressDialog([this](QWidget *) -> std::optional<QString> {
             ++m_asked;
@@ -86,7 +86,7 @@ protected:
     void TearDown() override
     {
         ThermografieLiveLink::setAddressDialog({});
-        IrbridgeService::setCameraTimeLimits(m_limits);
+        FlirCameras::setCameraTimeLimits(m_limits);
     }
 
     TestEnv m_env;

@@ -248,7 +248,7 @@ TEST(BagService, OnlySecureOrLoopbackBaseAddresses)
     };
     for (const auto &[url, allowed] : cases) {
         SCOPED_TRACE(url.toStdString());
-        EXPECT_EQ(HttpClient::isAllowedBaseUrl(QUrl(url)), allowed);
+        EXPECT_EQ(HttpAddresses::isAllowedBaseUrl(QUrl(url)), allowed);
         BagEndpoints endpoints;
         endpoints.buildings3d = QUrl(url);
         if (allowed)

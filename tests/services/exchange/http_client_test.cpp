@@ -25,10 +25,10 @@ TEST(HttpClient, ErrorStatusesComeBackAsResponses)
     const std::vector<std::pair<QString, int>> cases = {{"/missing", 404}, {"/busy", 503}, {"/", 200}};
     for (const auto &[path, status] : cases) {
         SCOPED_TRACE(path.toStdString());
-        const HttpResponse response = client.get(HttpClient::endpoint(server.baseUrl(), path));
+        const HttpResponse response = client.get(HttpAddresses::endpoint(server.baseUrl(), path));
         EXPECT_EQ(response.status, status);
     }
-    EXPECT_EQ(client.get(HttpClient::endpoint(server.baseUrl(), "/missing")).body,
+    EXPECT_EQ(client.get(HttpAddresses::endpoint(server.baseUrl(), "/missing")).body,
               QByteArray("nothing here"));
 }
 
@@ -36,9 +36,9 @@ TEST(HttpClient, SendsMethodHeadersAndBody)
 {
     LoopbackHttpServer server([](const PeerRequest &) { return PeerResponse::json("{\"ok\":true}"); });
     const HttpClient client(2s);
-    const HttpResponse response =
-        client.send("PATCH", HttpClient::endpoint(server.baseUrl(), "/doc", {{"a b", "c&d=e+f"}, {"z", "1"}}),
-                    {{"Authorization", "Bearer xyz"}, {"Content-Type", "application/json"}}, "{\"x\":1}");
+    const HttpResponse response = client.send(
+        "PATCH", HttpAddresses::endpoint(server.baseUrl(), "/doc", {{"a b", "c&d=e+f"}, {"z", "1"}}),
+        {{"Authorization", "Bearer xyz"}, {"Content-Type", "application/json"}}, "{\"x\":1}");
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.header("content-type"), QByteArray("application/json"));
     ASSERT_EQ(server.requests().size(), 1);
@@ -111,14 +111,14 @@ TEST(HttpClient, RedirectsCanBeLeftUnfollowed)
     HttpRequestOptions manual;
     manual.followRedirects = false;
     const HttpResponse stopped =
-        client.send("GET", HttpClient::endpoint(server.baseUrl(), "/start"), {}, {}, manual);
+        client.send("GET", HttpAddresses::endpoint(server.baseUrl(), "/start"), {}, {}, manual);
     EXPECT_EQ(stopped.status, 302);
     EXPECT_EQ(stopped.header("location"), QByteArray("/end"));
     // Qt merges the two Set-Cookie headers; headerValues hands them back one by one.
     EXPECT_EQ(stopped.headerValues("set-cookie"), QList<QByteArray>({"a=1; Path=/", "b=2"}));
     EXPECT_EQ(server.requests().size(), 1);
 
-    const HttpResponse followed = client.get(HttpClient::endpoint(server.baseUrl(), "/start"));
+    const HttpResponse followed = client.get(HttpAddresses::endpoint(server.baseUrl(), "/start"));
     EXPECT_EQ(followed.status, 200);
     ASSERT_EQ(server.requests().size(), 3);
     // No cookie jar: the cookie of the first answer is not sent on.

@@ -59,14 +59,8 @@ FlirCameraFile cameraFile(const QString &ref, qint64 size)
 class FlirCameraTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_limits = IrbridgeService::cameraTimeLimits();
-    }
-    void TearDown() override
-    {
-        IrbridgeService::setCameraTimeLimits(m_limits);
-    }
+    void SetUp() override { m_limits = FlirCameras::cameraTimeLimits(); }
+    void TearDown() override { FlirCameras::setCameraTimeLimits(m_limits); }
 
     FlirCameraTimeLimits m_limits;
     QTemporaryDir m_out;
@@ -173,45 +167,46 @@ TEST_F(FlirCameraTest, ScanAndListGiveThePartsMessages)
 {
     {
         NoIrbridge none;
-        EXPECT_EQ(cameraError([] { IrbridgeService::scanCameras(); }), "FLIR-tool niet beschikbaar.");
-        EXPECT_EQ(cameraError([] { IrbridgeService::listCameraFiles("127.0.0.5"); }), "FLIR-tool niet beschikbaar.");
+        EXPECT_EQ(cameraError([] { FlirCameras::scanCameras(); }), "FLIR-tool niet beschikbaar.");
+        EXPECT_EQ(cameraError([] { FlirCameras::listCameraFiles("127.0.0.5"); }),
+                  "FLIR-tool niet beschikbaar.");
     }
     FakeIrbridge tool;
     ASSERT_TRUE(tool.ok());
 
     tool.setStdout(R"({"ok": true, "cameras": [{"name": "B", "ip": "127.0.0.6"}, {"name": "A", "ip": "127.0.0.5"}]})");
-    const QList<FlirNetworkCamera> cameras = IrbridgeService::scanCameras();
+    const QList<FlirNetworkCamera> cameras = FlirCameras::scanCameras();
     ASSERT_EQ(cameras.size(), 2);
     EXPECT_EQ(cameras[0].ip, "127.0.0.6");
     EXPECT_EQ(tool.calls().last(), (QStringList{"camera-scan", "6"}));
     tool.setStdout(R"({"ok": true, "cameras": []})");
-    EXPECT_TRUE(IrbridgeService::scanCameras().isEmpty());
+    EXPECT_TRUE(FlirCameras::scanCameras().isEmpty());
 
     tool.setStdout(R"({"ok": false, "error": "connect", "message": "Ongeldig IP-adres."})");
-    EXPECT_EQ(cameraError([] { IrbridgeService::listCameraFiles("x"); }), "Ongeldig IP-adres.");
+    EXPECT_EQ(cameraError([] { FlirCameras::listCameraFiles("x"); }), "Ongeldig IP-adres.");
     tool.setStdout(R"({"ok": false})");
-    EXPECT_EQ(cameraError([] { IrbridgeService::listCameraFiles("x"); }), "onbekende fout");
+    EXPECT_EQ(cameraError([] { FlirCameras::listCameraFiles("x"); }), "onbekende fout");
     tool.setStdout(R"({"ok": true, "files": [{"ref": "2:/b.jpg"}, {"ref": "2:/a.jpg"}]})");
-    const QList<FlirCameraFile> files = IrbridgeService::listCameraFiles("127.0.0.5");
+    const QList<FlirCameraFile> files = FlirCameras::listCameraFiles("127.0.0.5");
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files[0].ref, "2:/b.jpg");
 
     tool.setExitCode(3);
-    EXPECT_EQ(cameraError([] { IrbridgeService::scanCameras(); }), "FLIR-tool gestopt (code 3).");
+    EXPECT_EQ(cameraError([] { FlirCameras::scanCameras(); }), "FLIR-tool gestopt (code 3).");
     tool.setExitCode(0);
     tool.setStdout("  \n");
-    EXPECT_EQ(cameraError([] { IrbridgeService::scanCameras(); }), "FLIR-tool gestopt (code 0).");
+    EXPECT_EQ(cameraError([] { FlirCameras::scanCameras(); }), "FLIR-tool gestopt (code 0).");
     tool.setStdout("geen json\n");
-    EXPECT_THROW(IrbridgeService::scanCameras(), FormatException);
+    EXPECT_THROW(FlirCameras::scanCameras(), FormatException);
 
     // A listing past its limit: killed, and the camera does not answer.
-    FlirCameraTimeLimits limits = IrbridgeService::cameraTimeLimits();
+    FlirCameraTimeLimits limits = FlirCameras::cameraTimeLimits();
     limits.list = std::chrono::milliseconds(300);
-    IrbridgeService::setCameraTimeLimits(limits);
+    FlirCameras::setCameraTimeLimits(limits);
     tool.setDelaySeconds(20);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(cameraError([] { IrbridgeService::listCameraFiles("127.0.0.5"); }), "De camera reageert niet.");
+    EXPECT_EQ(cameraError([] { FlirCameras::listCameraFiles("127.0.0.5"); }), "De camera reageert niet.");
     EXPECT_LT(clock.elapsed(), 10000);
 }
 
@@ -234,7 +229,7 @@ TEST_F(FlirCameraTest, DownloadsWithTheStandInTool)
 )");
     {
         DownloadRecord record;
-        auto *job = IrbridgeService::downloadCameraFiles("127.0.0.5", out, files);
+        auto *job = FlirCameras::downloadCameraFiles("127.0.0.5", out, files);
         record.listen(job);
         job->start();
         EXPECT_TRUE(record.reports.isEmpty()); // nothing from inside start()
@@ -253,7 +248,7 @@ TEST_F(FlirCameraTest, DownloadsWithTheStandInTool)
     tool.setStdout(R"({"ok": false, "error": "importer", "message": "Deze camera ondersteunt geen beeldimport."})");
     {
         DownloadRecord record;
-        std::unique_ptr<FlirCameraDownloadJob> job(IrbridgeService::downloadCameraFiles("127.0.0.5", out, files));
+        std::unique_ptr<FlirCameraDownloadJob> job(FlirCameras::downloadCameraFiles("127.0.0.5", out, files));
         record.listen(job.get());
         job->start();
         ASSERT_TRUE(waitUntil([&] { return record.ended(); }));
@@ -265,7 +260,7 @@ TEST_F(FlirCameraTest, DownloadsWithTheStandInTool)
     tool.setExitCode(2);
     {
         DownloadRecord record;
-        std::unique_ptr<FlirCameraDownloadJob> job(IrbridgeService::downloadCameraFiles("127.0.0.5", out, files));
+        std::unique_ptr<FlirCameraDownloadJob> job(FlirCameras::downloadCameraFiles("127.0.0.5", out, files));
         record.listen(job.get());
         job->start();
         ASSERT_TRUE(waitUntil([&] { return record.ended(); }));
@@ -273,13 +268,13 @@ TEST_F(FlirCameraTest, DownloadsWithTheStandInTool)
     }
     tool.setExitCode(0);
     tool.setDelaySeconds(20);
-    FlirCameraTimeLimits limits = IrbridgeService::cameraTimeLimits();
+    FlirCameraTimeLimits limits = FlirCameras::cameraTimeLimits();
     limits.downloadBase = std::chrono::milliseconds(200);
     limits.downloadPerFile = std::chrono::milliseconds(50);
-    IrbridgeService::setCameraTimeLimits(limits);
+    FlirCameras::setCameraTimeLimits(limits);
     {
         DownloadRecord record;
-        std::unique_ptr<FlirCameraDownloadJob> job(IrbridgeService::downloadCameraFiles("127.0.0.5", out, files));
+        std::unique_ptr<FlirCameraDownloadJob> job(FlirCameras::downloadCameraFiles("127.0.0.5", out, files));
         record.listen(job.get());
         QElapsedTimer clock;
         clock.start();
@@ -293,7 +288,7 @@ TEST_F(FlirCameraTest, DownloadsWithTheStandInTool)
     // Cancelled after the first report: nothing more comes.
     {
         DownloadRecord record;
-        std::unique_ptr<FlirCameraDownloadJob> job(IrbridgeService::downloadCameraFiles("127.0.0.5", out, files));
+        std::unique_ptr<FlirCameraDownloadJob> job(FlirCameras::downloadCameraFiles("127.0.0.5", out, files));
         record.listen(job.get());
         QObject::connect(job.get(), &FlirCameraDownloadJob::downloaded, job.get(), [&job] { job->cancel(); });
         job->start();
@@ -309,7 +304,7 @@ TEST_F(FlirCameraTest, DownloadsWithTheStandInTool)
         NoIrbridge none;
         DownloadRecord record;
         std::unique_ptr<FlirCameraDownloadJob> job(
-            IrbridgeService::downloadCameraFiles("127.0.0.5", out, {cameraFile("2:/DCIM/a.jpg", 5)}));
+            FlirCameras::downloadCameraFiles("127.0.0.5", out, {cameraFile("2:/DCIM/a.jpg", 5)}));
         record.listen(job.get());
         job->start();
         ASSERT_TRUE(waitUntil([&] { return record.ended(); }));
@@ -317,7 +312,8 @@ TEST_F(FlirCameraTest, DownloadsWithTheStandInTool)
         EXPECT_EQ(record.reports.size(), 1);
         // One still to fetch without the tool.
         DownloadRecord second;
-        std::unique_ptr<FlirCameraDownloadJob> other(IrbridgeService::downloadCameraFiles("127.0.0.5", out, files));
+        std::unique_ptr<FlirCameraDownloadJob> other(
+            FlirCameras::downloadCameraFiles("127.0.0.5", out, files));
         second.listen(other.get());
         other->start();
         ASSERT_TRUE(waitUntil([&] { return second.ended(); }));
@@ -330,7 +326,7 @@ TEST_F(FlirCameraTest, WatchEventsAndStopping)
 {
     {
         NoIrbridge none;
-        EXPECT_EQ(cameraError([&] { IrbridgeService::watchCamera("127.0.0.5", m_out.path()); }),
+        EXPECT_EQ(cameraError([&] { FlirCameras::watchCamera("127.0.0.5", m_out.path()); }),
                   "FLIR-tool niet beschikbaar.");
     }
     FakeIrbridge tool;
@@ -344,7 +340,7 @@ niet json
 {"event": "snapshot", "ok": false, "message": "Mislukt."}
 )");
     QList<FlirWatchEvent> events;
-    QPointer<FlirCameraWatch> watch = IrbridgeService::watchCamera("127.0.0.5", m_out.path());
+    QPointer<FlirCameraWatch> watch = FlirCameras::watchCamera("127.0.0.5", m_out.path());
     QObject::connect(watch, &FlirCameraWatch::watchEvent, [&events](const FlirWatchEvent &e) { events << e; });
     ASSERT_TRUE(waitUntil([&] { return !events.isEmpty() && events.last().type == FlirWatchEventType::stopped; }));
     QList<FlirWatchEventType> types;
@@ -360,13 +356,13 @@ niet json
     ASSERT_TRUE(waitUntil([&] { return watch.isNull(); }));
 
     // A tool that ignores "quit" is killed after the limit.
-    FlirCameraTimeLimits limits = IrbridgeService::cameraTimeLimits();
+    FlirCameraTimeLimits limits = FlirCameras::cameraTimeLimits();
     limits.watchStop = std::chrono::milliseconds(300);
-    IrbridgeService::setCameraTimeLimits(limits);
+    FlirCameras::setCameraTimeLimits(limits);
     tool.setStdout("");
     tool.setDelaySeconds(30);
     events.clear();
-    watch = IrbridgeService::watchCamera("127.0.0.5", m_out.path());
+    watch = FlirCameras::watchCamera("127.0.0.5", m_out.path());
     QObject::connect(watch, &FlirCameraWatch::watchEvent, [&events](const FlirWatchEvent &e) { events << e; });
     QElapsedTimer clock;
     clock.start();
@@ -402,16 +398,17 @@ TEST_F(FlirCameraTest, TheRealToolWithASimulatedCamera)
     qputenv("IRBRIDGE_PATH", IRBRIDGE_TOOL);
     IrbridgeService::_forgetToolPath();
 
-    const QList<FlirNetworkCamera> found = IrbridgeService::scanCameras();
+    const QList<FlirNetworkCamera> found = FlirCameras::scanCameras();
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].ip, "127.0.0.5");
     EXPECT_EQ(found[0].name, "E8 test");
-    QList<FlirCameraFile> files = IrbridgeService::listCameraFiles("127.0.0.5");
+    QList<FlirCameraFile> files = FlirCameras::listCameraFiles("127.0.0.5");
     files.erase(std::remove_if(files.begin(), files.end(), [](const FlirCameraFile &f) { return f.size == 0; }),
                 files.end());
     ASSERT_EQ(files.size(), 2);
     DownloadRecord record;
-    std::unique_ptr<FlirCameraDownloadJob> job(IrbridgeService::downloadCameraFiles("127.0.0.5", m_out.path(), files));
+    std::unique_ptr<FlirCameraDownloadJob> job(
+        FlirCameras::downloadCameraFiles("127.0.0.5", m_out.path(), files));
     record.listen(job.get());
     job->start();
     ASSERT_TRUE(waitUntil([&] { return record.ended(); }, 20000));
@@ -422,7 +419,7 @@ TEST_F(FlirCameraTest, TheRealToolWithASimulatedCamera)
         EXPECT_EQ(QFileInfo(*download.path).size(), 1000);
         EXPECT_EQ(*download.path, flirCameraLocalPath(m_out.path(), download.file.ref));
     }
-    EXPECT_EQ(cameraError([] { IrbridgeService::listCameraFiles("127.0.0.99"); }).isEmpty(), false);
+    EXPECT_EQ(cameraError([] { FlirCameras::listCameraFiles("127.0.0.99"); }).isEmpty(), false);
 
     // A camera that names its files in Latin-1: shown readable, downloaded byte for byte, and
     // then at its readable name.
@@ -433,7 +430,7 @@ TEST_F(FlirCameraTest, TheRealToolWithASimulatedCamera)
         std::fwrite("thermal!", 1, 8, raw);
         std::fclose(raw);
     }
-    files = IrbridgeService::listCameraFiles("127.0.0.5");
+    files = FlirCameras::listCameraFiles("127.0.0.5");
     const auto odd =
         std::find_if(files.begin(), files.end(), [](const FlirCameraFile &f) { return f.size == 8; });
     ASSERT_NE(odd, files.end());
@@ -441,7 +438,7 @@ TEST_F(FlirCameraTest, TheRealToolWithASimulatedCamera)
     EXPECT_EQ(flirToolBytes(odd->ref), QByteArray("2:/DCIM/Kelder_\xfc.jpg"));
     DownloadRecord oddRecord;
     std::unique_ptr<FlirCameraDownloadJob> oddJob(
-        IrbridgeService::downloadCameraFiles("127.0.0.5", m_out.path(), {*odd}));
+        FlirCameras::downloadCameraFiles("127.0.0.5", m_out.path(), {*odd}));
     oddRecord.listen(oddJob.get());
     oddJob->start();
     ASSERT_TRUE(waitUntil([&] { return oddRecord.ended(); }, 20000));

@@ -423,7 +423,7 @@ TEST_F(ThermogramFileServiceTest, ALiveSnapshotBecomesAThermogramWithTemperature
     IrbridgeService::_forgetToolPath();
 
     QList<FlirWatchEvent> events;
-    QPointer<FlirCameraWatch> watch = IrbridgeService::watchCamera("127.0.0.5", out.path());
+    QPointer<FlirCameraWatch> watch = FlirCameras::watchCamera("127.0.0.5", out.path());
     QObject::connect(watch, &FlirCameraWatch::watchEvent, watch,
                      [&events](const FlirWatchEvent &event) { events << event; });
     const auto has = [&](FlirWatchEventType type) {
