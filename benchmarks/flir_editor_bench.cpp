@@ -82,7 +82,7 @@ void pressToPicture(benchmark::State &state)
         state.SkipWithError("the image did not load");
         return;
     }
-    dialog.setTool(_MeasurementTool::spot);
+    dialog.setTool(MeasurementTool::spot);
     qint64 n = 0;
     for (auto _ : state) {
         const qint64 x = 10 + (n * 37) % 600, y = 10 + (n * 23) % 440;

@@ -46,11 +46,11 @@ QByteArray bytesOf(const QString &path)
 
 QStringList ourWords(const QByteArray &bytes)
 {
-    _PdfDocument document(bytes);
+    PdfDocument document(bytes);
     QStringList texts;
     for (const auto &page : document.pages())
-        for (const _Event &event : _ContentInterpreter(document).runPage(*page))
-            if (const auto *text = std::get_if<_TextEvent>(&event))
+        for (const PdfEvent &event : PdfContentInterpreter(document).runPage(*page))
+            if (const auto *text = std::get_if<PdfTextEvent>(&event))
                 texts << text->text;
     return texts.join(' ').split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
 }
@@ -73,10 +73,10 @@ void ourTextPass(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        _PdfDocument document(bytes);
+        PdfDocument document(bytes);
         size_t events = 0;
         for (const auto &page : document.pages())
-            events += _ContentInterpreter(document).runPage(*page).size();
+            events += PdfContentInterpreter(document).runPage(*page).size();
         benchmark::DoNotOptimize(events);
     }
 }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
-        _PdfDocument doc(bytes);
+        PdfDocument doc(bytes);
         for (const auto &page : doc.pages())
             doc.resolve(doc.inherited(*page));
         for (const qint64 number : doc.index().keys())

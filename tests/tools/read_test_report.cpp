@@ -67,11 +67,11 @@ void printTexts(const QString &path)
             QStringLiteral("Het bestand kan niet worden gelezen: %1").arg(fileErrorText(file)));
     if (file.size() > NoodverlichtingPdfParser::maxFileBytes)
         throw FormatException(QStringLiteral("Het bestand is te groot voor een testrapport."));
-    _PdfDocument document(file.readAll());
+    PdfDocument document(file.readAll());
     std::string out;
     for (const auto &page : document.pages())
-        for (const _Event &event : _ContentInterpreter(document).runPage(*page))
-            if (const auto *text = std::get_if<_TextEvent>(&event)) {
+        for (const PdfEvent &event : PdfContentInterpreter(document).runPage(*page))
+            if (const auto *text = std::get_if<PdfTextEvent>(&event)) {
                 out += text->text.toStdString();
                 out += '\n';
             }

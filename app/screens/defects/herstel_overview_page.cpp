@@ -85,11 +85,11 @@ WrappingLabel *greyText(const QString &text, int pointSize, QWidget *parent)
 } // namespace
 
 // The selected defect read-only, and its repair in an editor.
-class HerstelOverviewPage::_DetailPanel : public QScrollArea
+class HerstelOverviewPage::DetailPanel : public QScrollArea
 {
 public:
-    _DetailPanel(const Defect &defect, std::function<void(const Herstel &)> onChanged,
-                 ScreenServices services, QWidget *parent)
+    DetailPanel(const Defect &defect, std::function<void(const Herstel &)> onChanged, ScreenServices services,
+                QWidget *parent)
         : QScrollArea(parent)
     {
         setObjectName(QStringLiteral("detailPanel_%1").arg(defect.id().value_or(0)));
@@ -361,7 +361,7 @@ void HerstelOverviewPage::_replacePanel(bool writeOldOnClose)
     if (!selected)
         return;
     const qint64 id = *m_selectedId;
-    m_panel = new _DetailPanel(
+    m_panel = new DetailPanel(
         *selected,
         [this, id](const Herstel &record) {
             _putRecord(id, record);

@@ -52,7 +52,7 @@ public:
     void _syncAll();
 
 private:
-    class _DetailPanel;
+    class DetailPanel;
     void _redraw();
     void _rebuildList();
     void _replacePanel(bool writeOldOnClose);
@@ -75,7 +75,7 @@ private:
     QListWidget *m_list = nullptr;
     QVBoxLayout *m_detailArea = nullptr;
     QLabel *m_noSelection = nullptr;
-    _DetailPanel *m_panel = nullptr;
+    DetailPanel *m_panel = nullptr;
     QToolButton *m_pushButton = nullptr;
     QToolButton *m_syncButton = nullptr;
 };

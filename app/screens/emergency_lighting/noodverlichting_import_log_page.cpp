@@ -104,7 +104,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 struct NoodverlichtingImportLogPage::Run
 {
     QPointer<NoodverlichtingImportLogPage> page;
-    _NoodverlichtingFmCredentials credentials;
+    NoodverlichtingFmCredentials credentials;
     qint64 inspectionId = 0;
     DatabaseService *database = nullptr; // the page's; it lives as long as the application
     QString documents;
@@ -617,7 +617,7 @@ QString NoodverlichtingImportLogPage::_deriveStatus(const FileMakerRecord &compo
     return QStringLiteral("R");
 }
 
-std::optional<_NoodverlichtingFmCredentials> NoodverlichtingImportLogPage::_showCredentialsDialog()
+std::optional<NoodverlichtingFmCredentials> NoodverlichtingImportLogPage::_showCredentialsDialog()
 {
     const FileMakerPrefs prefs = FileMakerPrefs::load(Platform::preferences());
 
@@ -634,9 +634,9 @@ std::optional<_NoodverlichtingFmCredentials> NoodverlichtingImportLogPage::_show
 
     QPointer<NoodverlichtingImportLogPage> self(this);
     const int answer = dialog.exec();
-    std::optional<_NoodverlichtingFmCredentials> result;
+    std::optional<NoodverlichtingFmCredentials> result;
     if (answer == QDialog::Accepted && self) {
-        result = _NoodverlichtingFmCredentials{
+        result = NoodverlichtingFmCredentials{
             form.server->text().trimmed(),  form.database->text().trimmed(), form.eigenaar->text().trimmed(),
             form.rapport->text().trimmed(), form.username->text().trimmed(), form.password->text()};
         guarded(this, lcNoodImport, "storing the connection data failed:", [&] {
@@ -651,7 +651,7 @@ std::optional<_NoodverlichtingFmCredentials> NoodverlichtingImportLogPage::_show
 void NoodverlichtingImportLogPage::_run()
 {
     QPointer<NoodverlichtingImportLogPage> self(this);
-    std::optional<_NoodverlichtingFmCredentials> credentials = _showCredentialsDialog();
+    std::optional<NoodverlichtingFmCredentials> credentials = _showCredentialsDialog();
     if (!self)
         return;
     if (!credentials) {

@@ -17,7 +17,7 @@ class QStackedWidget;
 class QToolButton;
 
 // The connection data of one run: trimmed, the password as typed. Held only while the run lasts.
-struct _NoodverlichtingFmCredentials
+struct NoodverlichtingFmCredentials
 {
     QString server;
     QString database;
@@ -59,7 +59,7 @@ public:
     static QString _deriveStatus(const FileMakerRecord &component);
 
     // Gives the dialog's data, or none when it was cancelled or the page went away.
-    std::optional<_NoodverlichtingFmCredentials> _showCredentialsDialog();
+    std::optional<NoodverlichtingFmCredentials> _showCredentialsDialog();
     void _logLine(const QString &line);
 
 protected:

@@ -52,10 +52,10 @@ QFont monospaced(int pointSize)
 // One import run: its client, and the password until the run ends.
 struct DownloadPage::Run
 {
-    _FmCredentials credentials;
+    FmCredentials credentials;
     std::shared_ptr<FileMakerService> service;
 
-    explicit Run(_FmCredentials c)
+    explicit Run(FmCredentials c)
         : credentials(std::move(c)),
           service(std::make_shared<FileMakerService>(credentials.server, credentials.database))
     {
@@ -160,7 +160,7 @@ void DownloadPage::_rebuildLog()
     m_column->insertWidget(m_column->count() - 1, m_logBlock);
 }
 
-std::optional<_FmCredentials> DownloadPage::_showCredentialsDialog()
+std::optional<FmCredentials> DownloadPage::_showCredentialsDialog()
 {
     const FileMakerPrefs prefs = FileMakerPrefs::load(Platform::preferences());
 
@@ -190,12 +190,12 @@ std::optional<_FmCredentials> DownloadPage::_showCredentialsDialog()
 
     QPointer<DownloadPage> self(this);
     const int answer = dialog.exec();
-    std::optional<_FmCredentials> result;
+    std::optional<FmCredentials> result;
     if (answer == QDialog::Accepted && self) {
-        result = _FmCredentials{form.server->text().trimmed(),   form.database->text().trimmed(),
-                                form.eigenaar->text().trimmed(), form.rapport->text().trimmed(),
-                                form.username->text().trimmed(), form.password->text(),
-                                containerApi->isChecked()};
+        result = FmCredentials{form.server->text().trimmed(),   form.database->text().trimmed(),
+                               form.eigenaar->text().trimmed(), form.rapport->text().trimmed(),
+                               form.username->text().trimmed(), form.password->text(),
+                               containerApi->isChecked()};
         _saveCredentialPrefs(result->database, result->idEigenaar, result->idRapport, result->username);
     }
     form.passwordEdit->clear();
@@ -259,7 +259,7 @@ void DownloadPage::_importFromFileMaker()
     if (m_running)
         return;
     QPointer<DownloadPage> self(this);
-    std::optional<_FmCredentials> credentials = _showCredentialsDialog();
+    std::optional<FmCredentials> credentials = _showCredentialsDialog();
     if (!self || !credentials)
         return;
     m_running = true;

@@ -18,7 +18,7 @@ class QToolButton;
 class QVBoxLayout;
 
 // What the credentials dialog gives: the connection data trimmed, the password as typed.
-struct _FmCredentials
+struct FmCredentials
 {
     QString server;
     QString database;
@@ -52,7 +52,7 @@ public:
 
     void _loadDownloadText();
     // Gives the dialog's data, or none when it was cancelled or the page went away.
-    std::optional<_FmCredentials> _showCredentialsDialog();
+    std::optional<FmCredentials> _showCredentialsDialog();
     static void _saveCredentialPrefs(const QString &database, const QString &idEigenaar,
                                      const QString &idRapport, const QString &username);
     void _importFromFileMaker();

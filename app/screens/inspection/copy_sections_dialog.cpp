@@ -141,7 +141,7 @@ QString _noodverlichtingLabel(const NoodverlichtingInstallation &n)
 template <typename Record, typename Label>
 void findDuplicates(const QString &kind, const std::vector<Record> &sources,
                     const std::vector<Record> &targets, Label label,
-                    std::vector<CopySectionsDialog::_DuplicateEntry> &out)
+                    std::vector<CopySectionsDialog::DuplicateEntry> &out)
 {
     for (const Record &source : sources) {
         if (!source.id())
@@ -149,7 +149,7 @@ void findDuplicates(const QString &kind, const std::vector<Record> &sources,
         for (const Record &target : targets) {
             if (!target.id() || !matchesForDuplicate(source, target))
                 continue;
-            CopySectionsDialog::_DuplicateEntry entry;
+            CopySectionsDialog::DuplicateEntry entry;
             entry.kind = kind;
             entry.sourceId = *source.id();
             entry.targetId = *target.id();
@@ -628,7 +628,7 @@ void CopySectionsDialog::_goToDuplicateCheckOrCopy()
     runWithFailureText(
         this,
         [db, sourceId, targetId, ticked] {
-            std::vector<_DuplicateEntry> found;
+            std::vector<DuplicateEntry> found;
             if (ticked[Switchboards])
                 findDuplicates(kKindSwitchboard, db->getSwitchboards(sourceId), db->getSwitchboards(targetId),
                                switchboardLabel, found);
@@ -643,7 +643,7 @@ void CopySectionsDialog::_goToDuplicateCheckOrCopy()
                                db->getNoodverlichtingInstallations(targetId), _noodverlichtingLabel, found);
             return found;
         },
-        [this](std::vector<_DuplicateEntry> found) {
+        [this](std::vector<DuplicateEntry> found) {
             if (m_closed)
                 return;
             m_duplicates = std::move(found);
@@ -680,7 +680,7 @@ void CopySectionsDialog::_buildStepTwo()
     m_duplicateLabels.clear();
 
     for (size_t i = 0; i < m_duplicates.size(); ++i) {
-        const _DuplicateEntry &entry = m_duplicates[i];
+        const DuplicateEntry &entry = m_duplicates[i];
         if (i > 0) {
             auto *line = new QFrame(m_duplicateList);
             line->setFrameShape(QFrame::HLine);
@@ -723,7 +723,7 @@ void CopySectionsDialog::_applyBulkAction()
 {
     if (m_busy)
         return;
-    for (_DuplicateEntry &entry : m_duplicates) {
+    for (DuplicateEntry &entry : m_duplicates) {
         const std::vector<DuplicateCopyAction> offered = actionsFor(entry.kind);
         const bool offers = std::find(offered.begin(), offered.end(), m_bulkAction) != offered.end();
         entry.action = offers ? m_bulkAction : DuplicateCopyAction::copyUnmarked;
@@ -754,7 +754,7 @@ QLabel *CopySectionsDialog::duplicateLabel(int index) const
 QHash<qint64, DuplicateCopyAction> CopySectionsDialog::_decisionsFor(const QString &kind) const
 {
     QHash<qint64, DuplicateCopyAction> decisions;
-    for (const _DuplicateEntry &entry : m_duplicates) {
+    for (const DuplicateEntry &entry : m_duplicates) {
         if (entry.kind == kind)
             decisions.insert(entry.sourceId, entry.action);
     }
@@ -764,7 +764,7 @@ QHash<qint64, DuplicateCopyAction> CopySectionsDialog::_decisionsFor(const QStri
 QHash<qint64, qint64> CopySectionsDialog::_replaceTargetsFor(const QString &kind) const
 {
     QHash<qint64, qint64> targets;
-    for (const _DuplicateEntry &entry : m_duplicates) {
+    for (const DuplicateEntry &entry : m_duplicates) {
         if (entry.kind == kind && entry.action == DuplicateCopyAction::replace)
             targets.insert(entry.sourceId, entry.targetId);
     }
@@ -847,14 +847,14 @@ std::vector<DuplicateCopyAction> CopySectionsDialog::actionsFor(const QString &k
             DuplicateCopyAction::replace};
 }
 
-QString CopySectionsDialog::_summaryMessage(const std::vector<_DuplicateEntry> &duplicates)
+QString CopySectionsDialog::_summaryMessage(const std::vector<DuplicateEntry> &duplicates)
 {
     if (duplicates.empty())
         return QStringLiteral("Onderdelen overgenomen");
     int marked = 0;
     int replaced = 0;
     int skipped = 0;
-    for (const _DuplicateEntry &entry : duplicates) {
+    for (const DuplicateEntry &entry : duplicates) {
         marked += entry.action == DuplicateCopyAction::copyMarked;
         replaced += entry.action == DuplicateCopyAction::replace;
         skipped += entry.action == DuplicateCopyAction::skip;

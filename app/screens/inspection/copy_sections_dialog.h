@@ -42,7 +42,7 @@ public:
     static constexpr int sectionCount = 4;
 
     // One source record that matches a record of the target.
-    struct _DuplicateEntry
+    struct DuplicateEntry
     {
         QString kind; // "Verdeler", "Zonnestroom-installatie", "Constatering" or "Noodverlichting"
         qint64 sourceId = 0;
@@ -69,7 +69,7 @@ public:
     static QString actionLabel(DuplicateCopyAction action);
     static std::vector<DuplicateCopyAction> actionsFor(const QString &kind);
     // The summary of a finished copy for the given duplicates.
-    static QString _summaryMessage(const std::vector<_DuplicateEntry> &duplicates);
+    static QString _summaryMessage(const std::vector<DuplicateEntry> &duplicates);
 
     // State, for the screen's own checks and for tests.
     bool isLoading() const { return m_loading; }
@@ -77,7 +77,7 @@ public:
     int step() const { return m_step; }
     bool countsLoading() const { return m_countsLoading; }
     std::optional<qint64> sourceInspectionId() const { return m_sourceInspectionId; }
-    const std::vector<_DuplicateEntry> &duplicates() const { return m_duplicates; }
+    const std::vector<DuplicateEntry> &duplicates() const { return m_duplicates; }
     DuplicateCopyAction bulkAction() const { return m_bulkAction; }
 
     // The controls, by name, for the screen's own checks and for tests.
@@ -133,7 +133,7 @@ private:
     std::array<int, sectionCount> m_targetCounts{};
     std::array<int, sectionCount> m_sourceCounts{};
     bool m_countsLoading = false;
-    std::vector<_DuplicateEntry> m_duplicates;
+    std::vector<DuplicateEntry> m_duplicates;
     DuplicateCopyAction m_bulkAction = DuplicateCopyAction::skip;
     std::optional<QString> m_summary;
     bool m_closed = false;

@@ -28,7 +28,7 @@ namespace {
 constexpr int kCellWidth = 96;
 constexpr int kButtonWidth = 36;
 
-const char *const kHeaders[_RowControllers::kCount] = {
+const char *const kHeaders[RowControllers::kCount] = {
     "Streng", "Aantal pan.", "Instraling\nW/m²", "Cel/\nbuiten °C", "Uoc\n(VDC)", "Isc\n[A]", "Riso\n[MΩ]",
 };
 
@@ -46,14 +46,14 @@ QToolButton *roundButton(const QString &icon, const QColor &color, const QString
 
 } // namespace
 
-// ---- _RowControllers ----
+// ---- RowControllers ----
 
-_RowControllers _RowControllers::from(const SolarStringMeasurement &m, const std::function<void()> &onChanged,
-                                      QWidget *parent)
+RowControllers RowControllers::from(const SolarStringMeasurement &m, const std::function<void()> &onChanged,
+                                    QWidget *parent)
 {
     const QString texts[kCount] = {m.strang(), m.panelCount(), m.irradiation(), m.cellTemp(),
                                    m.uoc(),    m.isc(),        m.riso()};
-    _RowControllers controllers;
+    RowControllers controllers;
     for (int i = 0; i < kCount; ++i) {
         CustomTextField::Config config;
         config.text = texts[i];
@@ -66,7 +66,7 @@ _RowControllers _RowControllers::from(const SolarStringMeasurement &m, const std
     return controllers;
 }
 
-SolarStringMeasurement _RowControllers::apply(const SolarStringMeasurement &m) const
+SolarStringMeasurement RowControllers::apply(const SolarStringMeasurement &m) const
 {
     SolarStringMeasurementChanges c;
     c.strang = fields[0]->text();
@@ -139,7 +139,7 @@ SolarStringTable::SolarStringTable(qint64 inverterId, std::vector<SolarStringMea
 
 SolarStringTable::~SolarStringTable() = default;
 
-const _RowControllers *SolarStringTable::rowFields(qint64 id) const
+const RowControllers *SolarStringTable::rowFields(qint64 id) const
 {
     const auto it = m_lines.find(id);
     return it == m_lines.end() ? nullptr : &it->second.fields;
@@ -168,7 +168,7 @@ void SolarStringTable::_makeLine(const SolarStringMeasurement &measurement, int 
     auto *row = new QHBoxLayout(line.widget);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    line.fields = _RowControllers::from(
+    line.fields = RowControllers::from(
         measurement, [this, id] { _saveRow(id); }, line.widget);
     for (CustomTextField *field : line.fields.fields)
         row->addWidget(field);

@@ -19,14 +19,14 @@ class QVBoxLayout;
 
 // The seven text fields of one string-measurement line, in the order of the table's columns:
 // Streng, Aantal pan., Instraling, Cel/buiten, Uoc, Isc, Riso.
-struct _RowControllers
+struct RowControllers
 {
     static constexpr int kCount = 7;
     std::array<CustomTextField *, kCount> fields{};
 
     // Makes the seven fields holding the measurement's texts, as children of `parent`.
-    static _RowControllers from(const SolarStringMeasurement &measurement,
-                                const std::function<void()> &onChanged, QWidget *parent);
+    static RowControllers from(const SolarStringMeasurement &measurement,
+                               const std::function<void()> &onChanged, QWidget *parent);
     // The measurement with the seven texts of the fields.
     SolarStringMeasurement apply(const SolarStringMeasurement &measurement) const;
 };
@@ -44,7 +44,7 @@ public:
 
     const std::vector<SolarStringMeasurement> &measurements() const { return m_rows; }
     // The fields of the row with this id, or null.
-    const _RowControllers *rowFields(qint64 id) const;
+    const RowControllers *rowFields(qint64 id) const;
     QLabel *emptyLabel() const { return m_empty; }
     QWidget *header() const { return m_header; }
     QPushButton *addButton() const { return m_add; }
@@ -67,7 +67,7 @@ private:
     struct Line
     {
         QWidget *widget = nullptr;
-        _RowControllers fields;
+        RowControllers fields;
         QToolButton *copy = nullptr;
         QToolButton *remove = nullptr;
     };

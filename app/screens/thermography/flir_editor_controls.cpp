@@ -334,10 +334,10 @@ QWidget *FlirEditorDialog::_buildMeasurementTools()
     auto *row = new QHBoxLayout;
     auto *group = new QButtonGroup(box);
     group->setExclusive(true);
-    const QList<std::tuple<_MeasurementTool, QString, QIcon>> tools = {
-        {_MeasurementTool::none, QStringLiteral("Temperatuur"), screenIcon(QStringLiteral("visibility"))},
-        {_MeasurementTool::spot, QStringLiteral("Spot"), widgetIcon(QStringLiteral("location_pin"))},
-        {_MeasurementTool::maxArea, QStringLiteral("Max 8×8"), screenIcon(QStringLiteral("crop_square"))},
+    const QList<std::tuple<MeasurementTool, QString, QIcon>> tools = {
+        {MeasurementTool::none, QStringLiteral("Temperatuur"), screenIcon(QStringLiteral("visibility"))},
+        {MeasurementTool::spot, QStringLiteral("Spot"), widgetIcon(QStringLiteral("location_pin"))},
+        {MeasurementTool::maxArea, QStringLiteral("Max 8×8"), screenIcon(QStringLiteral("crop_square"))},
     };
     for (const auto &[tool, text, icon] : tools) {
         QPushButton *chip = choiceChip(text, tool == m_tool, icon);

@@ -516,7 +516,7 @@ void FlirEditorDialog::_onScaleChanged()
     _render();
 }
 
-void FlirEditorDialog::setTool(_MeasurementTool tool)
+void FlirEditorDialog::setTool(MeasurementTool tool)
 {
     m_tool = tool;
     _refresh();
@@ -580,7 +580,7 @@ void FlirEditorDialog::_onImageTap(const QPointF &pos, const QSizeF &shownSize)
         qint64(std::floor(pos.y() / shownSize.height() * double(m_result->height))), 0, m_result->height - 1);
     const QString working = m_workingPath;
 
-    if (m_tool == _MeasurementTool::none) {
+    if (m_tool == MeasurementTool::none) {
         _enqueue(
             [=](const std::atomic<bool> &) {
                 Outcome o;
@@ -596,7 +596,7 @@ void FlirEditorDialog::_onImageTap(const QPointF &pos, const QSizeF &shownSize)
         return;
     }
 
-    const bool searchMax = m_tool == _MeasurementTool::maxArea;
+    const bool searchMax = m_tool == MeasurementTool::maxArea;
     const QRectF area = _maxAreaAround(x, y);
     const QString out = _nextRenderPath();
     const Colouring colouring = _colouring();
@@ -636,7 +636,7 @@ void FlirEditorDialog::_onImageTap(const QPointF &pos, const QSizeF &shownSize)
                 m_renderPath = out;
                 if (o.searched)
                     m_maxAreas.insert({o.x, o.y}, area);
-                if (m_tool == _MeasurementTool::maxArea)
+                if (m_tool == MeasurementTool::maxArea)
                     m_status = QStringLiteral("Max 8×8: %1 °C op (%2, %3)")
                                    .arg(oneDecimal(o.answer))
                                    .arg(o.x)

@@ -45,7 +45,7 @@ struct FlirEditorOptions
     std::optional<double> scaleMax;
 };
 
-enum class _MeasurementTool { none, spot, maxArea };
+enum class MeasurementTool { none, spot, maxArea };
 
 // The full-window editor of one radiometric image (FLIR through the tool, IS2 and FOTRIC through
 // the own engine). It works on a copy in the private temporary folder: every command runs on the
@@ -100,7 +100,7 @@ public:
     double _distance() const { return m_distance; }
     double _reflectedTemp() const { return m_reflectedTemp; }
     double _humidity() const { return m_humidity; }
-    _MeasurementTool _tool() const { return m_tool; }
+    MeasurementTool _tool() const { return m_tool; }
     struct Reading
     {
         std::optional<double> temperature;
@@ -133,7 +133,7 @@ public:
     void _onRemoveSpot(qint64 id);
     // A press at pos on the image shown at shownSize.
     void _onImageTap(const QPointF &pos, const QSizeF &shownSize);
-    void setTool(_MeasurementTool tool);
+    void setTool(MeasurementTool tool);
     void setManualScale(bool on);
     void setScale(double minimum, double maximum);
     void _setSpanLevel(double span, double level);
@@ -222,7 +222,7 @@ private:
     double m_distance = 1.0;
     double m_reflectedTemp = 20.0;
     double m_humidity = 50.0;
-    _MeasurementTool m_tool = _MeasurementTool::none;
+    MeasurementTool m_tool = MeasurementTool::none;
     std::optional<Reading> m_reading;
     QMap<QPair<qint64, qint64>, QRectF> m_maxAreas;
     int m_renderSeq = 0;

@@ -160,7 +160,7 @@ protected:
             return false;
         // A press on a marker belongs to the marker: it may start a drag, and it places no
         // spot of its own. Reading the temperature there adds nothing and still happens.
-        if (m_editor->_tool() != _MeasurementTool::none && m_editor->canvas() &&
+        if (m_editor->_tool() != MeasurementTool::none && m_editor->canvas() &&
             m_editor->canvas()->markerAt(at))
             return false;
         m_editor->_onImageTap(at, QSizeF(w, h));

@@ -15,7 +15,7 @@
 namespace {
 
 // One place where a file path occurs.
-struct _FileUsage
+struct FileUsage
 {
     qint64 usingInspectionId;
     QString table;
@@ -27,9 +27,9 @@ struct _FileUsage
 struct UsageMap
 {
     std::vector<QString> order;
-    QHash<QString, std::vector<_FileUsage>> usages;
+    QHash<QString, std::vector<FileUsage>> usages;
 
-    void add(const QString &path, _FileUsage usage)
+    void add(const QString &path, FileUsage usage)
     {
         auto found = usages.find(path);
         if (found == usages.end()) {
@@ -99,16 +99,16 @@ int repairSharedInspectionFiles(SqlDatabase &db)
     std::map<qint64, std::unique_ptr<InspectionFileCopier>> copiers;
     int changed = 0;
     for (const QString &path : map.order) {
-        const std::vector<_FileUsage> &usages = map.usages[path];
+        const std::vector<FileUsage> &usages = map.usages[path];
         std::vector<qint64> users;
-        for (const _FileUsage &usage : usages)
+        for (const FileUsage &usage : usages)
             if (std::find(users.begin(), users.end(), usage.usingInspectionId) == users.end())
                 users.push_back(usage.usingInspectionId);
         if (users.size() < 2 || !QFileInfo(path).isFile())
             continue;
 
         const qint64 keeper = keeperOf(path, users);
-        for (const _FileUsage &usage : usages) {
+        for (const FileUsage &usage : usages) {
             if (usage.usingInspectionId == keeper)
                 continue;
             auto &copier = copiers[usage.usingInspectionId];

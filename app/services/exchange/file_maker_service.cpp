@@ -461,8 +461,8 @@ FileMakerService::_containerAuthOptions(const QString &token) const
     return options;
 }
 
-FileMakerService::_ContainerResponse FileMakerService::_getContainerResponse(const QUrl &url,
-                                                                             const HttpHeaders &headers)
+FileMakerService::ContainerResponse FileMakerService::_getContainerResponse(const QUrl &url,
+                                                                            const HttpHeaders &headers)
 {
     HttpRequestOptions options;
     options.timeout = m_timeouts.containerSend;
@@ -525,7 +525,7 @@ std::optional<QByteArray> FileMakerService::fetchContainerBytes(const QString &t
         return std::nullopt;
     for (const ContainerAuthOption &option : _containerAuthOptions(token)) {
         try {
-            const _ContainerResponse response = _getContainerResponse(url, option.headers);
+            const ContainerResponse response = _getContainerResponse(url, option.headers);
             if (response.statusCode == 401 || response.statusCode == 403)
                 continue;
             HttpResponse view{response.statusCode, {}, response.headers};
@@ -810,7 +810,7 @@ std::optional<QByteArray> FileMakerService::fetchLogged(const QString &token, co
     log << QStringLiteral("TRY  %1  fieldData=\"%2\"").arg(where, trimmed);
     const QUrl url(address);
     for (const ContainerAuthOption &option : _containerAuthOptions(token)) {
-        _ContainerResponse response;
+        ContainerResponse response;
         try {
             if (!url.isValid())
                 throw HttpTransportException(QStringLiteral("ongeldig adres"));

@@ -132,7 +132,7 @@ public:
         HttpHeaders headers;
         QString label; // "Bearer", "Basic" or "Cookie"
     };
-    struct _ContainerResponse
+    struct ContainerResponse
     {
         int statusCode = 0;
         QByteArray bytes;
@@ -151,7 +151,7 @@ public:
     QList<ContainerAuthOption> _containerAuthOptions(const QString &token) const;
     // One container download with its redirects (at most five followed). Throws
     // HttpTransportException when no answer came.
-    _ContainerResponse _getContainerResponse(const QUrl &url, const HttpHeaders &headers);
+    ContainerResponse _getContainerResponse(const QUrl &url, const HttpHeaders &headers);
     static bool _looksLikeContainerBytes(const QByteArray &body, const QByteArray &contentType);
 
     // The JSON object of a body; an empty object for anything else (not JSON, nested too deep).

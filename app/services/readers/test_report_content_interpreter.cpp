@@ -22,9 +22,9 @@ constexpr qsizetype kMaxFirstFormBytes = 16 * 1024 * 1024;
 constexpr int kMaxRepeatedFormRuns = 1024;
 constexpr qsizetype kMaxRepeatedFormBytes = 512 * 1024;
 
-bool isName(const _PdfValue &value, const char *text)
+bool isName(const PdfValue &value, const char *text)
 {
-    const _PdfName *name = value.name();
+    const PdfName *name = value.name();
     return name && name->text == QLatin1String(text);
 }
 
@@ -32,10 +32,10 @@ bool isName(const _PdfValue &value, const char *text)
 // of an overlong stack still count for "sc" and "scn".
 struct Operands
 {
-    std::deque<_PdfValue> values;
+    std::deque<PdfValue> values;
     qsizetype droppedNumbers = 0;
 
-    void push(_PdfValue value)
+    void push(PdfValue value)
     {
         if (qsizetype(values.size()) == kMaxOperands) {
             droppedNumbers += values.front().isNumber() ? 1 : 0;
@@ -50,12 +50,12 @@ struct Operands
     }
     qsizetype size() const { return qsizetype(values.size()); }
     // The n-th from the top (0 = last).
-    const _PdfValue &back(qsizetype n = 0) const { return values[values.size() - 1 - size_t(n)]; }
+    const PdfValue &back(qsizetype n = 0) const { return values[values.size() - 1 - size_t(n)]; }
     double number(qsizetype n) const { return back(n).number(); }
     qsizetype countNumbers() const
     {
         qsizetype count = droppedNumbers;
-        for (const _PdfValue &value : values)
+        for (const PdfValue &value : values)
             count += value.isNumber() ? 1 : 0;
         return count;
     }
@@ -63,7 +63,7 @@ struct Operands
 
 } // namespace
 
-std::optional<QByteArray> _PdfImage::toJpeg()
+std::optional<QByteArray> PdfImage::toJpeg()
 {
     if (!m_converted) {
         m_jpeg = convert();
@@ -72,10 +72,10 @@ std::optional<QByteArray> _PdfImage::toJpeg()
     return m_jpeg;
 }
 
-std::optional<QByteArray> _PdfImage::convert()
+std::optional<QByteArray> PdfImage::convert()
 {
-    const _PdfDict &dict = *m_stream->dict;
-    const QStringList filters = _PdfDocument::_filterNames(dict["Filter"]);
+    const PdfDict &dict = *m_stream->dict;
+    const QStringList filters = PdfDocument::_filterNames(dict["Filter"]);
     if (filters == QStringList{QStringLiteral("DCTDecode")}) {
         if (isName(dict["ColorSpace"], "DeviceCMYK"))
             return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<QByteArray> _PdfImage::convert()
     const double width = m_document->resolveNum(dict["Width"]);
     const double height = m_document->resolveNum(dict["Height"]);
     const double bits = m_document->resolveNum(dict["BitsPerComponent"]);
-    const _PdfValue space = m_document->resolve(dict["ColorSpace"]);
+    const PdfValue space = m_document->resolve(dict["ColorSpace"]);
     if (std::trunc(bits) != 8 || !space.name())
         return std::nullopt;
     // Gray and RGB only: CMYK and other spaces are left out, as CMYK JPEGs are.
@@ -112,49 +112,49 @@ std::optional<QByteArray> _PdfImage::convert()
     return encodeJpeg(reinterpret_cast<const uchar *>(data.constData()), int(w), int(h), channels, 90);
 }
 
-std::vector<_Event> _ContentInterpreter::runPage(const _PdfDict &page)
+std::vector<PdfEvent> PdfContentInterpreter::runPage(const PdfDict &page)
 {
     m_events.clear();
     m_depth = 0;
-    _PdfValue resources = m_document.resolve(m_document.inherited(page));
+    PdfValue resources = m_document.resolve(m_document.inherited(page));
     if (!resources.dict())
-        resources = _PdfValue{std::make_shared<_PdfDict>()};
+        resources = PdfValue{std::make_shared<PdfDict>()};
 
     QByteArray content;
-    const _PdfValue &contents = page["Contents"];
-    if (const std::shared_ptr<_PdfStream> stream = m_document.resolveStream(contents)) {
+    const PdfValue &contents = page["Contents"];
+    if (const std::shared_ptr<PdfStream> stream = m_document.resolveStream(contents)) {
         content = m_document.decodeStream(*stream);
-    } else if (const _PdfValue resolved = m_document.resolve(contents);
-               const _PdfArray *parts = resolved.array()) {
-        for (const _PdfValue &part : *parts)
-            if (const std::shared_ptr<_PdfStream> stream = m_document.resolveStream(part)) {
+    } else if (const PdfValue resolved = m_document.resolve(contents);
+               const PdfArray *parts = resolved.array()) {
+        for (const PdfValue &part : *parts)
+            if (const std::shared_ptr<PdfStream> stream = m_document.resolveStream(part)) {
                 content += m_document.decodeStream(*stream);
                 content += '\n';
             }
     }
-    _run(content, resources, _GState{});
+    _run(content, resources, PdfGState{});
     return std::exchange(m_events, {});
 }
 
-void _ContentInterpreter::_append(_Event event)
+void PdfContentInterpreter::_append(PdfEvent event)
 {
     if (qsizetype(m_events.size()) >= kMaxEvents)
         throw FormatException(QStringLiteral("Een pagina van de PDF bevat te veel onderdelen."));
     m_events.push_back(std::move(event));
 }
 
-void _ContentInterpreter::_run(const QByteArray &content, const _PdfValue &resources, _GState state)
+void PdfContentInterpreter::_run(const QByteArray &content, const PdfValue &resources, PdfGState state)
 {
-    _Lexer lexer(content);
+    PdfLexer lexer(content);
     Operands operands;
-    std::vector<_GState> saved;
-    _PdfValue font; // the current font dictionary, kept alive here; null for none
+    std::vector<PdfGState> saved;
+    PdfValue font; // the current font dictionary, kept alive here; null for none
 
     for (;;) {
-        _PdfValue token = lexer.next();
+        PdfValue token = lexer.next();
         if (token.isEnd())
             break;
-        const _Op *op = token.op();
+        const PdfOp *op = token.op();
         if (!op) {
             operands.push(std::move(token));
             continue;
@@ -171,8 +171,8 @@ void _ContentInterpreter::_run(const QByteArray &content, const _PdfValue &resou
             }
         } else if (name == QLatin1String("cm")) {
             if (n >= 6) {
-                const _Matrix m{operands.number(5), operands.number(4), operands.number(3),
-                                operands.number(2), operands.number(1), operands.number(0)};
+                const PdfMatrix m{operands.number(5), operands.number(4), operands.number(3),
+                                  operands.number(2), operands.number(1), operands.number(0)};
                 state.ctm = m.times(state.ctm);
             }
         } else if (name == QLatin1String("rg")) {
@@ -197,14 +197,14 @@ void _ContentInterpreter::_run(const QByteArray &content, const _PdfValue &resou
                    name == QLatin1String("B") || name == QLatin1String("B*") || name == QLatin1String("b") ||
                    name == QLatin1String("b*")) {
             if (!(state.fill[0] > 0.99 && state.fill[1] > 0.99 && state.fill[2] > 0.99))
-                _append(_FillEvent{state.fill});
+                _append(PdfFillEvent{state.fill});
         } else if (name == QLatin1String("Tf")) {
             if (n >= 2) {
-                const _PdfValue fonts = m_document.resolve((*resources.dict())["Font"]);
-                const _PdfName *fontName = operands.back(1).name();
+                const PdfValue fonts = m_document.resolve((*resources.dict())["Font"]);
+                const PdfName *fontName = operands.back(1).name();
                 if (fonts.dict() && fontName) {
-                    const _PdfValue chosen = m_document.resolve((*fonts.dict())[fontName->text]);
-                    font = chosen.dict() ? chosen : _PdfValue{};
+                    const PdfValue chosen = m_document.resolve((*fonts.dict())[fontName->text]);
+                    font = chosen.dict() ? chosen : PdfValue{};
                 }
             }
         } else if (name == QLatin1String("Tj") || name == QLatin1String("'") || name == QLatin1String("\"")) {
@@ -212,16 +212,16 @@ void _ContentInterpreter::_run(const QByteArray &content, const _PdfValue &resou
                 _show(operands.back(), font.dict());
         } else if (name == QLatin1String("TJ")) {
             if (n >= 1)
-                if (const _PdfArray *parts = operands.back().array()) {
+                if (const PdfArray *parts = operands.back().array()) {
                     QByteArray joined;
-                    for (const _PdfValue &part : *parts)
+                    for (const PdfValue &part : *parts)
                         if (const QByteArray *bytes = part.string())
                             joined += *bytes;
-                    _show(_PdfValue{joined}, font.dict());
+                    _show(PdfValue{joined}, font.dict());
                 }
         } else if (name == QLatin1String("Do")) {
             if (n >= 1)
-                if (const _PdfName *xobject = operands.back().name())
+                if (const PdfName *xobject = operands.back().name())
                     _doXObject(xobject->text, resources, state);
         } else if (name == QLatin1String("BI")) {
             lexer.skipInlineImage();
@@ -230,47 +230,47 @@ void _ContentInterpreter::_run(const QByteArray &content, const _PdfValue &resou
     }
 }
 
-void _ContentInterpreter::_show(const _PdfValue &operand, const _PdfDict *font)
+void PdfContentInterpreter::_show(const PdfValue &operand, const PdfDict *font)
 {
     if (const QByteArray *bytes = operand.string())
-        _append(_TextEvent{m_document.decodeText(*bytes, font)});
+        _append(PdfTextEvent{m_document.decodeText(*bytes, font)});
 }
 
-void _ContentInterpreter::_doXObject(const QString &name, const _PdfValue &resources, const _GState &state)
+void PdfContentInterpreter::_doXObject(const QString &name, const PdfValue &resources, const PdfGState &state)
 {
-    const _PdfDict *resourceDict = resources.dict();
+    const PdfDict *resourceDict = resources.dict();
     if (!resourceDict)
         return;
-    const _PdfValue xobjects = m_document.resolve((*resourceDict)["XObject"]);
+    const PdfValue xobjects = m_document.resolve((*resourceDict)["XObject"]);
     if (!xobjects.dict())
         return;
-    const std::shared_ptr<_PdfStream> stream = m_document.resolveStream((*xobjects.dict())[name]);
+    const std::shared_ptr<PdfStream> stream = m_document.resolveStream((*xobjects.dict())[name]);
     if (!stream)
         return;
-    const _PdfDict &dict = *stream->dict;
-    const _PdfValue subtype = m_document.resolve(dict["Subtype"]);
+    const PdfDict &dict = *stream->dict;
+    const PdfValue subtype = m_document.resolve(dict["Subtype"]);
     if (!subtype.name())
         return;
-    const _Matrix &m = state.ctm;
+    const PdfMatrix &m = state.ctm;
     if (subtype.name()->text == QLatin1String("Image")) {
         const double x0 = m.e, x1 = m.a + m.c + m.e;
-        _append(_ImageEvent{std::make_shared<_PdfImage>(stream, &m_document), std::min(x0, x1),
-                            std::abs(m.a + m.c), std::abs(m.b + m.d)});
+        _append(PdfImageEvent{std::make_shared<PdfImage>(stream, &m_document), std::min(x0, x1),
+                              std::abs(m.a + m.c), std::abs(m.b + m.d)});
         return;
     }
     const bool repeated = m_document.formsRun.contains(stream.get());
     if (subtype.name()->text != QLatin1String("Form") || m_depth >= maxFormDepth ||
         (repeated && m_document.repeatedFormRuns >= kMaxRepeatedFormRuns))
         return;
-    _Matrix matrix = m;
-    const _PdfValue formMatrix = m_document.resolve(dict["Matrix"]);
-    if (const _PdfArray *entries = formMatrix.array(); entries && entries->size() == 6) {
+    PdfMatrix matrix = m;
+    const PdfValue formMatrix = m_document.resolve(dict["Matrix"]);
+    if (const PdfArray *entries = formMatrix.array(); entries && entries->size() == 6) {
         double v[6];
         for (int i = 0; i < 6; ++i)
             v[i] = m_document.resolveNum((*entries)[size_t(i)]);
-        matrix = _Matrix{v[0], v[1], v[2], v[3], v[4], v[5]}.times(m);
+        matrix = PdfMatrix{v[0], v[1], v[2], v[3], v[4], v[5]}.times(m);
     }
-    _PdfValue formResources = m_document.resolve(dict["Resources"]);
+    PdfValue formResources = m_document.resolve(dict["Resources"]);
     if (!formResources.dict())
         formResources = resources;
     const QByteArray data = m_document.decodeStream(*stream);
@@ -286,6 +286,6 @@ void _ContentInterpreter::_doXObject(const QString &name, const _PdfValue &resou
         m_document.formsRun.insert(stream.get());
     }
     ++m_depth;
-    _run(data, formResources, _GState{matrix, state.fill});
+    _run(data, formResources, PdfGState{matrix, state.fill});
     --m_depth;
 }

@@ -16,30 +16,30 @@
 #include <vector>
 
 // A transformation matrix [a b c d e f]: (x, y) maps to (a·x + c·y + e, b·x + d·y + f).
-struct _Matrix
+struct PdfMatrix
 {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
     // This matrix followed by the other.
-    _Matrix times(const _Matrix &o) const
+    PdfMatrix times(const PdfMatrix &o) const
     {
         return {a * o.a + b * o.c, a * o.b + b * o.d,       c * o.a + d * o.c,
                 c * o.b + d * o.d, o.a * e + o.c * f + o.e, o.b * e + o.d * f + o.f};
     }
 };
 
-using _Rgb = std::array<double, 3>;
+using PdfRgb = std::array<double, 3>;
 
-struct _GState
+struct PdfGState
 {
-    _Matrix ctm;
-    _Rgb fill{0, 0, 0};
+    PdfMatrix ctm;
+    PdfRgb fill{0, 0, 0};
 };
 
 // An image XObject placed on a page; converted to JPEG only when asked, at most once.
-class _PdfImage
+class PdfImage
 {
 public:
-    _PdfImage(std::shared_ptr<_PdfStream> stream, _PdfDocument *document)
+    PdfImage(std::shared_ptr<PdfStream> stream, PdfDocument *document)
         : m_stream(std::move(stream)), m_document(document)
     {
     }
@@ -53,46 +53,46 @@ public:
 private:
     std::optional<QByteArray> convert();
 
-    std::shared_ptr<_PdfStream> m_stream;
-    _PdfDocument *m_document = nullptr;
+    std::shared_ptr<PdfStream> m_stream;
+    PdfDocument *m_document = nullptr;
     std::optional<QByteArray> m_jpeg;
     bool m_converted = false;
 };
 
-struct _TextEvent
+struct PdfTextEvent
 {
     QString text;
 };
-struct _FillEvent
+struct PdfFillEvent
 {
-    _Rgb color;
+    PdfRgb color;
 };
-struct _ImageEvent
+struct PdfImageEvent
 {
-    std::shared_ptr<_PdfImage> image;
+    std::shared_ptr<PdfImage> image;
     double x = 0, width = 0, height = 0;
 };
-using _Event = std::variant<_TextEvent, _FillEvent, _ImageEvent>;
+using PdfEvent = std::variant<PdfTextEvent, PdfFillEvent, PdfImageEvent>;
 
-class _ContentInterpreter
+class PdfContentInterpreter
 {
 public:
     // Form XObjects nest at most this deep.
     static constexpr int maxFormDepth = 8;
 
-    explicit _ContentInterpreter(_PdfDocument &document) : m_document(document) {}
+    explicit PdfContentInterpreter(PdfDocument &document) : m_document(document) {}
 
     // The events of one page, in content-stream order.
-    std::vector<_Event> runPage(const _PdfDict &page);
+    std::vector<PdfEvent> runPage(const PdfDict &page);
 
 private:
-    void _run(const QByteArray &content, const _PdfValue &resources, _GState state);
-    void _doXObject(const QString &name, const _PdfValue &resources, const _GState &state);
-    void _show(const _PdfValue &operand, const _PdfDict *font);
+    void _run(const QByteArray &content, const PdfValue &resources, PdfGState state);
+    void _doXObject(const QString &name, const PdfValue &resources, const PdfGState &state);
+    void _show(const PdfValue &operand, const PdfDict *font);
     // Throws FormatException beyond the events one page may give.
-    void _append(_Event event);
+    void _append(PdfEvent event);
 
-    _PdfDocument &m_document;
-    std::vector<_Event> m_events;
+    PdfDocument &m_document;
+    std::vector<PdfEvent> m_events;
     int m_depth = 0;
 };

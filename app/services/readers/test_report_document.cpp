@@ -12,15 +12,15 @@ namespace {
 
 const QString kNotAPdf = QStringLiteral("Dit lijkt geen (leesbare) PDF te zijn.");
 
-bool isName(const _PdfValue &value, const char *text)
+bool isName(const PdfValue &value, const char *text)
 {
-    const _PdfName *name = value.name();
+    const PdfName *name = value.name();
     return name && name->text == QLatin1String(text);
 }
 
 } // namespace
 
-_PdfDocument::_PdfDocument(QByteArray bytes) : m_bytes(std::move(bytes))
+PdfDocument::PdfDocument(QByteArray bytes) : m_bytes(std::move(bytes))
 {
     static const QRegularExpression header(QStringLiteral("(?:^|[\\s>])(\\d+)\\s+\\d+\\s+obj\\b"),
                                            QRegularExpression::MultilineOption);
@@ -37,7 +37,7 @@ _PdfDocument::_PdfDocument(QByteArray bytes) : m_bytes(std::move(bytes))
         throw FormatException(kNotAPdf);
 }
 
-_PdfValue _PdfDocument::object(qint64 number)
+PdfValue PdfDocument::object(qint64 number)
 {
     if (auto cached = m_cache.constFind(number); cached != m_cache.constEnd())
         return *cached;
@@ -47,13 +47,13 @@ _PdfValue _PdfDocument::object(qint64 number)
     if (position == m_index.constEnd() || m_loading.contains(number))
         return {};
     m_loading.insert(number);
-    _Lexer lexer(m_bytes, *position);
-    _PdfValue value = lexer.parseObject();
+    PdfLexer lexer(m_bytes, *position);
+    PdfValue value = lexer.parseObject();
     if (value.isEnd())
         value = {};
-    if (const _PdfDict *dict = value.dict(); dict && lexer.peekKeyword()) {
+    if (const PdfDict *dict = value.dict(); dict && lexer.peekKeyword()) {
         const qsizetype start = lexer.streamStart();
-        const _PdfValue length = resolve((*dict)["Length"]);
+        const PdfValue length = resolve((*dict)["Length"]);
         qsizetype size = -1;
         if (length.isNumber()) {
             const double n = length.number();
@@ -67,8 +67,8 @@ _PdfValue _PdfDocument::object(qint64 number)
                 --stop;
             size = stop - start;
         }
-        auto stream = std::make_shared<_PdfStream>();
-        stream->dict = std::get<std::shared_ptr<_PdfDict>>(value.v);
+        auto stream = std::make_shared<PdfStream>();
+        stream->dict = std::get<std::shared_ptr<PdfDict>>(value.v);
         stream->start = start;
         stream->length = size;
         m_streams.insert(number, stream);
@@ -78,17 +78,17 @@ _PdfValue _PdfDocument::object(qint64 number)
     return value;
 }
 
-std::shared_ptr<_PdfStream> _PdfDocument::stream(qint64 number)
+std::shared_ptr<PdfStream> PdfDocument::stream(qint64 number)
 {
     object(number);
     return m_streams.value(number);
 }
 
-_PdfValue _PdfDocument::resolve(const _PdfValue &value)
+PdfValue PdfDocument::resolve(const PdfValue &value)
 {
-    _PdfValue current = value;
+    PdfValue current = value;
     for (int step = 0; step < maxSteps; ++step) {
-        const _PdfRef *ref = current.ref();
+        const PdfRef *ref = current.ref();
         if (!ref)
             break;
         current = object(ref->number);
@@ -96,24 +96,24 @@ _PdfValue _PdfDocument::resolve(const _PdfValue &value)
     return current;
 }
 
-double _PdfDocument::resolveNum(const _PdfValue &value)
+double PdfDocument::resolveNum(const PdfValue &value)
 {
     return resolve(value).number();
 }
 
-QStringList _PdfDocument::_filterNames(const _PdfValue &filter)
+QStringList PdfDocument::_filterNames(const PdfValue &filter)
 {
-    if (const _PdfName *name = filter.name())
+    if (const PdfName *name = filter.name())
         return {name->text};
     QStringList names;
-    if (const _PdfArray *array = filter.array())
-        for (const _PdfValue &item : *array)
-            if (const _PdfName *name = item.name())
+    if (const PdfArray *array = filter.array())
+        for (const PdfValue &item : *array)
+            if (const PdfName *name = item.name())
                 names << name->text;
     return names;
 }
 
-std::optional<QByteArray> _PdfDocument::inflate(const QByteArray &data, int windowBits, qsizetype limit)
+std::optional<QByteArray> PdfDocument::inflate(const QByteArray &data, int windowBits, qsizetype limit)
 {
     if (quint64(data.size()) > quint64(std::numeric_limits<uInt>::max()))
         return std::nullopt;
@@ -149,7 +149,7 @@ std::optional<QByteArray> _PdfDocument::inflate(const QByteArray &data, int wind
     return out;
 }
 
-QByteArray _PdfDocument::decodeStream(const _PdfStream &stream)
+QByteArray PdfDocument::decodeStream(const PdfStream &stream)
 {
     QByteArray data = rawData(stream);
     for (const QString &filter : _filterNames(resolve((*stream.dict)["Filter"]))) {
@@ -167,67 +167,67 @@ QByteArray _PdfDocument::decodeStream(const _PdfStream &stream)
     return data;
 }
 
-std::vector<std::shared_ptr<_PdfDict>> _PdfDocument::pages()
+std::vector<std::shared_ptr<PdfDict>> PdfDocument::pages()
 {
-    std::shared_ptr<_PdfDict> catalog;
+    std::shared_ptr<PdfDict> catalog;
     const qsizetype trailer = m_bytes.lastIndexOf("trailer");
     if (trailer >= 0) {
-        _Lexer lexer(m_bytes, trailer + 7);
-        const _PdfValue dict = lexer.parseObject();
-        if (const _PdfDict *d = dict.dict()) {
-            const _PdfValue root = resolve((*d)["Root"]);
+        PdfLexer lexer(m_bytes, trailer + 7);
+        const PdfValue dict = lexer.parseObject();
+        if (const PdfDict *d = dict.dict()) {
+            const PdfValue root = resolve((*d)["Root"]);
             if (root.dict())
-                catalog = std::get<std::shared_ptr<_PdfDict>>(root.v);
+                catalog = std::get<std::shared_ptr<PdfDict>>(root.v);
         }
     }
     if (!catalog) {
         qsizetype best = -1;
         const QList<qint64> numbers = m_index.keys();
         for (qint64 number : numbers) {
-            const _PdfValue value = object(number);
-            const _PdfDict *d = value.dict();
+            const PdfValue value = object(number);
+            const PdfDict *d = value.dict();
             if (d && isName((*d)["Type"], "Catalog") && m_index.value(number) > best) {
                 best = m_index.value(number);
-                catalog = std::get<std::shared_ptr<_PdfDict>>(value.v);
+                catalog = std::get<std::shared_ptr<PdfDict>>(value.v);
             }
         }
     }
-    std::vector<std::shared_ptr<_PdfDict>> out;
+    std::vector<std::shared_ptr<PdfDict>> out;
     if (!catalog)
         return out;
-    QSet<const _PdfDict *> seen;
+    QSet<const PdfDict *> seen;
     walk((*catalog)["Pages"], 0, out, seen);
     return out;
 }
 
-void _PdfDocument::walk(const _PdfValue &node, int depth, std::vector<std::shared_ptr<_PdfDict>> &out,
-                        QSet<const _PdfDict *> &seen)
+void PdfDocument::walk(const PdfValue &node, int depth, std::vector<std::shared_ptr<PdfDict>> &out,
+                       QSet<const PdfDict *> &seen)
 {
     if (depth > maxSteps)
         return;
-    const _PdfValue resolved = resolve(node);
-    const _PdfDict *dict = resolved.dict();
+    const PdfValue resolved = resolve(node);
+    const PdfDict *dict = resolved.dict();
     // A node met twice (a tree whose kids lead back up) is walked once.
     if (!dict || seen.contains(dict))
         return;
     seen.insert(dict);
-    const _PdfValue &type = (*dict)["Type"];
+    const PdfValue &type = (*dict)["Type"];
     if (!type.isNull() && !type.name())
         throw FormatException(QStringLiteral("Onleesbare paginastructuur in de PDF."));
     if (isName(type, "Page")) {
-        out.push_back(std::get<std::shared_ptr<_PdfDict>>(resolved.v));
+        out.push_back(std::get<std::shared_ptr<PdfDict>>(resolved.v));
         return;
     }
-    const _PdfValue kids = resolve((*dict)["Kids"]);
-    if (const _PdfArray *array = kids.array())
-        for (const _PdfValue &kid : *array)
+    const PdfValue kids = resolve((*dict)["Kids"]);
+    if (const PdfArray *array = kids.array())
+        for (const PdfValue &kid : *array)
             walk(kid, depth + 1, out, seen);
 }
 
-_PdfValue _PdfDocument::inherited(const _PdfDict &page)
+PdfValue PdfDocument::inherited(const PdfDict &page)
 {
-    const _PdfDict *current = &page;
-    _PdfValue holder;
+    const PdfDict *current = &page;
+    PdfValue holder;
     for (int i = 0; i < maxSteps && current; ++i) {
         if (current->contains(QStringLiteral("Resources")))
             return (*current)["Resources"];
@@ -237,12 +237,12 @@ _PdfValue _PdfDocument::inherited(const _PdfDict &page)
     return {};
 }
 
-std::shared_ptr<_PdfStream> _PdfDocument::resolveStream(const _PdfValue &value)
+std::shared_ptr<PdfStream> PdfDocument::resolveStream(const PdfValue &value)
 {
-    _PdfValue current = value;
+    PdfValue current = value;
     qint64 last = -1;
     for (int step = 0; step < maxSteps; ++step) {
-        const _PdfRef *ref = current.ref();
+        const PdfRef *ref = current.ref();
         if (!ref)
             break;
         last = ref->number;
@@ -287,7 +287,7 @@ quint64 code(QStringView hex)
 
 } // namespace
 
-QChar _PdfDocument::_winAnsi(uchar byte)
+QChar PdfDocument::_winAnsi(uchar byte)
 {
     static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -298,7 +298,7 @@ QChar _PdfDocument::_winAnsi(uchar byte)
     return QChar(char16_t(byte));
 }
 
-_PdfDocument::CMap _PdfDocument::_parseCMap(const QString &text)
+PdfDocument::CMap PdfDocument::_parseCMap(const QString &text)
 {
     static const QRegularExpression charBlock(QStringLiteral("beginbfchar([\\s\\S]*?)endbfchar"));
     static const QRegularExpression charPair(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]*)>"));
@@ -355,21 +355,21 @@ _PdfDocument::CMap _PdfDocument::_parseCMap(const QString &text)
     return map;
 }
 
-const _PdfDocument::CMap *_PdfDocument::_cmapFor(const _PdfDict *font)
+const PdfDocument::CMap *PdfDocument::_cmapFor(const PdfDict *font)
 {
     if (!font)
         return nullptr;
     auto cached = m_cmaps.find(font);
     if (cached == m_cmaps.end()) {
         std::optional<CMap> table;
-        if (const std::shared_ptr<_PdfStream> stream = resolveStream((*font)["ToUnicode"]))
+        if (const std::shared_ptr<PdfStream> stream = resolveStream((*font)["ToUnicode"]))
             table = _parseCMap(QString::fromLatin1(decodeStream(*stream)));
         cached = m_cmaps.insert(font, std::move(table));
     }
     return cached->has_value() ? &**cached : nullptr;
 }
 
-QString _PdfDocument::decodeText(const QByteArray &bytes, const _PdfDict *font)
+QString PdfDocument::decodeText(const QByteArray &bytes, const PdfDict *font)
 {
     QString out;
     const CMap *table = _cmapFor(font);

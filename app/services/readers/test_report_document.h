@@ -14,14 +14,14 @@
 #include <optional>
 
 // A stream: its dictionary and a view of its raw data in the file's bytes.
-struct _PdfStream
+struct PdfStream
 {
-    std::shared_ptr<_PdfDict> dict;
+    std::shared_ptr<PdfDict> dict;
     qsizetype start = 0;
     qsizetype length = 0;
 };
 
-class _PdfDocument
+class PdfDocument
 {
 public:
     // Decoded bytes one stream may give, and all streams of one document together.
@@ -31,27 +31,27 @@ public:
     static constexpr int maxSteps = 32;
 
     // Throws FormatException when the file holds no object header.
-    explicit _PdfDocument(QByteArray bytes);
+    explicit PdfDocument(QByteArray bytes);
 
     const QByteArray &bytes() const { return m_bytes; }
     // The object of that number, parsed once; null for a number without header. A stream comes
     // back as a value holding its dictionary with the stream kept beside it (see stream()).
-    _PdfValue object(qint64 number);
+    PdfValue object(qint64 number);
     // The stream of that object number, when it is one.
-    std::shared_ptr<_PdfStream> stream(qint64 number);
-    _PdfValue resolve(const _PdfValue &value);
-    double resolveNum(const _PdfValue &value);
+    std::shared_ptr<PdfStream> stream(qint64 number);
+    PdfValue resolve(const PdfValue &value);
+    double resolveNum(const PdfValue &value);
     // The data after its Flate filters. Throws FormatException for data neither inflation reads
     // and for data beyond the caps.
-    QByteArray decodeStream(const _PdfStream &stream);
-    QByteArray rawData(const _PdfStream &stream) const { return m_bytes.mid(stream.start, stream.length); }
+    QByteArray decodeStream(const PdfStream &stream);
+    QByteArray rawData(const PdfStream &stream) const { return m_bytes.mid(stream.start, stream.length); }
     // The page dictionaries in document order. Throws FormatException for a "Type" that is no name.
-    std::vector<std::shared_ptr<_PdfDict>> pages();
+    std::vector<std::shared_ptr<PdfDict>> pages();
     // The page's resources along its parent chain, unresolved; null when none.
-    _PdfValue inherited(const _PdfDict &page);
+    PdfValue inherited(const PdfDict &page);
 
     // The stream a value leads to, references followed up to maxSteps times; null when none.
-    std::shared_ptr<_PdfStream> resolveStream(const _PdfValue &value);
+    std::shared_ptr<PdfStream> resolveStream(const PdfValue &value);
 
     // A font's ToUnicode table: codes to texts, and whether any code is above 255 (then shown
     // strings are read two bytes per code).
@@ -65,19 +65,19 @@ public:
 
     // The text of a shown string under the current font (or none): through the font's ToUnicode
     // table when it has a non-empty one, else byte by byte as WinAnsi.
-    QString decodeText(const QByteArray &bytes, const _PdfDict *font);
+    QString decodeText(const QByteArray &bytes, const PdfDict *font);
     // The font's table, parsed once per font dictionary; null when the font has none.
-    const CMap *_cmapFor(const _PdfDict *font);
+    const CMap *_cmapFor(const PdfDict *font);
     static CMap _parseCMap(const QString &text);
     // The character Windows code page 1252 puts at a byte (the same number where it puts none).
     static QChar _winAnsi(uchar byte);
 
-    static QStringList _filterNames(const _PdfValue &filter);
+    static QStringList _filterNames(const PdfValue &filter);
 
     // Form XObjects run so far in the whole parse, with the bytes their first runs read, and the
     // runs of forms drawn again with their bytes: the content interpreter stops entering forms
     // beyond its bounds, so forms that draw each other many times over cannot fan out without end.
-    QSet<const _PdfStream *> formsRun;
+    QSet<const PdfStream *> formsRun;
     qsizetype firstFormBytes = 0;
     int repeatedFormRuns = 0;
     qsizetype repeatedFormBytes = 0;
@@ -88,14 +88,14 @@ public:
     static std::optional<QByteArray> inflate(const QByteArray &data, int windowBits, qsizetype limit);
 
 private:
-    void walk(const _PdfValue &node, int depth, std::vector<std::shared_ptr<_PdfDict>> &out,
-              QSet<const _PdfDict *> &seen);
+    void walk(const PdfValue &node, int depth, std::vector<std::shared_ptr<PdfDict>> &out,
+              QSet<const PdfDict *> &seen);
 
     QByteArray m_bytes;
     QHash<qint64, qsizetype> m_index;
-    QHash<qint64, _PdfValue> m_cache;
-    QHash<qint64, std::shared_ptr<_PdfStream>> m_streams;
+    QHash<qint64, PdfValue> m_cache;
+    QHash<qint64, std::shared_ptr<PdfStream>> m_streams;
     QSet<qint64> m_loading;
-    QHash<const _PdfDict *, std::optional<CMap>> m_cmaps;
+    QHash<const PdfDict *, std::optional<CMap>> m_cmaps;
     qsizetype m_decoded = 0;
 };

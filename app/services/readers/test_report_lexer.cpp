@@ -42,7 +42,7 @@ std::optional<qint64> wholeNumber(QByteArrayView token)
     return value;
 }
 
-const _PdfValue kNull{};
+const PdfValue kNull{};
 
 int hexDigit(char c)
 {
@@ -57,17 +57,17 @@ int hexDigit(char c)
 
 } // namespace
 
-void _PdfDict::insert(const QString &key, _PdfValue value)
+void PdfDict::insert(const QString &key, PdfValue value)
 {
     for (auto &entry : m_entries)
         if (entry.first == key) {
-            entry.second = std::make_shared<_PdfValue>(std::move(value));
+            entry.second = std::make_shared<PdfValue>(std::move(value));
             return;
         }
-    m_entries.append({key, std::make_shared<_PdfValue>(std::move(value))});
+    m_entries.append({key, std::make_shared<PdfValue>(std::move(value))});
 }
 
-const _PdfValue &_PdfDict::operator[](const QString &key) const
+const PdfValue &PdfDict::operator[](const QString &key) const
 {
     for (const auto &entry : m_entries)
         if (entry.first == key)
@@ -75,7 +75,7 @@ const _PdfValue &_PdfDict::operator[](const QString &key) const
     return kNull;
 }
 
-bool _PdfDict::contains(const QString &key) const
+bool PdfDict::contains(const QString &key) const
 {
     for (const auto &entry : m_entries)
         if (entry.first == key)
@@ -83,7 +83,7 @@ bool _PdfDict::contains(const QString &key) const
     return false;
 }
 
-double _PdfValue::number() const
+double PdfValue::number() const
 {
     if (const auto *i = std::get_if<qint64>(&v))
         return double(*i);
@@ -92,34 +92,34 @@ double _PdfValue::number() const
     return 0;
 }
 
-const _PdfArray *_PdfValue::array() const
+const PdfArray *PdfValue::array() const
 {
-    const auto *p = std::get_if<std::shared_ptr<_PdfArray>>(&v);
+    const auto *p = std::get_if<std::shared_ptr<PdfArray>>(&v);
     return p ? p->get() : nullptr;
 }
 
-const _PdfDict *_PdfValue::dict() const
+const PdfDict *PdfValue::dict() const
 {
-    const auto *p = std::get_if<std::shared_ptr<_PdfDict>>(&v);
+    const auto *p = std::get_if<std::shared_ptr<PdfDict>>(&v);
     return p ? p->get() : nullptr;
 }
 
-_Lexer::_Lexer(const QByteArray &data, qsizetype position) : m_data(data)
+PdfLexer::PdfLexer(const QByteArray &data, qsizetype position) : m_data(data)
 {
     setPosition(position);
 }
 
-bool _Lexer::isWhite(char c)
+bool PdfLexer::isWhite(char c)
 {
     return white(c);
 }
 
-bool _Lexer::isDelimiter(char c)
+bool PdfLexer::isDelimiter(char c)
 {
     return delimiter(c);
 }
 
-QString _Lexer::decodeName(QByteArrayView raw)
+QString PdfLexer::decodeName(QByteArrayView raw)
 {
     if (!raw.contains('#'))
         return QString::fromLatin1(raw);
@@ -136,7 +136,7 @@ QString _Lexer::decodeName(QByteArrayView raw)
     return QString::fromLatin1(out);
 }
 
-void _Lexer::skipWs()
+void PdfLexer::skipWs()
 {
     const qsizetype n = m_data.size();
     while (m_pos < n) {
@@ -152,7 +152,7 @@ void _Lexer::skipWs()
     }
 }
 
-QByteArray _Lexer::literalString()
+QByteArray PdfLexer::literalString()
 {
     const qsizetype n = m_data.size();
     QByteArray out;
@@ -212,7 +212,7 @@ QByteArray _Lexer::literalString()
     return out;
 }
 
-QByteArray _Lexer::hexString()
+QByteArray PdfLexer::hexString()
 {
     const qsizetype n = m_data.size();
     QByteArray digits;
@@ -235,7 +235,7 @@ QByteArray _Lexer::hexString()
     return out;
 }
 
-QByteArrayView _Lexer::regular()
+QByteArrayView PdfLexer::regular()
 {
     const qsizetype start = m_pos, n = m_data.size();
     const char *data = m_data.constData();
@@ -244,18 +244,18 @@ QByteArrayView _Lexer::regular()
     return QByteArrayView(data + start, m_pos - start);
 }
 
-_PdfValue _Lexer::next()
+PdfValue PdfLexer::next()
 {
     return nextAt(0);
 }
 
-_PdfValue _Lexer::nextAt(int depth)
+PdfValue PdfLexer::nextAt(int depth)
 {
     for (;;) {
         skipWs();
         const qsizetype n = m_data.size();
         if (m_pos >= n)
-            return {_PdfEnd{}};
+            return {PdfEnd{}};
         const char c = m_data[m_pos];
         if (c == '(') {
             ++m_pos;
@@ -265,20 +265,20 @@ _PdfValue _Lexer::nextAt(int depth)
             m_pos += 2;
             if (depth >= maxDepth) {
                 m_pos = n; // too deep: the value ends here
-                return {_PdfEnd{}};
+                return {PdfEnd{}};
             }
-            auto dict = std::make_shared<_PdfDict>();
+            auto dict = std::make_shared<PdfDict>();
             for (;;) {
                 skipWs();
                 if (m_pos + 1 < m_data.size() && m_data[m_pos] == '>' && m_data[m_pos + 1] == '>') {
                     m_pos += 2;
                     break;
                 }
-                _PdfValue token = nextAt(depth + 1);
+                PdfValue token = nextAt(depth + 1);
                 if (token.isEnd())
                     break;
-                if (const _PdfName *key = token.name()) {
-                    _PdfValue value = parseObjectAt(depth + 1);
+                if (const PdfName *key = token.name()) {
+                    PdfValue value = parseObjectAt(depth + 1);
                     if (value.isEnd())
                         value = {};
                     dict->insert(key->text, std::move(value));
@@ -294,9 +294,9 @@ _PdfValue _Lexer::nextAt(int depth)
             ++m_pos;
             if (depth >= maxDepth) {
                 m_pos = n;
-                return {_PdfEnd{}};
+                return {PdfEnd{}};
             }
-            auto array = std::make_shared<_PdfArray>();
+            auto array = std::make_shared<PdfArray>();
             for (;;) {
                 skipWs();
                 if (m_pos >= m_data.size())
@@ -305,7 +305,7 @@ _PdfValue _Lexer::nextAt(int depth)
                     ++m_pos;
                     break;
                 }
-                _PdfValue value = parseObjectAt(depth + 1);
+                PdfValue value = parseObjectAt(depth + 1);
                 if (value.isEnd())
                     break;
                 array->push_back(std::move(value));
@@ -314,7 +314,7 @@ _PdfValue _Lexer::nextAt(int depth)
         }
         if (c == '/') {
             ++m_pos;
-            return {_PdfName{decodeName(regular())}};
+            return {PdfName{decodeName(regular())}};
         }
         if (c == ')' || c == '>' || c == ']' || c == '{' || c == '}') {
             ++m_pos;
@@ -345,18 +345,18 @@ _PdfValue _Lexer::nextAt(int depth)
             return {false};
         if (token == "null")
             return {};
-        return {_Op{QString::fromLatin1(token)}};
+        return {PdfOp{QString::fromLatin1(token)}};
     }
 }
 
-_PdfValue _Lexer::parseObject()
+PdfValue PdfLexer::parseObject()
 {
     return parseObjectAt(0);
 }
 
-_PdfValue _Lexer::parseObjectAt(int depth)
+PdfValue PdfLexer::parseObjectAt(int depth)
 {
-    _PdfValue first = nextAt(depth);
+    PdfValue first = nextAt(depth);
     if (!first.isInt())
         return first;
     // "n g R": look ahead at bare tokens only. Reading a whole array or dictionary here and then
@@ -367,21 +367,21 @@ _PdfValue _Lexer::parseObjectAt(int depth)
         return m_pos < m_data.size() && !delimiter(m_data[m_pos]);
     };
     if (bareTokenFollows() && nextAt(depth).isInt() && bareTokenFollows()) {
-        const _PdfValue third = nextAt(depth);
-        if (const _Op *op = third.op(); op && op->text == QLatin1String("R"))
-            return {_PdfRef{std::get<qint64>(first.v)}};
+        const PdfValue third = nextAt(depth);
+        if (const PdfOp *op = third.op(); op && op->text == QLatin1String("R"))
+            return {PdfRef{std::get<qint64>(first.v)}};
     }
     m_pos = saved;
     return first;
 }
 
-bool _Lexer::peekKeyword()
+bool PdfLexer::peekKeyword()
 {
     skipWs();
     return m_data.size() - m_pos >= 6 && m_data.mid(m_pos, 6) == "stream";
 }
 
-qsizetype _Lexer::streamStart()
+qsizetype PdfLexer::streamStart()
 {
     skipWs();
     if (m_data.mid(m_pos, 6) == "stream")
@@ -393,7 +393,7 @@ qsizetype _Lexer::streamStart()
     return m_pos;
 }
 
-void _Lexer::skipInlineImage()
+void PdfLexer::skipInlineImage()
 {
     const qsizetype n = m_data.size();
     for (qsizetype i = m_pos; i + 2 < n; ++i) {

@@ -11,86 +11,86 @@
 #include <variant>
 #include <vector>
 
-struct _PdfValue;
+struct PdfValue;
 
-struct _PdfName
+struct PdfName
 {
     QString text;
     QString printed() const { return u'/' + text; }
-    bool operator==(const _PdfName &) const = default;
+    bool operator==(const PdfName &) const = default;
 };
 
 // A reference: the object number only.
-struct _PdfRef
+struct PdfRef
 {
     qint64 number = 0;
-    bool operator==(const _PdfRef &) const = default;
+    bool operator==(const PdfRef &) const = default;
 };
 
 // Any bare keyword that is not a value (operators, obj, endobj, a lone R, …).
-struct _Op
+struct PdfOp
 {
     QString text;
-    bool operator==(const _Op &) const = default;
+    bool operator==(const PdfOp &) const = default;
 };
 
 // The end of the data.
-struct _PdfEnd
+struct PdfEnd
 {
-    bool operator==(const _PdfEnd &) const = default;
+    bool operator==(const PdfEnd &) const = default;
 };
 
-using _PdfArray = std::vector<_PdfValue>;
+using PdfArray = std::vector<PdfValue>;
 
 // Keys in reading order; a repeated key replaces the earlier value in place.
-class _PdfDict
+class PdfDict
 {
 public:
-    void insert(const QString &key, _PdfValue value);
+    void insert(const QString &key, PdfValue value);
     // The value under key, unresolved; null when missing.
-    const _PdfValue &operator[](const QString &key) const;
+    const PdfValue &operator[](const QString &key) const;
     bool contains(const QString &key) const;
-    const QList<QPair<QString, std::shared_ptr<_PdfValue>>> &entries() const { return m_entries; }
+    const QList<QPair<QString, std::shared_ptr<PdfValue>>> &entries() const { return m_entries; }
 
 private:
-    QList<QPair<QString, std::shared_ptr<_PdfValue>>> m_entries;
+    QList<QPair<QString, std::shared_ptr<PdfValue>>> m_entries;
 };
 
-struct _PdfValue
+struct PdfValue
 {
-    std::variant<std::monostate, bool, qint64, double, QByteArray, _PdfName, std::shared_ptr<_PdfArray>,
-                 std::shared_ptr<_PdfDict>, _PdfRef, _Op, _PdfEnd>
+    std::variant<std::monostate, bool, qint64, double, QByteArray, PdfName, std::shared_ptr<PdfArray>,
+                 std::shared_ptr<PdfDict>, PdfRef, PdfOp, PdfEnd>
         v;
 
     bool isNull() const { return std::holds_alternative<std::monostate>(v); }
-    bool isEnd() const { return std::holds_alternative<_PdfEnd>(v); }
+    bool isEnd() const { return std::holds_alternative<PdfEnd>(v); }
     bool isInt() const { return std::holds_alternative<qint64>(v); }
     bool isNumber() const { return isInt() || std::holds_alternative<double>(v); }
     double number() const;
-    const _PdfName *name() const { return std::get_if<_PdfName>(&v); }
+    const PdfName *name() const { return std::get_if<PdfName>(&v); }
     const QByteArray *string() const { return std::get_if<QByteArray>(&v); }
-    const _PdfArray *array() const;
-    const _PdfDict *dict() const;
-    const _PdfRef *ref() const { return std::get_if<_PdfRef>(&v); }
-    const _Op *op() const { return std::get_if<_Op>(&v); }
+    const PdfArray *array() const;
+    const PdfDict *dict() const;
+    const PdfRef *ref() const { return std::get_if<PdfRef>(&v); }
+    const PdfOp *op() const { return std::get_if<PdfOp>(&v); }
 };
 
 // Reads values from a buffer that outlives it. Arrays and dictionaries nest at most maxDepth
 // deep: deeper input ends the value being read, so hostile nesting cannot exhaust the stack.
-class _Lexer
+class PdfLexer
 {
 public:
     static constexpr int maxDepth = 64;
 
-    _Lexer(const QByteArray &data, qsizetype position = 0);
+    PdfLexer(const QByteArray &data, qsizetype position = 0);
 
     qsizetype position() const { return m_pos; }
     void setPosition(qsizetype position) { m_pos = qBound<qsizetype>(0, position, m_data.size()); }
 
     // One token or value; the end marker at the end of the data.
-    _PdfValue next();
+    PdfValue next();
     // One value, an "n g R" reference included.
-    _PdfValue parseObject();
+    PdfValue parseObject();
     // Whether "stream" follows after white space and comments (with at least six bytes left).
     bool peekKeyword();
     // Moves past "stream", one CR and one LF; answers the data start.
@@ -108,12 +108,12 @@ private:
     void skipWs();
     QByteArray literalString();
     QByteArray hexString();
-    _PdfValue dictionary();
-    _PdfValue array();
+    PdfValue dictionary();
+    PdfValue array();
     // The bytes up to the next delimiter, as a view into the data.
     QByteArrayView regular();
-    _PdfValue parseObjectAt(int depth);
-    _PdfValue nextAt(int depth);
+    PdfValue parseObjectAt(int depth);
+    PdfValue nextAt(int depth);
 
     const QByteArray &m_data;
     qsizetype m_pos = 0;

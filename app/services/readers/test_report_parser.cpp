@@ -32,11 +32,11 @@ bool isDate(const QString &text)
 }
 
 // The texts of a page's events, in order.
-QStringList textsOf(const std::vector<_Event> &events)
+QStringList textsOf(const std::vector<PdfEvent> &events)
 {
     QStringList texts;
-    for (const _Event &event : events)
-        if (const auto *text = std::get_if<_TextEvent>(&event))
+    for (const PdfEvent &event : events)
+        if (const auto *text = std::get_if<PdfTextEvent>(&event))
             texts << text->text;
     return texts;
 }
@@ -81,12 +81,12 @@ void parseTitle(const QStringList &texts, NoodverlichtingPdfReport &report)
     }
 }
 
-std::optional<QByteArray> titlePhoto(const std::vector<_Event> &events)
+std::optional<QByteArray> titlePhoto(const std::vector<PdfEvent> &events)
 {
     std::optional<QByteArray> photo;
     double largest = 0;
-    for (const _Event &event : events) {
-        const auto *image = std::get_if<_ImageEvent>(&event);
+    for (const PdfEvent &event : events) {
+        const auto *image = std::get_if<PdfImageEvent>(&event);
         if (!image || image->width > 500 || image->height > 700)
             continue;
         const double area = image->width * image->height;
@@ -134,7 +134,7 @@ struct OpenComponent
     QString number;
     QString status;
     QStringList texts;
-    std::vector<_ImageEvent> images;
+    std::vector<PdfImageEvent> images;
 };
 
 NoodverlichtingPdfComponent close(OpenComponent &open)
@@ -177,36 +177,36 @@ NoodverlichtingPdfComponent close(OpenComponent &open)
         }
     }
     std::stable_sort(open.images.begin(), open.images.end(),
-                     [](const _ImageEvent &a, const _ImageEvent &b) { return a.x < b.x; });
-    for (const _ImageEvent &image : open.images)
+                     [](const PdfImageEvent &a, const PdfImageEvent &b) { return a.x < b.x; });
+    for (const PdfImageEvent &image : open.images)
         if (std::optional<QByteArray> bytes = image.image->toJpeg())
             component.photos << *bytes;
     return component;
 }
 
 // The text of the next text event after position i whose trimmed text is not empty.
-bool nextTextIsLocation(const std::vector<_Event> &events, size_t i)
+bool nextTextIsLocation(const std::vector<PdfEvent> &events, size_t i)
 {
     for (size_t j = i + 1; j < events.size(); ++j)
-        if (const auto *text = std::get_if<_TextEvent>(&events[j]); text && !text->text.trimmed().isEmpty())
+        if (const auto *text = std::get_if<PdfTextEvent>(&events[j]); text && !text->text.trimmed().isEmpty())
             return text->text.trimmed().startsWith(QLatin1String("Locatie"));
     return false;
 }
 
-void parseComponents(const std::vector<_Event> &events, std::vector<NoodverlichtingPdfComponent> &out)
+void parseComponents(const std::vector<PdfEvent> &events, std::vector<NoodverlichtingPdfComponent> &out)
 {
     std::optional<OpenComponent> open;
-    std::optional<_Rgb> lastFill;
+    std::optional<PdfRgb> lastFill;
     auto finish = [&] {
         if (open)
             out.push_back(close(*open));
         open.reset();
     };
     for (size_t i = 0; i < events.size(); ++i) {
-        const _Event &event = events[i];
-        if (const auto *fill = std::get_if<_FillEvent>(&event)) {
+        const PdfEvent &event = events[i];
+        if (const auto *fill = std::get_if<PdfFillEvent>(&event)) {
             lastFill = fill->color;
-        } else if (const auto *text = std::get_if<_TextEvent>(&event)) {
+        } else if (const auto *text = std::get_if<PdfTextEvent>(&event)) {
             const QString s = text->text.trimmed();
             if (isDigits(s, 1, 4) && nextTextIsLocation(events, i)) {
                 finish();
@@ -222,7 +222,7 @@ void parseComponents(const std::vector<_Event> &events, std::vector<Noodverlicht
                 else
                     open->texts << text->text;
             }
-        } else if (const auto *image = std::get_if<_ImageEvent>(&event)) {
+        } else if (const auto *image = std::get_if<PdfImageEvent>(&event)) {
             if (open)
                 open->images.push_back(*image);
         }
@@ -278,14 +278,14 @@ QString NoodverlichtingPdfParser::_statusFromColor(double r, double g, double b)
 
 NoodverlichtingPdfReport NoodverlichtingPdfParser::parse(const QByteArray &bytes)
 {
-    _PdfDocument document(bytes);
-    const std::vector<std::shared_ptr<_PdfDict>> pages = document.pages();
+    PdfDocument document(bytes);
+    const std::vector<std::shared_ptr<PdfDict>> pages = document.pages();
     if (pages.empty())
         throw FormatException(QStringLiteral("Geen pagina's gevonden in de PDF."));
-    std::vector<std::vector<_Event>> events;
+    std::vector<std::vector<PdfEvent>> events;
     events.reserve(pages.size());
     for (const auto &page : pages)
-        events.push_back(_ContentInterpreter(document).runPage(*page));
+        events.push_back(PdfContentInterpreter(document).runPage(*page));
 
     NoodverlichtingPdfReport report;
     for (const auto &page : events)

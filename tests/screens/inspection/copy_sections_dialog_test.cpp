@@ -615,7 +615,7 @@ TEST_F(CopySectionsDialogTest, DismissingDuringTheCopyLetsItFinish)
 TEST(CopySectionsSummaryTest, CountsMarkedReplacedAndSkipped)
 {
     auto entries = [](std::vector<Action> actions) {
-        std::vector<CopySectionsDialog::_DuplicateEntry> list;
+        std::vector<CopySectionsDialog::DuplicateEntry> list;
         for (Action a : actions)
             list.push_back({QStringLiteral("Verdeler"), 1, 2, QString(), QString(), a});
         return list;

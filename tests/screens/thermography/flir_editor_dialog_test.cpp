@@ -295,7 +295,7 @@ TEST_F(EditorTest, DiscardingLeavesTheSourceAsItWas)
     ASSERT_TRUE(writeFile(source + ".json", "{}"));
     const QByteArray image = readBytes(source);
     open(source);
-    dialog->setTool(_MeasurementTool::spot);
+    dialog->setTool(MeasurementTool::spot);
     press(100, 100);
     ASSERT_TRUE(idle());
     ASSERT_TRUE(spotAt(100, 100));
@@ -504,7 +504,7 @@ TEST_F(EditorTest, MalformedAnswersAndPressesBesideTheImage)
     open(writeSource("FLIR0004.jpg", "FLIR"));
 
     // A press in the free space around the image does nothing.
-    dialog->setTool(_MeasurementTool::spot);
+    dialog->setTool(MeasurementTool::spot);
     const qsizetype before = tool.calls().size();
     ZoomPanView *view = dialog->imageView();
     const QPointF beside = view->transformation().map(QPointF(-8, -8));
@@ -513,7 +513,7 @@ TEST_F(EditorTest, MalformedAnswersAndPressesBesideTheImage)
     EXPECT_EQ(tool.calls().size(), before);
 
     // The search answers ok without its numbers: the operation ends, its error is the status.
-    dialog->setTool(_MeasurementTool::maxArea);
+    dialog->setTool(MeasurementTool::maxArea);
     tool.setStdout(R"({"ok": true, "width": 32, "height": 24, "temperature": 30})");
     press(10, 10);
     ASSERT_TRUE(idle());
@@ -559,7 +559,7 @@ TEST_F(EditorTest, LoadFailureAndSourcesOutsideThePhotoFolder)
     ASSERT_TRUE(writeFile(foreign, sampleIs2()));
     const QByteArray before = readBytes(foreign);
     open(foreign);
-    dialog->setTool(_MeasurementTool::spot);
+    dialog->setTool(MeasurementTool::spot);
     press(200, 200);
     ASSERT_TRUE(idle());
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
@@ -581,14 +581,14 @@ TEST_F(EditorTest, FlirImageThroughTheRealTool)
     open(source);
     ASSERT_TRUE(dialog->_result());
     EXPECT_EQ(dialog->_result()->width, 160);
-    dialog->setTool(_MeasurementTool::spot);
+    dialog->setTool(MeasurementTool::spot);
     press(30, 40);
     ASSERT_TRUE(idle());
     const FlirSpot *spot = spotAt(30, 40);
     ASSERT_TRUE(spot) << status().toStdString();
     EXPECT_EQ(status(), "Spot toegevoegd: " + QString::number(spot->temperature(), 'f', 1) + " °C");
     // Next to the right edge, beside the markers (a press on a marker belongs to the marker).
-    dialog->setTool(_MeasurementTool::maxArea);
+    dialog->setTool(MeasurementTool::maxArea);
     press(158, 70);
     ASSERT_TRUE(idle());
     EXPECT_TRUE(status().startsWith("Max 8×8: ")) << status().toStdString();
@@ -625,7 +625,7 @@ TEST_F(EditorTest, DraggingASpotMovesItAndAddsNoneWhateverTheTool)
     ASSERT_TRUE(dialog->_result());
     ASSERT_EQ(dialog->_result()->spots.size(), 3);
 
-    for (const _MeasurementTool tool : {_MeasurementTool::spot, _MeasurementTool::maxArea}) {
+    for (const MeasurementTool tool : {MeasurementTool::spot, MeasurementTool::maxArea}) {
         dialog->setTool(tool);
         const FlirSpot *before = spotAt(10, 10);
         ASSERT_TRUE(before);
@@ -638,7 +638,7 @@ TEST_F(EditorTest, DraggingASpotMovesItAndAddsNoneWhateverTheTool)
         EXPECT_TRUE(status().startsWith(QStringLiteral("Spot %1 verplaatst naar (").arg(id)))
             << status().toStdString();
         // Back to where it was for the next tool (a plain move: the spot has no area yet).
-        if (tool == _MeasurementTool::spot) {
+        if (tool == MeasurementTool::spot) {
             dialog->_onMoveSpot(id, 10, 10);
             ASSERT_TRUE(idle());
         }
@@ -702,7 +702,7 @@ TEST_F(EditorTest, AnEditKeepsThePaletteChosenOnScreen)
     } edits[] = {
         {"add a spot",
          [&] {
-             dialog->setTool(_MeasurementTool::spot);
+             dialog->setTool(MeasurementTool::spot);
              press(30, 40);
          }},
         {"move a spot", [&] { dialog->_onMoveSpot(1, 50, 50); }},

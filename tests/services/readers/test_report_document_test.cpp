@@ -35,16 +35,16 @@ TEST(PdfDocumentTest, ObjectHeadersAreFoundAndTheLastWins)
     const QByteArray file =
         "%PDF-1.4\n1 0 obj (first) endobj\n<</A 1>>2 0 obj (after bracket) endobj\n"
         "x3 0 obj (after letter) endobj\n 4 0 obj [4 0 R] endobj\n1 0 obj (second) endobj\n";
-    _PdfDocument doc(file);
+    PdfDocument doc(file);
     EXPECT_EQ(*doc.object(1).string(), "second");
     EXPECT_EQ(*doc.object(2).string(), "after bracket");
     EXPECT_TRUE(doc.object(3).isNull());
     EXPECT_TRUE(doc.object(99).isNull());
     // A reference to itself stops after the step limit, still a reference.
     EXPECT_TRUE(doc.resolve(doc.object(4).array()->front()).array());
-    EXPECT_EQ(doc.resolveNum(_PdfValue{_PdfRef{99}}), 0);
+    EXPECT_EQ(doc.resolveNum(PdfValue{PdfRef{99}}), 0);
 
-    EXPECT_EQ(formatError([] { _PdfDocument none("no objects here at all"); }),
+    EXPECT_EQ(formatError([] { PdfDocument none("no objects here at all"); }),
               "Dit lijkt geen (leesbare) PDF te zijn.");
 }
 
@@ -58,7 +58,7 @@ TEST(PdfDocumentTest, StreamExtentsAndFilters)
         QByteArray decoded; // or the Dutch message, for a failure
         bool fails = false;
     };
-    const QByteArray bomb = deflated(QByteArray(_PdfDocument::maxStreamBytes + 1, 'a'));
+    const QByteArray bomb = deflated(QByteArray(PdfDocument::maxStreamBytes + 1, 'a'));
     const std::vector<Case> cases = {
         {"direct length", streamObject(1, "<</Length 16>>", text), text},
         {"indirect length", streamObject(1, "<</Length 2 0 R>>", text) + "2 0 obj 16 endobj\n", text},
@@ -84,7 +84,7 @@ TEST(PdfDocumentTest, StreamExtentsAndFilters)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        _PdfDocument doc(c.objects);
+        PdfDocument doc(c.objects);
         const auto stream = doc.stream(1);
         ASSERT_TRUE(stream);
         if (c.fails)
@@ -97,13 +97,13 @@ TEST(PdfDocumentTest, StreamExtentsAndFilters)
 TEST(PdfDocumentTest, TheDocumentCapHoldsOverManyStreams)
 {
     // Each stream stays under its own cap; together they pass the document's.
-    const qsizetype each = _PdfDocument::maxStreamBytes;
+    const qsizetype each = PdfDocument::maxStreamBytes;
     const QByteArray data = deflated(QByteArray(each, 'z'));
     QByteArray file;
-    const int count = int(_PdfDocument::maxDocumentBytes / each) + 1;
+    const int count = int(PdfDocument::maxDocumentBytes / each) + 1;
     for (int i = 1; i <= count; ++i)
         file += streamObject(i, "<</Filter /FlateDecode>>", data);
-    _PdfDocument doc(file);
+    PdfDocument doc(file);
     QString message;
     for (int i = 1; i <= count && message.isEmpty(); ++i)
         message = formatError([&] { doc.decodeStream(*doc.stream(i)); });
@@ -120,7 +120,7 @@ TEST(PdfDocumentTest, PagesThroughTrailerOrLastCatalogWithinThirtyTwoLevels)
         const QByteArray file = "1 0 obj <</Type /Catalog /Pages 99 0 R>> endobj\n"
                                 "2 0 obj <</Type /Catalog /Pages 3 0 R>> endobj\n" +
                                 tree + "trailer\n<</Root 2 0 R>>\n%%EOF";
-        _PdfDocument doc(file);
+        PdfDocument doc(file);
         const auto pages = doc.pages();
         ASSERT_EQ(pages.size(), 2u);
         EXPECT_EQ((*pages[0])["N"].number(), 1);
@@ -132,7 +132,7 @@ TEST(PdfDocumentTest, PagesThroughTrailerOrLastCatalogWithinThirtyTwoLevels)
         // No trailer: the last catalog in the file.
         const QByteArray file = "2 0 obj <</Type /Catalog /Pages 99 0 R>> endobj\n" + tree +
                                 "1 0 obj <</Type /Catalog /Pages 3 0 R>> endobj\n";
-        _PdfDocument doc(file);
+        PdfDocument doc(file);
         EXPECT_EQ(doc.pages().size(), 2u);
     }
     {
@@ -143,15 +143,15 @@ TEST(PdfDocumentTest, PagesThroughTrailerOrLastCatalogWithinThirtyTwoLevels)
                     QByteArray::number(200 + level) + " 0 R " + QByteArray::number(101 + level) +
                     " 0 R]>> endobj\n" + QByteArray::number(200 + level) + " 0 obj <</Type /Page /L " +
                     QByteArray::number(level) + ">> endobj\n";
-        _PdfDocument doc(file);
+        PdfDocument doc(file);
         const auto pages = doc.pages();
         ASSERT_EQ(pages.size(), 32u);
         EXPECT_EQ((*pages.back())["L"].number(), 31);
     }
     {
-        _PdfDocument doc("1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj 2 0 obj <</Type 5>> endobj");
+        PdfDocument doc("1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj 2 0 obj <</Type 5>> endobj");
         EXPECT_FALSE(formatError([&] { doc.pages(); }).isEmpty());
-        _PdfDocument none("1 0 obj <</Type /Page>> endobj");
+        PdfDocument none("1 0 obj <</Type /Page>> endobj");
         EXPECT_TRUE(none.pages().empty());
     }
 }

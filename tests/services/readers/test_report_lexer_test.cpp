@@ -6,7 +6,7 @@
 namespace {
 
 // A compact printed form of a value, for tables.
-std::string show(const _PdfValue &value)
+std::string show(const PdfValue &value)
 {
     if (value.isNull())
         return "null";
@@ -20,19 +20,19 @@ std::string show(const _PdfValue &value)
         return "r" + QString::number(*d).toStdString();
     if (const QByteArray *s = value.string())
         return "(" + s->toHex().toStdString() + ")";
-    if (const _PdfName *n = value.name())
+    if (const PdfName *n = value.name())
         return n->printed().toStdString();
-    if (const _PdfRef *r = value.ref())
+    if (const PdfRef *r = value.ref())
         return std::to_string(r->number) + "R";
-    if (const _Op *op = value.op())
+    if (const PdfOp *op = value.op())
         return "op:" + op->text.toStdString();
-    if (const _PdfArray *a = value.array()) {
+    if (const PdfArray *a = value.array()) {
         std::string out = "[";
-        for (const _PdfValue &item : *a)
+        for (const PdfValue &item : *a)
             out += (out.size() > 1 ? " " : "") + show(item);
         return out + "]";
     }
-    if (const _PdfDict *d = value.dict()) {
+    if (const PdfDict *d = value.dict()) {
         std::string out = "<<";
         for (const auto &[key, item] : d->entries())
             out += (out.size() > 2 ? " /" : "/") + key.toStdString() + " " + show(*item);
@@ -85,7 +85,7 @@ TEST(PdfLexerTest, ValuesReadAsWritten)
         {"", "END"},
     };
     for (const Case &c : cases) {
-        _Lexer lexer(c.input);
+        PdfLexer lexer(c.input);
         EXPECT_EQ(show(lexer.parseObject()), c.expected) << c.input.constData();
     }
 }
@@ -93,9 +93,9 @@ TEST(PdfLexerTest, ValuesReadAsWritten)
 TEST(PdfLexerTest, TokensInOrderAndReferencesOnlyWhenComplete)
 {
     const QByteArray input = "-3 +4 1.5 .5 -.5 4. -.x true false null Tj 1 0 obj 7 0 R 3 R";
-    _Lexer lexer(input);
+    PdfLexer lexer(input);
     std::vector<std::string> tokens;
-    for (_PdfValue v = lexer.parseObject(); !v.isEnd(); v = lexer.parseObject())
+    for (PdfValue v = lexer.parseObject(); !v.isEnd(); v = lexer.parseObject())
         tokens.push_back(show(v));
     EXPECT_EQ(tokens,
               (std::vector<std::string>{"-3", "4", "r1.5", "r0.5", "r-0.5", "r4", "r0", "true", "false",
@@ -103,7 +103,7 @@ TEST(PdfLexerTest, TokensInOrderAndReferencesOnlyWhenComplete)
 
     // "1 0 obj": the number 1, the position after it.
     const QByteArray header = "1 0 obj";
-    _Lexer h(header);
+    PdfLexer h(header);
     EXPECT_EQ(show(h.parseObject()), "1");
     EXPECT_EQ(h.position(), 1);
 }
@@ -113,9 +113,9 @@ TEST(PdfLexerTest, NumbersAtTheirEdges)
 {
     const QByteArray input = "+0 -0 007 +-5 -+5 --5 + - 9223372036854775807 9223372036854775808 "
                              "-9223372036854775808 1e3 inf n re 5x";
-    _Lexer lexer(input);
+    PdfLexer lexer(input);
     std::vector<std::string> tokens;
-    for (_PdfValue v = lexer.next(); !v.isEnd(); v = lexer.next())
+    for (PdfValue v = lexer.next(); !v.isEnd(); v = lexer.next())
         tokens.push_back(show(v));
     EXPECT_EQ(tokens, (std::vector<std::string>{"0", "0", "7", "op:+-5", "op:-+5", "op:--5", "op:+", "op:-",
                                                 "9223372036854775807", "r9.22337e+18",
@@ -139,7 +139,7 @@ TEST(PdfLexerTest, StreamKeywordAndDataStart)
         {"<<>>endobj", false, 0},
     };
     for (const Case &c : cases) {
-        _Lexer lexer(c.input);
+        PdfLexer lexer(c.input);
         ASSERT_TRUE(lexer.parseObject().dict());
         EXPECT_EQ(lexer.peekKeyword(), c.isStream) << c.input.constData();
         if (c.isStream) {
@@ -155,19 +155,19 @@ TEST(PdfLexerTest, DeepNestingEndsTheValueWithoutExhaustingTheStack)
     for (const QByteArray &unit : {QByteArray("["), QByteArray("<</a "), QByteArray("[<</k "),
                                    QByteArray("[1 "), QByteArray("<</a 1 /b 2 ")}) {
         const QByteArray input = unit.repeated(200000);
-        _Lexer lexer(input);
-        const _PdfValue value = lexer.parseObject();
+        PdfLexer lexer(input);
+        const PdfValue value = lexer.parseObject();
         EXPECT_TRUE(value.array() || value.dict()) << unit.constData();
         EXPECT_EQ(lexer.position(), input.size());
         EXPECT_TRUE(lexer.parseObject().isEnd());
     }
     // Within the limit nothing is lost.
     const QByteArray ok =
-        QByteArray("[").repeated(_Lexer::maxDepth) + "1" + QByteArray("]").repeated(_Lexer::maxDepth);
-    _Lexer lexer(ok);
-    const _PdfValue value = lexer.parseObject();
-    const _PdfValue *inner = &value;
-    for (int i = 0; i < _Lexer::maxDepth; ++i) {
+        QByteArray("[").repeated(PdfLexer::maxDepth) + "1" + QByteArray("]").repeated(PdfLexer::maxDepth);
+    PdfLexer lexer(ok);
+    const PdfValue value = lexer.parseObject();
+    const PdfValue *inner = &value;
+    for (int i = 0; i < PdfLexer::maxDepth; ++i) {
         ASSERT_TRUE(inner->array() && inner->array()->size() == 1u) << i;
         inner = &inner->array()->front();
     }
@@ -178,9 +178,9 @@ TEST(PdfLexerTest, DeepNestingEndsTheValueWithoutExhaustingTheStack)
     for (int i = 0; i < 60; ++i)
         numbered += "[1 2 0 R ";
     numbered += QByteArray("]").repeated(60);
-    _Lexer again(numbered);
-    const _PdfValue outer = again.parseObject();
-    const _PdfValue *level = &outer;
+    PdfLexer again(numbered);
+    const PdfValue outer = again.parseObject();
+    const PdfValue *level = &outer;
     for (int i = 0; i < 59; ++i) {
         ASSERT_TRUE(level->array() && level->array()->size() == 3u) << i;
         EXPECT_EQ(show((*level->array())[1]), "2R");

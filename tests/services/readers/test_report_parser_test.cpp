@@ -62,15 +62,15 @@ struct PdfBuilder
 // "F:r,g,b", "I:x,width,height".
 QStringList eventsOf(const PdfBuilder &builder)
 {
-    _PdfDocument document(builder.bytes());
+    PdfDocument document(builder.bytes());
     const auto pages = document.pages();
     QStringList out;
-    for (const _Event &event : _ContentInterpreter(document).runPage(*pages.at(0))) {
-        if (const auto *text = std::get_if<_TextEvent>(&event))
+    for (const PdfEvent &event : PdfContentInterpreter(document).runPage(*pages.at(0))) {
+        if (const auto *text = std::get_if<PdfTextEvent>(&event))
             out << "T:" + text->text;
-        else if (const auto *fill = std::get_if<_FillEvent>(&event))
+        else if (const auto *fill = std::get_if<PdfFillEvent>(&event))
             out << QString("F:%1,%2,%3").arg(fill->color[0]).arg(fill->color[1]).arg(fill->color[2]);
-        else if (const auto *image = std::get_if<_ImageEvent>(&event))
+        else if (const auto *image = std::get_if<PdfImageEvent>(&event))
             out << QString("I:%1,%2,%3").arg(image->x).arg(image->width).arg(image->height);
     }
     return out;
@@ -185,18 +185,18 @@ TEST(PdfContentInterpreterTest, ToUnicodeTables)
         EXPECT_EQ(eventsOf(builder), QStringList{"T:" + c.text}) << c.table.constData();
     }
     // The WinAnsi table: the 27 codes of code page 1252, the same number elsewhere.
-    EXPECT_EQ(_PdfDocument::_winAnsi(0x80), QChar(0x20AC));
-    EXPECT_EQ(_PdfDocument::_winAnsi(0x9F), QChar(0x0178));
+    EXPECT_EQ(PdfDocument::_winAnsi(0x80), QChar(0x20AC));
+    EXPECT_EQ(PdfDocument::_winAnsi(0x9F), QChar(0x0178));
     for (uchar same : {0x81, 0x8D, 0x8F, 0x90, 0x9D, 0x41, 0xE9})
-        EXPECT_EQ(_PdfDocument::_winAnsi(same), QChar(same));
+        EXPECT_EQ(PdfDocument::_winAnsi(same), QChar(same));
     // Hostile tables stop at the bound of assignments.
     QByteArray huge;
     for (int i = 0; i < 40; ++i)
         huge += "<" + QByteArray::number(i * 0x10000, 16).rightJustified(8, '0') + "> <" +
                 QByteArray::number(i * 0x10000 + 0xFFFF, 16).rightJustified(8, '0') + "> <0041>\n";
-    const _PdfDocument::CMap map =
-        _PdfDocument::_parseCMap(QString::fromLatin1("beginbfrange " + huge + "endbfrange"));
-    EXPECT_EQ(map.texts.size(), _PdfDocument::maxCMapAssignments);
+    const PdfDocument::CMap map =
+        PdfDocument::_parseCMap(QString::fromLatin1("beginbfrange " + huge + "endbfrange"));
+    EXPECT_EQ(map.texts.size(), PdfDocument::maxCMapAssignments);
 }
 
 TEST(PdfContentInterpreterTest, ImageConversion)
@@ -243,10 +243,10 @@ TEST(PdfContentInterpreterTest, ImageConversion)
         PdfBuilder builder;
         const qint64 image = builder.add(PdfBuilder::stream("/Subtype /Image " + c.dict, c.data));
         builder.page("/I Do", "<< /XObject << /I " + QByteArray::number(image) + " 0 R >> >>");
-        _PdfDocument document(builder.bytes());
-        const std::vector<_Event> events = _ContentInterpreter(document).runPage(*document.pages().at(0));
+        PdfDocument document(builder.bytes());
+        const std::vector<PdfEvent> events = PdfContentInterpreter(document).runPage(*document.pages().at(0));
         ASSERT_EQ(events.size(), 1u);
-        const auto &placed = std::get<_ImageEvent>(events[0]);
+        const auto &placed = std::get<PdfImageEvent>(events[0]);
         const std::optional<QByteArray> bytes = placed.image->toJpeg();
         EXPECT_EQ(bytes, placed.image->toJpeg()); // converted once, kept
         switch (c.result) {
