@@ -57,7 +57,7 @@ bool waitIdle(FlirEditorDialog &dialog)
 {
     QElapsedTimer timer;
     timer.start();
-    while (dialog._busy()) {
+    while (dialog.state()->_busy()) {
         if (timer.elapsed() > 60000)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -78,17 +78,18 @@ void pressToPicture(benchmark::State &state)
     window.resize(1366, 768);
     FlirEditorDialog dialog(&window, path, {});
     dialog.QDialog::show();
-    if (!waitIdle(dialog) || !dialog._result()) {
+    if (!waitIdle(dialog) || !dialog.state()->_result()) {
         state.SkipWithError("the image did not load");
         return;
     }
-    dialog.setTool(MeasurementTool::spot);
+    dialog.state()->setTool(MeasurementTool::spot);
     qint64 n = 0;
     for (auto _ : state) {
         const qint64 x = 10 + (n * 37) % 600, y = 10 + (n * 23) % 440;
         ++n;
-        dialog._onImageTap(QPointF(double(x), double(y)),
-                           QSizeF(double(dialog._result()->width), double(dialog._result()->height)));
+        dialog.state()->_onImageTap(
+            QPointF(double(x), double(y)),
+            QSizeF(double(dialog.state()->_result()->width), double(dialog.state()->_result()->height)));
         if (!waitIdle(dialog)) {
             state.SkipWithError("no picture");
             return;

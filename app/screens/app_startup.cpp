@@ -1,7 +1,7 @@
 #include "screens/app_startup.h"
 
 #include "screens/screen_services.h"
-#include "screens/thermography/flir_editor_dialog.h"
+#include "screens/thermography/flir_working_copy.h"
 #include "screens/vidurir_app.h"
 #include "services/database/database_service.h"
 #include "services/database/shared_file_repair.h"
@@ -47,7 +47,7 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
     }
     // Working copies of a thermal-image editor whose session was killed; none is open yet.
     try {
-        HomeLock::runCleanUp([] { FlirEditorDialog::removeLeftovers(AppPaths::tempDir()); });
+        HomeLock::runCleanUp([] { FlirWorkingCopy::removeLeftovers(AppPaths::tempDir()); });
     } catch (const std::exception &e) {
         qCWarning(lcStartup) << "removing left-over editor files failed:" << errorText(e);
     }

@@ -13,6 +13,7 @@
 #include "screens/defects/defect_detail_page.h"
 #include "screens/inspection/eindbeoordeling_page.h"
 #include "screens/thermography/flir_editor_dialog.h"
+#include "screens/thermography/flir_editor_controls.h"
 #include "screens/inspection/inspection_details_controls.h"
 #include "screens/module_pages.h"
 #include "screens/emergency_lighting/noodverlichting_detail_page.h"
@@ -386,25 +387,25 @@ TEST_F(WheelGuardWalkTest, TheThermalImageEditorIgnoresTheWheelOverItsSliders)
     const QByteArray original = bytesOf(source);
 
     auto *dialog = new FlirEditorDialog(root.get(), source, FlirEditorOptions{});
-    const auto idle = [dialog] { return waitUntil([dialog] { return !dialog->_busy(); }, 20000); };
+    const auto idle = [dialog] { return waitUntil([dialog] { return !dialog->state()->_busy(); }, 20000); };
     dialog->open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     ASSERT_TRUE(idle());
     for (const char *title : {"Kleurpalet", "Kleurverdeling", "Temperatuurschaal", "Thermische parameters",
                               "Meetgereedschap", "Isothermen", "Meetpunten"})
-        dialog->setSectionOpen(QString::fromLatin1(title), true);
+        dialog->controls()->setSectionOpen(QString::fromLatin1(title), true);
     QCoreApplication::processEvents();
-    const double low = dialog->_scaleMin(), high = dialog->_scaleMax();
-    const double emissivity = dialog->_emissivity();
-    ASSERT_FALSE(dialog->_manualScale());
+    const double low = dialog->state()->_scaleMin(), high = dialog->state()->_scaleMax();
+    const double emissivity = dialog->state()->_emissivity();
+    ASSERT_FALSE(dialog->state()->_manualScale());
 
     Walked editor;
     walk(dialog, QStringLiteral("thermal image editor"), editor);
     ASSERT_TRUE(idle());
-    EXPECT_FALSE(dialog->_manualScale()) << "a wheel turn switched on the manual scale";
-    EXPECT_DOUBLE_EQ(dialog->_scaleMin(), low);
-    EXPECT_DOUBLE_EQ(dialog->_scaleMax(), high);
-    EXPECT_DOUBLE_EQ(dialog->_emissivity(), emissivity);
+    EXPECT_FALSE(dialog->state()->_manualScale()) << "a wheel turn switched on the manual scale";
+    EXPECT_DOUBLE_EQ(dialog->state()->_scaleMin(), low);
+    EXPECT_DOUBLE_EQ(dialog->state()->_scaleMax(), high);
+    EXPECT_DOUBLE_EQ(dialog->state()->_emissivity(), emissivity);
     EXPECT_EQ(bytesOf(source), original);
     // Span and level at least, and the four thermal parameters.
     EXPECT_GE(editor.controls, 6);
@@ -416,9 +417,9 @@ TEST_F(WheelGuardWalkTest, TheThermalImageEditorIgnoresTheWheelOverItsSliders)
     auto *manual = dialog->findChild<QCheckBox *>(QStringLiteral("manualScale"));
     ASSERT_NE(manual, nullptr);
     QTest::mouseClick(manual, Qt::LeftButton, {}, QPoint(8, manual->height() / 2));
-    EXPECT_TRUE(dialog->_manualScale());
+    EXPECT_TRUE(dialog->state()->_manualScale());
     QTest::mouseClick(manual, Qt::LeftButton, {}, QPoint(8, manual->height() / 2));
-    EXPECT_FALSE(dialog->_manualScale());
+    EXPECT_FALSE(dialog->state()->_manualScale());
     auto *span = dialog->findChild<QSlider *>(QStringLiteral("slider_Span:"));
     ASSERT_NE(span, nullptr);
     // A click on the groove, away from the handle.
@@ -426,14 +427,14 @@ TEST_F(WheelGuardWalkTest, TheThermalImageEditorIgnoresTheWheelOverItsSliders)
     QTest::mouseClick(span, Qt::LeftButton, {},
                       QPoint(span->value() > (span->minimum() + span->maximum()) / 2 ? 4 : groove.width() - 4,
                              groove.height() / 2));
-    EXPECT_TRUE(dialog->_manualScale());
-    EXPECT_NE(dialog->_scaleMax() - dialog->_scaleMin(), high - low);
+    EXPECT_TRUE(dialog->state()->_manualScale());
+    EXPECT_NE(dialog->state()->_scaleMax() - dialog->state()->_scaleMin(), high - low);
     ASSERT_TRUE(idle());
     // Then the keys of the slider that now has the focus.
-    const double clicked = dialog->_scaleMax() - dialog->_scaleMin();
+    const double clicked = dialog->state()->_scaleMax() - dialog->state()->_scaleMin();
     QTest::keyClick(span, Qt::Key_PageDown);
-    EXPECT_TRUE(dialog->_manualScale());
-    EXPECT_NE(dialog->_scaleMax() - dialog->_scaleMin(), clicked);
+    EXPECT_TRUE(dialog->state()->_manualScale());
+    EXPECT_NE(dialog->state()->_scaleMax() - dialog->state()->_scaleMin(), clicked);
     ASSERT_TRUE(idle());
     uitest::whenShown<ConfirmDialog>([](ConfirmDialog *question) { question->confirmButton()->click(); });
     dialog->_discard();

@@ -1,5 +1,7 @@
 // The editor's control panel: colouring, scale, thermal parameters, tools, isotherms and spots.
-#include "screens/thermography/flir_editor_dialog.h"
+#include "screens/thermography/flir_editor_controls.h"
+
+#include "screens/thermography/flir_editor_labels.h"
 #include "screens/thermography/flir_editor_support.h"
 
 #include "widgets/app_theme.h"
@@ -28,15 +30,17 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
 
 using namespace flireditor;
 
 // ---- control panel ----
 
-QWidget *FlirEditorDialog::_buildControlPanel()
+FlirEditorControls::FlirEditorControls(const FlirEditorState *state, QWidget *parent)
+    : QScrollArea(parent), m_state(state)
 {
-    auto *scroll = new QScrollArea(this);
+    QScrollArea *scroll = this;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -62,11 +66,10 @@ QWidget *FlirEditorDialog::_buildControlPanel()
         _buildSection(QStringLiteral("Meetpunten"), false, [this] { return _buildSpotList(); }));
     m_sectionsLayout->addStretch(1);
     scroll->setWidget(panel);
-    m_controls = scroll;
-    return scroll;
 }
 
-QWidget *FlirEditorDialog::_buildSection(const QString &title, bool open, std::function<QWidget *()> content)
+QWidget *FlirEditorControls::_buildSection(const QString &title, bool open,
+                                           std::function<QWidget *()> content)
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("section_") + title);
@@ -95,7 +98,7 @@ QWidget *FlirEditorDialog::_buildSection(const QString &title, bool open, std::f
     return card;
 }
 
-QWidget *FlirEditorDialog::section(const QString &title) const
+QWidget *FlirEditorControls::section(const QString &title) const
 {
     for (const Section &s : m_sections)
         if (s.header->text() == title)
@@ -103,7 +106,7 @@ QWidget *FlirEditorDialog::section(const QString &title) const
     return nullptr;
 }
 
-bool FlirEditorDialog::sectionOpen(const QString &title) const
+bool FlirEditorControls::sectionOpen(const QString &title) const
 {
     for (const Section &s : m_sections)
         if (s.header->text() == title)
@@ -111,7 +114,7 @@ bool FlirEditorDialog::sectionOpen(const QString &title) const
     return false;
 }
 
-void FlirEditorDialog::setSectionOpen(const QString &title, bool open)
+void FlirEditorControls::setSectionOpen(const QString &title, bool open)
 {
     for (Section &s : m_sections) {
         if (s.header->text() != title || s.open == open)
@@ -136,11 +139,10 @@ void FlirEditorDialog::setSectionOpen(const QString &title, bool open)
             content->setParent(s.body);
             s.body->layout()->addWidget(content);
         }
-        _refresh();
     }
 }
 
-QWidget *FlirEditorDialog::_buildPaletteSelector()
+QWidget *FlirEditorControls::_buildPaletteSelector()
 {
     auto *box = new QWidget;
     auto *flow = new QGridLayout(box);
@@ -150,21 +152,21 @@ QWidget *FlirEditorDialog::_buildPaletteSelector()
     group->setExclusive(true);
     int i = 0;
     for (FlirPalette palette : flirPalettes()) {
-        QPushButton *chip = choiceChip(paletteLabel(palette), palette == m_palette);
+        QPushButton *chip = choiceChip(flirPaletteLabel(palette), palette == m_state->_palette());
         chip->setObjectName(QStringLiteral("palette_") + flirPaletteName(palette));
         group->addButton(chip);
         flow->addWidget(chip, i / 2, i % 2);
         ++i;
-        connect(chip, &QPushButton::clicked, this, [this, palette] { _onPaletteChanged(palette); });
-        connect(this, &FlirEditorDialog::stateChanged, chip, [this, chip, palette] {
+        connect(chip, &QPushButton::clicked, this, [this, palette] { emit paletteChosen(palette); });
+        connect(m_state, &FlirEditorState::changed, chip, [this, chip, palette] {
             const QSignalBlocker block(chip);
-            chip->setChecked(m_palette == palette);
+            chip->setChecked(m_state->_palette() == palette);
         });
     }
     return box;
 }
 
-QWidget *FlirEditorDialog::_buildColorDistSelector()
+QWidget *FlirEditorControls::_buildColorDistSelector()
 {
     auto *box = new QWidget;
     auto *flow = new QGridLayout(box);
@@ -174,29 +176,29 @@ QWidget *FlirEditorDialog::_buildColorDistSelector()
     group->setExclusive(true);
     int i = 0;
     for (FlirColorDist dist : flirColorDists()) {
-        QPushButton *chip = choiceChip(colorDistLabel(dist), dist == m_colorDist);
+        QPushButton *chip = choiceChip(flirColorDistLabel(dist), dist == m_state->_colorDist());
         chip->setObjectName(QStringLiteral("dist_") + flirColorDistName(dist));
         group->addButton(chip);
         flow->addWidget(chip, i / 2, i % 2);
         ++i;
-        connect(chip, &QPushButton::clicked, this, [this, dist] { _onColorDistChanged(dist); });
-        connect(this, &FlirEditorDialog::stateChanged, chip, [this, chip, dist] {
+        connect(chip, &QPushButton::clicked, this, [this, dist] { emit colorDistChosen(dist); });
+        connect(m_state, &FlirEditorState::changed, chip, [this, chip, dist] {
             const QSignalBlocker block(chip);
-            chip->setChecked(m_colorDist == dist);
+            chip->setChecked(m_state->_colorDist() == dist);
         });
     }
     return box;
 }
 
-QWidget *FlirEditorDialog::_buildScaleControls()
+QWidget *FlirEditorControls::_buildScaleControls()
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     auto *manual = new QCheckBox(QStringLiteral("Handmatige schaal"), box);
     manual->setObjectName(QStringLiteral("manualScale"));
-    manual->setChecked(m_manualScale);
-    connect(manual, &QCheckBox::toggled, this, [this](bool on) { setManualScale(on); });
+    manual->setChecked(m_state->_manualScale());
+    connect(manual, &QCheckBox::toggled, this, [this](bool on) { emit manualScaleSet(on); });
     column->addWidget(manual);
 
     struct Row
@@ -229,43 +231,42 @@ QWidget *FlirEditorDialog::_buildScaleControls()
     const Row levelRow = makeRow(QStringLiteral("Level:"), -40, 150);
 
     connect(minRow.slider, &QSlider::valueChanged, this,
-            [this, s = minRow.slider] { setScale(s->real(), m_scaleMax); });
+            [this, s = minRow.slider] { emit scaleSet(s->real(), m_state->_scaleMax()); });
     connect(maxRow.slider, &QSlider::valueChanged, this,
-            [this, s = maxRow.slider] { setScale(m_scaleMin, s->real()); });
+            [this, s = maxRow.slider] { emit scaleSet(m_state->_scaleMin(), s->real()); });
     connect(spanRow.slider, &QSlider::valueChanged, this, [this, s = spanRow.slider] {
-        m_manualScale = true;
-        _setSpanLevel(s->real(), (m_scaleMin + m_scaleMax) / 2);
+        emit spanLevelSet(s->real(), (m_state->_scaleMin() + m_state->_scaleMax()) / 2);
     });
     connect(levelRow.slider, &QSlider::valueChanged, this, [this, s = levelRow.slider] {
-        m_manualScale = true;
-        _setSpanLevel(m_scaleMax - m_scaleMin, s->real());
+        emit spanLevelSet(m_state->_scaleMax() - m_state->_scaleMin(), s->real());
     });
     for (QSlider *s : {static_cast<QSlider *>(minRow.slider), static_cast<QSlider *>(maxRow.slider),
                        static_cast<QSlider *>(spanRow.slider), static_cast<QSlider *>(levelRow.slider)})
-        connect(s, &QSlider::sliderReleased, this, [this] { _onScaleChanged(); });
+        connect(s, &QSlider::sliderReleased, this, [this] { emit scaleReleased(); });
 
     auto update = [this, manual, minRow, maxRow, spanRow, levelRow] {
+        const double low = m_state->_scaleMin(), high = m_state->_scaleMax();
         {
             const QSignalBlocker block(manual);
-            manual->setChecked(m_manualScale);
+            manual->setChecked(m_state->_manualScale());
         }
-        minRow.row->setVisible(m_manualScale);
-        maxRow.row->setVisible(m_manualScale);
-        minRow.slider->setReal(m_scaleMin);
-        maxRow.slider->setReal(m_scaleMax);
-        minRow.value->setText(degrees(m_scaleMin, 0));
-        maxRow.value->setText(degrees(m_scaleMax, 0));
-        spanRow.slider->setReal(m_scaleMax - m_scaleMin);
-        spanRow.value->setText(degrees(m_scaleMax - m_scaleMin, 1));
-        levelRow.slider->setReal((m_scaleMin + m_scaleMax) / 2);
-        levelRow.value->setText(degrees((m_scaleMin + m_scaleMax) / 2, 1));
+        minRow.row->setVisible(m_state->_manualScale());
+        maxRow.row->setVisible(m_state->_manualScale());
+        minRow.slider->setReal(low);
+        maxRow.slider->setReal(high);
+        minRow.value->setText(degrees(low, 0));
+        maxRow.value->setText(degrees(high, 0));
+        spanRow.slider->setReal(high - low);
+        spanRow.value->setText(degrees(high - low, 1));
+        levelRow.slider->setReal((low + high) / 2);
+        levelRow.value->setText(degrees((low + high) / 2, 1));
     };
-    connect(this, &FlirEditorDialog::stateChanged, box, update);
+    connect(m_state, &FlirEditorState::changed, box, update);
     update();
     return box;
 }
 
-QWidget *FlirEditorDialog::_buildParamsControls()
+QWidget *FlirEditorControls::_buildParamsControls()
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -275,13 +276,17 @@ QWidget *FlirEditorDialog::_buildParamsControls()
         QString name;
         double from, to;
         int decimals;
-        double FlirEditorDialog::*field;
+        int field; // the place among emissivity, distance, reflected temperature and humidity
     };
     const QList<Param> params = {
-        {QStringLiteral("Emissiviteit"), 0.01, 1, 2, &FlirEditorDialog::m_emissivity},
-        {QStringLiteral("Afstand (m)"), 0.1, 100, 1, &FlirEditorDialog::m_distance},
-        {QStringLiteral("Geref. temp. (°C)"), -40, 150, 0, &FlirEditorDialog::m_reflectedTemp},
-        {QStringLiteral("Luchtvocht. (%)"), 0, 100, 0, &FlirEditorDialog::m_humidity},
+        {QStringLiteral("Emissiviteit"), 0.01, 1, 2, 0},
+        {QStringLiteral("Afstand (m)"), 0.1, 100, 1, 1},
+        {QStringLiteral("Geref. temp. (°C)"), -40, 150, 0, 2},
+        {QStringLiteral("Luchtvocht. (%)"), 0, 100, 0, 3},
+    };
+    auto values = [this] {
+        return std::array<double, 4>{m_state->_emissivity(), m_state->_distance(), m_state->_reflectedTemp(),
+                                     m_state->_humidity()};
     };
     for (const Param &param : params) {
         auto *row = new QWidget(box);
@@ -301,15 +306,16 @@ QWidget *FlirEditorDialog::_buildParamsControls()
         h->addWidget(value);
         column->addWidget(row);
         const auto field = param.field;
-        connect(slider, &QSlider::valueChanged, this, [this, slider, field] {
-            this->*field = slider->real();
-            _refresh();
+        connect(slider, &QSlider::valueChanged, this, [this, slider, field, values] {
+            std::array<double, 4> now = values();
+            now[size_t(field)] = slider->real();
+            emit paramsSet(now[0], now[1], now[2], now[3]);
         });
-        auto update = [this, slider, value, field, decimals = param.decimals] {
-            slider->setReal(this->*field);
-            value->setText(QString::number(this->*field, 'f', decimals));
+        auto update = [slider, value, field, values, decimals = param.decimals] {
+            slider->setReal(values()[size_t(field)]);
+            value->setText(QString::number(values()[size_t(field)], 'f', decimals));
         };
-        connect(this, &FlirEditorDialog::stateChanged, row, update);
+        connect(m_state, &FlirEditorState::changed, row, update);
         update();
     }
     auto *apply = new QPushButton(screenIcon(QStringLiteral("refresh")), QStringLiteral("Toepassen"), box);
@@ -317,12 +323,12 @@ QWidget *FlirEditorDialog::_buildParamsControls()
     apply->setMinimumHeight(36);
     apply->setFont(pointFont(12));
     apply->setAutoDefault(false);
-    connect(apply, &QPushButton::clicked, this, [this] { _onParamsApply(); });
+    connect(apply, &QPushButton::clicked, this, [this] { emit paramsApplyRequested(); });
     column->addWidget(apply);
     return box;
 }
 
-QWidget *FlirEditorDialog::_buildMeasurementTools()
+QWidget *FlirEditorControls::_buildMeasurementTools()
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -340,14 +346,14 @@ QWidget *FlirEditorDialog::_buildMeasurementTools()
         {MeasurementTool::maxArea, QStringLiteral("Max 8×8"), screenIcon(QStringLiteral("crop_square"))},
     };
     for (const auto &[tool, text, icon] : tools) {
-        QPushButton *chip = choiceChip(text, tool == m_tool, icon);
+        QPushButton *chip = choiceChip(text, tool == m_state->_tool(), icon);
         chip->setObjectName(QStringLiteral("tool_") + text);
         group->addButton(chip);
         row->addWidget(chip);
-        connect(chip, &QPushButton::clicked, this, [this, tool = tool] { setTool(tool); });
-        connect(this, &FlirEditorDialog::stateChanged, chip, [this, chip, tool = tool] {
+        connect(chip, &QPushButton::clicked, this, [this, tool = tool] { emit toolChosen(tool); });
+        connect(m_state, &FlirEditorState::changed, chip, [this, chip, tool = tool] {
             const QSignalBlocker block(chip);
-            chip->setChecked(m_tool == tool);
+            chip->setChecked(m_state->_tool() == tool);
         });
     }
     row->addStretch(1);
@@ -355,7 +361,7 @@ QWidget *FlirEditorDialog::_buildMeasurementTools()
     return box;
 }
 
-QWidget *FlirEditorDialog::_buildIsothermControls()
+QWidget *FlirEditorControls::_buildIsothermControls()
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -415,23 +421,24 @@ QWidget *FlirEditorDialog::_buildIsothermControls()
             if (ok2)
                 t2 = v;
         }
-        _onAddIsotherm(m_isoType, t1, t2);
+        emit isothermRequested(m_isoType, t1, t2);
     });
     column->addWidget(add);
     update();
     return box;
 }
 
-QWidget *FlirEditorDialog::_buildSpotList()
+QWidget *FlirEditorControls::_buildSpotList()
 {
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     auto signature = std::make_shared<QString>(QStringLiteral("-"));
     auto rebuild = [this, box, column, signature] {
+        const std::optional<IrbridgeResult> &result = m_state->_result();
         QString now;
-        if (m_result)
-            for (const FlirSpot &s : m_result->spots)
+        if (result)
+            for (const FlirSpot &s : result->spots)
                 now += QStringLiteral("spot_%1_%2_%3|%4|%5;")
                            .arg(s.id())
                            .arg(s.x())
@@ -445,15 +452,15 @@ QWidget *FlirEditorDialog::_buildSpotList()
             delete item->widget();
             delete item;
         }
-        if (!m_result || m_result->spots.isEmpty()) {
+        if (!result || result->spots.isEmpty()) {
             QLabel *none = label(QStringLiteral("Geen meetpunten beschikbaar."), 12, box);
             none->setStyleSheet(QStringLiteral("color: grey;"));
             column->addWidget(none);
             return;
         }
-        const qint64 maxX = m_result->width < 1 ? 0 : m_result->width - 1;
-        const qint64 maxY = m_result->height < 1 ? 0 : m_result->height - 1;
-        for (const FlirSpot &spot : m_result->spots) {
+        const qint64 maxX = result->width < 1 ? 0 : result->width - 1;
+        const qint64 maxY = result->height < 1 ? 0 : result->height - 1;
+        for (const FlirSpot &spot : result->spots) {
             auto *card = new QFrame(box);
             card->setObjectName(QStringLiteral("spot_%1_%2_%3").arg(spot.id()).arg(spot.x()).arg(spot.y()));
             card->setStyleSheet(
@@ -478,7 +485,7 @@ QWidget *FlirEditorDialog::_buildSpotList()
             remove->setIcon(screenIcon(QStringLiteral("delete"), AppTheme::color(u"red600")));
             remove->setToolTip(QStringLiteral("Spot verwijderen"));
             const qint64 id = spot.id();
-            connect(remove, &QToolButton::clicked, this, [this, id] { _onRemoveSpot(id); });
+            connect(remove, &QToolButton::clicked, this, [this, id] { emit spotRemoveRequested(id); });
             top->addWidget(remove);
             cardColumn->addLayout(top);
             QList<QWidget *> busyControls{remove};
@@ -515,7 +522,7 @@ QWidget *FlirEditorDialog::_buildSpotList()
                     const qint64 cy = std::clamp<qint64>(y, 0, maxY);
                     xField->setText(QString::number(cx));
                     yField->setText(QString::number(cy));
-                    _onMoveSpot(id, cx, cy);
+                    emit spotMoveRequested(id, cx, cy);
                 };
                 connect(apply, &QPushButton::clicked, card, applyCoordinates);
                 connect(xField, &QLineEdit::returnPressed, card, applyCoordinates);
@@ -523,14 +530,14 @@ QWidget *FlirEditorDialog::_buildSpotList()
                 busyControls << xField << yField << apply;
             }
             for (QWidget *control : busyControls) {
-                control->setEnabled(!_busy());
-                connect(this, &FlirEditorDialog::stateChanged, control,
-                        [this, control] { control->setEnabled(!_busy()); });
+                control->setEnabled(!m_state->_busy());
+                connect(m_state, &FlirEditorState::changed, control,
+                        [this, control] { control->setEnabled(!m_state->_busy()); });
             }
             column->addWidget(card);
         }
     };
-    connect(this, &FlirEditorDialog::stateChanged, box, rebuild);
+    connect(m_state, &FlirEditorState::changed, box, rebuild);
     rebuild();
     return box;
 }

@@ -81,6 +81,4 @@ inline QString degrees(double value, int decimals)
     return QString::number(value, 'f', decimals) + QStringLiteral(" °C");
 }
 
-// The marker of one spot on the image.
-
 } // namespace flireditor

@@ -2,7 +2,7 @@
 
 #include "utils/label_placement.h"
 
-#include "screens/thermography/flir_editor_dialog.h"
+#include "screens/thermography/flir_editor_labels.h"
 #include "services/thermal/irbridge_service.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
@@ -186,7 +186,7 @@ void ImageInfoLine::setRecord(const Thermogram &thermogram)
 
 QString ImageInfoLine::paletteLabel(const QString &paletteName)
 {
-    return FlirEditorDialog::paletteLabel(flirPaletteFromName(paletteName));
+    return flirPaletteLabel(flirPaletteFromName(paletteName));
 }
 
 QString ImageInfoLine::firstLine(const Thermogram &t)

@@ -1,5 +1,9 @@
 #include "screens/thermography/flir_editor_dialog.h"
 
+#include "screens/thermography/flir_editor_controls.h"
+#include "screens/thermography/flir_editor_image_panel.h"
+#include "screens/thermography/flir_image_canvas.h"
+
 #include "peers/fake_irbridge.h"
 #include "services/platform/app_paths.h"
 #include "services/thermal/irbridge_service.h"
@@ -98,13 +102,13 @@ protected:
 
     bool idle(int timeoutMs = 20000)
     {
-        return uitest::waitUntil([&] { return dialog && !dialog->_busy(); }, timeoutMs);
+        return uitest::waitUntil([&] { return dialog && !dialog->state()->_busy(); }, timeoutMs);
     }
 
     // Presses the image over pixel (x, y).
     void press(qint64 x, qint64 y)
     {
-        ZoomPanView *view = dialog->imageView();
+        ZoomPanView *view = dialog->imagePanel()->imageView();
         const QPointF at = view->transformation().map(QPointF(x + 0.25, y + 0.25));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(int(at.x()), int(at.y())));
     }
@@ -118,7 +122,7 @@ protected:
 
     void click(const QString &name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
 
-    QString status() const { return dialog->_status().value_or(QString()); }
+    QString status() const { return dialog->state()->_status().value_or(QString()); }
 
     // The entry of the spot at (x, y) in "Meetpunten".
     QWidget *spotCard(qint64 x, qint64 y) const
@@ -132,7 +136,7 @@ protected:
 
     const FlirSpot *spotAt(qint64 x, qint64 y) const
     {
-        for (const FlirSpot &s : dialog->_result()->spots)
+        for (const FlirSpot &s : dialog->state()->_result()->spots)
             if (s.x() == x && s.y() == y)
                 return &s;
         return nullptr;
@@ -154,7 +158,7 @@ TEST(FlirEditorFilesTest, WorkingCopyNames)
         {"/a.b/x", "/t/flir_editor_work_42.jpg"},
     };
     for (const auto &[source, expected] : cases)
-        EXPECT_EQ(FlirEditorDialog::_workingPathFor(source, "/t", "42"), expected) << source.toStdString();
+        EXPECT_EQ(FlirWorkingCopy::_workingPathFor(source, "/t", "42"), expected) << source.toStdString();
 }
 
 TEST(FlirEditorScaleTest, SpanAndLevel)
@@ -168,7 +172,7 @@ TEST(FlirEditorScaleTest, SpanAndLevel)
         {20, -35, -40, -20}, {20, 60, 50, 70},     {0.1, 10, 9.75, 10.25}, {400, 0, -40, 150},
     };
     for (const Case &c : cases) {
-        const auto [low, high] = FlirEditorDialog::_spanLevel(c.span, c.level);
+        const auto [low, high] = FlirEditorState::_spanLevel(c.span, c.level);
         EXPECT_DOUBLE_EQ(low, c.low) << c.span << " " << c.level;
         EXPECT_DOUBLE_EQ(high, c.high) << c.span << " " << c.level;
     }
@@ -184,26 +188,30 @@ TEST_F(EditorTest, Is2ImageWithoutTheToolEveryCommandAndSaving)
     open(source);
 
     const QString tempDir = AppPaths::tempDir();
-    EXPECT_EQ(dialog->_workingPath(), tempDir + "/flir_editor_work_" + dialog->stamp() + ".IS2");
-    EXPECT_TRUE(QFileInfo::exists(dialog->_workingPath()));
-    EXPECT_EQ(readBytes(dialog->_workingPath() + ".areas.json"), readBytes(source + ".areas.json"));
-    EXPECT_EQ(dialog->_maxAreas().size(), 2);
-    ASSERT_TRUE(dialog->_result());
-    EXPECT_EQ(dialog->_result()->width, 640);
-    ASSERT_TRUE(dialog->_renderPath());
-    EXPECT_EQ(*dialog->_renderPath(), tempDir + "/flir_editor_" + dialog->stamp() + "_1.png");
-    EXPECT_FALSE(dialog->_status());
-    EXPECT_EQ(dialog->canvas()->markerIds().size(), 2);
+    EXPECT_EQ(dialog->state()->workingCopy().path(),
+              tempDir + "/flir_editor_work_" + dialog->state()->workingCopy().stamp() + ".IS2");
+    EXPECT_TRUE(QFileInfo::exists(dialog->state()->workingCopy().path()));
+    EXPECT_EQ(readBytes(dialog->state()->workingCopy().path() + ".areas.json"),
+              readBytes(source + ".areas.json"));
+    EXPECT_EQ(dialog->state()->_maxAreas().size(), 2);
+    ASSERT_TRUE(dialog->state()->_result());
+    EXPECT_EQ(dialog->state()->_result()->width, 640);
+    ASSERT_TRUE(dialog->state()->_renderPath());
+    EXPECT_EQ(*dialog->state()->_renderPath(),
+              tempDir + "/flir_editor_" + dialog->state()->workingCopy().stamp() + "_1.png");
+    EXPECT_FALSE(dialog->state()->_status());
+    EXPECT_EQ(dialog->imagePanel()->canvas()->markerIds().size(), 2);
 
     // The temperature under the pointer.
     press(20, 40);
-    ASSERT_TRUE(uitest::waitUntil([&] { return dialog->reading().has_value(); }));
-    EXPECT_TRUE(
-        QRegularExpression(R"(^4\d\.\d\d °C  \(20, 40\)$)").match(dialog->readingLabel()->text()).hasMatch())
-        << dialog->readingLabel()->text().toStdString();
+    ASSERT_TRUE(uitest::waitUntil([&] { return dialog->state()->reading().has_value(); }));
+    EXPECT_TRUE(QRegularExpression(R"(^4\d\.\d\d °C  \(20, 40\)$)")
+                    .match(dialog->imagePanel()->readingLabel()->text())
+                    .hasMatch())
+        << dialog->imagePanel()->readingLabel()->text().toStdString();
 
     // A spot.
-    dialog->setSectionOpen("Meetgereedschap", true);
+    dialog->controls()->setSectionOpen("Meetgereedschap", true);
     click("tool_Spot");
     press(300, 200);
     ASSERT_TRUE(idle());
@@ -219,11 +227,11 @@ TEST_F(EditorTest, Is2ImageWithoutTheToolEveryCommandAndSaving)
     ASSERT_TRUE(hottest) << status().toStdString();
     EXPECT_EQ(status(), "Max 8×8: " + QString::number(hottest->temperature(), 'f', 1) + " °C op (636, 0)");
     EXPECT_GT(hottest->temperature(), 45);
-    EXPECT_EQ(dialog->_maxAreas().value({636, 0}), QRectF(634, -3, 8, 8));
+    EXPECT_EQ(dialog->state()->_maxAreas().value({636, 0}), QRectF(634, -3, 8, 8));
     const qint64 maxId = hottest->id();
 
     // Moving the max-area spot searches around the drop point; its area follows.
-    dialog->setSectionOpen("Meetpunten", true);
+    dialog->controls()->setSectionOpen("Meetpunten", true);
     QWidget *card = spotCard(636, 0);
     ASSERT_TRUE(card);
     auto *xField = card->findChild<QLineEdit *>("spotX");
@@ -236,8 +244,8 @@ TEST_F(EditorTest, Is2ImageWithoutTheToolEveryCommandAndSaving)
     EXPECT_EQ(status(), QStringLiteral("Spot %1 verplaatst naar (200, 200): %2 °C")
                             .arg(maxId)
                             .arg(QString::number(spotAt(200, 200)->temperature(), 'f', 1)));
-    EXPECT_FALSE(dialog->_maxAreas().contains({636, 0}));
-    EXPECT_EQ(dialog->_maxAreas().value({200, 200}), QRectF(197, 199, 8, 8));
+    EXPECT_FALSE(dialog->state()->_maxAreas().contains({636, 0}));
+    EXPECT_EQ(dialog->state()->_maxAreas().value({200, 200}), QRectF(197, 199, 8, 8));
 
     // Removing it drops its area.
     card = spotCard(200, 200);
@@ -245,15 +253,15 @@ TEST_F(EditorTest, Is2ImageWithoutTheToolEveryCommandAndSaving)
     QTest::mouseClick(card->findChild<QToolButton *>("removeSpot"), Qt::LeftButton);
     ASSERT_TRUE(idle());
     EXPECT_EQ(status(), QStringLiteral("Spot %1 verwijderd").arg(maxId));
-    EXPECT_FALSE(dialog->_maxAreas().contains({200, 200}));
-    EXPECT_TRUE(dialog->_maxAreas().contains({22, 42}));
+    EXPECT_FALSE(dialog->state()->_maxAreas().contains({200, 200}));
+    EXPECT_TRUE(dialog->state()->_maxAreas().contains({22, 42}));
 
     // Parameters and an isotherm.
-    dialog->setSectionOpen("Thermische parameters", true);
+    dialog->controls()->setSectionOpen("Thermische parameters", true);
     click("applyParams");
     ASSERT_TRUE(idle());
     EXPECT_EQ(status(), "Thermische parameters toegepast");
-    dialog->setSectionOpen("Isothermen", true);
+    dialog->controls()->setSectionOpen("Isothermen", true);
     click("addIsotherm");
     ASSERT_TRUE(idle());
     EXPECT_EQ(status(), "Isotherm toegevoegd");
@@ -264,19 +272,19 @@ TEST_F(EditorTest, Is2ImageWithoutTheToolEveryCommandAndSaving)
     click("palette_rainbow");
     ASSERT_TRUE(idle());
     EXPECT_TRUE(spotAt(400, 300));
-    EXPECT_EQ(dialog->_palette(), FlirPalette::rainbow);
+    EXPECT_EQ(dialog->state()->_palette(), FlirPalette::rainbow);
     EXPECT_TRUE(find<QPushButton>("palette_rainbow")->isChecked());
     EXPECT_FALSE(find<QPushButton>("palette_iron")->isChecked());
-    EXPECT_EQ(dialog->colouringLabel()->text(), "Palet: Rainbow  |  Lineair (temp.)");
+    EXPECT_EQ(dialog->imagePanel()->colouringLabel()->text(), "Palet: Rainbow  |  Lineair (temp.)");
 
     // Renderings are numbered in order.
-    const QStringList renders = dialog->_tempFiles();
+    const QStringList renders = dialog->state()->workingCopy().tempFiles();
     for (qsizetype i = 0; i < renders.size(); ++i)
         EXPECT_TRUE(renders[i].endsWith(QStringLiteral("_%1.png").arg(i + 1)));
 
     // Saving writes the copy and its side files back; the areas file holds only areas under spots.
-    const QString stamp = dialog->stamp();
-    const QByteArray working = readBytes(dialog->_workingPath());
+    const QString stamp = dialog->state()->workingCopy().stamp();
+    const QByteArray working = readBytes(dialog->state()->workingCopy().path());
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !dialog->isVisible(); }));
     ASSERT_TRUE(dialog->result());
@@ -295,11 +303,11 @@ TEST_F(EditorTest, DiscardingLeavesTheSourceAsItWas)
     ASSERT_TRUE(writeFile(source + ".json", "{}"));
     const QByteArray image = readBytes(source);
     open(source);
-    dialog->setTool(MeasurementTool::spot);
+    dialog->state()->setTool(MeasurementTool::spot);
     press(100, 100);
     ASSERT_TRUE(idle());
     ASSERT_TRUE(spotAt(100, 100));
-    const QString stamp = dialog->stamp();
+    const QString stamp = dialog->state()->workingCopy().stamp();
 
     // "Annuleren" keeps the editor open; "Verwerpen" closes it without a result.
     uitest::whenShown<ConfirmDialog>([](ConfirmDialog *d) {
@@ -329,12 +337,12 @@ TEST_F(EditorTest, ScaleInputsAndSpotEntries)
     options.scaleMin = 10;
     options.scaleMax = 60;
     open(source, options);
-    EXPECT_TRUE(dialog->_manualScale());
-    EXPECT_EQ(dialog->_scaleMin(), 10);
-    EXPECT_EQ(dialog->_scaleMax(), 60);
+    EXPECT_TRUE(dialog->state()->_manualScale());
+    EXPECT_EQ(dialog->state()->_scaleMin(), 10);
+    EXPECT_EQ(dialog->state()->_scaleMax(), 60);
 
     // A spot entry refuses non-integers and keeps values on the image.
-    dialog->setSectionOpen("Meetpunten", true);
+    dialog->controls()->setSectionOpen("Meetpunten", true);
     QWidget *card = spotCard(22, 42);
     ASSERT_TRUE(card);
     auto *xField = card->findChild<QLineEdit *>("spotX");
@@ -351,8 +359,8 @@ TEST_F(EditorTest, ScaleInputsAndSpotEntries)
     EXPECT_TRUE(spotAt(639, 42));
 
     // Parameters outside a slider's range go out unchanged.
-    dialog->setParams(0.95, 1, 200, 50);
-    dialog->setSectionOpen("Thermische parameters", true);
+    dialog->state()->setParams(0.95, 1, 200, 50);
+    dialog->controls()->setSectionOpen("Thermische parameters", true);
     EXPECT_EQ(find<QLabel>("paramValue_Geref. temp. (°C)")->text(), "200");
     EXPECT_EQ(find<QSlider>("param_Geref. temp. (°C)")->value(), 15000);
 
@@ -370,16 +378,46 @@ TEST_F(EditorTest, OneScaleEndStartsFromTheImagesScale)
     FlirEditorOptions options;
     options.scaleMin = 10;
     open(source, options);
-    EXPECT_FALSE(dialog->_manualScale());
-    ASSERT_TRUE(dialog->_result() && dialog->_result()->scale);
-    EXPECT_EQ(dialog->_scaleMin(), dialog->_result()->scale->min);
-    EXPECT_EQ(dialog->_scaleMax(), dialog->_result()->scale->max);
+    EXPECT_FALSE(dialog->state()->_manualScale());
+    ASSERT_TRUE(dialog->state()->_result() && dialog->state()->_result()->scale);
+    EXPECT_EQ(dialog->state()->_scaleMin(), dialog->state()->_result()->scale->min);
+    EXPECT_EQ(dialog->state()->_scaleMax(), dialog->state()->_result()->scale->max);
     EXPECT_FALSE(find<QWidget>("scaleRow_Min:")->isVisible());
     auto *manual = find<QCheckBox>("manualScale");
     QTest::mouseClick(manual, Qt::LeftButton, {}, QPoint(8, manual->height() / 2));
-    EXPECT_TRUE(dialog->_manualScale());
+    EXPECT_TRUE(dialog->state()->_manualScale());
     EXPECT_TRUE(find<QWidget>("scaleRow_Min:")->isVisible());
     ASSERT_TRUE(idle());
+}
+
+// The scale and distribution controls that the other cases leave alone reach the editor's state:
+// the distribution chips, the scale ends' sliders and the letting go of a slider.
+TEST_F(EditorTest, DistributionAndScaleSlidersReachTheState)
+{
+    NoIrbridge noTool;
+    open(writeSource("IR_0003.IS2", sampleIs2()));
+    ASSERT_TRUE(dialog->state()->_result());
+
+    dialog->controls()->setSectionOpen("Kleurverdeling", true);
+    click("dist_histogram");
+    EXPECT_EQ(dialog->state()->_colorDist(), FlirColorDist::histogram);
+    EXPECT_TRUE(find<QPushButton>("dist_histogram")->isChecked());
+    EXPECT_FALSE(find<QPushButton>("dist_linear")->isChecked());
+    ASSERT_TRUE(idle());
+
+    dialog->state()->setManualScale(true);
+    ASSERT_TRUE(idle());
+    auto *low = find<QSlider>("slider_Min:");
+    auto *high = find<QSlider>("slider_Max:");
+    low->setValue(-300);
+    high->setValue(700);
+    EXPECT_NEAR(dialog->state()->_scaleMin(), -30, 1e-9);
+    EXPECT_NEAR(dialog->state()->_scaleMax(), 70, 1e-9);
+    EXPECT_EQ(find<QLabel>("value_Span:")->text(), "100.0 °C");
+    const std::optional<QString> before = dialog->state()->_renderPath();
+    emit low->sliderReleased();
+    ASSERT_TRUE(idle());
+    EXPECT_NE(dialog->state()->_renderPath(), before);
 }
 
 TEST_F(EditorTest, ImagePanelWithTheStandInTool)
@@ -398,23 +436,23 @@ TEST_F(EditorTest, ImagePanelWithTheStandInTool)
     open(source);
 
     // Only readable spots get a marker; the image's own scale puts Span and Level at their ends.
-    EXPECT_EQ(dialog->canvas()->markerIds(), QList<qint64>{1});
+    EXPECT_EQ(dialog->imagePanel()->canvas()->markerIds(), QList<qint64>{1});
     EXPECT_EQ(find<QLabel>("value_Span:")->text(), "200.0 °C");
     EXPECT_EQ(find<QLabel>("value_Level:")->text(), "200.0 °C");
     EXPECT_EQ(find<QSlider>("slider_Span:")->value(), 1900);
     EXPECT_EQ(find<QSlider>("slider_Level:")->value(), 1500);
-    EXPECT_EQ(dialog->colouringLabel()->text(), "Palet: Iron  |  Lineair (temp.)");
+    EXPECT_EQ(dialog->imagePanel()->colouringLabel()->text(), "Palet: Iron  |  Lineair (temp.)");
 
     // A marker dragged past the right edge lands on the last pixel.
-    QWidget *marker = dialog->canvas()->marker(1);
+    QWidget *marker = dialog->imagePanel()->canvas()->marker(1);
     ASSERT_TRUE(marker);
-    ZoomPanView *view = dialog->imageView();
+    ZoomPanView *view = dialog->imagePanel()->imageView();
     const QPoint start = view->transformation().map(QPointF(marker->geometry().center())).toPoint();
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
     for (int dx = 40; dx <= 800; dx += 40)
         QTest::mouseMove(view->viewport(), start + QPoint(dx, 0));
-    ASSERT_TRUE(dialog->dragging());
-    EXPECT_EQ(dialog->dragging()->second.x(), 320.0);
+    ASSERT_TRUE(dialog->state()->dragging());
+    EXPECT_EQ(dialog->state()->dragging()->second.x(), 320.0);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, start + QPoint(800, 0));
     ASSERT_TRUE(idle());
     bool moved = false;
@@ -422,26 +460,26 @@ TEST_F(EditorTest, ImagePanelWithTheStandInTool)
         if (call.value(0) == "move-spot")
             moved = call.mid(3) == QStringList{"1", "319", "20"};
     EXPECT_TRUE(moved);
-    EXPECT_FALSE(dialog->dragging());
+    EXPECT_FALSE(dialog->state()->dragging());
 
     // Zoom: buttons, slider text, and 100% undoing any pan.
     const QTransform opening = view->transformation();
     QTest::mouseClick(find<QToolButton>("zoomIn"), Qt::LeftButton);
-    EXPECT_EQ(dialog->zoomLabel()->text(), "125%");
+    EXPECT_EQ(dialog->imagePanel()->zoomLabel()->text(), "125%");
     view->setTransformation(QTransform(1.25, 0, 0, 1.25, 15, 12));
     QTest::mouseClick(find<QToolButton>("zoomReset"), Qt::LeftButton);
-    EXPECT_EQ(dialog->zoomLabel()->text(), "100%");
+    EXPECT_EQ(dialog->imagePanel()->zoomLabel()->text(), "100%");
     EXPECT_EQ(view->transformation(), opening);
     for (int i = 0; i < 10; ++i)
         QTest::mouseClick(find<QToolButton>("zoomOut"), Qt::LeftButton);
-    EXPECT_EQ(dialog->_zoom(), 0.25);
-    dialog->_setZoom(1.0);
+    EXPECT_EQ(dialog->imagePanel()->_zoom(), 0.25);
+    dialog->imagePanel()->_setZoom(1.0);
 
     // A rendering that vanished.
-    QFile::remove(*dialog->_renderPath());
-    dialog->_setZoom(1.0);
-    EXPECT_TRUE(dialog->imageMessage()->isVisible());
-    EXPECT_EQ(dialog->imageMessage()->text(), "Render niet gevonden");
+    QFile::remove(*dialog->state()->_renderPath());
+    dialog->imagePanel()->_setZoom(1.0);
+    EXPECT_TRUE(dialog->imagePanel()->imageMessage()->isVisible());
+    EXPECT_EQ(dialog->imagePanel()->imageMessage()->text(), "Render niet gevonden");
 }
 
 TEST_F(EditorTest, IsothermFormSendsWhatReads)
@@ -450,7 +488,7 @@ TEST_F(EditorTest, IsothermFormSendsWhatReads)
     tool.setStdout(R"({"ok": true, "width": 32, "height": 24})");
     tool.setPpm(FakeIrbridge::ppm(1, 1, "abc"));
     open(writeSource("FLIR0003.jpg", "FLIR"));
-    dialog->setSectionOpen("Isothermen", true);
+    dialog->controls()->setSectionOpen("Isothermen", true);
     auto *first = find<QLineEdit>("isoFirst");
     EXPECT_EQ(first->text(), "40");
     EXPECT_EQ(find<QLineEdit>("isoSecond")->text(), "45");
@@ -491,8 +529,8 @@ TEST_F(EditorTest, IsothermFormSendsWhatReads)
         }
     }
     // Closing the section forgets the form; opening starts from the defaults.
-    dialog->setSectionOpen("Isothermen", false);
-    dialog->setSectionOpen("Isothermen", true);
+    dialog->controls()->setSectionOpen("Isothermen", false);
+    dialog->controls()->setSectionOpen("Isothermen", true);
     EXPECT_EQ(find<QLineEdit>("isoFirst")->text(), "40");
 }
 
@@ -504,20 +542,20 @@ TEST_F(EditorTest, MalformedAnswersAndPressesBesideTheImage)
     open(writeSource("FLIR0004.jpg", "FLIR"));
 
     // A press in the free space around the image does nothing.
-    dialog->setTool(MeasurementTool::spot);
+    dialog->state()->setTool(MeasurementTool::spot);
     const qsizetype before = tool.calls().size();
-    ZoomPanView *view = dialog->imageView();
+    ZoomPanView *view = dialog->imagePanel()->imageView();
     const QPointF beside = view->transformation().map(QPointF(-8, -8));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, beside.toPoint());
     ASSERT_TRUE(idle());
     EXPECT_EQ(tool.calls().size(), before);
 
     // The search answers ok without its numbers: the operation ends, its error is the status.
-    dialog->setTool(MeasurementTool::maxArea);
+    dialog->state()->setTool(MeasurementTool::maxArea);
     tool.setStdout(R"({"ok": true, "width": 32, "height": 24, "temperature": 30})");
     press(10, 10);
     ASSERT_TRUE(idle());
-    EXPECT_FALSE(dialog->_busy());
+    EXPECT_FALSE(dialog->state()->_busy());
     EXPECT_TRUE(status().contains("\"x\"")) << status().toStdString();
     EXPECT_TRUE(dialog->closeButton()->isEnabled());
 }
@@ -530,9 +568,9 @@ TEST_F(EditorTest, SavingWithoutAreasRemovesTheSourcesAreasFile)
     open(source);
     const FlirSpot *marked = spotAt(22, 42);
     ASSERT_TRUE(marked);
-    dialog->_onRemoveSpot(marked->id());
+    dialog->state()->_onRemoveSpot(marked->id());
     ASSERT_TRUE(idle());
-    EXPECT_TRUE(dialog->_maxAreas().isEmpty());
+    EXPECT_TRUE(dialog->state()->_maxAreas().isEmpty());
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !dialog->isVisible(); }));
     EXPECT_FALSE(QFileInfo::exists(source + ".areas.json"));
@@ -547,7 +585,7 @@ TEST_F(EditorTest, LoadFailureAndSourcesOutsideThePhotoFolder)
     const QString source = writeSource("plain.jpg", "JPEG");
     open(source);
     EXPECT_EQ(status(), "Kan FLIR-data niet laden: File does not contain radiometric FLIR data.");
-    EXPECT_FALSE(dialog->_result());
+    EXPECT_FALSE(dialog->state()->_result());
     press(1, 1); // nothing without a result
     EXPECT_TRUE(dialog->saveButton()->isEnabled());
     delete dialog;
@@ -559,7 +597,7 @@ TEST_F(EditorTest, LoadFailureAndSourcesOutsideThePhotoFolder)
     ASSERT_TRUE(writeFile(foreign, sampleIs2()));
     const QByteArray before = readBytes(foreign);
     open(foreign);
-    dialog->setTool(MeasurementTool::spot);
+    dialog->state()->setTool(MeasurementTool::spot);
     press(200, 200);
     ASSERT_TRUE(idle());
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
@@ -579,16 +617,16 @@ TEST_F(EditorTest, FlirImageThroughTheRealTool)
     IrbridgeService::_forgetToolPath();
     const QString source = writeSource("FLIR0002.jpg", readBytes(fixtures.filePath("full.jpg")));
     open(source);
-    ASSERT_TRUE(dialog->_result());
-    EXPECT_EQ(dialog->_result()->width, 160);
-    dialog->setTool(MeasurementTool::spot);
+    ASSERT_TRUE(dialog->state()->_result());
+    EXPECT_EQ(dialog->state()->_result()->width, 160);
+    dialog->state()->setTool(MeasurementTool::spot);
     press(30, 40);
     ASSERT_TRUE(idle());
     const FlirSpot *spot = spotAt(30, 40);
     ASSERT_TRUE(spot) << status().toStdString();
     EXPECT_EQ(status(), "Spot toegevoegd: " + QString::number(spot->temperature(), 'f', 1) + " °C");
     // Next to the right edge, beside the markers (a press on a marker belongs to the marker).
-    dialog->setTool(MeasurementTool::maxArea);
+    dialog->state()->setTool(MeasurementTool::maxArea);
     press(158, 70);
     ASSERT_TRUE(idle());
     EXPECT_TRUE(status().startsWith("Max 8×8: ")) << status().toStdString();
@@ -602,9 +640,9 @@ TEST_F(EditorTest, FlirImageThroughTheRealTool)
 // Drags with the mouse the marker of spot id to the pixel (x, y), in steps as a hand would.
 static void dragMarker(FlirEditorDialog *dialog, qint64 id, QPointF to)
 {
-    QWidget *marker = dialog->canvas()->marker(id);
+    QWidget *marker = dialog->imagePanel()->canvas()->marker(id);
     ASSERT_TRUE(marker);
-    ZoomPanView *view = dialog->imageView();
+    ZoomPanView *view = dialog->imagePanel()->imageView();
     const QPoint start = view->transformation().map(QPointF(marker->geometry().center())).toPoint();
     const QPoint end = view->transformation().map(to).toPoint();
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
@@ -622,33 +660,33 @@ TEST_F(EditorTest, DraggingASpotMovesItAndAddsNoneWhateverTheTool)
     IrbridgeService::_forgetToolPath();
     const QString source = writeSource("FLIR0003.jpg", readBytes(fixtures.filePath("full.jpg")));
     open(source);
-    ASSERT_TRUE(dialog->_result());
-    ASSERT_EQ(dialog->_result()->spots.size(), 3);
+    ASSERT_TRUE(dialog->state()->_result());
+    ASSERT_EQ(dialog->state()->_result()->spots.size(), 3);
 
     for (const MeasurementTool tool : {MeasurementTool::spot, MeasurementTool::maxArea}) {
-        dialog->setTool(tool);
+        dialog->state()->setTool(tool);
         const FlirSpot *before = spotAt(10, 10);
         ASSERT_TRUE(before);
         const qint64 id = before->id();
         dragMarker(dialog, id, QPointF(60.5, 80.5));
         ASSERT_TRUE(idle());
-        EXPECT_EQ(dialog->_result()->spots.size(), 3) << status().toStdString();
-        EXPECT_EQ(dialog->canvas()->markerIds().size(), 3);
+        EXPECT_EQ(dialog->state()->_result()->spots.size(), 3) << status().toStdString();
+        EXPECT_EQ(dialog->imagePanel()->canvas()->markerIds().size(), 3);
         EXPECT_FALSE(spotAt(10, 10));
         EXPECT_TRUE(status().startsWith(QStringLiteral("Spot %1 verplaatst naar (").arg(id)))
             << status().toStdString();
         // Back to where it was for the next tool (a plain move: the spot has no area yet).
         if (tool == MeasurementTool::spot) {
-            dialog->_onMoveSpot(id, 10, 10);
+            dialog->state()->_onMoveSpot(id, 10, 10);
             ASSERT_TRUE(idle());
         }
     }
 
     // Every label lies whole on the picture, also for the spot in the bottom-right corner.
     ASSERT_TRUE(spotAt(159, 119));
-    const QRect picture = dialog->canvas()->rect();
+    const QRect picture = dialog->imagePanel()->canvas()->rect();
     int labels = 0;
-    for (QLabel *label : dialog->canvas()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+    for (QLabel *label : dialog->imagePanel()->canvas()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
         if (!label->isVisible())
             continue;
         ++labels;
@@ -658,11 +696,11 @@ TEST_F(EditorTest, DraggingASpotMovesItAndAddsNoneWhateverTheTool)
     const QString shots = qEnvironmentVariable("ROVELIN_SCREENSHOTS");
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
-        dialog->_setZoom(3.0);
-        dialog->imageView()->centerOn(QPointF(120, 90));
+        dialog->imagePanel()->_setZoom(3.0);
+        dialog->imagePanel()->imageView()->centerOn(QPointF(120, 90));
         QTest::qWait(50);
         dialog->grab().save(QDir(shots).filePath("flir_editor_after_drag.png"));
-        dialog->_setZoom(1.0);
+        dialog->imagePanel()->_setZoom(1.0);
     }
 
     // Saving writes the image back and keeps its mode.
@@ -692,7 +730,7 @@ TEST_F(EditorTest, AnEditKeepsThePaletteChosenOnScreen)
     options.palette = FlirPalette::rainbow;
     options.colorDist = FlirColorDist::histogram;
     open(source, options);
-    ASSERT_TRUE(dialog->_result());
+    ASSERT_TRUE(dialog->state()->_result());
     const QString work = fixtures.filePath("expected.png");
 
     const struct
@@ -702,30 +740,30 @@ TEST_F(EditorTest, AnEditKeepsThePaletteChosenOnScreen)
     } edits[] = {
         {"add a spot",
          [&] {
-             dialog->setTool(MeasurementTool::spot);
+             dialog->state()->setTool(MeasurementTool::spot);
              press(30, 40);
          }},
-        {"move a spot", [&] { dialog->_onMoveSpot(1, 50, 50); }},
-        {"remove a spot", [&] { dialog->_onRemoveSpot(2); }},
+        {"move a spot", [&] { dialog->state()->_onMoveSpot(1, 50, 50); }},
+        {"remove a spot", [&] { dialog->state()->_onRemoveSpot(2); }},
         {"parameters",
          [&] {
-             dialog->setParams(0.9, 2, 21, 40);
-             dialog->_onParamsApply();
+             dialog->state()->setParams(0.9, 2, 21, 40);
+             dialog->state()->_onParamsApply();
          }},
-        {"isotherm", [&] { dialog->_onAddIsotherm(FlirIsothermType::above, 60, std::nullopt); }},
+        {"isotherm", [&] { dialog->state()->_onAddIsotherm(FlirIsothermType::above, 60, std::nullopt); }},
     };
     for (const auto &edit : edits) {
         SCOPED_TRACE(edit.name);
-        const std::optional<QString> shownBefore = dialog->_renderPath();
+        const std::optional<QString> shownBefore = dialog->state()->_renderPath();
         edit.edit();
         ASSERT_TRUE(idle());
-        ASSERT_TRUE(dialog->_renderPath());
-        EXPECT_NE(dialog->_renderPath(), shownBefore);
-        EXPECT_EQ(dialog->colouringLabel()->text(), "Palet: Rainbow  |  Histogram EQ");
+        ASSERT_TRUE(dialog->state()->_renderPath());
+        EXPECT_NE(dialog->state()->_renderPath(), shownBefore);
+        EXPECT_EQ(dialog->imagePanel()->colouringLabel()->text(), "Palet: Rainbow  |  Histogram EQ");
         // The picture shown is the one the chosen colouring gives for the edited copy.
-        ASSERT_TRUE(IrbridgeService::render(dialog->_workingPath(), work, FlirColorDist::histogram,
-                                            FlirPalette::rainbow));
-        EXPECT_EQ(QImage(*dialog->_renderPath()), QImage(work));
+        ASSERT_TRUE(IrbridgeService::render(dialog->state()->workingCopy().path(), work,
+                                            FlirColorDist::histogram, FlirPalette::rainbow));
+        EXPECT_EQ(QImage(*dialog->state()->_renderPath()), QImage(work));
     }
     qputenv("IRBRIDGE_PATH", previous);
     IrbridgeService::_forgetToolPath();
@@ -739,14 +777,14 @@ TEST_F(EditorTest, Screenshot)
     ASSERT_TRUE(writeFile(source + ".areas.json", R"([{"x":22,"y":42,"left":18,"top":38}])"));
     open(source);
     EXPECT_EQ(dialog->geometry(), window.geometry());
-    dialog->_onPaletteChanged(FlirPalette::rainbow);
-    dialog->setManualScale(true);
-    dialog->setScale(19, 25);
-    dialog->_render();
-    dialog->_onAddIsotherm(FlirIsothermType::above, 30, std::nullopt);
+    dialog->state()->_onPaletteChanged(FlirPalette::rainbow);
+    dialog->state()->setManualScale(true);
+    dialog->state()->setScale(19, 25);
+    dialog->state()->_render();
+    dialog->state()->_onAddIsotherm(FlirIsothermType::above, 30, std::nullopt);
     ASSERT_TRUE(idle());
     for (const char *title : {"Thermische parameters", "Isothermen", "Meetpunten", "Meetgereedschap"})
-        dialog->setSectionOpen(title, true);
+        dialog->controls()->setSectionOpen(title, true);
     QTest::qWait(50);
     const QString out = qEnvironmentVariable("ROVELIN_SCREENSHOT_DIR", QDir::tempPath()) + "/flir_editor.png";
     EXPECT_TRUE(dialog->grab().save(out));
