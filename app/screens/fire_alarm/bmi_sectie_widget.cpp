@@ -127,7 +127,27 @@ QWidget *BmiSectieWidget::_eisRij(const BmiEis &eis, bool grouped)
             QStringLiteral("omschr_") + key, m_teksten.label(QStringLiteral("te_weten")),
             huidig.omschrijving(), [zet](const QString &text) { zet(std::nullopt, std::nullopt, text); }));
 
-    // The answer: three parts, at most one selected; tapping the selected one clears it.
+    column->addWidget(_antwoord(key, zet));
+
+    TekstOpties opties;
+    opties.multiline = true;
+    opties.fout = [this, key] {
+        if (!m_record)
+            return QString();
+        const BmiBeoordeling b = m_record->beoordeling(key);
+        return b.voldoet() == QLatin1String("Nee") && b.opmerking().trimmed().isEmpty()
+                   ? QStringLiteral("Bij NEE altijd een opmerking invullen")
+                   : QString();
+    };
+    column->addWidget(m_context._tekstVeld(
+        QStringLiteral("opm_") + key, m_teksten.label(QStringLiteral("kolom_opmerking")), huidig.opmerking(),
+        [zet](const QString &text) { zet(std::nullopt, text, std::nullopt); }, opties));
+    return row;
+}
+
+// The answer: three parts, at most one selected; tapping the selected one clears it.
+QWidget *BmiSectieWidget::_antwoord(const QString &key, const Zet &zet)
+{
     auto *selector = new QWidget;
     selector->setObjectName(QStringLiteral("antwoord_") + key);
     auto *parts = new QHBoxLayout(selector);
@@ -157,7 +177,6 @@ QWidget *BmiSectieWidget::_eisRij(const BmiEis &eis, bool grouped)
         });
     }
     parts->addStretch(1);
-    column->addWidget(selector);
     m_context._opVerandering(selector, [this, key, knoppen] {
         if (!m_record)
             return;
@@ -180,21 +199,7 @@ QWidget *BmiSectieWidget::_eisRij(const BmiEis &eis, bool grouped)
                     .arg(gekozen ? antwoordKleur(waarde).name() : QStringLiteral("white"), hoeken));
         }
     });
-
-    TekstOpties opties;
-    opties.multiline = true;
-    opties.fout = [this, key] {
-        if (!m_record)
-            return QString();
-        const BmiBeoordeling b = m_record->beoordeling(key);
-        return b.voldoet() == QLatin1String("Nee") && b.opmerking().trimmed().isEmpty()
-                   ? QStringLiteral("Bij NEE altijd een opmerking invullen")
-                   : QString();
-    };
-    column->addWidget(m_context._tekstVeld(
-        QStringLiteral("opm_") + key, m_teksten.label(QStringLiteral("kolom_opmerking")), huidig.opmerking(),
-        [zet](const QString &text) { zet(std::nullopt, text, std::nullopt); }, opties));
-    return row;
+    return selector;
 }
 
 void BmiSectieWidget::_allesJa(const BmiEisenSectie &sectie)
