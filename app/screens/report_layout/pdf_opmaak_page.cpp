@@ -103,6 +103,38 @@ PdfOpmaakPage::PdfOpmaakPage(DatabaseService &database, QWidget *parent) : QWidg
     m_voorbeeld->setObjectName(QStringLiteral("voorbeeldAction"));
     connect(m_voorbeeld, &QToolButton::clicked, this, &PdfOpmaakPage::_voorbeeld);
 
+    _bouwExcelMenu();
+    _bouwHerstelMenu();
+    m_voorbeeld->setEnabled(false);
+    m_herstelMenu->setEnabled(false);
+
+    m_opmaakTimer = new QTimer(this);
+    m_opmaakTimer->setSingleShot(true);
+    m_opmaakTimer->setInterval(kOpmaakPauze);
+    connect(m_opmaakTimer, &QTimer::timeout, this, [this] {
+        guarded(this, lcPdfOpmaak,
+                "storing the layout settings failed:", [&] { m_db.savePdfOpmaak(m_opmaak); });
+    });
+
+    m_body = new QStackedWidget(this);
+    auto *loadingPage = new QWidget;
+    auto *loadingLayout = new QVBoxLayout(loadingPage);
+    loadingLayout->addStretch(1);
+    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
+    loadingLayout->addStretch(1);
+    m_body->addWidget(loadingPage);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_appBar);
+    layout->addWidget(m_body, 1);
+
+    QTimer::singleShot(0, this, &PdfOpmaakPage::_load);
+}
+
+void PdfOpmaakPage::_bouwExcelMenu()
+{
     // The workbook menu; a small spinner takes its place while an export or import runs.
     m_excelMenu = new QToolButton;
     m_excelMenu->setObjectName(QStringLiteral("excelMenu"));
@@ -134,7 +166,10 @@ PdfOpmaakPage::PdfOpmaakPage(DatabaseService &database, QWidget *parent) : QWidg
     m_excelBusy->hide();
     excelRow->addWidget(m_excelBusy, 0, Qt::AlignCenter);
     m_appBar->addActionWidget(excelHolder);
+}
 
+void PdfOpmaakPage::_bouwHerstelMenu()
+{
     m_herstelMenu =
         m_appBar->addIconAction(screenIcon(QStringLiteral("restore")), QStringLiteral("Herstellen"));
     m_herstelMenu->setObjectName(QStringLiteral("herstelMenu"));
@@ -151,32 +186,6 @@ PdfOpmaakPage::PdfOpmaakPage(DatabaseService &database, QWidget *parent) : QWidg
             [this] { QTimer::singleShot(0, this, &PdfOpmaakPage::_herstelOpmaak); });
     m_herstelMenu->setMenu(menu);
     m_herstelMenu->setPopupMode(QToolButton::InstantPopup);
-    m_voorbeeld->setEnabled(false);
-    m_herstelMenu->setEnabled(false);
-
-    m_opmaakTimer = new QTimer(this);
-    m_opmaakTimer->setSingleShot(true);
-    m_opmaakTimer->setInterval(kOpmaakPauze);
-    connect(m_opmaakTimer, &QTimer::timeout, this, [this] {
-        guarded(this, lcPdfOpmaak,
-                "storing the layout settings failed:", [&] { m_db.savePdfOpmaak(m_opmaak); });
-    });
-
-    m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget;
-    auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new BusySpinner(loadingPage), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
-    m_body->addWidget(loadingPage);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addWidget(m_body, 1);
-
-    QTimer::singleShot(0, this, &PdfOpmaakPage::_load);
 }
 
 PdfOpmaakPage::~PdfOpmaakPage()

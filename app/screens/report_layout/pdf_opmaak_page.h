@@ -60,6 +60,8 @@ public:
     void _openLayout(const QString &sleutel);
 
 private:
+    void _bouwExcelMenu();
+    void _bouwHerstelMenu();
     void _load();
     // The texts and settings read again into fields made anew, as after an import.
     void _herlaad();
