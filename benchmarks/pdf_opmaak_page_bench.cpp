@@ -1,8 +1,9 @@
 // One keystroke in a report text of the layout settings page with all 17 groups open (229
 // fields), beside the same keystroke in a lone text field: the page updates only the field's
 // marker, its group's subtitle and the count, so the two should stay close.
-#include "services/database/database_service.h"
 #include "screens/report_layout/pdf_opmaak_page.h"
+#include "screens/report_layout/pdf_opmaak_teksten_tab.h"
+#include "services/database/database_service.h"
 #include "services/platform/app_paths.h"
 #include "widgets/custom_text_field.h"
 
@@ -36,9 +37,9 @@ void BM_KeystrokeAllGroupsOpen(benchmark::State &state)
     while (page->isLoading())
         QCoreApplication::processEvents();
     for (const PdfTekstGroep &groep : pdfTekstGroepen())
-        QTest::mouseClick(page->groupHeader(groep.groepNaam()), Qt::LeftButton);
+        QTest::mouseClick(page->tekstenTab()->groupHeader(groep.groepNaam()), Qt::LeftButton);
     QCoreApplication::processEvents();
-    QLineEdit *edit = page->field(QStringLiteral("algemeen.ja"))->lineEdit();
+    QLineEdit *edit = page->tekstenTab()->field(QStringLiteral("algemeen.ja"))->lineEdit();
     edit->setFocus();
     int step = 0;
     for (auto _ : state)

@@ -1,10 +1,19 @@
 #include "screens/fire_alarm/brandmeld_installatie_detail_page.h"
 
 #include "models/company_details.h"
+#include "screens/fire_alarm/bmi_berekeningen_tab.h"
+#include "screens/fire_alarm/bmi_bevindingen_tab.h"
+#include "screens/fire_alarm/bmi_bijlage_a_tab.h"
+#include "screens/fire_alarm/bmi_bijlage_b_tab.h"
+#include "screens/fire_alarm/bmi_bijlage_e_tab.h"
+#include "screens/fire_alarm/bmi_fotos_tab.h"
+#include "screens/fire_alarm/bmi_gegevens_tab.h"
+#include "screens/fire_alarm/bmi_oordeel_tab.h"
+#include "screens/fire_alarm/bmi_sturingen_tab.h"
 #include "screens/fire_alarm/brandmeld_installatie_detail_parts.h"
 #include "screens/shared/pdf_preview_page.h"
-#include "services/report/brandmeld_pdf_export_service.h"
 #include "services/database/database_service.h"
+#include "services/report/brandmeld_pdf_export_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -132,6 +141,34 @@ void groeiMeeMetTekst(CustomTextField *field)
     QObject::connect(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
                      edit, pas);
     pas();
+}
+
+// The date format of every date field.
+QString datumFormaat()
+{
+    return QStringLiteral("dd-MM-yyyy");
+}
+
+// A tab's content in a scroll area, centred and at most 900 px wide.
+QWidget *pagina(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(16, 16, 16, 48);
+    // Centred, at most 900 px wide.
+    auto *row = new QHBoxLayout;
+    content->setMaximumWidth(900);
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addStretch(1);
+    row->addWidget(content, 1000);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    scroll->setWidget(inner);
+    return scroll;
 }
 
 } // namespace
@@ -296,7 +333,7 @@ QWidget *BrandmeldInstallatieDetailPage::tabContent(const QString &tabKey)
         return nullptr;
     if (QWidget *made = m_tabContent.value(tabKey))
         return made;
-    QWidget *page = _pagina(_bouwTab(tabKey));
+    QWidget *page = pagina(_bouwTab(tabKey));
     page->setObjectName(QStringLiteral("pagina_") + tabKey);
     m_tabContent.insert(tabKey, page);
     if (m_tabs) {
@@ -310,40 +347,41 @@ QWidget *BrandmeldInstallatieDetailPage::_bouwTab(const QString &key)
 {
     const BmiTeksten &t = m_teksten;
     if (key == QLatin1String("tab_gegevens"))
-        return _gegevensTab();
+        return new BmiGegevensTab(*this, m_titlePage ? m_titlePage->title() : QString());
     if (key == QLatin1String("tab_bmi"))
-        return _bevindingenTab(t.bmiDeelA(), t.bmiRestpunten(), t.bmiDeelB(), t.bmiAdvies(),
-                               t.bmiVerklaringOpsteller(), QStringLiteral("bmi_opsteller_naam"),
-                               QStringLiteral("bmi_opsteller_datum"),
-                               t.label(QStringLiteral("naam_opsteller_bmi")));
+        return new BmiBevindingenTab(*this, t.bmiDeelA(), t.bmiRestpunten(), t.bmiDeelB(), t.bmiAdvies(),
+                                     t.bmiVerklaringOpsteller(), QStringLiteral("bmi_opsteller_naam"),
+                                     QStringLiteral("bmi_opsteller_datum"),
+                                     t.label(QStringLiteral("naam_opsteller_bmi")));
     if (key == QLatin1String("tab_oai"))
-        return _bevindingenTab(t.oaiDeelA(), t.oaiRestpunten(), t.oaiDeelB(), t.oaiAdvies(),
-                               t.oaiVerklaringOpsteller(), QStringLiteral("oai_opsteller_naam"),
-                               QStringLiteral("oai_opsteller_datum"),
-                               t.label(QStringLiteral("naam_opsteller_oai")));
+        return new BmiBevindingenTab(*this, t.oaiDeelA(), t.oaiRestpunten(), t.oaiDeelB(), t.oaiAdvies(),
+                                     t.oaiVerklaringOpsteller(), QStringLiteral("oai_opsteller_naam"),
+                                     QStringLiteral("oai_opsteller_datum"),
+                                     t.label(QStringLiteral("naam_opsteller_oai")));
     if (key == QLatin1String("tab_oordeel_bmi"))
-        return _oordeelTab(QStringLiteral("bmi_oordeel_datum"), t.bmiDeelA(), t.bmiDeelB(),
-                           QStringLiteral("bmi_oordeel_naam"), t.bmiOordeelTitel(),
-                           {t.bmiOordeelToelichting(), t.bmiOordeelNominaal()}, t.bmiOordeelVerklaring());
+        return new BmiOordeelTab(*this, QStringLiteral("bmi_oordeel_datum"), t.bmiDeelA(), t.bmiDeelB(),
+                                 QStringLiteral("bmi_oordeel_naam"), t.bmiOordeelTitel(),
+                                 {t.bmiOordeelToelichting(), t.bmiOordeelNominaal()},
+                                 t.bmiOordeelVerklaring());
     if (key == QLatin1String("tab_oordeel_oai"))
-        return _oordeelTab(QStringLiteral("oai_oordeel_datum"), t.oaiDeelA(), t.oaiDeelB(),
-                           QStringLiteral("oai_oordeel_naam"), t.oaiOordeelTitel(),
-                           {t.oaiOordeelToelichting()}, t.oaiOordeelVerklaring());
+        return new BmiOordeelTab(*this, QStringLiteral("oai_oordeel_datum"), t.oaiDeelA(), t.oaiDeelB(),
+                                 QStringLiteral("oai_oordeel_naam"), t.oaiOordeelTitel(),
+                                 {t.oaiOordeelToelichting()}, t.oaiOordeelVerklaring());
     if (key == QLatin1String("tab_bijlage_a"))
-        return _bijlageATab();
+        return new BmiBijlageATab(*this);
     if (key == QLatin1String("tab_bijlage_b"))
-        return _bijlageBTab();
+        return new BmiBijlageBTab(*this);
     if (key == QLatin1String("tab_berekeningen"))
-        return _berekeningenTab();
+        return new BmiBerekeningenTab(*this);
     if (key == QLatin1String("tab_bijlage_c"))
-        return _sturingenTab(t.bijlageCTitel(), t.bijlageC(), t.bijlageCToelichtingTitel(),
-                             t.bijlageCToelichting(), std::nullopt);
+        return new BmiSturingenTab(*this, t.bijlageCTitel(), t.bijlageC(), t.bijlageCToelichtingTitel(),
+                                   t.bijlageCToelichting(), std::nullopt);
     if (key == QLatin1String("tab_bijlage_d"))
-        return _sturingenTab(t.bijlageDTitel(), t.bijlageD(), t.bijlageDToelichtingTitel(),
-                             t.bijlageDMeldingsplicht(), t.bijlageDVoetnoot());
+        return new BmiSturingenTab(*this, t.bijlageDTitel(), t.bijlageD(), t.bijlageDToelichtingTitel(),
+                                   t.bijlageDMeldingsplicht(), t.bijlageDVoetnoot());
     if (key == QLatin1String("tab_bijlage_e"))
-        return _bijlageETab();
-    return _fotosTab();
+        return new BmiBijlageETab(*this);
+    return new BmiFotosTab(*this, m_services.photos);
 }
 
 // ---- Change pipeline
@@ -358,6 +396,11 @@ void BrandmeldInstallatieDetailPage::_update(const BrandmeldInstallatie &record)
 void BrandmeldInstallatieDetailPage::_opVerandering(QObject *owner, Refresher refresher)
 {
     refresher();
+    m_refreshers.emplace_back(owner, std::move(refresher));
+}
+
+void BrandmeldInstallatieDetailPage::_naVerandering(QObject *owner, Refresher refresher)
+{
     m_refreshers.emplace_back(owner, std::move(refresher));
 }
 
@@ -520,6 +563,16 @@ void BrandmeldInstallatieDetailPage::_resetControllers(const QString &prefix)
     }
 }
 
+void BrandmeldInstallatieDetailPage::_zetController(const QString &key, const QString &text)
+{
+    auto it = m_controllers.find(key);
+    if (it != m_controllers.end()) {
+        it->text = text;
+        if (auto *field = qobject_cast<CustomTextField *>(it->widget.data()))
+            field->setText(text);
+    }
+}
+
 QWidget *BrandmeldInstallatieDetailPage::_controllerWidget(const QString &key) const
 {
     const auto it = m_controllers.constFind(key);
@@ -596,14 +649,14 @@ QWidget *BrandmeldInstallatieDetailPage::_datumVeld(const QString &key, const QS
         if (!guard)
             return;
         // The field is read strictly; anything else opens on today.
-        const QDate stored = QDate::fromString(guard->text(), _datumFormaat());
+        const QDate stored = QDate::fromString(guard->text(), datumFormaat());
         const QDate initial = stored.isValid() ? stored : QDate::currentDate();
         const QPointer<BrandmeldInstallatieDetailPage> self(this);
         const std::optional<QDate> picked =
             DatePickerDialog::pick(this, initial, QDate(1980, 1, 1), QDate(2100, 1, 1));
         if (!self || !guard || !picked)
             return;
-        const QString text = picked->toString(_datumFormaat());
+        const QString text = picked->toString(datumFormaat());
         guard->setText(text);
         auto it = m_controllers.find(key);
         if (it != m_controllers.end())
@@ -765,25 +818,4 @@ QWidget *BrandmeldInstallatieDetailPage::_info(const QString &text)
     box->setStyleSheet(
         AppTheme::css(u"QLabel#info { background: @blue50; border-radius: 8px; padding: 12px; }"));
     return box;
-}
-
-QWidget *BrandmeldInstallatieDetailPage::_pagina(QWidget *content)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(16, 16, 16, 48);
-    // Centred, at most 900 px wide.
-    auto *row = new QHBoxLayout;
-    content->setMaximumWidth(900);
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    row->addStretch(1);
-    row->addWidget(content, 1000);
-    row->addStretch(1);
-    column->addLayout(row);
-    column->addStretch(1);
-    scroll->setWidget(inner);
-    return scroll;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "data/bmi_teksten.h"
-#include "models/brandmeld_installatie.h"
 #include "models/title_page.h"
+#include "screens/fire_alarm/bmi_tab_context.h"
 #include "screens/screen_services.h"
 
 #include <QMap>
@@ -24,16 +23,6 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
-// Options of a text field of the fire-alarm inspection screen.
-struct BmiTekstOpties
-{
-    bool multiline = false;
-    QString eenheid; // unit shown inside the field behind the text
-    QWidget *suffix = nullptr;
-    // Recomputed after every change; an empty text shows no error.
-    std::function<QString()> fout;
-};
-
 // The maintenance inspection ("Rapport van Onderhoud") of one fire-alarm installation on twelve
 // tabs, or on one tab when opened from a card of the inspection menu. The screen holds the
 // installation in memory, replaces it by a changed copy on every edit and writes the whole
@@ -42,8 +31,9 @@ struct BmiTekstOpties
 // Inputs are made once per registry key and kept, so an edit never moves the cursor; after every
 // change the derived texts of all built tabs (counters, verdicts, calculated values, error texts,
 // the title) are brought up to date. The rows of a list are made again only when a row is added
-// or removed.
-class BrandmeldInstallatieDetailPage : public QWidget
+// or removed. Each tab is a class of its own that reads and changes the record through the
+// screen's BmiTabContext.
+class BrandmeldInstallatieDetailPage : public QWidget, public BmiTabContext
 {
     Q_OBJECT
 
@@ -56,8 +46,8 @@ public:
     ~BrandmeldInstallatieDetailPage() override;
 
     bool isLoading() const { return m_loading; }
-    const std::optional<BrandmeldInstallatie> &record() const { return m_record; }
-    const BmiTeksten &teksten() const { return m_teksten; }
+    const std::optional<BrandmeldInstallatie> &record() const override { return m_record; }
+    const BmiTeksten &teksten() const override { return m_teksten; }
     // The inspector names offered in name fields: non-empty, in the order of their ids.
     const QStringList &inspectorNames() const { return m_inspectorNames; }
     AppBar *appBar() const { return m_appBar; }
@@ -73,16 +63,17 @@ public:
     bool isTitlePending() const;
 
     // ---- The operations of the screen, public for the tests that drive it.
-    void _update(const BrandmeldInstallatie &record);
+    void _update(const BrandmeldInstallatie &record) override;
     void _saveNow();
     void _setVeld(const QString &key, const QString &text);
     void _hernoem();
     void _maakPdf();
-    void _setTitel(const QString &text);
+    void _setTitel(const QString &text) override;
     void _saveTitel();
     // The text a field of the key starts with: the registry's, or the initial text, registered.
     QString _ctrl(const QString &key, const QString &initial);
-    void _resetControllers(const QString &prefix);
+    void _resetControllers(const QString &prefix) override;
+    void _zetController(const QString &key, const QString &text) override;
     // The live input of a registry key, or null.
     QWidget *_controllerWidget(const QString &key) const;
 
@@ -95,7 +86,6 @@ private:
         QString text;
         QPointer<QWidget> widget;
     };
-    using Refresher = std::function<void()>;
 
     void _buildUi();
     void _load();
@@ -106,55 +96,24 @@ private:
     // Writes the held record; failures go to the log. Answers whether it was written.
     bool _write();
     QWidget *_bouwTab(const QString &key);
-    // Registers a refresher that runs after every change while `owner` lives.
-    void _opVerandering(QObject *owner, Refresher refresher);
 
-    // ---- Field controls (shared by every tab)
+    // ---- Change pipeline and field controls (shared by every tab)
 public:
-    using TekstOpties = BmiTekstOpties;
+    void _opVerandering(QObject *owner, Refresher refresher) override;
+    void _naVerandering(QObject *owner, Refresher refresher) override;
     QWidget *_tekstVeld(const QString &key, const QString &label, const QString &value,
-                        std::function<void(const QString &)> change, TekstOpties opties = {});
+                        std::function<void(const QString &)> change, TekstOpties opties = {}) override;
     QWidget *_datumVeld(const QString &key, const QString &label, const QString &value,
-                        std::function<void(const QString &)> change);
-    // `value` is read again after every change, so that the control follows the record.
+                        std::function<void(const QString &)> change) override;
     QWidget *_keuze(const QString &label, const QStringList &options, std::function<QString()> value,
-                    std::function<void(const QString &)> change);
-    QWidget *_veld(const BmiVeld &veld);
-    QWidget *_naamVeld(const QString &key, const QString &label);
-    QWidget *_ondertekening(const QString &nameKey, const QString &dateKey, const QString &nameLabel);
-    QWidget *_kop(const QString &title, const QString &subtitle = QString(), QWidget *trailing = nullptr);
-    QWidget *_info(const QString &text);
-    QWidget *_pagina(QWidget *content);
-    // The date format of every date field.
-    static QString _datumFormaat() { return QStringLiteral("dd-MM-yyyy"); }
-
-    // ---- Tabs of data, findings and judgement
-    QWidget *_gegevensTab();
-    QWidget *_bevindingenTab(const BmiEisenSectie &partA, const BmiLijstDef &restpunten,
-                             const BmiEisenSectie &partB, const BmiLijstDef &advies,
-                             const QString &declaration, const QString &nameKey, const QString &dateKey,
-                             const QString &nameLabel);
-    QWidget *_oordeelTab(const QString &dateKey, const BmiEisenSectie &partA, const BmiEisenSectie &partB,
-                         const QString &nameKey, const QString &title, const QStringList &extraTexts,
-                         const QString &statement);
-    QWidget *_sectie(const BmiEisenSectie &sectie, const QString &titel = QString(),
-                     QWidget *naEerste = nullptr);
-    QWidget *_sectieKop(const BmiEisenSectie &sectie, const QString &title);
-    QWidget *_eisRij(const BmiEis &eis, bool grouped);
-    void _allesJa(const BmiEisenSectie &sectie);
-    QWidget *_lijst(const BmiLijstDef &lijst);
-    // The subtitle of a section header for the held record.
-    QString _sectieOndertitel(const BmiEisenSectie &sectie) const;
-
-    // ---- Annex and photo tabs
-    QWidget *_bijlageATab();
-    QWidget *_bijlageBTab();
-    QWidget *_berekeningenTab();
-    QWidget *_sturingenTab(const QString &title, const BmiEisenSectie &section,
-                           const QString &explanationTitle, const QString &explanation,
-                           const std::optional<QString> &voetnoot);
-    QWidget *_bijlageETab();
-    QWidget *_fotosTab();
+                    std::function<void(const QString &)> change) override;
+    QWidget *_veld(const BmiVeld &veld) override;
+    QWidget *_naamVeld(const QString &key, const QString &label) override;
+    QWidget *_ondertekening(const QString &nameKey, const QString &dateKey,
+                            const QString &nameLabel) override;
+    QWidget *_kop(const QString &title, const QString &subtitle = QString(),
+                  QWidget *trailing = nullptr) override;
+    QWidget *_info(const QString &text) override;
 
 private:
     ScreenServices m_services;

@@ -1,12 +1,14 @@
 #pragma once
 
-// Small pieces shared by the source files of BrandmeldInstallatieDetailPage.
+// Small pieces shared by the fire-alarm inspection screen and its tabs.
 
 #include "widgets/app_theme.h"
+#include "widgets/screen_icons.h"
 
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -61,6 +63,50 @@ inline QFrame *scheiding()
     line->setFrameShape(QFrame::HLine);
     line->setStyleSheet(AppTheme::css(u"color: @divider;"));
     return line;
+}
+
+// A widget whose layout is a column without margins.
+inline QWidget *kolom(QVBoxLayout **layout, int spacing = 12)
+{
+    auto *widget = new QWidget;
+    auto *column = new QVBoxLayout(widget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    *layout = column;
+    return widget;
+}
+
+// The layout of a tab: a column without margins.
+inline QVBoxLayout *tabKolom(QWidget *tab)
+{
+    auto *column = new QVBoxLayout(tab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    return column;
+}
+
+// A flat text button with an icon in the accent colour.
+inline QToolButton *knop(const QString &text, const QString &icon)
+{
+    auto *button = new QToolButton;
+    button->setText(text);
+    button->setIcon(screenIcon(icon, AppTheme::color(u"accent")));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setStyleSheet(AppTheme::css(u"color: @accent;"));
+    return button;
+}
+
+// A flat text button with an icon, both in the given colour.
+inline QToolButton *kleurKnop(const QString &text, const QString &icon, const QColor &kleur)
+{
+    auto *button = new QToolButton;
+    button->setText(text);
+    button->setIcon(screenIcon(icon, kleur));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setStyleSheet(QStringLiteral("color: %1;").arg(kleur.name()));
+    return button;
 }
 
 // A column whose content is made again on request, for the rows of a list.

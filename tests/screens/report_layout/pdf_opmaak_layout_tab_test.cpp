@@ -3,6 +3,7 @@
 // database after each step.
 #include "models/tekening.h"
 #include "screens/report_layout/pdf_layout_editor_page.h"
+#include "screens/report_layout/pdf_opmaak_layout_tab.h"
 #include "screens/report_layout/pdf_opmaak_page.h"
 #include "screens/report_layout/titelpagina_layout_page.h"
 #include "support/mouse_drag.h"
@@ -153,18 +154,18 @@ TEST(PdfOpmaakLayoutTabTest, SlidersFollowTheirGridAndStoreOnceAfterADrag)
         {"Hoogte logo", 16, 72, 2, 28, "32 pt", 8},
     };
     for (const Case &c : cases) {
-        QSlider *slider = page.slider(QString::fromUtf8(c.label));
+        QSlider *slider = page.opmaakTab()->slider(QString::fromUtf8(c.label));
         ASSERT_NE(slider, nullptr) << c.label;
         EXPECT_EQ(slider->minimum(), 0) << c.label;
         EXPECT_EQ(slider->maximum(), c.divisions) << c.label;
         EXPECT_EQ(slider->value(), c.position) << c.label;
-        EXPECT_EQ(page.sliderValue(QString::fromUtf8(c.label))->text(), c.shown) << c.label;
+        EXPECT_EQ(page.opmaakTab()->sliderValue(QString::fromUtf8(c.label))->text(), c.shown) << c.label;
     }
-    EXPECT_EQ(PdfOpmaakPage::_waardeTekst(12.5), QStringLiteral("12.5 pt"));
-    EXPECT_EQ(PdfOpmaakPage::_waardeTekst(40), QStringLiteral("40 pt"));
+    EXPECT_EQ(PdfOpmaakLayoutTab::_waardeTekst(12.5), QStringLiteral("12.5 pt"));
+    EXPECT_EQ(PdfOpmaakLayoutTab::_waardeTekst(40), QStringLiteral("40 pt"));
 
     // Dragging the margin slider: the value follows every step, one write 400 ms after the end.
-    QSlider *marge = page.slider(QStringLiteral("Marge"));
+    QSlider *marge = page.opmaakTab()->slider(QStringLiteral("Marge"));
     showTab(page, marge);
     const int before = settingsWrites();
     const QRect handle = sliderHandle(marge);
@@ -173,7 +174,7 @@ TEST(PdfOpmaakLayoutTabTest, SlidersFollowTheirGridAndStoreOnceAfterADrag)
     const double dragged = page.opmaak().marge();
     EXPECT_GT(dragged, 40);
     EXPECT_EQ(std::fmod(dragged - 20, 2), 0) << "on the step grid";
-    EXPECT_EQ(page.sliderValue(QStringLiteral("Marge"))->text(), PdfOpmaakPage::_waardeTekst(dragged));
+    EXPECT_EQ(page.opmaakTab()->sliderValue(QStringLiteral("Marge"))->text(), PdfOpmaakLayoutTab::_waardeTekst(dragged));
     EXPECT_TRUE(page.isOpmaakPending());
     EXPECT_EQ(settingsWrites(), before);
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
@@ -189,12 +190,12 @@ TEST(PdfOpmaakLayoutTabTest, TheColourDialogReadsHexCodesAndCancelStoresNothing)
     cleanSlate();
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
-    ListRowCard *row = page.colourRow(QStringLiteral("Paginatitels"));
+    ListRowCard *row = page.opmaakTab()->colourRow(QStringLiteral("Paginatitels"));
     showTab(page, row);
     EXPECT_EQ(row->subtitle(), QStringLiteral("#1976D2"));
-    EXPECT_FALSE(page.colourRestore(QStringLiteral("Paginatitels"))->isVisible());
-    EXPECT_EQ(page.colourRow(QStringLiteral("Tabelkoppen"))->subtitle(), QStringLiteral("#E3F2FD"));
-    EXPECT_EQ(page.colourRow(QStringLiteral("Achtergrond melding gevaarlijke situatie"))->subtitle(),
+    EXPECT_FALSE(page.opmaakTab()->colourRestore(QStringLiteral("Paginatitels"))->isVisible());
+    EXPECT_EQ(page.opmaakTab()->colourRow(QStringLiteral("Tabelkoppen"))->subtitle(), QStringLiteral("#E3F2FD"));
+    EXPECT_EQ(page.opmaakTab()->colourRow(QStringLiteral("Achtergrond melding gevaarlijke situatie"))->subtitle(),
               QStringLiteral("#DCE9F5"));
 
     struct Case
@@ -250,8 +251,8 @@ TEST(PdfOpmaakLayoutTabTest, TheColourDialogReadsHexCodesAndCancelStoresNothing)
     ASSERT_TRUE(uitest::waitUntil([&] { return looked; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(row->subtitle(), QStringLiteral("#C62828"));
-    EXPECT_EQ(page.colourSample(QStringLiteral("Paginatitels"))->kleur(), 0xFFC62828);
-    QToolButton *restore = page.colourRestore(QStringLiteral("Paginatitels"));
+    EXPECT_EQ(page.opmaakTab()->colourSample(QStringLiteral("Paginatitels"))->kleur(), 0xFFC62828);
+    QToolButton *restore = page.opmaakTab()->colourRestore(QStringLiteral("Paginatitels"));
     ASSERT_TRUE(restore->isVisible());
     EXPECT_EQ(restore->toolTip(), QStringLiteral("Standaardkleur"));
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
@@ -282,16 +283,16 @@ TEST(PdfOpmaakLayoutTabTest, CountersStopAtOneAndAtTheirMaxima)
     };
     for (const Case &c : cases) {
         const QString label = QString::fromUtf8(c.label);
-        QToolButton *plus = page.counterPlus(label);
-        QToolButton *minus = page.counterMinus(label);
+        QToolButton *plus = page.opmaakTab()->counterPlus(label);
+        QToolButton *minus = page.opmaakTab()->counterMinus(label);
         showTab(page, plus);
-        EXPECT_EQ(page.counterValue(label)->text(), QString::number(c.start)) << c.label;
+        EXPECT_EQ(page.opmaakTab()->counterValue(label)->text(), QString::number(c.start)) << c.label;
         int clicks = 0;
         while (plus->isEnabled() && clicks < 20) {
             QTest::mouseClick(plus, Qt::LeftButton);
             ++clicks;
         }
-        EXPECT_EQ(page.counterValue(label)->text(), QString::number(c.max)) << c.label;
+        EXPECT_EQ(page.opmaakTab()->counterValue(label)->text(), QString::number(c.max)) << c.label;
         EXPECT_EQ(clicks, c.max - c.start) << c.label;
         ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
         EXPECT_EQ((db().getPdfOpmaak().*c.stored)(), c.max) << c.label;
@@ -300,17 +301,17 @@ TEST(PdfOpmaakLayoutTabTest, CountersStopAtOneAndAtTheirMaxima)
             QTest::mouseClick(minus, Qt::LeftButton);
             ++clicks;
         }
-        EXPECT_EQ(page.counterValue(label)->text(), QStringLiteral("1")) << c.label;
+        EXPECT_EQ(page.opmaakTab()->counterValue(label)->text(), QStringLiteral("1")) << c.label;
         EXPECT_FALSE(minus->isEnabled()) << c.label;
         EXPECT_TRUE(plus->isEnabled()) << c.label;
         ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
         EXPECT_EQ((db().getPdfOpmaak().*c.stored)(), 1) << c.label;
     }
     // Logo place and page numbers.
-    QTest::mouseClick(page.logoChoice(PdfLogoUitlijning::midden), Qt::LeftButton);
-    EXPECT_TRUE(page.logoChoice(PdfLogoUitlijning::midden)->isChecked());
-    EXPECT_FALSE(page.logoChoice(PdfLogoUitlijning::rechts)->isChecked());
-    QTest::mouseClick(page.pageNumbersSwitch(), Qt::LeftButton);
+    QTest::mouseClick(page.opmaakTab()->logoChoice(PdfLogoUitlijning::midden), Qt::LeftButton);
+    EXPECT_TRUE(page.opmaakTab()->logoChoice(PdfLogoUitlijning::midden)->isChecked());
+    EXPECT_FALSE(page.opmaakTab()->logoChoice(PdfLogoUitlijning::rechts)->isChecked());
+    QTest::mouseClick(page.opmaakTab()->pageNumbersSwitch(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
     EXPECT_EQ(db().getPdfOpmaak().logoUitlijning(), PdfLogoUitlijning::midden);
     EXPECT_TRUE(db().getPdfOpmaak().paginanummers());
@@ -327,24 +328,24 @@ TEST(PdfOpmaakLayoutTabTest, SectionsSwitchOffAndAnOrderWithoutANewerKeyPlacesIt
     cleanSlate(PdfOpmaak().copyWith(old));
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
-    const QStringList shown = page.shownSections();
+    const QStringList shown = page.opmaakTab()->shownSections();
     ASSERT_EQ(shown.size(), 14);
     EXPECT_EQ(shown.mid(0, 8),
               QStringList({"inleiding", "titelpagina", "algemene_gegevens", "inspectie_details", "eindbeoordeling",
                            "verdelers", "zonnestroom", "tekeningen"}));
-    EXPECT_EQ(page.sectionLabel(QStringLiteral("zonnestroom"))->text(), QStringLiteral("Zonnestroom-installaties"));
+    EXPECT_EQ(page.opmaakTab()->sectionLabel(QStringLiteral("zonnestroom"))->text(), QStringLiteral("Zonnestroom-installaties"));
 
-    QCheckBox *inleiding = page.sectionSwitch(QStringLiteral("inleiding"));
+    QCheckBox *inleiding = page.opmaakTab()->sectionSwitch(QStringLiteral("inleiding"));
     showTab(page, inleiding);
     EXPECT_TRUE(inleiding->isChecked());
     QTest::mouseClick(inleiding, Qt::LeftButton);
-    EXPECT_TRUE(page.sectionLabel(QStringLiteral("inleiding"))->property("verborgen").toBool());
-    EXPECT_TRUE(page.sectionLabel(QStringLiteral("inleiding"))->styleSheet().contains(QStringLiteral("#9E9E9E")));
+    EXPECT_TRUE(page.opmaakTab()->sectionLabel(QStringLiteral("inleiding"))->property("verborgen").toBool());
+    EXPECT_TRUE(page.opmaakTab()->sectionLabel(QStringLiteral("inleiding"))->styleSheet().contains(QStringLiteral("#9E9E9E")));
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
     EXPECT_EQ(db().getPdfOpmaak().verborgen(), QStringList({QStringLiteral("inleiding")}));
     EXPECT_FALSE(db().getPdfOpmaak().toont(QStringLiteral("inleiding")));
-    QTest::mouseClick(page.sectionSwitch(QStringLiteral("inleiding")), Qt::LeftButton);
-    EXPECT_FALSE(page.sectionLabel(QStringLiteral("inleiding"))->property("verborgen").toBool());
+    QTest::mouseClick(page.opmaakTab()->sectionSwitch(QStringLiteral("inleiding")), Qt::LeftButton);
+    EXPECT_FALSE(page.opmaakTab()->sectionLabel(QStringLiteral("inleiding"))->property("verborgen").toBool());
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
     EXPECT_TRUE(db().getPdfOpmaak().verborgen().isEmpty());
 }
@@ -367,20 +368,20 @@ TEST(PdfOpmaakLayoutTabTest, BijlagenDraggedToTheTopLeadsTheNextReport)
     {
         Screen screen(new PdfOpmaakPage(db()));
         PdfOpmaakPage &page = *screen.page;
-        const QStringList before = page.shownSections();
+        const QStringList before = page.opmaakTab()->shownSections();
         ASSERT_EQ(before.back(), QStringLiteral("bijlagen"));
         // Rows move only by their handle: dragging the label does nothing.
-        QLabel *label = page.sectionLabel(QStringLiteral("bijlagen"));
+        QLabel *label = page.opmaakTab()->sectionLabel(QStringLiteral("bijlagen"));
         showTab(page, label);
-        QWidget *first = page.sectionList()->rows().front();
+        QWidget *first = page.opmaakTab()->sectionList()->rows().front();
         mousedrag::drag(label, label->rect().center(),
                         first->mapTo(label->window(), QPoint(0, 2)) - label->mapTo(label->window(), label->rect().center()));
-        EXPECT_EQ(page.shownSections(), before);
+        EXPECT_EQ(page.opmaakTab()->shownSections(), before);
         EXPECT_FALSE(page.isOpmaakPending());
 
         // Scrolled so that the whole list is in view, then dragged by its handle above the first row.
-        showTab(page, page.sectionList());
-        DragHandle *handle = page.sectionHandle(QStringLiteral("bijlagen"));
+        showTab(page, page.opmaakTab()->sectionList());
+        DragHandle *handle = page.opmaakTab()->sectionHandle(QStringLiteral("bijlagen"));
         const QPoint from = handle->rect().center();
         const QPoint to = first->mapTo(handle->window(), QPoint(first->width() / 2, 2)) -
                           handle->mapTo(handle->window(), from);
@@ -388,7 +389,7 @@ TEST(PdfOpmaakLayoutTabTest, BijlagenDraggedToTheTopLeadsTheNextReport)
         QStringList expected = before;
         expected.removeAll(QStringLiteral("bijlagen"));
         expected.prepend(QStringLiteral("bijlagen"));
-        EXPECT_EQ(page.shownSections(), expected);
+        EXPECT_EQ(page.opmaakTab()->shownSections(), expected);
         ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
         EXPECT_EQ(db().getPdfOpmaak().onderdelen(), expected) << "all 14 keys in the shown order";
         pagetest::screenshot(screen.root.get(), "pdf_opmaak_tab_onderdelen");
@@ -417,20 +418,20 @@ TEST(PdfOpmaakLayoutTabTest, TheLayoutsListShowsWhatIsStoredAlsoAfterTheEditor)
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     showTab(page);
-    EXPECT_EQ(page.layoutRow(QStringLiteral("titelpagina"))->title(), QStringLiteral("Titelpagina"));
-    EXPECT_EQ(page.layoutRow(QStringLiteral("titelpagina"))->subtitle(),
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("titelpagina"))->title(), QStringLiteral("Titelpagina"));
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("titelpagina"))->subtitle(),
               QStringLiteral("Positie en afmetingen van de blokken"));
-    EXPECT_EQ(page.layoutRow(QStringLiteral("melding_p1"))->title(),
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("melding_p1"))->title(),
               QStringLiteral(u"Melding gevaarlijke situatie – pagina 1"));
-    EXPECT_EQ(page.layoutRow(QStringLiteral("melding_p1"))->subtitle(), QStringLiteral("Standaardopmaak"));
-    EXPECT_EQ(page.layoutRow(QStringLiteral("melding_p2"))->subtitle(), QStringLiteral("Standaardopmaak"));
-    EXPECT_EQ(page.layoutRow(QStringLiteral("constatering"))->title(), QStringLiteral("Constateringsblok"));
-    EXPECT_EQ(page.layoutRow(QStringLiteral("constatering"))->subtitle(), QStringLiteral("Vrije layout"));
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("melding_p1"))->subtitle(), QStringLiteral("Standaardopmaak"));
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("melding_p2"))->subtitle(), QStringLiteral("Standaardopmaak"));
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("constatering"))->title(), QStringLiteral("Constateringsblok"));
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("constatering"))->subtitle(), QStringLiteral("Vrije layout"));
 
     // A pending change is stored before the editor opens.
-    QTest::mouseClick(page.counterPlus(QStringLiteral("Noodverlichting")), Qt::LeftButton);
+    QTest::mouseClick(page.opmaakTab()->counterPlus(QStringLiteral("Noodverlichting")), Qt::LeftButton);
     ASSERT_TRUE(page.isOpmaakPending());
-    QTest::mouseClick(page.layoutRow(QStringLiteral("melding_p1")), Qt::LeftButton);
+    QTest::mouseClick(page.opmaakTab()->layoutRow(QStringLiteral("melding_p1")), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return qobject_cast<PdfLayoutEditorPage *>(screen.navigator()->topPage()); }));
     EXPECT_FALSE(page.isOpmaakPending());
     EXPECT_EQ(db().getPdfOpmaak().noodverlichtingPerPagina(), 4);
@@ -442,13 +443,13 @@ TEST(PdfOpmaakLayoutTabTest, TheLayoutsListShowsWhatIsStoredAlsoAfterTheEditor)
     ASSERT_TRUE(editor->isSavePending());
     // Back within the editor's pause: the subtitle follows at once.
     screen.navigator()->pop();
-    EXPECT_EQ(page.layoutRow(QStringLiteral("melding_p1"))->subtitle(), QStringLiteral("Vrije layout"));
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("melding_p1"))->subtitle(), QStringLiteral("Vrije layout"));
     EXPECT_TRUE(db().getPdfOpmaak().isVrij(QStringLiteral("melding_p1")));
-    EXPECT_EQ(page.counterValue(QStringLiteral("Noodverlichting"))->text(), QStringLiteral("4"));
+    EXPECT_EQ(page.opmaakTab()->counterValue(QStringLiteral("Noodverlichting"))->text(), QStringLiteral("4"));
     EXPECT_FALSE(page.isOpmaakPending()) << "what the editor stored is not saved again";
 
     // The title page opens its designer directly.
-    QTest::mouseClick(page.layoutRow(QStringLiteral("titelpagina")), Qt::LeftButton);
+    QTest::mouseClick(page.opmaakTab()->layoutRow(QStringLiteral("titelpagina")), Qt::LeftButton);
     EXPECT_TRUE(qobject_cast<TitelpaginaLayoutPage *>(screen.navigator()->topPage()));
     screen.navigator()->pop();
     QCoreApplication::processEvents();
@@ -464,8 +465,8 @@ TEST(PdfOpmaakLayoutTabTest, ScrollingThePageNeverMovesTheFocusedSliderItBringsU
     cleanSlate(PdfOpmaak().copyWith(stored));
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
-    QSlider *marge = page.slider(QStringLiteral("Marge"));
-    QSlider *logo = page.slider(QStringLiteral("Hoogte logo"));
+    QSlider *marge = page.opmaakTab()->slider(QStringLiteral("Marge"));
+    QSlider *logo = page.opmaakTab()->slider(QStringLiteral("Hoogte logo"));
     auto *scroll = qobject_cast<QScrollArea *>(page.opmaakTab());
     ASSERT_NE(scroll, nullptr);
     showTab(page, marge);

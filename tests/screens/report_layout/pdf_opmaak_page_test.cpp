@@ -6,6 +6,7 @@
 #include "services/readers/xlsx_workbook.h"
 #include "support/platform_fakes.h"
 #include "screens/report_layout/pdf_opmaak_page.h"
+#include "screens/report_layout/pdf_opmaak_teksten_tab.h"
 #include "screens/shared/pdf_preview_page.h"
 #include "support/page_test_support.h"
 #include "support/ui_wait.h"
@@ -49,8 +50,8 @@ void cleanSlate()
 
 void openGroup(PdfOpmaakPage &page, const QString &group)
 {
-    if (!page.isGroupExpanded(group))
-        QTest::mouseClick(page.groupHeader(group), Qt::LeftButton);
+    if (!page.tekstenTab()->isGroupExpanded(group))
+        QTest::mouseClick(page.tekstenTab()->groupHeader(group), Qt::LeftButton);
     QCoreApplication::processEvents();
 }
 
@@ -116,8 +117,8 @@ TEST(PdfOpmaakPageTest, TextsAreStoredAfterAPausePerKey)
     EXPECT_EQ(page.tabs()->tabText(0), QStringLiteral("Teksten"));
     EXPECT_EQ(page.tabs()->tabText(1), QStringLiteral("Opmaak"));
     openGroup(page, QStringLiteral("Algemeen"));
-    type(page.field(kPaginanummer), QStringLiteral("Blad {pagina}"));
-    type(page.field(kJa), QStringLiteral("Jazeker"));
+    type(page.tekstenTab()->field(kPaginanummer), QStringLiteral("Blad {pagina}"));
+    type(page.tekstenTab()->field(kJa), QStringLiteral("Jazeker"));
     // Two fields typed within the pause both wait for it; nothing is written yet.
     EXPECT_EQ(page.pendingTextKeys(), QStringList({kPaginanummer, kJa}));
     EXPECT_TRUE(storedTexts().isEmpty());
@@ -133,13 +134,13 @@ TEST(PdfOpmaakPageTest, TextsAreStoredAfterAPausePerKey)
     };
     for (const Case &c : std::vector<Case>{
              {"empty", kPaginanummer, ""}, {"spaces", kJa, "   "}, {"the default", kNee, "Nee"}}) {
-        type(page.field(c.key), c.typed);
-        EXPECT_FALSE(page.restoreButton(c.key)->isVisible()) << c.name;
-        EXPECT_FALSE(page.noteLabel(c.key)->text().contains(QStringLiteral("Aangepast"))) << c.name;
+        type(page.tekstenTab()->field(c.key), c.typed);
+        EXPECT_FALSE(page.tekstenTab()->restoreButton(c.key)->isVisible()) << c.name;
+        EXPECT_FALSE(page.tekstenTab()->noteLabel(c.key)->text().contains(QStringLiteral("Aangepast"))) << c.name;
         ASSERT_TRUE(waitStored(page)) << c.name;
         EXPECT_FALSE(storedTexts().contains(c.key)) << c.name;
     }
-    EXPECT_FALSE(page.countLabel()->isVisible());
+    EXPECT_FALSE(page.tekstenTab()->countLabel()->isVisible());
 }
 
 TEST(PdfOpmaakPageTest, RestoringOneTextWhileItsSaveWaitsStoresOnlyTheRemoval)
@@ -149,20 +150,20 @@ TEST(PdfOpmaakPageTest, RestoringOneTextWhileItsSaveWaitsStoresOnlyTheRemoval)
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     openGroup(page, QStringLiteral("Algemeen"));
-    EXPECT_EQ(page.field(kPaginanummer)->text(), QStringLiteral("Blad {pagina}"));
-    EXPECT_EQ(page.noteLabel(kPaginanummer)->text(),
+    EXPECT_EQ(page.tekstenTab()->field(kPaginanummer)->text(), QStringLiteral("Blad {pagina}"));
+    EXPECT_EQ(page.tekstenTab()->noteLabel(kPaginanummer)->text(),
               QStringLiteral("Aangepast · Plaatshouders: {pagina}, {totaal}"));
-    EXPECT_EQ(page.groupSubtitle(QStringLiteral("Algemeen")), QStringLiteral("3 teksten · 1 aangepast"));
-    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("1 tekst(en) aangepast"));
-    QTest::keyClicks(page.field(kPaginanummer)->lineEdit(), QStringLiteral(" van {totaal}"));
+    EXPECT_EQ(page.tekstenTab()->groupSubtitle(QStringLiteral("Algemeen")), QStringLiteral("3 teksten · 1 aangepast"));
+    EXPECT_EQ(page.tekstenTab()->countLabel()->text(), QStringLiteral("1 tekst(en) aangepast"));
+    QTest::keyClicks(page.tekstenTab()->field(kPaginanummer)->lineEdit(), QStringLiteral(" van {totaal}"));
     ASSERT_EQ(page.pendingTextKeys(), QStringList({kPaginanummer}));
     QCoreApplication::processEvents();
-    EXPECT_EQ(page.restoreButton(kPaginanummer)->toolTip(), QStringLiteral("Standaardtekst herstellen"));
-    QTest::mouseClick(page.restoreButton(kPaginanummer), Qt::LeftButton);
+    EXPECT_EQ(page.tekstenTab()->restoreButton(kPaginanummer)->toolTip(), QStringLiteral("Standaardtekst herstellen"));
+    QTest::mouseClick(page.tekstenTab()->restoreButton(kPaginanummer), Qt::LeftButton);
     EXPECT_TRUE(page.pendingTextKeys().isEmpty());
-    EXPECT_EQ(page.field(kPaginanummer)->text(), QStringLiteral("Pagina {pagina} van {totaal}"));
-    EXPECT_EQ(page.noteLabel(kPaginanummer)->text(), QStringLiteral("Plaatshouders: {pagina}, {totaal}"));
-    EXPECT_EQ(page.groupSubtitle(QStringLiteral("Algemeen")), QStringLiteral("3 teksten"));
+    EXPECT_EQ(page.tekstenTab()->field(kPaginanummer)->text(), QStringLiteral("Pagina {pagina} van {totaal}"));
+    EXPECT_EQ(page.tekstenTab()->noteLabel(kPaginanummer)->text(), QStringLiteral("Plaatshouders: {pagina}, {totaal}"));
+    EXPECT_EQ(page.tekstenTab()->groupSubtitle(QStringLiteral("Algemeen")), QStringLiteral("3 teksten"));
     EXPECT_FALSE(storedTexts().contains(kPaginanummer));
 }
 
@@ -171,7 +172,7 @@ TEST(PdfOpmaakPageTest, LeavingRightAfterTypingStoresTextAndLayout)
     cleanSlate();
     Screen screen(new PdfOpmaakPage(db()));
     openGroup(*screen.page, QStringLiteral("Titelpagina"));
-    type(screen.page->field(QStringLiteral("titel.datum")), QStringLiteral("Datum van inspectie: {datum}"));
+    type(screen.page->tekstenTab()->field(QStringLiteral("titel.datum")), QStringLiteral("Datum van inspectie: {datum}"));
     PdfOpmaakChanges change;
     change.marge = 55;
     screen.page->_wijzigOpmaak(screen.page->opmaak().copyWith(change));
@@ -189,8 +190,8 @@ TEST(PdfOpmaakPageTest, SearchFindsLabelsDefaultsAndOverridesNotKeys)
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     pagetest::screenshot(screen.root.get(), "pdf_opmaak_teksten");
-    EXPECT_FALSE(page.isGroupExpanded(QStringLiteral("Algemeen")));
-    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("1 tekst(en) aangepast"));
+    EXPECT_FALSE(page.tekstenTab()->isGroupExpanded(QStringLiteral("Algemeen")));
+    EXPECT_EQ(page.tekstenTab()->countLabel()->text(), QStringLiteral("1 tekst(en) aangepast"));
     struct Case
     {
         const char *name;
@@ -204,35 +205,35 @@ TEST(PdfOpmaakPageTest, SearchFindsLabelsDefaultsAndOverridesNotKeys)
         {"an override", "voorw", {QStringLiteral("inleiding.titel")}, {}},
     };
     for (const Case &c : cases) {
-        type(page.searchField(), c.search);
+        type(page.tekstenTab()->searchField(), c.search);
         for (const QString &key : c.shown) {
-            ASSERT_NE(page.field(key), nullptr) << c.name;
-            EXPECT_TRUE(page.field(key)->isVisible()) << c.name << " " << key.toStdString();
+            ASSERT_NE(page.tekstenTab()->field(key), nullptr) << c.name;
+            EXPECT_TRUE(page.tekstenTab()->field(key)->isVisible()) << c.name << " " << key.toStdString();
         }
         for (const QString &key : c.hidden) {
-            EXPECT_FALSE(page.field(key)->isVisible()) << c.name << " " << key.toStdString();
+            EXPECT_FALSE(page.tekstenTab()->field(key)->isVisible()) << c.name << " " << key.toStdString();
         }
     }
-    type(page.searchField(), QStringLiteral("pagina"));
-    EXPECT_TRUE(page.isGroupExpanded(QStringLiteral("Algemeen")));
+    type(page.tekstenTab()->searchField(), QStringLiteral("pagina"));
+    EXPECT_TRUE(page.tekstenTab()->isGroupExpanded(QStringLiteral("Algemeen")));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(page.field(QStringLiteral("ag.titel"))->isVisible());
+    EXPECT_TRUE(page.tekstenTab()->field(QStringLiteral("ag.titel"))->isVisible());
     pagetest::screenshot(screen.root.get(), "pdf_opmaak_teksten_gezocht");
     // A part of a key only: no card at all, the count line stays.
-    type(page.searchField(), QStringLiteral("iv_titel"));
+    type(page.tekstenTab()->searchField(), QStringLiteral("iv_titel"));
     for (const PdfTekstGroep &groep : pdfTekstGroepen()) {
-        EXPECT_FALSE(page.groupCard(groep.groepNaam())->isVisible()) << groep.groepNaam().toStdString();
+        EXPECT_FALSE(page.tekstenTab()->groupCard(groep.groepNaam())->isVisible()) << groep.groepNaam().toStdString();
     }
-    EXPECT_TRUE(page.countLabel()->isVisible());
+    EXPECT_TRUE(page.tekstenTab()->countLabel()->isVisible());
     // Clearing the search closes every card again.
-    type(page.searchField(), QString());
+    type(page.tekstenTab()->searchField(), QString());
     for (const PdfTekstGroep &groep : pdfTekstGroepen()) {
-        EXPECT_TRUE(page.groupCard(groep.groepNaam())->isVisible());
-        EXPECT_FALSE(page.isGroupExpanded(groep.groepNaam()));
+        EXPECT_TRUE(page.tekstenTab()->groupCard(groep.groepNaam())->isVisible());
+        EXPECT_FALSE(page.tekstenTab()->isGroupExpanded(groep.groepNaam()));
     }
     openGroup(page, QStringLiteral("Inleiding"));
     openGroup(page, QStringLiteral("Algemeen"));
-    type(page.field(kJa), QStringLiteral("Zeker"));
+    type(page.tekstenTab()->field(kJa), QStringLiteral("Zeker"));
     pagetest::screenshot(screen.root.get(), "pdf_opmaak_teksten_aangepast");
 }
 
@@ -244,7 +245,7 @@ TEST(PdfOpmaakPageTest, PreviewWithoutInspectionsSaysSoAndStillStores)
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     openGroup(page, QStringLiteral("Algemeen"));
-    type(page.field(kJa), QStringLiteral("Jawel"));
+    type(page.tekstenTab()->field(kJa), QStringLiteral("Jawel"));
     QTest::mouseClick(page.previewAction(), Qt::LeftButton);
     SnackBar *snack = SnackBar::current(&page);
     ASSERT_NE(snack, nullptr);
@@ -376,7 +377,7 @@ TEST(PdfOpmaakPageTest, RestoringAllTextsAsksFirst)
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     openGroup(page, QStringLiteral("Algemeen"));
-    type(page.field(kNee), QStringLiteral("Neen"));
+    type(page.tekstenTab()->field(kNee), QStringLiteral("Neen"));
     for (bool confirm : {false, true}) {
         QString title, message;
         uitest::whenShown<ConfirmDialog>([&, confirm](ConfirmDialog *d) {
@@ -397,9 +398,9 @@ TEST(PdfOpmaakPageTest, RestoringAllTextsAsksFirst)
     }
     EXPECT_TRUE(storedTexts().isEmpty());
     EXPECT_TRUE(page.pendingTextKeys().isEmpty());
-    EXPECT_EQ(page.field(kJa)->text(), QStringLiteral("Ja"));
-    EXPECT_EQ(page.field(kNee)->text(), QStringLiteral("Nee"));
-    EXPECT_FALSE(page.countLabel()->isVisible());
+    EXPECT_EQ(page.tekstenTab()->field(kJa)->text(), QStringLiteral("Ja"));
+    EXPECT_EQ(page.tekstenTab()->field(kNee)->text(), QStringLiteral("Nee"));
+    EXPECT_FALSE(page.tekstenTab()->countLabel()->isVisible());
 }
 
 TEST(PdfOpmaakPageTest, AFailedPreviewSaysWhy)
@@ -449,7 +450,7 @@ TEST(PdfOpmaakPageTest, ExportHandsOneWorkbookToTheShareSheet)
     EXPECT_EQ(items, QStringList({QStringLiteral("Exporteren naar Excel=export"),
                                   QStringLiteral("Importeren uit Excel=import")}));
     openGroup(page, QStringLiteral("Algemeen"));
-    type(page.field(kJa), QStringLiteral("Welzeker"));
+    type(page.tekstenTab()->field(kJa), QStringLiteral("Welzeker"));
     pickFromMenu(page.excelMenuButton(), QStringLiteral("export"));
     ASSERT_TRUE(uitest::waitUntil([&] { return page.isBusy(); }));
     EXPECT_TRUE(page.excelBusy()->isVisible());
@@ -518,7 +519,7 @@ TEST(PdfOpmaakPageTest, ImportTakesUpperCaseXlsxAndRefusesOtherFiles)
             uitest::whenShown<QDialog>([&](QDialog *dialog) {
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import voltooid")) << c.name;
                 // The fields show the imported texts while the dialog is open.
-                EXPECT_EQ(page.field(kJa)->text(), QStringLiteral("Jazeker")) << c.name;
+                EXPECT_EQ(page.tekstenTab()->field(kJa)->text(), QStringLiteral("Jazeker")) << c.name;
                 shown = dialog->findChild<QLabel *>(QStringLiteral("importResultaatTekst"))->text();
                 pagetest::screenshot(dialog, "pdf_opmaak_import_resultaat");
                 QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("importResultaatOk")),
@@ -540,9 +541,9 @@ TEST(PdfOpmaakPageTest, ImportTakesUpperCaseXlsxAndRefusesOtherFiles)
         } else {
             ASSERT_TRUE(uitest::waitUntil([&] { return !shown.isEmpty() && !page.isBusy(); }, 30000)) << c.name;
             EXPECT_EQ(shown, c.result) << c.name;
-            EXPECT_EQ(page.field(kJa)->text(), QStringLiteral("Jazeker")) << c.name;
-            EXPECT_EQ(page.field(kPaginanummer)->text(), QStringLiteral("Blad {pagina}")) << c.name;
-            EXPECT_EQ(page.groupSubtitle(QStringLiteral("Algemeen")), QStringLiteral("3 teksten · 3 aangepast"))
+            EXPECT_EQ(page.tekstenTab()->field(kJa)->text(), QStringLiteral("Jazeker")) << c.name;
+            EXPECT_EQ(page.tekstenTab()->field(kPaginanummer)->text(), QStringLiteral("Blad {pagina}")) << c.name;
+            EXPECT_EQ(page.tekstenTab()->groupSubtitle(QStringLiteral("Algemeen")), QStringLiteral("3 teksten · 3 aangepast"))
                 << c.name;
         }
         EXPECT_DOUBLE_EQ(page.opmaak().marge(), c.marge) << c.name;
@@ -570,7 +571,7 @@ TEST(PdfOpmaakPageTest, AFailedImportReadsTextsAndSettingsAgain)
         Screen screen(new PdfOpmaakPage(db()));
         PdfOpmaakPage &page = *screen.page;
         openGroup(page, QStringLiteral("Algemeen"));
-        type(page.field(kJa), QStringLiteral("Eigen"));
+        type(page.tekstenTab()->field(kJa), QStringLiteral("Eigen"));
         PdfOpmaakChanges change;
         change.marge = 66;
         page._wijzigOpmaak(page.opmaak().copyWith(change));
@@ -580,7 +581,7 @@ TEST(PdfOpmaakPageTest, AFailedImportReadsTextsAndSettingsAgain)
         EXPECT_TRUE(SnackBar::current(&page)->text().startsWith(QStringLiteral("Importeren mislukt: ")))
             << SnackBar::current(&page)->text().toStdString();
         // What the workbook stored before the failure is what the page shows and builds on.
-        EXPECT_EQ(page.field(kJa)->text(), QStringLiteral("Jazeker"));
+        EXPECT_EQ(page.tekstenTab()->field(kJa)->text(), QStringLiteral("Jazeker"));
         EXPECT_DOUBLE_EQ(page.opmaak().marge(), 66);
         EXPECT_DOUBLE_EQ(page.opmaak().tekstGrootte(), 10);
         EXPECT_TRUE(page.pendingTextKeys().isEmpty());

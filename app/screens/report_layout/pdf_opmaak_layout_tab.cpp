@@ -1,20 +1,11 @@
-// The "Opmaak" tab of the layout settings page: layouts, report sections, colours, font sizes,
-// the page and the counts per page. Every control hands a changed copy of the settings to
-// _wijzigOpmaak; _toonOpmaak shows the settings in the controls again.
-#include "screens/report_layout/pdf_opmaak_page.h"
+#include "screens/report_layout/pdf_opmaak_layout_tab.h"
 
 #include "models/pdf_layout_def.h"
-#include "screens/report_layout/pdf_layout_editor_page.h"
-#include "screens/report_layout/titelpagina_layout_page.h"
-#include "services/database/database_service.h"
-#include "utils/errors.h"
 #include "utils/hex_kleur.h"
 #include "widgets/app_theme.h"
-#include "widgets/guarded.h"
 #include "widgets/kleur_bol.h"
 #include "widgets/kleur_dialoog.h"
 #include "widgets/list_row_card.h"
-#include "widgets/navigator.h"
 #include "widgets/reorderable_column.h"
 #include "widgets/screen_icons.h"
 
@@ -23,21 +14,18 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QToolTip>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcPdfOpmaakTab, "rovelin.pdfopmaak.tab")
 
 namespace {
 
@@ -66,28 +54,27 @@ QWidget *rij(QWidget *parent)
 
 } // namespace
 
-QString PdfOpmaakPage::_waardeTekst(double waarde)
+QString PdfOpmaakLayoutTab::_waardeTekst(double waarde)
 {
-    const QString getal = waarde == std::floor(waarde) ? QString::number(waarde, 'f', 0)
-                                                       : QString::number(waarde, 'f', 1);
+    const QString getal =
+        waarde == std::floor(waarde) ? QString::number(waarde, 'f', 0) : QString::number(waarde, 'f', 1);
     return getal + QStringLiteral(" pt");
 }
 
-QWidget *PdfOpmaakPage::_opmaakTab()
+PdfOpmaakLayoutTab::PdfOpmaakLayoutTab(QWidget *parent) : QScrollArea(parent)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("opmaakTab"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    setObjectName(QStringLiteral("opmaakTab"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(4);
-    m_opmaakTab = scroll;
 
     auto *uitleg = new QLabel(
-        QStringLiteral("Opmaak van de PDF-rapporten. Wijzigingen worden direct opgeslagen en gelden voor alle "
-                       "inspecties. Gebruik Voorbeeld (rechtsboven) om het resultaat te bekijken."),
+        QStringLiteral(
+            "Opmaak van de PDF-rapporten. Wijzigingen worden direct opgeslagen en gelden voor alle "
+            "inspecties. Gebruik Voorbeeld (rechtsboven) om het resultaat te bekijken."),
         content);
     uitleg->setObjectName(QStringLiteral("opmaakUitleg"));
     uitleg->setWordWrap(true);
@@ -115,7 +102,19 @@ QWidget *PdfOpmaakPage::_opmaakTab()
             [this](int van, int naar) { _verplaatsOnderdeel(van, naar); });
     column->addWidget(m_onderdelen);
 
-    column->addWidget(_kop(QStringLiteral("Kleuren"), content));
+    _kleuren(content);
+    _lettergroottes(content);
+    _logoPlaats(content);
+    _paginanummersRij(content);
+    _aantallen(content);
+    column->addStretch(1);
+
+    setWidget(content);
+}
+
+void PdfOpmaakLayoutTab::_kleuren(QWidget *content)
+{
+    content->layout()->addWidget(_kop(QStringLiteral("Kleuren"), content));
     const auto kleur = [&](const char *label, quint32 standaard, quint32 (PdfOpmaak::*lees)() const,
                            std::optional<quint32> PdfOpmaakChanges::*veld) {
         Kleur k;
@@ -133,9 +132,13 @@ QWidget *PdfOpmaakPage::_opmaakTab()
     kleur("Tabelkoppen", 0xFFE3F2FD, &PdfOpmaak::tabelkopKleur, &PdfOpmaakChanges::tabelkopKleur);
     kleur("Achtergrond melding gevaarlijke situatie", 0xFFDCE9F5, &PdfOpmaak::meldingKleur,
           &PdfOpmaakChanges::meldingKleur);
+}
 
+void PdfOpmaakLayoutTab::_lettergroottes(QWidget *content)
+{
     const auto schuif = [&](const char *label, double min, double max, double stap,
-                            double (PdfOpmaak::*lees)() const, std::optional<double> PdfOpmaakChanges::*veld) {
+                            double (PdfOpmaak::*lees)() const,
+                            std::optional<double> PdfOpmaakChanges::*veld) {
         Schuif s;
         s.label = QString::fromUtf8(label);
         s.min = min;
@@ -149,17 +152,20 @@ QWidget *PdfOpmaakPage::_opmaakTab()
         };
         _schuif(content, std::move(s));
     };
-    column->addWidget(_kop(QStringLiteral("Lettergrootte"), content));
+    content->layout()->addWidget(_kop(QStringLiteral("Lettergrootte"), content));
     schuif("Paginatitel", 12, 28, 0.5, &PdfOpmaak::sectieTitelGrootte, &PdfOpmaakChanges::sectieTitelGrootte);
     schuif("Kop", 9, 20, 0.5, &PdfOpmaak::subTitelGrootte, &PdfOpmaakChanges::subTitelGrootte);
     schuif("Tekst", 7, 14, 0.5, &PdfOpmaak::tekstGrootte, &PdfOpmaakChanges::tekstGrootte);
     schuif("Tabellen", 6, 12, 0.5, &PdfOpmaak::tabelGrootte, &PdfOpmaakChanges::tabelGrootte);
 
-    column->addWidget(_kop(QStringLiteral("Pagina"), content));
+    content->layout()->addWidget(_kop(QStringLiteral("Pagina"), content));
     schuif("Marge", 20, 72, 2, &PdfOpmaak::marge, &PdfOpmaakChanges::marge);
     schuif("Breedte labels", 100, 260, 5, &PdfOpmaak::labelBreedte, &PdfOpmaakChanges::labelBreedte);
     schuif("Hoogte logo", 16, 72, 2, &PdfOpmaak::logoHoogte, &PdfOpmaakChanges::logoHoogte);
+}
 
+void PdfOpmaakLayoutTab::_logoPlaats(QWidget *content)
+{
     // "Plaats logo": three segments, exactly one chosen.
     QWidget *logoRij = rij(content);
     auto *logoLabel = new QLabel(QStringLiteral("Plaats logo"), logoRij);
@@ -167,17 +173,18 @@ QWidget *PdfOpmaakPage::_opmaakTab()
     static_cast<QHBoxLayout *>(logoRij->layout())->addStretch(1);
     auto *groep = new QButtonGroup(logoRij);
     groep->setExclusive(true);
-    const std::pair<PdfLogoUitlijning, const char *> segmenten[] = {
-        {PdfLogoUitlijning::links, "Links"}, {PdfLogoUitlijning::midden, "Midden"}, {PdfLogoUitlijning::rechts, "Rechts"}};
+    const std::pair<PdfLogoUitlijning, const char *> segmenten[] = {{PdfLogoUitlijning::links, "Links"},
+                                                                    {PdfLogoUitlijning::midden, "Midden"},
+                                                                    {PdfLogoUitlijning::rechts, "Rechts"}};
     for (const auto &[uitlijning, tekst] : segmenten) {
         auto *segment = new QPushButton(QString::fromUtf8(tekst), logoRij);
         segment->setObjectName(QStringLiteral("logoPlaats"));
         segment->setCheckable(true);
         segment->setProperty("variant", QStringLiteral("outlined"));
         // The chosen segment filled, the others outlined.
-        segment->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: %2; font-weight: 600; }")
-                                   .arg(AppTheme::colors().primaryContainer.name(),
-                                        AppTheme::colors().primary.name()));
+        segment->setStyleSheet(
+            QStringLiteral("QPushButton:checked { background: %1; color: %2; font-weight: 600; }")
+                .arg(AppTheme::colors().primaryContainer.name(), AppTheme::colors().primary.name()));
         groep->addButton(segment);
         logoRij->layout()->addWidget(segment);
         const PdfLogoUitlijning gekozen = uitlijning;
@@ -188,13 +195,17 @@ QWidget *PdfOpmaakPage::_opmaakTab()
         });
         m_logo.emplace_back(uitlijning, segment);
     }
-    column->addWidget(logoRij);
+    content->layout()->addWidget(logoRij);
+}
 
+void PdfOpmaakLayoutTab::_paginanummersRij(QWidget *content)
+{
     QWidget *nummersRij = rij(content);
     auto *nummersTeksten = new QVBoxLayout;
     nummersTeksten->setSpacing(0);
     nummersTeksten->addWidget(new QLabel(QStringLiteral("Paginanummers"), nummersRij));
-    auto *nummersUitleg = new QLabel(QStringLiteral("Onderaan elke pagina behalve de titelpagina"), nummersRij);
+    auto *nummersUitleg =
+        new QLabel(QStringLiteral("Onderaan elke pagina behalve de titelpagina"), nummersRij);
     nummersUitleg->setStyleSheet(QStringLiteral("QLabel { font-size: 12px; color: %1; }").arg(kGrijs));
     nummersTeksten->addWidget(nummersUitleg);
     static_cast<QHBoxLayout *>(nummersRij->layout())->addLayout(nummersTeksten, 1);
@@ -207,9 +218,12 @@ QWidget *PdfOpmaakPage::_opmaakTab()
         _wijzig(c);
     });
     nummersRij->layout()->addWidget(m_paginanummers);
-    column->addWidget(nummersRij);
+    content->layout()->addWidget(nummersRij);
+}
 
-    column->addWidget(_kop(QStringLiteral("Aantal per pagina"), content));
+void PdfOpmaakLayoutTab::_aantallen(QWidget *content)
+{
+    content->layout()->addWidget(_kop(QStringLiteral("Aantal per pagina"), content));
     const auto teller = [&](const char *label, int max, int (PdfOpmaak::*lees)() const,
                             std::optional<int> PdfOpmaakChanges::*veld) {
         Teller t;
@@ -227,26 +241,24 @@ QWidget *PdfOpmaakPage::_opmaakTab()
            &PdfOpmaakChanges::constateringenMetFoto);
     teller("Constateringen zonder foto", 8, &PdfOpmaak::constateringenZonderFoto,
            &PdfOpmaakChanges::constateringenZonderFoto);
-    teller("Noodverlichting", 6, &PdfOpmaak::noodverlichtingPerPagina, &PdfOpmaakChanges::noodverlichtingPerPagina);
+    teller("Noodverlichting", 6, &PdfOpmaak::noodverlichtingPerPagina,
+           &PdfOpmaakChanges::noodverlichtingPerPagina);
     teller("Noodverlichting intern", 6, &PdfOpmaak::noodverlichtingInternPerPagina,
            &PdfOpmaakChanges::noodverlichtingInternPerPagina);
-    column->addStretch(1);
-
-    scroll->setWidget(content);
-    return scroll;
 }
 
-QLabel *PdfOpmaakPage::_kop(const QString &tekst, QWidget *parent)
+QLabel *PdfOpmaakLayoutTab::_kop(const QString &tekst, QWidget *parent)
 {
     auto *kop = new QLabel(tekst, parent);
     kop->setObjectName(QStringLiteral("opmaakKop"));
-    kop->setStyleSheet(QStringLiteral("QLabel { font-size: 13px; font-weight: 600; color: %1; padding-top: 16px; "
-                                      "padding-bottom: 4px; }")
-                           .arg(AppTheme::colors().primary.name()));
+    kop->setStyleSheet(
+        QStringLiteral("QLabel { font-size: 13px; font-weight: 600; color: %1; padding-top: 16px; "
+                       "padding-bottom: 4px; }")
+            .arg(AppTheme::colors().primary.name()));
     return kop;
 }
 
-QWidget *PdfOpmaakPage::_layouts(QWidget *parent)
+QWidget *PdfOpmaakLayoutTab::_layouts(QWidget *parent)
 {
     auto *lijst = new QWidget(parent);
     lijst->setObjectName(QStringLiteral("layoutsLijst"));
@@ -262,43 +274,19 @@ QWidget *PdfOpmaakPage::_layouts(QWidget *parent)
         m_layoutRijen.emplace_back(sleutel, row);
         return row;
     };
-    ListRowCard *titelpagina =
-        maak(QStringLiteral("titelpagina"), QStringLiteral("Titelpagina"), QStringLiteral("Positie en afmetingen van de blokken"));
+    ListRowCard *titelpagina = maak(QStringLiteral("titelpagina"), QStringLiteral("Titelpagina"),
+                                    QStringLiteral("Positie en afmetingen van de blokken"));
     // The designer edits the title-page layout, not these settings: nothing is written or read around it.
-    connect(titelpagina, &ListRowCard::tapped, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->push(new TitelpaginaLayoutPage(m_db));
-    });
+    connect(titelpagina, &ListRowCard::tapped, this, &PdfOpmaakLayoutTab::titelpaginaGevraagd);
     for (const PdfLayoutDef &layout : pdfLayouts()) {
         const QString sleutel = layout.sleutel();
         ListRowCard *row = maak(sleutel, layout.titel(), QString());
-        connect(row, &ListRowCard::tapped, this, [this, sleutel] { _openLayout(sleutel); });
+        connect(row, &ListRowCard::tapped, this, [this, sleutel] { emit layoutGevraagd(sleutel); });
     }
     return lijst;
 }
 
-void PdfOpmaakPage::_openLayout(const QString &sleutel)
-{
-    QPointer<PdfOpmaakPage> self(this);
-    if (!guarded(this, lcPdfOpmaakTab, "storing what was pending failed:", [&] { _slaAllesOp(); }))
-        return;
-    Navigator *navigator = Navigator::of(this);
-    if (!self || !navigator)
-        return;
-    auto *editor = new PdfLayoutEditorPage(sleutel, m_db);
-    QPointer<PdfLayoutEditorPage> geopend(editor);
-    navigator->push(editor, this, [this, geopend](const QVariant &) {
-        // The editor writes what it still holds before the settings are read again.
-        if (geopend)
-            geopend->_slaOpNu();
-        if (!guardedLoad(this, lcPdfOpmaakTab,
-                         "reading the layout settings failed:", [&] { m_opmaak = m_db.getPdfOpmaak(); }))
-            return;
-        _toonOpmaak();
-    });
-}
-
-void PdfOpmaakPage::_onderdelenLijst()
+void PdfOpmaakLayoutTab::_onderdelenLijst()
 {
     m_onderdelen->clear();
     m_onderdeelRijen.clear();
@@ -339,7 +327,7 @@ void PdfOpmaakPage::_onderdelenLijst()
     }
 }
 
-void PdfOpmaakPage::_verplaatsOnderdeel(int van, int naar)
+void PdfOpmaakLayoutTab::_verplaatsOnderdeel(int van, int naar)
 {
     QStringList volgorde = shownSections();
     if (van < 0 || van >= volgorde.size() || naar < 0 || naar > volgorde.size())
@@ -351,7 +339,7 @@ void PdfOpmaakPage::_verplaatsOnderdeel(int van, int naar)
     _wijzig(c);
 }
 
-void PdfOpmaakPage::_kleur(QWidget *parent, Kleur k)
+void PdfOpmaakLayoutTab::_kleur(QWidget *parent, Kleur k)
 {
     k.row = new ListRowCard(QIcon(), k.label, QString(), parent);
     k.row->setObjectName(QStringLiteral("kleurRij"));
@@ -371,7 +359,7 @@ void PdfOpmaakPage::_kleur(QWidget *parent, Kleur k)
         _wijzig(kleur.zet(kleur.standaard));
     });
     connect(k.row, &ListRowCard::tapped, this, [this, index] {
-        QPointer<PdfOpmaakPage> self(this);
+        QPointer<PdfOpmaakLayoutTab> self(this);
         const QString label = m_kleuren[index].label;
         const std::optional<quint32> gekozen = _kiesKleur(label, m_kleuren[index].lees(m_opmaak));
         if (self && gekozen)
@@ -380,12 +368,12 @@ void PdfOpmaakPage::_kleur(QWidget *parent, Kleur k)
     m_kleuren.push_back(std::move(k));
 }
 
-std::optional<quint32> PdfOpmaakPage::_kiesKleur(const QString &title, quint32 huidig)
+std::optional<quint32> PdfOpmaakLayoutTab::_kiesKleur(const QString &title, quint32 huidig)
 {
     return KleurDialoog::kies(this, title, huidig);
 }
 
-void PdfOpmaakPage::_schuif(QWidget *parent, Schuif s)
+void PdfOpmaakLayoutTab::_schuif(QWidget *parent, Schuif s)
 {
     s.divisions = std::max(1, int(std::lround((s.max - s.min) / s.stap)));
     QWidget *row = rij(parent);
@@ -421,17 +409,17 @@ void PdfOpmaakPage::_schuif(QWidget *parent, Schuif s)
             option.maximum = schuif.slider->maximum();
             option.sliderPosition = positie;
             option.sliderValue = positie;
-            const QRect handle = schuif.slider->style()->subControlRect(QStyle::CC_Slider, &option,
-                                                                         QStyle::SC_SliderHandle, schuif.slider);
-            QToolTip::showText(schuif.slider->mapToGlobal(handle.topLeft() - QPoint(0, 36)), _waardeTekst(waarde),
-                               schuif.slider);
+            const QRect handle = schuif.slider->style()->subControlRect(
+                QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, schuif.slider);
+            QToolTip::showText(schuif.slider->mapToGlobal(handle.topLeft() - QPoint(0, 36)),
+                               _waardeTekst(waarde), schuif.slider);
         }
         _wijzig(schuif.zet(waarde));
     });
     m_schuiven.push_back(std::move(s));
 }
 
-void PdfOpmaakPage::_teller(QWidget *parent, Teller t)
+void PdfOpmaakLayoutTab::_teller(QWidget *parent, Teller t)
 {
     QWidget *row = rij(parent);
     row->setObjectName(QStringLiteral("tellerRij"));
@@ -472,18 +460,18 @@ void PdfOpmaakPage::_teller(QWidget *parent, Teller t)
     m_tellers.push_back(std::move(t));
 }
 
-void PdfOpmaakPage::_wijzig(const PdfOpmaakChanges &changes)
+void PdfOpmaakLayoutTab::_wijzig(const PdfOpmaakChanges &changes)
 {
-    _wijzigOpmaak(m_opmaak.copyWith(changes));
+    emit opmaakGewijzigd(m_opmaak.copyWith(changes));
 }
 
-void PdfOpmaakPage::_toonOpmaak()
+void PdfOpmaakLayoutTab::_toonOpmaak(const PdfOpmaak &opmaak)
 {
-    if (!m_opmaakTab)
-        return;
+    m_opmaak = opmaak;
     for (const auto &[sleutel, row] : m_layoutRijen) {
         if (sleutel != QLatin1String("titelpagina"))
-            row->setSubtitle(m_opmaak.isVrij(sleutel) ? QStringLiteral("Vrije layout") : QStringLiteral("Standaardopmaak"));
+            row->setSubtitle(m_opmaak.isVrij(sleutel) ? QStringLiteral("Vrije layout")
+                                                      : QStringLiteral("Standaardopmaak"));
     }
     if (shownSections() != m_opmaak.volgorde())
         _onderdelenLijst();
@@ -523,7 +511,7 @@ void PdfOpmaakPage::_toonOpmaak()
 
 // ---- Look-ups of the layout tab ----
 
-QSlider *PdfOpmaakPage::slider(const QString &label) const
+QSlider *PdfOpmaakLayoutTab::slider(const QString &label) const
 {
     for (const Schuif &s : m_schuiven) {
         if (s.label == label)
@@ -532,7 +520,7 @@ QSlider *PdfOpmaakPage::slider(const QString &label) const
     return nullptr;
 }
 
-QLabel *PdfOpmaakPage::sliderValue(const QString &label) const
+QLabel *PdfOpmaakLayoutTab::sliderValue(const QString &label) const
 {
     for (const Schuif &s : m_schuiven) {
         if (s.label == label)
@@ -541,7 +529,7 @@ QLabel *PdfOpmaakPage::sliderValue(const QString &label) const
     return nullptr;
 }
 
-ListRowCard *PdfOpmaakPage::colourRow(const QString &label) const
+ListRowCard *PdfOpmaakLayoutTab::colourRow(const QString &label) const
 {
     for (const Kleur &k : m_kleuren) {
         if (k.label == label)
@@ -550,7 +538,7 @@ ListRowCard *PdfOpmaakPage::colourRow(const QString &label) const
     return nullptr;
 }
 
-QToolButton *PdfOpmaakPage::colourRestore(const QString &label) const
+QToolButton *PdfOpmaakLayoutTab::colourRestore(const QString &label) const
 {
     for (const Kleur &k : m_kleuren) {
         if (k.label == label)
@@ -559,7 +547,7 @@ QToolButton *PdfOpmaakPage::colourRestore(const QString &label) const
     return nullptr;
 }
 
-KleurBol *PdfOpmaakPage::colourSample(const QString &label) const
+KleurBol *PdfOpmaakLayoutTab::colourSample(const QString &label) const
 {
     for (const Kleur &k : m_kleuren) {
         if (k.label == label)
@@ -568,7 +556,7 @@ KleurBol *PdfOpmaakPage::colourSample(const QString &label) const
     return nullptr;
 }
 
-QToolButton *PdfOpmaakPage::counterMinus(const QString &label) const
+QToolButton *PdfOpmaakLayoutTab::counterMinus(const QString &label) const
 {
     for (const Teller &t : m_tellers) {
         if (t.label == label)
@@ -577,7 +565,7 @@ QToolButton *PdfOpmaakPage::counterMinus(const QString &label) const
     return nullptr;
 }
 
-QToolButton *PdfOpmaakPage::counterPlus(const QString &label) const
+QToolButton *PdfOpmaakLayoutTab::counterPlus(const QString &label) const
 {
     for (const Teller &t : m_tellers) {
         if (t.label == label)
@@ -586,7 +574,7 @@ QToolButton *PdfOpmaakPage::counterPlus(const QString &label) const
     return nullptr;
 }
 
-QLabel *PdfOpmaakPage::counterValue(const QString &label) const
+QLabel *PdfOpmaakLayoutTab::counterValue(const QString &label) const
 {
     for (const Teller &t : m_tellers) {
         if (t.label == label)
@@ -595,7 +583,7 @@ QLabel *PdfOpmaakPage::counterValue(const QString &label) const
     return nullptr;
 }
 
-QAbstractButton *PdfOpmaakPage::logoChoice(PdfLogoUitlijning uitlijning) const
+QAbstractButton *PdfOpmaakLayoutTab::logoChoice(PdfLogoUitlijning uitlijning) const
 {
     for (const auto &[u, knop] : m_logo) {
         if (u == uitlijning)
@@ -604,7 +592,7 @@ QAbstractButton *PdfOpmaakPage::logoChoice(PdfLogoUitlijning uitlijning) const
     return nullptr;
 }
 
-QStringList PdfOpmaakPage::shownSections() const
+QStringList PdfOpmaakLayoutTab::shownSections() const
 {
     QStringList out;
     for (const Onderdeel &o : m_onderdeelRijen)
@@ -612,7 +600,7 @@ QStringList PdfOpmaakPage::shownSections() const
     return out;
 }
 
-QCheckBox *PdfOpmaakPage::sectionSwitch(const QString &sleutel) const
+QCheckBox *PdfOpmaakLayoutTab::sectionSwitch(const QString &sleutel) const
 {
     for (const Onderdeel &o : m_onderdeelRijen) {
         if (o.sleutel == sleutel)
@@ -621,7 +609,7 @@ QCheckBox *PdfOpmaakPage::sectionSwitch(const QString &sleutel) const
     return nullptr;
 }
 
-QLabel *PdfOpmaakPage::sectionLabel(const QString &sleutel) const
+QLabel *PdfOpmaakLayoutTab::sectionLabel(const QString &sleutel) const
 {
     for (const Onderdeel &o : m_onderdeelRijen) {
         if (o.sleutel == sleutel)
@@ -630,7 +618,7 @@ QLabel *PdfOpmaakPage::sectionLabel(const QString &sleutel) const
     return nullptr;
 }
 
-DragHandle *PdfOpmaakPage::sectionHandle(const QString &sleutel) const
+DragHandle *PdfOpmaakLayoutTab::sectionHandle(const QString &sleutel) const
 {
     for (const Onderdeel &o : m_onderdeelRijen) {
         if (o.sleutel == sleutel)
@@ -639,7 +627,7 @@ DragHandle *PdfOpmaakPage::sectionHandle(const QString &sleutel) const
     return nullptr;
 }
 
-ListRowCard *PdfOpmaakPage::layoutRow(const QString &sleutel) const
+ListRowCard *PdfOpmaakLayoutTab::layoutRow(const QString &sleutel) const
 {
     for (const auto &[s, row] : m_layoutRijen) {
         if (s == sleutel)
