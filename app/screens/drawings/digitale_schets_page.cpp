@@ -1,6 +1,6 @@
 #include "screens/drawings/digitale_schets_page.h"
 
-#include "screens/screen_targets.h"
+#include "screens/shared/page_targets.h"
 #include "services/database/database_service.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
@@ -975,12 +975,12 @@ void DigitaleSchetsPage::_toonBlokDetails(const QString &blokId)
     if (antwoord == QLatin1String("open")) {
         Navigator *navigator = Navigator::of(this);
         if (navigator && blok.switchboardId())
-            navigator->push(
-                ScreenTargets::switchboardDetailPage(*blok.switchboardId(), m_inspectionId, m_services), this,
-                [self](const QVariant &) {
-                    if (self)
-                        self->_load();
-                });
+            navigator->push(PageTargets::of(m_services)
+                                .switchboardDetailPage(*blok.switchboardId(), m_inspectionId, m_services),
+                            this, [self](const QVariant &) {
+                                if (self)
+                                    self->_load();
+                            });
     } else if (antwoord == QLatin1String("wijzig")) {
         const std::optional<OnderdeelKeuze> keuze = _toonOnderdeelDialog(&blok);
         if (!self || !keuze)

@@ -2,13 +2,15 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/home/handleiding_page.h"
+#include "screens/home/inspection_exports.h"
 #include "screens/home/inspection_list_model.h"
 #include "screens/home/inspection_list_view.h"
 #include "screens/home/inspection_tile_delegate.h"
+#include "screens/home/package_import.h"
 #include "screens/home/welkom_banner_dialog.h"
-#include "screens/screen_targets.h"
 #include "screens/settings/privacy_screen.h"
 #include "screens/settings/settings_page.h"
+#include "screens/shared/page_targets.h"
 #include "screens/vidurir_app.h"
 #include "services/database/database_service.h"
 #include "services/platform/platform.h"
@@ -38,6 +40,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <functional>
 
 Q_LOGGING_CATEGORY(lcHome, "rovelin.home")
 
@@ -124,7 +127,7 @@ void HomePage::_buildAppBar()
     m_appBar->setTitleCentered(false);
     m_importButton = m_appBar->addIconAction(screenIcon(QStringLiteral("import")), QString());
     m_importButton->setObjectName(QStringLiteral("importZipButton"));
-    connect(m_importButton, &QToolButton::clicked, this, [this] { _importZip(); });
+    connect(m_importButton, &QToolButton::clicked, this, [this] { PackageImport::importZip(this); });
 
     m_helpButton = m_appBar->addIconAction(screenIcon(QStringLiteral("help")), QString());
     m_helpButton->setObjectName(QStringLiteral("manualButton"));
@@ -372,7 +375,7 @@ void HomePage::openInspection(qint64 inspectionId)
     }
     if (m_list->hasFocus() && m_list->currentIndex().isValid())
         m_focusRowToRestore = m_list->currentIndex().row();
-    navigator->push(ScreenTargets::inspectionMenuPage(inspectionId, m_services), this,
+    navigator->push(PageTargets::of(m_services).inspectionMenuPage(inspectionId, m_services), this,
                     [this](const QVariant &) { _loadInspections(); });
 }
 
@@ -393,11 +396,12 @@ void HomePage::_duplicateInspection(const Inspection &inspection)
 {
     QPointer<HomePage> self(this);
     DatabaseService *database = &m_database;
+    const PageTargets *targets = &PageTargets::of(m_services);
     const qint64 id = inspection.id().value_or(-1);
     const QString suffix = l10n().copySuffix();
     try {
-        ProgressIndicator::run(this, [database, id, suffix] {
-            return ScreenTargets::duplicateInspection(*database, id, suffix);
+        ProgressIndicator::run(this, [database, targets, id, suffix] {
+            return targets->duplicateInspection(*database, id, suffix);
         });
         if (!self)
             return;
@@ -453,7 +457,7 @@ void HomePage::_copySections(const Inspection &inspection)
     QPointer<HomePage> self(this);
     try {
         const std::optional<QString> summary =
-            ScreenTargets::copySections(this, m_database, inspection, candidates);
+            PageTargets::of(m_services).copySections(this, m_database, inspection, candidates);
         if (self && summary)
             SnackBar::show(this, *summary);
     } catch (const std::exception &e) {
@@ -475,58 +479,6 @@ void HomePage::_copyError(const QString &text)
     } catch (const std::exception &e) {
         SnackBar::showError(this, errorText(e));
     }
-}
-
-// ---- Report and package actions ----
-
-void HomePage::_exportZip(const Inspection &inspection, bool toFolder)
-{
-    ScreenTargets::exportZip(this, inspection, toFolder);
-}
-
-void HomePage::_exportPdf(const Inspection &inspection)
-{
-    ScreenTargets::exportPdf(this, inspection);
-}
-
-void HomePage::_exportConstateringPdf(const Inspection &inspection)
-{
-    ScreenTargets::exportConstateringPdf(this, inspection);
-}
-
-void HomePage::_exportConstateringInternPdf(const Inspection &inspection)
-{
-    ScreenTargets::exportConstateringInternPdf(this, inspection);
-}
-
-void HomePage::_exportSwitchboardConstateringPdf(const Inspection &inspection)
-{
-    ScreenTargets::exportSwitchboardConstateringPdf(this, inspection);
-}
-
-void HomePage::_exportHerstelPdf(const Inspection &inspection)
-{
-    ScreenTargets::exportHerstelPdf(this, inspection);
-}
-
-void HomePage::_exportNoodverlichtingPdf(const Inspection &inspection)
-{
-    ScreenTargets::exportNoodverlichtingPdf(this, inspection);
-}
-
-void HomePage::_exportNoodverlichtingInternPdf(const Inspection &inspection)
-{
-    ScreenTargets::exportNoodverlichtingInternPdf(this, inspection);
-}
-
-void HomePage::_exportBrandmeldPdf(const Inspection &inspection)
-{
-    ScreenTargets::exportBrandmeldPdf(this, inspection);
-}
-
-void HomePage::_importZip()
-{
-    ScreenTargets::importZip(this);
 }
 
 // ---- The card menu ----
@@ -627,27 +579,27 @@ void HomePage::_showCardMenu(int row, const QPoint &globalPos)
 
 void HomePage::_onMenuValue(const QString &value, const Inspection &inspection)
 {
-    using Action = void (HomePage::*)(const Inspection &);
+    using Action = std::function<void(HomePage *, const Inspection &)>;
     static const QHash<QString, Action> actions = {
-        {QStringLiteral("pdf"), &HomePage::_exportPdf},
-        {QStringLiteral("pdf_constatering"), &HomePage::_exportConstateringPdf},
-        {QStringLiteral("pdf_constatering_intern"), &HomePage::_exportConstateringInternPdf},
-        {QStringLiteral("pdf_schakelv"), &HomePage::_exportSwitchboardConstateringPdf},
-        {QStringLiteral("pdf_herstel"), &HomePage::_exportHerstelPdf},
-        {QStringLiteral("pdf_noodverlichting"), &HomePage::_exportNoodverlichtingPdf},
-        {QStringLiteral("pdf_noodverlichting_intern"), &HomePage::_exportNoodverlichtingInternPdf},
-        {QStringLiteral("pdf_brandmeld"), &HomePage::_exportBrandmeldPdf},
+        {QStringLiteral("pdf"), &InspectionExports::exportPdf},
+        {QStringLiteral("pdf_constatering"), &InspectionExports::exportConstateringPdf},
+        {QStringLiteral("pdf_constatering_intern"), &InspectionExports::exportConstateringInternPdf},
+        {QStringLiteral("pdf_schakelv"), &InspectionExports::exportSwitchboardConstateringPdf},
+        {QStringLiteral("pdf_herstel"), &InspectionExports::exportHerstelPdf},
+        {QStringLiteral("pdf_noodverlichting"), &InspectionExports::exportNoodverlichtingPdf},
+        {QStringLiteral("pdf_noodverlichting_intern"), &InspectionExports::exportNoodverlichtingInternPdf},
+        {QStringLiteral("pdf_brandmeld"), &InspectionExports::exportBrandmeldPdf},
         {QStringLiteral("copy_sections"), &HomePage::_copySections},
         {QStringLiteral("duplicate"), &HomePage::_duplicateInspection},
         {QStringLiteral("delete"), &HomePage::_deleteInspection},
     };
     try {
         if (value == QLatin1String("zip"))
-            _exportZip(inspection, false);
+            InspectionExports::exportZip(this, inspection, false);
         else if (value == QLatin1String("zip_folder"))
-            _exportZip(inspection, true);
+            InspectionExports::exportZip(this, inspection, true);
         else if (const auto it = actions.find(value); it != actions.end())
-            (this->*(*it))(inspection);
+            (*it)(this, inspection);
     } catch (const std::exception &e) {
         SnackBar::showError(this, errorText(e));
     }
