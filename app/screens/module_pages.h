@@ -8,7 +8,7 @@
 class QWidget;
 
 // The one registry of module pages: a new page of the given kind for the inspection, to be
-// pushed as a full-screen page. A module whose screen is not there yet gets a page that says so.
+// pushed as a full-screen page.
 QWidget *createModulePage(ModulePage page, qint64 inspectionId, const ScreenServices &services);
 
 // A new home screen (the first page of the stack).
