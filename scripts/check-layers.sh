@@ -7,7 +7,8 @@
 #   a wing of services/ or screens/ includes only the wings its line of scripts/wings.txt names;
 #   a screen wing includes of the shell (the files at app/screens' root) only the services it is
 #   handed and the root component, never the router (screen_targets.h, module_pages.h,
-#   main_window.h, app_startup.h: what puts the wings together).
+#   main_window.h, app_startup.h: what puts the wings together);
+#   the wing table has no cycle.
 # Usage: check-layers.sh [SOURCE_ROOT]   prints each offending file:line and exits 1 when there is one.
 #        check-layers.sh --cycles TABLE   prints each cycle of a wing table and exits 1 when there is one.
 #        check-layers.sh --self-test      proves that the check catches a wrong include and a cycle.
@@ -180,5 +181,11 @@ if [ -d app/screens ]; then
         status=1
     done < <(find app/screens -mindepth 2 \( -name '*.h' -o -name '*.cpp' \) -print0 |
         xargs -0r grep -HnE '#include *"screens/[a-z0-9_]+\.h"' || true)
+fi
+
+# The wings depend on each other in one direction only.
+if ! cycles=$(table_cycles "$wing_table"); then
+    while IFS= read -r cycle; do echo "$(basename "$wing_table"): $cycle   <- the wing table has a cycle"; done <<<"$cycles"
+    status=1
 fi
 exit $status
