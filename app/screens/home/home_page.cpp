@@ -40,7 +40,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
-#include <functional>
 
 Q_LOGGING_CATEGORY(lcHome, "rovelin.home")
 
@@ -127,7 +126,7 @@ void HomePage::_buildAppBar()
     m_appBar->setTitleCentered(false);
     m_importButton = m_appBar->addIconAction(screenIcon(QStringLiteral("import")), QString());
     m_importButton->setObjectName(QStringLiteral("importZipButton"));
-    connect(m_importButton, &QToolButton::clicked, this, [this] { PackageImport::importZip(this); });
+    connect(m_importButton, &QToolButton::clicked, this, [this] { _importZip(); });
 
     m_helpButton = m_appBar->addIconAction(screenIcon(QStringLiteral("help")), QString());
     m_helpButton->setObjectName(QStringLiteral("manualButton"));
@@ -481,6 +480,58 @@ void HomePage::_copyError(const QString &text)
     }
 }
 
+// ---- Report and package actions ----
+
+void HomePage::_exportZip(const Inspection &inspection, bool toFolder)
+{
+    InspectionExports::exportZip(this, inspection, toFolder);
+}
+
+void HomePage::_exportPdf(const Inspection &inspection)
+{
+    InspectionExports::exportPdf(this, inspection);
+}
+
+void HomePage::_exportConstateringPdf(const Inspection &inspection)
+{
+    InspectionExports::exportConstateringPdf(this, inspection);
+}
+
+void HomePage::_exportConstateringInternPdf(const Inspection &inspection)
+{
+    InspectionExports::exportConstateringInternPdf(this, inspection);
+}
+
+void HomePage::_exportSwitchboardConstateringPdf(const Inspection &inspection)
+{
+    InspectionExports::exportSwitchboardConstateringPdf(this, inspection);
+}
+
+void HomePage::_exportHerstelPdf(const Inspection &inspection)
+{
+    InspectionExports::exportHerstelPdf(this, inspection);
+}
+
+void HomePage::_exportNoodverlichtingPdf(const Inspection &inspection)
+{
+    InspectionExports::exportNoodverlichtingPdf(this, inspection);
+}
+
+void HomePage::_exportNoodverlichtingInternPdf(const Inspection &inspection)
+{
+    InspectionExports::exportNoodverlichtingInternPdf(this, inspection);
+}
+
+void HomePage::_exportBrandmeldPdf(const Inspection &inspection)
+{
+    InspectionExports::exportBrandmeldPdf(this, inspection);
+}
+
+void HomePage::_importZip()
+{
+    PackageImport::importZip(this);
+}
+
 // ---- The card menu ----
 
 QMenu *HomePage::_buildActionMenu(const Inspection &inspection)
@@ -579,27 +630,27 @@ void HomePage::_showCardMenu(int row, const QPoint &globalPos)
 
 void HomePage::_onMenuValue(const QString &value, const Inspection &inspection)
 {
-    using Action = std::function<void(HomePage *, const Inspection &)>;
+    using Action = void (HomePage::*)(const Inspection &);
     static const QHash<QString, Action> actions = {
-        {QStringLiteral("pdf"), &InspectionExports::exportPdf},
-        {QStringLiteral("pdf_constatering"), &InspectionExports::exportConstateringPdf},
-        {QStringLiteral("pdf_constatering_intern"), &InspectionExports::exportConstateringInternPdf},
-        {QStringLiteral("pdf_schakelv"), &InspectionExports::exportSwitchboardConstateringPdf},
-        {QStringLiteral("pdf_herstel"), &InspectionExports::exportHerstelPdf},
-        {QStringLiteral("pdf_noodverlichting"), &InspectionExports::exportNoodverlichtingPdf},
-        {QStringLiteral("pdf_noodverlichting_intern"), &InspectionExports::exportNoodverlichtingInternPdf},
-        {QStringLiteral("pdf_brandmeld"), &InspectionExports::exportBrandmeldPdf},
+        {QStringLiteral("pdf"), &HomePage::_exportPdf},
+        {QStringLiteral("pdf_constatering"), &HomePage::_exportConstateringPdf},
+        {QStringLiteral("pdf_constatering_intern"), &HomePage::_exportConstateringInternPdf},
+        {QStringLiteral("pdf_schakelv"), &HomePage::_exportSwitchboardConstateringPdf},
+        {QStringLiteral("pdf_herstel"), &HomePage::_exportHerstelPdf},
+        {QStringLiteral("pdf_noodverlichting"), &HomePage::_exportNoodverlichtingPdf},
+        {QStringLiteral("pdf_noodverlichting_intern"), &HomePage::_exportNoodverlichtingInternPdf},
+        {QStringLiteral("pdf_brandmeld"), &HomePage::_exportBrandmeldPdf},
         {QStringLiteral("copy_sections"), &HomePage::_copySections},
         {QStringLiteral("duplicate"), &HomePage::_duplicateInspection},
         {QStringLiteral("delete"), &HomePage::_deleteInspection},
     };
     try {
         if (value == QLatin1String("zip"))
-            InspectionExports::exportZip(this, inspection, false);
+            _exportZip(inspection, false);
         else if (value == QLatin1String("zip_folder"))
-            InspectionExports::exportZip(this, inspection, true);
+            _exportZip(inspection, true);
         else if (const auto it = actions.find(value); it != actions.end())
-            (*it)(this, inspection);
+            (this->*(*it))(inspection);
     } catch (const std::exception &e) {
         SnackBar::showError(this, errorText(e));
     }

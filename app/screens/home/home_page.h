@@ -59,6 +59,18 @@ public:
     void _toggleLanguage();
     void _copyError(const QString &text);
 
+    // Report and package actions.
+    void _exportZip(const Inspection &inspection, bool toFolder = false);
+    void _exportPdf(const Inspection &inspection);
+    void _exportConstateringPdf(const Inspection &inspection);
+    void _exportConstateringInternPdf(const Inspection &inspection);
+    void _exportSwitchboardConstateringPdf(const Inspection &inspection);
+    void _exportHerstelPdf(const Inspection &inspection);
+    void _exportNoodverlichtingPdf(const Inspection &inspection);
+    void _exportNoodverlichtingInternPdf(const Inspection &inspection);
+    void _exportBrandmeldPdf(const Inspection &inspection);
+    void _importZip();
+
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -4,6 +4,8 @@
 #include "models/defect.h"
 #include "models/inspection.h"
 #include "screens/home/home_page.h"
+#include "screens/inspection/inspection_menu_page.h"
+#include "screens/inspection/menu_card.h"
 #include "screens/screen_targets.h"
 #include "screens/settings/settings_page.h"
 #include "screens/shared/page_targets.h"
@@ -90,6 +92,24 @@ ScreenServices servicesWith(const PageTargets &targets)
     services.targets = &targets;
     return services;
 }
+
+// A page built with recording targets, shown as the first page of a navigator.
+struct Shown
+{
+    RecordingTargets recording;
+    Navigator navigator;
+
+    template <typename Page, typename... Args> Page *show(Args... args)
+    {
+        AppLocalizations::setCurrentLanguage("nl");
+        auto *page = new Page(args..., servicesWith(recording));
+        navigator.push(page);
+        navigator.resize(600, 800);
+        navigator.show();
+        return page;
+    }
+    QString top() const { return navigator.depth() == 2 ? navigator.topPage()->objectName() : QString(); }
+};
 } // namespace
 
 TEST(PageTargetsTest, ServicesWithoutTargetsReachTheShellsAndHandedInOnesWin)
@@ -102,40 +122,44 @@ TEST(PageTargetsTest, ServicesWithoutTargetsReachTheShellsAndHandedInOnesWin)
 
 TEST(PageTargetsTest, SettingsEntriesOpenTheHandedInTargetsAndPassThemOn)
 {
-    AppLocalizations::setCurrentLanguage("nl");
-    const RecordingTargets recording;
-    Navigator navigator;
-    auto *settings = new SettingsPage(servicesWith(recording));
-    navigator.push(settings);
-    navigator.resize(600, 800);
-    navigator.show();
-
+    Shown shown;
+    auto *settings = shown.show<SettingsPage>();
     const QStringList expected = {
         "companyDetails",        "standards",          "reportTemplates",   "pdfOpmaak",
         "rapportConstateringen", "standardChecklists", "brandmeldStandaard"};
     ASSERT_GE(settings->entries().size(), size_t(expected.size()));
     for (int i = 0; i < expected.size(); ++i) {
         QTest::mouseClick(settings->entries()[size_t(i)], Qt::LeftButton);
-        ASSERT_EQ(navigator.depth(), 2) << i;
-        EXPECT_EQ(navigator.topPage()->objectName(), expected[i]);
-        EXPECT_EQ(recording.passedOn, &recording) << i;
-        navigator.pop();
+        EXPECT_EQ(shown.top(), expected[i]) << i;
+        EXPECT_EQ(shown.recording.passedOn, &shown.recording) << i;
+        shown.navigator.pop();
     }
-    EXPECT_EQ(recording.asked, expected);
+    EXPECT_EQ(shown.recording.asked, expected);
 }
 
 TEST(PageTargetsTest, HomeOpensAnInspectionThroughTheHandedInTargets)
 {
-    AppLocalizations::setCurrentLanguage("nl");
-    const RecordingTargets recording;
-    Navigator navigator;
-    auto *home = new HomePage(servicesWith(recording));
-    navigator.push(home);
-    navigator.resize(600, 800);
-    navigator.show();
+    Shown shown;
+    shown.show<HomePage>()->openInspection(42);
+    EXPECT_EQ(shown.top(), "inspectionMenu:42");
+    EXPECT_EQ(shown.recording.passedOn, &shown.recording);
+}
 
-    home->openInspection(42);
-    ASSERT_EQ(navigator.depth(), 2);
-    EXPECT_EQ(navigator.topPage()->objectName(), "inspectionMenu:42");
-    EXPECT_EQ(recording.passedOn, &recording);
+TEST(PageTargetsTest, InspectionMenuCardsOpenModulePagesOfTheHandedInTargets)
+{
+    const qint64 id = menutest::db().createInspection(QString());
+    const std::vector<std::pair<QString, ModulePage>> cards = {
+        {"titlepage", ModulePage::titlePage},
+        {"generaldata", ModulePage::generalData},
+        {"download", ModulePage::download},
+    };
+    Shown shown;
+    auto *menu = shown.show<InspectionMenuPage>(id);
+    QTRY_VERIFY(!menu->isLoading());
+    for (const auto &[key, kind] : cards) {
+        ASSERT_NE(menu->card(key), nullptr) << key.toStdString();
+        QTest::mouseClick(menu->card(key), Qt::LeftButton);
+        EXPECT_EQ(shown.top(), QStringLiteral("module:%1:%2").arg(int(kind)).arg(id)) << key.toStdString();
+        shown.navigator.pop();
+    }
 }
