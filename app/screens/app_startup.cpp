@@ -1,6 +1,7 @@
 #include "screens/app_startup.h"
 
 #include "screens/screen_services.h"
+#include "screens/screen_targets.h"
 #include "screens/thermography/flir_working_copy.h"
 #include "screens/vidurir_app.h"
 #include "services/database/database_service.h"
@@ -68,7 +69,7 @@ AppStartup::Started AppStartup::run(QMainWindow &window, const StartupServices &
     IrbridgeService::initialize();
 
     // The user interface with the root component.
-    started.root = new VidurirApp(ScreenServices{database, services.photos});
+    started.root = new VidurirApp(ScreenServices{database, services.photos, &ScreenTargets::shell()});
     window.setWindowTitle(VidurirApp::applicationTitle());
     window.setCentralWidget(started.root);
     window.show();

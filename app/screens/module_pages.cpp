@@ -12,7 +12,6 @@
 #include "screens/fire_alarm/brandmeld_installaties_list_page.h"
 #include "screens/home/download_page.h"
 #include "screens/home/home_page.h"
-#include "screens/home/module_placeholder_page.h"
 #include "screens/inspection/eindbeoordeling_page.h"
 #include "screens/inspection/general_data_page.h"
 #include "screens/inspection/inleiding_page.h"
@@ -138,7 +137,8 @@ QWidget *createModulePage(ModulePage page, qint64 inspectionId, const ScreenServ
 {
     const auto &pages = registry();
     const auto it = pages.find(page);
-    return it == pages.end() ? new ModulePlaceholderPage(QString()) : it->second(inspectionId, services);
+    // Every kind has its entry; the navigator ignores a missing page.
+    return it == pages.end() ? nullptr : it->second(inspectionId, services);
 }
 
 QWidget *createHomePage(const ScreenServices &services)

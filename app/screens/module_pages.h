@@ -1,38 +1,14 @@
 #pragma once
 
 #include "screens/screen_services.h"
+#include "screens/shared/page_targets.h"
 
 #include <QString>
 
 class QWidget;
 
-// The pages that the inspection menu and the navigation bar open, each built with the
-// inspection id and the services.
-enum class ModulePage {
-    inspectionMenu,
-    titlePage,
-    inleiding,
-    generalData,
-    inspectionDetails,
-    finalAssessment,
-    switchboardsList,
-    solarInstallationsList,
-    noodverlichtingList,
-    brandmeldInstallatiesList,
-    defectsList,
-    herstelOverview,
-    thermografieList,
-    tekeningenList,
-    digitaleSchets,
-    meetgegevens,
-    bijlagenList,
-    checklistsList,
-    herstelverklaring,
-    download,
-};
-
 // The one registry of module pages: a new page of the given kind for the inspection, to be
-// pushed as a full-screen page. A module whose screen is not there yet gets a page that says so.
+// pushed as a full-screen page.
 QWidget *createModulePage(ModulePage page, qint64 inspectionId, const ScreenServices &services);
 
 // A new home screen (the first page of the stack).

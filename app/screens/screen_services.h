@@ -1,6 +1,7 @@
 #pragma once
 
 class DatabaseService;
+class PageTargets;
 class PhotoService;
 
 // The services the screens work with. The start-up makes them once per run and hands them to
@@ -10,4 +11,6 @@ struct ScreenServices
 {
     DatabaseService &database;
     PhotoService &photos;
+    // Where a page leads (PageTargets::of); the shell's own when none is handed in.
+    const PageTargets *targets = nullptr;
 };

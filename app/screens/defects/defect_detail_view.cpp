@@ -3,18 +3,18 @@
 #include "l10n/app_localizations.h"
 #include "models/standard.h"
 #include "models/switchboard.h"
-#include "screens/shared/annotatable_photo.h"
-#include "screens/library/constateringen_picker.h"
-#include "screens/shared/detail_view_support.h"
 #include "screens/defects/herstel_page.h"
-#include "screens/screen_targets.h"
+#include "screens/library/constateringen_picker.h"
+#include "screens/shared/annotatable_photo.h"
+#include "screens/shared/detail_view_support.h"
+#include "screens/shared/location_row.h"
+#include "screens/shared/page_targets.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
-#include "screens/shared/location_row.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
@@ -576,8 +576,8 @@ void DefectDetailView::_openMelding()
     if (!navigator)
         return;
     QPointer<DefectDetailView> self(this);
-    navigator->push(ScreenTargets::meldingGevaarlijkeSituatiePage(m_inspectionId, *m_record, int(m_number),
-                                                                  m_services),
+    navigator->push(PageTargets::of(m_services)
+                        .meldingGevaarlijkeSituatiePage(m_inspectionId, *m_record, int(m_number), m_services),
                     this, [self](const QVariant &) {
                         if (!self)
                             return;

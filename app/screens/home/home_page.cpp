@@ -2,13 +2,15 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/home/handleiding_page.h"
+#include "screens/home/inspection_exports.h"
 #include "screens/home/inspection_list_model.h"
 #include "screens/home/inspection_list_view.h"
 #include "screens/home/inspection_tile_delegate.h"
+#include "screens/home/package_import.h"
 #include "screens/home/welkom_banner_dialog.h"
-#include "screens/screen_targets.h"
 #include "screens/settings/privacy_screen.h"
 #include "screens/settings/settings_page.h"
+#include "screens/shared/page_targets.h"
 #include "screens/vidurir_app.h"
 #include "services/database/database_service.h"
 #include "services/platform/platform.h"
@@ -372,7 +374,7 @@ void HomePage::openInspection(qint64 inspectionId)
     }
     if (m_list->hasFocus() && m_list->currentIndex().isValid())
         m_focusRowToRestore = m_list->currentIndex().row();
-    navigator->push(ScreenTargets::inspectionMenuPage(inspectionId, m_services), this,
+    navigator->push(PageTargets::of(m_services).inspectionMenuPage(inspectionId, m_services), this,
                     [this](const QVariant &) { _loadInspections(); });
 }
 
@@ -393,11 +395,12 @@ void HomePage::_duplicateInspection(const Inspection &inspection)
 {
     QPointer<HomePage> self(this);
     DatabaseService *database = &m_database;
+    const PageTargets *targets = &PageTargets::of(m_services);
     const qint64 id = inspection.id().value_or(-1);
     const QString suffix = l10n().copySuffix();
     try {
-        ProgressIndicator::run(this, [database, id, suffix] {
-            return ScreenTargets::duplicateInspection(*database, id, suffix);
+        ProgressIndicator::run(this, [database, targets, id, suffix] {
+            return targets->duplicateInspection(*database, id, suffix);
         });
         if (!self)
             return;
@@ -453,7 +456,7 @@ void HomePage::_copySections(const Inspection &inspection)
     QPointer<HomePage> self(this);
     try {
         const std::optional<QString> summary =
-            ScreenTargets::copySections(this, m_database, inspection, candidates);
+            PageTargets::of(m_services).copySections(this, m_database, inspection, candidates);
         if (self && summary)
             SnackBar::show(this, *summary);
     } catch (const std::exception &e) {
@@ -481,52 +484,52 @@ void HomePage::_copyError(const QString &text)
 
 void HomePage::_exportZip(const Inspection &inspection, bool toFolder)
 {
-    ScreenTargets::exportZip(this, inspection, toFolder);
+    InspectionExports::exportZip(this, inspection, toFolder);
 }
 
 void HomePage::_exportPdf(const Inspection &inspection)
 {
-    ScreenTargets::exportPdf(this, inspection);
+    InspectionExports::exportPdf(this, inspection);
 }
 
 void HomePage::_exportConstateringPdf(const Inspection &inspection)
 {
-    ScreenTargets::exportConstateringPdf(this, inspection);
+    InspectionExports::exportConstateringPdf(this, inspection);
 }
 
 void HomePage::_exportConstateringInternPdf(const Inspection &inspection)
 {
-    ScreenTargets::exportConstateringInternPdf(this, inspection);
+    InspectionExports::exportConstateringInternPdf(this, inspection);
 }
 
 void HomePage::_exportSwitchboardConstateringPdf(const Inspection &inspection)
 {
-    ScreenTargets::exportSwitchboardConstateringPdf(this, inspection);
+    InspectionExports::exportSwitchboardConstateringPdf(this, inspection);
 }
 
 void HomePage::_exportHerstelPdf(const Inspection &inspection)
 {
-    ScreenTargets::exportHerstelPdf(this, inspection);
+    InspectionExports::exportHerstelPdf(this, inspection);
 }
 
 void HomePage::_exportNoodverlichtingPdf(const Inspection &inspection)
 {
-    ScreenTargets::exportNoodverlichtingPdf(this, inspection);
+    InspectionExports::exportNoodverlichtingPdf(this, inspection);
 }
 
 void HomePage::_exportNoodverlichtingInternPdf(const Inspection &inspection)
 {
-    ScreenTargets::exportNoodverlichtingInternPdf(this, inspection);
+    InspectionExports::exportNoodverlichtingInternPdf(this, inspection);
 }
 
 void HomePage::_exportBrandmeldPdf(const Inspection &inspection)
 {
-    ScreenTargets::exportBrandmeldPdf(this, inspection);
+    InspectionExports::exportBrandmeldPdf(this, inspection);
 }
 
 void HomePage::_importZip()
 {
-    ScreenTargets::importZip(this);
+    PackageImport::importZip(this);
 }
 
 // ---- The card menu ----

@@ -1,7 +1,7 @@
 #include "screens/inspection/general_data_page.h"
 
 #include "l10n/app_localizations.h"
-#include "screens/module_pages.h"
+#include "screens/shared/page_targets.h"
 #include "services/database/database_service.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
@@ -570,7 +570,8 @@ void GeneralDataPage::_onNext()
     if (!_autoSave())
         return;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(createModulePage(ModulePage::inspectionDetails, m_inspectionId, m_services));
+        navigator->push(PageTargets::of(m_services)
+                            .modulePage(ModulePage::inspectionDetails, m_inspectionId, m_services));
 }
 
 void GeneralDataPage::_reloadAfterReturn()

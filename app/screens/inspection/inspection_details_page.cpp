@@ -2,8 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "models/general_data.h"
-#include "screens/module_pages.h"
 #include "screens/inspection/steekproef_section.h"
+#include "screens/shared/page_targets.h"
 #include "services/database/database_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
@@ -765,5 +765,6 @@ void InspectionDetailsPage::_next()
     if (!_mounted())
         return;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(createModulePage(ModulePage::inspectionMenu, m_inspectionId, m_services));
+        navigator->push(
+            PageTargets::of(m_services).modulePage(ModulePage::inspectionMenu, m_inspectionId, m_services));
 }

@@ -456,7 +456,7 @@ void InspectionMenuPage::_open(ModulePage page, bool reloadAfter)
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    QWidget *target = createModulePage(page, m_inspectionId, m_services);
+    QWidget *target = PageTargets::of(m_services).modulePage(page, m_inspectionId, m_services);
     if (reloadAfter)
         navigator->push(target, this, [this](const QVariant &) { _loadData(); });
     else
@@ -469,8 +469,9 @@ void InspectionMenuPage::_openBrandmeldTab(const QString &tabKey)
     if (!navigator || !m_firstBrandmeldId)
         return;
     navigator->push(
-        createBrandmeldInstallatieDetailPage(m_inspectionId, *m_firstBrandmeldId, tabKey, m_services), this,
-        [this](const QVariant &) { _loadData(); });
+        PageTargets::of(m_services)
+            .brandmeldInstallatieDetailPage(m_inspectionId, *m_firstBrandmeldId, tabKey, m_services),
+        this, [this](const QVariant &) { _loadData(); });
 }
 
 // ---- Completing and reopening ----

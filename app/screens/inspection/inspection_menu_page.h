@@ -2,8 +2,8 @@
 
 #include "data/bmi_teksten.h"
 #include "models/report_template.h"
-#include "screens/module_pages.h"
 #include "screens/screen_services.h"
+#include "screens/shared/page_targets.h"
 
 #include <QStringList>
 #include <QWidget>

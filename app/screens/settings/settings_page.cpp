@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/settings/privacy_screen.h"
-#include "screens/screen_targets.h"
+#include "screens/shared/page_targets.h"
 #include "widgets/app_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
@@ -91,28 +91,29 @@ void SettingsPage::_open(int entry)
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
+    const PageTargets &targets = PageTargets::of(m_services);
     QWidget *page = nullptr;
     switch (entry) {
     case 0:
-        page = ScreenTargets::companyDetailsPage(m_services);
+        page = targets.companyDetailsPage(m_services);
         break;
     case 1:
-        page = ScreenTargets::standardsPage(m_services);
+        page = targets.standardsPage(m_services);
         break;
     case 2:
-        page = ScreenTargets::reportTemplatesPage(m_services);
+        page = targets.reportTemplatesPage(m_services);
         break;
     case 3:
-        page = ScreenTargets::pdfOpmaakPage(m_services);
+        page = targets.pdfOpmaakPage(m_services);
         break;
     case 4:
-        page = ScreenTargets::rapportConstateringenPage(m_services);
+        page = targets.rapportConstateringenPage(m_services);
         break;
     case 5:
-        page = ScreenTargets::standardChecklistsPage(m_services);
+        page = targets.standardChecklistsPage(m_services);
         break;
     case 6:
-        page = ScreenTargets::brandmeldStandaardPage(m_services);
+        page = targets.brandmeldStandaardPage(m_services);
         break;
     case 7:
         page = new PrivacyScreen;

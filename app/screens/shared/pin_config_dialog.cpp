@@ -1,12 +1,12 @@
 #include "screens/shared/pin_config_dialog.h"
 
-#include "screens/screen_targets.h"
+#include "screens/shared/page_targets.h"
 #include "services/database/database_service.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
 #include "widgets/app_theme.h"
-#include "widgets/guarded.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
@@ -431,7 +431,7 @@ void PinConfigDialog::_createNewDefect()
     }
     // The defect page covers the dialog: hidden, its state kept, until that page closes.
     hide();
-    navigator->push(ScreenTargets::defectDetailPage(id, m_inspectionId, m_services), this, done);
+    navigator->push(PageTargets::of(m_services).defectDetailPage(id, m_inspectionId, m_services), this, done);
 }
 
 TekeningPin PinConfigDialog::_buildPin() const

@@ -3,7 +3,9 @@
 #include "l10n/app_localizations.h"
 #include "models/defect.h"
 #include "screens/shared/detail_view_support.h"
-#include "screens/screen_targets.h"
+#include "screens/shared/location_row.h"
+#include "screens/shared/page_targets.h"
+#include "screens/shared/photo_container.h"
 #include "screens/solar/solar_string_table.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
@@ -13,10 +15,8 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
-#include "screens/shared/location_row.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
@@ -506,5 +506,5 @@ void SolarInverterDetailView::_createDefect()
     if (!self)
         return;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(ScreenTargets::defectDetailPage(defectId, m_inspectionId, m_services));
+        navigator->push(PageTargets::of(m_services).defectDetailPage(defectId, m_inspectionId, m_services));
 }

@@ -5,8 +5,10 @@
 #include "models/standard.h"
 #include "models/switchboard_main_switches.h"
 #include "screens/shared/detail_view_support.h"
+#include "screens/shared/location_row.h"
+#include "screens/shared/page_targets.h"
+#include "screens/shared/photo_container.h"
 #include "screens/switchboards/hoofdschakelaar_card.h"
-#include "screens/screen_targets.h"
 #include "screens/switchboards/switchboard_checklists.h"
 #include "screens/switchboards/switchboard_measurements_section.h"
 #include "services/database/database_service.h"
@@ -14,13 +16,11 @@
 #include "services/platform/platform.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
-#include "widgets/fitting_field_row.h"
 #include "widgets/checklist_item.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
-#include "screens/shared/location_row.h"
+#include "widgets/fitting_field_row.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/screen_icons.h"
 
 #include <QCheckBox>
@@ -700,5 +700,5 @@ void SwitchboardDetailView::_createDefect()
     f.sortOrder = 0;
     const qint64 defectId = m_db.insertDefect(Defect(m_inspectionId, std::move(f)));
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(ScreenTargets::defectDetailPage(defectId, m_inspectionId, m_services));
+        navigator->push(PageTargets::of(m_services).defectDetailPage(defectId, m_inspectionId, m_services));
 }

@@ -1,7 +1,7 @@
 #include "screens/thermography/thermogram_defect_action.h"
 
 #include "models/defect.h"
-#include "screens/screen_targets.h"
+#include "screens/shared/page_targets.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "utils/background_call.h"
@@ -142,7 +142,7 @@ void ThermogramDefectAction::_createDefect()
         view.data(), [bron, inspectionId, services] { return _insertDefect(bron, inspectionId, services); },
         [view, inspectionId, services](qint64 defectId) {
             if (Navigator *navigator = Navigator::of(view))
-                navigator->push(ScreenTargets::defectDetailPage(defectId, inspectionId, services));
+                navigator->push(PageTargets::of(services).defectDetailPage(defectId, inspectionId, services));
         },
         [view](std::exception_ptr error) {
             try {

@@ -380,6 +380,6 @@ TEST_F(MeldingPageTest, ClosingWhileThePdfIsMadeOpensNothing)
 TEST_F(MeldingPageTest, TheDefectEditorReachesThePage)
 {
     std::unique_ptr<QWidget> page(
-        ScreenTargets::meldingGevaarlijkeSituatiePage(id, defect(), 5, menutest::services()));
+        ScreenTargets::shell().meldingGevaarlijkeSituatiePage(id, defect(), 5, menutest::services()));
     EXPECT_NE(qobject_cast<MeldingGevaarlijkeSituatiePage *>(page.get()), nullptr);
 }

@@ -1,6 +1,5 @@
 // The general data page, driven as a user drives it, with the database read back.
 #include "screens/inspection/general_data_page.h"
-#include "screens/home/module_placeholder_page.h"
 #include "support/page_test_support.h"
 #include "widgets/app_bar.h"
 #include "widgets/chip.h"

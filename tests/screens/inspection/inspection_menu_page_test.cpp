@@ -11,7 +11,6 @@
 #include "models/tekening.h"
 #include "screens/inspection/inspection_menu_page.h"
 #include "screens/inspection/menu_card.h"
-#include "screens/home/module_placeholder_page.h"
 #include "screens/inspection/module_visibility_dialog.h"
 #include "screens/switchboards/switchboards_list_page.h"
 #include "screens/inspection/type_rapport_card.h"
