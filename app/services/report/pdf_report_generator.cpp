@@ -4,6 +4,8 @@
 #include "models/defect.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
+#include "services/report/pdf_layout_document.h"
+#include "services/report/pdf_layout_image.h"
 #include "services/report/report_section_algemene_gegevens.h"
 #include "services/report/report_section_bijlagen.h"
 #include "services/report/report_section_constateringen.h"
