@@ -2,7 +2,7 @@
 
 #include "data/bmi_teksten.h"
 #include "models/brandmeld_installatie.h"
-#include "services/report/pdf_layout.h"
+#include "services/report/pdf_layout_document.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -1,8 +1,9 @@
 // The sibling reports of the defects: the customer's defects report, the internal defects
 // report, the repair report and the report of all switchboards followed by the defects.
-#include "services/database/database_service.h"
+#include "services/report/pdf_constatering_rapporten.h"
+
 #include "models/defect.h"
-#include "services/report/pdf_export_service.h"
+#include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/report/report_defect_pages.h"
 #include "services/report/report_switchboard_pages.h"
@@ -87,9 +88,11 @@ pdf::BlockPtr report::_herstelOverzichtTable(const ReportContext &ctx, const std
                       rijen);
 }
 
-QString PdfExportService::generateConstateringPdf(qint64 inspectionId)
+ConstateringRapporten::ConstateringRapporten(ReportContext ctx) : m_ctx(std::move(ctx)) {}
+
+QString ConstateringRapporten::generateConstateringPdf(qint64 inspectionId)
 {
-    const ReportContext ctx = _context();
+    const ReportContext &ctx = m_ctx;
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
     const std::optional<CompanyDetails> company = ctx.database->getCompanyDetails();
     const auto annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, defects);
@@ -110,9 +113,9 @@ QString PdfExportService::generateConstateringPdf(qint64 inspectionId)
     return pad;
 }
 
-QString PdfExportService::generateConstateringInternPdf(qint64 inspectionId)
+QString ConstateringRapporten::generateConstateringInternPdf(qint64 inspectionId)
 {
-    const ReportContext ctx = _context();
+    const ReportContext &ctx = m_ctx;
     std::vector<Defect> intern;
     for (Defect &d : ctx.database->getDefects(inspectionId))
         if (d.classification() == QLatin1String("I"))
@@ -135,9 +138,9 @@ QString PdfExportService::generateConstateringInternPdf(qint64 inspectionId)
     return pad;
 }
 
-QString PdfExportService::generateHerstelPdf(qint64 inspectionId)
+QString ConstateringRapporten::generateHerstelPdf(qint64 inspectionId)
 {
-    const ReportContext ctx = _context();
+    const ReportContext &ctx = m_ctx;
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
     std::map<qint64, std::optional<Herstel>> herstel;
     std::map<qint64, std::vector<DefectAnnotation>> annotaties;
@@ -231,9 +234,9 @@ QString PdfExportService::generateHerstelPdf(qint64 inspectionId)
     return pad;
 }
 
-QString PdfExportService::generateSwitchboardsConstateringPdf(qint64 inspectionId)
+QString ConstateringRapporten::generateSwitchboardsConstateringPdf(qint64 inspectionId)
 {
-    const ReportContext ctx = _context();
+    const ReportContext &ctx = m_ctx;
     const std::vector<Switchboard> verdelers = ctx.database->getSwitchboards(inspectionId);
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
     const std::optional<CompanyDetails> company = ctx.database->getCompanyDetails();

@@ -2,17 +2,15 @@
 
 #include "data/pdf_teksten.h"
 #include "models/pdf_opmaak.h"
-#include "services/report/pdf_layout.h"
+#include "services/report/pdf_layout_block.h"
 #include "services/report/report_context.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 class Defect;
 
 class DatabaseService;
-class NoodverlichtingInstallation;
 
 // The reports of an inspection: the full report, the defect, repair and switchboard reports,
 // the emergency-lighting reports and the stand-alone notice. Every report loads its context
@@ -70,13 +68,6 @@ public:
 private:
     // The context of one report, loaded when it starts.
     ReportContext _context(std::optional<qint64> inspectionId = std::nullopt) const;
-
-    using NoodverlichtingBlok =
-        std::function<pdf::BlockPtr(const ReportContext &, const NoodverlichtingInstallation &)>;
-    // The report with a block per unit, `perPaginaVan` units to a page group.
-    QString _buildNoodverlichtingPdf(qint64 inspectionId, const NoodverlichtingBlok &blok,
-                                     const QString &bestandTag,
-                                     const std::function<int(const PdfOpmaak &)> &perPaginaVan);
 
     DatabaseService *m_database;
     // The texts and layout of a service without a database.

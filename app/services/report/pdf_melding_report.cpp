@@ -1,5 +1,5 @@
 // The stand-alone notice of a dangerous situation.
-#include "services/report/pdf_export_service.h"
+#include "services/report/pdf_melding_report.h"
 
 #include "models/defect.h"
 #include "services/database/database_service.h"
@@ -18,13 +18,15 @@
 
 using namespace report;
 
-QString PdfExportService::generateMeldingGevaarlijkeSituatiePdf(
+MeldingReport::MeldingReport(ReportContext ctx) : m_ctx(std::move(ctx)) {}
+
+QString MeldingReport::generateMeldingGevaarlijkeSituatiePdf(
     const Defect &defect, int nummer, const QString &handtekeningInspecteur, const QString &handtekeningKlant,
     qint64 inspectionId, const QString &installatieverantwoordelijkeNaam,
     const QString &installatieverantwoordelijkeTelefoon, const QString &meldingTekst,
     const QString &naamInspecteur, const QString &naamKlant, const QString &opmerkingen)
 {
-    const ReportContext ctx = _context();
+    const ReportContext &ctx = m_ctx;
     const std::optional<CompanyDetails> company = ctx.database->getCompanyDetails();
     const std::optional<GeneralData> generalData = ctx.database->getGeneralData(inspectionId);
     const std::optional<TitlePage> titlePage = ctx.database->getTitlePage(inspectionId);

@@ -1,9 +1,10 @@
 // The emergency-lighting reports: the external one for the customer with a compact block per
 // unit, and the internal one with every property, the dates, the remarks and all photos.
-#include "models/noodverlichting_installation.h"
+#include "services/report/pdf_noodverlichting.h"
+
 #include "models/defect.h"
+#include "models/noodverlichting_installation.h"
 #include "services/database/database_service.h"
-#include "services/report/pdf_export_service.h"
 #include "services/photos/photo_service.h"
 #include "services/report/report_defect_pages.h"
 #include "services/report/report_noodverlichting.h"
@@ -288,25 +289,28 @@ pdf::BlockPtr report::_noodverlichtingBlockIntern(const ReportContext &ctx,
     return pdf::column(std::move(blok));
 }
 
-QString PdfExportService::generateNoodverlichtingPdf(qint64 inspectionId)
+NoodverlichtingRapporten::NoodverlichtingRapporten(ReportContext ctx) : m_ctx(std::move(ctx)) {}
+
+QString NoodverlichtingRapporten::generateNoodverlichtingPdf(qint64 inspectionId)
 {
     return _buildNoodverlichtingPdf(
         inspectionId, &report::_noodverlichtingBlockExtern, QStringLiteral("noodverlichting"),
         [](const PdfOpmaak &opmaak) { return opmaak.noodverlichtingPerPagina(); });
 }
 
-QString PdfExportService::generateNoodverlichtingInternPdf(qint64 inspectionId)
+QString NoodverlichtingRapporten::generateNoodverlichtingInternPdf(qint64 inspectionId)
 {
     return _buildNoodverlichtingPdf(
         inspectionId, &report::_noodverlichtingBlockIntern, QStringLiteral("noodverlichting_intern"),
         [](const PdfOpmaak &opmaak) { return opmaak.noodverlichtingInternPerPagina(); });
 }
 
-QString PdfExportService::_buildNoodverlichtingPdf(qint64 inspectionId, const NoodverlichtingBlok &blok,
+QString
+NoodverlichtingRapporten::_buildNoodverlichtingPdf(qint64 inspectionId, const NoodverlichtingBlok &blok,
                                                    const QString &bestandTag,
                                                    const std::function<int(const PdfOpmaak &)> &perPaginaVan)
 {
-    ReportContext ctx = _context(inspectionId);
+    ReportContext &ctx = m_ctx;
     const int perPagina = perPaginaVan(ctx.opmaak);
     // The data, the annotations and tokens one defect after the other.
     auto gegevens = std::make_shared<PdfRapportData>();

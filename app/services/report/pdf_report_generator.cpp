@@ -1,8 +1,11 @@
 // The full inspection report: the sections in the layout's order, the file.
+#include "services/report/pdf_report_generator.h"
+
 #include "models/defect.h"
 #include "services/database/database_service.h"
-#include "services/report/pdf_export_service.h"
 #include "services/photos/photo_service.h"
+#include "services/report/pdf_layout_document.h"
+#include "services/report/pdf_layout_image.h"
 #include "services/report/report_section_algemene_gegevens.h"
 #include "services/report/report_section_bijlagen.h"
 #include "services/report/report_section_constateringen.h"
@@ -64,20 +67,14 @@ const report::ReportSection *report::sectie(const QString &sleutel)
     return nullptr;
 }
 
-PdfExportService::PdfExportService(DatabaseService *db, PdfTeksten teksten, PdfOpmaak opmaak)
-    : m_database(db), m_teksten(std::move(teksten)), m_opmaak(std::move(opmaak))
-{
-}
+namespace report {
 
-ReportContext PdfExportService::_context(std::optional<qint64> inspectionId) const
-{
-    return ReportContext::laad(m_database, inspectionId, m_teksten, m_opmaak);
-}
+ReportGenerator::ReportGenerator(ReportContext ctx) : m_ctx(std::move(ctx)) {}
 
-QString PdfExportService::generatePdf(qint64 inspectionId, bool markeerGeexporteerd)
+QString ReportGenerator::generatePdf(qint64 inspectionId, bool markeerGeexporteerd)
 {
-    ReportContext ctx = _context(inspectionId);
-    auto data = std::make_shared<PdfRapportData>(report::_laadRapportData(*m_database, inspectionId));
+    ReportContext &ctx = m_ctx;
+    auto data = std::make_shared<PdfRapportData>(report::_laadRapportData(*ctx.database, inspectionId));
     if (data->companyDetails && data->companyDetails->logoPath() &&
         !data->companyDetails->logoPath()->isEmpty() && QFileInfo::exists(*data->companyDetails->logoPath()))
         data->logo = pdf::readLogo(*data->companyDetails->logoPath());
@@ -97,6 +94,8 @@ QString PdfExportService::generatePdf(qint64 inspectionId, bool markeerGeexporte
                                            .arg(QDateTime::currentMSecsSinceEpoch()));
     doc.write(path);
     if (markeerGeexporteerd)
-        m_database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+        ctx.database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return path;
 }
+
+} // namespace report

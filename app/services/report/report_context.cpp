@@ -5,7 +5,7 @@
 #include "models/inspection.h"
 #include "services/database/database_service.h"
 #include "services/report/pdf_fonts.h"
-#include "services/report/pdf_layout.h"
+#include "services/report/pdf_layout_block.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/report/pdf_layout.h"
+#include "services/report/pdf_layout_document.h"
 #include "services/report/report_context.h"
 
 #include <QString>

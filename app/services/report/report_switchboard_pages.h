@@ -3,7 +3,7 @@
 // The content of a switchboard, shared by the switchboards section and the switchboards
 // report.
 
-#include "services/report/pdf_layout.h"
+#include "services/report/pdf_layout_block.h"
 #include "services/report/report_context.h"
 
 namespace report {

@@ -3,7 +3,7 @@
 // The thermography pages, shared by the thermography section and the sibling reports: the
 // overview and a block per thermogram.
 
-#include "services/report/pdf_layout.h"
+#include "services/report/pdf_layout_document.h"
 #include "services/report/report_context.h"
 
 namespace report {
