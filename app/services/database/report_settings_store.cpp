@@ -164,7 +164,7 @@ void ReportSettingsStore::saveTitlePageLayoutDefaults(const TitlePage &layout)
 
 std::vector<ReportTemplate> ReportSettingsStore::getReportTemplates()
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     QueryOptions options;
     options.orderBy = QStringLiteral("rapporttitel ASC");
     std::vector<ReportTemplate> result;
@@ -175,13 +175,13 @@ std::vector<ReportTemplate> ReportSettingsStore::getReportTemplates()
 
 qint64 ReportSettingsStore::insertReportTemplate(const ReportTemplate &reportTemplate)
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     return database().insert(kTemplatesTable, reportTemplate.toMap());
 }
 
 void ReportSettingsStore::updateReportTemplate(const ReportTemplate &reportTemplate)
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     if (!reportTemplate.id())
         return;
     database().update(kTemplatesTable, reportTemplate.toMap(), QStringLiteral("id = ?"),
@@ -190,19 +190,19 @@ void ReportSettingsStore::updateReportTemplate(const ReportTemplate &reportTempl
 
 void ReportSettingsStore::deleteReportTemplate(qint64 id)
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     database().remove(kTemplatesTable, QStringLiteral("id = ?"), {id});
 }
 
 void ReportSettingsStore::deleteAllReportTemplates()
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     database().remove(kTemplatesTable);
 }
 
 bool ReportSettingsStore::upsertReportTemplateByType(const ReportTemplate &reportTemplate)
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     SqlDatabase &db = database();
     QueryOptions options;
     options.where = QStringLiteral("type_rapport = ?");
@@ -223,7 +223,7 @@ std::pair<int, int>
 ReportSettingsStore::upsertReportTemplatesByType(const std::vector<ReportTemplate> &templates,
                                                  const std::function<void(int done)> &afterEach)
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     SqlDatabase &db = database();
     // The first stored row of a type is the one an upsert overwrites.
     QHash<QString, qint64> ids;
