@@ -219,5 +219,13 @@ template <typename T> void applyChange(std::optional<T> &field, const std::optio
 #define ROVELIN_RECORD_APPLY_Check(name)
 #define ROVELIN_RECORD_APPLY_Hand(name)
 
+// Lists of the shape X(field, column, definition, when, Kind, default) for a record that keeps
+// the field as m_<field>: reading the column into the field of the record `r` being built from
+// `row`, and writing the field into `map`.
+#define ROVELIN_KIND_READ(name, column, definition, when, kind, def)                                         \
+    r.m_##name = column_kind::kind::read(row, QStringLiteral(column), def);
+#define ROVELIN_KIND_WRITE(name, column, definition, when, kind, def)                                        \
+    map.insert(QStringLiteral(column), column_kind::kind::write(m_##name));
+
 // Skips a list entry (for columns that a record stores but does not hold as a field).
 #define ROVELIN_NO_COLUMN(...)

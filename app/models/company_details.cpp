@@ -63,8 +63,9 @@ QString CompanyDetails::postalCity() const
 
 CompanyInspector CompanyInspector::fromMap(const RowMap &row)
 {
-    return CompanyInspector(row.optInt(QStringLiteral("id")), row.text(QStringLiteral("name")),
-                            row.text(QStringLiteral("functie")), row.text(QStringLiteral("handtekening")));
+#define ROVELIN_X(name, column, definition, when, read) , row.read(QStringLiteral(column))
+    return CompanyInspector(row.optInt(QStringLiteral("id")) ROVELIN_COMPANY_INSPECTOR_COLUMNS(ROVELIN_X));
+#undef ROVELIN_X
 }
 
 RowMap CompanyInspector::toMap() const
@@ -72,9 +73,9 @@ RowMap CompanyInspector::toMap() const
     RowMap map;
     if (m_id)
         map.insert(QStringLiteral("id"), *m_id);
-    map.insert(QStringLiteral("name"), m_name);
-    map.insert(QStringLiteral("functie"), m_functie);
-    map.insert(QStringLiteral("handtekening"), m_handtekening);
+#define ROVELIN_X(name, column, definition, when, read) map.insert(QStringLiteral(column), m_##name);
+    ROVELIN_COMPANY_INSPECTOR_COLUMNS(ROVELIN_X)
+#undef ROVELIN_X
     return map;
 }
 
@@ -89,19 +90,10 @@ MeasurementInstrument::MeasurementInstrument(MeasurementInstrumentFields f)
 
 MeasurementInstrument MeasurementInstrument::fromMap(const RowMap &row)
 {
-    return MeasurementInstrument({
-        .id = row.optInt(QStringLiteral("id")),
-        .inspectorId = row.optInt(QStringLiteral("inspector_id")),
-        .fabrikant = row.text(QStringLiteral("fabrikant")),
-        .model = row.text(QStringLiteral("model")),
-        .serienummer = row.text(QStringLiteral("serienummer")),
-        .kalibratieDatum = row.text(QStringLiteral("kalibratie_datum")),
-        .herkalibratieDatum = row.text(QStringLiteral("herkalibratie_datum")),
-        .certificaatnummer = row.text(QStringLiteral("certificaatnummer")),
-        .kalibratieFrequentie = row.text(QStringLiteral("kalibratie_frequentie")),
-        .registratienummer = row.text(QStringLiteral("registratienummer")),
-        .status = row.text(QStringLiteral("status")),
-    });
+#define ROVELIN_X(name, column, definition, when, read) .name = row.read(QStringLiteral(column)),
+    return MeasurementInstrument(
+        {.id = row.optInt(QStringLiteral("id")), ROVELIN_MEASUREMENT_INSTRUMENT_COLUMNS(ROVELIN_X)});
+#undef ROVELIN_X
 }
 
 RowMap MeasurementInstrument::toMap() const
@@ -109,16 +101,9 @@ RowMap MeasurementInstrument::toMap() const
     RowMap map;
     if (m_id)
         map.insert(QStringLiteral("id"), *m_id);
-    map.insert(QStringLiteral("inspector_id"), m_inspectorId);
-    map.insert(QStringLiteral("fabrikant"), m_fabrikant);
-    map.insert(QStringLiteral("model"), m_model);
-    map.insert(QStringLiteral("serienummer"), m_serienummer);
-    map.insert(QStringLiteral("kalibratie_datum"), m_kalibratieDatum);
-    map.insert(QStringLiteral("herkalibratie_datum"), m_herkalibratieDatum);
-    map.insert(QStringLiteral("certificaatnummer"), m_certificaatnummer);
-    map.insert(QStringLiteral("kalibratie_frequentie"), m_kalibratieFrequentie);
-    map.insert(QStringLiteral("registratienummer"), m_registratienummer);
-    map.insert(QStringLiteral("status"), m_status);
+#define ROVELIN_X(name, column, definition, when, read) map.insert(QStringLiteral(column), m_##name);
+    ROVELIN_MEASUREMENT_INSTRUMENT_COLUMNS(ROVELIN_X)
+#undef ROVELIN_X
     return map;
 }
 

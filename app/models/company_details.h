@@ -85,6 +85,13 @@ private:
 #undef ROVELIN_X
 };
 
+// The columns of an inspector after its id, in field and table order: field, column,
+// definition, when (models/column_list.h), the RowMap reader of the column.
+#define ROVELIN_COMPANY_INSPECTOR_COLUMNS(X)                                                                 \
+    X(name, "name", "TEXT NOT NULL", kCreated, text)                                                         \
+    X(functie, "functie", "TEXT DEFAULT ''", kGuard, text)                                                   \
+    X(handtekening, "handtekening", "TEXT DEFAULT ''", kGuard, text)
+
 // One inspector of the company (table company_inspectors). The signature is a PNG image in
 // standard Base64, empty when there is none.
 class CompanyInspector
@@ -125,6 +132,20 @@ struct MeasurementInstrumentFields
     QString registratienummer;
     QString status;
 };
+
+// The columns of a measuring instrument after its id, in field and table order: field, column,
+// definition, when (models/column_list.h), the RowMap reader of the column.
+#define ROVELIN_MEASUREMENT_INSTRUMENT_COLUMNS(X)                                                            \
+    X(inspectorId, "inspector_id", "INTEGER", kCreated, optInt)                                              \
+    X(fabrikant, "fabrikant", "TEXT DEFAULT ''", kCreated, text)                                             \
+    X(model, "model", "TEXT DEFAULT ''", kCreated, text)                                                     \
+    X(serienummer, "serienummer", "TEXT DEFAULT ''", kCreated, text)                                         \
+    X(kalibratieDatum, "kalibratie_datum", "TEXT DEFAULT ''", kCreated, text)                                \
+    X(herkalibratieDatum, "herkalibratie_datum", "TEXT DEFAULT ''", kCreated, text)                          \
+    X(certificaatnummer, "certificaatnummer", "TEXT DEFAULT ''", kCreated, text)                             \
+    X(kalibratieFrequentie, "kalibratie_frequentie", "TEXT DEFAULT ''", kCreated, text)                      \
+    X(registratienummer, "registratienummer", "TEXT DEFAULT ''", kCreated, text)                             \
+    X(status, "status", "TEXT DEFAULT ''", kCreated, text)
 
 // One measuring instrument of the company (table measurement_instruments), optionally
 // linked to an inspector. All texts are free texts as typed, dates included.

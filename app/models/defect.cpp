@@ -9,19 +9,33 @@ namespace {
 
 const QStringList &annotationKeys()
 {
+    // clang-format off
     static const QStringList keys = {
         QStringLiteral("id"),
         QStringLiteral("defect_id"),
-        QStringLiteral("photo_number"),
-        QStringLiteral("x"),
-        QStringLiteral("y"),
-        QStringLiteral("width"),
-        QStringLiteral("height"),
 #define ROVELIN_ANNOTATION_KEY(name, column, ...) QStringLiteral(column),
+        ROVELIN_DEFECT_ANNOTATION_PLACE(ROVELIN_ANNOTATION_KEY)
         ROVELIN_DEFECT_ANNOTATION_COLUMNS(ROVELIN_ANNOTATION_KEY)
 #undef ROVELIN_ANNOTATION_KEY
     };
+    // clang-format on
     return keys;
+}
+
+// An annotation's slot (an integer) or coordinate (any number) that the row must hold.
+template <typename T> T requirePlace(const RowMap &row, const QString &key);
+
+template <> qint64 requirePlace<qint64>(const RowMap &row, const QString &key)
+{
+    return row.requireInt(key);
+}
+
+template <> double requirePlace<double>(const RowMap &row, const QString &key)
+{
+    const SqlValue &v = row.value(key);
+    if (!v.isNumber())
+        throw TypeError(QStringLiteral("Kolom '%1': number verwacht, %2 gevonden").arg(key, v.kindName()));
+    return v.asReal();
 }
 
 SqlValue sqlValueOf(const QString &key, const Json &value)
@@ -114,18 +128,10 @@ DefectAnnotation DefectAnnotation::fromMap(const RowMap &row)
     Fields f;
     f.id = row.optInt(QStringLiteral("id"));
     const qint64 defectId = row.requireInt(QStringLiteral("defect_id"));
-    const qint64 photoNumber = row.requireInt(QStringLiteral("photo_number"));
-    auto requireReal = [&](const QString &key) {
-        const SqlValue &v = row.value(key);
-        if (!v.isNumber())
-            throw TypeError(
-                QStringLiteral("Kolom '%1': number verwacht, %2 gevonden").arg(key, v.kindName()));
-        return v.asReal();
-    };
-    const double x = requireReal(QStringLiteral("x"));
-    const double y = requireReal(QStringLiteral("y"));
-    const double width = requireReal(QStringLiteral("width"));
-    const double height = requireReal(QStringLiteral("height"));
+#define ROVELIN_X(name, column, definition, when, type)                                                      \
+    const type name = requirePlace<type>(row, QStringLiteral(column));
+    ROVELIN_DEFECT_ANNOTATION_PLACE(ROVELIN_X)
+#undef ROVELIN_X
     ROVELIN_DEFECT_ANNOTATION_COLUMNS(ROVELIN_RECORD_READ)
     return DefectAnnotation(defectId, photoNumber, x, y, width, height, std::move(f));
 }
@@ -136,11 +142,9 @@ RowMap DefectAnnotation::toMap() const
     if (m_f.id)
         map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("defect_id"), m_defectId);
-    map.insert(QStringLiteral("photo_number"), m_photoNumber);
-    map.insert(QStringLiteral("x"), m_x);
-    map.insert(QStringLiteral("y"), m_y);
-    map.insert(QStringLiteral("width"), m_width);
-    map.insert(QStringLiteral("height"), m_height);
+#define ROVELIN_X(name, column, definition, when, type) map.insert(QStringLiteral(column), m_##name);
+    ROVELIN_DEFECT_ANNOTATION_PLACE(ROVELIN_X)
+#undef ROVELIN_X
     ROVELIN_DEFECT_ANNOTATION_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }

@@ -11,9 +11,18 @@
 #include <QString>
 #include <optional>
 
-// The columns of an annotation after its defect id, its photo slot and its geometry (photo
-// number, x, y, width, height, which the constructor takes), in field and table order: field,
-// column, definition, when, kind, default, use (models/column_list.h).
+// An annotation's photo slot and geometry after its defect id, which the constructor takes, in
+// table order: field, column, definition, when (models/column_list.h), type. The row must hold
+// each as a number.
+#define ROVELIN_DEFECT_ANNOTATION_PLACE(X)                                                                   \
+    X(photoNumber, "photo_number", "INTEGER NOT NULL DEFAULT 1", kCreated, qint64)                           \
+    X(x, "x", "REAL NOT NULL DEFAULT 0.0", kCreated, double)                                                 \
+    X(y, "y", "REAL NOT NULL DEFAULT 0.0", kCreated, double)                                                 \
+    X(width, "width", "REAL NOT NULL DEFAULT 0.1", kCreated, double)                                         \
+    X(height, "height", "REAL NOT NULL DEFAULT 0.1", kCreated, double)
+
+// The columns of an annotation after its defect id, its photo slot and its geometry, in field
+// and table order: field, column, definition, when, kind, default, use (models/column_list.h).
 #define ROVELIN_DEFECT_ANNOTATION_COLUMNS(X)                                                                 \
     X(label, "label", "TEXT DEFAULT ''", kCreated, Text, {}, Edit)                                           \
     X(color, "color", "TEXT DEFAULT 'Ge'", kCreated, Text, QStringLiteral("Ge"), Edit)                       \

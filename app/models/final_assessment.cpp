@@ -50,10 +50,10 @@ SteekproefItem::SteekproefItem(std::optional<qint64> id, qint64 inspectionId, QS
 
 SteekproefItem SteekproefItem::fromMap(const RowMap &row)
 {
-    return SteekproefItem(row.optInt(QStringLiteral("id")), row.requireInt(QStringLiteral("inspection_id")),
-                          row.text(QStringLiteral("beschrijving")), row.requireInt(QStringLiteral("omvang_partij")),
-                          row.requireInt(QStringLiteral("steekproef")), row.requireInt(QStringLiteral("g")),
-                          row.requireInt(QStringLiteral("f")));
+#define ROVELIN_X(name, column, definition, when, read) , row.read(QStringLiteral(column))
+    return SteekproefItem(row.optInt(QStringLiteral("id")), row.requireInt(QStringLiteral("inspection_id"))
+                                                                ROVELIN_STEEKPROEF_ITEM_COLUMNS(ROVELIN_X));
+#undef ROVELIN_X
 }
 
 RowMap SteekproefItem::toMap() const
@@ -62,11 +62,9 @@ RowMap SteekproefItem::toMap() const
     if (m_id)
         map.insert(QStringLiteral("id"), *m_id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("beschrijving"), m_beschrijving);
-    map.insert(QStringLiteral("omvang_partij"), m_omvangPartij);
-    map.insert(QStringLiteral("steekproef"), m_steekproef);
-    map.insert(QStringLiteral("g"), m_g);
-    map.insert(QStringLiteral("f"), m_f);
+#define ROVELIN_X(name, column, definition, when, read) map.insert(QStringLiteral(column), m_##name);
+    ROVELIN_STEEKPROEF_ITEM_COLUMNS(ROVELIN_X)
+#undef ROVELIN_X
     return map;
 }
 

@@ -64,6 +64,15 @@ private:
 #undef ROVELIN_X
 };
 
+// The columns of a sampling line after its inspection id, in field and table order: field,
+// column, definition, when (models/column_list.h), the RowMap reader of the column.
+#define ROVELIN_STEEKPROEF_ITEM_COLUMNS(X)                                                                   \
+    X(beschrijving, "beschrijving", "TEXT DEFAULT ''", kCreated, text)                                       \
+    X(omvangPartij, "omvang_partij", "INTEGER NOT NULL", kCreated, requireInt)                               \
+    X(steekproef, "steekproef", "INTEGER NOT NULL", kCreated, requireInt)                                    \
+    X(g, "g", "INTEGER NOT NULL", kCreated, requireInt)                                                      \
+    X(f, "f", "INTEGER NOT NULL", kCreated, requireInt)
+
 // One line of an inspection's sampling table (table steekproef_items): a batch, its size,
 // and the sample size with the G and F numbers for that size.
 class SteekproefItem

@@ -29,10 +29,13 @@ NoodverlichtingInstallation::NoodverlichtingInstallation(qint64 inspectionId, st
 
 NoodverlichtingInstallation NoodverlichtingInstallation::fromMap(const RowMap &row)
 {
+#define ROVELIN_X(name, column, definition, when, kind, def)                                                 \
+    column_kind::kind::read(row, QStringLiteral(column), def)
     NoodverlichtingInstallation r(row.requireInt(QStringLiteral("inspection_id")),
                                   row.optInt(QStringLiteral("id")),
-                                  row.integer(QStringLiteral("sort_order"), 0));
-    r.m_componentNr = row.optInt(QStringLiteral("component_nr"));
+                                  ROVELIN_NOODVERLICHTING_SORT_ORDER(ROVELIN_X));
+#undef ROVELIN_X
+    ROVELIN_NOODVERLICHTING_NUMBER(ROVELIN_KIND_READ)
 #define ROVELIN_X(name, column, definition, when, def) r.m_##name = row.text(QStringLiteral(column), QStringLiteral(def));
     ROVELIN_NOODVERLICHTING_TEXTS(ROVELIN_X)
     ROVELIN_NOODVERLICHTING_TAIL_TEXTS(ROVELIN_X)
@@ -49,7 +52,7 @@ RowMap NoodverlichtingInstallation::toMap() const
     if (m_id)
         map.insert(QStringLiteral("id"), *m_id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("component_nr"), m_componentNr);
+    ROVELIN_NOODVERLICHTING_NUMBER(ROVELIN_KIND_WRITE)
 #define ROVELIN_X(name, column, definition, when, def) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_NOODVERLICHTING_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
@@ -59,7 +62,7 @@ RowMap NoodverlichtingInstallation::toMap() const
 #define ROVELIN_X(name, column, definition, when, def) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_NOODVERLICHTING_TAIL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-    map.insert(QStringLiteral("sort_order"), m_sortOrder);
+    ROVELIN_NOODVERLICHTING_SORT_ORDER(ROVELIN_KIND_WRITE)
     return map;
 }
 

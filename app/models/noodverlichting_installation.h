@@ -43,6 +43,36 @@
     X(opmerkingOptie, "opmerking_optie", "TEXT DEFAULT ''", kGuard, "")                                        \
     X(opmerking, "opmerking", "TEXT DEFAULT ''", kCreated, "")
 
+// The unit's number, before its texts, and its manual order, after its texts, which the
+// constructor takes: field, column, definition, when, kind, default (models/column_list.h).
+#define ROVELIN_NOODVERLICHTING_NUMBER(X) X(componentNr, "component_nr", "INTEGER", kGuard, OptInt, {})
+#define ROVELIN_NOODVERLICHTING_SORT_ORDER(X)                                                                \
+    X(sortOrder, "sort_order", "INTEGER NOT NULL DEFAULT 0", kCreated, Int, 0)
+
+// The columns of a unit's defect row (table noodverlichting_defecten) after its unit id, in
+// table order: field, column, definition, when (models/column_list.h). No record holds these
+// rows; they are copied with their unit as they are.
+#define ROVELIN_NOODVERLICHTING_DEFECT_COLUMNS(X)                                                            \
+    X(typeInstallatie, "type_installatie", "TEXT DEFAULT 'Noodverlichtingsinstallatie'", kCreated)           \
+    X(installatieOnderdeel, "installatie_onderdeel", "TEXT DEFAULT 'Noodverlichting'", kCreated)             \
+    X(componentFunctie, "component_functie", "TEXT DEFAULT 'Noodverlichting'", kCreated)                     \
+    X(locatie1, "locatie1", "TEXT DEFAULT ''", kCreated)                                                     \
+    X(locatie2, "locatie2", "TEXT DEFAULT ''", kCreated)                                                     \
+    X(locatie3, "locatie3", "TEXT DEFAULT ''", kCreated)                                                     \
+    X(jaarVanAanleg, "jaar_van_aanleg", "TEXT DEFAULT ''", kCreated)                                         \
+    X(inspectieDatum, "inspectie_datum", "TEXT DEFAULT ''", kCreated)                                        \
+    X(inspectieInterval, "inspectie_interval", "TEXT DEFAULT ''", kCreated)                                  \
+    X(herinspectieDatum, "herinspectie_datum", "TEXT DEFAULT ''", kCreated)                                  \
+    X(nivo, "nivo", "TEXT DEFAULT ''", kCreated)                                                             \
+    X(status, "status", "TEXT DEFAULT 'G'", kCreated)                                                        \
+    X(armaturen, "armaturen", "TEXT DEFAULT ''", kCreated)                                                   \
+    X(armaturenDetail, "armaturen_detail", "TEXT DEFAULT ''", kCreated)                                      \
+    X(opmerkingOptie, "opmerking_optie", "TEXT DEFAULT ''", kCreated)                                        \
+    X(opmerking, "opmerking", "TEXT DEFAULT ''", kCreated)                                                   \
+    X(photo1Path, "photo1_path", "TEXT", kCreated)                                                           \
+    X(photo2Path, "photo2_path", "TEXT", kCreated)                                                           \
+    X(sortOrder, "sort_order", "INTEGER NOT NULL DEFAULT 0", kCreated)
+
 // Replacements for NoodverlichtingInstallation::copyWith. An omitted member keeps the
 // field; a clear flag sets its field to null and wins over a value given with it.
 struct NoodverlichtingInstallationChanges

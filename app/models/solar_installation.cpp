@@ -10,21 +10,14 @@ SolarInstallation::SolarInstallation(qint64 inspectionId, std::optional<qint64> 
 SolarInstallation SolarInstallation::fromMap(const RowMap &row)
 {
     SolarInstallation r(row.requireInt(QStringLiteral("inspection_id")), row.optInt(QStringLiteral("id")));
-    r.m_location = row.text(QStringLiteral("location"));
-    r.m_locationA = row.text(QStringLiteral("location_a"));
-    r.m_locationB = row.text(QStringLiteral("location_b"));
-    r.m_panelSublocation = row.text(QStringLiteral("panel_sublocation"));
-    r.m_panelCount = row.optInt(QStringLiteral("panel_count"));
-    r.m_inverterCount = row.optInt(QStringLiteral("inverter_count"));
-    r.m_wattPeak = row.optInt(QStringLiteral("watt_peak"));
-    r.m_constructionType = row.text(QStringLiteral("construction_type"));
+    ROVELIN_SOLAR_INSTALLATION_COLUMNS(ROVELIN_KIND_READ)
 #define ROVELIN_X(name, column, definition, when) r.m_##name = row.optText(QStringLiteral(column));
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
 #define ROVELIN_X(name, column, definition, when, clear) r.m_##name = row.optText(QStringLiteral(column));
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
-    r.m_isGemarkeerd = row.optInt(QStringLiteral("is_gemarkeerd")) == 1;
+    ROVELIN_SOLAR_INSTALLATION_MARK(ROVELIN_KIND_READ)
     return r;
 }
 
@@ -34,21 +27,14 @@ RowMap SolarInstallation::toMap() const
     if (m_id)
         map.insert(QStringLiteral("id"), *m_id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("location"), m_location);
-    map.insert(QStringLiteral("location_a"), m_locationA);
-    map.insert(QStringLiteral("location_b"), m_locationB);
-    map.insert(QStringLiteral("panel_sublocation"), m_panelSublocation);
-    map.insert(QStringLiteral("panel_count"), m_panelCount);
-    map.insert(QStringLiteral("inverter_count"), m_inverterCount);
-    map.insert(QStringLiteral("watt_peak"), m_wattPeak);
-    map.insert(QStringLiteral("construction_type"), m_constructionType);
+    ROVELIN_SOLAR_INSTALLATION_COLUMNS(ROVELIN_KIND_WRITE)
 #define ROVELIN_X(name, column, definition, when) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
 #define ROVELIN_X(name, column, definition, when, clear) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_SOLAR_PHOTOS(ROVELIN_X)
 #undef ROVELIN_X
-    map.insert(QStringLiteral("is_gemarkeerd"), m_isGemarkeerd);
+    ROVELIN_SOLAR_INSTALLATION_MARK(ROVELIN_KIND_WRITE)
     return map;
 }
 
@@ -103,12 +89,12 @@ SolarVereffening::SolarVereffening(qint64 solarInstallationId, qint64 volgnummer
 
 SolarVereffening SolarVereffening::fromMap(const RowMap &row)
 {
+#define ROVELIN_X(name, column, definition, when, kind, def)                                                 \
+    column_kind::kind::read(row, QStringLiteral(column), def)
     SolarVereffening r(row.requireInt(QStringLiteral("solar_installation_id")),
-                       row.integer(QStringLiteral("volgnummer"), 1), row.optInt(QStringLiteral("id")));
-    r.m_omschrijving = row.text(QStringLiteral("omschrijving"));
-    r.m_leidingType = row.text(QStringLiteral("leiding_type"));
-    r.m_leidingMm2 = row.text(QStringLiteral("leiding_mm2"));
-    r.m_rlow = row.text(QStringLiteral("rlow"));
+                       ROVELIN_SOLAR_VEREFFENING_NUMBER(ROVELIN_X), row.optInt(QStringLiteral("id")));
+#undef ROVELIN_X
+    ROVELIN_SOLAR_VEREFFENING_TEXTS(ROVELIN_KIND_READ)
     return r;
 }
 
@@ -118,11 +104,8 @@ RowMap SolarVereffening::toMap() const
     if (m_id)
         map.insert(QStringLiteral("id"), *m_id);
     map.insert(QStringLiteral("solar_installation_id"), m_solarInstallationId);
-    map.insert(QStringLiteral("volgnummer"), m_volgnummer);
-    map.insert(QStringLiteral("omschrijving"), m_omschrijving);
-    map.insert(QStringLiteral("leiding_type"), m_leidingType);
-    map.insert(QStringLiteral("leiding_mm2"), m_leidingMm2);
-    map.insert(QStringLiteral("rlow"), m_rlow);
+    ROVELIN_SOLAR_VEREFFENING_NUMBER(ROVELIN_KIND_WRITE)
+    ROVELIN_SOLAR_VEREFFENING_TEXTS(ROVELIN_KIND_WRITE)
     return map;
 }
 

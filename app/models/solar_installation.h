@@ -5,28 +5,47 @@
 
 #include <optional>
 
+// A solar installation's columns stand in the table in another order than its fields (and its
+// map), so each list names each column's place in the table (`at`, see schema_tables.h).
+//
+// The columns from location to constructionType, in field order: field, column, definition,
+// when, kind, default (models/column_list.h).
+#define ROVELIN_SOLAR_INSTALLATION_COLUMNS(X)                                                                \
+    X(location, "location", "TEXT DEFAULT ''", at(2), Text, {})                                              \
+    X(locationA, "location_a", "TEXT NOT NULL DEFAULT ''", kLater | kGuard | at(12), Text, {})               \
+    X(locationB, "location_b", "TEXT NOT NULL DEFAULT ''", kLater | kGuard | at(13), Text, {})               \
+    X(panelSublocation, "panel_sublocation", "TEXT DEFAULT ''", at(3), Text, {})                             \
+    X(panelCount, "panel_count", "INTEGER", at(4), OptInt, {})                                               \
+    X(inverterCount, "inverter_count", "INTEGER", at(5), OptInt, {})                                         \
+    X(wattPeak, "watt_peak", "INTEGER", at(6), OptInt, {})                                                   \
+    X(constructionType, "construction_type", "TEXT DEFAULT ''", at(7), Text, {})
+
+// The mark of a marked duplicate, after the photos: the same shape.
+#define ROVELIN_SOLAR_INSTALLATION_MARK(X)                                                                   \
+    X(isGemarkeerd, "is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0", kLater | kGuard | at(26), Flag, false)
+
 // The nullable texts from buildingType to installationData: field, column, definition, when
 // (models/column_list.h).
-#define ROVELIN_SOLAR_OPTIONAL_TEXTS(X)                                                                        \
-    X(buildingType, "building_type", "TEXT", kLater | kGuard)                                                  \
-    X(roofType, "roof_type", "TEXT", kLater | kGuard)                                                          \
-    X(orientation, "orientation", "TEXT", kLater | kGuard)                                                     \
-    X(tiltAngle, "tilt_angle", "TEXT", kLater | kGuard)                                                        \
-    X(frame, "frame", "TEXT", kLater | kGuard)                                                                 \
-    X(cloudCover, "cloud_cover", "TEXT", kLater | kGuard)                                                      \
-    X(temperature, "temperature", "TEXT", kLater | kGuard)                                                     \
-    X(layoutPlan, "layout_plan", "TEXT", kLater | kGuard)                                                      \
-    X(ballastPlan, "ballast_plan", "TEXT", kLater | kGuard)                                                    \
-    X(cablePlan, "cable_plan", "TEXT", kLater | kGuard)                                                        \
-    X(constructionDeclaration, "construction_declaration", "TEXT", kLater | kGuard)                            \
-    X(installationData, "installation_data", "TEXT", kLater | kGuard)
+#define ROVELIN_SOLAR_OPTIONAL_TEXTS(X)                                                                      \
+    X(buildingType, "building_type", "TEXT", kLater | kGuard | at(14))                                       \
+    X(roofType, "roof_type", "TEXT", kLater | kGuard | at(15))                                               \
+    X(orientation, "orientation", "TEXT", kLater | kGuard | at(16))                                          \
+    X(tiltAngle, "tilt_angle", "TEXT", kLater | kGuard | at(17))                                             \
+    X(frame, "frame", "TEXT", kLater | kGuard | at(18))                                                      \
+    X(cloudCover, "cloud_cover", "TEXT", kLater | kGuard | at(19))                                           \
+    X(temperature, "temperature", "TEXT", kLater | kGuard | at(20))                                          \
+    X(layoutPlan, "layout_plan", "TEXT", kLater | kGuard | at(21))                                           \
+    X(ballastPlan, "ballast_plan", "TEXT", kLater | kGuard | at(22))                                         \
+    X(cablePlan, "cable_plan", "TEXT", kLater | kGuard | at(23))                                             \
+    X(constructionDeclaration, "construction_declaration", "TEXT", kLater | kGuard | at(24))                 \
+    X(installationData, "installation_data", "TEXT", kLater | kGuard | at(25))
 
 // The four photo paths: field, column, definition, when, clear flag.
-#define ROVELIN_SOLAR_PHOTOS(X)                                                                                \
-    X(photoRoof1Path, "photo_roof1_path", "TEXT", kCreated, clearPhotoRoof1Path)                               \
-    X(photoRoof2Path, "photo_roof2_path", "TEXT", kCreated, clearPhotoRoof2Path)                               \
-    X(photoInverter1Path, "photo_inverter1_path", "TEXT", kCreated, clearPhotoInverter1Path)                   \
-    X(photoInverter2Path, "photo_inverter2_path", "TEXT", kCreated, clearPhotoInverter2Path)
+#define ROVELIN_SOLAR_PHOTOS(X)                                                                              \
+    X(photoRoof1Path, "photo_roof1_path", "TEXT", at(8), clearPhotoRoof1Path)                                \
+    X(photoRoof2Path, "photo_roof2_path", "TEXT", at(9), clearPhotoRoof2Path)                                \
+    X(photoInverter1Path, "photo_inverter1_path", "TEXT", at(10), clearPhotoInverter1Path)                   \
+    X(photoInverter2Path, "photo_inverter2_path", "TEXT", at(11), clearPhotoInverter2Path)
 
 // Replacements for SolarInstallation::copyWith. An omitted member keeps the field; the photos
 // and the three numbers are set back to null with their clear flags, which win over a new value.
@@ -112,6 +131,16 @@ private:
 #undef ROVELIN_X
     bool m_isGemarkeerd = false;
 };
+
+// A bonding row's number after its installation id, which the constructor takes, and its texts:
+// field, column, definition, when, kind, default (models/column_list.h).
+#define ROVELIN_SOLAR_VEREFFENING_NUMBER(X)                                                                  \
+    X(volgnummer, "volgnummer", "INTEGER NOT NULL DEFAULT 1", kCreated, Int, 1)
+#define ROVELIN_SOLAR_VEREFFENING_TEXTS(X)                                                                   \
+    X(omschrijving, "omschrijving", "TEXT DEFAULT ''", kCreated, Text, {})                                   \
+    X(leidingType, "leiding_type", "TEXT DEFAULT ''", kCreated, Text, {})                                    \
+    X(leidingMm2, "leiding_mm2", "TEXT DEFAULT ''", kCreated, Text, {})                                      \
+    X(rlow, "rlow", "TEXT DEFAULT ''", kCreated, Text, {})
 
 // Replacements for SolarVereffening::copyWith; an omitted member keeps the field.
 struct SolarVereffeningChanges

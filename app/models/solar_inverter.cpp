@@ -21,12 +21,6 @@ QString joinNonEmpty(std::initializer_list<QString> parts)
     return kept.join(QLatin1Char(' '));
 }
 
-// A switch column is off only when it holds the integer 0.
-bool readSwitch(const RowMap &row, const QString &column)
-{
-    return row.optInt(column) != 0;
-}
-
 } // namespace
 
 SolarInverter::SolarInverter(qint64 solarInstallationId, std::optional<qint64> id)
@@ -40,10 +34,7 @@ SolarInverter SolarInverter::fromMap(const RowMap &row)
 #define ROVELIN_X(name, column, definition, when) r.m_##name = row.text(QStringLiteral(column));
     ROVELIN_SOLAR_INVERTER_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-    r.m_photoPath = row.optText(QStringLiteral("photo_path"));
-    r.m_typePlaatjePath = row.optText(QStringLiteral("type_plaatje_path"));
-    r.m_showInverterFields = readSwitch(row, QStringLiteral("show_inverter_fields"));
-    r.m_showPanelFields = readSwitch(row, QStringLiteral("show_panel_fields"));
+    ROVELIN_SOLAR_INVERTER_TAIL(ROVELIN_KIND_READ)
     return r;
 }
 
@@ -56,10 +47,7 @@ RowMap SolarInverter::toMap() const
 #define ROVELIN_X(name, column, definition, when) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_SOLAR_INVERTER_TEXTS(ROVELIN_X)
 #undef ROVELIN_X
-    map.insert(QStringLiteral("photo_path"), m_photoPath);
-    map.insert(QStringLiteral("type_plaatje_path"), m_typePlaatjePath);
-    map.insert(QStringLiteral("show_inverter_fields"), m_showInverterFields);
-    map.insert(QStringLiteral("show_panel_fields"), m_showPanelFields);
+    ROVELIN_SOLAR_INVERTER_TAIL(ROVELIN_KIND_WRITE)
     return map;
 }
 
@@ -168,13 +156,7 @@ SolarStringMeasurement::SolarStringMeasurement(qint64 solarInverterId, std::opti
 SolarStringMeasurement SolarStringMeasurement::fromMap(const RowMap &row)
 {
     SolarStringMeasurement r(row.requireInt(QStringLiteral("solar_inverter_id")), row.optInt(QStringLiteral("id")));
-    r.m_strang = row.text(QStringLiteral("strang"));
-    r.m_panelCount = row.text(QStringLiteral("panel_count"));
-    r.m_irradiation = row.text(QStringLiteral("irradiation"));
-    r.m_cellTemp = row.text(QStringLiteral("cell_temp"));
-    r.m_uoc = row.text(QStringLiteral("uoc"));
-    r.m_isc = row.text(QStringLiteral("isc"));
-    r.m_riso = row.text(QStringLiteral("riso"));
+    ROVELIN_SOLAR_STRING_MEASUREMENT_COLUMNS(ROVELIN_KIND_READ)
     return r;
 }
 
@@ -184,13 +166,7 @@ RowMap SolarStringMeasurement::toMap() const
     if (m_id)
         map.insert(QStringLiteral("id"), *m_id);
     map.insert(QStringLiteral("solar_inverter_id"), m_solarInverterId);
-    map.insert(QStringLiteral("strang"), m_strang);
-    map.insert(QStringLiteral("panel_count"), m_panelCount);
-    map.insert(QStringLiteral("irradiation"), m_irradiation);
-    map.insert(QStringLiteral("cell_temp"), m_cellTemp);
-    map.insert(QStringLiteral("uoc"), m_uoc);
-    map.insert(QStringLiteral("isc"), m_isc);
-    map.insert(QStringLiteral("riso"), m_riso);
+    ROVELIN_SOLAR_STRING_MEASUREMENT_COLUMNS(ROVELIN_KIND_WRITE)
     return map;
 }
 

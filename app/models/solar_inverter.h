@@ -34,6 +34,15 @@
     X(cableCores, "cable_cores", "TEXT NOT NULL DEFAULT ''", kGuard)                                           \
     X(cableLength, "cable_length", "TEXT NOT NULL DEFAULT ''", kGuard)
 
+// The columns of an inverter after its texts, in field and table order: field, column,
+// definition, when, kind, default (models/column_list.h). A switch column is off only when it
+// holds the integer 0.
+#define ROVELIN_SOLAR_INVERTER_TAIL(X)                                                                       \
+    X(photoPath, "photo_path", "TEXT", kCreated, OptText, {})                                                \
+    X(typePlaatjePath, "type_plaatje_path", "TEXT", kGuard, OptText, {})                                     \
+    X(showInverterFields, "show_inverter_fields", "INTEGER NOT NULL DEFAULT 1", kGuard, FlagOn, true)        \
+    X(showPanelFields, "show_panel_fields", "INTEGER NOT NULL DEFAULT 1", kGuard, FlagOn, true)
+
 // Replacements for SolarInverter::copyWith. An omitted member keeps the field; a clear
 // flag sets its photo path to null and wins over a new path. The serial number and the
 // older free texts protection and cable cannot be changed this way.
@@ -119,6 +128,17 @@ private:
     bool m_showInverterFields = true;
     bool m_showPanelFields = true;
 };
+
+// The columns of a string measurement after its inverter id, in field and table order: field,
+// column, definition, when, kind, default (models/column_list.h).
+#define ROVELIN_SOLAR_STRING_MEASUREMENT_COLUMNS(X)                                                          \
+    X(strang, "strang", "TEXT DEFAULT ''", kCreated, Text, {})                                               \
+    X(panelCount, "panel_count", "TEXT DEFAULT ''", kCreated, Text, {})                                      \
+    X(irradiation, "irradiation", "TEXT DEFAULT ''", kCreated, Text, {})                                     \
+    X(cellTemp, "cell_temp", "TEXT DEFAULT ''", kCreated, Text, {})                                          \
+    X(uoc, "uoc", "TEXT DEFAULT ''", kCreated, Text, {})                                                     \
+    X(isc, "isc", "TEXT DEFAULT ''", kCreated, Text, {})                                                     \
+    X(riso, "riso", "TEXT DEFAULT ''", kCreated, Text, {})
 
 // Replacements for SolarStringMeasurement::copyWith; an omitted member keeps the field.
 struct SolarStringMeasurementChanges

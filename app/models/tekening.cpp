@@ -49,8 +49,10 @@ TekeningPin TekeningPin::fromMap(const RowMap &row)
     Fields f;
     f.id = row.optInt(QStringLiteral("id"));
     const qint64 tekeningId = row.requireInt(QStringLiteral("tekening_id"));
-    const double x = requireNumber(row, QStringLiteral("x"));
-    const double y = requireNumber(row, QStringLiteral("y"));
+#define ROVELIN_X(name, column, definition, when)                                                            \
+    const double name = requireNumber(row, QStringLiteral(column));
+    ROVELIN_TEKENING_PIN_POSITION(ROVELIN_X)
+#undef ROVELIN_X
     ROVELIN_TEKENING_PIN_COLUMNS(ROVELIN_RECORD_READ)
     return TekeningPin(tekeningId, x, y, std::move(f));
 }
@@ -61,8 +63,9 @@ RowMap TekeningPin::toMap() const
     if (m_f.id)
         map.insert(QStringLiteral("id"), *m_f.id);
     map.insert(QStringLiteral("tekening_id"), m_tekeningId);
-    map.insert(QStringLiteral("x"), m_x);
-    map.insert(QStringLiteral("y"), m_y);
+#define ROVELIN_X(name, column, definition, when) map.insert(QStringLiteral(column), m_##name);
+    ROVELIN_TEKENING_PIN_POSITION(ROVELIN_X)
+#undef ROVELIN_X
     ROVELIN_TEKENING_PIN_COLUMNS(ROVELIN_RECORD_WRITE)
     return map;
 }

@@ -44,6 +44,13 @@ private:
     TekeningFields m_f;
 };
 
+// A pin's place on its drawing after its drawing id, as fractions of the drawing, which the
+// constructor takes: field, column, definition, when (models/column_list.h). The row must hold
+// each as a number.
+#define ROVELIN_TEKENING_PIN_POSITION(X)                                                                     \
+    X(x, "x", "REAL NOT NULL DEFAULT 0.5", kCreated)                                                         \
+    X(y, "y", "REAL NOT NULL DEFAULT 0.5", kCreated)
+
 // The columns of a pin after its drawing id and its place (x, y, which the constructor
 // takes), in field and table order: field, column, definition, when, kind, default, use
 // (models/column_list.h).

@@ -16,22 +16,17 @@ TitlePage::TitlePage(qint64 inspectionId, std::optional<qint64> id) : m_id(id), 
 TitlePage TitlePage::fromMap(const RowMap &row)
 {
     TitlePage r(row.requireInt(QStringLiteral("inspection_id")), row.optInt(QStringLiteral("id")));
-    r.m_title = row.text(QStringLiteral("title"));
-    r.m_subtitle = row.text(QStringLiteral("subtitle"));
-    r.m_photoPath = row.optText(QStringLiteral("photo_path"));
-    r.m_logoTitelpaginaPath = row.optText(QStringLiteral("logo_titelpagina_path"));
-    r.m_inspectionDate = row.text(QStringLiteral("inspection_date"));
-    r.m_inspectionDateEnd = row.text(QStringLiteral("inspection_date_end"));
-    r.m_identificationCode = row.text(QStringLiteral("identification_code"));
-    r.m_projectNumber = row.text(QStringLiteral("project_number"));
-#define ROVELIN_X(name, column, definition, when, def) r.m_##name = row.real(QStringLiteral(column), def);
+    ROVELIN_TITLE_PAGE_TEXTS(ROVELIN_KIND_READ)
+    ROVELIN_TITLE_PAGE_PATHS(ROVELIN_KIND_READ)
+    ROVELIN_TITLE_PAGE_DATES_AND_CODES(ROVELIN_KIND_READ)
+#define ROVELIN_X(name, column, definition, when, def, ...)                                                  \
+    r.m_##name = row.real(QStringLiteral(column), def);
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
 #undef ROVELIN_X
-    r.m_showZadurLogo = readFlag(row, QStringLiteral("show_zadur_logo"), true);
-    r.m_dateColorWhite = readFlag(row, QStringLiteral("date_color_white"), false);
-    r.m_codeColorWhite = readFlag(row, QStringLiteral("code_color_white"), false);
-    r.m_projectColorWhite = readFlag(row, QStringLiteral("project_color_white"), false);
-    r.m_layoutLocked = readFlag(row, QStringLiteral("layout_locked"), true);
+#define ROVELIN_X(name, column, definition, when, def)                                                       \
+    r.m_##name = readFlag(row, QStringLiteral(column), def);
+    ROVELIN_TITLE_PAGE_FLAGS(ROVELIN_X)
+#undef ROVELIN_X
     return r;
 }
 
@@ -41,22 +36,15 @@ RowMap TitlePage::toMap() const
     if (m_id)
         map.insert(QStringLiteral("id"), *m_id);
     map.insert(QStringLiteral("inspection_id"), m_inspectionId);
-    map.insert(QStringLiteral("title"), m_title);
-    map.insert(QStringLiteral("subtitle"), m_subtitle);
-    map.insert(QStringLiteral("inspection_date"), m_inspectionDate);
-    map.insert(QStringLiteral("inspection_date_end"), m_inspectionDateEnd);
-    map.insert(QStringLiteral("identification_code"), m_identificationCode);
-    map.insert(QStringLiteral("project_number"), m_projectNumber);
-    map.insert(QStringLiteral("photo_path"), m_photoPath);
-    map.insert(QStringLiteral("logo_titelpagina_path"), m_logoTitelpaginaPath);
-#define ROVELIN_X(name, column, definition, when, def) map.insert(QStringLiteral(column), m_##name);
+    ROVELIN_TITLE_PAGE_TEXTS(ROVELIN_KIND_WRITE)
+    ROVELIN_TITLE_PAGE_DATES_AND_CODES(ROVELIN_KIND_WRITE)
+    ROVELIN_TITLE_PAGE_PATHS(ROVELIN_KIND_WRITE)
+#define ROVELIN_X(name, column, definition, when, def, ...) map.insert(QStringLiteral(column), m_##name);
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
 #undef ROVELIN_X
-    map.insert(QStringLiteral("show_zadur_logo"), m_showZadurLogo);
-    map.insert(QStringLiteral("date_color_white"), m_dateColorWhite);
-    map.insert(QStringLiteral("code_color_white"), m_codeColorWhite);
-    map.insert(QStringLiteral("project_color_white"), m_projectColorWhite);
-    map.insert(QStringLiteral("layout_locked"), m_layoutLocked);
+#define ROVELIN_X(name, column, definition, when, def) map.insert(QStringLiteral(column), m_##name);
+    ROVELIN_TITLE_PAGE_FLAGS(ROVELIN_X)
+#undef ROVELIN_X
     return map;
 }
 
@@ -77,8 +65,8 @@ TitlePage TitlePage::copyWith(const TitlePageChanges &c) const
         r.m_identificationCode = *c.identificationCode;
     if (c.projectNumber)
         r.m_projectNumber = *c.projectNumber;
-#define ROVELIN_X(name, column, definition, when, def)                                                                      \
-    if (c.name)                                                                                           \
+#define ROVELIN_X(name, column, definition, when, def, ...)                                                  \
+    if (c.name)                                                                                              \
         r.m_##name = *c.name;
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
 #undef ROVELIN_X
@@ -96,7 +84,7 @@ TitlePage TitlePage::copyWith(const TitlePageChanges &c) const
 TitlePage TitlePage::withLayoutFrom(const TitlePage &layout) const
 {
     TitlePage r = *this;
-#define ROVELIN_X(name, column, definition, when, def) r.m_##name = layout.m_##name;
+#define ROVELIN_X(name, column, definition, when, def, ...) r.m_##name = layout.m_##name;
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
 #undef ROVELIN_X
     return r;

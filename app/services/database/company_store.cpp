@@ -16,7 +16,7 @@ CompanyStore::CompanyStore(StoreHandle &handle) : Store(handle) {}
 
 std::optional<CompanyDetails> CompanyStore::getCompanyDetails()
 {
-    _ensureCompanySchema();
+    _ensureSchema(SchemaGuard::company);
     QueryOptions options;
     options.limit = 1;
     const auto rows = database().query(kCompany, options);
@@ -30,7 +30,7 @@ std::optional<CompanyDetails> CompanyStore::getCompanyDetails()
 // cannot both insert.
 void CompanyStore::saveCompanyDetails(const CompanyDetails &details)
 {
-    _ensureCompanySchema();
+    _ensureSchema(SchemaGuard::company);
     if (details.id()) {
         database().update(kCompany, details.toMap(), kById, {*details.id()});
         return;
@@ -50,7 +50,7 @@ void CompanyStore::saveCompanyDetails(const CompanyDetails &details)
 
 std::vector<CompanyInspector> CompanyStore::getCompanyInspectors()
 {
-    _ensureCompanyInspectorsSchema();
+    _ensureSchema(SchemaGuard::companyInspectors);
     QueryOptions options;
     options.orderBy = QStringLiteral("id ASC");
     std::vector<CompanyInspector> result;
@@ -61,19 +61,19 @@ std::vector<CompanyInspector> CompanyStore::getCompanyInspectors()
 
 qint64 CompanyStore::insertCompanyInspector(const CompanyInspector &inspector)
 {
-    _ensureCompanyInspectorsSchema();
+    _ensureSchema(SchemaGuard::companyInspectors);
     return database().insert(kInspectors, inspector.toMap());
 }
 
 void CompanyStore::updateCompanyInspector(const CompanyInspector &inspector)
 {
-    _ensureCompanyInspectorsSchema();
+    _ensureSchema(SchemaGuard::companyInspectors);
     database().update(kInspectors, inspector.toMap(), kById, {inspector.id()});
 }
 
 void CompanyStore::deleteCompanyInspector(qint64 id)
 {
-    _ensureCompanyInspectorsSchema();
+    _ensureSchema(SchemaGuard::companyInspectors);
     database().remove(kInspectors, kById, {id});
 }
 
@@ -81,7 +81,7 @@ void CompanyStore::deleteCompanyInspector(qint64 id)
 
 std::vector<MeasurementInstrument> CompanyStore::getAllMeasurementInstruments()
 {
-    _ensureMeasurementInstrumentsSchema();
+    _ensureSchema(SchemaGuard::measurementInstruments);
     QueryOptions options;
     options.orderBy = QStringLiteral("inspector_id ASC, id ASC");
     std::vector<MeasurementInstrument> result;
@@ -92,18 +92,18 @@ std::vector<MeasurementInstrument> CompanyStore::getAllMeasurementInstruments()
 
 qint64 CompanyStore::insertMeasurementInstrument(const MeasurementInstrument &instrument)
 {
-    _ensureMeasurementInstrumentsSchema();
+    _ensureSchema(SchemaGuard::measurementInstruments);
     return database().insert(kInstruments, instrument.toMap());
 }
 
 void CompanyStore::updateMeasurementInstrument(const MeasurementInstrument &instrument)
 {
-    _ensureMeasurementInstrumentsSchema();
+    _ensureSchema(SchemaGuard::measurementInstruments);
     database().update(kInstruments, instrument.toMap(), kById, {instrument.id()});
 }
 
 void CompanyStore::deleteMeasurementInstrument(qint64 id)
 {
-    _ensureMeasurementInstrumentsSchema();
+    _ensureSchema(SchemaGuard::measurementInstruments);
     database().remove(kInstruments, kById, {id});
 }

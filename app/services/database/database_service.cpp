@@ -91,23 +91,16 @@ void DatabaseService::_runSchemaGuardsOfTheOpen()
     m_openingThread.store(std::this_thread::get_id(), std::memory_order_release);
     const auto done = qScopeGuard([this] { m_openingThread.store({}, std::memory_order_release); });
     ensureInspectionSchemas();
-    _ensureCompanySchema();
-    _ensureMeasurementInstrumentsSchema();
-    _ensureReportTemplatesSchema();
-    _ensureRapportConstateringenSchema();
+    for (const SchemaGuardRow &row : SchemaGuardTable::rows())
+        if (!row.perInspection)
+            ensureSchema(row.guard);
 }
 
 void DatabaseService::ensureInspectionSchemas()
 {
-    _ensureAnnotationSchema();
-    _ensureGeneralDataSchema();
-    _ensureInspectionDetailMethodeSchema();
-    _ensureSolarInstallationSchema();
-    _ensureSolarInverterSchema();
-    _ensureSolarStringMeasurementSchema();
-    _ensureSolarVereffeningSchema();
-    _ensureNoodverlichtingSchema();
-    _ensureFinalAssessmentSchema();
+    for (const SchemaGuardRow &row : SchemaGuardTable::rows())
+        if (row.perInspection)
+            ensureSchema(row.guard);
 }
 
 bool DatabaseService::isFileReferenced(const QString &path)
@@ -130,29 +123,15 @@ void DatabaseService::_forgettingGuardsOnFailure(const std::function<void()> &ru
     // A lazy guard that first runs inside the transaction (or a read batch whose end fails) may
     // have its changes rolled back with it: it is then forgotten, so that it runs again at its
     // next use.
-    Memo *const guards[] = {&m_annotationGuard,
-                            &m_companyGuard,
-                            &m_generalDataGuard,
-                            &m_companyInspectorsGuard,
-                            &m_measurementInstrumentsGuard,
-                            &m_reportTemplatesGuard,
-                            &m_inspectionDetailMethodeGuard,
-                            &m_finalAssessmentGuard,
-                            &m_rapportConstateringenGuard,
-                            &m_solarInstallationGuard,
-                            &m_solarInverterGuard,
-                            &m_solarStringMeasurementGuard,
-                            &m_solarVereffeningGuard,
-                            &m_noodverlichtingGuard};
-    bool doneBefore[std::size(guards)];
-    for (std::size_t i = 0; i < std::size(guards); ++i)
-        doneBefore[i] = guards[i]->isDone();
+    std::array<bool, schemaGuardCount> doneBefore;
+    for (std::size_t i = 0; i < schemaGuardCount; ++i)
+        doneBefore[i] = m_guardMemos[i].isDone();
     try {
         run();
     } catch (...) {
-        for (std::size_t i = 0; i < std::size(guards); ++i)
-            if (!doneBefore[i] && guards[i]->isDone())
-                guards[i]->reset();
+        for (std::size_t i = 0; i < schemaGuardCount; ++i)
+            if (!doneBefore[i] && m_guardMemos[i].isDone())
+                m_guardMemos[i].reset();
         throw;
     }
 }
@@ -168,129 +147,23 @@ void DatabaseService::_runGuard(Memo &guard, const std::function<void()> &step)
     database().hold([&] { runOnce(guard, step); });
 }
 
-// Each guard runs its body until it has once succeeded; a failure is tried again at the next use.
-void DatabaseService::_ensureAnnotationSchema()
+void DatabaseService::ensureSchema(SchemaGuard guard)
 {
-    _runGuard(m_annotationGuard, [this] { _doEnsureAnnotationSchema(); });
+    _runGuard(m_guardMemos[static_cast<std::size_t>(guard)],
+              [this, guard] { SchemaGuardTable::row(guard).body(*this); });
 }
-void DatabaseService::_ensureCompanySchema()
+
+void DatabaseService::forgetSchema(SchemaGuard guard)
 {
-    _runGuard(m_companyGuard, [this] { _doEnsureCompanySchema(); });
-}
-void DatabaseService::_ensureGeneralDataSchema()
-{
-    _runGuard(m_generalDataGuard, [this] { _doEnsureGeneralDataSchema(); });
-}
-void DatabaseService::_ensureCompanyInspectorsSchema()
-{
-    _runGuard(m_companyInspectorsGuard, [this] { _doEnsureCompanyInspectorsSchema(); });
-}
-void DatabaseService::_ensureMeasurementInstrumentsSchema()
-{
-    _runGuard(m_measurementInstrumentsGuard, [this] { _doEnsureMeasurementInstrumentsSchema(); });
-}
-void DatabaseService::_ensureReportTemplatesSchema()
-{
-    _runGuard(m_reportTemplatesGuard, [this] { _doEnsureReportTemplatesSchema(); });
-}
-void DatabaseService::_ensureInspectionDetailMethodeSchema()
-{
-    _runGuard(m_inspectionDetailMethodeGuard, [this] { _doEnsureInspectionDetailMethodeSchema(); });
-}
-void DatabaseService::_ensureFinalAssessmentSchema()
-{
-    _runGuard(m_finalAssessmentGuard, [this] { _doEnsureFinalAssessmentSchema(); });
-}
-void DatabaseService::_ensureRapportConstateringenSchema()
-{
-    _runGuard(m_rapportConstateringenGuard, [this] { _doEnsureRapportConstateringenSchema(); });
-}
-void DatabaseService::_ensureSolarInstallationSchema()
-{
-    _runGuard(m_solarInstallationGuard, [this] { _doEnsureSolarInstallationSchema(); });
-}
-void DatabaseService::_ensureSolarInverterSchema()
-{
-    _runGuard(m_solarInverterGuard, [this] { _doEnsureSolarInverterSchema(); });
-}
-void DatabaseService::_ensureSolarStringMeasurementSchema()
-{
-    _runGuard(m_solarStringMeasurementGuard, [this] { _doEnsureSolarStringMeasurementSchema(); });
-}
-void DatabaseService::_ensureSolarVereffeningSchema()
-{
-    _runGuard(m_solarVereffeningGuard, [this] { _doEnsureSolarVereffeningSchema(); });
-}
-void DatabaseService::_ensureNoodverlichtingSchema()
-{
-    _runGuard(m_noodverlichtingGuard, [this] { _doEnsureNoodverlichtingSchema(); });
+    m_guardMemos[static_cast<std::size_t>(guard)].reset();
 }
 
 void DatabaseService::Handle::ensureSchema(SchemaGuard guard)
 {
-    switch (guard) {
-    case SchemaGuard::annotation:
-        return m_service._ensureAnnotationSchema();
-    case SchemaGuard::company:
-        return m_service._ensureCompanySchema();
-    case SchemaGuard::generalData:
-        return m_service._ensureGeneralDataSchema();
-    case SchemaGuard::companyInspectors:
-        return m_service._ensureCompanyInspectorsSchema();
-    case SchemaGuard::measurementInstruments:
-        return m_service._ensureMeasurementInstrumentsSchema();
-    case SchemaGuard::reportTemplates:
-        return m_service._ensureReportTemplatesSchema();
-    case SchemaGuard::inspectionDetailMethode:
-        return m_service._ensureInspectionDetailMethodeSchema();
-    case SchemaGuard::finalAssessment:
-        return m_service._ensureFinalAssessmentSchema();
-    case SchemaGuard::rapportConstateringen:
-        return m_service._ensureRapportConstateringenSchema();
-    case SchemaGuard::solarInstallation:
-        return m_service._ensureSolarInstallationSchema();
-    case SchemaGuard::solarInverter:
-        return m_service._ensureSolarInverterSchema();
-    case SchemaGuard::solarStringMeasurement:
-        return m_service._ensureSolarStringMeasurementSchema();
-    case SchemaGuard::solarVereffening:
-        return m_service._ensureSolarVereffeningSchema();
-    case SchemaGuard::noodverlichting:
-        return m_service._ensureNoodverlichtingSchema();
-    }
+    m_service.ensureSchema(guard);
 }
 
 void DatabaseService::Handle::forgetSchema(SchemaGuard guard)
 {
-    DatabaseService &s = m_service;
-    switch (guard) {
-    case SchemaGuard::annotation:
-        return s.m_annotationGuard.reset();
-    case SchemaGuard::company:
-        return s.m_companyGuard.reset();
-    case SchemaGuard::generalData:
-        return s.m_generalDataGuard.reset();
-    case SchemaGuard::companyInspectors:
-        return s.m_companyInspectorsGuard.reset();
-    case SchemaGuard::measurementInstruments:
-        return s.m_measurementInstrumentsGuard.reset();
-    case SchemaGuard::reportTemplates:
-        return s.m_reportTemplatesGuard.reset();
-    case SchemaGuard::inspectionDetailMethode:
-        return s.m_inspectionDetailMethodeGuard.reset();
-    case SchemaGuard::finalAssessment:
-        return s.m_finalAssessmentGuard.reset();
-    case SchemaGuard::rapportConstateringen:
-        return s.m_rapportConstateringenGuard.reset();
-    case SchemaGuard::solarInstallation:
-        return s.m_solarInstallationGuard.reset();
-    case SchemaGuard::solarInverter:
-        return s.m_solarInverterGuard.reset();
-    case SchemaGuard::solarStringMeasurement:
-        return s.m_solarStringMeasurementGuard.reset();
-    case SchemaGuard::solarVereffening:
-        return s.m_solarVereffeningGuard.reset();
-    case SchemaGuard::noodverlichting:
-        return s.m_noodverlichtingGuard.reset();
-    }
+    m_service.forgetSchema(guard);
 }

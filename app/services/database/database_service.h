@@ -2,12 +2,14 @@
 
 #include "services/database/duplicate_copy_action.h"
 #include "services/photos/file_references.h"
+#include "services/database/schema_guards.h"
 #include "services/sql/sql_database.h"
 #include "utils/memo.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -389,20 +391,11 @@ public:
     bool isFileReferenced(const QString &path) override;
 
     // ---- Lazy schema guards (public so that generic walkers and tests can run them) ----
-    void _ensureAnnotationSchema();
-    void _ensureCompanySchema();
-    void _ensureGeneralDataSchema();
-    void _ensureCompanyInspectorsSchema();
-    void _ensureMeasurementInstrumentsSchema();
-    void _ensureReportTemplatesSchema();
-    void _ensureInspectionDetailMethodeSchema();
-    void _ensureFinalAssessmentSchema();
-    void _ensureRapportConstateringenSchema();
-    void _ensureSolarInstallationSchema();
-    void _ensureSolarInverterSchema();
-    void _ensureSolarStringMeasurementSchema();
-    void _ensureSolarVereffeningSchema();
-    void _ensureNoodverlichtingSchema();
+    // Runs the guard's body (SchemaGuardTable) until it has once succeeded; a failure is tried
+    // again at the next use.
+    void ensureSchema(SchemaGuard guard);
+    // Forgets that the guard ran, so that its next use looks at its tables again.
+    void forgetSchema(SchemaGuard guard);
 
 private:
     // The upgrade steps create and seed the building-condition tables.
@@ -419,20 +412,6 @@ private:
     // handle before the guard's own lock (SqlDatabase::hold).
     void _runGuard(Memo &guard, const std::function<void()> &step);
 
-    void _doEnsureAnnotationSchema();
-    void _doEnsureCompanySchema();
-    void _doEnsureGeneralDataSchema();
-    void _doEnsureCompanyInspectorsSchema();
-    void _doEnsureMeasurementInstrumentsSchema();
-    void _doEnsureReportTemplatesSchema();
-    void _doEnsureInspectionDetailMethodeSchema();
-    void _doEnsureFinalAssessmentSchema();
-    void _doEnsureRapportConstateringenSchema();
-    void _doEnsureSolarInstallationSchema();
-    void _doEnsureSolarInverterSchema();
-    void _doEnsureSolarStringMeasurementSchema();
-    void _doEnsureSolarVereffeningSchema();
-    void _doEnsureNoodverlichtingSchema();
 
     class Handle;
     struct Stores;
@@ -443,9 +422,7 @@ private:
     std::unique_ptr<SqlDatabase> m_db;
     // The thread that runs the schema guards of the open, while it runs them.
     std::atomic<std::thread::id> m_openingThread;
-    Memo m_annotationGuard, m_companyGuard, m_generalDataGuard, m_companyInspectorsGuard,
-        m_measurementInstrumentsGuard, m_reportTemplatesGuard, m_inspectionDetailMethodeGuard,
-        m_finalAssessmentGuard, m_rapportConstateringenGuard, m_solarInstallationGuard, m_solarInverterGuard,
-        m_solarStringMeasurementGuard, m_solarVereffeningGuard, m_noodverlichtingGuard;
+    // Per guard, in the order of SchemaGuard.
+    std::array<Memo, schemaGuardCount> m_guardMemos;
     std::unique_ptr<Stores> m_stores;
 };

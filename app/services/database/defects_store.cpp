@@ -162,20 +162,20 @@ void DefectsStore::renumberDefects(qint64 inspectionId, const std::vector<qint64
 
 std::vector<DefectAnnotation> DefectsStore::getAnnotations(qint64 defectId, qint64 photoNumber)
 {
-    _ensureAnnotationSchema();
+    _ensureSchema(SchemaGuard::annotation);
     return readAnnotations(database(), QStringLiteral("defect_id = ? AND photo_number = ?"),
                            {defectId, photoNumber});
 }
 
 std::vector<DefectAnnotation> DefectsStore::getAllAnnotationsForDefect(qint64 defectId)
 {
-    _ensureAnnotationSchema();
+    _ensureSchema(SchemaGuard::annotation);
     return readAnnotations(database(), QStringLiteral("defect_id = ?"), {defectId});
 }
 
 QHash<qint64, std::vector<DefectAnnotation>> DefectsStore::getAnnotationsForInspection(qint64 inspectionId)
 {
-    _ensureAnnotationSchema();
+    _ensureSchema(SchemaGuard::annotation);
     // The rows come defect by defect; each defect's list is put in kAnnotationOrder here, which
     // spares SQLite sorting every row whole.
     store::RecordsByParent<DefectAnnotation> annotations;
@@ -198,7 +198,7 @@ QHash<qint64, std::vector<DefectAnnotation>> DefectsStore::getAnnotationsForInsp
 
 qint64 DefectsStore::insertAnnotation(const DefectAnnotation &annotation)
 {
-    _ensureAnnotationSchema();
+    _ensureSchema(SchemaGuard::annotation);
     const qint64 id = database().insert(kAnnotations, annotation.toMap());
     _updateHasAnnotations(annotation.defectId());
     return id;
@@ -206,13 +206,13 @@ qint64 DefectsStore::insertAnnotation(const DefectAnnotation &annotation)
 
 void DefectsStore::updateAnnotation(const DefectAnnotation &annotation)
 {
-    _ensureAnnotationSchema();
+    _ensureSchema(SchemaGuard::annotation);
     database().update(kAnnotations, annotation.toMap(), kById, {annotation.id()});
 }
 
 void DefectsStore::deleteAnnotation(qint64 id, qint64 defectId)
 {
-    _ensureAnnotationSchema();
+    _ensureSchema(SchemaGuard::annotation);
     database().remove(kAnnotations, kById, {id});
     _updateHasAnnotations(defectId);
     _renumberAnnotations(defectId);
@@ -220,7 +220,7 @@ void DefectsStore::deleteAnnotation(qint64 id, qint64 defectId)
 
 qint64 DefectsStore::getNextAnnotationNumber(qint64 defectId)
 {
-    _ensureAnnotationSchema();
+    _ensureSchema(SchemaGuard::annotation);
     const auto rows = database().rawQuery(
         QStringLiteral("SELECT MAX(order_number) as max_num FROM defect_annotations WHERE defect_id = ?"),
         {defectId});
@@ -231,7 +231,7 @@ qint64 DefectsStore::getNextAnnotationNumber(qint64 defectId)
 // The other photo's annotations keep their numbers, gaps included.
 void DefectsStore::deleteAnnotationsForPhoto(qint64 defectId, qint64 photoNumber)
 {
-    _ensureAnnotationSchema();
+    _ensureSchema(SchemaGuard::annotation);
     database().remove(kAnnotations, QStringLiteral("defect_id = ? AND photo_number = ?"),
                       {defectId, photoNumber});
     _updateHasAnnotations(defectId);
@@ -239,7 +239,7 @@ void DefectsStore::deleteAnnotationsForPhoto(qint64 defectId, qint64 photoNumber
 
 void DefectsStore::updateAnnotationsColorForDefect(qint64 defectId, const QString &classification)
 {
-    _ensureAnnotationSchema();
+    _ensureSchema(SchemaGuard::annotation);
     database().update(kAnnotations, {{QStringLiteral("color"), classification}},
                       QStringLiteral("defect_id = ?"), {defectId});
 }

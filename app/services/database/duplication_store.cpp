@@ -372,11 +372,11 @@ DuplicationStore::DuplicationStore(StoreHandle &handle, InspectionsStore &inspec
 
 qint64 DuplicationStore::duplicateInspection(qint64 sourceInspectionId, const QString &titleSuffix)
 {
-    _ensureSolarInverterSchema();
-    _ensureSolarStringMeasurementSchema();
-    _ensureSolarVereffeningSchema();
-    _ensureFinalAssessmentSchema();
-    _ensureNoodverlichtingSchema();
+    _ensureSchema(SchemaGuard::solarInverter);
+    _ensureSchema(SchemaGuard::solarStringMeasurement);
+    _ensureSchema(SchemaGuard::solarVereffening);
+    _ensureSchema(SchemaGuard::finalAssessment);
+    _ensureSchema(SchemaGuard::noodverlichting);
     SqlDatabase &handle = database();
     Staging staging = makeStaging();
     qint64 newId = 0;

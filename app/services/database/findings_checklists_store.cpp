@@ -22,7 +22,7 @@ FindingsChecklistsStore::FindingsChecklistsStore(StoreHandle &handle) : Store(ha
 
 std::vector<RapportConstatering> FindingsChecklistsStore::getRapportConstateringen()
 {
-    _ensureRapportConstateringenSchema();
+    _ensureSchema(SchemaGuard::rapportConstateringen);
     QueryOptions options;
     options.orderBy = QStringLiteral("groep ASC, beschrijving ASC");
     return recordsOf<RapportConstatering>(database().query(kFindings, options), kFindings);
@@ -32,7 +32,7 @@ std::vector<RapportConstatering> FindingsChecklistsStore::getRapportConstatering
 // value of the entry and keeps its id.
 bool FindingsChecklistsStore::upsertRapportConstatering(const RapportConstatering &constatering)
 {
-    _ensureRapportConstateringenSchema();
+    _ensureSchema(SchemaGuard::rapportConstateringen);
     SqlDatabase &db = database();
     QueryOptions options;
     options.where = QStringLiteral("groep = ? AND beschrijving = ?");
@@ -49,25 +49,25 @@ bool FindingsChecklistsStore::upsertRapportConstatering(const RapportConstaterin
 
 qint64 FindingsChecklistsStore::insertRapportConstatering(const RapportConstatering &constatering)
 {
-    _ensureRapportConstateringenSchema();
+    _ensureSchema(SchemaGuard::rapportConstateringen);
     return database().insert(kFindings, constatering.toMap());
 }
 
 void FindingsChecklistsStore::updateRapportConstatering(const RapportConstatering &constatering)
 {
-    _ensureRapportConstateringenSchema();
+    _ensureSchema(SchemaGuard::rapportConstateringen);
     database().update(kFindings, constatering.toMap(), kWhereId, idArgs(constatering.id()));
 }
 
 void FindingsChecklistsStore::deleteRapportConstatering(qint64 id)
 {
-    _ensureRapportConstateringenSchema();
+    _ensureSchema(SchemaGuard::rapportConstateringen);
     database().remove(kFindings, kWhereId, {id});
 }
 
 void FindingsChecklistsStore::deleteAllRapportConstateringen()
 {
-    _ensureRapportConstateringenSchema();
+    _ensureSchema(SchemaGuard::rapportConstateringen);
     database().remove(kFindings);
 }
 

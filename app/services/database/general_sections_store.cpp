@@ -93,13 +93,13 @@ void GeneralSectionsStore::updateTitlePage(const TitlePage &page)
 
 std::optional<GeneralData> GeneralSectionsStore::getGeneralData(qint64 inspectionId)
 {
-    _ensureGeneralDataSchema();
+    _ensureSchema(SchemaGuard::generalData);
     return readSection<GeneralData>(database(), kGeneralData, inspectionId);
 }
 
 qint64 GeneralSectionsStore::insertGeneralData(const GeneralData &data)
 {
-    _ensureGeneralDataSchema();
+    _ensureSchema(SchemaGuard::generalData);
     qint64 id = 0;
     _writeStamped(data.inspectionId(), [&](SqlDatabase &db) { id = db.insert(kGeneralData, data.toMap()); });
     return id;
@@ -107,7 +107,7 @@ qint64 GeneralSectionsStore::insertGeneralData(const GeneralData &data)
 
 void GeneralSectionsStore::updateGeneralData(const GeneralData &data)
 {
-    _ensureGeneralDataSchema();
+    _ensureSchema(SchemaGuard::generalData);
     _writeStamped(data.inspectionId(), [&](SqlDatabase &db) { updateById(db, kGeneralData, data); });
 }
 
@@ -115,13 +115,13 @@ void GeneralSectionsStore::updateGeneralData(const GeneralData &data)
 
 std::optional<InspectionDetail> GeneralSectionsStore::getInspectionDetail(qint64 inspectionId)
 {
-    _ensureInspectionDetailMethodeSchema();
+    _ensureSchema(SchemaGuard::inspectionDetailMethode);
     return readSection<InspectionDetail>(database(), kInspectionDetails, inspectionId);
 }
 
 qint64 GeneralSectionsStore::insertInspectionDetail(const InspectionDetail &detail)
 {
-    _ensureInspectionDetailMethodeSchema();
+    _ensureSchema(SchemaGuard::inspectionDetailMethode);
     qint64 id = 0;
     _writeStamped(detail.inspectionId(),
                   [&](SqlDatabase &db) { id = db.insert(kInspectionDetails, detail.toMap()); });
@@ -130,7 +130,7 @@ qint64 GeneralSectionsStore::insertInspectionDetail(const InspectionDetail &deta
 
 void GeneralSectionsStore::updateInspectionDetail(const InspectionDetail &detail)
 {
-    _ensureInspectionDetailMethodeSchema();
+    _ensureSchema(SchemaGuard::inspectionDetailMethode);
     _writeStamped(detail.inspectionId(),
                   [&](SqlDatabase &db) { updateById(db, kInspectionDetails, detail); });
 }
@@ -139,19 +139,19 @@ void GeneralSectionsStore::updateInspectionDetail(const InspectionDetail &detail
 
 std::optional<FinalAssessment> GeneralSectionsStore::getFinalAssessment(qint64 inspectionId)
 {
-    _ensureFinalAssessmentSchema();
+    _ensureSchema(SchemaGuard::finalAssessment);
     return readSection<FinalAssessment>(database(), kFinalAssessment, inspectionId);
 }
 
 qint64 GeneralSectionsStore::insertFinalAssessment(const FinalAssessment &assessment)
 {
-    _ensureFinalAssessmentSchema();
+    _ensureSchema(SchemaGuard::finalAssessment);
     return database().insert(kFinalAssessment, assessment.toMap());
 }
 
 void GeneralSectionsStore::updateFinalAssessment(const FinalAssessment &assessment)
 {
-    _ensureFinalAssessmentSchema();
+    _ensureSchema(SchemaGuard::finalAssessment);
     updateById(database(), kFinalAssessment, assessment);
 }
 

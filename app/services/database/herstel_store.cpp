@@ -51,7 +51,7 @@ HerstelStore::HerstelStore(StoreHandle &handle) : Store(handle) {}
 std::optional<Herstel> HerstelStore::getHerstel(qint64 ownerId, HerstelBron bron)
 {
     if (bron == HerstelBron::noodverlichting)
-        _ensureNoodverlichtingSchema();
+        _ensureSchema(SchemaGuard::noodverlichting);
     return readHerstel(database(), ownerId, bron);
 }
 
@@ -83,7 +83,7 @@ QHash<qint64, Herstel> HerstelStore::getHerstelForInspection(qint64 inspectionId
 qint64 HerstelStore::insertHerstel(const Herstel &herstel, HerstelBron bron)
 {
     if (bron == HerstelBron::noodverlichting)
-        _ensureNoodverlichtingSchema();
+        _ensureSchema(SchemaGuard::noodverlichting);
     return database().insert(herstelBronTable(bron), herstel.toMap(bron));
 }
 
@@ -91,7 +91,7 @@ qint64 HerstelStore::insertHerstel(const Herstel &herstel, HerstelBron bron)
 Herstel HerstelStore::getOrCreateHerstel(qint64 ownerId, HerstelBron bron)
 {
     if (bron == HerstelBron::noodverlichting)
-        _ensureNoodverlichtingSchema();
+        _ensureSchema(SchemaGuard::noodverlichting);
     std::optional<Herstel> herstel;
     database().transaction([&](SqlDatabase &db) { herstel = readOrInsertHerstel(db, ownerId, bron); });
     return *herstel;

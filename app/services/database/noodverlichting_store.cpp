@@ -23,7 +23,7 @@ NoodverlichtingStore::NoodverlichtingStore(StoreHandle &handle) : Store(handle) 
 std::vector<NoodverlichtingInstallation>
 NoodverlichtingStore::getNoodverlichtingInstallations(qint64 inspectionId)
 {
-    _ensureNoodverlichtingSchema();
+    _ensureSchema(SchemaGuard::noodverlichting);
     return recordsOf<NoodverlichtingInstallation>(
         database().query(kUnits, whereEquals(QStringLiteral("inspection_id"), inspectionId,
                                              QStringLiteral("sort_order ASC, id ASC"))),
@@ -32,14 +32,14 @@ NoodverlichtingStore::getNoodverlichtingInstallations(qint64 inspectionId)
 
 std::optional<NoodverlichtingInstallation> NoodverlichtingStore::getNoodverlichtingInstallation(qint64 id)
 {
-    _ensureNoodverlichtingSchema();
+    _ensureSchema(SchemaGuard::noodverlichting);
     return firstRecordOf<NoodverlichtingInstallation>(
         database().query(kUnits, whereEquals(QStringLiteral("id"), id)), kUnits);
 }
 
 qint64 NoodverlichtingStore::insertNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
 {
-    _ensureNoodverlichtingSchema();
+    _ensureSchema(SchemaGuard::noodverlichting);
     qint64 id = 0;
     _writeStamped(unit.inspectionId(), [&](SqlDatabase &db) { id = db.insert(kUnits, unit.toMap()); });
     return id;
@@ -47,14 +47,14 @@ qint64 NoodverlichtingStore::insertNoodverlichtingInstallation(const Noodverlich
 
 void NoodverlichtingStore::updateNoodverlichtingInstallation(const NoodverlichtingInstallation &unit)
 {
-    _ensureNoodverlichtingSchema();
+    _ensureSchema(SchemaGuard::noodverlichting);
     _writeStamped(unit.inspectionId(),
                   [&](SqlDatabase &db) { db.update(kUnits, unit.toMap(), kWhereId, idArgs(unit.id())); });
 }
 
 void NoodverlichtingStore::updateNoodverlichtingInstallationOrder(const std::vector<qint64> &ids)
 {
-    _ensureNoodverlichtingSchema();
+    _ensureSchema(SchemaGuard::noodverlichting);
     writeSortOrder(database(), kUnits, ids);
 }
 
@@ -62,7 +62,7 @@ void NoodverlichtingStore::updateNoodverlichtingInstallationOrder(const std::vec
 // unit; photo files stay.
 void NoodverlichtingStore::deleteNoodverlichtingInstallation(qint64 id)
 {
-    _ensureNoodverlichtingSchema();
+    _ensureSchema(SchemaGuard::noodverlichting);
     SqlDatabase &db = database();
     db.remove(kDefecten, kUnitId, {id});
     db.remove(kHerstel, kUnitId, {id});
@@ -71,7 +71,7 @@ void NoodverlichtingStore::deleteNoodverlichtingInstallation(qint64 id)
 
 void NoodverlichtingStore::deleteAllNoodverlichtingInstallations(qint64 inspectionId)
 {
-    _ensureNoodverlichtingSchema();
+    _ensureSchema(SchemaGuard::noodverlichting);
     SqlDatabase &db = database();
     for (const NoodverlichtingInstallation &unit : getNoodverlichtingInstallations(inspectionId)) {
         if (!unit.id())
@@ -84,7 +84,7 @@ void NoodverlichtingStore::deleteAllNoodverlichtingInstallations(qint64 inspecti
 
 std::vector<qint64> NoodverlichtingStore::getHersteldeNoodverlichtingIds(qint64 inspectionId)
 {
-    _ensureNoodverlichtingSchema();
+    _ensureSchema(SchemaGuard::noodverlichting);
     const auto rows = database().rawQuery(
         QStringLiteral("SELECT h.noodverlichting_installation_id AS id FROM noodverlichting_herstel h "
                        "JOIN noodverlichting_installations n ON n.id = h.noodverlichting_installation_id "

@@ -2,11 +2,13 @@
 // texts (pdf_teksten) and of the fire-alarm texts (brandmeld_teksten), the title-page layout
 // (title_page_defaults) and the report templates.
 #include "services/database/report_settings_store.h"
+#include "services/database/schema_tables.h"
 #include "services/sql/sql_database.h"
 
 #include <QHash>
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -20,19 +22,20 @@ const QString kTemplatesTable = QStringLiteral("report_templates");
 // The geometry columns of the title-page layout in table order, with the built-in layout.
 const std::array<std::pair<const char *, double>, 32> &titlePageLayoutColumns()
 {
-    static const std::array<std::pair<const char *, double>, 32> columns = {{
-        {"title_x", 0.5},         {"title_y", 0.15},         {"title_w", 0.80},
-        {"title_h", 0.10},        {"subtitle_x", 0.5},       {"subtitle_y", 0.26},
-        {"subtitle_w", 0.70},     {"subtitle_h", 0.07},      {"photo_x", 0.5},
-        {"photo_y", 0.50},        {"photo_w", 0.60},         {"photo_h", 0.35},
-        {"date_x", 0.5},          {"date_y", 0.78},          {"date_w", 0.70},
-        {"date_h", 0.065},        {"code_x", 0.5},           {"code_y", 0.86},
-        {"code_w", 0.70},         {"code_h", 0.065},         {"project_x", 0.5},
-        {"project_y", 0.93},      {"project_w", 0.70},       {"project_h", 0.065},
-        {"logo_x", 0.82},         {"logo_y", 0.07},          {"logo_w", 0.30},
-        {"logo_h", 0.12},         {"address_name_x", 0.5},   {"address_name_y", 0.72},
-        {"address_name_w", 0.70}, {"address_name_h", 0.065},
-    }};
+    static const auto columns = [] {
+        const std::pair<const char *, double> builtIn[] = {
+#define ROVELIN_X(name, column, definition, when, def, ...) {column, def},
+            ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_X)
+#undef ROVELIN_X
+        };
+        std::array<std::pair<const char *, double>, 32> inTableOrder{};
+        std::size_t next = 0;
+        for (const schema::Column &column : schema::titlePageDefaults.columns)
+            for (const auto &entry : builtIn)
+                if (std::strcmp(entry.first, column.name) == 0)
+                    inTableOrder.at(next++) = entry;
+        return inTableOrder;
+    }();
     return columns;
 }
 
@@ -164,7 +167,7 @@ void ReportSettingsStore::saveTitlePageLayoutDefaults(const TitlePage &layout)
 
 std::vector<ReportTemplate> ReportSettingsStore::getReportTemplates()
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     QueryOptions options;
     options.orderBy = QStringLiteral("rapporttitel ASC");
     std::vector<ReportTemplate> result;
@@ -175,13 +178,13 @@ std::vector<ReportTemplate> ReportSettingsStore::getReportTemplates()
 
 qint64 ReportSettingsStore::insertReportTemplate(const ReportTemplate &reportTemplate)
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     return database().insert(kTemplatesTable, reportTemplate.toMap());
 }
 
 void ReportSettingsStore::updateReportTemplate(const ReportTemplate &reportTemplate)
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     if (!reportTemplate.id())
         return;
     database().update(kTemplatesTable, reportTemplate.toMap(), QStringLiteral("id = ?"),
@@ -190,19 +193,19 @@ void ReportSettingsStore::updateReportTemplate(const ReportTemplate &reportTempl
 
 void ReportSettingsStore::deleteReportTemplate(qint64 id)
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     database().remove(kTemplatesTable, QStringLiteral("id = ?"), {id});
 }
 
 void ReportSettingsStore::deleteAllReportTemplates()
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     database().remove(kTemplatesTable);
 }
 
 bool ReportSettingsStore::upsertReportTemplateByType(const ReportTemplate &reportTemplate)
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     SqlDatabase &db = database();
     QueryOptions options;
     options.where = QStringLiteral("type_rapport = ?");
@@ -223,7 +226,7 @@ std::pair<int, int>
 ReportSettingsStore::upsertReportTemplatesByType(const std::vector<ReportTemplate> &templates,
                                                  const std::function<void(int done)> &afterEach)
 {
-    _ensureReportTemplatesSchema();
+    _ensureSchema(SchemaGuard::reportTemplates);
     SqlDatabase &db = database();
     // The first stored row of a type is the one an upsert overwrites.
     QHash<QString, qint64> ids;

@@ -1,6 +1,8 @@
 // The lazy schema guards: each brings its group of tables to their current form at the first
-// use in a run (DatabaseService runs every body once, see the _ensure… wrappers), through the
-// tables' column lists in schema_tables.h.
+// use in a run (DatabaseService::ensureSchema runs every body once), through the tables' column
+// lists in schema_tables.h.
+#include "services/database/schema_guards.h"
+
 #include "services/database/database_service.h"
 #include "services/database/report_templates_seed.h"
 #include "services/database/schema_tables.h"
@@ -9,25 +11,6 @@
 #include <QStringList>
 
 using namespace schema;
-
-void DatabaseService::_doEnsureAnnotationSchema()
-{
-    SqlDatabase &db = database();
-    ensureTable(db, defectAnnotations, kGuard);
-    addMissingColumns(db, defects, kOtherGuard);
-}
-
-void DatabaseService::_doEnsureCompanySchema()
-{
-    ensureTable(database(), companyDetails, kGuard);
-    // Every use of the company details also brings the inspectors' table to its final form.
-    _ensureCompanyInspectorsSchema();
-}
-
-void DatabaseService::_doEnsureGeneralDataSchema()
-{
-    addMissingColumns(database(), generalData, kGuard);
-}
 
 namespace {
 
@@ -64,20 +47,18 @@ void moveLegacyInspectors(SqlDatabase &db)
                   {{QStringLiteral("name"), name}, {QStringLiteral("handtekening"), QString()}});
 }
 
-} // namespace
-
 // The older inspectors text is moved into rows only when this guard creates the table, so
 // inspectors that the user deletes later do not come back at the next start. Creating the
 // table and moving the names is one transaction: either both happen or neither.
-void DatabaseService::_doEnsureCompanyInspectorsSchema()
+void ensureCompanyInspectors(SqlDatabase &database)
 {
     // A table that is there only gets what it lacks: no write transaction, which would wait for
     // another program's (a tool's import) to end.
-    if (database().tableExists(QStringLiteral("company_inspectors"))) {
-        ensureTable(database(), companyInspectors, kGuard);
+    if (database.tableExists(QStringLiteral("company_inspectors"))) {
+        ensureTable(database, companyInspectors, kGuard);
         return;
     }
-    database().transaction([](SqlDatabase &db) {
+    database.transaction([](SqlDatabase &db) {
         const bool existed = db.tableExists(QStringLiteral("company_inspectors"));
         ensureTable(db, companyInspectors, kGuard);
         if (!existed)
@@ -85,64 +66,79 @@ void DatabaseService::_doEnsureCompanyInspectorsSchema()
     });
 }
 
-void DatabaseService::_doEnsureMeasurementInstrumentsSchema()
-{
-    SqlDatabase &db = database();
-    ensureTable(db, measurementInstruments, kGuard);
-    addMissingColumns(db, generalData, kOtherGuard);
-}
+} // namespace
 
-void DatabaseService::_doEnsureReportTemplatesSchema()
+std::span<const SchemaGuardRow> SchemaGuardTable::rows()
 {
-    SqlDatabase &db = database();
-    ensureTable(db, reportTemplates, kGuard);
-    if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM report_templates")) == 0)
-        schema::seedReportTemplates(db);
-}
-
-void DatabaseService::_doEnsureInspectionDetailMethodeSchema()
-{
-    addMissingColumns(database(), inspectionDetails, kGuard);
-}
-
-void DatabaseService::_doEnsureFinalAssessmentSchema()
-{
-    ensureTable(database(), finalAssessment, kGuard);
-    createMissingParentIndexes(database(), finalAssessment.name);
-}
-
-void DatabaseService::_doEnsureRapportConstateringenSchema()
-{
-    ensureTable(database(), rapportConstateringen, kGuard);
-}
-
-void DatabaseService::_doEnsureSolarInstallationSchema()
-{
-    addMissingColumns(database(), solarInstallations, kGuard);
-}
-
-void DatabaseService::_doEnsureSolarInverterSchema()
-{
-    ensureTable(database(), solarInverters, kGuard);
-    createMissingParentIndexes(database(), solarInverters.name);
-}
-
-void DatabaseService::_doEnsureSolarStringMeasurementSchema()
-{
-    ensureTable(database(), solarStringMeasurements, kGuard);
-    createMissingParentIndexes(database(), solarStringMeasurements.name);
-}
-
-void DatabaseService::_doEnsureSolarVereffeningSchema()
-{
-    ensureTable(database(), solarVereffeningsrijen, kGuard);
-}
-
-void DatabaseService::_doEnsureNoodverlichtingSchema()
-{
-    SqlDatabase &db = database();
-    for (const Table &table : {noodverlichtingInstallations, noodverlichtingDefecten, noodverlichtingHerstel})
-        ensureTable(db, table, kGuard);
-    for (const Table &table : {noodverlichtingInstallations, noodverlichtingDefecten, noodverlichtingHerstel})
-        createMissingParentIndexes(db, table.name);
+    using S = DatabaseService;
+    static constexpr SchemaGuardRow table[] = {
+        {SchemaGuard::annotation, true,
+         [](S &s) {
+             SqlDatabase &db = s.database();
+             ensureTable(db, defectAnnotations, kGuard);
+             addMissingColumns(db, defects, kOtherGuard);
+         }},
+        {SchemaGuard::generalData, true, [](S &s) { addMissingColumns(s.database(), generalData, kGuard); }},
+        {SchemaGuard::inspectionDetailMethode, true,
+         [](S &s) { addMissingColumns(s.database(), inspectionDetails, kGuard); }},
+        {SchemaGuard::solarInstallation, true,
+         [](S &s) { addMissingColumns(s.database(), solarInstallations, kGuard); }},
+        {SchemaGuard::solarInverter, true,
+         [](S &s) {
+             ensureTable(s.database(), solarInverters, kGuard);
+             createMissingParentIndexes(s.database(), solarInverters.name);
+         }},
+        {SchemaGuard::solarStringMeasurement, true,
+         [](S &s) {
+             ensureTable(s.database(), solarStringMeasurements, kGuard);
+             createMissingParentIndexes(s.database(), solarStringMeasurements.name);
+         }},
+        {SchemaGuard::solarVereffening, true,
+         [](S &s) { ensureTable(s.database(), solarVereffeningsrijen, kGuard); }},
+        {SchemaGuard::noodverlichting, true,
+         [](S &s) {
+             SqlDatabase &db = s.database();
+             for (const Table &table :
+                  {noodverlichtingInstallations, noodverlichtingDefecten, noodverlichtingHerstel})
+                 ensureTable(db, table, kGuard);
+             for (const Table &table :
+                  {noodverlichtingInstallations, noodverlichtingDefecten, noodverlichtingHerstel})
+                 createMissingParentIndexes(db, table.name);
+         }},
+        {SchemaGuard::finalAssessment, true,
+         [](S &s) {
+             ensureTable(s.database(), finalAssessment, kGuard);
+             createMissingParentIndexes(s.database(), finalAssessment.name);
+         }},
+        {SchemaGuard::company, false,
+         [](S &s) {
+             ensureTable(s.database(), companyDetails, kGuard);
+             // Every use of the company details also brings the inspectors' table to its final form.
+             s.ensureSchema(SchemaGuard::companyInspectors);
+         }},
+        {SchemaGuard::companyInspectors, false, [](S &s) { ensureCompanyInspectors(s.database()); }},
+        {SchemaGuard::measurementInstruments, false,
+         [](S &s) {
+             SqlDatabase &db = s.database();
+             ensureTable(db, measurementInstruments, kGuard);
+             addMissingColumns(db, generalData, kOtherGuard);
+         }},
+        {SchemaGuard::reportTemplates, false,
+         [](S &s) {
+             SqlDatabase &db = s.database();
+             ensureTable(db, reportTemplates, kGuard);
+             if (db.scalarInt(QStringLiteral("SELECT COUNT(*) FROM report_templates")) == 0)
+                 schema::seedReportTemplates(db);
+         }},
+        {SchemaGuard::rapportConstateringen, false,
+         [](S &s) { ensureTable(s.database(), rapportConstateringen, kGuard); }},
+    };
+    static_assert(std::size(table) == schemaGuardCount);
+    static_assert([] {
+        for (std::size_t i = 0; i < std::size(table); ++i)
+            if (table[i].guard != static_cast<SchemaGuard>(i))
+                return false;
+        return true;
+    }());
+    return table;
 }

@@ -87,6 +87,10 @@ template <std::size_t N> constexpr std::array<Column, N> inTableOrder(std::array
 // One entry of a record's column list (models/*.h: field, column, definition, when, ...) as a
 // column of its table (see models/column_list.h).
 #define ROVELIN_SCHEMA_COLUMN(field, column, definition, when, ...) {column, definition, when},
+// A title-page geometry entry (models/title_page.h) as a column of the company's layout.
+#define ROVELIN_TITLE_PAGE_DEFAULTS_COLUMN(field, column, definition, when, def, defaultsDefinition,          \
+                                           defaultsWhen)                                                      \
+    {column, defaultsDefinition, defaultsWhen},
 // The same for a table whose CREATE TABLE holds every column of the list and that nothing
 // upkeeps.
 #define ROVELIN_SCHEMA_CREATED_COLUMN(field, column, definition, when, ...) {column, definition},
@@ -139,59 +143,19 @@ inline constexpr Table inspections{"inspections", kInspectionsColumns};
 inline constexpr Column kTitlePagesColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"inspection_id", "INTEGER NOT NULL"},
-    {"title", "TEXT DEFAULT ''"},
-    {"subtitle", "TEXT DEFAULT ''"},
-    {"photo_path", "TEXT"},
-    {"logo_titelpagina_path", "TEXT", kUpkeep},
-    {"inspection_date", "TEXT DEFAULT ''"},
-    {"inspection_date_end", "TEXT DEFAULT ''", kUpkeep},
-    {"identification_code", "TEXT DEFAULT ''"},
-    {"project_number", "TEXT DEFAULT ''"},
+    ROVELIN_TITLE_PAGE_TEXTS(ROVELIN_SCHEMA_COLUMN)
+    ROVELIN_TITLE_PAGE_PATHS(ROVELIN_SCHEMA_COLUMN)
+    ROVELIN_TITLE_PAGE_DATES_AND_CODES(ROVELIN_SCHEMA_COLUMN)
     ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_SCHEMA_COLUMN)
-    {"show_zadur_logo", "INTEGER NOT NULL DEFAULT 1"},
-    {"date_color_white", "INTEGER NOT NULL DEFAULT 0"},
-    {"code_color_white", "INTEGER NOT NULL DEFAULT 0"},
-    {"project_color_white", "INTEGER NOT NULL DEFAULT 0"},
-    {"layout_locked", "INTEGER NOT NULL DEFAULT 1", kUpkeep},
+    ROVELIN_TITLE_PAGE_FLAGS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table titlePages{"title_pages", kTitlePagesColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Column kTitlePageDefaultsColumns[] = {
+inline constexpr auto kTitlePageDefaultsColumns = inTableOrder(std::to_array<Column>({
     {"id", "INTEGER PRIMARY KEY CHECK (id = 1)"},
-    {"title_x", "REAL NOT NULL DEFAULT 0.5"},
-    {"title_y", "REAL NOT NULL DEFAULT 0.15"},
-    {"title_w", "REAL NOT NULL DEFAULT 0.80"},
-    {"title_h", "REAL NOT NULL DEFAULT 0.10"},
-    {"subtitle_x", "REAL NOT NULL DEFAULT 0.5"},
-    {"subtitle_y", "REAL NOT NULL DEFAULT 0.26"},
-    {"subtitle_w", "REAL NOT NULL DEFAULT 0.70"},
-    {"subtitle_h", "REAL NOT NULL DEFAULT 0.07"},
-    {"photo_x", "REAL NOT NULL DEFAULT 0.5"},
-    {"photo_y", "REAL NOT NULL DEFAULT 0.50"},
-    {"photo_w", "REAL NOT NULL DEFAULT 0.60"},
-    {"photo_h", "REAL NOT NULL DEFAULT 0.35"},
-    {"date_x", "REAL NOT NULL DEFAULT 0.5"},
-    {"date_y", "REAL NOT NULL DEFAULT 0.78"},
-    {"date_w", "REAL NOT NULL DEFAULT 0.70"},
-    {"date_h", "REAL NOT NULL DEFAULT 0.065"},
-    {"code_x", "REAL NOT NULL DEFAULT 0.5"},
-    {"code_y", "REAL NOT NULL DEFAULT 0.86"},
-    {"code_w", "REAL NOT NULL DEFAULT 0.70"},
-    {"code_h", "REAL NOT NULL DEFAULT 0.065"},
-    {"project_x", "REAL NOT NULL DEFAULT 0.5"},
-    {"project_y", "REAL NOT NULL DEFAULT 0.93"},
-    {"project_w", "REAL NOT NULL DEFAULT 0.70"},
-    {"project_h", "REAL NOT NULL DEFAULT 0.065"},
-    {"logo_x", "REAL NOT NULL DEFAULT 0.82"},
-    {"logo_y", "REAL NOT NULL DEFAULT 0.07"},
-    {"logo_w", "REAL NOT NULL DEFAULT 0.30"},
-    {"logo_h", "REAL NOT NULL DEFAULT 0.12"},
-    {"address_name_x", "REAL NOT NULL DEFAULT 0.5", kUpkeep},
-    {"address_name_y", "REAL NOT NULL DEFAULT 0.72", kUpkeep},
-    {"address_name_w", "REAL NOT NULL DEFAULT 0.70", kUpkeep},
-    {"address_name_h", "REAL NOT NULL DEFAULT 0.065", kUpkeep},
-};
+    ROVELIN_TITLE_PAGE_GEOMETRY(ROVELIN_TITLE_PAGE_DEFAULTS_COLUMN)
+}));
 inline constexpr Table titlePageDefaults{"title_page_defaults", kTitlePageDefaultsColumns};
 
 inline constexpr Column kGeneralDataColumns[] = {
@@ -218,21 +182,14 @@ inline constexpr auto kSwitchboardsColumns = inTableOrder(std::to_array<Column>(
 inline constexpr Table switchboards{"switchboards", kSwitchboardsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
-inline constexpr Column kSolarInstallationsColumns[] = {
+inline constexpr auto kSolarInstallationsColumns = inTableOrder(std::to_array<Column>({
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-    {"inspection_id", "INTEGER NOT NULL"},
-    {"location", "TEXT DEFAULT ''"},
-    {"panel_sublocation", "TEXT DEFAULT ''"},
-    {"panel_count", "INTEGER"},
-    {"inverter_count", "INTEGER"},
-    {"watt_peak", "INTEGER"},
-    {"construction_type", "TEXT DEFAULT ''"},
-    ROVELIN_SOLAR_PHOTOS(ROVELIN_SCHEMA_COLUMN)
-    {"location_a", "TEXT NOT NULL DEFAULT ''", kLater | kGuard},
-    {"location_b", "TEXT NOT NULL DEFAULT ''", kLater | kGuard},
+    {"inspection_id", "INTEGER NOT NULL", at(1)},
+    ROVELIN_SOLAR_INSTALLATION_COLUMNS(ROVELIN_SCHEMA_COLUMN)
     ROVELIN_SOLAR_OPTIONAL_TEXTS(ROVELIN_SCHEMA_COLUMN)
-    {"is_gemarkeerd", "INTEGER NOT NULL DEFAULT 0", kLater | kGuard},
-};
+    ROVELIN_SOLAR_PHOTOS(ROVELIN_SCHEMA_COLUMN)
+    ROVELIN_SOLAR_INSTALLATION_MARK(ROVELIN_SCHEMA_COLUMN)
+}));
 inline constexpr Table solarInstallations{"solar_installations", kSolarInstallationsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
 
@@ -247,11 +204,7 @@ inline constexpr Table defects{"defects", kDefectsColumns,
 inline constexpr Column kDefectAnnotationsColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"defect_id", "INTEGER NOT NULL"},
-    {"photo_number", "INTEGER NOT NULL DEFAULT 1"},
-    {"x", "REAL NOT NULL DEFAULT 0.0"},
-    {"y", "REAL NOT NULL DEFAULT 0.0"},
-    {"width", "REAL NOT NULL DEFAULT 0.1"},
-    {"height", "REAL NOT NULL DEFAULT 0.1"},
+    ROVELIN_DEFECT_ANNOTATION_PLACE(ROVELIN_SCHEMA_COLUMN)
     ROVELIN_DEFECT_ANNOTATION_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table defectAnnotations{"defect_annotations", kDefectAnnotationsColumns,
@@ -265,16 +218,7 @@ inline constexpr Table standards{"standards", kStandardsColumns};
 
 inline constexpr Column kMeasurementInstrumentsColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-    {"inspector_id", "INTEGER"},
-    {"fabrikant", "TEXT DEFAULT ''"},
-    {"model", "TEXT DEFAULT ''"},
-    {"serienummer", "TEXT DEFAULT ''"},
-    {"kalibratie_datum", "TEXT DEFAULT ''"},
-    {"herkalibratie_datum", "TEXT DEFAULT ''"},
-    {"certificaatnummer", "TEXT DEFAULT ''"},
-    {"kalibratie_frequentie", "TEXT DEFAULT ''"},
-    {"registratienummer", "TEXT DEFAULT ''"},
-    {"status", "TEXT DEFAULT ''"},
+    ROVELIN_MEASUREMENT_INSTRUMENT_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table measurementInstruments{"measurement_instruments", kMeasurementInstrumentsColumns};
 
@@ -288,11 +232,7 @@ inline constexpr Table reportTemplates{"report_templates", kReportTemplatesColum
 inline constexpr Column kSteekproefItemsColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"inspection_id", "INTEGER NOT NULL"},
-    {"beschrijving", "TEXT DEFAULT ''"},
-    {"omvang_partij", "INTEGER NOT NULL"},
-    {"steekproef", "INTEGER NOT NULL"},
-    {"g", "INTEGER NOT NULL"},
-    {"f", "INTEGER NOT NULL"},
+    ROVELIN_STEEKPROEF_ITEM_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table steekproefItems{"steekproef_items", kSteekproefItemsColumns};
 
@@ -313,8 +253,7 @@ inline constexpr Table tekeningen{"tekeningen", kTekeningenColumns,
 inline constexpr Column kTekeningPinsColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"tekening_id", "INTEGER NOT NULL"},
-    {"x", "REAL NOT NULL DEFAULT 0.5"},
-    {"y", "REAL NOT NULL DEFAULT 0.5"},
+    ROVELIN_TEKENING_PIN_POSITION(ROVELIN_SCHEMA_COLUMN)
     ROVELIN_TEKENING_PIN_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table tekeningPins{"tekening_pins", kTekeningPinsColumns,
@@ -501,11 +440,8 @@ inline constexpr Table herstel{"herstel", kHerstelColumns,
 inline constexpr Column kSolarVereffeningsrijenColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"solar_installation_id", "INTEGER NOT NULL"},
-    {"volgnummer", "INTEGER NOT NULL DEFAULT 1"},
-    {"omschrijving", "TEXT DEFAULT ''"},
-    {"leiding_type", "TEXT DEFAULT ''"},
-    {"leiding_mm2", "TEXT DEFAULT ''"},
-    {"rlow", "TEXT DEFAULT ''"},
+    ROVELIN_SOLAR_VEREFFENING_NUMBER(ROVELIN_SCHEMA_COLUMN)
+    ROVELIN_SOLAR_VEREFFENING_TEXTS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table solarVereffeningsrijen{"solar_vereffeningsrijen", kSolarVereffeningsrijenColumns,
     "FOREIGN KEY (solar_installation_id) REFERENCES solar_installations (id) ON DELETE CASCADE"};
@@ -523,9 +459,7 @@ inline constexpr Table companyDetails{"company_details", kCompanyDetailsColumns}
 
 inline constexpr Column kCompanyInspectorsColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-    {"name", "TEXT NOT NULL"},
-    {"functie", "TEXT DEFAULT ''", kGuard},
-    {"handtekening", "TEXT DEFAULT ''", kGuard},
+    ROVELIN_COMPANY_INSPECTOR_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table companyInspectors{"company_inspectors", kCompanyInspectorsColumns};
 
@@ -540,11 +474,11 @@ inline constexpr Table finalAssessment{"final_assessment", kFinalAssessmentColum
 inline constexpr Column kNoodverlichtingInstallationsColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"inspection_id", "INTEGER NOT NULL"},
-    {"component_nr", "INTEGER", kGuard},
+    ROVELIN_NOODVERLICHTING_NUMBER(ROVELIN_SCHEMA_COLUMN)
     ROVELIN_NOODVERLICHTING_TEXTS(ROVELIN_SCHEMA_COLUMN)
     ROVELIN_NOODVERLICHTING_PHOTOS(ROVELIN_SCHEMA_COLUMN)
     ROVELIN_NOODVERLICHTING_TAIL_TEXTS(ROVELIN_SCHEMA_COLUMN)
-    {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
+    ROVELIN_NOODVERLICHTING_SORT_ORDER(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table noodverlichtingInstallations{"noodverlichting_installations", kNoodverlichtingInstallationsColumns,
     "FOREIGN KEY (inspection_id) REFERENCES inspections (id) ON DELETE CASCADE"};
@@ -552,25 +486,7 @@ inline constexpr Table noodverlichtingInstallations{"noodverlichting_installatio
 inline constexpr Column kNoodverlichtingDefectenColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"noodverlichting_installation_id", "INTEGER NOT NULL"},
-    {"type_installatie", "TEXT DEFAULT 'Noodverlichtingsinstallatie'"},
-    {"installatie_onderdeel", "TEXT DEFAULT 'Noodverlichting'"},
-    {"component_functie", "TEXT DEFAULT 'Noodverlichting'"},
-    {"locatie1", "TEXT DEFAULT ''"},
-    {"locatie2", "TEXT DEFAULT ''"},
-    {"locatie3", "TEXT DEFAULT ''"},
-    {"jaar_van_aanleg", "TEXT DEFAULT ''"},
-    {"inspectie_datum", "TEXT DEFAULT ''"},
-    {"inspectie_interval", "TEXT DEFAULT ''"},
-    {"herinspectie_datum", "TEXT DEFAULT ''"},
-    {"nivo", "TEXT DEFAULT ''"},
-    {"status", "TEXT DEFAULT 'G'"},
-    {"armaturen", "TEXT DEFAULT ''"},
-    {"armaturen_detail", "TEXT DEFAULT ''"},
-    {"opmerking_optie", "TEXT DEFAULT ''"},
-    {"opmerking", "TEXT DEFAULT ''"},
-    {"photo1_path", "TEXT"},
-    {"photo2_path", "TEXT"},
-    {"sort_order", "INTEGER NOT NULL DEFAULT 0"},
+    ROVELIN_NOODVERLICHTING_DEFECT_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table noodverlichtingDefecten{"noodverlichting_defecten", kNoodverlichtingDefectenColumns,
     "FOREIGN KEY (noodverlichting_installation_id) REFERENCES noodverlichting_installations (id) ON DELETE CASCADE"};
@@ -587,10 +503,7 @@ inline constexpr Column kSolarInvertersColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"solar_installation_id", "INTEGER NOT NULL"},
     ROVELIN_SOLAR_INVERTER_TEXTS(ROVELIN_SCHEMA_COLUMN)
-    {"photo_path", "TEXT"},
-    {"type_plaatje_path", "TEXT", kGuard},
-    {"show_inverter_fields", "INTEGER NOT NULL DEFAULT 1", kGuard},
-    {"show_panel_fields", "INTEGER NOT NULL DEFAULT 1", kGuard},
+    ROVELIN_SOLAR_INVERTER_TAIL(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table solarInverters{"solar_inverters", kSolarInvertersColumns,
     "FOREIGN KEY (solar_installation_id) REFERENCES solar_installations (id) ON DELETE CASCADE"};
@@ -598,13 +511,7 @@ inline constexpr Table solarInverters{"solar_inverters", kSolarInvertersColumns,
 inline constexpr Column kSolarStringMeasurementsColumns[] = {
     {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"solar_inverter_id", "INTEGER NOT NULL"},
-    {"strang", "TEXT DEFAULT ''"},
-    {"panel_count", "TEXT DEFAULT ''"},
-    {"irradiation", "TEXT DEFAULT ''"},
-    {"cell_temp", "TEXT DEFAULT ''"},
-    {"uoc", "TEXT DEFAULT ''"},
-    {"isc", "TEXT DEFAULT ''"},
-    {"riso", "TEXT DEFAULT ''"},
+    ROVELIN_SOLAR_STRING_MEASUREMENT_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table solarStringMeasurements{"solar_string_measurements", kSolarStringMeasurementsColumns,
     "FOREIGN KEY (solar_inverter_id) REFERENCES solar_inverters (id) ON DELETE CASCADE"};

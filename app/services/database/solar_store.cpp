@@ -33,7 +33,7 @@ SolarStore::SolarStore(StoreHandle &handle) : Store(handle) {}
 
 std::vector<SolarInstallation> SolarStore::getSolarInstallations(qint64 inspectionId)
 {
-    _ensureSolarInstallationSchema();
+    _ensureSchema(SchemaGuard::solarInstallation);
     return recordsOf<SolarInstallation>(
         database().query(kInstallations, whereEquals(QStringLiteral("inspection_id"), inspectionId)),
         kInstallations);
@@ -41,14 +41,14 @@ std::vector<SolarInstallation> SolarStore::getSolarInstallations(qint64 inspecti
 
 std::optional<SolarInstallation> SolarStore::getSolarInstallation(qint64 id)
 {
-    _ensureSolarInstallationSchema();
+    _ensureSchema(SchemaGuard::solarInstallation);
     return firstRecordOf<SolarInstallation>(
         database().query(kInstallations, whereEquals(QStringLiteral("id"), id)), kInstallations);
 }
 
 qint64 SolarStore::insertSolarInstallation(const SolarInstallation &installation)
 {
-    _ensureSolarInstallationSchema();
+    _ensureSchema(SchemaGuard::solarInstallation);
     qint64 id = 0;
     _writeStamped(installation.inspectionId(),
                   [&](SqlDatabase &db) { id = db.insert(kInstallations, installation.toMap()); });
@@ -57,7 +57,7 @@ qint64 SolarStore::insertSolarInstallation(const SolarInstallation &installation
 
 void SolarStore::updateSolarInstallation(const SolarInstallation &installation)
 {
-    _ensureSolarInstallationSchema();
+    _ensureSchema(SchemaGuard::solarInstallation);
     _writeStamped(installation.inspectionId(), [&](SqlDatabase &db) {
         db.update(kInstallations, installation.toMap(), kWhereId, idArgs(installation.id()));
     });
@@ -73,9 +73,9 @@ void SolarStore::deleteSolarInstallation(qint64 id)
 // the sequence and leaves what was deleted so far deleted.
 void SolarStore::deleteAllSolarInstallations(qint64 inspectionId)
 {
-    _ensureSolarInverterSchema();
-    _ensureSolarStringMeasurementSchema();
-    _ensureSolarVereffeningSchema();
+    _ensureSchema(SchemaGuard::solarInverter);
+    _ensureSchema(SchemaGuard::solarStringMeasurement);
+    _ensureSchema(SchemaGuard::solarVereffening);
     SqlDatabase &db = database();
     for (const SolarInstallation &installation : getSolarInstallations(inspectionId)) {
         if (!installation.id())
@@ -93,7 +93,7 @@ void SolarStore::deleteAllSolarInstallations(qint64 inspectionId)
 
 void SolarStore::_withSolarInverterColumns(const std::function<void()> &action)
 {
-    _ensureSolarInverterSchema();
+    _ensureSchema(SchemaGuard::solarInverter);
     try {
         action();
         return;
@@ -103,20 +103,20 @@ void SolarStore::_withSolarInverterColumns(const std::function<void()> &action)
     }
     // The table lost a column after the guard ran: let the guard look again, then retry once.
     m_handle.forgetSchema(SchemaGuard::solarInverter);
-    _ensureSolarInverterSchema();
+    _ensureSchema(SchemaGuard::solarInverter);
     action();
 }
 
 std::vector<SolarInverter> SolarStore::getSolarInverters(qint64 solarInstallationId)
 {
-    _ensureSolarInverterSchema();
+    _ensureSchema(SchemaGuard::solarInverter);
     return recordsOf<SolarInverter>(
         database().query(kInverters, whereEquals(kInstallationId, solarInstallationId)), kInverters);
 }
 
 std::optional<SolarInverter> SolarStore::getSolarInverter(qint64 id)
 {
-    _ensureSolarInverterSchema();
+    _ensureSchema(SchemaGuard::solarInverter);
     return firstRecordOf<SolarInverter>(database().query(kInverters, whereEquals(QStringLiteral("id"), id)),
                                         kInverters);
 }
@@ -143,7 +143,7 @@ void SolarStore::deleteSolarInverter(qint64 id)
 
 std::vector<SolarStringMeasurement> SolarStore::getSolarStringMeasurements(qint64 solarInverterId)
 {
-    _ensureSolarStringMeasurementSchema();
+    _ensureSchema(SchemaGuard::solarStringMeasurement);
     return recordsOf<SolarStringMeasurement>(
         database().query(kStrings, whereEquals(QStringLiteral("solar_inverter_id"), solarInverterId)),
         kStrings);
@@ -151,13 +151,13 @@ std::vector<SolarStringMeasurement> SolarStore::getSolarStringMeasurements(qint6
 
 qint64 SolarStore::insertSolarStringMeasurement(const SolarStringMeasurement &measurement)
 {
-    _ensureSolarStringMeasurementSchema();
+    _ensureSchema(SchemaGuard::solarStringMeasurement);
     return database().insert(kStrings, measurement.toMap());
 }
 
 void SolarStore::updateSolarStringMeasurement(const SolarStringMeasurement &measurement)
 {
-    _ensureSolarStringMeasurementSchema();
+    _ensureSchema(SchemaGuard::solarStringMeasurement);
     database().update(kStrings, measurement.toMap(), kWhereId, idArgs(measurement.id()));
 }
 
@@ -170,20 +170,20 @@ void SolarStore::deleteSolarStringMeasurement(qint64 id)
 
 std::vector<SolarVereffening> SolarStore::getSolarVereffeningsrijen(qint64 solarInstallationId)
 {
-    _ensureSolarVereffeningSchema();
+    _ensureSchema(SchemaGuard::solarVereffening);
     return recordsOf<SolarVereffening>(database().query(
         kVereffening, whereEquals(kInstallationId, solarInstallationId, QStringLiteral("volgnummer ASC"))));
 }
 
 qint64 SolarStore::insertSolarVereffening(const SolarVereffening &rij)
 {
-    _ensureSolarVereffeningSchema();
+    _ensureSchema(SchemaGuard::solarVereffening);
     return database().insert(kVereffening, rij.toMap());
 }
 
 void SolarStore::updateSolarVereffening(const SolarVereffening &rij)
 {
-    _ensureSolarVereffeningSchema();
+    _ensureSchema(SchemaGuard::solarVereffening);
     database().update(kVereffening, rij.toMap(), kWhereId, idArgs(rij.id()));
 }
 

@@ -1,28 +1,12 @@
 #pragma once
 
+#include "services/database/schema_guards.h"
+
 #include <QtGlobal>
 
 #include <functional>
 
 class SqlDatabase;
-
-// The parts of the schema that are made or mended lazily, at their first use in a run.
-enum class SchemaGuard {
-    annotation,
-    company,
-    generalData,
-    companyInspectors,
-    measurementInstruments,
-    reportTemplates,
-    inspectionDetailMethode,
-    finalAssessment,
-    rapportConstateringen,
-    solarInstallation,
-    solarInverter,
-    solarStringMeasurement,
-    solarVereffening,
-    noodverlichting,
-};
 
 // What a store reaches of the repository that owns it: the one connection (every statement on it
 // is serialised, so a store is as safe to call from any thread as the repository) and the lazy
@@ -54,23 +38,7 @@ protected:
     // transaction: one commit per store, and never the record without its change time.
     void _writeStamped(qint64 inspectionId, const std::function<void(SqlDatabase &)> &write);
 
-    void _ensureAnnotationSchema() { m_handle.ensureSchema(SchemaGuard::annotation); }
-    void _ensureCompanySchema() { m_handle.ensureSchema(SchemaGuard::company); }
-    void _ensureGeneralDataSchema() { m_handle.ensureSchema(SchemaGuard::generalData); }
-    void _ensureCompanyInspectorsSchema() { m_handle.ensureSchema(SchemaGuard::companyInspectors); }
-    void _ensureMeasurementInstrumentsSchema() { m_handle.ensureSchema(SchemaGuard::measurementInstruments); }
-    void _ensureReportTemplatesSchema() { m_handle.ensureSchema(SchemaGuard::reportTemplates); }
-    void _ensureInspectionDetailMethodeSchema()
-    {
-        m_handle.ensureSchema(SchemaGuard::inspectionDetailMethode);
-    }
-    void _ensureFinalAssessmentSchema() { m_handle.ensureSchema(SchemaGuard::finalAssessment); }
-    void _ensureRapportConstateringenSchema() { m_handle.ensureSchema(SchemaGuard::rapportConstateringen); }
-    void _ensureSolarInstallationSchema() { m_handle.ensureSchema(SchemaGuard::solarInstallation); }
-    void _ensureSolarInverterSchema() { m_handle.ensureSchema(SchemaGuard::solarInverter); }
-    void _ensureSolarStringMeasurementSchema() { m_handle.ensureSchema(SchemaGuard::solarStringMeasurement); }
-    void _ensureSolarVereffeningSchema() { m_handle.ensureSchema(SchemaGuard::solarVereffening); }
-    void _ensureNoodverlichtingSchema() { m_handle.ensureSchema(SchemaGuard::noodverlichting); }
+    void _ensureSchema(SchemaGuard guard) { m_handle.ensureSchema(guard); }
 
     StoreHandle &m_handle;
 };

@@ -192,7 +192,7 @@ qint64 XmlImportService::_importXml(const QString &document)
     };
 
     // The solar rows go straight into their table: its columns are made sure of first.
-    m_database._ensureSolarInstallationSchema();
+    m_database.ensureSchema(SchemaGuard::solarInstallation);
     qint64 id = 0;
     m_database.transaction([&] {
         throwIfCancelled(m_progress);

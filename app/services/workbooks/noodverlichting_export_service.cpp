@@ -242,7 +242,7 @@ int NoodverlichtingExportService::importExcel(const QString &path, qint64 inspec
         units.push_back(std::move(c));
     }
     setTotal(progress, qint64(units.size()));
-    m_database._ensureNoodverlichtingSchema();
+    m_database.ensureSchema(SchemaGuard::noodverlichting);
     m_database.transaction([&] {
         qint64 sortOrder = qint64(m_database.getNoodverlichtingInstallations(inspectionId).size());
         SqlDatabase &db = m_database.database();

@@ -49,11 +49,11 @@ QStringList dump(SqlDatabase &db)
 void runEveryGuard(DatabaseService &service)
 {
     service.ensureInspectionSchemas();
-    service._ensureCompanySchema();
-    service._ensureCompanyInspectorsSchema();
-    service._ensureMeasurementInstrumentsSchema();
-    service._ensureReportTemplatesSchema();
-    service._ensureRapportConstateringenSchema();
+    service.ensureSchema(SchemaGuard::company);
+    service.ensureSchema(SchemaGuard::companyInspectors);
+    service.ensureSchema(SchemaGuard::measurementInstruments);
+    service.ensureSchema(SchemaGuard::reportTemplates);
+    service.ensureSchema(SchemaGuard::rapportConstateringen);
 }
 
 const QStringList kTablesOfNewFile = {"bijlagen",
@@ -397,11 +397,11 @@ TEST(DatabaseSchemaTest, GuardsCreateTheirTables)
     EXPECT_EQ(columnList(db, "noodverlichting_herstel").size(), 9);
     EXPECT_EQ(columnList(db, "solar_string_measurements").size(), 9);
 
-    service._ensureCompanySchema(); // also runs the inspectors' guard
+    service.ensureSchema(SchemaGuard::company); // also runs the inspectors' guard
     EXPECT_EQ(columnList(db, "company_details").size(), 17);
     EXPECT_EQ(columnList(db, "company_inspectors"), QStringList({"id", "name", "functie", "handtekening"}));
 
-    service._ensureReportTemplatesSchema();
+    service.ensureSchema(SchemaGuard::reportTemplates);
     EXPECT_EQ(columnList(db, "report_templates").size(), 27);
     EXPECT_EQ(columnList(db, "report_templates").last(), "hidden_modules");
 
@@ -416,39 +416,39 @@ TEST(DatabaseSchemaTest, GuardsAddMissingColumnsToOlderTables)
     {
         const char *table;
         const char *olderForm;
-        void (DatabaseService::*guard)();
+        SchemaGuard guard;
         QStringList added;
     };
     const std::vector<Case> cases = {
         {"general_data",
          "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, client_postal_city TEXT",
-         &DatabaseService::_ensureGeneralDataSchema,
+         SchemaGuard::generalData,
          {"client_postal_code", "client_city", "inspection_address_postal_code", "inspection_address_city",
           "inspector_postal_code", "inspector_city"}},
         {"general_data",
          "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL",
-         &DatabaseService::_ensureMeasurementInstrumentsSchema,
+         SchemaGuard::measurementInstruments,
          {"measurement_instruments"}},
         {"defect_annotations",
          "id INTEGER PRIMARY KEY AUTOINCREMENT, defect_id INTEGER NOT NULL, label TEXT",
-         &DatabaseService::_ensureAnnotationSchema,
+         SchemaGuard::annotation,
          {"shape"}},
         {"noodverlichting_installations",
          "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL, name TEXT, sort_order "
          "INTEGER",
-         &DatabaseService::_ensureNoodverlichtingSchema,
+         SchemaGuard::noodverlichting,
          {"component_nr", "name_code", "type_steker", "type_installatie", "installatie_onderdeel",
           "component_functie", "jaar_van_aanleg", "inspectie_datum", "inspectie_interval", "status",
           "opmerking_optie"}},
         {"solar_inverters",
          "id INTEGER PRIMARY KEY AUTOINCREMENT, solar_installation_id INTEGER NOT NULL",
-         &DatabaseService::_ensureSolarInverterSchema,
+         SchemaGuard::solarInverter,
          {"location_a", "location_b", "inverter_name", "protection_characteristic", "protection_current",
           "cable_type", "cable_cross_section", "cable_cores", "cable_length", "type_plaatje_path",
           "show_inverter_fields", "show_panel_fields"}},
         {"inspection_details",
          "id INTEGER PRIMARY KEY AUTOINCREMENT, inspection_id INTEGER NOT NULL",
-         &DatabaseService::_ensureInspectionDetailMethodeSchema,
+         SchemaGuard::inspectionDetailMethode,
          {"performed_according_to", "tested_against", "type_rapport", "inleiding",
           "methode_visuele_inspectie", "methode_metingen", "methode_aanvullend_onderzoek", "methode_criteria",
           "inleiding_toelichting", "herstel_verklaring", "aardingsstelsel", "netaansluiting",
@@ -463,7 +463,7 @@ TEST(DatabaseSchemaTest, GuardsAddMissingColumnsToOlderTables)
         db.execute(QString("DROP TABLE IF EXISTS %1").arg(c.table));
         db.execute(QString("CREATE TABLE %1 (%2)").arg(c.table, c.olderForm));
         const QStringList before = columnList(db, c.table);
-        (service.*c.guard)();
+        service.ensureSchema(c.guard);
         EXPECT_EQ(columnList(db, c.table), before + c.added);
     }
 }
@@ -476,7 +476,7 @@ TEST(DatabaseSchemaTest, OlderEmergencyLightingRowsReadTheNewStatusDefault)
     db.execute("CREATE TABLE noodverlichting_installations (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                "inspection_id INTEGER NOT NULL)");
     db.insert("noodverlichting_installations", {{"inspection_id", 1}});
-    service._ensureNoodverlichtingSchema();
+    service.ensureSchema(SchemaGuard::noodverlichting);
     EXPECT_EQ(db.rawQuery("SELECT status FROM noodverlichting_installations")[0].text("status"), "G");
 }
 
@@ -486,7 +486,7 @@ TEST(DatabaseSchemaTest, ReportTemplatesGrowWithoutReseedingExistingRows)
     DatabaseService service(env.databasePath());
     SqlDatabase &db = service.database();
     db.insert("report_templates", {{"type_rapport", "eigen"}, {"rapporttitel", "Eigen"}});
-    service._ensureReportTemplatesSchema();
+    service.ensureSchema(SchemaGuard::reportTemplates);
     EXPECT_EQ(columnList(db, "report_templates").size(), 27);
     const auto rows = db.rawQuery("SELECT * FROM report_templates");
     ASSERT_EQ(rows.size(), 1u);
@@ -508,9 +508,9 @@ TEST(DatabaseSchemaTest, ConcurrentFirstGuardUseCreatesOnceWithoutErrors)
                 if (i % 2)
                     service.ensureInspectionSchemas();
                 else
-                    service._ensureCompanySchema();
-                service._ensureSolarInverterSchema();
-                service._ensureCompanyInspectorsSchema();
+                    service.ensureSchema(SchemaGuard::company);
+                service.ensureSchema(SchemaGuard::solarInverter);
+                service.ensureSchema(SchemaGuard::companyInspectors);
             } catch (...) {
                 ++failures;
             }
@@ -532,9 +532,9 @@ TEST(DatabaseSchemaTest, FailedGuardIsTriedAgainAtTheNextUse)
     DatabaseService service(env.databasePath());
     SqlDatabase &db = service.database();
     db.execute("DROP TABLE solar_installations");
-    EXPECT_THROW(service._ensureSolarInstallationSchema(), DatabaseException);
+    EXPECT_THROW(service.ensureSchema(SchemaGuard::solarInstallation), DatabaseException);
     db.execute("CREATE TABLE solar_installations (id INTEGER PRIMARY KEY AUTOINCREMENT)");
-    EXPECT_NO_THROW(service._ensureSolarInstallationSchema());
+    EXPECT_NO_THROW(service.ensureSchema(SchemaGuard::solarInstallation));
     EXPECT_GT(columnList(db, "solar_installations").size(), 1);
 }
 
@@ -573,7 +573,7 @@ TEST(DatabaseSchemaTest, LegacyInspectorNamesMoveOnceAndStayDeleted)
     }
     {
         DatabaseService service(path);
-        service._ensureCompanySchema();
+        service.ensureSchema(SchemaGuard::company);
         SqlDatabase &db = service.database();
         const auto rows =
             db.rawQuery("SELECT name, functie, handtekening FROM company_inspectors ORDER BY id");
@@ -587,10 +587,9 @@ TEST(DatabaseSchemaTest, LegacyInspectorNamesMoveOnceAndStayDeleted)
         EXPECT_EQ(db.rawQuery("SELECT inspectors FROM company_details")[0].text("inspectors"), legacy);
         db.remove("company_inspectors");
     }
-    for (auto guard :
-         {&DatabaseService::_ensureCompanySchema, &DatabaseService::_ensureCompanyInspectorsSchema}) {
+    for (SchemaGuard guard : {SchemaGuard::company, SchemaGuard::companyInspectors}) {
         DatabaseService service(path);
-        (service.*guard)();
+        service.ensureSchema(guard);
         EXPECT_EQ(service.database().scalarInt("SELECT COUNT(*) FROM company_inspectors"), 0);
     }
 }
@@ -603,7 +602,7 @@ TEST(DatabaseSchemaTest, ExistingEmptyInspectorsTableGetsNoLegacyNames)
     db.execute("CREATE TABLE company_details (id INTEGER PRIMARY KEY AUTOINCREMENT, inspectors TEXT)");
     db.insert("company_details", {{"inspectors", "A, B"}});
     db.execute("CREATE TABLE company_inspectors (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL)");
-    service._ensureCompanySchema();
+    service.ensureSchema(SchemaGuard::company);
     EXPECT_EQ(db.scalarInt("SELECT COUNT(*) FROM company_inspectors"), 0);
     EXPECT_EQ(columnList(db, "company_inspectors").size(), 4);
 }
@@ -612,7 +611,7 @@ TEST(DatabaseSchemaTest, InspectorsGuardWithoutCompanyTableMovesNothing)
 {
     TestEnv env;
     DatabaseService service(env.databasePath());
-    service._ensureCompanyInspectorsSchema();
+    service.ensureSchema(SchemaGuard::companyInspectors);
     SqlDatabase &db = service.database();
     EXPECT_FALSE(db.tableExists("company_details"));
     EXPECT_EQ(db.scalarInt("SELECT COUNT(*) FROM company_inspectors"), 0);

@@ -14,8 +14,10 @@ QString schemaText(SqlDatabase &db)
 {
     QStringList lines;
     lines << QString("user_version %1").arg(db.userVersion());
-    for (const RowMap &row : db.rawQuery("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"))
-        lines << row.text("type") + " " + row.text("name") + " " + row.text("tbl_name") + ": " + row.text("sql");
+    for (const RowMap &row :
+         db.rawQuery("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"))
+        lines << row.text("type") + " " + row.text("name") + " " + row.text("tbl_name") + ": " +
+                     row.text("sql");
     return lines.join('\n') + '\n';
 }
 
@@ -37,7 +39,8 @@ void compareWithFixture(const QString &text, const QString &name)
     const QStringList expected = QString::fromUtf8(in.readAll()).split('\n');
     const QStringList actual = text.split('\n');
     for (int i = 0; i < std::min(expected.size(), actual.size()); ++i)
-        EXPECT_EQ(actual[i].toStdString(), expected[i].toStdString()) << name.toStdString() << " line " << i + 1;
+        EXPECT_EQ(actual[i].toStdString(), expected[i].toStdString())
+            << name.toStdString() << " line " << i + 1;
     EXPECT_EQ(actual.size(), expected.size()) << name.toStdString();
 }
 
@@ -56,10 +59,10 @@ TEST(DatabaseSchemaTextTest, NewFileAfterEveryGuardEqualsTheStoredStatements)
     TestEnv env;
     DatabaseService service(env.databasePath());
     service.ensureInspectionSchemas();
-    service._ensureCompanySchema();
-    service._ensureCompanyInspectorsSchema();
-    service._ensureMeasurementInstrumentsSchema();
-    service._ensureReportTemplatesSchema();
-    service._ensureRapportConstateringenSchema();
+    service.ensureSchema(SchemaGuard::company);
+    service.ensureSchema(SchemaGuard::companyInspectors);
+    service.ensureSchema(SchemaGuard::measurementInstruments);
+    service.ensureSchema(SchemaGuard::reportTemplates);
+    service.ensureSchema(SchemaGuard::rapportConstateringen);
     compareWithFixture(schemaText(service.database()), "after_guards.txt");
 }

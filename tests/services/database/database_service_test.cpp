@@ -64,11 +64,11 @@ TEST(DatabaseServiceTest, UnopenablePathFailsEveryOperationUntilTheObstacleIsGon
 
     // Every operation tries again, and fails the same way while the obstacle stands.
     EXPECT_EQ(failureOf(service), first);
-    EXPECT_THROW(service._ensureCompanySchema(), DatabaseException);
+    EXPECT_THROW(service.ensureSchema(SchemaGuard::company), DatabaseException);
     // Once it is gone, the same service opens the file (the user's "Opnieuw proberen").
     ASSERT_TRUE(QFile::remove(blocker));
     EXPECT_EQ(failureOf(service), QString());
-    EXPECT_NO_THROW(service._ensureCompanySchema());
+    EXPECT_NO_THROW(service.ensureSchema(SchemaGuard::company));
 }
 
 TEST(DatabaseServiceTest, FileThatIsNotADatabaseGivesAClearErrorAndStaysUnchanged)
