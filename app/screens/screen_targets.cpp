@@ -3,33 +3,36 @@
 #include "l10n/app_localizations.h"
 #include "models/inspection.h"
 #include "models/title_page.h"
-#include "screens/fire_alarm/brandmeld_standaard_page.h"
-#include "screens/settings/company_details_page.h"
-#include "screens/inspection/copy_sections_dialog.h"
+#include "screens/checklists/standard_checklists_page.h"
 #include "screens/defects/defect_detail_page.h"
-#include "screens/home/home_page.h"
-#include "screens/inspection/inspection_menu_page.h"
 #include "screens/defects/melding_gevaarlijke_situatie_page.h"
-#include "screens/report_layout/pdf_opmaak_page.h"
-#include "screens/shared/pdf_preview_page.h"
+#include "screens/fire_alarm/brandmeld_standaard_page.h"
+#include "screens/home/home_page.h"
+#include "screens/inspection/copy_sections_dialog.h"
+#include "screens/inspection/inspection_menu_page.h"
 #include "screens/library/rapport_constateringen_page.h"
 #include "screens/library/report_templates_page.h"
-#include "screens/checklists/standard_checklists_page.h"
 #include "screens/library/standards_page.h"
+#include "screens/report_layout/pdf_opmaak_page.h"
+#include "screens/settings/company_details_page.h"
+#include "screens/shared/pdf_preview_page.h"
 #include "screens/switchboards/switchboard_detail_page.h"
-#include "services/report/brandmeld_pdf_export_service.h"
 #include "services/database/database_service.h"
+#include "services/database/duplication_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/inspection_package_service.h"
-#include "services/report/pdf_export_service.h"
-#include "services/photos/photo_service.h"
-#include "services/platform/platform.h"
 #include "services/exchange/xml_export_service.h"
 #include "services/exchange/xml_import_service.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/platform.h"
+#include "services/report/brandmeld_pdf_export_service.h"
+#include "services/report/pdf_export_service.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/snack_bar.h"
-#include "utils/library_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +103,7 @@ QWidget *ScreenTargets::meldingGevaarlijkeSituatiePage(qint64 inspectionId, cons
 
 QWidget *ScreenTargets::brandmeldStandaardPage(const ScreenServices &services)
 {
-    return new BrandmeldStandaardPage(services.database);
+    return new BrandmeldStandaardPage(services.stores);
 }
 
 // ---- Operations and dialogs of the home screen ----
@@ -108,7 +111,7 @@ QWidget *ScreenTargets::brandmeldStandaardPage(const ScreenServices &services)
 qint64 ScreenTargets::duplicateInspection(DatabaseService &database, qint64 inspectionId,
                                           const QString &suffix)
 {
-    return database.duplicateInspection(inspectionId, suffix);
+    return database.stores().duplication().duplicateInspection(inspectionId, suffix);
 }
 
 std::optional<QString> ScreenTargets::copySections(QWidget *context, DatabaseService &database,
@@ -149,7 +152,7 @@ void ScreenTargets::exportZip(HomePage *home, const Inspection &inspection, bool
     QStringList skipped; // files of the inspection that stayed out of the package
     bool wrote = false;
     try {
-        const QString base = packageBaseName(database->getTitlePage(*id), *id);
+        const QString base = packageBaseName(database->stores().generalSections().getTitlePage(*id), *id);
         const QDir dir(folder ? *folder : home->services().photos.getExportsDir());
         zipPath = dir.filePath(base + QStringLiteral(".zip"));
         if (folder)
@@ -172,7 +175,8 @@ void ScreenTargets::exportZip(HomePage *home, const Inspection &inspection, bool
     if (!guard || !wrote)
         return;
     if (folder) {
-        SnackBar::show(home, (QStringList{QStringLiteral("ZIP opgeslagen: ") + zipPath} + skipped).join(u'\n'));
+        SnackBar::show(home,
+                       (QStringList{QStringLiteral("ZIP opgeslagen: ") + zipPath} + skipped).join(u'\n'));
         return;
     }
     if (!skipped.isEmpty())
@@ -322,4 +326,3 @@ void ScreenTargets::importZip(HomePage *home)
 }
 
 // ---- Messages ----
-

@@ -1,18 +1,20 @@
 #include "screens/drawings/digitale_schets_page.h"
 
+#include "domain/schets_indeling.h"
 #include "screens/screen_targets.h"
-#include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
 #include "utils/schets_id.h"
-#include "domain/schets_indeling.h"
-#include "widgets/guarded.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
@@ -403,8 +405,7 @@ const QStringList &DigitaleSchetsPage::onderdeelSoorten()
 // ---- The page -----------------------------------------------------------------------------------
 
 DigitaleSchetsPage::DigitaleSchetsPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database),
-      m_clock([] {
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.stores), m_clock([] {
           const auto now = std::chrono::system_clock::now().time_since_epoch();
           return qint64(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
       }),
@@ -556,8 +557,8 @@ void DigitaleSchetsPage::_buildUi()
 void DigitaleSchetsPage::_load()
 {
     try {
-        DigitaleSchets schets = m_db.getDigitaleSchets(m_inspectionId);
-        std::vector<Switchboard> verdelers = m_db.getSwitchboards(m_inspectionId);
+        DigitaleSchets schets = m_db.drawings().getDigitaleSchets(m_inspectionId);
+        std::vector<Switchboard> verdelers = m_db.switchboards().getSwitchboards(m_inspectionId);
         m_blokken = schets.blokken();
         m_verbindingen = schets.verbindingen();
         m_inPdf = schets.inPdf();
@@ -599,7 +600,8 @@ void DigitaleSchetsPage::_save()
 {
     // The next change writes the whole sketch again.
     guarded(this, lcSchets, "Schets niet opgeslagen:", [&] {
-        m_db.saveDigitaleSchets(DigitaleSchets(m_inspectionId, std::nullopt, m_blokken, m_verbindingen, m_inPdf));
+        m_db.drawings().saveDigitaleSchets(
+            DigitaleSchets(m_inspectionId, std::nullopt, m_blokken, m_verbindingen, m_inPdf));
     });
 }
 

@@ -2,10 +2,11 @@
 
 #include "data/bmi_eisen.h"
 #include "screens/module_pages.h"
-#include "services/database/database_service.h"
-#include "services/database/maak_brandmeld_installatie.h"
-#include "utils/errors.h"
 #include "screens/shared/record_list_page.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/maak_brandmeld_installatie.h"
+#include "services/database/stores.h"
+#include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_delegate.h"
 #include "widgets/card_list_roles.h"
@@ -80,7 +81,8 @@ QString BrandmeldInstallatiesSection::_samenvatting(const BrandmeldInstallatie &
 
 // ---- BrandmeldInstallatieListModel ----
 
-BrandmeldInstallatieListModel::Row BrandmeldInstallatieListModel::rowOf(const BrandmeldInstallatie &installatie)
+BrandmeldInstallatieListModel::Row
+BrandmeldInstallatieListModel::rowOf(const BrandmeldInstallatie &installatie)
 {
     return iconRow(installatie.id().value_or(0),
                    installatie.naam().isEmpty() ? QStringLiteral("(naamloos)") : installatie.naam(),
@@ -102,7 +104,7 @@ QString BrandmeldInstallatiesSection::voorgesteldeNaam(int aantal)
 
 BrandmeldInstallatiesSection::BrandmeldInstallatiesSection(qint64 inspectionId, ScreenServices services,
                                                            QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.stores)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -182,7 +184,7 @@ void BrandmeldInstallatiesSection::_deleteLater(qint64 installatieId)
 void BrandmeldInstallatiesSection::_load()
 {
     if (!guardedLoad(this, lcBrandmeldLijst, "Installaties niet gelezen:", [&] {
-            m_installaties = m_db.getBrandmeldInstallaties(m_inspectionId);
+            m_installaties = m_db.brandmeld().getBrandmeldInstallaties(m_inspectionId);
         }))
         return;
     m_loading = false;
@@ -231,7 +233,8 @@ void BrandmeldInstallatiesSection::_delete(const BrandmeldInstallatie &installat
         QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!yes || !installatie.id())
         return;
-    guarded(this, lcBrandmeldLijst,
-            "Installatie niet verwijderd:", [&] { m_db.deleteBrandmeldInstallatie(*installatie.id()); });
+    guarded(this, lcBrandmeldLijst, "Installatie niet verwijderd:", [&] {
+        m_db.brandmeld().deleteBrandmeldInstallatie(*installatie.id());
+    });
     _load();
 }

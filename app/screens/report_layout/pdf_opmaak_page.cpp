@@ -6,6 +6,10 @@
 #include "models/title_page.h"
 #include "screens/shared/pdf_preview_page.h"
 #include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/platform/platform.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_opmaak_export_service.h"
@@ -122,11 +126,11 @@ PdfOpmaakPage::PdfOpmaakPage(DatabaseService &database, QWidget *parent) : QWidg
     m_excelMenu->setIconSize(QSize(24, 24));
     auto *excelItems = new QMenu(m_excelMenu);
     excelItems->setObjectName(QStringLiteral("excelMenuItems"));
-    QAction *exporteren =
-        excelItems->addAction(screenIcon(QStringLiteral("download")), QStringLiteral("Exporteren naar Excel"));
+    QAction *exporteren = excelItems->addAction(screenIcon(QStringLiteral("download")),
+                                                QStringLiteral("Exporteren naar Excel"));
     exporteren->setData(QStringLiteral("export"));
-    QAction *importeren =
-        excelItems->addAction(screenIcon(QStringLiteral("upload_file")), QStringLiteral("Importeren uit Excel"));
+    QAction *importeren = excelItems->addAction(screenIcon(QStringLiteral("upload_file")),
+                                                QStringLiteral("Importeren uit Excel"));
     importeren->setData(QStringLiteral("import"));
     connect(exporteren, &QAction::triggered, this,
             [this] { QTimer::singleShot(0, this, &PdfOpmaakPage::_exporteerExcel); });
@@ -168,8 +172,9 @@ PdfOpmaakPage::PdfOpmaakPage(DatabaseService &database, QWidget *parent) : QWidg
     m_opmaakTimer->setSingleShot(true);
     m_opmaakTimer->setInterval(kOpmaakPauze);
     connect(m_opmaakTimer, &QTimer::timeout, this, [this] {
-        guarded(this, lcPdfOpmaak,
-                "storing the layout settings failed:", [&] { m_db.savePdfOpmaak(m_opmaak); });
+        guarded(this, lcPdfOpmaak, "storing the layout settings failed:", [&] {
+            m_db.stores().reportSettings().savePdfOpmaak(m_opmaak);
+        });
     });
 
     m_body = new QStackedWidget(this);
@@ -207,8 +212,8 @@ void PdfOpmaakPage::_load()
     PdfTeksten teksten;
     PdfOpmaak opmaak;
     if (!guardedLoad(this, lcPdfOpmaak, "reading the texts and settings failed:", [&] {
-            teksten = m_db.getPdfTeksten();
-            opmaak = m_db.getPdfOpmaak();
+            teksten = m_db.stores().reportSettings().getPdfTeksten();
+            opmaak = m_db.stores().reportSettings().getPdfOpmaak();
         }))
         return;
     m_teksten = teksten.aangepast();
@@ -547,7 +552,9 @@ void PdfOpmaakPage::_wijzigTekst(const PdfTekstDef &def, const QString &tekst)
         m_timers.remove(sleutel);
         m_timerOrder.removeAll(sleutel);
         timer->deleteLater();
-        guarded(this, lcPdfOpmaak, "storing a text failed:", [&] { m_db.savePdfTekst(sleutel, tekst); });
+        guarded(this, lcPdfOpmaak, "storing a text failed:", [&] {
+            m_db.stores().reportSettings().savePdfTekst(sleutel, tekst);
+        });
     });
     m_timers.insert(sleutel, timer);
     m_timerOrder << sleutel;
@@ -561,8 +568,9 @@ void PdfOpmaakPage::_herstelTekst(const PdfTekstDef &def)
         veld->field->setText(def.standaard());
     m_teksten.remove(def.sleutel());
     _updateAll();
-    guarded(this, lcPdfOpmaak,
-            "removing a text failed:", [&] { m_db.savePdfTekst(def.sleutel(), QString()); });
+    guarded(this, lcPdfOpmaak, "removing a text failed:", [&] {
+        m_db.stores().reportSettings().savePdfTekst(def.sleutel(), QString());
+    });
 }
 
 void PdfOpmaakPage::_wijzigOpmaak(const PdfOpmaak &opmaak)
@@ -588,9 +596,9 @@ void PdfOpmaakPage::_slaAllesOp()
     const bool opmaakPending = m_opmaakTimer->isActive();
     m_opmaakTimer->stop();
     for (const auto &[sleutel, tekst] : pairs)
-        m_db.savePdfTekst(sleutel, tekst);
+        m_db.stores().reportSettings().savePdfTekst(sleutel, tekst);
     if (opmaakPending)
-        m_db.savePdfOpmaak(m_opmaak);
+        m_db.stores().reportSettings().savePdfOpmaak(m_opmaak);
 }
 
 bool PdfOpmaakPage::_bevestig(const QString &title, const QString &message)
@@ -607,7 +615,7 @@ void PdfOpmaakPage::_voorbeeld()
     std::vector<std::pair<qint64, QString>> keuzes;
     try {
         _slaAllesOp();
-        const std::vector<Inspection> inspections = m_db.getInspections();
+        const std::vector<Inspection> inspections = m_db.stores().inspections().getInspections();
         if (inspections.empty()) {
             SnackBar::show(this, QStringLiteral("Maak eerst een inspectie aan voor een voorbeeld."));
             return;
@@ -615,10 +623,11 @@ void PdfOpmaakPage::_voorbeeld()
         for (const Inspection &inspection : inspections) {
             const qint64 id = inspection.id().value_or(0);
             QStringList parts;
-            if (const auto general = m_db.getGeneralData(id);
+            if (const auto general = m_db.stores().generalSections().getGeneralData(id);
                 general && !general->inspectionAddressName().isEmpty())
                 parts << general->inspectionAddressName();
-            if (const auto title = m_db.getTitlePage(id); title && !title->projectNumber().isEmpty())
+            if (const auto title = m_db.stores().generalSections().getTitlePage(id);
+                title && !title->projectNumber().isEmpty())
                 parts << title->projectNumber();
             keuzes.emplace_back(id, parts.isEmpty() ? QStringLiteral("Inspectie %1").arg(id)
                                                     : parts.join(QStringLiteral(" · ")));
@@ -697,8 +706,9 @@ void PdfOpmaakPage::_importeerExcel()
     QPointer<PdfOpmaakPage> self(this);
     std::optional<QString> path;
     try {
-        path = Platform::fileDialogs().openFile(QStringLiteral("Importeren uit Excel"),
-                                                {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
+        path = Platform::fileDialogs().openFile(
+            QStringLiteral("Importeren uit Excel"),
+            {FileTypeGroup{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
     } catch (const std::exception &e) {
         if (self)
             SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
@@ -788,15 +798,15 @@ void PdfOpmaakPage::_herstelOpmaak()
         return;
     m_opmaakTimer->stop();
     try {
-        m_db.resetPdfOpmaak();
+        m_db.stores().reportSettings().resetPdfOpmaak();
         // Empty texts, the ZADUR logo shown, no white texts, locked, and the built-in geometry.
-        m_db.saveTitlePageLayoutDefaults(TitlePage(0));
+        m_db.stores().reportSettings().saveTitlePageLayoutDefaults(TitlePage(0));
     } catch (const std::exception &e) {
         showFailure(this, lcPdfOpmaak, "restoring the layout failed:", e);
         // What the database holds now is what the next change builds on, never the old
         // settings that the restore may already have removed.
         try {
-            m_opmaak = m_db.getPdfOpmaak();
+            m_opmaak = m_db.stores().reportSettings().getPdfOpmaak();
         } catch (const std::exception &again) {
             qCWarning(lcPdfOpmaak) << "reading the layout settings failed:" << errorText(again);
             m_opmaak = PdfOpmaak();
@@ -820,7 +830,8 @@ void PdfOpmaakPage::_herstelAlleTeksten()
     const QStringList keys = m_timerOrder;
     for (const QString &sleutel : keys)
         _cancelTimer(sleutel);
-    if (!guarded(this, lcPdfOpmaak, "restoring the texts failed:", [&] { m_db.resetPdfTeksten(); }))
+    if (!guarded(this, lcPdfOpmaak,
+                 "restoring the texts failed:", [&] { m_db.stores().reportSettings().resetPdfTeksten(); }))
         return;
     _dropControllers();
     m_teksten.clear();

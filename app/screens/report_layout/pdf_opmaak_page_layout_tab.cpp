@@ -7,6 +7,8 @@
 #include "screens/report_layout/pdf_layout_editor_page.h"
 #include "screens/report_layout/titelpagina_layout_page.h"
 #include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "utils/hex_kleur.h"
 #include "widgets/app_theme.h"
@@ -30,8 +32,8 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QToolTip>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -68,8 +70,8 @@ QWidget *rij(QWidget *parent)
 
 QString PdfOpmaakPage::_waardeTekst(double waarde)
 {
-    const QString getal = waarde == std::floor(waarde) ? QString::number(waarde, 'f', 0)
-                                                       : QString::number(waarde, 'f', 1);
+    const QString getal =
+        waarde == std::floor(waarde) ? QString::number(waarde, 'f', 0) : QString::number(waarde, 'f', 1);
     return getal + QStringLiteral(" pt");
 }
 
@@ -86,8 +88,9 @@ QWidget *PdfOpmaakPage::_opmaakTab()
     m_opmaakTab = scroll;
 
     auto *uitleg = new QLabel(
-        QStringLiteral("Opmaak van de PDF-rapporten. Wijzigingen worden direct opgeslagen en gelden voor alle "
-                       "inspecties. Gebruik Voorbeeld (rechtsboven) om het resultaat te bekijken."),
+        QStringLiteral(
+            "Opmaak van de PDF-rapporten. Wijzigingen worden direct opgeslagen en gelden voor alle "
+            "inspecties. Gebruik Voorbeeld (rechtsboven) om het resultaat te bekijken."),
         content);
     uitleg->setObjectName(QStringLiteral("opmaakUitleg"));
     uitleg->setWordWrap(true);
@@ -135,7 +138,8 @@ QWidget *PdfOpmaakPage::_opmaakTab()
           &PdfOpmaakChanges::meldingKleur);
 
     const auto schuif = [&](const char *label, double min, double max, double stap,
-                            double (PdfOpmaak::*lees)() const, std::optional<double> PdfOpmaakChanges::*veld) {
+                            double (PdfOpmaak::*lees)() const,
+                            std::optional<double> PdfOpmaakChanges::*veld) {
         Schuif s;
         s.label = QString::fromUtf8(label);
         s.min = min;
@@ -167,17 +171,18 @@ QWidget *PdfOpmaakPage::_opmaakTab()
     static_cast<QHBoxLayout *>(logoRij->layout())->addStretch(1);
     auto *groep = new QButtonGroup(logoRij);
     groep->setExclusive(true);
-    const std::pair<PdfLogoUitlijning, const char *> segmenten[] = {
-        {PdfLogoUitlijning::links, "Links"}, {PdfLogoUitlijning::midden, "Midden"}, {PdfLogoUitlijning::rechts, "Rechts"}};
+    const std::pair<PdfLogoUitlijning, const char *> segmenten[] = {{PdfLogoUitlijning::links, "Links"},
+                                                                    {PdfLogoUitlijning::midden, "Midden"},
+                                                                    {PdfLogoUitlijning::rechts, "Rechts"}};
     for (const auto &[uitlijning, tekst] : segmenten) {
         auto *segment = new QPushButton(QString::fromUtf8(tekst), logoRij);
         segment->setObjectName(QStringLiteral("logoPlaats"));
         segment->setCheckable(true);
         segment->setProperty("variant", QStringLiteral("outlined"));
         // The chosen segment filled, the others outlined.
-        segment->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: %2; font-weight: 600; }")
-                                   .arg(AppTheme::colors().primaryContainer.name(),
-                                        AppTheme::colors().primary.name()));
+        segment->setStyleSheet(
+            QStringLiteral("QPushButton:checked { background: %1; color: %2; font-weight: 600; }")
+                .arg(AppTheme::colors().primaryContainer.name(), AppTheme::colors().primary.name()));
         groep->addButton(segment);
         logoRij->layout()->addWidget(segment);
         const PdfLogoUitlijning gekozen = uitlijning;
@@ -194,7 +199,8 @@ QWidget *PdfOpmaakPage::_opmaakTab()
     auto *nummersTeksten = new QVBoxLayout;
     nummersTeksten->setSpacing(0);
     nummersTeksten->addWidget(new QLabel(QStringLiteral("Paginanummers"), nummersRij));
-    auto *nummersUitleg = new QLabel(QStringLiteral("Onderaan elke pagina behalve de titelpagina"), nummersRij);
+    auto *nummersUitleg =
+        new QLabel(QStringLiteral("Onderaan elke pagina behalve de titelpagina"), nummersRij);
     nummersUitleg->setStyleSheet(QStringLiteral("QLabel { font-size: 12px; color: %1; }").arg(kGrijs));
     nummersTeksten->addWidget(nummersUitleg);
     static_cast<QHBoxLayout *>(nummersRij->layout())->addLayout(nummersTeksten, 1);
@@ -227,7 +233,8 @@ QWidget *PdfOpmaakPage::_opmaakTab()
            &PdfOpmaakChanges::constateringenMetFoto);
     teller("Constateringen zonder foto", 8, &PdfOpmaak::constateringenZonderFoto,
            &PdfOpmaakChanges::constateringenZonderFoto);
-    teller("Noodverlichting", 6, &PdfOpmaak::noodverlichtingPerPagina, &PdfOpmaakChanges::noodverlichtingPerPagina);
+    teller("Noodverlichting", 6, &PdfOpmaak::noodverlichtingPerPagina,
+           &PdfOpmaakChanges::noodverlichtingPerPagina);
     teller("Noodverlichting intern", 6, &PdfOpmaak::noodverlichtingInternPerPagina,
            &PdfOpmaakChanges::noodverlichtingInternPerPagina);
     column->addStretch(1);
@@ -240,9 +247,10 @@ QLabel *PdfOpmaakPage::_kop(const QString &tekst, QWidget *parent)
 {
     auto *kop = new QLabel(tekst, parent);
     kop->setObjectName(QStringLiteral("opmaakKop"));
-    kop->setStyleSheet(QStringLiteral("QLabel { font-size: 13px; font-weight: 600; color: %1; padding-top: 16px; "
-                                      "padding-bottom: 4px; }")
-                           .arg(AppTheme::colors().primary.name()));
+    kop->setStyleSheet(
+        QStringLiteral("QLabel { font-size: 13px; font-weight: 600; color: %1; padding-top: 16px; "
+                       "padding-bottom: 4px; }")
+            .arg(AppTheme::colors().primary.name()));
     return kop;
 }
 
@@ -262,8 +270,8 @@ QWidget *PdfOpmaakPage::_layouts(QWidget *parent)
         m_layoutRijen.emplace_back(sleutel, row);
         return row;
     };
-    ListRowCard *titelpagina =
-        maak(QStringLiteral("titelpagina"), QStringLiteral("Titelpagina"), QStringLiteral("Positie en afmetingen van de blokken"));
+    ListRowCard *titelpagina = maak(QStringLiteral("titelpagina"), QStringLiteral("Titelpagina"),
+                                    QStringLiteral("Positie en afmetingen van de blokken"));
     // The designer edits the title-page layout, not these settings: nothing is written or read around it.
     connect(titelpagina, &ListRowCard::tapped, this, [this] {
         if (Navigator *navigator = Navigator::of(this))
@@ -291,8 +299,9 @@ void PdfOpmaakPage::_openLayout(const QString &sleutel)
         // The editor writes what it still holds before the settings are read again.
         if (geopend)
             geopend->_slaOpNu();
-        if (!guardedLoad(this, lcPdfOpmaakTab,
-                         "reading the layout settings failed:", [&] { m_opmaak = m_db.getPdfOpmaak(); }))
+        if (!guardedLoad(this, lcPdfOpmaakTab, "reading the layout settings failed:", [&] {
+                m_opmaak = m_db.stores().reportSettings().getPdfOpmaak();
+            }))
             return;
         _toonOpmaak();
     });
@@ -421,10 +430,10 @@ void PdfOpmaakPage::_schuif(QWidget *parent, Schuif s)
             option.maximum = schuif.slider->maximum();
             option.sliderPosition = positie;
             option.sliderValue = positie;
-            const QRect handle = schuif.slider->style()->subControlRect(QStyle::CC_Slider, &option,
-                                                                         QStyle::SC_SliderHandle, schuif.slider);
-            QToolTip::showText(schuif.slider->mapToGlobal(handle.topLeft() - QPoint(0, 36)), _waardeTekst(waarde),
-                               schuif.slider);
+            const QRect handle = schuif.slider->style()->subControlRect(
+                QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, schuif.slider);
+            QToolTip::showText(schuif.slider->mapToGlobal(handle.topLeft() - QPoint(0, 36)),
+                               _waardeTekst(waarde), schuif.slider);
         }
         _wijzig(schuif.zet(waarde));
     });
@@ -483,7 +492,8 @@ void PdfOpmaakPage::_toonOpmaak()
         return;
     for (const auto &[sleutel, row] : m_layoutRijen) {
         if (sleutel != QLatin1String("titelpagina"))
-            row->setSubtitle(m_opmaak.isVrij(sleutel) ? QStringLiteral("Vrije layout") : QStringLiteral("Standaardopmaak"));
+            row->setSubtitle(m_opmaak.isVrij(sleutel) ? QStringLiteral("Vrije layout")
+                                                      : QStringLiteral("Standaardopmaak"));
     }
     if (shownSections() != m_opmaak.volgorde())
         _onderdelenLijst();

@@ -1,12 +1,13 @@
 #include "screens/shared/pin_config_dialog.h"
 
 #include "screens/screen_targets.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
 #include "widgets/app_theme.h"
-#include "widgets/guarded.h"
 #include "widgets/custom_text_field.h"
+#include "widgets/guarded.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
@@ -98,7 +99,7 @@ PinConfigDialog::PinConfigDialog(qint64 inspectionId, qint64 tekeningId, std::op
                                  double x, double y, const QString &kleur, qint64 volgnummer,
                                  ScreenServices services, QWidget *parent)
     : QDialog(parent), m_inspectionId(inspectionId), m_tekeningId(tekeningId), m_pin(std::move(pin)), m_x(x),
-      m_y(y), m_volgnummer(volgnummer), m_services(services), m_db(services.database)
+      m_y(y), m_volgnummer(volgnummer), m_services(services), m_db(services.stores)
 {
     setObjectName(QStringLiteral("pinConfigDialog"));
     setWindowTitle(m_pin ? QStringLiteral("Pin bewerken") : QStringLiteral("Nieuwe pin"));
@@ -176,7 +177,7 @@ void PinConfigDialog::setMetingType(const QString &metingType)
 void PinConfigDialog::_loadDefects()
 {
     try {
-        m_defects = m_db.getDefects(m_inspectionId);
+        m_defects = m_db.defects().getDefects(m_inspectionId);
         m_defectsLoading = false;
     } catch (const std::exception &e) {
         // The defect section keeps its progress indicator.
@@ -408,10 +409,11 @@ void PinConfigDialog::_createNewDefect()
         m_newDefectButton->setEnabled(false);
     qint64 id = 0;
     try {
-        id = m_db.insertDefect(Defect(m_inspectionId));
+        id = m_db.defects().insertDefect(Defect(m_inspectionId));
     } catch (const std::exception &e) {
         // The button stays disabled until the dialog closes.
-        showFailure(this, lcPinDialog, "Constatering niet aangemaakt:", e, QStringLiteral("Aanmaken mislukt: "));
+        showFailure(this, lcPinDialog, "Constatering niet aangemaakt:", e,
+                    QStringLiteral("Aanmaken mislukt: "));
         return;
     }
     Navigator *navigator = Navigator::of(parentWidget());

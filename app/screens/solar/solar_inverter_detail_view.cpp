@@ -2,10 +2,15 @@
 
 #include "l10n/app_localizations.h"
 #include "models/defect.h"
-#include "screens/shared/detail_view_support.h"
 #include "screens/screen_targets.h"
+#include "screens/shared/detail_view_support.h"
+#include "screens/shared/location_row.h"
+#include "screens/shared/photo_container.h"
 #include "screens/solar/solar_string_table.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
@@ -13,10 +18,8 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
-#include "screens/shared/location_row.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
@@ -77,7 +80,7 @@ SolarInverterDetailView::SolarInverterDetailView(qint64 inverterId, qint64 inspe
                                                  ScreenServices services, Callbacks callbacks,
                                                  QWidget *parent)
     : QWidget(parent), m_inverterId(inverterId), m_inspectionId(inspectionId),
-      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.database)
+      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.stores)
 {
     setObjectName(QStringLiteral("solarInverterDetailView"));
     m_body = addLoadingStack(this);
@@ -95,15 +98,15 @@ void SolarInverterDetailView::_loadData()
 {
     const QPointer<SolarInverterDetailView> self(this);
     try {
-        const std::optional<SolarInverter> inverter = m_db.getSolarInverter(m_inverterId);
+        const std::optional<SolarInverter> inverter = m_db.solar().getSolarInverter(m_inverterId);
         if (!inverter) {
             if (self)
                 _close();
             return;
         }
-        m_measurements = m_db.getSolarStringMeasurements(m_inverterId);
+        m_measurements = m_db.solar().getSolarStringMeasurements(m_inverterId);
         const auto values = [this](const char *category) {
-            return m_db.getStandards(QString::fromLatin1(category));
+            return m_db.standards().getStandards(QString::fromLatin1(category));
         };
         m_inverterStandards = values("inverter");
         m_panelStandards = values("panel");
@@ -407,7 +410,7 @@ bool SolarInverterDetailView::_saveInverter()
     c.cableLength = m_cableLength->text();
     const SolarInverter updated = m_inverter->copyWith(c);
     if (!guarded(this, lcSolarInverter,
-                 "writing the inverter failed:", [&] { m_db.updateSolarInverter(updated); }))
+                 "writing the inverter failed:", [&] { m_db.solar().updateSolarInverter(updated); }))
         return false;
     m_inverter = updated;
     if (!m_closing && m_callbacks.onSaved)
@@ -459,7 +462,7 @@ void SolarInverterDetailView::_removePhoto(bool typePlaatje)
         c.clearPhotoPath = true;
     const SolarInverter cleared = m_inverter->copyWith(c);
     if (!guarded(this, lcSolarInverter, "removing the photo failed:", [&] {
-            m_db.updateSolarInverter(cleared);
+            m_db.solar().updateSolarInverter(cleared);
             // A copied inverter names the same files: the file goes only when no row names it any
             // more, and only from the application's own folders.
             if (old && !old->isEmpty())
@@ -500,7 +503,7 @@ void SolarInverterDetailView::_createDefect()
     fields.classification = QStringLiteral("Ge");
     qint64 defectId = 0;
     if (!guarded(this, lcSolarInverter, "creating the defect failed:", [&] {
-            defectId = m_db.insertDefect(Defect(m_inspectionId, fields));
+            defectId = m_db.defects().insertDefect(Defect(m_inspectionId, fields));
         }))
         return;
     if (!self)

@@ -4,23 +4,26 @@
 #include "models/defect.h"
 #include "models/standard.h"
 #include "models/switchboard_main_switches.h"
-#include "screens/shared/detail_view_support.h"
-#include "screens/switchboards/hoofdschakelaar_card.h"
 #include "screens/screen_targets.h"
+#include "screens/shared/detail_view_support.h"
+#include "screens/shared/location_row.h"
+#include "screens/shared/photo_container.h"
+#include "screens/switchboards/hoofdschakelaar_card.h"
 #include "screens/switchboards/switchboard_checklists.h"
 #include "screens/switchboards/switchboard_measurements_section.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
-#include "widgets/fitting_field_row.h"
 #include "widgets/checklist_item.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
-#include "screens/shared/location_row.h"
+#include "widgets/fitting_field_row.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/screen_icons.h"
 
 #include <QCheckBox>
@@ -98,7 +101,7 @@ const QStringList &SwitchboardDetailView::beschermingsklassen()
 SwitchboardDetailView::SwitchboardDetailView(qint64 switchboardId, qint64 inspectionId,
                                              ScreenServices services, Callbacks callbacks, QWidget *parent)
     : QWidget(parent), m_switchboardId(switchboardId), m_inspectionId(inspectionId),
-      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.database),
+      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.stores),
       m_pickLists(defaultPickLists())
 {
     setObjectName(QStringLiteral("switchboardDetailView"));
@@ -136,14 +139,14 @@ void SwitchboardDetailView::_loadShowChecklistPref()
 
 void SwitchboardDetailView::_loadData()
 {
-    const std::optional<Switchboard> record = m_db.getSwitchboard(m_switchboardId);
+    const std::optional<Switchboard> record = m_db.switchboards().getSwitchboard(m_switchboardId);
     if (!record) {
         _closeOrReport();
         return;
     }
     for (auto &[category, list] : m_pickLists) {
         QStringList values;
-        for (const Standard &standard : m_db.getStandards(category))
+        for (const Standard &standard : m_db.standards().getStandards(category))
             values << standard.value();
         if (!values.isEmpty())
             list = values;
@@ -439,7 +442,7 @@ bool SwitchboardDetailView::_save(NumberTexts numbers)
             c.shortCircuitCurrent = SwitchboardMainSwitches::wholeNumber(current);
     }
     const Switchboard next = m_record->copyWith(c);
-    m_db.updateSwitchboardDetails(next);
+    m_db.switchboards().updateSwitchboardDetails(next);
     m_record = next;
     if (m_callbacks.onSaved)
         m_callbacks.onSaved(next);
@@ -670,7 +673,7 @@ void SwitchboardDetailView::_removePhoto(int number)
         SwitchboardChanges c;
         (number == 1 ? c.clearPhoto1Path : c.clearPhoto2Path) = true;
         const Switchboard next = m_record->copyWith(c);
-        m_db.updateSwitchboardDetails(next);
+        m_db.switchboards().updateSwitchboardDetails(next);
         m_record = next;
         // Only a file of our own photos folder that no row names any more goes; a file an
         // imported row pointed to elsewhere stays where it is.
@@ -698,7 +701,7 @@ void SwitchboardDetailView::_createDefect()
     f.naamCode = m_record->name();
     f.classification = QStringLiteral("Ge");
     f.sortOrder = 0;
-    const qint64 defectId = m_db.insertDefect(Defect(m_inspectionId, std::move(f)));
+    const qint64 defectId = m_db.defects().insertDefect(Defect(m_inspectionId, std::move(f)));
     if (Navigator *navigator = Navigator::of(this))
         navigator->push(ScreenTargets::defectDetailPage(defectId, m_inspectionId, m_services));
 }

@@ -37,7 +37,8 @@ DatabaseService &DatabaseService::instance()
 }
 
 DatabaseService::DatabaseService(QString databasePath, SchemaGuards guards)
-    : m_path(std::move(databasePath)), m_guards(guards), m_stores(std::make_unique<Stores>(*this))
+    : m_path(std::move(databasePath)), m_guards(guards), m_handle(std::make_unique<Handle>(*this)),
+      m_stores(std::make_unique<Stores>(*m_handle))
 {
 }
 

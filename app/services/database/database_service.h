@@ -54,6 +54,7 @@ class SolarInverter;
 class SolarStringMeasurement;
 class SolarVereffening;
 class BrandmeldInstallatie;
+class Stores;
 
 // The one repository of the application. Synchronous and safe to call from any thread:
 // there is one handle and every statement is serialised. The database opens lazily at the
@@ -83,6 +84,11 @@ public:
     DatabaseService &operator=(const DatabaseService &) = delete;
 
     const QString &databasePath() const { return m_path; }
+
+    // The stores that read and write the records of each group of tables.
+    Stores &stores() { return *m_stores; }
+    // A caller that only reads and writes records may be handed the repository itself.
+    operator Stores &() { return *m_stores; }
 
     // The open database; opens it on first use.
     SqlDatabase &database();
@@ -439,7 +445,6 @@ private:
     void _doEnsureNoodverlichtingSchema();
 
     class Handle;
-    struct Stores;
 
     QString m_path;
     SchemaGuards m_guards;
@@ -451,5 +456,6 @@ private:
         m_measurementInstrumentsGuard, m_reportTemplatesGuard, m_inspectionDetailMethodeGuard,
         m_finalAssessmentGuard, m_rapportConstateringenGuard, m_solarInstallationGuard, m_solarInverterGuard,
         m_solarStringMeasurementGuard, m_solarVereffeningGuard, m_noodverlichtingGuard;
+    std::unique_ptr<Handle> m_handle;
     std::unique_ptr<Stores> m_stores;
 };

@@ -1,6 +1,7 @@
 #include "services/photos/photo_service.h"
 
-#include "services/database/database_service.h"
+#include "services/database/duplication_store.h"
+#include "services/database/stores.h"
 #include "services/platform/platform.h"
 #include "utils/durable_files.h"
 #include "utils/errors.h"
@@ -178,7 +179,7 @@ QString PhotoService::photosDirPath(std::optional<qint64> inspectionId)
     return documents.filePath(QStringLiteral("photos/") + QString::number(inspectionId.value_or(0)));
 }
 
-bool PhotoService::deleteOwnedFile(const QString &path, DatabaseService &database)
+bool PhotoService::deleteOwnedFile(const QString &path, Stores &database)
 {
     if (path.isEmpty())
         return false;
@@ -195,8 +196,8 @@ bool PhotoService::deleteOwnedFile(const QString &path, DatabaseService &databas
             break;
         }
     }
-    if (!owned || database._isFileReferenced(path) ||
-        (canonical != path && database._isFileReferenced(canonical)))
+    if (!owned || database.duplication()._isFileReferenced(path) ||
+        (canonical != path && database.duplication()._isFileReferenced(canonical)))
         return false;
     return QFile::remove(canonical);
 }

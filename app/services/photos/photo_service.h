@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-class DatabaseService;
+class Stores;
 #include <QMutex>
 #include <QString>
 #include <atomic>
@@ -58,7 +58,7 @@ public:
     // path lies inside "photos", "tekeningen" or "bijlagen" below the documents folder and no
     // row of any inspection still names it. Rows from packages or other installations can name
     // any file of the user; such a file is left where it is. Answers whether it was deleted.
-    bool deleteOwnedFile(const QString &path, DatabaseService &database);
+    bool deleteOwnedFile(const QString &path, Stores &database);
 
     // The name of the file that the last pick or drop took in, as the user knows it (the copy
     // has a name of its own); empty before the first.

@@ -1,8 +1,10 @@
 // The full inspection report: the sections in the layout's order, the file.
 #include "models/defect.h"
 #include "services/database/database_service.h"
-#include "services/report/pdf_export_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "services/report/pdf_export_service.h"
 #include "services/report/report_section_algemene_gegevens.h"
 #include "services/report/report_section_bijlagen.h"
 #include "services/report/report_section_constateringen.h"
@@ -97,6 +99,6 @@ QString PdfExportService::generatePdf(qint64 inspectionId, bool markeerGeexporte
                                            .arg(QDateTime::currentMSecsSinceEpoch()));
     doc.write(path);
     if (markeerGeexporteerd)
-        m_database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+        m_database->stores().inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return path;
 }
