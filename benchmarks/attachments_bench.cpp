@@ -2,9 +2,12 @@
 // adding a 200 MB PDF (chosen in the file dialog, copied into "bijlagen", listed) beside `cp`, and
 // reading the page counts of 20 attachments of 300 pages each (one document at a time, as the
 // list does) beside `pdfinfo` on each of them.
-#include "services/photos/photo_service.h"
 #include "screens/drawings/bijlagen_list_page.h"
 #include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/photos/photo_service.h"
 #include "support/platform_fakes.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
@@ -113,7 +116,7 @@ struct Scene
     Scene() : db(home.filePath("rovelin.db")), platform(home.filePath("documents"))
     {
         QDir().mkpath(home.filePath("documents"));
-        inspectionId = db.createInspection();
+        inspectionId = db.stores().inspections().createInspection();
         navigator.resize(1000, 700);
         navigator.show();
     }
@@ -186,7 +189,8 @@ void BM_CountTwentyAttachments(benchmark::State &state)
         state.PauseTiming();
         Scene scene;
         for (const QString &path : paths)
-            scene.db.insertBijlage(Bijlage(scene.inspectionId, QFileInfo(path).baseName(), path));
+            scene.db.stores().drawings().insertBijlage(
+                Bijlage(scene.inspectionId, QFileInfo(path).baseName(), path));
         state.ResumeTiming();
         BijlagenListPage *page = scene.open();
         if (!waitUntil([&] { return page->pageCounts().size() == kAttachments; }) ||

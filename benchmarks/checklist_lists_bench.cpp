@@ -17,6 +17,10 @@
 #include "screens/checklists/checklists_list_page.h"
 #include "screens/checklists/standard_checklists_page.h"
 #include "screens/library/report_templates_page.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/platform/app_paths.h"
 
 #include "record_list_bench.h"
@@ -51,7 +55,7 @@ void seed()
     AppPaths::setRoot(g_dir->path());
     const QStringList answers = {QStringLiteral("Ja"), QStringLiteral("Nee"), QStringLiteral("N.v.t.")};
     for (int count : {0, 250, 1000}) {
-        g_inspections[count] = db().createInspection();
+        g_inspections[count] = db().stores().inspections().createInspection();
         for (int i = 0; i < count; ++i) {
             QList<ChecklistItemEntry> items;
             for (int k = 0; k < i % 12; ++k)
@@ -59,7 +63,8 @@ void seed()
                                                 answers[(i + k) % answers.size()]));
             const QString name =
                 i % 9 ? QStringLiteral("Checklijst %1 verdeler kelder").arg(i + 1) : QString();
-            db().insertChecklist(Checklist(g_inspections[count], name, i, std::nullopt, items));
+            db().stores().findingsChecklists().insertChecklist(
+                Checklist(g_inspections[count], name, i, std::nullopt, items));
         }
     }
 }
@@ -67,18 +72,18 @@ void seed()
 // The company-wide lists hold exactly count records while their benchmark runs.
 void seedStandardChecklists(int count)
 {
-    for (const ChecklistTemplate &t : db().getChecklistTemplates())
-        db().deleteChecklistTemplate(*t.id());
+    for (const ChecklistTemplate &t : db().stores().findingsChecklists().getChecklistTemplates())
+        db().stores().findingsChecklists().deleteChecklistTemplate(*t.id());
     for (int i = 0; i < count; ++i)
-        db().insertChecklistTemplate(
+        db().stores().findingsChecklists().insertChecklistTemplate(
             ChecklistTemplate(QStringLiteral("Standaard %1").arg(i + 1), i, std::nullopt, itemTexts(i % 8)));
 }
 
 void seedReportTemplates(int count)
 {
-    db().deleteAllReportTemplates();
+    db().stores().reportSettings().deleteAllReportTemplates();
     for (int i = 0; i < count; ++i)
-        db().insertReportTemplate(ReportTemplate(
+        db().stores().reportSettings().insertReportTemplate(ReportTemplate(
             {.typeRapport = QStringLiteral("~Type_%1").arg(i + 1, 4, 10, QLatin1Char('0')),
              .rapporttitel = i % 7 ? QStringLiteral("Inspectie NEN 1010 deel %1").arg(i + 1) : QString()}));
 }

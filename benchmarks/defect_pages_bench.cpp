@@ -12,7 +12,12 @@
 #include "bench_photo.h"
 #include "models/defect.h"
 #include "models/inspection.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/platform/app_paths.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_fonts.h"
@@ -78,10 +83,10 @@ qint64 seededInspection(DatabaseService &db)
 {
     static const qint64 id = [&db] {
         const QStringList &paths = photos();
-        const qint64 inspection = db.createInspection();
+        const qint64 inspection = db.stores().inspections().createInspection();
         CompanyDetailsChanges company;
         company.herstelWebDomain = QStringLiteral("herstel.example.nl");
-        db.saveCompanyDetails(CompanyDetails().copyWith(company));
+        db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(company));
         for (int i = 0; i < kDefects; ++i) {
             DefectFields f;
             f.location = QStringLiteral("Verdeler %1").arg(i / 10 + 1);
@@ -92,27 +97,30 @@ qint64 seededInspection(DatabaseService &db)
             f.toelichting = QStringLiteral("Vervangen door een exemplaar van 30 mA.");
             f.photo1Path = paths[2 * i];
             f.photo2Path = paths[2 * i + 1];
-            const qint64 defect = db.insertDefect(Defect(inspection, f));
+            const qint64 defect = db.stores().defects().insertDefect(Defect(inspection, f));
             for (qint64 photo : {1, 2}) {
                 DefectAnnotationFields rect;
                 rect.color = QStringLiteral("Rd");
                 rect.label = QStringLiteral("A");
-                db.insertAnnotation(DefectAnnotation(defect, photo, 0.1, 0.1, 0.3, 0.3, rect));
+                db.stores().defects().insertAnnotation(
+                    DefectAnnotation(defect, photo, 0.1, 0.1, 0.3, 0.3, rect));
                 DefectAnnotationFields arrow;
                 arrow.shape = QStringLiteral("arrow");
                 arrow.orderNumber = 2;
-                db.insertAnnotation(DefectAnnotation(defect, photo, 0.6, 0.2, 0.2, 0.3, arrow));
+                db.stores().defects().insertAnnotation(
+                    DefectAnnotation(defect, photo, 0.6, 0.2, 0.2, 0.3, arrow));
                 DefectAnnotationFields dbl;
                 dbl.shape = QStringLiteral("double_arrow");
                 dbl.orderNumber = 3;
-                db.insertAnnotation(DefectAnnotation(defect, photo, 0.2, 0.8, 0.5, 0, dbl));
+                db.stores().defects().insertAnnotation(
+                    DefectAnnotation(defect, photo, 0.2, 0.8, 0.5, 0, dbl));
             }
         }
         PdfOpmaakChanges c;
         QStringList verborgen = PdfOpmaak().volgorde();
         verborgen.removeAll(QStringLiteral("constateringen"));
         c.verborgen = verborgen;
-        db.savePdfOpmaak(PdfOpmaak().copyWith(c));
+        db.stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(c));
         return inspection;
     }();
     return id;
@@ -193,7 +201,7 @@ qint64 redInspection(DatabaseService &db)
 {
     static const qint64 id = [&db] {
         const QStringList &paths = photos();
-        const qint64 inspection = db.createInspection();
+        const qint64 inspection = db.stores().inspections().createInspection();
         for (int i = 0; i < kRedDefects; ++i) {
             DefectFields f;
             f.location = QStringLiteral("Verdeler %1").arg(i / 10 + 1);
@@ -202,7 +210,7 @@ qint64 redInspection(DatabaseService &db)
             f.description = QStringLiteral("De aardlekschakelaar schakelt niet af binnen de gestelde tijd.");
             f.photo1Path = paths[2 * i];
             f.photo2Path = paths[2 * i + 1];
-            db.insertDefect(Defect(inspection, f));
+            db.stores().defects().insertDefect(Defect(inspection, f));
         }
         return inspection;
     }();
@@ -243,7 +251,7 @@ void BM_ReportWith300PhotosThirdRed(benchmark::State &state)
     verborgen.removeAll(QStringLiteral("constateringen"));
     verborgen.removeAll(QStringLiteral("melding_gevaarlijke_situatie"));
     c.verborgen = verborgen;
-    db.savePdfOpmaak(PdfOpmaak().copyWith(c));
+    db.stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(c));
     double alone = 1e9, report = 1e9;
     qint64 jpeg = 0, bytes = 0;
     for (auto _ : state) {

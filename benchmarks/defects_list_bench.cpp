@@ -7,23 +7,27 @@
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/defects_list_bench
-#include "services/photos/photo_service.h"
 #include "models/defect.h"
 #include "models/herstel.h"
+#include "navigator_window.h"
 #include "screens/defects/defects_list_page.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
-#include "navigator_window.h"
 
+#include "widget_bench.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
-#include "widget_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +43,7 @@ void seed()
     g_dir = std::make_unique<QTemporaryDir>();
     AppPaths::setRoot(g_dir->path());
     DatabaseService &db = DatabaseService::instance();
-    g_inspection = db.createInspection();
+    g_inspection = db.stores().inspections().createInspection();
     const QStringList codes = Defect::classifications();
     for (int i = 0; i < kDefects; ++i) {
         DefectFields f;
@@ -51,10 +55,10 @@ void seed()
             QStringLiteral("Afdekking van de verdeler ontbreekt; aanraakgevaar bij onderhoud %1").arg(i);
         f.sortOrder = i;
         f.isGemarkeerd = i % 25 == 0;
-        const qint64 id = db.insertDefect(Defect(g_inspection, f));
+        const qint64 id = db.stores().defects().insertDefect(Defect(g_inspection, f));
         HerstelFields h;
         h.isHersteld = i % 3 == 0;
-        db.insertHerstel(Herstel(id, h));
+        db.stores().herstel().insertHerstel(Herstel(id, h));
     }
 }
 
@@ -67,7 +71,8 @@ void openList(benchmark::State &state, QSize windowSize)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        auto *page = new DefectsListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+        auto *page = new DefectsListPage(
+            g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
         navigator->push(page);
         PaintWatch watch;
         spinUntil([&] { return !page->isLoading() && !page->shownIds().empty(); }, 30000);
@@ -106,8 +111,8 @@ void BM_ReadDefectsAndRepairs(benchmark::State &state)
     DatabaseService &db = DatabaseService::instance();
     for (auto _ : state) {
         int repaired = 0;
-        for (const Defect &d : db.getDefects(g_inspection)) {
-            const std::optional<Herstel> h = db.getHerstel(d.id().value_or(0));
+        for (const Defect &d : db.stores().defects().getDefects(g_inspection)) {
+            const std::optional<Herstel> h = db.stores().herstel().getHerstel(d.id().value_or(0));
             repaired += h && h->isHersteld();
         }
         benchmark::DoNotOptimize(repaired);

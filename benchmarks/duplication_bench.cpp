@@ -5,9 +5,11 @@
 // each round in the same order, and reports the medians and the duplication's time as a ratio of
 // each reference (1.0 = as fast). All data lives in a temporary folder under /tmp that is removed
 // at the end.
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/database/duplication_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,8 +93,8 @@ void BM_DuplicationBesideCopy(benchmark::State &state)
     };
     for (auto _ : state) {
         qint64 made = 0;
-        duplication.push_back(
-            seconds([&] { made = f.service->duplicateInspection(f.sourceId, " (kopie)"); }));
+        duplication.push_back(seconds(
+            [&] { made = f.service->stores().duplication().duplicateInspection(f.sourceId, " (kopie)"); }));
         QDir(PhotoService::instance().getPhotosDir(made)).removeRecursively();
         copy.push_back(seconds([&] {
             if (QProcess::execute("cp", {"-r", f.sourcePhotos, target}) != 0)
@@ -118,7 +120,7 @@ void BM_DuplicateInspection(benchmark::State &state)
 {
     Fixture &f = *g_fixture;
     for (auto _ : state) {
-        const qint64 copy = f.service->duplicateInspection(f.sourceId, " (kopie)");
+        const qint64 copy = f.service->stores().duplication().duplicateInspection(f.sourceId, " (kopie)");
         state.PauseTiming();
         QDir(PhotoService::instance().getPhotosDir(copy)).removeRecursively();
         state.ResumeTiming();

@@ -11,14 +11,20 @@
 #include "models/noodverlichting_installation.h"
 #include "models/rapport_constatering.h"
 #include "models/switchboard.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/exchange/inspection_package_service.h"
-#include "services/workbooks/noodverlichting_export_service.h"
-#include "services/workbooks/rapport_constateringen_workbook.h"
-#include "services/sql/sql_database.h"
 #include "services/exchange/xml_export_service.h"
 #include "services/exchange/xml_import_service.h"
+#include "services/platform/app_paths.h"
+#include "services/sql/sql_database.h"
+#include "services/workbooks/noodverlichting_export_service.h"
+#include "services/workbooks/rapport_constateringen_workbook.h"
 #include "utils/errors.h"
 #include "utils/work_progress.h"
 
@@ -90,16 +96,16 @@ QByteArray zipOf(const QString &name, const QByteArray &bytes)
 void xmlAgainstPackage(const QString &folder)
 {
     DatabaseService db(QDir(folder).filePath(QStringLiteral("xml.db")));
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     db.transaction([&] {
         for (int i = 0; i < 20; ++i) {
             SwitchboardFields f;
             f.name = QStringLiteral("Verdeler %1").arg(i);
             f.location = QStringLiteral("Kelder");
-            db.insertSwitchboard(Switchboard(id, f));
+            db.stores().switchboards().insertSwitchboard(Switchboard(id, f));
         }
         for (int i = 0; i < 1000; ++i)
-            db.insertDefect(Defect::fromMap(
+            db.stores().defects().insertDefect(Defect::fromMap(
                 {{QStringLiteral("inspection_id"), id},
                  {QStringLiteral("location"), QStringLiteral("Ruimte %1").arg(i)},
                  {QStringLiteral("classification"), QStringLiteral("Ge")},
@@ -120,7 +126,7 @@ void xmlAgainstPackage(const QString &folder)
 void unitWorkbook(const QString &folder)
 {
     DatabaseService db(QDir(folder).filePath(QStringLiteral("units.db")));
-    const qint64 source = db.createInspection();
+    const qint64 source = db.stores().inspections().createInspection();
     db.transaction([&] {
         for (int i = 0; i < 5000; ++i) {
             NoodverlichtingInstallationChanges c;
@@ -132,7 +138,7 @@ void unitWorkbook(const QString &folder)
             c.inspectieDatum = QStringLiteral("01-02-2026");
             c.status = QStringLiteral("O");
             c.opmerking = QStringLiteral("Accu vervangen");
-            db.insertNoodverlichtingInstallation(
+            db.stores().noodverlichting().insertNoodverlichtingInstallation(
                 NoodverlichtingInstallation(source, std::nullopt, i).copyWith(c));
         }
     });
@@ -142,7 +148,7 @@ void unitWorkbook(const QString &folder)
     qint64 target = 0;
     // With a progress, as the screen runs it.
     WorkProgress progress;
-    const double importMs = medianMs([&] { target = db.createInspection(); },
+    const double importMs = medianMs([&] { target = db.stores().inspections().createInspection(); },
                                      [&] { service.importExcel(written, target, &progress); });
     report("unit workbook import, 5,000", importMs, "its export", exportMs, 3.0);
 }
@@ -158,15 +164,16 @@ void findingsWorkbook(const QString &folder)
             f.tekst = QStringLiteral("Een tekst die de constatering %1 toelicht voor het rapport.").arg(i);
             f.kwalificatie = QStringLiteral("Ge");
             f.norm = QStringLiteral("NEN 1010");
-            db.insertRapportConstatering(RapportConstatering(f));
+            db.stores().findingsChecklists().insertRapportConstatering(RapportConstatering(f));
         }
     });
     QString written;
-    const double exportMs = medianMs([] {},
-                                     [&] {
-                                         written = RapportConstateringenWorkbook::exportToFolder(
-                                             db.getRapportConstateringen(), folder);
-                                     });
+    const double exportMs =
+        medianMs([] {},
+                 [&] {
+                     written = RapportConstateringenWorkbook::exportToFolder(
+                         db.stores().findingsChecklists().getRapportConstateringen(), folder);
+                 });
     // Into an empty library (every row added), and over the same library (every row updated); with
     // a progress, as the screen runs them.
     WorkProgress progress;
@@ -178,7 +185,7 @@ void findingsWorkbook(const QString &folder)
             empty = std::make_unique<QTemporaryDir>();
             fresh = std::make_unique<DatabaseService>(empty->filePath(QStringLiteral("leeg.db")));
             // A library as the app has it after its start: its table there.
-            fresh->getRapportConstateringen();
+            fresh->stores().findingsChecklists().getRapportConstateringen();
         },
         [&] { RapportConstateringenWorkbook::importFile(*fresh, written, &progress); });
     fresh.reset();
@@ -209,7 +216,7 @@ void manySmallDefects(const QString &folder)
     timer.start();
     try {
         const qint64 id = XmlImportService(db).importFromZip(zip);
-        const int stored = int(db.getDefects(id).size());
+        const int stored = int(db.stores().defects().getDefects(id).size());
         outcome = QStringLiteral("imported whole, %1 defects").arg(stored);
         acceptable = stored == defects;
     } catch (const AppException &e) {

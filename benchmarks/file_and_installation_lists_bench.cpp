@@ -20,7 +20,11 @@
 #include "screens/fire_alarm/brandmeld_installaties_section.h"
 #include "screens/solar/solar_installations_list_page.h"
 #include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "widgets/card_list_view.h"
@@ -51,25 +55,28 @@ void seed()
     AppPaths::setRoot(g_dir->path());
     DatabaseService &db = DatabaseService::instance();
     for (int count : {0, 250, 1000}) {
-        g_tekeningen[count] = db.createInspection();
-        g_bijlagen[count] = db.createInspection();
-        g_brandmeld[count] = db.createInspection(QStringLiteral("brandmeld"));
-        g_solar[count] = db.createInspection();
+        g_tekeningen[count] = db.stores().inspections().createInspection();
+        g_bijlagen[count] = db.stores().inspections().createInspection();
+        g_brandmeld[count] = db.stores().inspections().createInspection(QStringLiteral("brandmeld"));
+        g_solar[count] = db.stores().inspections().createInspection();
         for (int i = 0; i < count; ++i) {
             // The files are not there: the list reads none of them (the attachments' page counts
             // fail one after the other behind the list).
             const QString path = g_dir->filePath(QStringLiteral("weg-%1.pdf").arg(i));
-            db.insertTekening(Tekening(g_tekeningen[count], QStringLiteral("Plattegrond %1").arg(i), path,
-                                       i % 2 ? QStringLiteral("pdf") : QStringLiteral("jpeg")));
-            db.insertBijlage(Bijlage(g_bijlagen[count], QStringLiteral("Certificaat %1").arg(i), path));
-            maakBrandmeldInstallatie(db, g_brandmeld[count], QStringLiteral("Brandmeldinstallatie %1").arg(i + 1),
-                                     i);
-            const qint64 installation = db.insertSolarInstallation(
+            db.stores().drawings().insertTekening(
+                Tekening(g_tekeningen[count], QStringLiteral("Plattegrond %1").arg(i), path,
+                         i % 2 ? QStringLiteral("pdf") : QStringLiteral("jpeg")));
+            db.stores().drawings().insertBijlage(
+                Bijlage(g_bijlagen[count], QStringLiteral("Certificaat %1").arg(i), path));
+            maakBrandmeldInstallatie(db, g_brandmeld[count],
+                                     QStringLiteral("Brandmeldinstallatie %1").arg(i + 1), i);
+            const qint64 installation = db.stores().solar().insertSolarInstallation(
                 SolarInstallation(g_solar[count])
                     .copyWith({.location = QStringLiteral("Dak %1").arg(i), .panelCount = 12 + i % 30}));
             for (int k = 0; k < 2; ++k)
-                db.insertSolarInverter(SolarInverter(installation)
-                                           .copyWith({.inverterName = QStringLiteral("WR-%1").arg(k + 1)}));
+                db.stores().solar().insertSolarInverter(
+                    SolarInverter(installation)
+                        .copyWith({.inverterName = QStringLiteral("WR-%1").arg(k + 1)}));
         }
     }
 }
@@ -80,24 +87,38 @@ template <typename Page> void timeFileList(benchmark::State &state, const QStrin
     listbench::timeOpens<Page>(
         state, name, [inspection] { return new Page(inspection, services()); },
         [](Page *page, int count) {
-            return listbench::Probe{[page] { return page->isLoading(); },
-                                    count ? page->listView()->viewport()
-                                          : page->template findChild<QWidget *>(QStringLiteral("fileListEmpty")),
-                                    [page] { return int(page->shownIds().size()); }};
+            return listbench::Probe{
+                [page] { return page->isLoading(); },
+                count ? page->listView()->viewport()
+                      : page->template findChild<QWidget *>(QStringLiteral("fileListEmpty")),
+                [page] { return int(page->shownIds().size()); }};
         });
 }
 
 void BM_OpenTekeningen(benchmark::State &state)
 {
-    timeFileList<TekeningenListPage>(state, QStringLiteral("tekeningen"), g_tekeningen.at(int(state.range(0))));
+    timeFileList<TekeningenListPage>(state, QStringLiteral("tekeningen"),
+                                     g_tekeningen.at(int(state.range(0))));
 }
-BENCHMARK(BM_OpenTekeningen)->Arg(0)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_OpenTekeningen)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void BM_OpenBijlagen(benchmark::State &state)
 {
     timeFileList<BijlagenListPage>(state, QStringLiteral("bijlagen"), g_bijlagen.at(int(state.range(0))));
 }
-BENCHMARK(BM_OpenBijlagen)->Arg(0)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_OpenBijlagen)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void BM_OpenBrandmeld(benchmark::State &state)
 {
@@ -113,26 +134,38 @@ void BM_OpenBrandmeld(benchmark::State &state)
                                     [view] { return view->model()->rowCount(); }};
         });
 }
-BENCHMARK(BM_OpenBrandmeld)->Arg(0)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_OpenBrandmeld)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void BM_OpenSolar(benchmark::State &state)
 {
     const qint64 inspection = g_solar.at(int(state.range(0)));
     listbench::timeOpens<SolarInstallationsListPage>(
-        state, QStringLiteral("solar"), [inspection] { return new SolarInstallationsListPage(inspection, services()); },
+        state, QStringLiteral("solar"),
+        [inspection] { return new SolarInstallationsListPage(inspection, services()); },
         [](SolarInstallationsListPage *page, int count) {
-            return listbench::Probe{[page] { return page->isLoading(); },
-                                    count ? page->listView()->viewport()
-                                          : static_cast<QWidget *>(page->emptyLabel()),
-                                    [page] {
-                                        // The installations' own rows, not their inverters'.
-                                        const std::vector<qint64> ids = page->shownIds();
-                                        return int(std::count_if(ids.begin(), ids.end(),
-                                                                 [](qint64 id) { return id > 0; }));
-                                    }};
+            return listbench::Probe{
+                [page] { return page->isLoading(); },
+                count ? page->listView()->viewport() : static_cast<QWidget *>(page->emptyLabel()),
+                [page] {
+                    // The installations' own rows, not their inverters'.
+                    const std::vector<qint64> ids = page->shownIds();
+                    return int(std::count_if(ids.begin(), ids.end(), [](qint64 id) { return id > 0; }));
+                }};
         });
 }
-BENCHMARK(BM_OpenSolar)->Arg(0)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_OpenSolar)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 } // namespace
 

@@ -1,21 +1,24 @@
 // The findings library page and the findings picker with many findings: opening each (from
 // pushing or showing it until the list has been painted once) and one search letter typed (until
-// the narrowed list has been painted; "7" narrows the list), at 4,000 and at 250 findings and over an empty library.
-// peak_growth_mb is how far the peak resident memory rose over the open, to compare with the
-// empty list. BM_ImportWorkbook imports an 8,000-row workbook through the page and tells the
-// longest stretch the event loop went without turning (max_stall_ms).
+// the narrowed list has been painted; "7" narrows the list), at 4,000 and at 250 findings and over an empty
+// library. peak_growth_mb is how far the peak resident memory rose over the open, to compare with the empty
+// list. BM_ImportWorkbook imports an 8,000-row workbook through the page and tells the longest stretch the
+// event loop went without turning (max_stall_ms).
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/finding_lists_bench
+#include "navigator_window.h"
 #include "screens/library/constateringen_picker.h"
 #include "screens/library/rapport_constateringen_page.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
 #include "services/workbooks/rapport_constateringen_workbook.h"
 #include "widgets/app_theme.h"
-#include "navigator_window.h"
 
+#include "widget_bench.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -29,7 +32,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include "widget_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,10 +51,11 @@ std::vector<RapportConstatering> findings(int count)
         out.emplace_back(RapportConstateringFields{
             .groep = QStringLiteral("Groep %1").arg(i % 40, 2, 10, QLatin1Char('0')),
             .beschrijving = QStringLiteral("Constatering %1 aan de verdeelinrichting").arg(i + 1),
-            .tekst = i % 4 == 0 ? QString()
-                                : QStringLiteral("De beschermingsleiding van eindgroep %1 is niet doorgelust, "
-                                                 "waardoor bij het losnemen van een toestel de aarding vervalt.")
-                                      .arg(i),
+            .tekst = i % 4 == 0
+                         ? QString()
+                         : QStringLiteral("De beschermingsleiding van eindgroep %1 is niet doorgelust, "
+                                          "waardoor bij het losnemen van een toestel de aarding vervalt.")
+                               .arg(i),
             .kwalificatie = codes[i % codes.size()],
             .norm = QStringLiteral("NEN 1010"),
             .toelichting = QStringLiteral("Herstellen")});
@@ -67,7 +70,7 @@ void seed()
     for (int count : {0, 250, 4000}) {
         auto db = std::make_unique<DatabaseService>(g_dir->filePath(QStringLiteral("lib%1.db").arg(count)));
         for (const RapportConstatering &c : findings(count))
-            db->insertRapportConstatering(c);
+            db->stores().findingsChecklists().insertRapportConstatering(c);
         g_libraries[count] = std::move(db);
     }
 }
@@ -136,7 +139,13 @@ void BM_OpenLibrary(benchmark::State &state)
                       [&w, page] { w.navigator->push(page); }, [&w] { w.navigator->pop(); }};
     });
 }
-BENCHMARK(BM_OpenLibrary)->Arg(0)->Arg(250)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_OpenLibrary)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void BM_LibrarySearchLetter(benchmark::State &state)
 {
@@ -160,11 +169,17 @@ void BM_LibrarySearchLetter(benchmark::State &state)
     w.navigator->pop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-BENCHMARK(BM_LibrarySearchLetter)->Arg(250)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_LibrarySearchLetter)
+    ->Arg(250)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void BM_OpenPicker(benchmark::State &state)
 {
-    const std::vector<RapportConstatering> list = g_libraries.at(int(state.range(0)))->getRapportConstateringen();
+    const std::vector<RapportConstatering> list =
+        g_libraries.at(int(state.range(0)))->getRapportConstateringen();
     Window w;
     timeOpens(state, [&] {
         auto *picker = new ConstateringenPicker(list, &w.window);
@@ -176,11 +191,18 @@ void BM_OpenPicker(benchmark::State &state)
                       }};
     });
 }
-BENCHMARK(BM_OpenPicker)->Arg(0)->Arg(250)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_OpenPicker)
+    ->Arg(0)
+    ->Arg(250)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void BM_PickerSearchLetter(benchmark::State &state)
 {
-    const std::vector<RapportConstatering> list = g_libraries.at(int(state.range(0)))->getRapportConstateringen();
+    const std::vector<RapportConstatering> list =
+        g_libraries.at(int(state.range(0)))->getRapportConstateringen();
     Window w;
     ConstateringenPicker picker(list, &w.window);
     picker.open();
@@ -196,7 +218,12 @@ void BM_PickerSearchLetter(benchmark::State &state)
     }
     picker.reject();
 }
-BENCHMARK(BM_PickerSearchLetter)->Arg(250)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_PickerSearchLetter)
+    ->Arg(250)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // Imports 8,000 findings through the page into an empty library while a 5 ms timer watches the
 // event loop; the time is the whole import until its result shows.
@@ -208,7 +235,8 @@ void BM_ImportWorkbook(benchmark::State &state)
     double worst = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = g_dir->filePath(QStringLiteral("import%1.db").arg(QDateTime::currentMSecsSinceEpoch()));
+        const QString path =
+            g_dir->filePath(QStringLiteral("import%1.db").arg(QDateTime::currentMSecsSinceEpoch()));
         DatabaseService db(path);
         Window w;
         auto *page = new RapportConstateringenPage(db, PhotoService::instance());
@@ -220,9 +248,7 @@ void BM_ImportWorkbook(benchmark::State &state)
         qint64 longest = 0;
         QTimer watch;
         watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            longest = std::max(longest, beat.restart());
-        });
+        QObject::connect(&watch, &QTimer::timeout, [&] { longest = std::max(longest, beat.restart()); });
         timer.start();
         beat.start();
         watch.start();

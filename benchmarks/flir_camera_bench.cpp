@@ -10,6 +10,8 @@
 #include "screens/thermography/thermografie_list_page.h"
 #include "screens/thermography/thermografie_live_link.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "services/thermal/irbridge_service.h"
@@ -153,7 +155,8 @@ double toolWatchMs(Camera &camera, const QString &outDir)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     AppTheme::apply(app);
     QTemporaryDir home;
@@ -186,13 +189,14 @@ int main(int argc, char **argv)
         tool.push_back(toolDownloadMs(out.path()));
         dialog.push_back(dialogMs(&window));
     }
-    std::printf("camera dialog, open to 24 thumbnails: %.0f ms; the tool listing and downloading them: %.0f ms; "
-                "ratio %.2f\n",
-                median(dialog), median(tool), median(dialog) / median(tool));
+    std::printf(
+        "camera dialog, open to 24 thumbnails: %.0f ms; the tool listing and downloading them: %.0f ms; "
+        "ratio %.2f\n",
+        median(dialog), median(tool), median(dialog) / median(tool));
 
     DatabaseService db(AppPaths::databasePath());
     ThermogramFileService::setDatabase(&db);
-    const qint64 inspectionId = db.createInspection();
+    const qint64 inspectionId = db.stores().inspections().createInspection();
     Navigator navigator;
     navigator.resize(1366, 768);
     navigator.push(new QWidget);
@@ -200,7 +204,8 @@ int main(int argc, char **argv)
     auto *page = new ThermografieListPage(inspectionId, ScreenServices{db, PhotoService::instance()});
     navigator.push(page);
     page->liveLink()->start();
-    if (!waitFor([&] { return page->liveLink()->status() == ThermografieLiveLink::Status::listening; }, 60000)) {
+    if (!waitFor([&] { return page->liveLink()->status() == ThermografieLiveLink::Status::listening; },
+                 60000)) {
         std::fprintf(stderr, "the live link did not come up\n");
         return 1;
     }

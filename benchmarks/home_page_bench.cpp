@@ -15,6 +15,9 @@
 #include "screens/home/inspection_list_model.h"
 #include "screens/home/inspection_list_view.h"
 #include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "utils/timestamp.h"
@@ -60,8 +63,8 @@ void seed()
     }
     db.execute(QStringLiteral("COMMIT"));
     // Warm the database's lazy guards and the file cache, as any earlier screen would have.
-    g_db->getInspections();
-    g_db->getGeneralData(1);
+    g_db->stores().inspections().getInspections();
+    g_db->stores().generalSections().getGeneralData(1);
 }
 
 // Counts paints of a widget; with a test, also whether a paint happened while it held.

@@ -22,6 +22,12 @@
 #include "models/switchboard.h"
 #include "models/title_page.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,30 +54,32 @@ struct Shape
 
 qint64 buildInspection(DatabaseService &service, const Shape &shape = {})
 {
-    const qint64 id = service.createInspection();
-    service.getOrCreateTitlePage(id);
-    service.insertGeneralData(GeneralData(id));
-    service.insertInspectionDetail(InspectionDetail(id));
-    service.insertFinalAssessment(FinalAssessment(id));
+    const qint64 id = service.stores().inspections().createInspection();
+    service.stores().generalSections().getOrCreateTitlePage(id);
+    service.stores().generalSections().insertGeneralData(GeneralData(id));
+    service.stores().generalSections().insertInspectionDetail(InspectionDetail(id));
+    service.stores().generalSections().insertFinalAssessment(FinalAssessment(id));
     SqlDatabase &db = service.database();
     db.transaction([&](SqlDatabase &) {
         for (int s = 0; s < kSwitchboards; ++s) {
             SwitchboardFields sf;
             sf.name = QStringLiteral("OV%1").arg(s + 1);
             sf.sortOrder = s;
-            const qint64 switchboardId = service.insertSwitchboard(Switchboard(id, sf));
+            const qint64 switchboardId =
+                service.stores().switchboards().insertSwitchboard(Switchboard(id, sf));
             for (int g = 0; g < shape.groupsPerSwitchboard; ++g) {
                 MeasurementGroup::Fields gf;
                 gf.switchboardId = switchboardId;
                 gf.groepNummer = QString::number(g + 1);
                 gf.volgorde = g;
-                const qint64 groupId = service.insertMeasurementGroup(MeasurementGroup(id, gf));
+                const qint64 groupId =
+                    service.stores().switchboards().insertMeasurementGroup(MeasurementGroup(id, gf));
                 for (int r = 0; r < shape.readingsPerGroup; ++r) {
                     MeasurementReading::Fields rf;
                     rf.metingType = QStringLiteral("Zs");
                     rf.volgorde = r;
                     rf.waarden = {MeasurementValue("L1-N", "0,42", "Ω"), MeasurementValue("Ik", "548", "A")};
-                    service.insertMeasurementReading(MeasurementReading(groupId, rf));
+                    service.stores().switchboards().insertMeasurementReading(MeasurementReading(groupId, rf));
                 }
             }
         }
@@ -81,17 +89,18 @@ qint64 buildInspection(DatabaseService &service, const Shape &shape = {})
             df.classification = Defect::classifications().at(d % Defect::classifications().size());
             df.sortOrder = d;
             df.photo1Path = QStringLiteral("/foto/%1_1.jpg").arg(d);
-            const qint64 defectId = service.insertDefect(Defect(id, df));
+            const qint64 defectId = service.stores().defects().insertDefect(Defect(id, df));
             for (int photo = 1; photo <= 2; ++photo) {
                 DefectAnnotationFields af;
                 af.orderNumber = photo;
                 af.label = QStringLiteral("Punt %1").arg(photo);
-                service.insertAnnotation(DefectAnnotation(defectId, photo, 0.2, 0.3, 0.1, 0.1, af));
+                service.stores().defects().insertAnnotation(
+                    DefectAnnotation(defectId, photo, 0.2, 0.3, 0.1, 0.1, af));
             }
             HerstelFields hf;
             hf.naam = QStringLiteral("Installateur");
             hf.toelichting = QStringLiteral("Hersteld volgens opdracht");
-            service.insertHerstel(Herstel(defectId, hf));
+            service.stores().herstel().insertHerstel(Herstel(defectId, hf));
         }
     });
     return id;
@@ -111,25 +120,25 @@ Loaded loadInspection(DatabaseService &service, qint64 id)
 {
     Loaded loaded;
     service.readBatch([&] {
-        benchmark::DoNotOptimize(service.getInspection(id));
-        benchmark::DoNotOptimize(service.getTitlePage(id));
-        benchmark::DoNotOptimize(service.getGeneralData(id));
-        benchmark::DoNotOptimize(service.getInspectionDetail(id));
-        benchmark::DoNotOptimize(service.getFinalAssessment(id));
-        const auto groupsBySwitchboard = service.getSwitchboardMeasurementGroups(id);
+        benchmark::DoNotOptimize(service.stores().inspections().getInspection(id));
+        benchmark::DoNotOptimize(service.stores().generalSections().getTitlePage(id));
+        benchmark::DoNotOptimize(service.stores().generalSections().getGeneralData(id));
+        benchmark::DoNotOptimize(service.stores().generalSections().getInspectionDetail(id));
+        benchmark::DoNotOptimize(service.stores().generalSections().getFinalAssessment(id));
+        const auto groupsBySwitchboard = service.stores().switchboards().getSwitchboardMeasurementGroups(id);
         std::vector<qint64> groupIds;
-        for (const Switchboard &switchboard : service.getSwitchboards(id)) {
+        for (const Switchboard &switchboard : service.stores().switchboards().getSwitchboards(id)) {
             const auto groups = groupsBySwitchboard.constFind(*switchboard.id());
             if (groups == groupsBySwitchboard.constEnd())
                 continue;
             for (const MeasurementGroup &group : *groups)
                 groupIds.push_back(*group.id());
         }
-        for (const auto &readings : service.getMeasurementReadingsForGroups(groupIds))
+        for (const auto &readings : service.stores().switchboards().getMeasurementReadingsForGroups(groupIds))
             loaded.readings += readings.size();
-        const std::vector<Defect> defects = service.getDefects(id);
-        const auto annotations = service.getAnnotationsForInspection(id);
-        const auto herstel = service.getHerstelForInspection(id);
+        const std::vector<Defect> defects = service.stores().defects().getDefects(id);
+        const auto annotations = service.stores().defects().getAnnotationsForInspection(id);
+        const auto herstel = service.stores().herstel().getHerstelForInspection(id);
         for (const Defect &defect : defects) {
             if (!defect.hasAnnotations())
                 continue;
@@ -188,8 +197,9 @@ double median(std::vector<double> values)
 double probeOnce(const QString &self, const FreshCase &c)
 {
     QProcess process;
-    process.start(self, {QStringLiteral("--probe"), c.path, QString::number(c.id),
-                         QString::number(c.shape.groupsPerSwitchboard), QString::number(c.shape.readingsPerGroup)});
+    process.start(self,
+                  {QStringLiteral("--probe"), c.path, QString::number(c.id),
+                   QString::number(c.shape.groupsPerSwitchboard), QString::number(c.shape.readingsPerGroup)});
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return -1;
     return process.readAllStandardOutput().trimmed().toDouble();

@@ -12,6 +12,9 @@
 #include "screens/switchboards/measurement_group_list.h"
 #include "screens/switchboards/meetgegevens_page.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/platform/app_paths.h"
 
 #include "widget_bench.h"
@@ -36,7 +39,7 @@ void seed()
     AppPaths::setRoot(g_dir->path());
     g_db = std::make_unique<DatabaseService>(g_dir->filePath(QStringLiteral("bench.db")));
     for (int count : {0, 250, 1000}) {
-        const qint64 inspection = g_db->createInspection();
+        const qint64 inspection = g_db->stores().inspections().createInspection();
         g_inspections[count] = inspection;
         g_db->database().transaction([&](SqlDatabase &) {
             for (int i = 0; i < count; ++i) {
@@ -47,7 +50,8 @@ void seed()
                 f.puntNummer = QString::number(i % 7 + 1);
                 f.omschrijving = QStringLiteral("Eindgroep %1 verlichting en wandcontactdozen").arg(i + 1);
                 f.volgorde = i;
-                const qint64 group = g_db->insertMeasurementGroup(MeasurementGroup(inspection, f));
+                const qint64 group =
+                    g_db->stores().switchboards().insertMeasurementGroup(MeasurementGroup(inspection, f));
                 for (int r = 0; r < 3; ++r) {
                     MeasurementReading::Fields rf;
                     rf.puntNummer = QString::number(r + 1);
@@ -57,7 +61,7 @@ void seed()
                                   MeasurementValue(QStringLiteral("L1-PE"), QString::number(300 + r),
                                                    QStringLiteral("MΩ"))};
                     rf.volgorde = r;
-                    g_db->insertMeasurementReading(MeasurementReading(group, rf));
+                    g_db->stores().switchboards().insertMeasurementReading(MeasurementReading(group, rf));
                 }
             }
         });

@@ -5,12 +5,15 @@
 // their passes are printed beside the targets at the end. The workbooks come from
 // scripts/bench-measurements.sh, which names their folder in ROVELIN_BENCH_MEASUREMENTS.
 
+#include "screens/switchboards/measurement_group_list.h"
 #include "screens/switchboards/meetgegevens_page.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
+#include "services/platform/app_paths.h"
 #include "services/workbooks/measurement_import_service.h"
 #include "widgets/app_theme.h"
-#include "screens/switchboards/measurement_group_list.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +61,8 @@ void storeAll(DatabaseService &db, qint64 inspectionId, const QList<ParsedMeasur
         f.puntNummer = parsed.puntNummer;
         f.omschrijving = parsed.omschrijving;
         f.volgorde = order++;
-        const qint64 id = db.insertMeasurementGroup(MeasurementGroup(inspectionId, f));
+        const qint64 id =
+            db.stores().switchboards().insertMeasurementGroup(MeasurementGroup(inspectionId, f));
         qint64 r = 0;
         for (const auto &reading : parsed.readings) {
             MeasurementReading::Fields rf;
@@ -66,7 +70,7 @@ void storeAll(DatabaseService &db, qint64 inspectionId, const QList<ParsedMeasur
             rf.metingType = reading.metingType;
             rf.waarden = reading.waarden;
             rf.volgorde = r++;
-            db.insertMeasurementReading(MeasurementReading(id, rf));
+            db.stores().switchboards().insertMeasurementReading(MeasurementReading(id, rf));
         }
     }
 }
@@ -113,7 +117,7 @@ void BM_ImportFile(benchmark::State &state, const QString &extension)
         state.PauseTiming();
         QTemporaryDir dir;
         auto db = std::make_unique<DatabaseService>(dir.filePath(QStringLiteral("bench.db")));
-        const qint64 inspection = db->createInspection();
+        const qint64 inspection = db->stores().inspections().createInspection();
         MeasurementImportService service(*db);
         state.ResumeTiming();
         benchmark::DoNotOptimize(service.importFile(workbook(extension), inspection));
@@ -135,7 +139,7 @@ void BM_Store(benchmark::State &state, bool oneTransaction)
         state.PauseTiming();
         QTemporaryDir dir;
         auto db = std::make_unique<DatabaseService>(dir.filePath(QStringLiteral("bench.db")));
-        const qint64 inspection = db->createInspection();
+        const qint64 inspection = db->stores().inspections().createInspection();
         state.ResumeTiming();
         if (oneTransaction)
             db->database().transaction([&](SqlDatabase &) { storeAll(*db, inspection, groups); });
@@ -156,7 +160,7 @@ struct PageHome
     PageHome()
     {
         db = std::make_unique<DatabaseService>(dir.filePath(QStringLiteral("bench.db")));
-        inspection = db->createInspection();
+        inspection = db->stores().inspections().createInspection();
         MeasurementImportService(*db).importFile(workbook(QStringLiteral(".xlsx")), inspection);
     }
 };
@@ -200,7 +204,8 @@ void BM_PageOpen(benchmark::State &state)
         delete page;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    state.counters["groups"] = double(home.db->getMeasurementGroups(home.inspection).size());
+    state.counters["groups"] =
+        double(home.db->stores().switchboards().getMeasurementGroups(home.inspection).size());
 }
 
 // Adding a reading as the page's actions do: the insert, then its group's readings alone are

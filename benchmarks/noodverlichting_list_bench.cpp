@@ -7,22 +7,26 @@
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/noodverlichting_list_bench
-#include "services/photos/photo_service.h"
 #include "models/herstel.h"
 #include "models/noodverlichting_installation.h"
-#include "screens/emergency_lighting/noodverlichting_list_page.h"
-#include "services/platform/app_paths.h"
-#include "services/database/database_service.h"
-#include "widgets/app_theme.h"
 #include "navigator_window.h"
+#include "screens/emergency_lighting/noodverlichting_list_page.h"
+#include "services/database/database_service.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/stores.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
+#include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
 
+#include "widget_bench.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
-#include "widget_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +42,7 @@ void seed()
     g_dir = std::make_unique<QTemporaryDir>();
     AppPaths::setRoot(g_dir->path());
     DatabaseService &db = DatabaseService::instance();
-    g_inspection = db.createInspection();
+    g_inspection = db.stores().inspections().createInspection();
     const QString statuses[] = {QStringLiteral("G"), QStringLiteral("R"), QStringLiteral("O"),
                                 QStringLiteral("X")};
     for (int i = 0; i < kUnits; ++i) {
@@ -50,10 +54,11 @@ void seed()
         c.locationA = QStringLiteral("Gang %1").arg(i % 7);
         c.locationB = i % 5 ? QString() : QStringLiteral("Boven de deur van het trappenhuis naast de liften");
         c.status = statuses[i % 4];
-        const qint64 id = db.insertNoodverlichtingInstallation(
+        const qint64 id = db.stores().noodverlichting().insertNoodverlichtingInstallation(
             NoodverlichtingInstallation(g_inspection, std::nullopt, i).copyWith(c));
         if (i % 6 == 0)
-            db.insertHerstel(Herstel(id, {.isHersteld = true}), HerstelBron::noodverlichting);
+            db.stores().herstel().insertHerstel(Herstel(id, {.isHersteld = true}),
+                                                HerstelBron::noodverlichting);
     }
 }
 
@@ -65,7 +70,8 @@ void BM_OpenListFirstPaint(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        auto *page = new NoodverlichtingListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+        auto *page = new NoodverlichtingListPage(
+            g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
         PaintWatch spy;
         page->findChild<CardListView *>()->viewport()->installEventFilter(&spy);
         navigator->push(page);
@@ -92,8 +98,8 @@ void BM_ReadRowsOnly(benchmark::State &state)
 {
     DatabaseService &db = DatabaseService::instance();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(db.getNoodverlichtingInstallations(g_inspection));
-        benchmark::DoNotOptimize(db.getHersteldeNoodverlichtingIds(g_inspection));
+        benchmark::DoNotOptimize(db.stores().noodverlichting().getNoodverlichtingInstallations(g_inspection));
+        benchmark::DoNotOptimize(db.stores().noodverlichting().getHersteldeNoodverlichtingIds(g_inspection));
     }
 }
 BENCHMARK(BM_ReadRowsOnly)->Unit(benchmark::kMillisecond)->Iterations(10);

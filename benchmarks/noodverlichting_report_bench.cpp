@@ -12,8 +12,12 @@
 #include "bench_photo.h"
 #include "models/noodverlichting_installation.h"
 #include "models/pdf_opmaak.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/platform/app_paths.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
@@ -75,7 +79,7 @@ qint64 seededInspection(DatabaseService &db)
 {
     static const qint64 id = [&db] {
         const QStringList &paths = photos();
-        const qint64 inspection = db.createInspection();
+        const qint64 inspection = db.stores().inspections().createInspection();
         for (int i = 0; i < kUnits; ++i) {
             NoodverlichtingInstallationChanges c;
             c.componentNr = i + 1;
@@ -105,12 +109,12 @@ qint64 seededInspection(DatabaseService &db)
             c.photoTypePlaatjePath = paths[kPhotosPerUnit * i + 3];
             c.photoGebruiktPictogramPath = paths[kPhotosPerUnit * i + 4];
             c.photoAfbeeldingDetailPath = paths[kPhotosPerUnit * i + 5];
-            db.insertNoodverlichtingInstallation(
+            db.stores().noodverlichting().insertNoodverlichtingInstallation(
                 NoodverlichtingInstallation(inspection, std::nullopt, i).copyWith(c));
         }
         PdfOpmaakChanges c;
         c.verborgen = PdfOpmaak().volgorde();
-        db.savePdfOpmaak(PdfOpmaak().copyWith(c));
+        db.stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(c));
         return inspection;
     }();
     return id;

@@ -20,13 +20,19 @@
 #include "screens/emergency_lighting/noodverlichting_list_page.h"
 #include "screens/thermography/thermografie_list_page.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
 
-#include "record_list_bench.h"
 #include "bench_photo.h"
+#include "record_list_bench.h"
 #include "widget_bench.h"
 #include <QDir>
 #include <QFile>
@@ -66,10 +72,11 @@ void seedNoodverlichting(qint64 inspection, int count)
         c.locationA = QStringLiteral("Gang %1").arg(i % 7);
         c.locationB = i % 5 ? QString() : QStringLiteral("Boven de deur van het trappenhuis naast de liften");
         c.status = statuses[i % 4];
-        const qint64 id = db.insertNoodverlichtingInstallation(
+        const qint64 id = db.stores().noodverlichting().insertNoodverlichtingInstallation(
             NoodverlichtingInstallation(inspection, std::nullopt, i).copyWith(c));
         if (i % 6 == 0)
-            db.insertHerstel(Herstel(id, {.isHersteld = true}), HerstelBron::noodverlichting);
+            db.stores().herstel().insertHerstel(Herstel(id, {.isHersteld = true}),
+                                                HerstelBron::noodverlichting);
     }
 }
 
@@ -87,10 +94,10 @@ void seedDefects(qint64 inspection, int count)
             QStringLiteral("Afdekking van de verdeler ontbreekt; aanraakgevaar bij onderhoud %1").arg(i);
         f.sortOrder = i;
         f.isGemarkeerd = i % 25 == 0;
-        const qint64 id = db.insertDefect(Defect(inspection, f));
+        const qint64 id = db.stores().defects().insertDefect(Defect(inspection, f));
         HerstelFields h;
         h.isHersteld = i % 3 == 0;
-        db.insertHerstel(Herstel(id, h));
+        db.stores().herstel().insertHerstel(Herstel(id, h));
     }
 }
 
@@ -118,7 +125,7 @@ void seedThermograms(qint64 inspection, int count)
         f.imageWidth = 160;
         f.imageHeight = 120;
         f.sortOrder = i;
-        db.insertThermogram(Thermogram(inspection, f));
+        db.stores().drawings().insertThermogram(Thermogram(inspection, f));
     }
 }
 
@@ -128,11 +135,11 @@ void seed()
     AppPaths::setRoot(g_dir->path());
     DatabaseService &db = DatabaseService::instance();
     for (int count : {0, 250, 1000}) {
-        g_noodInspections[count] = db.createInspection();
+        g_noodInspections[count] = db.stores().inspections().createInspection();
         seedNoodverlichting(g_noodInspections[count], count);
-        g_defectInspections[count] = db.createInspection();
+        g_defectInspections[count] = db.stores().inspections().createInspection();
         seedDefects(g_defectInspections[count], count);
-        g_thermoInspections[count] = db.createInspection();
+        g_thermoInspections[count] = db.stores().inspections().createInspection();
         seedThermograms(g_thermoInspections[count], count);
     }
 }

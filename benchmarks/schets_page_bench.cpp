@@ -1,8 +1,11 @@
 // One drag step of the sketch editor (the block moved, the canvas laid out and painted again)
 // with 500 blocks and 600 labelled connections.
-#include "services/photos/photo_service.h"
 #include "screens/drawings/digitale_schets_page.h"
 #include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/photos/photo_service.h"
 #include "widgets/zoom_pan_view.h"
 
 #include <QApplication>
@@ -16,7 +19,7 @@ void BM_DragStep(benchmark::State &state)
 {
     QTemporaryDir dir;
     DatabaseService db(dir.filePath("inspections.db"));
-    const qint64 inspectionId = db.createInspection();
+    const qint64 inspectionId = db.stores().inspections().createInspection();
     QList<SchetsBlok> blokken;
     for (int i = 0; i < 500; ++i) {
         SchetsBlokFields f;
@@ -31,7 +34,8 @@ void BM_DragStep(benchmark::State &state)
         verbindingen.append(SchetsVerbinding(QString("v%1").arg(i), QString("b%1").arg(i % 475),
                                              QString("b%1").arg((i % 475) + 25),
                                              QString("YMvK 5x10 mm² %1").arg(i)));
-    db.saveDigitaleSchets(DigitaleSchets(inspectionId, std::nullopt, blokken, verbindingen, false));
+    db.stores().drawings().saveDigitaleSchets(
+        DigitaleSchets(inspectionId, std::nullopt, blokken, verbindingen, false));
 
     DigitaleSchetsPage page(inspectionId, ScreenServices{db, PhotoService::instance()});
     page.resize(1366, 768);

@@ -22,16 +22,21 @@
 #include "screens/module_pages.h"
 #include "screens/switchboards/switchboards_list_page.h"
 #include "screens/vidurir_app.h"
-#include "services/platform/app_paths.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
-#include "services/exchange/inspection_package_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/duplication_store.h"
 #include "services/database/inspection_tables.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/exchange/inspection_package_service.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
+#include "services/readers/zip_archive_reader.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
-#include "services/photos/photo_service.h"
 #include "services/report/report_context.h"
-#include "services/readers/zip_archive_reader.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 
@@ -127,7 +132,7 @@ void removeInspection(DatabaseService &db, qint64 id)
         for (const qint64 row : rows)
             sql.remove(table, QStringLiteral("id = ?"), {row});
     QDir(PhotoService::instance().getPhotosDir(id)).removeRecursively();
-    db.deleteInspection(id);
+    db.stores().inspections().deleteInspection(id);
 }
 
 // ---- Report ----
@@ -148,7 +153,7 @@ qint64 jpegSize(const QImage &image)
 // every placement; placements of one object share its object number).
 int logoObjects(DatabaseService &db, const QString &pdf)
 {
-    const std::optional<CompanyDetails> company = db.getCompanyDetails();
+    const std::optional<CompanyDetails> company = db.stores().company().getCompanyDetails();
     if (!company || !company->logoPath())
         return 0;
     const QSize logo = QImageReader(*company->logoPath()).size();
@@ -205,7 +210,7 @@ void benchReport(DatabaseService &db, qint64 id)
     // at the writer's quality: what the report must embed of them at the least.
     qint64 attachmentBytes = 0;
     int attachmentPages = 0;
-    for (const Bijlage &bijlage : db.getBijlagen(id))
+    for (const Bijlage &bijlage : db.stores().drawings().getBijlagen(id))
         for (const QImage &page : report::rasteriseerPdf(bijlage.bestandPad())) {
             attachmentBytes += jpegSize(page);
             ++attachmentPages;
@@ -232,7 +237,8 @@ void benchDuplicate(DatabaseService &db, qint64 id, const QString &scratch)
     for (int run = 0; run <= kRuns; ++run) {
         dropCaches();
         qint64 copy = 0;
-        const double d = timed([&] { copy = db.duplicateInspection(id, QStringLiteral(" (kopie)")); });
+        const double d = timed(
+            [&] { copy = db.stores().duplication().duplicateInspection(id, QStringLiteral(" (kopie)")); });
         removeInspection(db, copy);
         dropCaches();
         const double c = cpFolder(photos, scratch + QStringLiteral("/cp"));
@@ -386,7 +392,7 @@ int main(int argc, char **argv)
         return 1;
     }
     DatabaseService &db = DatabaseService::instance();
-    if (!db.getInspection(id)) {
+    if (!db.stores().inspections().getInspection(id)) {
         std::fprintf(stderr, "no inspection %lld\n", static_cast<long long>(id));
         return 1;
     }

@@ -7,18 +7,22 @@
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/solar_list_bench
-#include "services/photos/photo_service.h"
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
+#include "navigator_window.h"
+#include "screens/shared/location_row.h"
 #include "screens/solar/solar_installation_detail_view.h"
 #include "screens/solar/solar_installations_list_page.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
-#include "screens/shared/location_row.h"
-#include "navigator_window.h"
 
+#include "widget_bench.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -27,7 +31,6 @@
 #include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
-#include "widget_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,15 +49,15 @@ void seed()
     g_dir = std::make_unique<QTemporaryDir>();
     AppPaths::setRoot(g_dir->path());
     DatabaseService &db = DatabaseService::instance();
-    g_inspection = db.createInspection();
+    g_inspection = db.stores().inspections().createInspection();
     for (int i = 0; i < kInstallations; ++i) {
-        const qint64 id = db.insertSolarInstallation(
+        const qint64 id = db.stores().solar().insertSolarInstallation(
             SolarInstallation(g_inspection)
                 .copyWith({.location = QStringLiteral("Gebouw %1").arg(i + 1), .panelCount = 20 + i}));
         if (i == 0)
             g_first = id;
         for (int j = 0; j < kInverters; ++j)
-            db.insertSolarInverter(SolarInverter(id).copyWith(
+            db.stores().solar().insertSolarInverter(SolarInverter(id).copyWith(
                 {.location = QStringLiteral("Dak"),
                  .inverterName = QStringLiteral("WR-%1.%2").arg(i + 1).arg(j + 1)}));
     }
@@ -62,11 +65,13 @@ void seed()
 
 void BM_EmbeddedLocationKeystroke(benchmark::State &state)
 {
-    auto *page = new SolarInstallationsListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+    auto *page = new SolarInstallationsListPage(
+        g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
     NavigatorWindow screen(QSize(1366, 768), page);
     spinUntil([&] { return !page->isLoading() && page->isSplit(); }, 30000, 100);
     page->selectInstallation(g_first);
-    spinUntil([&] { return page->installationEditor() && !page->installationEditor()->isLoading(); }, 30000, 100);
+    spinUntil([&] { return page->installationEditor() && !page->installationEditor()->isLoading(); }, 30000,
+              100);
     if (!page->installationEditor() || page->installationEditor()->isLoading()) {
         state.SkipWithError("the editor did not open");
         return;
@@ -94,11 +99,11 @@ BENCHMARK(BM_EmbeddedLocationKeystroke)
 void BM_BareUpdateSolarInstallation(benchmark::State &state)
 {
     DatabaseService &db = DatabaseService::instance();
-    SolarInstallation installation = *db.getSolarInstallation(g_first);
+    SolarInstallation installation = *db.stores().solar().getSolarInstallation(g_first);
     int typed = 0;
     for (auto _ : state) {
         installation = installation.copyWith({.location = installation.location() + QStringLiteral("b")});
-        db.updateSolarInstallation(installation);
+        db.stores().solar().updateSolarInstallation(installation);
         ++typed;
     }
 }

@@ -4,12 +4,15 @@
 //
 //     build/benchmarks/switchboard_editor_bench
 
-#include "services/photos/photo_service.h"
 #include "models/switchboard.h"
 #include "screens/switchboards/switchboard_detail_view.h"
 #include "screens/switchboards/switchboards_list_page.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
+#include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
@@ -34,18 +37,19 @@ void BM_NameKeystrokes(benchmark::State &state)
     QTemporaryDir home;
     AppPaths::setRoot(home.path());
     DatabaseService &db = DatabaseService::instance();
-    const qint64 inspection = db.createInspection();
+    const qint64 inspection = db.stores().inspections().createInspection();
     for (int i = 0; i < kSwitchboards; ++i) {
         SwitchboardFields fields;
         fields.name = QStringLiteral("V%1").arg(i + 1);
         fields.location = QStringLiteral("Kelder");
         fields.sortOrder = i;
         fields.electricalMeasurements = {{"un_l1_n", "230"}, {"zcir_l1_n", "0,35"}};
-        db.insertSwitchboard(Switchboard(inspection, fields));
+        db.stores().switchboards().insertSwitchboard(Switchboard(inspection, fields));
     }
     Navigator navigator;
     navigator.resize(1366, 768);
-    auto *page = new SwitchboardsListPage(inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+    auto *page = new SwitchboardsListPage(
+        inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
     navigator.push(page);
     navigator.show();
     if (!QTest::qWaitFor([&] { return !page->isLoading() && page->isSplit(); })) {

@@ -11,8 +11,12 @@
 
 #include "bench_photo.h"
 #include "models/inspection.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
+#include "services/platform/app_paths.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
@@ -73,7 +77,7 @@ qint64 seededInspection(DatabaseService &db)
 {
     static const qint64 id = [&db] {
         const QStringList &paths = photos();
-        const qint64 inspection = db.createInspection();
+        const qint64 inspection = db.stores().inspections().createInspection();
         for (int i = 0; i < kSwitchboards; ++i) {
             SwitchboardFields f;
             f.name = QStringLiteral("V%1").arg(i + 1);
@@ -96,13 +100,13 @@ qint64 seededInspection(DatabaseService &db)
             e.leidingDoorsnede = QStringLiteral("16");
             e.leidingLengte = QStringLiteral("12");
             f.hoofdschakelaars = {HoofdschakelaarEntry().copyWith(e), HoofdschakelaarEntry().copyWith(e)};
-            db.insertSwitchboard(Switchboard(inspection, f));
+            db.stores().switchboards().insertSwitchboard(Switchboard(inspection, f));
         }
         PdfOpmaakChanges c;
         QStringList verborgen = PdfOpmaak().volgorde();
         verborgen.removeAll(QStringLiteral("verdelers"));
         c.verborgen = verborgen;
-        db.savePdfOpmaak(PdfOpmaak().copyWith(c));
+        db.stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(c));
         return inspection;
     }();
     return id;

@@ -1,8 +1,11 @@
 // Opening a drawing: the first page of an A1 PDF rasterised at twice its size, beside poppler's
 // pdftoppm at the same resolution on the same file; and one zoom-and-pan frame with 300 pins.
-#include "services/photos/photo_service.h"
 #include "screens/drawings/tekening_detail_page.h"
 #include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/photos/photo_service.h"
 #include "widgets/zoom_pan_view.h"
 
 #include <QApplication>
@@ -62,15 +65,16 @@ BENCHMARK(BM_PdftoppmA1)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ZoomPanFrame300Pins(benchmark::State &state)
 {
     DatabaseService db(dir().filePath("inspections.db"));
-    const qint64 inspectionId = db.createInspection();
+    const qint64 inspectionId = db.stores().inspections().createInspection();
     QImage image(2000, 1400, QImage::Format_RGB32);
     image.fill(Qt::white);
     image.save(dir().filePath("plan.png"));
-    const qint64 id = db.insertTekening(Tekening(inspectionId, "Plan", dir().filePath("plan.png"), "jpeg"));
+    const qint64 id = db.stores().drawings().insertTekening(
+        Tekening(inspectionId, "Plan", dir().filePath("plan.png"), "jpeg"));
     for (int i = 0; i < 300; ++i) {
         TekeningPin::Fields f;
         f.volgnummer = i + 1;
-        db.insertTekeningPin(TekeningPin(id, (i % 20) / 20.0, (i / 20) / 15.0, f));
+        db.stores().drawings().insertTekeningPin(TekeningPin(id, (i % 20) / 20.0, (i / 20) / 15.0, f));
     }
     TekeningDetailPage page(Tekening(inspectionId, "Plan", dir().filePath("plan.png"), "jpeg", id),
                             ScreenServices{db, PhotoService::instance()});

@@ -2,8 +2,11 @@
 // 500 blocks with 600 labelled connections, written as a full report.
 #include "models/digitale_schets.h"
 #include "models/tekening.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/platform/app_paths.h"
 #include "services/report/pdf_export_service.h"
 
 #include <QFileInfo>
@@ -19,16 +22,17 @@ void BM_DrawingsAndSketch(benchmark::State &state)
     QTemporaryDir dir;
     AppPaths::setRoot(dir.path());
     DatabaseService db(AppPaths::databasePath());
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     QImage plan(2400, 1700, QImage::Format_RGB32);
     plan.fill(Qt::white);
     plan.save(dir.filePath("plan.png"));
-    const qint64 t = db.insertTekening(Tekening(id, "Plan", dir.filePath("plan.png"), "jpeg"));
+    const qint64 t =
+        db.stores().drawings().insertTekening(Tekening(id, "Plan", dir.filePath("plan.png"), "jpeg"));
     for (int i = 0; i < 300; ++i) {
         TekeningPin::Fields f;
         f.volgnummer = i + 1;
         f.label = QString("Pin %1").arg(i + 1);
-        db.insertTekeningPin(TekeningPin(t, (i % 20) / 20.0, (i / 20) / 15.0, f));
+        db.stores().drawings().insertTekeningPin(TekeningPin(t, (i % 20) / 20.0, (i / 20) / 15.0, f));
     }
     QList<SchetsBlok> blokken;
     for (int i = 0; i < 500; ++i) {
@@ -43,7 +47,7 @@ void BM_DrawingsAndSketch(benchmark::State &state)
         verbindingen.append(SchetsVerbinding(QString("v%1").arg(i), QString("b%1").arg(i % 475),
                                              QString("b%1").arg(i % 475 + 25),
                                              QString("YMvK 5x10 %1").arg(i)));
-    db.saveDigitaleSchets(DigitaleSchets(id, std::nullopt, blokken, verbindingen, true));
+    db.stores().drawings().saveDigitaleSchets(DigitaleSchets(id, std::nullopt, blokken, verbindingen, true));
     qint64 bytes = 0;
     for (auto _ : state) {
         PdfExportService service(&db);

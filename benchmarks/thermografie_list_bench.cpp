@@ -10,13 +10,16 @@
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   build/benchmarks/thermografie_list_bench
 #include "models/thermogram.h"
+#include "navigator_window.h"
 #include "screens/thermography/thermografie_list_page.h"
 #include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
-#include "navigator_window.h"
 #include "widgets/record_list_model.h"
 
 #include "bench_photo.h"
@@ -50,7 +53,7 @@ void seed()
     g_dir = std::make_unique<QTemporaryDir>();
     AppPaths::setRoot(g_dir->path());
     DatabaseService &db = DatabaseService::instance();
-    g_inspection = db.createInspection();
+    g_inspection = db.stores().inspections().createInspection();
     const QString folder =
         QDir(g_dir->path()).filePath(QStringLiteral("documents/photos/%1").arg(g_inspection));
     QDir().mkpath(folder);
@@ -69,7 +72,7 @@ void seed()
         fields.imageWidth = 640;
         fields.imageHeight = 480;
         fields.sortOrder = i;
-        db.insertThermogram(Thermogram(g_inspection, fields));
+        db.stores().drawings().insertThermogram(Thermogram(g_inspection, fields));
     }
 }
 
@@ -83,7 +86,8 @@ void BM_ShowList(benchmark::State &state)
         ThermografieListPage::_clearThumbnailCache();
         QElapsedTimer timer;
         timer.start();
-        auto *page = new ThermografieListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+        auto *page = new ThermografieListPage(
+            g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
         screen.navigator->push(page);
         spinUntil([page] { return !page->isLoading(); });
         page->repaint();
@@ -110,7 +114,8 @@ BENCHMARK(BM_ShowList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 void BM_ScrollList(benchmark::State &state)
 {
     Screen screen;
-    auto *page = new ThermografieListPage(g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+    auto *page = new ThermografieListPage(
+        g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
     screen.navigator->push(page);
     spinUntil([page] { return !page->isLoading(); });
     QCoreApplication::processEvents();

@@ -11,8 +11,11 @@
 // read from its own path as a real inspection's would be.
 
 #include "bench_photo.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/platform/app_paths.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
@@ -109,7 +112,7 @@ qint64 seededInspection()
     static const qint64 id = [] {
         DatabaseService &db = database();
         const Files &f = files();
-        const qint64 inspection = db.createInspection();
+        const qint64 inspection = db.stores().inspections().createInspection();
         const QString codes[] = {QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"),
                                  QStringLiteral("Bl"), QStringLiteral("Pa"), QStringLiteral("Gr")};
         for (int i = 0; i < kThermograms; ++i) {
@@ -142,7 +145,7 @@ qint64 seededInspection()
             t.photoAnnotationsJson =
                 Thermogram::encodeAnnotations({DefectAnnotation(0, 2, 0.1, 0.1, 0.3, 0.3, rect),
                                                DefectAnnotation(0, 2, 0.6, 0.2, 0.2, 0.3, arrow)});
-            db.insertThermogram(Thermogram(inspection, t));
+            db.stores().drawings().insertThermogram(Thermogram(inspection, t));
         }
         return inspection;
     }();

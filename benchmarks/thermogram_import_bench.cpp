@@ -3,6 +3,9 @@
 // engine, beside what every import pays at least: copying the file, and starting a process that
 // does nothing (/bin/true).
 #include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "services/thermal/irbridge_service.h"
@@ -35,7 +38,7 @@ struct Setup
         AppPaths::setRoot(dir.filePath("home"));
         db = std::make_unique<DatabaseService>(AppPaths::databasePath());
         ThermogramFileService::setDatabase(db.get());
-        inspection = db->createInspection();
+        inspection = db->stores().inspections().createInspection();
         QDir().mkpath(dir.filePath("flir"));
         QProcess generator;
         generator.start(QStringLiteral(MAKE_IR_FIXTURES), {dir.filePath("flir")});
@@ -74,7 +77,7 @@ void import(benchmark::State &state, bool flir)
     for (auto _ : state) {
         const Thermogram thermogram(s.inspection);
         Thermogram::Fields fields;
-        fields.id = s.db->insertThermogram(thermogram);
+        fields.id = s.db->stores().drawings().insertThermogram(thermogram);
         const ThermogramFileResult result =
             ThermogramFileService::importRadiometric(Thermogram(s.inspection, fields), flir ? s.flir : s.is2);
         if (result.message || !result.thermogram.renderPath())

@@ -17,6 +17,10 @@
 #include "screens/defects/defect_detail_view.h"
 #include "screens/inspection/inleiding_page.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "widget_bench.h"
@@ -143,8 +147,8 @@ void BM_TypeIntoInleiding(benchmark::State &state)
     QTemporaryDir home;
     AppPaths::setRoot(home.path());
     DatabaseService db(AppPaths::databasePath());
-    const qint64 inspection = db.createInspection();
-    db.insertInspectionDetail(InspectionDetail(inspection));
+    const qint64 inspection = db.stores().inspections().createInspection();
+    db.stores().generalSections().insertInspectionDetail(InspectionDetail(inspection));
     for (auto _ : state) {
         Navigator navigator;
         navigator.resize(1366, 768);
@@ -174,10 +178,10 @@ void BM_TypeIntoDefectDescription(benchmark::State &state)
     AppPaths::setRoot(home.path());
     DatabaseService db(AppPaths::databasePath());
     PhotoService &photos = PhotoService::instance();
-    const qint64 inspection = db.createInspection();
+    const qint64 inspection = db.stores().inspections().createInspection();
     DefectFields fields;
     fields.location = QStringLiteral("Meterkast");
-    const qint64 defect = db.insertDefect(Defect(inspection, fields));
+    const qint64 defect = db.stores().defects().insertDefect(Defect(inspection, fields));
     for (auto _ : state) {
         Navigator navigator;
         navigator.resize(1366, 768);

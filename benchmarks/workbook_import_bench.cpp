@@ -10,7 +10,13 @@
 #include "models/rapport_constatering.h"
 #include "models/report_template.h"
 #include "models/standard.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/platform/app_paths.h"
 #include "services/sql/sql_database.h"
 #include "services/workbooks/checklist_template_export_service.h"
@@ -78,26 +84,27 @@ QString text(const char *prefix, int i)
 std::vector<Kind> kinds()
 {
     std::vector<Kind> out;
-    out.push_back(
-        {"findings",
-         [](DatabaseService &db, int n) {
-             SqlBatch batch;
-             for (int i = 0; i < n; ++i) {
-                 RapportConstateringFields f;
-                 f.groep = text("Groep", i % 40);
-                 f.beschrijving = text("Beschrijving van de constatering", i);
-                 f.tekst = text("Een langere tekst die in het rapport komt te staan", i);
-                 f.norm = QStringLiteral("NEN 1010");
-                 batch.insert(QStringLiteral("rapport_constateringen"), RapportConstatering(f).toMap());
-             }
-             db.database().commitBatch(batch);
-         },
-         [](DatabaseService &db, const QString &folder) {
-             return RapportConstateringenWorkbook::exportToFolder(db.getRapportConstateringen(), folder);
-         },
-         [](DatabaseService &db, const QString &path) {
-             RapportConstateringenWorkbook::importFile(db, path);
-         }});
+    out.push_back({"findings",
+                   [](DatabaseService &db, int n) {
+                       SqlBatch batch;
+                       for (int i = 0; i < n; ++i) {
+                           RapportConstateringFields f;
+                           f.groep = text("Groep", i % 40);
+                           f.beschrijving = text("Beschrijving van de constatering", i);
+                           f.tekst = text("Een langere tekst die in het rapport komt te staan", i);
+                           f.norm = QStringLiteral("NEN 1010");
+                           batch.insert(QStringLiteral("rapport_constateringen"),
+                                        RapportConstatering(f).toMap());
+                       }
+                       db.database().commitBatch(batch);
+                   },
+                   [](DatabaseService &db, const QString &folder) {
+                       return RapportConstateringenWorkbook::exportToFolder(
+                           db.stores().findingsChecklists().getRapportConstateringen(), folder);
+                   },
+                   [](DatabaseService &db, const QString &path) {
+                       RapportConstateringenWorkbook::importFile(db, path);
+                   }});
     out.push_back(
         {"report texts",
          [](DatabaseService &db, int n) {
@@ -107,12 +114,13 @@ std::vector<Kind> kinds()
                      f.typeRapport = text("Type", i);
                      f.rapporttitel = text("Rapport", i);
                      f.inleiding = text("Inleiding van het rapport met enige lengte", i);
-                     db.insertReportTemplate(ReportTemplate(f));
+                     db.stores().reportSettings().insertReportTemplate(ReportTemplate(f));
                  }
              });
          },
          [](DatabaseService &db, const QString &folder) {
-             return ReportTemplatesWorkbook::exportToFolder(db.getReportTemplates(), folder);
+             return ReportTemplatesWorkbook::exportToFolder(db.stores().reportSettings().getReportTemplates(),
+                                                            folder);
          },
          [](DatabaseService &db, const QString &path) { ReportTemplatesWorkbook::importFile(db, path); }});
     out.push_back({"standard checklists",
@@ -154,30 +162,32 @@ std::vector<Kind> kinds()
                    [](DatabaseService &db, int n) {
                        db.transaction([&] {
                            for (int i = 0; i < n / 2; ++i) {
-                               const qint64 id = db.insertCompanyInspector(CompanyInspector(
-                                   std::nullopt, text("Inspecteur", i), QStringLiteral("Inspecteur"), {}));
+                               const qint64 id = db.stores().company().insertCompanyInspector(
+                                   CompanyInspector(std::nullopt, text("Inspecteur", i),
+                                                    QStringLiteral("Inspecteur"), {}));
                                MeasurementInstrumentFields f;
                                f.inspectorId = id;
                                f.fabrikant = QStringLiteral("Metrel");
                                f.model = QStringLiteral("MI 3155");
                                f.serienummer = text("SN", i);
                                f.kalibratieDatum = QStringLiteral("01-01-2026");
-                               db.insertMeasurementInstrument(MeasurementInstrument(f));
+                               db.stores().company().insertMeasurementInstrument(MeasurementInstrument(f));
                            }
                        });
                    },
                    [](DatabaseService &db, const QString &folder) {
                        (void)folder;
                        return CompanyDetailsExportService(db).generateExcel(
-                           db.getCompanyDetails().value_or(CompanyDetails()), db.getCompanyInspectors(),
-                           db.getAllMeasurementInstruments());
+                           db.stores().company().getCompanyDetails().value_or(CompanyDetails()),
+                           db.stores().company().getCompanyInspectors(),
+                           db.stores().company().getAllMeasurementInstruments());
                    },
                    [](DatabaseService &db, const QString &path) {
                        CompanyDetailsExportService(db).importExcel(path);
                    }});
     out.push_back({"emergency-lighting units",
                    [](DatabaseService &db, int n) {
-                       const qint64 inspection = db.createInspection();
+                       const qint64 inspection = db.stores().inspections().createInspection();
                        db.transaction([&] {
                            for (int i = 0; i < n; ++i) {
                                NoodverlichtingInstallationChanges c;
@@ -185,20 +195,20 @@ std::vector<Kind> kinds()
                                c.nameCode = text("NV", i);
                                c.location = text("Gang", i % 50);
                                c.merk = QStringLiteral("Philips");
-                               db.insertNoodverlichtingInstallation(
+                               db.stores().noodverlichting().insertNoodverlichtingInstallation(
                                    NoodverlichtingInstallation(inspection, std::nullopt, i).copyWith(c));
                            }
                        });
                    },
                    [](DatabaseService &db, const QString &folder) {
                        return NoodverlichtingExportService(db).generateExcel(
-                           db.getInspections().front().id().value(), folder);
+                           db.stores().inspections().getInspections().front().id().value(), folder);
                    },
                    [](DatabaseService &db, const QString &path) {
                        // Units are always added: into the inspection the database holds, or a new one.
-                       const auto inspections = db.getInspections();
-                       const qint64 id =
-                           inspections.empty() ? db.createInspection() : *inspections.front().id();
+                       const auto inspections = db.stores().inspections().getInspections();
+                       const qint64 id = inspections.empty() ? db.stores().inspections().createInspection()
+                                                             : *inspections.front().id();
                        NoodverlichtingExportService(db).importExcel(path, id);
                    }});
     return out;

@@ -5,19 +5,35 @@
 #include "fuzz_answers.h"
 #include "fuzz_support.h"
 #include "models/company_details.h"
-#include "services/platform/app_paths.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/stores.h"
 #include "services/exchange/herstel_sync_service.h"
 #include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 namespace {
 
-const fuzz::Vocabulary kNames = {"fields", "isHersteld", "booleanValue", "naam", "stringValue", "datum",
-                                 "toelichting", "name", "createTime", "updateTime", "error", "code",
-                                 "message", "status", "2024-05-01", "Jan", ""};
+const fuzz::Vocabulary kNames = {"fields",
+                                 "isHersteld",
+                                 "booleanValue",
+                                 "naam",
+                                 "stringValue",
+                                 "datum",
+                                 "toelichting",
+                                 "name",
+                                 "createTime",
+                                 "updateTime",
+                                 "error",
+                                 "code",
+                                 "message",
+                                 "status",
+                                 "2024-05-01",
+                                 "Jan",
+                                 ""};
 
 DatabaseService &scratchDatabase()
 {
@@ -28,7 +44,7 @@ DatabaseService &scratchDatabase()
         CompanyDetailsChanges c;
         c.herstelFirebaseProjectId = QStringLiteral("project-1");
         c.herstelFirebaseStorageBucket = QStringLiteral("bucket-1.appspot.com");
-        database->saveCompanyDetails(CompanyDetails().copyWith(c));
+        database->stores().company().saveCompanyDetails(CompanyDetails().copyWith(c));
         return database;
     }();
     return *service;

@@ -41,14 +41,14 @@ const std::map<ModulePage, Factory> &registry()
         {ModulePage::titlePage,
          [](qint64 id, const ScreenServices &s) -> QWidget * { return new TitlePageScreen(id, s); }},
         {ModulePage::inleiding,
-         [](qint64 id, const ScreenServices &s) -> QWidget * { return new InleidingPage(id, s.database); }},
+         [](qint64 id, const ScreenServices &s) -> QWidget * { return new InleidingPage(id, s.stores); }},
         {ModulePage::generalData,
          [](qint64 id, const ScreenServices &s) -> QWidget * { return new GeneralDataPage(id, s); }},
         {ModulePage::inspectionDetails,
          [](qint64 id, const ScreenServices &s) -> QWidget * { return new InspectionDetailsPage(id, s); }},
         {ModulePage::finalAssessment,
          [](qint64 id, const ScreenServices &s) -> QWidget * {
-             return new EindbeoordelingPage(id, s.database);
+             return new EindbeoordelingPage(id, s.stores);
          }},
         {ModulePage::switchboardsList,
          [](qint64 id, const ScreenServices &s) -> QWidget * { return new SwitchboardsListPage(id, s); }},
@@ -80,11 +80,11 @@ const std::map<ModulePage, Factory> &registry()
          [](qint64 id, const ScreenServices &s) -> QWidget * { return new BijlagenListPage(id, s); }},
         {ModulePage::checklistsList,
          [](qint64 id, const ScreenServices &s) -> QWidget * {
-             return new ChecklistsListPage(id, s.database);
+             return new ChecklistsListPage(id, s.stores);
          }},
         {ModulePage::herstelverklaring,
          [](qint64 id, const ScreenServices &s) -> QWidget * {
-             return new HerstelverklaringPage(id, s.database);
+             return new HerstelverklaringPage(id, s.stores);
          }},
         {ModulePage::download,
          [](qint64 id, const ScreenServices &s) -> QWidget * { return new DownloadPage(id, s.database); }},

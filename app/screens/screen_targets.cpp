@@ -14,7 +14,8 @@
 #include "screens/report_layout/pdf_opmaak_page.h"
 #include "screens/settings/company_details_page.h"
 #include "screens/switchboards/switchboard_detail_page.h"
-#include "services/database/database_service.h"
+#include "services/database/duplication_store.h"
+#include "services/database/stores.h"
 
 const ScreenTargets &ScreenTargets::shell()
 {
@@ -99,18 +100,17 @@ QWidget *ScreenTargets::meldingGevaarlijkeSituatiePage(qint64 inspectionId, cons
 
 QWidget *ScreenTargets::brandmeldStandaardPage(const ScreenServices &services) const
 {
-    return new BrandmeldStandaardPage(services.database);
+    return new BrandmeldStandaardPage(services.stores);
 }
 
 // ---- Operations and dialogs of the home screen ----
 
-qint64 ScreenTargets::duplicateInspection(DatabaseService &database, qint64 inspectionId,
-                                          const QString &suffix) const
+qint64 ScreenTargets::duplicateInspection(Stores &database, qint64 inspectionId, const QString &suffix) const
 {
-    return database.duplicateInspection(inspectionId, suffix);
+    return database.duplication().duplicateInspection(inspectionId, suffix);
 }
 
-std::optional<QString> ScreenTargets::copySections(QWidget *context, DatabaseService &database,
+std::optional<QString> ScreenTargets::copySections(QWidget *context, Stores &database,
                                                    const Inspection &target,
                                                    const std::vector<Inspection> &candidates) const
 {

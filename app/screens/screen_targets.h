@@ -29,8 +29,7 @@ public:
     QWidget *standardChecklistsPage(const ScreenServices &services) const override;
     QWidget *brandmeldStandaardPage(const ScreenServices &services) const override;
 
-    qint64 duplicateInspection(DatabaseService &database, qint64 inspectionId,
-                               const QString &suffix) const override;
-    std::optional<QString> copySections(QWidget *context, DatabaseService &database, const Inspection &target,
+    qint64 duplicateInspection(Stores &database, qint64 inspectionId, const QString &suffix) const override;
+    std::optional<QString> copySections(QWidget *context, Stores &database, const Inspection &target,
                                         const std::vector<Inspection> &candidates) const override;
 };

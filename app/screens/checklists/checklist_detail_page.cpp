@@ -1,7 +1,8 @@
 #include "screens/checklists/checklist_detail_page.h"
 
 #include "screens/checklists/checklist_editor_support.h"
-#include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -45,7 +46,7 @@ QLabel *columnTitle(const QString &text, QWidget *parent)
 
 } // namespace
 
-ChecklistDetailView::ChecklistDetailView(qint64 inspectionId, qint64 checklistId, DatabaseService &database,
+ChecklistDetailView::ChecklistDetailView(qint64 inspectionId, qint64 checklistId, Stores &database,
                                          OnChanged onChanged, std::function<void()> onNotFound,
                                          QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId), m_checklistId(checklistId), m_db(database),
@@ -121,8 +122,9 @@ ChecklistDetailView::ChecklistDetailView(qint64 inspectionId, qint64 checklistId
 void ChecklistDetailView::_load()
 {
     std::vector<Checklist> all;
-    if (!guardedLoad(this, lcChecklistEditor,
-                     "Checklijsten niet gelezen:", [&] { all = m_db.getChecklists(m_inspectionId); }))
+    if (!guardedLoad(this, lcChecklistEditor, "Checklijsten niet gelezen:", [&] {
+            all = m_db.findingsChecklists().getChecklists(m_inspectionId);
+        }))
         return;
     const auto found =
         std::find_if(all.begin(), all.end(), [this](const Checklist &c) { return c.id() == m_checklistId; });
@@ -156,8 +158,9 @@ void ChecklistDetailView::setSortOrder(qint64 sortOrder)
 void ChecklistDetailView::_persist(const Checklist &checklist)
 {
     _show(checklist);
-    if (!guarded(this, lcChecklistEditor,
-                 "Checklijst niet opgeslagen:", [&] { m_db.updateChecklist(checklist); }))
+    if (!guarded(this, lcChecklistEditor, "Checklijst niet opgeslagen:", [&] {
+            m_db.findingsChecklists().updateChecklist(checklist);
+        }))
         return;
     if (m_onChanged)
         m_onChanged(checklist);
@@ -323,7 +326,7 @@ void ChecklistDetailView::_reorderItems(int oldIndex, int newIndex)
 
 // ---- The page ----
 
-ChecklistDetailPage::ChecklistDetailPage(qint64 inspectionId, qint64 checklistId, DatabaseService &database,
+ChecklistDetailPage::ChecklistDetailPage(qint64 inspectionId, qint64 checklistId, Stores &database,
                                          QWidget *parent)
     : QWidget(parent)
 {

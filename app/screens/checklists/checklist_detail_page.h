@@ -11,7 +11,7 @@
 class AppBar;
 class ChecklistItem;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class DragHandle;
 class QLabel;
 class QPushButton;
@@ -29,9 +29,8 @@ class ChecklistDetailView : public QWidget
 public:
     using OnChanged = std::function<void(const Checklist &checklist)>;
 
-    ChecklistDetailView(qint64 inspectionId, qint64 checklistId, DatabaseService &database,
-                        OnChanged onChanged = {}, std::function<void()> onNotFound = {},
-                        QWidget *parent = nullptr);
+    ChecklistDetailView(qint64 inspectionId, qint64 checklistId, Stores &database, OnChanged onChanged = {},
+                        std::function<void()> onNotFound = {}, QWidget *parent = nullptr);
 
     qint64 checklistId() const { return m_checklistId; }
     bool isLoading() const { return m_loading; }
@@ -67,7 +66,7 @@ private:
 
     qint64 m_inspectionId;
     qint64 m_checklistId;
-    DatabaseService &m_db;
+    Stores &m_db;
     OnChanged m_onChanged;
     std::function<void()> m_onNotFound;
     std::optional<Checklist> m_checklist;
@@ -92,8 +91,7 @@ class ChecklistDetailPage : public QWidget
     Q_OBJECT
 
 public:
-    ChecklistDetailPage(qint64 inspectionId, qint64 checklistId, DatabaseService &database,
-                        QWidget *parent = nullptr);
+    ChecklistDetailPage(qint64 inspectionId, qint64 checklistId, Stores &database, QWidget *parent = nullptr);
 
     AppBar *appBar() const { return m_appBar; }
     ChecklistDetailView *view() const { return m_view; }

@@ -1,7 +1,8 @@
 #include "screens/checklists/checklist_template_detail_page.h"
 
 #include "screens/checklists/checklist_editor_support.h"
-#include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -47,8 +48,7 @@ QToolButton *smallButton(const QString &name, const QIcon &icon, const QString &
 
 } // namespace
 
-ChecklistTemplateDetailPage::ChecklistTemplateDetailPage(qint64 templateId, DatabaseService &database,
-                                                         QWidget *parent)
+ChecklistTemplateDetailPage::ChecklistTemplateDetailPage(qint64 templateId, Stores &database, QWidget *parent)
     : QWidget(parent), m_templateId(templateId), m_db(database)
 {
     setObjectName(QStringLiteral("checklistTemplateDetailPage"));
@@ -97,8 +97,9 @@ ChecklistTemplateDetailPage::ChecklistTemplateDetailPage(qint64 templateId, Data
 void ChecklistTemplateDetailPage::_load()
 {
     std::vector<ChecklistTemplate> all;
-    if (!guardedLoad(this, lcTemplateEditor,
-                     "Standaard checklijsten niet gelezen:", [&] { all = m_db.getChecklistTemplates(); }))
+    if (!guardedLoad(this, lcTemplateEditor, "Standaard checklijsten niet gelezen:", [&] {
+            all = m_db.findingsChecklists().getChecklistTemplates();
+        }))
         return;
     const auto found = std::find_if(all.begin(), all.end(),
                                     [this](const ChecklistTemplate &t) { return t.id() == m_templateId; });
@@ -185,7 +186,7 @@ void ChecklistTemplateDetailPage::_persist(const ChecklistTemplate &checklistTem
     if (!sameItems)
         _buildItems();
     guarded(this, lcTemplateEditor, "Standaard checklijst niet opgeslagen:", [&] {
-        m_db.updateChecklistTemplate(checklistTemplate);
+        m_db.findingsChecklists().updateChecklistTemplate(checklistTemplate);
     });
 }
 

@@ -8,7 +8,7 @@
 
 class AppBar;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class DragHandle;
 class FloatingActionButton;
 class QLabel;
@@ -24,7 +24,7 @@ class ChecklistTemplateDetailPage : public QWidget
     Q_OBJECT
 
 public:
-    ChecklistTemplateDetailPage(qint64 templateId, DatabaseService &database, QWidget *parent = nullptr);
+    ChecklistTemplateDetailPage(qint64 templateId, Stores &database, QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     const std::optional<ChecklistTemplate> &checklistTemplate() const { return m_template; }
@@ -52,7 +52,7 @@ private:
     void _buildItems();
 
     qint64 m_templateId;
-    DatabaseService &m_db;
+    Stores &m_db;
     std::optional<ChecklistTemplate> m_template;
     bool m_loading = true;
 

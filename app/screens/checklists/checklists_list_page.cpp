@@ -3,7 +3,8 @@
 #include "screens/checklists/checklist_detail_page.h"
 #include "screens/checklists/checklist_editor_support.h"
 #include "screens/checklists/checklist_template_picker_dialog.h"
-#include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -59,7 +60,7 @@ RecordListPage::Config listConfig()
 
 } // namespace
 
-ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, Stores &database, QWidget *parent)
     : RecordListPage(listConfig(), parent), m_inspectionId(inspectionId), m_db(database)
 {
     setObjectName(QStringLiteral("checklistsListPage"));
@@ -161,8 +162,9 @@ void ChecklistsListPage::splitChanged()
 void ChecklistsListPage::_load()
 {
     std::vector<Checklist> loaded;
-    if (!guardedLoad(this, lcChecklists,
-                     "Checklijsten niet gelezen:", [&] { loaded = m_db.getChecklists(m_inspectionId); }))
+    if (!guardedLoad(this, lcChecklists, "Checklijsten niet gelezen:", [&] {
+            loaded = m_db.findingsChecklists().getChecklists(m_inspectionId);
+        }))
         return;
     m_checklists = std::move(loaded);
     if (selectedId() && !recordWithId(m_checklists, *selectedId()))
@@ -227,7 +229,8 @@ void ChecklistsListPage::_createChecklist()
     const bool wide = window()->width() >= splitWidth;
     qint64 id = 0;
     if (!guarded(this, lcChecklists, "Checklijst niet aangemaakt:", [&] {
-            id = m_db.insertChecklist(Checklist(m_inspectionId, *name, qint64(m_checklists.size())));
+            id = m_db.findingsChecklists().insertChecklist(
+                Checklist(m_inspectionId, *name, qint64(m_checklists.size())));
         }))
         return;
     _afterCreate(id, wide);
@@ -237,7 +240,7 @@ void ChecklistsListPage::_loadFromTemplate()
 {
     std::vector<ChecklistTemplate> templates;
     if (!guardedLoad(this, lcChecklists, "Standaard checklijsten niet gelezen:", [&] {
-            templates = m_db.getChecklistTemplates();
+            templates = m_db.findingsChecklists().getChecklistTemplates();
         }))
         return;
     if (templates.empty()) {
@@ -259,7 +262,7 @@ void ChecklistsListPage::_loadFromTemplate()
         items.append(ChecklistItemEntry(++position, label, QStringLiteral("N.v.t.")));
     qint64 id = 0;
     if (!guarded(this, lcChecklists, "Checklijst niet aangemaakt:", [&] {
-            id = m_db.insertChecklist(
+            id = m_db.findingsChecklists().insertChecklist(
                 Checklist(m_inspectionId, chosen->name(), qint64(m_checklists.size()), std::nullopt, items));
         }))
         return;
@@ -288,7 +291,8 @@ void ChecklistsListPage::_reorderChecklists(int oldIndex, int newIndex)
             pane->setSortOrder(qint64(i));
     }
     m_model->setChecklists(m_checklists);
-    guarded(this, lcChecklists, "Volgorde niet opgeslagen:", [&] { m_db.updateChecklistOrder(ids); });
+    guarded(this, lcChecklists,
+            "Volgorde niet opgeslagen:", [&] { m_db.findingsChecklists().updateChecklistOrder(ids); });
 }
 
 void ChecklistsListPage::deleteRequested(qint64 id)
@@ -308,8 +312,9 @@ void ChecklistsListPage::_deleteChecklist(const Checklist &checklist)
         return;
     if (selectedId() == checklist.id())
         showRecord(std::nullopt);
-    if (!guarded(this, lcChecklists,
-                 "Checklijst niet verwijderd:", [&] { m_db.deleteChecklist(*checklist.id()); }))
+    if (!guarded(this, lcChecklists, "Checklijst niet verwijderd:", [&] {
+            m_db.findingsChecklists().deleteChecklist(*checklist.id());
+        }))
         return;
     _load();
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 class AppBar;
-class DatabaseService;
+class Stores;
 class QToolButton;
 
 // The rows of an inspection's checklists, in stored order: the name (or "(naamloos)") over the
@@ -33,7 +33,7 @@ class ChecklistsListPage : public RecordListPage
     Q_OBJECT
 
 public:
-    ChecklistsListPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
+    ChecklistsListPage(qint64 inspectionId, Stores &database, QWidget *parent = nullptr);
     ~ChecklistsListPage() override;
 
     const std::vector<Checklist> &checklists() const { return m_checklists; }
@@ -64,7 +64,7 @@ private:
     void _onEditorChanged(const Checklist &checklist);
 
     qint64 m_inspectionId;
-    DatabaseService &m_db;
+    Stores &m_db;
     bool m_closing = false;
     std::vector<Checklist> m_checklists;
     ChecklistListModel *m_model = nullptr;

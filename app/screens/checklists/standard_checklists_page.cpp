@@ -4,6 +4,8 @@
 #include "screens/checklists/checklist_template_detail_page.h"
 #include "screens/shared/import_page_support.h"
 #include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "services/workbooks/checklist_template_export_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
@@ -124,8 +126,9 @@ void StandardChecklistsPage::_buildEmpty()
 void StandardChecklistsPage::_load()
 {
     std::vector<ChecklistTemplate> loaded;
-    if (!guardedLoad(this, lcStandardChecklists,
-                     "Standaard checklijsten niet gelezen:", [&] { loaded = m_db.getChecklistTemplates(); }))
+    if (!guardedLoad(this, lcStandardChecklists, "Standaard checklijsten niet gelezen:", [&] {
+            loaded = m_db.stores().findingsChecklists().getChecklistTemplates();
+        }))
         return;
     m_templates = std::move(loaded);
     _showTemplates();
@@ -176,7 +179,8 @@ void StandardChecklistsPage::_createTemplate()
         return;
     qint64 id = 0;
     if (!guarded(this, lcStandardChecklists, "Standaard checklijst niet aangemaakt:", [&] {
-            id = m_db.insertChecklistTemplate(ChecklistTemplate(*name, qint64(m_templates.size())));
+            id = m_db.stores().findingsChecklists().insertChecklistTemplate(
+                ChecklistTemplate(*name, qint64(m_templates.size())));
         }))
         return;
     _load();
@@ -198,7 +202,7 @@ void StandardChecklistsPage::_deleteTemplate(const ChecklistTemplate &checklistT
         !checklistTemplate.id())
         return;
     if (guarded(this, lcStandardChecklists, "Standaard checklijst niet verwijderd:", [&] {
-            m_db.deleteChecklistTemplate(*checklistTemplate.id());
+            m_db.stores().findingsChecklists().deleteChecklistTemplate(*checklistTemplate.id());
         }))
         _load();
 }
@@ -221,8 +225,9 @@ void StandardChecklistsPage::_reorderTemplates(int oldIndex, int newIndex)
             ids.push_back(*m_templates[i].id());
     }
     m_model->setTemplates(m_templates);
-    guarded(this, lcStandardChecklists,
-            "Volgorde niet opgeslagen:", [&] { m_db.updateChecklistTemplateOrder(ids); });
+    guarded(this, lcStandardChecklists, "Volgorde niet opgeslagen:", [&] {
+        m_db.stores().findingsChecklists().updateChecklistTemplateOrder(ids);
+    });
 }
 
 void StandardChecklistsPage::_exportExcel()
@@ -263,7 +268,7 @@ void StandardChecklistsPage::_pickAndImport()
         },
         [this](ChecklistTemplateImportResult result) {
             try {
-                m_templates = m_db.getChecklistTemplates();
+                m_templates = m_db.stores().findingsChecklists().getChecklistTemplates();
             } catch (const std::exception &e) {
                 _updateActions();
                 SnackBar::showError(this, QStringLiteral("Importeren mislukt: ") + errorText(e));

@@ -10,6 +10,10 @@
 #include "screens/shared/location_row.h"
 #include "screens/shared/page_targets.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
@@ -185,18 +189,18 @@ DefectDetailView::~DefectDetailView()
 
 void DefectDetailView::_loadData()
 {
-    const std::optional<Defect> record = m_db.getDefect(m_defectId);
+    const std::optional<Defect> record = m_db.defects().getDefect(m_defectId);
     if (!record) {
         _closeOrReport();
         return;
     }
-    m_constateringen = m_db.getRapportConstateringen();
+    m_constateringen = m_db.findingsChecklists().getRapportConstateringen();
     m_switchboards.clear();
-    for (const Switchboard &switchboard : m_db.getSwitchboards(m_inspectionId))
+    for (const Switchboard &switchboard : m_db.switchboards().getSwitchboards(m_inspectionId))
         if (!switchboard.name().isEmpty())
             m_switchboards.push_back({switchboard.installationComponent(), switchboard.name()});
     // The number the list, the report and its notice show: internal defects are counted apart.
-    const std::vector<Defect> defects = m_db.getDefects(m_inspectionId);
+    const std::vector<Defect> defects = m_db.defects().getDefects(m_inspectionId);
     m_number = 1;
     for (std::size_t i = 0; i < defects.size(); ++i)
         if (defects[i].id() == m_defectId) {
@@ -445,7 +449,7 @@ bool DefectDetailView::_save()
     c.toelichting = m_toelichting->text();
     c.interneOpmerking = m_interneOpmerking->text();
     const Defect next = m_record->copyWith(c);
-    m_db.updateDefect(next);
+    m_db.defects().updateDefect(next);
     m_record = next;
     if (m_callbacks.onSaved)
         m_callbacks.onSaved(next);
@@ -477,7 +481,7 @@ void DefectDetailView::_setClassification(const QString &code)
     if (!m_record)
         return;
     // The annotations of both photos take the defect's colour.
-    m_db.updateAnnotationsColorForDefect(m_defectId, code);
+    m_db.defects().updateAnnotationsColorForDefect(m_defectId, code);
     DefectChanges c;
     c.classification = code;
     _change(c);
@@ -539,8 +543,8 @@ void DefectDetailView::_removePhoto(int number)
     DefectChanges c;
     (number == 1 ? c.clearPhoto1Path : c.clearPhoto2Path) = true;
     const Defect next = m_record->copyWith(c);
-    m_db.deleteAnnotationsForPhoto(m_defectId, number);
-    m_db.updateDefect(next);
+    m_db.defects().deleteAnnotationsForPhoto(m_defectId, number);
+    m_db.defects().updateDefect(next);
     // Only a file of our own photo folders that no row names any more goes; a file that an
     // imported or copied row points to stays where it is.
     if (path && !path->isEmpty())
@@ -583,7 +587,8 @@ void DefectDetailView::_openMelding()
                             return;
                         // The notice page stores the customer's name and signature in the defect.
                         guardedLoad(self, lcDefect, "reading the defect again failed:", [&] {
-                            if (std::optional<Defect> again = self->m_db.getDefect(self->m_defectId)) {
+                            if (std::optional<Defect> again =
+                                    self->m_db.defects().getDefect(self->m_defectId)) {
                                 self->m_record = again;
                                 self->_redraw();
                             }
@@ -604,7 +609,7 @@ void DefectDetailView::_createSimilarDefect()
     f.naamCode = m_record->naamCode();
     f.classification = QStringLiteral("Ge");
     f.sortOrder = 0;
-    const qint64 id = m_db.insertDefect(Defect(m_inspectionId, std::move(f)));
+    const qint64 id = m_db.defects().insertDefect(Defect(m_inspectionId, std::move(f)));
     if (self && m_callbacks.onNewDefect)
         m_callbacks.onNewDefect(id);
 }

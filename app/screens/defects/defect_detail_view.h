@@ -17,7 +17,7 @@
 class AnnotatablePhoto;
 class CustomDropdown;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class LocationRow;
 class QCheckBox;
 class QPushButton;
@@ -133,7 +133,7 @@ private:
     qint64 m_inspectionId;
     Callbacks m_callbacks;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
 
     bool m_loading = true;
     std::optional<Defect> m_record;

@@ -6,6 +6,9 @@
 #include "screens/defects/defect_detail_view.h"
 #include "screens/defects/herstel_page.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -429,8 +432,8 @@ void DefectsListPage::_loadData()
     std::vector<Defect> defects;
     QHash<qint64, Herstel> herstel;
     db.readBatch([&] {
-        defects = db.getDefects(m_inspectionId);
-        herstel = db.getHerstelForInspection(m_inspectionId);
+        defects = db.stores().defects().getDefects(m_inspectionId);
+        herstel = db.stores().herstel().getHerstelForInspection(m_inspectionId);
     });
     QHash<qint64, bool> repaired;
     for (const Defect &defect : defects) {
@@ -628,7 +631,7 @@ void DefectsListPage::_create()
     f.classification = QStringLiteral("Ge");
     f.sortOrder = qint64(m_defects.size());
     QPointer<DefectsListPage> self(this);
-    const qint64 id = m_services.database.insertDefect(Defect(m_inspectionId, std::move(f)));
+    const qint64 id = m_services.stores.defects().insertDefect(Defect(m_inspectionId, std::move(f)));
     if (!self)
         return;
     if (wide) {
@@ -653,7 +656,7 @@ void DefectsListPage::_reorderDefects(int oldIndex, int dropIndex)
         for (std::size_t i = 0; i < ids.size(); ++i)
             if (ids[i] == view->defectId())
                 view->setSortOrder(qint64(i));
-    m_services.database.updateDefectOrder(ids);
+    m_services.stores.defects().updateDefectOrder(ids);
 }
 
 void DefectsListPage::_delete(qint64 defectId)
@@ -670,7 +673,7 @@ void DefectsListPage::_delete(qint64 defectId)
         return;
     if (shownId() == defectId)
         showRecord(std::nullopt);
-    m_services.database.deleteDefect(defectId);
+    m_services.stores.defects().deleteDefect(defectId);
     _loadData();
 }
 
@@ -684,7 +687,7 @@ void DefectsListPage::_deleteAll()
         ConfirmDialog::ask(this, t.deleteAllDefects(), t.deleteAllDefectsConfirm(), t.delete_(), t.cancel());
     if (!yes || !self)
         return;
-    m_services.database.deleteAllDefects(m_inspectionId);
+    m_services.stores.defects().deleteAllDefects(m_inspectionId);
     showRecord(std::nullopt);
     _loadData();
 }
@@ -702,7 +705,7 @@ void DefectsListPage::_deleteSelected()
     if (shownId() && selection().count(*shownId()))
         showRecord(std::nullopt);
     const std::vector<qint64> ids(selection().begin(), selection().end());
-    m_services.database.deleteDefects(ids);
+    m_services.stores.defects().deleteDefects(ids);
     _exitSelectionMode();
     _loadData();
 }
@@ -722,7 +725,7 @@ void DefectsListPage::_renumber()
     // written, so that it cannot put its old place back; a new one shows the new number.
     ++m_generation;
     rebuildEditor();
-    m_services.database.renumberDefects(m_inspectionId, ids);
+    m_services.stores.defects().renumberDefects(m_inspectionId, ids);
     m_sortMode = DefectSortMode::manual;
     m_sortFields.clear();
     _loadData();

@@ -1,16 +1,18 @@
 #include "screens/defects/herstel_editor.h"
 
+#include "screens/shared/photo_container.h"
+#include "screens/shared/standaard_uitvoerder_dialog.h"
 #include "services/database/database_service.h"
 #include "services/database/herstel_defaults_service.h"
+#include "services/database/herstel_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/guarded.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
-#include "screens/shared/standaard_uitvoerder_dialog.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -147,7 +149,7 @@ void HerstelEditor::_save()
     c.datum = m_datum->text();
     c.toelichting = m_toelichting->text();
     const Herstel updated = m_record.copyWith(c);
-    m_services.database.updateHerstel(updated);
+    m_services.stores.herstel().updateHerstel(updated);
     m_record = updated;
     if (m_onSaved)
         m_onSaved(m_record);

@@ -3,6 +3,9 @@
 #include "screens/defects/herstel_editor.h"
 #include "screens/shared/photo_container.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/herstel_sync_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
@@ -98,10 +101,10 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         DatabaseService &db = services.database;
         const qint64 defectId = defect.id().value_or(0);
-        std::optional<Herstel> record = db.getHerstel(defectId);
+        std::optional<Herstel> record = db.stores().herstel().getHerstel(defectId);
         if (!record) {
-            const qint64 id = db.insertHerstel(Herstel(defectId));
-            record = db.getHerstel(defectId);
+            const qint64 id = db.stores().herstel().insertHerstel(Herstel(defectId));
+            record = db.stores().herstel().getHerstel(defectId);
             if (!record)
                 record = Herstel(defectId, HerstelFields{.id = id});
         }
@@ -277,8 +280,8 @@ void HerstelOverviewPage::_loadData()
     std::vector<Defect> defects;
     QHash<qint64, Herstel> records;
     m_db.readBatch([&] {
-        defects = m_db.getDefects(m_inspectionId);
-        records = m_db.getHerstelForInspection(m_inspectionId);
+        defects = m_db.stores().defects().getDefects(m_inspectionId);
+        records = m_db.stores().herstel().getHerstelForInspection(m_inspectionId);
     });
     for (const Defect &defect : defects) {
         if (defect.classification() == QLatin1String("I"))

@@ -1,6 +1,8 @@
 #include "screens/defects/herstel_page.h"
 
-#include "services/database/database_service.h"
+#include "screens/defects/herstel_editor.h"
+#include "services/database/herstel_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/herstel_sync_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
@@ -9,7 +11,6 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
-#include "screens/defects/herstel_editor.h"
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
@@ -34,7 +35,7 @@ Q_LOGGING_CATEGORY(lcHerstelPage, "rovelin.herstel")
 HerstelPage::HerstelPage(qint64 defectId, qint64 inspectionId, QString defectLabel, ScreenServices services,
                          QWidget *parent)
     : QWidget(parent), m_defectId(defectId), m_inspectionId(inspectionId),
-      m_defectLabel(std::move(defectLabel)), m_services(services), m_db(services.database)
+      m_defectLabel(std::move(defectLabel)), m_services(services), m_db(services.stores)
 {
     setObjectName(QStringLiteral("herstelPage"));
     m_appBar = new AppBar(this);
@@ -90,10 +91,10 @@ CustomTextField *HerstelPage::toelichtingField() const
 
 void HerstelPage::_loadData()
 {
-    std::optional<Herstel> record = m_db.getHerstel(m_defectId);
+    std::optional<Herstel> record = m_db.herstel().getHerstel(m_defectId);
     if (!record) {
-        const qint64 id = m_db.insertHerstel(Herstel(m_defectId));
-        record = m_db.getHerstel(m_defectId);
+        const qint64 id = m_db.herstel().insertHerstel(Herstel(m_defectId));
+        record = m_db.herstel().getHerstel(m_defectId);
         if (!record)
             record = Herstel(m_defectId, HerstelFields{.id = id});
     }
@@ -196,7 +197,7 @@ void HerstelPage::_ophalen()
         return;
     m_fetching = true;
     _redraw();
-    DatabaseService *db = &m_db;
+    Stores *db = &m_db;
     const Herstel record = m_editor->record();
     const qint64 inspectionId = m_inspectionId;
     const HerstelSyncEndpoints endpoints = HerstelSyncEndpoints::current();

@@ -9,7 +9,7 @@
 
 class AppBar;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class HerstelEditor;
 class QCheckBox;
 class QPushButton;
@@ -50,7 +50,7 @@ private:
     qint64 m_inspectionId;
     QString m_defectLabel;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
     std::optional<Herstel> m_loaded;
     bool m_loading = true;
     bool m_fetching = false;

@@ -1,6 +1,7 @@
 #include "screens/defects/herstelverklaring_page.h"
 
-#include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/busy_spinner.h"
@@ -15,7 +16,7 @@
 
 Q_LOGGING_CATEGORY(lcHerstelverklaring, "rovelin.herstelverklaring")
 
-HerstelverklaringPage::HerstelverklaringPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+HerstelverklaringPage::HerstelverklaringPage(qint64 inspectionId, Stores &database, QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {
     setObjectName(QStringLiteral("herstelverklaringPage"));
@@ -43,10 +44,10 @@ HerstelverklaringPage::~HerstelverklaringPage()
 
 void HerstelverklaringPage::_loadData()
 {
-    std::optional<InspectionDetail> detail = m_db.getInspectionDetail(m_inspectionId);
+    std::optional<InspectionDetail> detail = m_db.generalSections().getInspectionDetail(m_inspectionId);
     if (!detail) {
-        m_db.insertInspectionDetail(InspectionDetail(m_inspectionId));
-        detail = m_db.getInspectionDetail(m_inspectionId);
+        m_db.generalSections().insertInspectionDetail(InspectionDetail(m_inspectionId));
+        detail = m_db.generalSections().getInspectionDetail(m_inspectionId);
     }
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -78,7 +79,7 @@ void HerstelverklaringPage::_autoSave()
     c.herstelVerklaring = m_text->text();
     const InspectionDetail updated = m_record->copyWith(c);
     guarded(this, lcHerstelverklaring, "saving the repair statement failed:", [&] {
-        m_db.updateInspectionDetail(updated);
+        m_db.generalSections().updateInspectionDetail(updated);
         m_record = updated;
     });
 }

@@ -8,7 +8,7 @@
 
 class AppBar;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class QStackedWidget;
 
 // The inspection's repair statement: one free text in the inspection details, stored at every
@@ -17,7 +17,7 @@ class HerstelverklaringPage : public QWidget
 {
     Q_OBJECT
 public:
-    HerstelverklaringPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
+    HerstelverklaringPage(qint64 inspectionId, Stores &database, QWidget *parent = nullptr);
     ~HerstelverklaringPage() override;
 
     bool isLoading() const { return m_loading; }
@@ -29,7 +29,7 @@ public:
 
 private:
     qint64 m_inspectionId;
-    DatabaseService &m_db;
+    Stores &m_db;
     bool m_loading = true;
     std::optional<InspectionDetail> m_record;
     AppBar *m_appBar = nullptr;

@@ -1,14 +1,19 @@
 #include "screens/defects/melding_gevaarlijke_situatie_page.h"
 
-#include "screens/shared/detail_view_support.h"
+#include "domain/melding_tekst.h"
 #include "screens/inspection/eindbeoordeling_page.h"
+#include "screens/shared/detail_view_support.h"
 #include "screens/shared/pdf_preview_page.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
-#include "services/report/pdf_export_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/platform/platform.h"
+#include "services/report/pdf_export_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
-#include "domain/melding_tekst.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
@@ -114,12 +119,15 @@ void MeldingGevaarlijkeSituatiePage::_loadData()
 
 void MeldingGevaarlijkeSituatiePage::_load()
 {
-    std::vector<CompanyInspector> inspectors = m_db.getCompanyInspectors();
-    const std::optional<FinalAssessment> finalAssessment = m_db.getFinalAssessment(m_inspectionId);
-    const std::optional<GeneralData> generalData = m_db.getGeneralData(m_inspectionId);
-    const std::optional<InspectionDetail> details = m_db.getInspectionDetail(m_inspectionId);
+    std::vector<CompanyInspector> inspectors = m_db.stores().company().getCompanyInspectors();
+    const std::optional<FinalAssessment> finalAssessment =
+        m_db.stores().generalSections().getFinalAssessment(m_inspectionId);
+    const std::optional<GeneralData> generalData =
+        m_db.stores().generalSections().getGeneralData(m_inspectionId);
+    const std::optional<InspectionDetail> details =
+        m_db.stores().generalSections().getInspectionDetail(m_inspectionId);
     if (m_handedIn.id())
-        if (std::optional<Defect> stored = m_db.getDefect(*m_handedIn.id()))
+        if (std::optional<Defect> stored = m_db.stores().defects().getDefect(*m_handedIn.id()))
             m_defect = std::move(*stored);
 
     // Name and signature of one signatory, so that a signature never stands under another name.
@@ -127,7 +135,8 @@ void MeldingGevaarlijkeSituatiePage::_load()
     const MeldingWaarden waarden = meldingWaarden(generalData, QDate::currentDate());
     QString templateTekst;
     if (details && !details->typeRapport().isEmpty())
-        templateTekst = meldingTemplateTekst(m_db.getReportTemplates(), details, waarden);
+        templateTekst =
+            meldingTemplateTekst(m_db.stores().reportSettings().getReportTemplates(), details, waarden);
 
     m_inspectors = std::move(inspectors);
     m_handtekeningInspecteur = inspecteur.handtekening;
@@ -328,8 +337,9 @@ void MeldingGevaarlijkeSituatiePage::_saveKlantData()
     m_defect = m_defect.copyWith(c);
     if (!m_defect.id())
         return;
-    guarded(this, lcMelding,
-            "saving the client's name and signature failed:", [&] { m_db.updateDefect(m_defect); });
+    guarded(this, lcMelding, "saving the client's name and signature failed:", [&] {
+        m_db.stores().defects().updateDefect(m_defect);
+    });
 }
 
 // ---- PDF ----

@@ -1,6 +1,8 @@
 #include "screens/drawings/bijlagen_list_page.h"
 
-#include "services/database/database_service.h"
+#include "screens/drawings/documents_folder_copy.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "utils/background_call.h"
@@ -10,7 +12,6 @@
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/guarded.h"
-#include "screens/drawings/documents_folder_copy.h"
 #include "widgets/list_page_support.h"
 #include "widgets/navigator.h"
 #include "widgets/pdf_view_zoom.h"
@@ -64,12 +65,12 @@ int countPages(const QString &path)
     return document.pageCount();
 }
 
-Bijlage addBijlage(DatabaseService &db, qint64 inspectionId, const QString &chosen)
+Bijlage addBijlage(Stores &db, qint64 inspectionId, const QString &chosen)
 {
     const QString target =
         copyIntoDocumentsFolder(QStringLiteral("bijlagen"), chosen, QStringLiteral(".pdf"));
     const Bijlage bijlage(inspectionId, fileBaseName(QFileInfo(chosen).fileName()), target);
-    db.insertBijlage(bijlage);
+    db.drawings().insertBijlage(bijlage);
     return bijlage;
 }
 
@@ -128,8 +129,9 @@ FileListModel::File BijlagenListPage::_fileOf(const Bijlage &bijlage) const
 
 void BijlagenListPage::_load()
 {
-    if (!guardedLoad(this, lcBijlagen,
-                     "Bijlagen niet gelezen:", [&] { m_bijlagen = m_db.getBijlagen(m_inspectionId); }))
+    if (!guardedLoad(this, lcBijlagen, "Bijlagen niet gelezen:", [&] {
+            m_bijlagen = m_db.drawings().getBijlagen(m_inspectionId);
+        }))
         return;
     std::vector<FileListModel::File> files;
     files.reserve(m_bijlagen.size());
@@ -191,7 +193,7 @@ void BijlagenListPage::_pickAndAdd()
         QStringLiteral("Bijlage kiezen"), {{QStringLiteral("PDF"), {"pdf"}}});
     if (!chosen)
         return;
-    DatabaseService *db = &m_db;
+    Stores *db = &m_db;
     const qint64 inspectionId = m_inspectionId;
     const QString path = *chosen;
     runInBackground(
@@ -214,7 +216,8 @@ void BijlagenListPage::_renameBijlage(const Bijlage &bijlage)
         TextInputDialog::ask(this, QStringLiteral("Naam wijzigen"), QStringLiteral("Naam"), bijlage.naam());
     if (!naam || naam->isEmpty() || !bijlage.id())
         return;
-    guarded(this, lcBijlagen, "Naam niet opgeslagen:", [&] { m_db.updateBijlage(bijlage.copyWith(*naam)); });
+    guarded(this, lcBijlagen,
+            "Naam niet opgeslagen:", [&] { m_db.drawings().updateBijlage(bijlage.copyWith(*naam)); });
     _load();
 }
 
@@ -227,7 +230,7 @@ void BijlagenListPage::_deleteBijlage(const Bijlage &bijlage)
     if (!yes || !bijlage.id())
         return;
     guarded(this, lcBijlagen, "Bijlage niet verwijderd:", [&] {
-        m_db.deleteBijlage(*bijlage.id());
+        m_db.drawings().deleteBijlage(*bijlage.id());
         m_services.photos.deleteOwnedFile(bijlage.bestandPad(), m_db);
     });
     _load();

@@ -5,6 +5,9 @@
 #include "screens/drawings/schets_stijl.h"
 #include "screens/shared/page_targets.h"
 #include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
 #include "utils/schets_id.h"
@@ -254,8 +257,8 @@ void DigitaleSchetsPage::_buildUi()
 void DigitaleSchetsPage::_load()
 {
     try {
-        DigitaleSchets schets = m_db.getDigitaleSchets(m_inspectionId);
-        std::vector<Switchboard> verdelers = m_db.getSwitchboards(m_inspectionId);
+        DigitaleSchets schets = m_db.drawings().getDigitaleSchets(m_inspectionId);
+        std::vector<Switchboard> verdelers = m_db.switchboards().getSwitchboards(m_inspectionId);
         m_blokken = schets.blokken();
         m_verbindingen = schets.verbindingen();
         m_inPdf = schets.inPdf();
@@ -297,7 +300,8 @@ void DigitaleSchetsPage::_save()
 {
     // The next change writes the whole sketch again.
     guarded(this, lcSchets, "Schets niet opgeslagen:", [&] {
-        m_db.saveDigitaleSchets(DigitaleSchets(m_inspectionId, std::nullopt, m_blokken, m_verbindingen, m_inPdf));
+        m_db.drawings().saveDigitaleSchets(
+            DigitaleSchets(m_inspectionId, std::nullopt, m_blokken, m_verbindingen, m_inPdf));
     });
 }
 

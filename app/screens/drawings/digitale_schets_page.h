@@ -16,7 +16,7 @@
 #include <vector>
 
 class AppBar;
-class DatabaseService;
+class Stores;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -118,7 +118,7 @@ private:
 
     qint64 m_inspectionId;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
     bool m_loading = true;
     QString m_loadError;
     bool m_inPdf = false;

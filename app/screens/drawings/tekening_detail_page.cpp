@@ -1,9 +1,11 @@
 #include "screens/drawings/tekening_detail_page.h"
 
 #include "screens/shared/pin_config_dialog.h"
-#include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
+#include "utils/library_errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
@@ -12,7 +14,6 @@
 #include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
 #include "widgets/zoom_pan_view.h"
-#include "utils/library_errors.h"
 
 #include <QApplication>
 #include <QFile>
@@ -191,7 +192,7 @@ QString TekeningDetailPage::_pinDescription(const TekeningPin &pin)
 // ---- The page ---------------------------------------------------------------------------------------
 
 TekeningDetailPage::TekeningDetailPage(const Tekening &tekening, ScreenServices services, QWidget *parent)
-    : QWidget(parent), m_tekening(tekening), m_services(services), m_db(services.database)
+    : QWidget(parent), m_tekening(tekening), m_services(services), m_db(services.stores)
 {
     _buildUi();
     _loadData();
@@ -383,7 +384,7 @@ void TekeningDetailPage::_loadData()
         this, [tekening] { return laadTekeningBeeld(tekening); },
         [this, fail](TekeningBeeld beeld) {
             try {
-                m_pins = m_db.getTekeningPins(*m_tekening.id());
+                m_pins = m_db.drawings().getTekeningPins(*m_tekening.id());
             } catch (const std::exception &e) {
                 fail(::errorText(e));
                 return;
@@ -412,7 +413,7 @@ void TekeningDetailPage::_loadData()
 void TekeningDetailPage::_reloadPins()
 {
     guardedLoad(this, lcTekening,
-                "Pins niet gelezen:", [&] { m_pins = m_db.getTekeningPins(*m_tekening.id()); });
+                "Pins niet gelezen:", [&] { m_pins = m_db.drawings().getTekeningPins(*m_tekening.id()); });
     _sync();
     emit pinsChanged();
 }
@@ -478,9 +479,9 @@ void TekeningDetailPage::_showPinDialog(std::optional<int> existingIndex, std::o
         const TekeningPin built = dialog->_buildPin();
         guarded(this, lcTekening, "Pin niet opgeslagen:", [&] {
             if (built.id())
-                m_db.updateTekeningPin(built);
+                m_db.drawings().updateTekeningPin(built);
             else
-                m_db.insertTekeningPin(built);
+                m_db.drawings().insertTekeningPin(built);
             m_kleur = built.kleur();
         });
         _reloadPins();
@@ -500,7 +501,7 @@ void TekeningDetailPage::_deletePin(int index)
                                         QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!yes)
         return;
-    guarded(this, lcTekening, "Pin niet verwijderd:", [&] { m_db.deleteTekeningPin(*pin.id()); });
+    guarded(this, lcTekening, "Pin niet verwijderd:", [&] { m_db.drawings().deleteTekeningPin(*pin.id()); });
     if (m_selectedId == pin.id())
         m_selectedId.reset();
     _reloadPins();

@@ -11,7 +11,7 @@
 #include <vector>
 
 class AppBar;
-class DatabaseService;
+class Stores;
 class PinConfigDialog;
 class QLabel;
 class QStackedWidget;
@@ -91,7 +91,7 @@ private:
 
     Tekening m_tekening;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
     bool m_loading = true;
     QString m_error;
     QImage m_image;

@@ -1,7 +1,9 @@
 #include "screens/drawings/tekeningen_list_page.h"
 
+#include "screens/drawings/documents_folder_copy.h"
 #include "screens/drawings/tekening_detail_page.h"
-#include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "utils/background_call.h"
@@ -10,7 +12,6 @@
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/guarded.h"
-#include "screens/drawings/documents_folder_copy.h"
 #include "widgets/list_page_support.h"
 #include "widgets/screen_icons.h"
 #include "widgets/text_input_dialog.h"
@@ -32,13 +33,13 @@ const QIcon &typeIcon(const QString &bestandType)
 }
 
 // Copies the chosen drawing into "tekeningen" and stores its row; answers the new id.
-qint64 addTekening(DatabaseService &db, qint64 inspectionId, const QString &chosen)
+qint64 addTekening(Stores &db, qint64 inspectionId, const QString &chosen)
 {
     const QString ext = fileExtension(chosen).toLower().remove(QLatin1Char('.'));
     const QString type = ext == QLatin1String("pdf") ? QStringLiteral("pdf") : QStringLiteral("jpeg");
     const QString target =
         copyIntoDocumentsFolder(QStringLiteral("tekeningen"), chosen, QLatin1Char('.') + ext);
-    return db.insertTekening(
+    return db.drawings().insertTekening(
         Tekening(inspectionId, fileBaseName(QFileInfo(chosen).fileName()), target, type));
 }
 
@@ -68,8 +69,9 @@ TekeningenListPage::TekeningenListPage(qint64 inspectionId, ScreenServices servi
 
 void TekeningenListPage::_load(std::optional<qint64> openAfter)
 {
-    if (!guardedLoad(this, lcTekeningen,
-                     "Tekeningen niet gelezen:", [&] { m_tekeningen = m_db.getTekeningen(m_inspectionId); }))
+    if (!guardedLoad(this, lcTekeningen, "Tekeningen niet gelezen:", [&] {
+            m_tekeningen = m_db.drawings().getTekeningen(m_inspectionId);
+        }))
         return;
     std::vector<FileListModel::File> files;
     files.reserve(m_tekeningen.size());
@@ -106,7 +108,7 @@ void TekeningenListPage::_pickAndAdd()
         QStringLiteral("Tekening kiezen"), {{QStringLiteral("Tekeningen"), {"jpg", "jpeg", "png", "pdf"}}});
     if (!chosen)
         return;
-    DatabaseService *db = &m_db;
+    Stores *db = &m_db;
     const qint64 inspectionId = m_inspectionId;
     const QString path = *chosen;
     runInBackground(
@@ -132,7 +134,7 @@ void TekeningenListPage::_renameTekening(const Tekening &tekening)
     if (!naam || naam->isEmpty() || !tekening.id())
         return;
     guarded(this, lcTekeningen,
-            "Naam niet opgeslagen:", [&] { m_db.updateTekening(tekening.copyWith(*naam)); });
+            "Naam niet opgeslagen:", [&] { m_db.drawings().updateTekening(tekening.copyWith(*naam)); });
     _load();
 }
 
@@ -146,7 +148,7 @@ void TekeningenListPage::_deleteTekening(const Tekening &tekening)
     if (!yes || !tekening.id())
         return;
     guarded(this, lcTekeningen, "Tekening niet verwijderd:", [&] {
-        m_db.deleteTekeningWithPins(*tekening.id());
+        m_db.drawings().deleteTekeningWithPins(*tekening.id());
         m_services.photos.deleteOwnedFile(tekening.bestandPad(), m_db);
     });
     _load();

@@ -4,8 +4,15 @@
 #include "models/rapport_constatering.h"
 #include "models/standard.h"
 #include "screens/shared/detail_view_support.h"
-#include "services/database/database_service.h"
+#include "screens/shared/location_row.h"
+#include "screens/shared/photo_container.h"
+#include "screens/shared/standaard_uitvoerder_dialog.h"
+#include "services/database/findings_checklists_store.h"
 #include "services/database/herstel_defaults_service.h"
+#include "services/database/herstel_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
@@ -14,12 +21,9 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/guarded.h"
-#include "screens/shared/location_row.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
-#include "screens/shared/standaard_uitvoerder_dialog.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -166,7 +170,7 @@ QColor noodverlichtingStatusColor(const QString &status)
 NoodverlichtingDetailView::NoodverlichtingDetailView(qint64 unitId, ScreenServices services,
                                                      Callbacks callbacks, QWidget *parent)
     : QWidget(parent), m_unitId(unitId), m_callbacks(std::move(callbacks)), m_services(services),
-      m_db(services.database)
+      m_db(services.stores)
 {
     setObjectName(QStringLiteral("noodverlichtingDetailView"));
     m_body = addLoadingStack(this);
@@ -211,14 +215,15 @@ void NoodverlichtingDetailView::_loadData()
     std::optional<NoodverlichtingInstallation> unit;
     std::optional<Herstel> herstel;
     if (!guardedLoad(this, lcNoodverlichtingDetail, "loading the unit failed:", [&] {
-            unit = m_db.getNoodverlichtingInstallation(m_unitId);
+            unit = m_db.noodverlichting().getNoodverlichtingInstallation(m_unitId);
             if (unit) {
-                herstel = m_db.getHerstel(m_unitId, HerstelBron::noodverlichting);
+                herstel = m_db.herstel().getHerstel(m_unitId, HerstelBron::noodverlichting);
                 for (const SuggestionDef &def : kSuggestionDefs)
                     m_suggestions.emplace_back(
                         QString::fromUtf8(def.label),
-                        distinctValues(m_db.getStandards(QString::fromUtf8(def.category))));
-                for (const RapportConstatering &finding : m_db.getRapportConstateringen()) {
+                        distinctValues(m_db.standards().getStandards(QString::fromUtf8(def.category))));
+                for (const RapportConstatering &finding :
+                     m_db.findingsChecklists().getRapportConstateringen()) {
                     if (finding.groep().trimmed().toLower() != QLatin1String("noodverlichting"))
                         continue;
                     const QString text = finding.tekst().trimmed();
@@ -519,8 +524,9 @@ bool NoodverlichtingDetailView::_save()
     c.opmerking = field(kOpmerking);
     const NoodverlichtingInstallation updated = m_unit->copyWith(c);
     // Not reported: the form keeps what was typed and the next change writes the row again.
-    if (!guarded(this, lcNoodverlichtingDetail,
-                 "writing the unit failed:", [&] { m_db.updateNoodverlichtingInstallation(updated); }))
+    if (!guarded(this, lcNoodverlichtingDetail, "writing the unit failed:", [&] {
+            m_db.noodverlichting().updateNoodverlichtingInstallation(updated);
+        }))
         return false;
     m_unit = updated;
     m_herinspectieDatum->setText(updated.herinspectieDatum());
@@ -538,10 +544,10 @@ bool NoodverlichtingDetailView::_saveHerstel()
         {.datum = m_datum->text(), .naam = m_naam->text(), .toelichting = m_toelichting->text()});
     try {
         if (record.id()) {
-            m_db.updateHerstel(record, HerstelBron::noodverlichting);
+            m_db.herstel().updateHerstel(record, HerstelBron::noodverlichting);
         } else if (record.isHersteld() || !record.naam().trimmed().isEmpty() ||
                    !record.datum().trimmed().isEmpty() || !record.toelichting().trimmed().isEmpty()) {
-            const qint64 id = m_db.insertHerstel(record, HerstelBron::noodverlichting);
+            const qint64 id = m_db.herstel().insertHerstel(record, HerstelBron::noodverlichting);
             record = record.copyWith({.id = id});
         } else {
             return true; // nothing to store yet

@@ -15,7 +15,7 @@
 class AutocompleteTextField;
 class CustomDropdown;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class LocationRow;
 class PhotoContainer;
 class QCheckBox;
@@ -110,7 +110,7 @@ private:
     qint64 m_unitId;
     Callbacks m_callbacks;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
     bool m_loading = true;
     bool m_closing = false;
     std::optional<NoodverlichtingInstallation> m_unit;

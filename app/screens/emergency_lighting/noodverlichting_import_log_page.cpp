@@ -3,6 +3,8 @@
 #include "models/noodverlichting_installation.h"
 #include "screens/shared/file_maker_credentials_form.h"
 #include "services/database/database_service.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/file_maker_prefs.h"
 #include "services/exchange/file_maker_service.h"
 #include "services/platform/platform.h"
@@ -443,9 +445,10 @@ void NoodverlichtingImportLogPage::Run::replaceUnits(const std::shared_ptr<Run> 
             for (const auto &entry : run->staged)
                 staged << entry.first;
             db.transaction([&] {
-                db.deleteAllNoodverlichtingInstallations(run->inspectionId);
+                db.stores().noodverlichting().deleteAllNoodverlichtingInstallations(run->inspectionId);
                 for (const NoodverlichtingInstallation &unit : run->units)
-                    stored.ids.push_back(db.insertNoodverlichtingInstallation(unit));
+                    stored.ids.push_back(
+                        db.stores().noodverlichting().insertNoodverlichtingInstallation(unit));
                 flushFilesAndFolders(staged);
             });
             for (const auto &[from, path] : run->staged) {

@@ -6,6 +6,8 @@
 #include "screens/emergency_lighting/noodverlichting_detail_view.h"
 #include "screens/emergency_lighting/noodverlichting_import_log_page.h"
 #include "services/database/database_service.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/workbooks/noodverlichting_export_service.h"
@@ -330,8 +332,8 @@ void NoodverlichtingListPage::_loadData()
     std::vector<qint64> repaired;
     try {
         DatabaseService &db = m_services.database;
-        units = db.getNoodverlichtingInstallations(m_inspectionId);
-        repaired = db.getHersteldeNoodverlichtingIds(m_inspectionId);
+        units = db.stores().noodverlichting().getNoodverlichtingInstallations(m_inspectionId);
+        repaired = db.stores().noodverlichting().getHersteldeNoodverlichtingIds(m_inspectionId);
     } catch (const std::exception &e) {
         // The spinner stays until a reload succeeds.
         showFailure(this, lcNoodverlichtingList, "loading the units failed:", e, loadFailedPhrase());
@@ -512,7 +514,7 @@ void NoodverlichtingListPage::_createInstallation()
     const bool wide = window()->width() >= splitWidth;
     // Every text empty but the three inspection choices, status green, no number, no photos.
     const NoodverlichtingInstallation unit(m_inspectionId, std::nullopt, qint64(m_installations.size()));
-    const qint64 id = m_services.database.insertNoodverlichtingInstallation(unit);
+    const qint64 id = m_services.stores.noodverlichting().insertNoodverlichtingInstallation(unit);
     if (wide) {
         _loadData();
         _select(id);
@@ -528,7 +530,8 @@ void NoodverlichtingListPage::_copyInstallation(const NoodverlichtingInstallatio
     RowMap row = unit.toMap();
     row.remove(QStringLiteral("id"));
     row.insert(QStringLiteral("sort_order"), qint64(m_installations.size()));
-    m_services.database.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(row));
+    m_services.stores.noodverlichting().insertNoodverlichtingInstallation(
+        NoodverlichtingInstallation::fromMap(row));
     _loadData();
 }
 
@@ -544,7 +547,7 @@ void NoodverlichtingListPage::_deleteInstallation(const NoodverlichtingInstallat
     if (selectedId() == unit.id())
         _select(std::nullopt);
     // With its defect and repair rows; the photo files stay.
-    m_services.database.deleteNoodverlichtingInstallation(*unit.id());
+    m_services.stores.noodverlichting().deleteNoodverlichtingInstallation(*unit.id());
     _loadData();
 }
 
@@ -563,7 +566,7 @@ void NoodverlichtingListPage::_deleteAllInstallations()
         return;
     _select(std::nullopt);
     guarded(this, lcNoodverlichtingList, "deleting all units failed:", [this] {
-        m_services.database.deleteAllNoodverlichtingInstallations(m_inspectionId);
+        m_services.stores.noodverlichting().deleteAllNoodverlichtingInstallations(m_inspectionId);
     });
     _loadData();
 }
@@ -578,7 +581,7 @@ void NoodverlichtingListPage::_reorderInstallations(int oldIndex, int newIndex)
     ids.reserve(m_installations.size());
     for (const NoodverlichtingInstallation &unit : m_installations)
         ids.push_back(unit.id().value_or(0));
-    m_services.database.updateNoodverlichtingInstallationOrder(ids);
+    m_services.stores.noodverlichting().updateNoodverlichtingInstallationOrder(ids);
 }
 
 // Runs the work on a worker behind the progress indicator and answers its result; on a failure

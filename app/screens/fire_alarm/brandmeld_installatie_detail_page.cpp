@@ -12,7 +12,12 @@
 #include "screens/fire_alarm/bmi_sturingen_tab.h"
 #include "screens/fire_alarm/brandmeld_installatie_detail_parts.h"
 #include "screens/shared/pdf_preview_page.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/report/brandmeld_pdf_export_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
@@ -250,13 +255,13 @@ void BrandmeldInstallatieDetailPage::_load()
     std::optional<TitlePage> titlePage;
     // The page keeps its progress indicator until the user goes back.
     if (!guardedLoad(this, lcBrandmeldScherm, "Brandmeldinstallatie niet geladen:", [&] {
-            record = m_db.getBrandmeldInstallatie(m_installatieId);
-            for (const CompanyInspector &inspector : m_db.getCompanyInspectors()) {
+            record = m_db.stores().brandmeld().getBrandmeldInstallatie(m_installatieId);
+            for (const CompanyInspector &inspector : m_db.stores().company().getCompanyInspectors()) {
                 if (!inspector.name().isEmpty())
                     names << inspector.name();
             }
-            teksten = m_db.getBrandmeldTeksten();
-            titlePage = m_db.getTitlePage(m_inspectionId);
+            teksten = m_db.stores().reportSettings().getBrandmeldTeksten();
+            titlePage = m_db.stores().generalSections().getTitlePage(m_inspectionId);
         }))
         return;
     m_teksten = std::move(teksten);
@@ -437,7 +442,7 @@ bool BrandmeldInstallatieDetailPage::_write()
         return false;
     // On a failure the record stays in memory; the next write carries it again.
     return guarded(this, lcBrandmeldScherm, "Brandmeldinstallatie niet opgeslagen:", [&] {
-        m_db.updateBrandmeldInstallatie(*m_record);
+        m_db.stores().brandmeld().updateBrandmeldInstallatie(*m_record);
         ++m_writes;
     });
 }
@@ -486,11 +491,12 @@ void BrandmeldInstallatieDetailPage::_saveTitel()
     const QString text = *m_pendingTitle;
     m_pendingTitle.reset();
     guarded(this, lcBrandmeldScherm, "Rapporttitel niet opgeslagen:", [&] {
-        const TitlePage page = m_titlePage ? *m_titlePage : m_db.getOrCreateTitlePage(m_inspectionId);
+        const TitlePage page =
+            m_titlePage ? *m_titlePage : m_db.stores().generalSections().getOrCreateTitlePage(m_inspectionId);
         TitlePageChanges changes;
         changes.title = text;
         m_titlePage = page.copyWith(changes);
-        m_db.updateTitlePage(*m_titlePage);
+        m_db.stores().generalSections().updateTitlePage(*m_titlePage);
     });
 }
 

@@ -1,7 +1,7 @@
 #include "screens/fire_alarm/brandmeld_installaties_list_page.h"
 
 #include "screens/fire_alarm/brandmeld_installaties_section.h"
-#include "services/database/database_service.h"
+#include "services/database/stores.h"
 #include "widgets/app_bar.h"
 
 #include <QScrollArea>

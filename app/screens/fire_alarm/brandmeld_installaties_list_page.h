@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class BrandmeldInstallatiesSection;
-class DatabaseService;
+class Stores;
 
 // The page of the section, from the inspection menu: "Brandmeldinstallaties".
 class BrandmeldInstallatiesListPage : public QWidget

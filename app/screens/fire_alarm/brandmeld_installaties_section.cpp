@@ -3,8 +3,10 @@
 #include "data/bmi_eisen.h"
 #include "screens/shared/page_targets.h"
 #include "screens/shared/record_list_page.h"
+#include "services/database/brandmeld_store.h"
 #include "services/database/database_service.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_delegate.h"
@@ -80,7 +82,8 @@ QString BrandmeldInstallatiesSection::_samenvatting(const BrandmeldInstallatie &
 
 // ---- BrandmeldInstallatieListModel ----
 
-BrandmeldInstallatieListModel::Row BrandmeldInstallatieListModel::rowOf(const BrandmeldInstallatie &installatie)
+BrandmeldInstallatieListModel::Row
+BrandmeldInstallatieListModel::rowOf(const BrandmeldInstallatie &installatie)
 {
     return iconRow(installatie.id().value_or(0),
                    installatie.naam().isEmpty() ? QStringLiteral("(naamloos)") : installatie.naam(),
@@ -182,7 +185,7 @@ void BrandmeldInstallatiesSection::_deleteLater(qint64 installatieId)
 void BrandmeldInstallatiesSection::_load()
 {
     if (!guardedLoad(this, lcBrandmeldLijst, "Installaties niet gelezen:", [&] {
-            m_installaties = m_db.getBrandmeldInstallaties(m_inspectionId);
+            m_installaties = m_db.brandmeld().getBrandmeldInstallaties(m_inspectionId);
         }))
         return;
     m_loading = false;
@@ -231,7 +234,8 @@ void BrandmeldInstallatiesSection::_delete(const BrandmeldInstallatie &installat
         QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!yes || !installatie.id())
         return;
-    guarded(this, lcBrandmeldLijst,
-            "Installatie niet verwijderd:", [&] { m_db.deleteBrandmeldInstallatie(*installatie.id()); });
+    guarded(this, lcBrandmeldLijst, "Installatie niet verwijderd:", [&] {
+        m_db.brandmeld().deleteBrandmeldInstallatie(*installatie.id());
+    });
     _load();
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 class CardListView;
-class DatabaseService;
+class Stores;
 
 // The rows of the fire-alarm installations, one per installation in list order: the fire icon,
 // the name (or "(naamloos)") and the summary.
@@ -53,7 +53,7 @@ private:
 
     qint64 m_inspectionId;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
     bool m_loading = true;
     std::vector<BrandmeldInstallatie> m_installaties;
     QWidget *m_empty = nullptr;

@@ -3,7 +3,8 @@
 #include "data/bmi_tekst_register.h"
 #include "data/bmi_teksten.h"
 #include "l10n/count_text.h"
-#include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -57,7 +58,7 @@ struct BrandmeldStandaardPage::Groep
     std::vector<Invoer> invoer;
 };
 
-BrandmeldStandaardPage::BrandmeldStandaardPage(DatabaseService &database, QWidget *parent)
+BrandmeldStandaardPage::BrandmeldStandaardPage(Stores &database, QWidget *parent)
     : QWidget(parent), m_db(database)
 {
     _buildUi();
@@ -78,7 +79,7 @@ void BrandmeldStandaardPage::_flushPending()
         if (CustomTextField *field = input(it.key()))
             text = field->text();
         guarded(this, lcBrandmeldTeksten,
-                "Tekst niet opgeslagen:", [&] { m_db.saveBrandmeldTekst(it.key(), text); });
+                "Tekst niet opgeslagen:", [&] { m_db.reportSettings().saveBrandmeldTekst(it.key(), text); });
         it.value()->deleteLater();
     }
     m_timers.clear();
@@ -200,7 +201,7 @@ void BrandmeldStandaardPage::_buildUi()
 void BrandmeldStandaardPage::_load()
 {
     try {
-        m_teksten = m_db.getBrandmeldTeksten().overrides();
+        m_teksten = m_db.reportSettings().getBrandmeldTeksten().overrides();
     } catch (const std::exception &e) {
         // Inputs shown on the defaults could overwrite stored texts: none are shown.
         m_loadError = QStringLiteral("De teksten konden niet worden geladen: ") + errorText(e);
@@ -398,7 +399,7 @@ void BrandmeldStandaardPage::_wijzig(const BmiTekstDef &def, const QString &text
             if (done)
                 done->deleteLater();
             guarded(this, lcBrandmeldTeksten, "Tekst niet opgeslagen:", [&] {
-                m_db.saveBrandmeldTekst(sleutel, m_teksten.value(sleutel));
+                m_db.reportSettings().saveBrandmeldTekst(sleutel, m_teksten.value(sleutel));
             });
         });
         m_timers.insert(def.sleutel, timer);
@@ -416,8 +417,9 @@ void BrandmeldStandaardPage::_herstel(const BmiTekstDef &def)
         field->setText(def.standaard);
     m_teksten.remove(def.sleutel);
     _refresh();
-    guarded(this, lcBrandmeldTeksten,
-            "Standaardtekst niet hersteld:", [&] { m_db.saveBrandmeldTekst(def.sleutel, QString()); });
+    guarded(this, lcBrandmeldTeksten, "Standaardtekst niet hersteld:", [&] {
+        m_db.reportSettings().saveBrandmeldTekst(def.sleutel, QString());
+    });
 }
 
 void BrandmeldStandaardPage::_herstelAlles()
@@ -436,7 +438,7 @@ void BrandmeldStandaardPage::_herstelAlles()
     }
     m_timers.clear();
     if (!guarded(this, lcBrandmeldTeksten,
-                 "Standaardteksten niet hersteld:", [&] { m_db.resetBrandmeldTeksten(); }))
+                 "Standaardteksten niet hersteld:", [&] { m_db.reportSettings().resetBrandmeldTeksten(); }))
         return;
     m_teksten.clear();
     for (auto &g : m_groepen)

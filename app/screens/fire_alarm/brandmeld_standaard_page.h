@@ -8,7 +8,7 @@
 
 class AppBar;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -24,7 +24,7 @@ class BrandmeldStandaardPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit BrandmeldStandaardPage(DatabaseService &database, QWidget *parent = nullptr);
+    explicit BrandmeldStandaardPage(Stores &database, QWidget *parent = nullptr);
     ~BrandmeldStandaardPage() override;
 
     // Whether the text differs from its default: not blank and not equal to it.
@@ -61,7 +61,7 @@ private:
     void _refresh();
     void _flushPending();
 
-    DatabaseService &m_db;
+    Stores &m_db;
     QMap<QString, QString> m_teksten;
     QHash<QString, QTimer *> m_timers;
     QString m_zoekterm;

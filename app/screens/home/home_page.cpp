@@ -13,6 +13,8 @@
 #include "screens/shared/page_targets.h"
 #include "screens/vidurir_app.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/platform/platform.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
@@ -325,7 +327,7 @@ void HomePage::_loadInspections()
     _showState();
     DatabaseService *database = &m_database;
     runInBackground(
-        this, [database] { return database->getInspections(); },
+        this, [database] { return database->stores().inspections().getInspections(); },
         [this](std::vector<Inspection> inspections) {
             m_inspections = std::move(inspections);
             m_model->setInspections(m_inspections);
@@ -384,7 +386,7 @@ void HomePage::_createInspection(const QString &type)
 {
     DatabaseService *database = &m_database;
     runInBackground(
-        this, [database, type] { return database->createInspection(type); },
+        this, [database, type] { return database->stores().inspections().createInspection(type); },
         [this](qint64 id) { openInspection(id); },
         [this](std::exception_ptr error) {
             SnackBar::showError(this, QStringLiteral("Aanmaken mislukt: ") + errorText(error));
@@ -434,7 +436,8 @@ void HomePage::_deleteInspection(const Inspection &inspection)
     DatabaseService *database = &m_database;
     const qint64 id = inspection.id().value_or(-1);
     runInBackground(
-        this, [database, id] { database->deleteInspection(id); }, [this] { _loadInspections(); },
+        this, [database, id] { database->stores().inspections().deleteInspection(id); },
+        [this] { _loadInspections(); },
         [this](std::exception_ptr error) {
             guarded(
                 this, lcHome, "deleting an inspection failed:", [&] { std::rethrow_exception(error); },

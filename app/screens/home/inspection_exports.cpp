@@ -6,6 +6,8 @@
 #include "screens/home/home_page.h"
 #include "screens/shared/pdf_preview_page.h"
 #include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/exchange/xml_export_service.h"
 #include "services/photos/photo_service.h"
@@ -58,7 +60,7 @@ void InspectionExports::exportZip(HomePage *home, const Inspection &inspection, 
     QStringList skipped; // files of the inspection that stayed out of the package
     bool wrote = false;
     try {
-        const QString base = packageBaseName(database->getTitlePage(*id), *id);
+        const QString base = packageBaseName(database->stores().generalSections().getTitlePage(*id), *id);
         const QDir dir(folder ? *folder : home->services().photos.getExportsDir());
         zipPath = dir.filePath(base + QStringLiteral(".zip"));
         if (folder)

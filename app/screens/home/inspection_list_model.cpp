@@ -1,9 +1,11 @@
 #include "screens/home/inspection_list_model.h"
 
 #include "l10n/app_localizations.h"
-#include "utils/errors.h"
-#include "services/database/database_service.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/stores.h"
 #include "utils/background_call.h"
+#include "utils/errors.h"
 #include "widgets/app_theme.h"
 
 #include <QLoggingCategory>
@@ -16,7 +18,7 @@ const QColor kExported = AppTheme::color(u"blue500");   // blue
 const QColor kDraft = AppTheme::color(u"orange500");    // orange
 } // namespace
 
-InspectionListModel::InspectionListModel(DatabaseService &database, QObject *parent)
+InspectionListModel::InspectionListModel(Stores &database, QObject *parent)
     : QAbstractListModel(parent), m_database(database)
 {
 }
@@ -122,15 +124,15 @@ QString InspectionListModel::_datumOpgesteld(const InspectionTileReads &reads)
     return QString();
 }
 
-InspectionTileReads InspectionListModel::readTile(DatabaseService &database, const Inspection &inspection)
+InspectionTileReads InspectionListModel::readTile(Stores &database, const Inspection &inspection)
 {
     const qint64 id = inspection.id().value_or(-1);
     try {
         InspectionTileReads reads;
-        reads.titlePage = database.getTitlePage(id);
-        reads.generalData = database.getGeneralData(id);
+        reads.titlePage = database.generalSections().getTitlePage(id);
+        reads.generalData = database.generalSections().getGeneralData(id);
         if (inspection.isBrandmeld())
-            reads.installaties = database.getBrandmeldInstallaties(id);
+            reads.installaties = database.brandmeld().getBrandmeldInstallaties(id);
         return reads;
     } catch (const std::exception &e) {
         qCWarning(lcInspectionList) << "reading card of inspection" << id << "failed:" << errorText(e);
@@ -163,7 +165,7 @@ void InspectionListModel::_startPendingReads()
         wanted.push_back(m_inspections[size_t(row)]);
     m_pending.clear();
     const quint64 generation = m_generation;
-    DatabaseService *database = &m_database;
+    Stores *database = &m_database;
 
     using Results = std::vector<std::pair<qint64, InspectionTileReads>>;
     runInBackground(

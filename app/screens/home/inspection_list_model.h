@@ -12,7 +12,7 @@
 #include <vector>
 
 class AppLocalizations;
-class DatabaseService;
+class Stores;
 
 // What a card reads for its inspection: title page, general data and, for a fire-alarm
 // inspection, its installations (none when they were not read).
@@ -57,7 +57,7 @@ public:
         ReadsDoneRole, // the card's reads have completed (successfully or not)
     };
 
-    explicit InspectionListModel(DatabaseService &database, QObject *parent = nullptr);
+    explicit InspectionListModel(Stores &database, QObject *parent = nullptr);
 
     void setInspections(std::vector<Inspection> inspections);
     const std::vector<Inspection> &inspections() const { return m_inspections; }
@@ -76,7 +76,7 @@ public:
     // empty without installations or when none has a date.
     static QString _datumOpgesteld(const InspectionTileReads &reads);
     // Reads a card's data; any failure gives empty reads.
-    static InspectionTileReads readTile(DatabaseService &database, const Inspection &inspection);
+    static InspectionTileReads readTile(Stores &database, const Inspection &inspection);
 
 private:
     enum class ReadState { NotStarted, Running, Done };
@@ -89,7 +89,7 @@ private:
     void _requestReads(int row) const;
     void _startPendingReads();
 
-    DatabaseService &m_database;
+    Stores &m_database;
     std::vector<Inspection> m_inspections;
     mutable std::vector<Row> m_rows;
     QHash<qint64, int> m_rowOfId;

@@ -6,8 +6,14 @@
 #include "models/solar_installation.h"
 #include "models/switchboard.h"
 #include "models/title_page.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
 #include "services/database/duplicate_matching.h"
+#include "services/database/duplication_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
@@ -76,11 +82,12 @@ void runWithFailureText(QObject *owner, Work work, Done done, Failed failed)
                     });
 }
 
-std::array<int, CopySectionsDialog::sectionCount> countSections(DatabaseService &db, qint64 inspectionId)
+std::array<int, CopySectionsDialog::sectionCount> countSections(Stores &db, qint64 inspectionId)
 {
-    return {int(db.getSwitchboards(inspectionId).size()), int(db.getSolarInstallations(inspectionId).size()),
-            int(db.getDefects(inspectionId).size()),
-            int(db.getNoodverlichtingInstallations(inspectionId).size())};
+    return {int(db.switchboards().getSwitchboards(inspectionId).size()),
+            int(db.solar().getSolarInstallations(inspectionId).size()),
+            int(db.defects().getDefects(inspectionId).size()),
+            int(db.noodverlichting().getNoodverlichtingInstallations(inspectionId).size())};
 }
 
 QString inspectionFallbackLabel(qint64 id)
@@ -213,8 +220,8 @@ void makeBold(QLabel *label)
 
 // ---- Construction -------------------------------------------------------------------------------
 
-CopySectionsDialog::CopySectionsDialog(const Inspection &target, std::vector<Inspection> others,
-                                       DatabaseService &db, QWidget *parent)
+CopySectionsDialog::CopySectionsDialog(const Inspection &target, std::vector<Inspection> others, Stores &db,
+                                       QWidget *parent)
     : QDialog(parent), m_target(target), m_others(std::move(others)), m_db(db)
 {
     setObjectName(QStringLiteral("copySectionsDialog"));
@@ -334,7 +341,7 @@ CopySectionsDialog::CopySectionsDialog(const Inspection &target, std::vector<Ins
 CopySectionsDialog::~CopySectionsDialog() = default;
 
 std::optional<QString> CopySectionsDialog::run(QWidget *context, const Inspection &target,
-                                               const std::vector<Inspection> &others, DatabaseService &db)
+                                               const std::vector<Inspection> &others, Stores &db)
 {
     if (!context)
         return std::nullopt;
@@ -399,7 +406,7 @@ void CopySectionsDialog::_load()
         QHash<qint64, QString> labels;
         QHash<qint64, QString> projectNumbers;
     };
-    DatabaseService *db = &m_db;
+    Stores *db = &m_db;
     const qint64 targetId = m_target.id().value_or(0);
     std::vector<qint64> otherIds;
     for (const Inspection &other : m_others) {
@@ -411,11 +418,11 @@ void CopySectionsDialog::_load()
         [db, targetId, otherIds] {
             Loaded loaded;
             loaded.targetCounts = countSections(*db, targetId);
-            const std::optional<TitlePage> targetPage = db->getTitlePage(targetId);
+            const std::optional<TitlePage> targetPage = db->generalSections().getTitlePage(targetId);
             loaded.targetProjectNumber = targetPage ? targetPage->projectNumber() : QString();
             for (qint64 id : otherIds) {
-                const std::optional<TitlePage> page = db->getTitlePage(id);
-                const std::optional<GeneralData> data = db->getGeneralData(id);
+                const std::optional<TitlePage> page = db->generalSections().getTitlePage(id);
+                const std::optional<GeneralData> data = db->generalSections().getGeneralData(id);
                 loaded.projectNumbers.insert(id, page ? page->projectNumber() : QString());
                 loaded.labels.insert(id, _formatSourceLabel(id, page, data));
             }
@@ -467,7 +474,7 @@ void CopySectionsDialog::_loadSourceCounts()
     const qint64 counted = *m_sourceInspectionId;
     m_countsLoading = true;
     _refresh();
-    DatabaseService *db = &m_db;
+    Stores *db = &m_db;
     runWithFailureText(
         this, [db, counted] { return countSections(*db, counted); },
         [this, counted](std::array<int, sectionCount> counts) {
@@ -619,7 +626,7 @@ bool CopySectionsDialog::_confirmProjectNumberMatch()
 void CopySectionsDialog::_goToDuplicateCheckOrCopy()
 {
     _setBusy(true);
-    DatabaseService *db = &m_db;
+    Stores *db = &m_db;
     const qint64 sourceId = *m_sourceInspectionId;
     const qint64 targetId = m_target.id().value_or(0);
     std::array<bool, sectionCount> ticked{};
@@ -630,17 +637,19 @@ void CopySectionsDialog::_goToDuplicateCheckOrCopy()
         [db, sourceId, targetId, ticked] {
             std::vector<DuplicateEntry> found;
             if (ticked[Switchboards])
-                findDuplicates(kKindSwitchboard, db->getSwitchboards(sourceId), db->getSwitchboards(targetId),
-                               switchboardLabel, found);
+                findDuplicates(kKindSwitchboard, db->switchboards().getSwitchboards(sourceId),
+                               db->switchboards().getSwitchboards(targetId), switchboardLabel, found);
             if (ticked[Solar])
-                findDuplicates(kKindSolar, db->getSolarInstallations(sourceId),
-                               db->getSolarInstallations(targetId), solarLabel, found);
+                findDuplicates(kKindSolar, db->solar().getSolarInstallations(sourceId),
+                               db->solar().getSolarInstallations(targetId), solarLabel, found);
             if (ticked[Defects])
-                findDuplicates(kKindDefect, db->getDefects(sourceId), db->getDefects(targetId), defectLabel,
-                               found);
+                findDuplicates(kKindDefect, db->defects().getDefects(sourceId),
+                               db->defects().getDefects(targetId), defectLabel, found);
             if (ticked[EmergencyLighting])
-                findDuplicates(kKindEmergencyLighting, db->getNoodverlichtingInstallations(sourceId),
-                               db->getNoodverlichtingInstallations(targetId), _noodverlichtingLabel, found);
+                findDuplicates(kKindEmergencyLighting,
+                               db->noodverlichting().getNoodverlichtingInstallations(sourceId),
+                               db->noodverlichting().getNoodverlichtingInstallations(targetId),
+                               _noodverlichtingLabel, found);
             return found;
         },
         [this](std::vector<DuplicateEntry> found) {
@@ -786,7 +795,7 @@ void CopySectionsDialog::_executeCopy()
         plans[i].decisions = _decisionsFor(kKinds[i]);
         plans[i].replaceTargets = _replaceTargetsFor(kKinds[i]);
     }
-    DatabaseService *db = &m_db;
+    Stores *db = &m_db;
     const qint64 sourceId = *m_sourceInspectionId;
     const qint64 targetId = m_target.id().value_or(0);
     runWithFailureText(
@@ -794,17 +803,18 @@ void CopySectionsDialog::_executeCopy()
         [db, sourceId, targetId, plans] {
             // One section after the other; a failure leaves what was copied before it.
             if (plans[Switchboards].ticked)
-                db->copySwitchboardsToInspection(sourceId, targetId, plans[Switchboards].decisions,
-                                                 plans[Switchboards].replaceTargets);
+                db->duplication().copySwitchboardsToInspection(
+                    sourceId, targetId, plans[Switchboards].decisions, plans[Switchboards].replaceTargets);
             if (plans[Solar].ticked)
-                db->copySolarInstallationsToInspection(sourceId, targetId, plans[Solar].decisions,
-                                                       plans[Solar].replaceTargets);
+                db->duplication().copySolarInstallationsToInspection(
+                    sourceId, targetId, plans[Solar].decisions, plans[Solar].replaceTargets);
             if (plans[Defects].ticked)
-                db->copyDefectsToInspection(sourceId, targetId, plans[Defects].decisions,
-                                            plans[Defects].replaceTargets);
+                db->duplication().copyDefectsToInspection(sourceId, targetId, plans[Defects].decisions,
+                                                          plans[Defects].replaceTargets);
             if (plans[EmergencyLighting].ticked)
-                db->copyNoodverlichtingToInspection(sourceId, targetId, plans[EmergencyLighting].decisions,
-                                                    plans[EmergencyLighting].replaceTargets);
+                db->duplication().copyNoodverlichtingToInspection(sourceId, targetId,
+                                                                  plans[EmergencyLighting].decisions,
+                                                                  plans[EmergencyLighting].replaceTargets);
             return true;
         },
         [this](bool) {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-class DatabaseService;
+class Stores;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -53,14 +53,14 @@ public:
     };
 
     // `others` are the candidate sources (never empty), in the home screen's list order.
-    CopySectionsDialog(const Inspection &target, std::vector<Inspection> others, DatabaseService &db,
+    CopySectionsDialog(const Inspection &target, std::vector<Inspection> others, Stores &db,
                        QWidget *parent = nullptr);
     ~CopySectionsDialog() override;
 
     // Shows the dialog over the context's window and waits; the summary after a copy, none when
     // the dialog was cancelled or dismissed (or the context is gone).
     static std::optional<QString> run(QWidget *context, const Inspection &target,
-                                      const std::vector<Inspection> &others, DatabaseService &db);
+                                      const std::vector<Inspection> &others, Stores &db);
 
     // The summary once the copy is done.
     const std::optional<QString> &summary() const { return m_summary; }
@@ -121,7 +121,7 @@ private:
 
     Inspection m_target;
     std::vector<Inspection> m_others;
-    DatabaseService &m_db;
+    Stores &m_db;
 
     bool m_loading = true;
     bool m_busy = false;

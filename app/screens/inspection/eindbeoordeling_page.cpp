@@ -4,7 +4,11 @@
 #include "models/defect.h"
 #include "models/standard.h"
 #include "screens/shared/detail_view_support.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -366,7 +370,7 @@ QString EindbeoordelingPage::termijnTekst(const QString &basis, int years,
            QStringLiteral(" worden uitgevoerd.");
 }
 
-EindbeoordelingPage::EindbeoordelingPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+EindbeoordelingPage::EindbeoordelingPage(qint64 inspectionId, Stores &database, QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {
     setObjectName(QStringLiteral("eindbeoordelingPage"));
@@ -388,17 +392,17 @@ void EindbeoordelingPage::_loadData()
 
 void EindbeoordelingPage::_load()
 {
-    const std::vector<CompanyInspector> inspectors = m_db.getCompanyInspectors();
-    const std::optional<TitlePage> titlePage = m_db.getTitlePage(m_inspectionId);
-    std::optional<FinalAssessment> record = m_db.getFinalAssessment(m_inspectionId);
+    const std::vector<CompanyInspector> inspectors = m_db.company().getCompanyInspectors();
+    const std::optional<TitlePage> titlePage = m_db.generalSections().getTitlePage(m_inspectionId);
+    std::optional<FinalAssessment> record = m_db.generalSections().getFinalAssessment(m_inspectionId);
     if (!record) {
-        m_db.insertFinalAssessment(FinalAssessment(m_inspectionId));
-        record = m_db.getFinalAssessment(m_inspectionId);
+        m_db.generalSections().insertFinalAssessment(FinalAssessment(m_inspectionId));
+        record = m_db.generalSections().getFinalAssessment(m_inspectionId);
         if (!record)
             throw DatabaseException(QStringLiteral("De eindbeoordeling kon niet worden gelezen."));
     }
     QMap<QString, int> counts;
-    for (const Defect &defect : m_db.getDefects(m_inspectionId)) {
+    for (const Defect &defect : m_db.defects().getDefects(m_inspectionId)) {
         if (countedCodes().contains(defect.classification()))
             counts[defect.classification()] += 1;
     }
@@ -496,8 +500,9 @@ bool EindbeoordelingPage::_autoSave()
     c.datum2 = m_section2->dateField->text();
     c.handtekening2 = m_sig2;
     const FinalAssessment updated = m_record->copyWith(m_conclusion->text(), m_next->text(), c);
-    if (!guarded(this, lcEindbeoordeling,
-                 "saving the final assessment failed:", [&] { m_db.updateFinalAssessment(updated); }))
+    if (!guarded(this, lcEindbeoordeling, "saving the final assessment failed:", [&] {
+            m_db.generalSections().updateFinalAssessment(updated);
+        }))
         return false;
     m_record = updated;
     return true;
@@ -507,7 +512,8 @@ void EindbeoordelingPage::_showInspectieTermijnPicker()
 {
     QStringList bases;
     if (!guardedLoad(this, lcEindbeoordeling, "reading the term bases failed:", [&] {
-            for (const Standard &standard : m_db.getStandards(QStringLiteral("inspection_term_basis")))
+            for (const Standard &standard :
+                 m_db.standards().getStandards(QStringLiteral("inspection_term_basis")))
                 bases << standard.displayName();
         }))
         return;

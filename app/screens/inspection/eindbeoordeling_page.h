@@ -17,7 +17,7 @@
 
 class AppBar;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class QButtonGroup;
 class QLabel;
 class QListWidget;
@@ -105,7 +105,7 @@ public:
     static std::optional<CompanyInspector> pickInspector(QWidget *context,
                                                          const std::vector<CompanyInspector> &inspectors);
 
-    EindbeoordelingPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
+    EindbeoordelingPage(qint64 inspectionId, Stores &database, QWidget *parent = nullptr);
     ~EindbeoordelingPage() override;
 
     bool isLoading() const { return m_loading; }
@@ -136,7 +136,7 @@ private:
     QString &_storedSig(int number) { return number == 1 ? m_sig1 : m_sig2; }
 
     qint64 m_inspectionId;
-    DatabaseService &m_db;
+    Stores &m_db;
     bool m_loading = true;
     std::optional<FinalAssessment> m_record;
     std::optional<TitlePage> m_titlePage;

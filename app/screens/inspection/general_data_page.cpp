@@ -2,7 +2,10 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/shared/page_targets.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
 #include "widgets/app_bar.h"
@@ -203,10 +206,10 @@ void GeneralDataPage::_loadData()
 
 void GeneralDataPage::_load()
 {
-    const std::vector<CompanyInspector> inspectors = m_db.getCompanyInspectors();
-    const std::vector<MeasurementInstrument> instruments = m_db.getAllMeasurementInstruments();
-    const std::optional<CompanyDetails> company = m_db.getCompanyDetails();
-    std::optional<GeneralData> record = m_db.getGeneralData(m_inspectionId);
+    const std::vector<CompanyInspector> inspectors = m_db.company().getCompanyInspectors();
+    const std::vector<MeasurementInstrument> instruments = m_db.company().getAllMeasurementInstruments();
+    const std::optional<CompanyDetails> company = m_db.company().getCompanyDetails();
+    std::optional<GeneralData> record = m_db.generalSections().getGeneralData(m_inspectionId);
 
     if (!record) {
         GeneralDataChanges c;
@@ -227,8 +230,8 @@ void GeneralDataPage::_load()
                 names << inspector.name();
         }
         c.inspectors = names.join(QStringLiteral(", "));
-        m_db.insertGeneralData(GeneralData(m_inspectionId).copyWith(c));
-        record = m_db.getGeneralData(m_inspectionId);
+        m_db.generalSections().insertGeneralData(GeneralData(m_inspectionId).copyWith(c));
+        record = m_db.generalSections().getGeneralData(m_inspectionId);
         if (!record)
             throw DatabaseException(QStringLiteral("De algemene gegevens konden niet worden gelezen."));
     } else if (record->inspectorFinalResponsible().isEmpty() && company &&
@@ -236,7 +239,7 @@ void GeneralDataPage::_load()
         GeneralDataChanges c;
         c.inspectorFinalResponsible = company->finalResponsible();
         record = record->copyWith(c);
-        m_db.updateGeneralData(*record);
+        m_db.generalSections().updateGeneralData(*record);
     }
 
     m_inspectors = inspectors;
@@ -456,8 +459,9 @@ bool GeneralDataPage::_autoSave()
         ids << QString::number(id);
     c.measurementInstruments = ids.join(QLatin1Char(','));
     const GeneralData updated = m_record->copyWith(c);
-    if (!guarded(this, lcGeneralData,
-                 "saving the general data failed:", [&] { m_db.updateGeneralData(updated); }))
+    if (!guarded(this, lcGeneralData, "saving the general data failed:", [&] {
+            m_db.generalSections().updateGeneralData(updated);
+        }))
         return false;
     m_record = updated;
     return true;
@@ -579,9 +583,9 @@ void GeneralDataPage::_reloadAfterReturn()
     if (m_loading || !m_record)
         return;
     try {
-        const std::vector<CompanyInspector> inspectors = m_db.getCompanyInspectors();
-        const std::vector<MeasurementInstrument> instruments = m_db.getAllMeasurementInstruments();
-        const std::optional<GeneralData> record = m_db.getGeneralData(m_inspectionId);
+        const std::vector<CompanyInspector> inspectors = m_db.company().getCompanyInspectors();
+        const std::vector<MeasurementInstrument> instruments = m_db.company().getAllMeasurementInstruments();
+        const std::optional<GeneralData> record = m_db.generalSections().getGeneralData(m_inspectionId);
         if (!record)
             return;
         m_inspectors = inspectors;

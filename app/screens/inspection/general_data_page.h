@@ -14,7 +14,7 @@
 class AppBar;
 class CustomDropdown;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class FlowLayout;
 class PostcodePlaatsFields;
 class QLabel;
@@ -86,7 +86,7 @@ private:
 
     qint64 m_inspectionId;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
 
     bool m_loading = true;
     std::optional<GeneralData> m_record;

@@ -1,10 +1,12 @@
 #include "screens/inspection/inleiding_page.h"
 
+#include "domain/inleiding_placeholders.h"
 #include "l10n/app_localizations.h"
 #include "models/report_template.h"
-#include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
-#include "domain/inleiding_placeholders.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
@@ -37,7 +39,7 @@ QString tr2(const char *nl, const char *en)
 
 } // namespace
 
-InleidingPage::InleidingPage(qint64 inspectionId, DatabaseService &database, QWidget *parent)
+InleidingPage::InleidingPage(qint64 inspectionId, Stores &database, QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId), m_db(database)
 {
     setObjectName(QStringLiteral("inleidingPage"));
@@ -74,10 +76,10 @@ void InleidingPage::_loadData()
 
 void InleidingPage::_load()
 {
-    std::optional<InspectionDetail> detail = m_db.getInspectionDetail(m_inspectionId);
+    std::optional<InspectionDetail> detail = m_db.generalSections().getInspectionDetail(m_inspectionId);
     if (!detail) {
-        m_db.insertInspectionDetail(InspectionDetail(m_inspectionId));
-        detail = m_db.getInspectionDetail(m_inspectionId);
+        m_db.generalSections().insertInspectionDetail(InspectionDetail(m_inspectionId));
+        detail = m_db.generalSections().getInspectionDetail(m_inspectionId);
         if (!detail)
             throw DatabaseException(QStringLiteral("De inspectiegegevens konden niet worden gelezen."));
     }
@@ -122,8 +124,9 @@ bool InleidingPage::_autoSave()
     InspectionDetailChanges c;
     c.inleiding = m_text->text();
     const InspectionDetail updated = m_record->copyWith(c);
-    if (!guarded(this, lcInleiding,
-                 "saving the introduction failed:", [&] { m_db.updateInspectionDetail(updated); }))
+    if (!guarded(this, lcInleiding, "saving the introduction failed:", [&] {
+            m_db.generalSections().updateInspectionDetail(updated);
+        }))
         return false;
     m_record = updated;
     return true;
@@ -156,13 +159,13 @@ void InleidingPage::_refreshFromTemplate()
     if (!m_record)
         return;
     const QString type = m_record->typeRapport();
-    const std::vector<ReportTemplate> templates = m_db.getReportTemplates();
+    const std::vector<ReportTemplate> templates = m_db.reportSettings().getReportTemplates();
     const auto found = std::find_if(templates.begin(), templates.end(),
                                     [&type](const ReportTemplate &t) { return t.typeRapport() == type; });
     if (found == templates.end())
         return;
-    const std::optional<GeneralData> general = m_db.getGeneralData(m_inspectionId);
-    const std::optional<TitlePage> titlePage = m_db.getTitlePage(m_inspectionId);
+    const std::optional<GeneralData> general = m_db.generalSections().getGeneralData(m_inspectionId);
+    const std::optional<TitlePage> titlePage = m_db.generalSections().getTitlePage(m_inspectionId);
     m_text->setText(fillInleidingPlaceholders(found->inleiding(), general, titlePage));
     _autoSave();
 }

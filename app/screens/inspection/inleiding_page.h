@@ -8,7 +8,7 @@
 
 class AppBar;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class QStackedWidget;
 class QToolButton;
 
@@ -19,7 +19,7 @@ class InleidingPage : public QWidget
 {
     Q_OBJECT
 public:
-    InleidingPage(qint64 inspectionId, DatabaseService &database, QWidget *parent = nullptr);
+    InleidingPage(qint64 inspectionId, Stores &database, QWidget *parent = nullptr);
     ~InleidingPage() override;
 
     qint64 inspectionId() const { return m_inspectionId; }
@@ -40,7 +40,7 @@ private:
     void _refreshFromTemplate();
 
     qint64 m_inspectionId;
-    DatabaseService &m_db;
+    Stores &m_db;
     bool m_loading = true;
     std::optional<InspectionDetail> m_record;
 

@@ -5,6 +5,9 @@
 #include "screens/inspection/steekproef_section.h"
 #include "screens/shared/page_targets.h"
 #include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "utils/multi_select_value.h"
@@ -218,14 +221,14 @@ void InspectionDetailsPage::_loadData()
 
 void InspectionDetailsPage::_load()
 {
-    const std::vector<Standard> reasons = m_db.getStandards(QStringLiteral("inspection_reason"));
-    const std::vector<Standard> scopes = m_db.getStandards(QStringLiteral("inspection_scope"));
-    std::optional<InspectionDetail> detail = m_db.getInspectionDetail(m_inspectionId);
+    const std::vector<Standard> reasons = m_db.standards().getStandards(QStringLiteral("inspection_reason"));
+    const std::vector<Standard> scopes = m_db.standards().getStandards(QStringLiteral("inspection_scope"));
+    std::optional<InspectionDetail> detail = m_db.generalSections().getInspectionDetail(m_inspectionId);
     if (!detail) {
-        m_db.insertInspectionDetail(InspectionDetail(m_inspectionId));
-        detail = m_db.getInspectionDetail(m_inspectionId);
+        m_db.generalSections().insertInspectionDetail(InspectionDetail(m_inspectionId));
+        detail = m_db.generalSections().getInspectionDetail(m_inspectionId);
     }
-    std::vector<SteekproefItem> items = m_db.getSteekproefItems(m_inspectionId);
+    std::vector<SteekproefItem> items = m_db.generalSections().getSteekproefItems(m_inspectionId);
     if (!_mounted())
         return;
 
@@ -248,13 +251,13 @@ void InspectionDetailsPage::_reloadRecord()
 {
     if (m_loading)
         return;
-    const std::optional<InspectionDetail> detail = m_db.getInspectionDetail(m_inspectionId);
+    const std::optional<InspectionDetail> detail = m_db.generalSections().getInspectionDetail(m_inspectionId);
     if (!detail)
         return;
     m_detail = detail;
     m_typeRapport =
         detail->typeRapport().isEmpty() ? std::nullopt : std::optional<QString>(detail->typeRapport());
-    m_items = m_db.getSteekproefItems(m_inspectionId);
+    m_items = m_db.generalSections().getSteekproefItems(m_inspectionId);
     _fillFields();
 }
 
@@ -515,7 +518,7 @@ void InspectionDetailsPage::_autoSave()
     if (!m_detail || m_loading)
         return;
     const InspectionDetail updated = _fromFields();
-    m_db.updateInspectionDetail(updated);
+    m_db.generalSections().updateInspectionDetail(updated);
     m_detail = updated;
 }
 
@@ -531,7 +534,7 @@ void InspectionDetailsPage::_setSupply(const QString &field, const QString &valu
     else
         c.hoofdaansluiting = value;
     const InspectionDetail updated = m_detail->copyWith(c);
-    m_db.updateInspectionDetail(updated);
+    m_db.generalSections().updateInspectionDetail(updated);
     m_detail = updated;
 }
 
@@ -582,7 +585,8 @@ void InspectionDetailsPage::_fetchFromBag()
     QString straat;
     QString postcodePlaats;
     try {
-        if (const std::optional<GeneralData> general = m_db.getGeneralData(m_inspectionId)) {
+        if (const std::optional<GeneralData> general =
+                m_db.generalSections().getGeneralData(m_inspectionId)) {
             straat = general->inspectionAddressStreet();
             postcodePlaats = combineerPostcodePlaats(general->inspectionAddressPostalCode(),
                                                      general->inspectionAddressCity());
@@ -732,7 +736,7 @@ void InspectionDetailsPage::_addSteekproef()
                                                           omvang, plan.n, plan.g, plan.f);
                                 qint64 id = 0;
                                 if (!guarded(self.data(), lcDetails, "adding a sampling item failed:", [&] {
-                                        id = self->m_db.insertSteekproefItem(item);
+                                        id = self->m_db.generalSections().insertSteekproefItem(item);
                                     }))
                                     return false;
                                 if (!self)
@@ -749,7 +753,7 @@ void InspectionDetailsPage::_deleteSteekproef(const SteekproefItem &item)
 {
     if (!item.id())
         return;
-    m_db.deleteSteekproefItem(*item.id());
+    m_db.generalSections().deleteSteekproefItem(*item.id());
     const auto it = std::find_if(m_items.begin(), m_items.end(),
                                  [&](const SteekproefItem &i) { return i.id() == item.id(); });
     if (it != m_items.end())

@@ -19,7 +19,7 @@ class BouwjaarField;
 class BusySpinner;
 class CustomDropdown;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class InspectionNavBar;
 class MethodeSubSection;
 class MultiSelectField;
@@ -95,7 +95,7 @@ private:
 
     qint64 m_inspectionId;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
     BagService m_bag;
 
     std::optional<InspectionDetail> m_detail;

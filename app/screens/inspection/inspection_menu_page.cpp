@@ -15,8 +15,17 @@
 #include "screens/inspection/menu_card.h"
 #include "screens/inspection/module_visibility_dialog.h"
 #include "screens/inspection/type_rapport_card.h"
+#include "services/database/brandmeld_store.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -178,16 +187,16 @@ void InspectionMenuPage::_load()
     for (int pass = 0; pass < 2; ++pass) {
         // One read of the file for the whole page, all of it from the same moment.
         m_db.readBatch([&] {
-            templates = m_db.getReportTemplates();
-            detail = m_db.getInspectionDetail(id);
-            switchboards = m_db.getSwitchboards(id);
-            solar = m_db.getSolarInstallations(id);
-            defects = m_db.getDefects(id);
-            inspection = m_db.getInspection(id);
-            noodverlichting = m_db.getNoodverlichtingInstallations(id);
-            brandmeld = m_db.getBrandmeldInstallaties(id);
-            teksten = m_db.getBrandmeldTeksten();
-            general = m_db.getGeneralData(id);
+            templates = m_db.stores().reportSettings().getReportTemplates();
+            detail = m_db.stores().generalSections().getInspectionDetail(id);
+            switchboards = m_db.stores().switchboards().getSwitchboards(id);
+            solar = m_db.stores().solar().getSolarInstallations(id);
+            defects = m_db.stores().defects().getDefects(id);
+            inspection = m_db.stores().inspections().getInspection(id);
+            noodverlichting = m_db.stores().noodverlichting().getNoodverlichtingInstallations(id);
+            brandmeld = m_db.stores().brandmeld().getBrandmeldInstallaties(id);
+            teksten = m_db.stores().reportSettings().getBrandmeldTeksten();
+            general = m_db.stores().generalSections().getGeneralData(id);
         });
         if (pass == 0 && inspection && inspection->isBrandmeld() && brandmeld.empty()) {
             maakBrandmeldInstallatie(m_db, id, QStringLiteral("Brandmeldinstallatie"), 0);
@@ -496,8 +505,8 @@ void InspectionMenuPage::_complete()
     const qint64 id = m_inspectionId;
     DatabaseService &db = m_db;
     // The numbers are fixed before the status says the inspection is done.
-    db.freezeDefectNumbers(id);
-    db.updateInspectionStatus(id, QStringLiteral("completed"));
+    db.stores().defects().freezeDefectNumbers(id);
+    db.stores().inspections().updateInspectionStatus(id, QStringLiteral("completed"));
     if (!mounted(self))
         return;
     if (Navigator *navigator = Navigator::of(this))
@@ -512,7 +521,7 @@ void InspectionMenuPage::_reopen()
                                         l10n.reopen(), l10n.cancel(), ConfirmDialog::Kind::Plain);
     if (!yes || !self)
         return;
-    m_db.updateInspectionStatus(m_inspectionId, QStringLiteral("draft"));
+    m_db.stores().inspections().updateInspectionStatus(m_inspectionId, QStringLiteral("draft"));
     if (!mounted(self))
         return;
     m_status = QStringLiteral("draft");
@@ -528,7 +537,7 @@ void InspectionMenuPage::_showModuleVisibilityDialog()
         const std::optional<QStringList> result = ModuleVisibilityDialog::ask(this, m_hiddenModules);
         if (!result || !self)
             return;
-        m_db.updateInspectionHiddenModules(m_inspectionId, *result);
+        m_db.stores().inspections().updateInspectionHiddenModules(m_inspectionId, *result);
         if (!mounted(self))
             return;
         m_hiddenModules = *result;
@@ -554,10 +563,10 @@ void InspectionMenuPage::_applyTemplate(const std::optional<QString> &type)
     m_typeCard->setSelectedType(type);
 
     // The details, created empty when missing.
-    std::optional<InspectionDetail> detail = db.getInspectionDetail(id);
+    std::optional<InspectionDetail> detail = db.stores().generalSections().getInspectionDetail(id);
     if (!detail) {
-        db.insertInspectionDetail(InspectionDetail(id));
-        detail = db.getInspectionDetail(id);
+        db.stores().generalSections().insertInspectionDetail(InspectionDetail(id));
+        detail = db.stores().generalSections().getInspectionDetail(id);
         if (!detail)
             throw DatabaseException(QStringLiteral("De inspectiegegevens konden niet worden gelezen."));
     }
@@ -566,7 +575,7 @@ void InspectionMenuPage::_applyTemplate(const std::optional<QString> &type)
     if (!type) {
         InspectionDetailChanges c;
         c.typeRapport = QString();
-        db.updateInspectionDetail(detail->copyWith(c));
+        db.stores().generalSections().updateInspectionDetail(detail->copyWith(c));
         return;
     }
 
@@ -610,11 +619,11 @@ void InspectionMenuPage::_applyTemplate(const std::optional<QString> &type)
     TitlePageChanges titleChanges;
     titleChanges.title = tpl.rapporttitel();
     titleChanges.subtitle = tpl.subtitel();
-    const TitlePage titlePage = db.getOrCreateTitlePage(id).copyWith(titleChanges);
-    db.updateTitlePage(titlePage);
+    const TitlePage titlePage = db.stores().generalSections().getOrCreateTitlePage(id).copyWith(titleChanges);
+    db.stores().generalSections().updateTitlePage(titlePage);
 
     // Introduction with its placeholders filled.
-    const std::optional<GeneralData> general = db.getGeneralData(id);
+    const std::optional<GeneralData> general = db.stores().generalSections().getGeneralData(id);
     const QString inleiding = fillInleidingPlaceholders(tpl.inleiding(), general, titlePage);
 
     // Inspection details.
@@ -629,11 +638,11 @@ void InspectionMenuPage::_applyTemplate(const std::optional<QString> &type)
     c.methodeAanvullendOnderzoek = tpl.aanvullendOnderzoek();
     c.methodeCriteria = tpl.vinklijstAfkeuringscriteria();
     c.herstelVerklaring = tpl.herstelVerklaring();
-    db.updateInspectionDetail(detail->copyWith(c));
+    db.stores().generalSections().updateInspectionDetail(detail->copyWith(c));
 
     // Hidden modules, replaced.
     const QStringList hidden = parseHiddenModules(tpl.hiddenModules());
-    db.updateInspectionHiddenModules(id, hidden);
+    db.stores().inspections().updateInspectionHiddenModules(id, hidden);
     if (mounted(self)) {
         m_hiddenModules = hidden;
         _rebuild();
@@ -641,14 +650,14 @@ void InspectionMenuPage::_applyTemplate(const std::optional<QString> &type)
 
     // Final assessment, only for what the template fills.
     if (!tpl.tekstRapportVerklaring().isEmpty() || !tpl.volgendInspectie().isEmpty()) {
-        std::optional<FinalAssessment> assessment = db.getFinalAssessment(id);
+        std::optional<FinalAssessment> assessment = db.stores().generalSections().getFinalAssessment(id);
         if (!assessment) {
-            db.insertFinalAssessment(FinalAssessment(id));
-            assessment = db.getFinalAssessment(id);
+            db.stores().generalSections().insertFinalAssessment(FinalAssessment(id));
+            assessment = db.stores().generalSections().getFinalAssessment(id);
             if (!assessment)
                 throw DatabaseException(QStringLiteral("De eindbeoordeling kon niet worden gelezen."));
         }
-        db.updateFinalAssessment(assessment->copyWith(
+        db.stores().generalSections().updateFinalAssessment(assessment->copyWith(
             tpl.tekstRapportVerklaring().isEmpty() ? std::nullopt
                                                    : std::optional<QString>(tpl.tekstRapportVerklaring()),
             tpl.volgendInspectie().isEmpty() ? std::nullopt

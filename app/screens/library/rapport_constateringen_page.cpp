@@ -5,6 +5,8 @@
 #include "screens/library/rapport_constatering_edit_dialog.h"
 #include "screens/shared/import_page_support.h"
 #include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/workbooks/rapport_constateringen_workbook.h"
 #include "utils/errors.h"
@@ -85,7 +87,8 @@ RecordListPage::Config listConfig()
     // Findings are edited in a dialog: nothing stands beside the list.
     return {.contentName = QStringLiteral("constateringenContent"),
             .listName = QStringLiteral("constateringenList"),
-            .emptyText = QStringLiteral("Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand."),
+            .emptyText =
+                QStringLiteral("Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand."),
             .newButtonText = QStringLiteral("Nieuwe constatering"),
             .newButtonName = QStringLiteral("addFab"),
             .look = look,
@@ -219,14 +222,16 @@ void RapportConstateringenPage::_setSearching(bool searching)
 void RapportConstateringenPage::_load()
 {
     std::vector<RapportConstatering> list;
-    if (!guardedLoad(this, lcConstateringen, "Constateringen niet gelezen:",
-                     [&] { list = m_db.getRapportConstateringen(); }))
+    if (!guardedLoad(this, lcConstateringen, "Constateringen niet gelezen:", [&] {
+            list = m_db.stores().findingsChecklists().getRapportConstateringen();
+        }))
         return;
     std::vector<RecordListModel::Row> rows = constateringRows(list);
     _show(std::move(list), std::move(rows));
 }
 
-void RapportConstateringenPage::_show(std::vector<RapportConstatering> list, std::vector<RecordListModel::Row> rows)
+void RapportConstateringenPage::_show(std::vector<RapportConstatering> list,
+                                      std::vector<RecordListModel::Row> rows)
 {
     m_constateringen = std::move(list);
     // The drop target comes with the first completed load.
@@ -370,9 +375,9 @@ void RapportConstateringenPage::_openEditDialog(const std::optional<RapportConst
         return;
     if (guarded(this, lcConstateringen, "Constatering niet opgeslagen:", [&] {
             if (result.id())
-                m_db.updateRapportConstatering(result);
+                m_db.stores().findingsChecklists().updateRapportConstatering(result);
             else
-                m_db.insertRapportConstatering(result);
+                m_db.stores().findingsChecklists().insertRapportConstatering(result);
         }))
         _load();
 }
@@ -384,8 +389,9 @@ void RapportConstateringenPage::_delete(const RapportConstatering &constatering)
                    QStringLiteral("Verwijderen"), QStringLiteral("Annuleren")) ||
         !constatering.id())
         return;
-    if (guarded(this, lcConstateringen,
-                "Constatering niet verwijderd:", [&] { m_db.deleteRapportConstatering(*constatering.id()); }))
+    if (guarded(this, lcConstateringen, "Constatering niet verwijderd:", [&] {
+            m_db.stores().findingsChecklists().deleteRapportConstatering(*constatering.id());
+        }))
         _load();
 }
 
@@ -399,8 +405,9 @@ void RapportConstateringenPage::_deleteAll()
                                   QStringLiteral("constateringen"))),
                    QStringLiteral("Alles verwijderen"), QStringLiteral("Annuleren")))
         return;
-    if (guarded(this, lcConstateringen,
-                "Constateringen niet verwijderd:", [&] { m_db.deleteAllRapportConstateringen(); }))
+    if (guarded(this, lcConstateringen, "Constateringen niet verwijderd:", [&] {
+            m_db.stores().findingsChecklists().deleteAllRapportConstateringen();
+        }))
         _load();
 }
 
@@ -468,7 +475,7 @@ void RapportConstateringenPage::_runImport(const QString &path)
         [db, path](WorkProgress &progress) {
             auto imported = std::make_shared<Imported>();
             imported->result = RapportConstateringenWorkbook::importFile(*db, path, &progress);
-            imported->list = db->getRapportConstateringen();
+            imported->list = db->stores().findingsChecklists().getRapportConstateringen();
             imported->rows = constateringRows(imported->list);
             return imported;
         },

@@ -2,7 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "models/inspection.h"
-#include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "utils/row_map.h"
 #include "widgets/app_bar.h"
@@ -34,7 +35,7 @@ const QStringList kTrimmed = {
 } // namespace
 
 ReportTemplateDetailPage::ReportTemplateDetailPage(std::optional<ReportTemplate> reportTemplate,
-                                                   DatabaseService &database, QWidget *parent)
+                                                   Stores &database, QWidget *parent)
     : QWidget(parent), m_db(database), m_template(std::move(reportTemplate))
 {
     setObjectName(QStringLiteral("reportTemplateDetailPage"));
@@ -193,9 +194,9 @@ void ReportTemplateDetailPage::_save()
     const ReportTemplate built = _build();
     if (!guarded(this, lcReportTemplate, "Rapport tekst niet opgeslagen:", [&] {
             if (isNew())
-                m_db.insertReportTemplate(built);
+                m_db.reportSettings().insertReportTemplate(built);
             else
-                m_db.updateReportTemplate(built);
+                m_db.reportSettings().updateReportTemplate(built);
         }))
         return;
     if (Navigator *navigator = Navigator::of(this))

@@ -10,7 +10,7 @@
 
 class AppBar;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class ModuleTickList;
 class QPushButton;
 class QToolButton;
@@ -22,7 +22,7 @@ class ReportTemplateDetailPage : public QWidget
     Q_OBJECT
 
 public:
-    ReportTemplateDetailPage(std::optional<ReportTemplate> reportTemplate, DatabaseService &database,
+    ReportTemplateDetailPage(std::optional<ReportTemplate> reportTemplate, Stores &database,
                              QWidget *parent = nullptr);
 
     bool isNew() const { return !m_template.has_value(); }
@@ -43,7 +43,7 @@ public:
 private:
     QWidget *_section(const QString &title, bool open, const QList<QWidget *> &controls);
 
-    DatabaseService &m_db;
+    Stores &m_db;
     std::optional<ReportTemplate> m_template;
     QStringList m_hiddenModules;
     std::vector<std::pair<QString, CustomTextField *>> m_fields;

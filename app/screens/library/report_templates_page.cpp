@@ -4,6 +4,8 @@
 #include "screens/library/report_template_detail_page.h"
 #include "screens/shared/import_page_support.h"
 #include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/workbooks/report_templates_workbook.h"
 #include "utils/errors.h"
@@ -117,7 +119,7 @@ ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, PhotoService
 void ReportTemplatesPage::_load()
 {
     try {
-        m_templates = m_db.getReportTemplates();
+        m_templates = m_db.stores().reportSettings().getReportTemplates();
     } catch (const std::exception &e) {
         // The page keeps its progress indicator.
         showFailure(this, lcReportTemplates, "Rapport teksten niet gelezen:", e, loadFailedPhrase());
@@ -184,8 +186,9 @@ void ReportTemplatesPage::_deleteTemplate(const ReportTemplate &reportTemplate)
                    l10n().cancel()) ||
         !reportTemplate.id())
         return;
-    if (guarded(this, lcReportTemplates,
-                "Rapport tekst niet verwijderd:", [&] { m_db.deleteReportTemplate(*reportTemplate.id()); }))
+    if (guarded(this, lcReportTemplates, "Rapport tekst niet verwijderd:", [&] {
+            m_db.stores().reportSettings().deleteReportTemplate(*reportTemplate.id());
+        }))
         _load();
 }
 
@@ -197,8 +200,9 @@ void ReportTemplatesPage::_deleteAllTemplates()
                    l10n().deleteAllReportTemplatesConfirm(int(m_templates.size())), l10n().delete_(),
                    l10n().cancel()))
         return;
-    if (guarded(this, lcReportTemplates,
-                "Rapport teksten niet verwijderd:", [&] { m_db.deleteAllReportTemplates(); }))
+    if (guarded(this, lcReportTemplates, "Rapport teksten niet verwijderd:", [&] {
+            m_db.stores().reportSettings().deleteAllReportTemplates();
+        }))
         _load();
 }
 

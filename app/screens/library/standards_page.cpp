@@ -3,6 +3,8 @@
 #include "l10n/app_localizations.h"
 #include "screens/shared/import_page_support.h"
 #include "services/database/database_service.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "services/workbooks/standards_export_service.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
@@ -100,8 +102,9 @@ QString StandardsList::emptyText() const
 
 void StandardsList::_loadData()
 {
-    if (!guardedLoad(this, lcStandards,
-                     "Standaarden niet gelezen:", [&] { m_standards = m_db.getStandards(m_category); }))
+    if (!guardedLoad(this, lcStandards, "Standaarden niet gelezen:", [&] {
+            m_standards = m_db.stores().standards().getStandards(m_category);
+        }))
         return;
     m_loading = false;
     _rebuild();
@@ -189,7 +192,7 @@ void StandardsList::_addStandard()
     if (!_askValue(l10n().addCategory(m_label), l10n().add(), value, displayName) || value.isEmpty())
         return;
     if (guarded(this, lcStandards, "Standaard niet opgeslagen:", [&] {
-            m_db.insertStandard(
+            m_db.stores().standards().insertStandard(
                 Standard(std::nullopt, m_category, value, displayName.isEmpty() ? value : displayName));
         }))
         _loadData();
@@ -202,7 +205,7 @@ void StandardsList::_editStandard(const Standard &standard)
     if (!_askValue(l10n().editCategory(m_label), l10n().save(), value, displayName) || value.isEmpty())
         return;
     if (guarded(this, lcStandards, "Standaard niet opgeslagen:", [&] {
-            m_db.updateStandard(
+            m_db.stores().standards().updateStandard(
                 Standard(standard.id(), m_category, value, displayName.isEmpty() ? value : displayName));
         }))
         _loadData();
@@ -214,8 +217,9 @@ void StandardsList::_deleteStandard(const Standard &standard)
                    l10n().delete_(), l10n().cancel()) ||
         !standard.id())
         return;
-    if (guarded(this, lcStandards,
-                "Standaard niet verwijderd:", [&] { m_db.deleteStandard(*standard.id()); }))
+    if (guarded(this, lcStandards, "Standaard niet verwijderd:", [&] {
+            m_db.stores().standards().deleteStandard(*standard.id());
+        }))
         _loadData();
 }
 
@@ -227,8 +231,9 @@ void StandardsList::_deleteAllStandards()
                    l10n().deleteAllStandardsConfirm(int(m_standards.size()), m_label), l10n().delete_(),
                    l10n().cancel()))
         return;
-    if (guarded(this, lcStandards,
-                "Standaarden niet verwijderd:", [&] { m_db.deleteAllStandards(m_category); }))
+    if (guarded(this, lcStandards, "Standaarden niet verwijderd:", [&] {
+            m_db.stores().standards().deleteAllStandards(m_category);
+        }))
         _loadData();
 }
 
@@ -421,15 +426,17 @@ void StandardsPage::_showImportResult(int added, int updated, int skipped)
 void StandardsPage::_deleteAllCategories()
 {
     qint64 count = 0;
-    if (!guarded(this, lcStandards, "Standaarden niet geteld:", [&] { count = m_db.getStandardsCount(); }))
+    if (!guarded(this, lcStandards,
+                 "Standaarden niet geteld:", [&] { count = m_db.stores().standards().getStandardsCount(); }))
         return;
     if (count == 0)
         return;
     if (!confirmed(this, l10n().deleteAllStandardsEverywhereTitle(),
                    l10n().deleteAllStandardsEverywhereConfirm(int(count)), l10n().delete_(), l10n().cancel()))
         return;
-    if (guarded(this, lcStandards,
-                "Standaarden niet verwijderd:", [&] { m_db.deleteAllStandardsEverywhere(); }))
+    if (guarded(this, lcStandards, "Standaarden niet verwijderd:", [&] {
+            m_db.stores().standards().deleteAllStandardsEverywhere();
+        }))
         _reloadAll();
 }
 

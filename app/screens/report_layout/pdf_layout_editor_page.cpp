@@ -1,7 +1,8 @@
 #include "screens/report_layout/pdf_layout_editor_page.h"
 
 #include "models/pdf_layout_def.h"
-#include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -50,7 +51,8 @@ public:
     LayoutCanvas(QSize pagina, QWidget *parent) : QWidget(parent), m_pagina(pagina)
     {
         setObjectName(QStringLiteral("layoutCanvas"));
-        setFixedSize(pagina + QSize(DraggableResizableItem::kHandleReach, DraggableResizableItem::kHandleReach));
+        setFixedSize(pagina +
+                     QSize(DraggableResizableItem::kHandleReach, DraggableResizableItem::kHandleReach));
     }
     void setAchtergrond(const QColor &kleur)
     {
@@ -97,8 +99,8 @@ protected:
         const QRectF rand(0, 0, m_pagina.width() + 2 * kSchaduw, m_pagina.height() + 2 * kSchaduw);
         for (int i = kSchaduw; i >= 1; --i) {
             p.setBrush(QColor(0, 0, 0, 8 + (kSchaduw - i) * 5));
-            p.drawRoundedRect(rand.adjusted(kSchaduw - i, kSchaduw - i + 1, -(kSchaduw - i), -(kSchaduw - i) + 1), 3,
-                              3);
+            p.drawRoundedRect(
+                rand.adjusted(kSchaduw - i, kSchaduw - i + 1, -(kSchaduw - i), -(kSchaduw - i) + 1), 3, 3);
         }
     }
 
@@ -180,8 +182,7 @@ private:
 
 } // namespace
 
-PdfLayoutEditorPage::PdfLayoutEditorPage(const QString &layoutSleutel, DatabaseService &database,
-                                         QWidget *parent)
+PdfLayoutEditorPage::PdfLayoutEditorPage(const QString &layoutSleutel, Stores &database, QWidget *parent)
     : QWidget(parent), m_db(database), m_sleutel(layoutSleutel), m_layout(pdfLayout(layoutSleutel))
 {
     setObjectName(QStringLiteral("pdfLayoutEditorPage"));
@@ -197,7 +198,8 @@ PdfLayoutEditorPage::PdfLayoutEditorPage(const QString &layoutSleutel, DatabaseS
     m_timer->setSingleShot(true);
     m_timer->setInterval(kBewaarPauze);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        guarded(this, lcPdfLayoutEditor, "storing the layout failed:", [&] { m_db.savePdfOpmaak(m_opmaak); });
+        guarded(this, lcPdfLayoutEditor,
+                "storing the layout failed:", [&] { m_db.reportSettings().savePdfOpmaak(m_opmaak); });
     });
 
     m_body = new QStackedWidget(this);
@@ -232,7 +234,8 @@ void PdfLayoutEditorPage::_slaOpNu()
     if (!m_timer->isActive())
         return;
     m_timer->stop();
-    guarded(this, lcPdfLayoutEditor, "storing the layout failed:", [&] { m_db.savePdfOpmaak(m_opmaak); });
+    guarded(this, lcPdfLayoutEditor,
+            "storing the layout failed:", [&] { m_db.reportSettings().savePdfOpmaak(m_opmaak); });
 }
 
 void PdfLayoutEditorPage::_load()
@@ -241,8 +244,9 @@ void PdfLayoutEditorPage::_load()
     if (!m_layout)
         return;
     PdfOpmaak opmaak;
-    if (!guardedLoad(this, lcPdfLayoutEditor,
-                     "reading the layout settings failed:", [&] { opmaak = m_db.getPdfOpmaak(); }))
+    if (!guardedLoad(this, lcPdfLayoutEditor, "reading the layout settings failed:", [&] {
+            opmaak = m_db.reportSettings().getPdfOpmaak();
+        }))
         return;
     m_opmaak = opmaak;
     m_laden = false;
@@ -321,19 +325,21 @@ void PdfLayoutEditorPage::_build()
         callbacks.onMove = [this, sleutel](double dx, double dy) {
             m_geselecteerd = sleutel;
             const PdfBlokPositie nu = _pos(sleutel);
-            const PdfBlokPositie nieuw(nu.x() + dx / m_canvasMaat.width(), nu.y() + dy / m_canvasMaat.height(), nu.w(),
-                                       nu.h(), nu.zichtbaar());
+            const PdfBlokPositie nieuw(nu.x() + dx / m_canvasMaat.width(),
+                                       nu.y() + dy / m_canvasMaat.height(), nu.w(), nu.h(), nu.zichtbaar());
             _zet(sleutel, _binnen(nieuw), false);
         };
         callbacks.onResize = [this, sleutel](double dx, double dy) {
             m_geselecteerd = sleutel;
-            _zet(sleutel, _vergroot(_pos(sleutel), dx / m_canvasMaat.width(), dy / m_canvasMaat.height()), false);
+            _zet(sleutel, _vergroot(_pos(sleutel), dx / m_canvasMaat.width(), dy / m_canvasMaat.height()),
+                 false);
         };
         callbacks.onMoveEnd = [this] { _bewaar(); };
         callbacks.onResizeEnd = [this] { _bewaar(); };
         blok.vak = new BlokVak(blok.label, nullptr);
-        blok.item = new DraggableResizableItem(p.x(), p.y(), p.w(), p.h(), m_canvasMaat.width(), m_canvasMaat.height(),
-                                               callbacks, !_vrij(), blok.vak, m_canvas);
+        blok.item =
+            new DraggableResizableItem(p.x(), p.y(), p.w(), p.h(), m_canvasMaat.width(),
+                                       m_canvasMaat.height(), callbacks, !_vrij(), blok.vak, m_canvas);
         blok.item->setObjectName(QStringLiteral("blok_") + sleutel);
         column->addWidget(_blokRij(blok, content));
     }
@@ -381,12 +387,13 @@ QFrame *PdfLayoutEditorPage::_blokRij(Blok &blok, QWidget *parent)
     kop->addWidget(blok.zichtbaar);
     column->addLayout(kop);
     const PdfBlokPositie p = _pos(sleutel);
-    blok.rij = new PositionSizeRow(QStringLiteral("Positie"), p.x(), p.y(), p.w(), p.h(), !_vrij(),
-                                   [this, sleutel](double x, double y, double w, double h) {
-                                       const bool zichtbaar = _pos(sleutel).zichtbaar();
-                                       _zet(sleutel, _binnen(PdfBlokPositie(x, y, w, h, zichtbaar)));
-                                   },
-                                   blok.kaart);
+    blok.rij = new PositionSizeRow(
+        QStringLiteral("Positie"), p.x(), p.y(), p.w(), p.h(), !_vrij(),
+        [this, sleutel](double x, double y, double w, double h) {
+            const bool zichtbaar = _pos(sleutel).zichtbaar();
+            _zet(sleutel, _binnen(PdfBlokPositie(x, y, w, h, zichtbaar)));
+        },
+        blok.kaart);
     column->addWidget(blok.rij);
     return blok.kaart;
 }
@@ -458,8 +465,9 @@ void PdfLayoutEditorPage::_herstel()
     QPointer<PdfLayoutEditorPage> self(this);
     const bool yes = ConfirmDialog::ask(
         this, QStringLiteral("Standaardposities herstellen"),
-        QStringLiteral("Alle blokken van deze layout worden teruggezet naar hun standaardpositie en weer zichtbaar "
-                       "gemaakt."),
+        QStringLiteral(
+            "Alle blokken van deze layout worden teruggezet naar hun standaardpositie en weer zichtbaar "
+            "gemaakt."),
         QStringLiteral("Herstellen"), QStringLiteral("Annuleren"), ConfirmDialog::Kind::Destructive);
     if (!self || !yes)
         return;
@@ -508,16 +516,18 @@ void PdfLayoutEditorPage::_toon()
         return;
     const bool vrij = _vrij();
     m_vrijSchakelaar->setChecked(vrij);
-    m_vrijUitleg->setText(vrij ? QStringLiteral("De blokken staan in de PDF op de positie hieronder. Past de inhoud "
-                                                "niet in een blok, dan wordt die verkleind.")
-                               : QStringLiteral("Uit: de PDF gebruikt de vaste standaardopmaak. Zet aan om de "
-                                                "blokken te verplaatsen."));
+    m_vrijUitleg->setText(
+        vrij ? QStringLiteral("De blokken staan in de PDF op de positie hieronder. Past de inhoud "
+                              "niet in een blok, dan wordt die verkleind.")
+             : QStringLiteral("Uit: de PDF gebruikt de vaste standaardopmaak. Zet aan om de "
+                              "blokken te verplaatsen."));
     const QStringList waarschuwingen = vrij ? _waarschuwingen(*m_layout, m_opmaak) : QStringList();
     m_waarschuwing->setText(waarschuwingen.join(QLatin1Char('\n')));
     m_waarschuwing->setVisible(!waarschuwingen.isEmpty());
     static_cast<LayoutCanvas *>(m_canvas)->setAchtergrond(
-        m_sleutel.startsWith(QLatin1String("melding")) ? QColor::fromRgb(m_opmaak.meldingKleur() | 0xFF000000u)
-                                                       : QColor(Qt::white));
+        m_sleutel.startsWith(QLatin1String("melding"))
+            ? QColor::fromRgb(m_opmaak.meldingKleur() | 0xFF000000u)
+            : QColor(Qt::white));
     const QColor tint = [] {
         QColor c = AppTheme::colors().primaryContainer;
         c.setAlpha(110);
@@ -526,7 +536,8 @@ void PdfLayoutEditorPage::_toon()
     for (Blok &blok : m_blokken) {
         const PdfBlokPositie p = _pos(blok.sleutel);
         const bool gekozen = blok.sleutel == m_geselecteerd;
-        blok.item->setGeometryFractions(p.x(), p.y(), p.w(), p.h(), m_canvasMaat.width(), m_canvasMaat.height());
+        blok.item->setGeometryFractions(p.x(), p.y(), p.w(), p.h(), m_canvasMaat.width(),
+                                        m_canvasMaat.height());
         blok.item->setLocked(!vrij);
         blok.item->setVisible(p.zichtbaar());
         static_cast<BlokVak *>(blok.vak)->setToestand(gekozen, vrij);

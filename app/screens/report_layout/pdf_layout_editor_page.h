@@ -8,7 +8,7 @@
 #include <vector>
 
 class AppBar;
-class DatabaseService;
+class Stores;
 class DraggableResizableItem;
 class PdfLayoutDef;
 class PositionSizeRow;
@@ -28,7 +28,7 @@ class PdfLayoutEditorPage : public QWidget
 {
     Q_OBJECT
 public:
-    PdfLayoutEditorPage(const QString &layoutSleutel, DatabaseService &database, QWidget *parent = nullptr);
+    PdfLayoutEditorPage(const QString &layoutSleutel, Stores &database, QWidget *parent = nullptr);
     ~PdfLayoutEditorPage() override;
 
     const QString &layoutSleutel() const { return m_sleutel; }
@@ -90,7 +90,7 @@ private:
     void _bewaar();
     void _toon();
 
-    DatabaseService &m_db;
+    Stores &m_db;
     QString m_sleutel;
     const PdfLayoutDef *m_layout = nullptr;
     PdfOpmaak m_opmaak;

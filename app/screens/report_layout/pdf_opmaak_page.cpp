@@ -9,6 +9,10 @@
 #include "screens/report_layout/titelpagina_layout_page.h"
 #include "screens/shared/pdf_preview_page.h"
 #include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/platform/platform.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_opmaak_export_service.h"
@@ -112,8 +116,9 @@ PdfOpmaakPage::PdfOpmaakPage(DatabaseService &database, QWidget *parent) : QWidg
     m_opmaakTimer->setSingleShot(true);
     m_opmaakTimer->setInterval(kOpmaakPauze);
     connect(m_opmaakTimer, &QTimer::timeout, this, [this] {
-        guarded(this, lcPdfOpmaak,
-                "storing the layout settings failed:", [&] { m_db.savePdfOpmaak(m_opmaak); });
+        guarded(this, lcPdfOpmaak, "storing the layout settings failed:", [&] {
+            m_db.stores().reportSettings().savePdfOpmaak(m_opmaak);
+        });
     });
 
     m_body = new QStackedWidget(this);
@@ -217,8 +222,8 @@ void PdfOpmaakPage::_load()
     PdfTeksten teksten;
     PdfOpmaak opmaak;
     if (!guardedLoad(this, lcPdfOpmaak, "reading the texts and settings failed:", [&] {
-            teksten = m_db.getPdfTeksten();
-            opmaak = m_db.getPdfOpmaak();
+            teksten = m_db.stores().reportSettings().getPdfTeksten();
+            opmaak = m_db.stores().reportSettings().getPdfOpmaak();
         }))
         return;
     m_opmaak = opmaak;
@@ -268,9 +273,9 @@ void PdfOpmaakPage::_slaAllesOp()
     const bool opmaakPending = m_opmaakTimer->isActive();
     m_opmaakTimer->stop();
     for (const auto &[sleutel, tekst] : pairs)
-        m_db.savePdfTekst(sleutel, tekst);
+        m_db.stores().reportSettings().savePdfTekst(sleutel, tekst);
     if (opmaakPending)
-        m_db.savePdfOpmaak(m_opmaak);
+        m_db.stores().reportSettings().savePdfOpmaak(m_opmaak);
 }
 
 bool PdfOpmaakPage::_bevestig(const QString &title, const QString &message)
@@ -287,7 +292,7 @@ void PdfOpmaakPage::_voorbeeld()
     std::vector<std::pair<qint64, QString>> keuzes;
     try {
         _slaAllesOp();
-        const std::vector<Inspection> inspections = m_db.getInspections();
+        const std::vector<Inspection> inspections = m_db.stores().inspections().getInspections();
         if (inspections.empty()) {
             SnackBar::show(this, QStringLiteral("Maak eerst een inspectie aan voor een voorbeeld."));
             return;
@@ -295,10 +300,11 @@ void PdfOpmaakPage::_voorbeeld()
         for (const Inspection &inspection : inspections) {
             const qint64 id = inspection.id().value_or(0);
             QStringList parts;
-            if (const auto general = m_db.getGeneralData(id);
+            if (const auto general = m_db.stores().generalSections().getGeneralData(id);
                 general && !general->inspectionAddressName().isEmpty())
                 parts << general->inspectionAddressName();
-            if (const auto title = m_db.getTitlePage(id); title && !title->projectNumber().isEmpty())
+            if (const auto title = m_db.stores().generalSections().getTitlePage(id);
+                title && !title->projectNumber().isEmpty())
                 parts << title->projectNumber();
             keuzes.emplace_back(id, parts.isEmpty() ? QStringLiteral("Inspectie %1").arg(id)
                                                     : parts.join(QStringLiteral(" · ")));
@@ -465,15 +471,15 @@ void PdfOpmaakPage::_herstelOpmaak()
         return;
     m_opmaakTimer->stop();
     try {
-        m_db.resetPdfOpmaak();
+        m_db.stores().reportSettings().resetPdfOpmaak();
         // Empty texts, the ZADUR logo shown, no white texts, locked, and the built-in geometry.
-        m_db.saveTitlePageLayoutDefaults(TitlePage(0));
+        m_db.stores().reportSettings().saveTitlePageLayoutDefaults(TitlePage(0));
     } catch (const std::exception &e) {
         showFailure(this, lcPdfOpmaak, "restoring the layout failed:", e);
         // What the database holds now is what the next change builds on, never the old
         // settings that the restore may already have removed.
         try {
-            m_opmaak = m_db.getPdfOpmaak();
+            m_opmaak = m_db.stores().reportSettings().getPdfOpmaak();
         } catch (const std::exception &again) {
             qCWarning(lcPdfOpmaak) << "reading the layout settings failed:" << errorText(again);
             m_opmaak = PdfOpmaak();
@@ -496,7 +502,8 @@ void PdfOpmaakPage::_herstelAlleTeksten()
         return;
     if (m_tekstenTab)
         m_tekstenTab->_stopWachtende();
-    if (!guarded(this, lcPdfOpmaak, "restoring the texts failed:", [&] { m_db.resetPdfTeksten(); }))
+    if (!guarded(this, lcPdfOpmaak,
+                 "restoring the texts failed:", [&] { m_db.stores().reportSettings().resetPdfTeksten(); }))
         return;
     if (!m_tekstenTab)
         return;
@@ -534,8 +541,9 @@ void PdfOpmaakPage::_openLayout(const QString &sleutel)
         // The editor writes what it still holds before the settings are read again.
         if (geopend)
             geopend->_slaOpNu();
-        if (!guardedLoad(this, lcPdfOpmaakTab,
-                         "reading the layout settings failed:", [&] { m_opmaak = m_db.getPdfOpmaak(); }))
+        if (!guardedLoad(this, lcPdfOpmaakTab, "reading the layout settings failed:", [&] {
+                m_opmaak = m_db.stores().reportSettings().getPdfOpmaak();
+            }))
             return;
         _toonOpmaak();
     });

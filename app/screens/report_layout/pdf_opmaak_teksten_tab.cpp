@@ -1,7 +1,8 @@
 #include "screens/report_layout/pdf_opmaak_teksten_tab.h"
 
 #include "l10n/count_text.h"
-#include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
@@ -36,8 +37,7 @@ bool meerregelig(const PdfTekstDef &def)
 
 } // namespace
 
-PdfOpmaakTekstenTab::PdfOpmaakTekstenTab(DatabaseService &database, QMap<QString, QString> teksten,
-                                         QWidget *parent)
+PdfOpmaakTekstenTab::PdfOpmaakTekstenTab(Stores &database, QMap<QString, QString> teksten, QWidget *parent)
     : QScrollArea(parent), m_db(database), m_teksten(std::move(teksten))
 {
     setObjectName(QStringLiteral("tekstenTab"));
@@ -347,7 +347,7 @@ void PdfOpmaakTekstenTab::_wijzigTekst(const PdfTekstDef &def, const QString &te
         m_timerOrder.removeAll(sleutel);
         timer->deleteLater();
         guarded(this, lcPdfOpmaakTeksten,
-                "storing a text failed:", [&] { m_db.savePdfTekst(sleutel, tekst); });
+                "storing a text failed:", [&] { m_db.reportSettings().savePdfTekst(sleutel, tekst); });
     });
     m_timers.insert(sleutel, timer);
     m_timerOrder << sleutel;
@@ -362,7 +362,7 @@ void PdfOpmaakTekstenTab::_herstelTekst(const PdfTekstDef &def)
     m_teksten.remove(def.sleutel());
     _updateAll();
     guarded(this, lcPdfOpmaakTeksten,
-            "removing a text failed:", [&] { m_db.savePdfTekst(def.sleutel(), QString()); });
+            "removing a text failed:", [&] { m_db.reportSettings().savePdfTekst(def.sleutel(), QString()); });
 }
 
 void PdfOpmaakTekstenTab::_dropControllers()

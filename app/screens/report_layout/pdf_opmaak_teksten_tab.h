@@ -10,7 +10,7 @@
 #include <vector>
 
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class QFrame;
 class QLabel;
 class QTimer;
@@ -23,7 +23,7 @@ class PdfOpmaakTekstenTab : public QScrollArea
 {
     Q_OBJECT
 public:
-    PdfOpmaakTekstenTab(DatabaseService &database, QMap<QString, QString> teksten, QWidget *parent = nullptr);
+    PdfOpmaakTekstenTab(Stores &database, QMap<QString, QString> teksten, QWidget *parent = nullptr);
 
     const QMap<QString, QString> &teksten() const { return m_teksten; }
     // The overrides read anew; the fields show them once made again (_dropControllers,
@@ -92,7 +92,7 @@ private:
     const Kaart *_kaartOf(const QString &groepNaam) const;
     const Veld *_veldOf(const QString &sleutel) const;
 
-    DatabaseService &m_db;
+    Stores &m_db;
     QMap<QString, QString> m_teksten;
     QHash<QString, QTimer *> m_timers;
     QStringList m_timerOrder;

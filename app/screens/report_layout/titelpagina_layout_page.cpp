@@ -1,6 +1,8 @@
 #include "screens/report_layout/titelpagina_layout_page.h"
 
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -30,7 +32,7 @@ namespace {
 constexpr int kColumnWidth = 480;
 } // namespace
 
-TitelpaginaLayoutPage::TitelpaginaLayoutPage(DatabaseService &database, QWidget *parent)
+TitelpaginaLayoutPage::TitelpaginaLayoutPage(Stores &database, QWidget *parent)
     : QWidget(parent), m_db(database)
 {
     setObjectName(QStringLiteral("titelpaginaLayoutPage"));
@@ -65,8 +67,8 @@ void TitelpaginaLayoutPage::_load()
     std::optional<TitlePage> layout;
     std::optional<CompanyDetails> company;
     if (!guardedLoad(this, lcTitelpaginaLayout, "reading the title-page layout failed:", [&] {
-            layout = m_db.getTitlePageLayout();
-            company = m_db.getCompanyDetails();
+            layout = m_db.reportSettings().getTitlePageLayout();
+            company = m_db.company().getCompanyDetails();
         }))
         return;
     if (!self)
@@ -185,8 +187,9 @@ PositionSizeRow *TitelpaginaLayoutPage::_rij(const QString &label, Block block)
 void TitelpaginaLayoutPage::_save(const TitlePage &layout)
 {
     // Not reported: the rows keep the stored values, the preview what was dropped.
-    if (!guarded(this, lcTitelpaginaLayout,
-                 "storing the title-page layout failed:", [&] { m_db.saveTitlePageLayoutDefaults(layout); }))
+    if (!guarded(this, lcTitelpaginaLayout, "storing the title-page layout failed:", [&] {
+            m_db.reportSettings().saveTitlePageLayoutDefaults(layout);
+        }))
         return;
     m_layoutDefaults = layout;
     if (m_preview)

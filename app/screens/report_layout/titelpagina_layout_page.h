@@ -10,7 +10,7 @@
 #include <vector>
 
 class AppBar;
-class DatabaseService;
+class Stores;
 class PositionSizeRow;
 class QStackedWidget;
 class QToolButton;
@@ -23,7 +23,7 @@ class TitelpaginaLayoutPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TitelpaginaLayoutPage(DatabaseService &database, QWidget *parent = nullptr);
+    explicit TitelpaginaLayoutPage(Stores &database, QWidget *parent = nullptr);
 
     bool isLoading() const { return !m_layoutDefaults.has_value(); }
     const std::optional<TitlePage> &layoutDefaults() const { return m_layoutDefaults; }
@@ -53,7 +53,7 @@ private:
     void _toggleLock();
     void _toggleSection();
 
-    DatabaseService &m_db;
+    Stores &m_db;
     std::optional<TitlePage> m_layoutDefaults;
     std::optional<CompanyDetails> m_company;
     bool m_locked = false;

@@ -3,7 +3,9 @@
 #include "l10n/app_localizations.h"
 #include "screens/inspection/general_data_page.h"
 #include "screens/shared/photo_container.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -147,7 +149,7 @@ QDate TitlePageScreen::lastSelectableDate()
 }
 
 TitlePageScreen::TitlePageScreen(qint64 inspectionId, ScreenServices services, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.stores)
 {
     setObjectName(QStringLiteral("titlePageScreen"));
     m_appBar = new AppBar(this);
@@ -188,14 +190,14 @@ void TitlePageScreen::_loadData()
 
 void TitlePageScreen::_load()
 {
-    TitlePage page = m_db.getOrCreateTitlePage(m_inspectionId);
+    TitlePage page = m_db.generalSections().getOrCreateTitlePage(m_inspectionId);
     if (page.inspectionDate().isEmpty()) {
         TitlePageChanges c;
         c.inspectionDate = QDate::currentDate().toString(kDateFormat);
         page = page.copyWith(c);
-        m_db.updateTitlePage(page);
+        m_db.generalSections().updateTitlePage(page);
     }
-    const std::optional<CompanyDetails> company = m_db.getCompanyDetails();
+    const std::optional<CompanyDetails> company = m_db.company().getCompanyDetails();
     m_record = page;
     m_company = company;
     if (!m_title)
@@ -372,7 +374,8 @@ bool TitlePageScreen::_autoSave()
     c.identificationCode = m_code->text();
     c.projectNumber = m_project->text();
     const TitlePage updated = m_record->copyWith(c);
-    if (!guarded(this, lcTitlePage, "saving the title page failed:", [&] { m_db.updateTitlePage(updated); }))
+    if (!guarded(this, lcTitlePage,
+                 "saving the title page failed:", [&] { m_db.generalSections().updateTitlePage(updated); }))
         return false;
     m_record = updated;
     return true;
@@ -384,7 +387,7 @@ void TitlePageScreen::_saveFlag(const TitlePageChanges &change)
         return;
     const TitlePage updated = m_record->copyWith(change);
     try {
-        m_db.updateTitlePage(updated);
+        m_db.generalSections().updateTitlePage(updated);
     } catch (const std::exception &e) {
         showFailure(this, lcTitlePage, "saving the title page failed:", e);
         _rebuild(); // the choice goes back to what is stored
@@ -459,8 +462,8 @@ void TitlePageScreen::_reloadAfterReturn()
     if (m_loading || !m_record)
         return;
     if (!guardedLoad(this, lcTitlePage, "reading the title page again failed:", [&] {
-            m_record = m_db.getOrCreateTitlePage(m_inspectionId);
-            m_company = m_db.getCompanyDetails();
+            m_record = m_db.generalSections().getOrCreateTitlePage(m_inspectionId);
+            m_company = m_db.company().getCompanyDetails();
         }))
         return;
     _fillFields();

@@ -11,7 +11,7 @@
 
 class AppBar;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class PhotoContainer;
 class LoadFailureView;
 class QCheckBox;
@@ -103,7 +103,7 @@ private:
 
     qint64 m_inspectionId;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
 
     bool m_loading = true;
     std::optional<TitlePage> m_record;

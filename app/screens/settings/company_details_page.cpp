@@ -5,7 +5,9 @@
 #include "screens/shared/import_page_support.h"
 #include "screens/shared/photo_container.h"
 #include "screens/switchboards/measurement_instrument_page.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/stores.h"
 #include "services/workbooks/company_details_export_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
@@ -217,15 +219,16 @@ void CompanyDetailsPage::_loadData()
 void CompanyDetailsPage::_load()
 {
     {
-        std::optional<CompanyDetails> record = m_db.getCompanyDetails();
+        std::optional<CompanyDetails> record = m_db.stores().company().getCompanyDetails();
         if (!record) {
-            m_db.saveCompanyDetails(CompanyDetails());
-            record = m_db.getCompanyDetails();
+            m_db.stores().company().saveCompanyDetails(CompanyDetails());
+            record = m_db.stores().company().getCompanyDetails();
             if (!record)
                 throw DatabaseException(QStringLiteral("De bedrijfsgegevens konden niet worden gelezen."));
         }
-        std::vector<CompanyInspector> inspectors = m_db.getCompanyInspectors();
-        std::vector<MeasurementInstrument> instruments = m_db.getAllMeasurementInstruments();
+        std::vector<CompanyInspector> inspectors = m_db.stores().company().getCompanyInspectors();
+        std::vector<MeasurementInstrument> instruments =
+            m_db.stores().company().getAllMeasurementInstruments();
         m_record = std::move(record);
         m_inspectors = std::move(inspectors);
         m_instruments = std::move(instruments);
@@ -302,8 +305,9 @@ void CompanyDetailsPage::_autoSave()
     }
     _updateWebDomainMessage();
     const CompanyDetails updated = m_record->copyWith(c);
-    if (guarded(this, lcCompanyDetails,
-                "saving the company details failed:", [&] { m_db.saveCompanyDetails(updated); }))
+    if (guarded(this, lcCompanyDetails, "saving the company details failed:", [&] {
+            m_db.stores().company().saveCompanyDetails(updated);
+        }))
         m_record = updated;
 }
 
@@ -604,8 +608,9 @@ void CompanyDetailsPage::_deleteInspector(const CompanyInspector &inspector)
                    l10n().delete_(), l10n().cancel()) ||
         !inspector.id())
         return;
-    if (guarded(this, lcCompanyDetails,
-                "deleting the inspector failed:", [&] { m_db.deleteCompanyInspector(*inspector.id()); }))
+    if (guarded(this, lcCompanyDetails, "deleting the inspector failed:", [&] {
+            m_db.stores().company().deleteCompanyInspector(*inspector.id());
+        }))
         _refreshInspectors();
 }
 
@@ -631,15 +636,16 @@ void CompanyDetailsPage::_deleteInstrument(const MeasurementInstrument &instrume
         !instrument.id())
         return;
     if (guarded(this, lcCompanyDetails, "deleting the instrument failed:", [&] {
-            m_db.deleteMeasurementInstrument(*instrument.id());
+            m_db.stores().company().deleteMeasurementInstrument(*instrument.id());
         }))
         _refreshInstruments();
 }
 
 void CompanyDetailsPage::_refreshInspectors()
 {
-    if (!guardedLoad(this, lcCompanyDetails,
-                     "reading the inspectors failed:", [&] { m_inspectors = m_db.getCompanyInspectors(); }))
+    if (!guardedLoad(this, lcCompanyDetails, "reading the inspectors failed:", [&] {
+            m_inspectors = m_db.stores().company().getCompanyInspectors();
+        }))
         return;
     _rebuildInspectorCards();
     // The instrument subtitles name the inspectors.
@@ -649,7 +655,7 @@ void CompanyDetailsPage::_refreshInspectors()
 void CompanyDetailsPage::_refreshInstruments()
 {
     if (guardedLoad(this, lcCompanyDetails, "reading the instruments failed:", [&] {
-            m_instruments = m_db.getAllMeasurementInstruments();
+            m_instruments = m_db.stores().company().getAllMeasurementInstruments();
         }))
         _rebuildInstrumentCards();
 }

@@ -1,7 +1,8 @@
 #include "screens/settings/inspector_detail_page.h"
 
 #include "l10n/app_localizations.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -28,7 +29,7 @@ const QString kBoxStyle =
     AppTheme::css(u"background: white; border: 1px solid @divider; border-radius: 4px;");
 } // namespace
 
-InspectorDetailPage::InspectorDetailPage(std::optional<CompanyInspector> inspector, DatabaseService &database,
+InspectorDetailPage::InspectorDetailPage(std::optional<CompanyInspector> inspector, Stores &database,
                                          QWidget *parent)
     : QWidget(parent), m_inspector(std::move(inspector)), m_db(database)
 {
@@ -184,9 +185,9 @@ void InspectorDetailPage::_save()
                                      m_function->text().trimmed(), m_signature);
     if (!guarded(this, lcInspectorPage, "saving the inspector failed:", [&] {
             if (isNew())
-                m_db.insertCompanyInspector(inspector);
+                m_db.company().insertCompanyInspector(inspector);
             else
-                m_db.updateCompanyInspector(inspector);
+                m_db.company().updateCompanyInspector(inspector);
         }))
         return;
     if (Navigator *navigator = Navigator::of(this))

@@ -9,7 +9,7 @@
 
 class AppBar;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -21,7 +21,7 @@ class InspectorDetailPage : public QWidget
 {
     Q_OBJECT
 public:
-    InspectorDetailPage(std::optional<CompanyInspector> inspector, DatabaseService &database,
+    InspectorDetailPage(std::optional<CompanyInspector> inspector, Stores &database,
                         QWidget *parent = nullptr);
 
     bool isNew() const { return !m_inspector.has_value(); }
@@ -47,7 +47,7 @@ private:
     void _showSignature();
 
     std::optional<CompanyInspector> m_inspector;
-    DatabaseService &m_db;
+    Stores &m_db;
     QString m_signature;
 
     AppBar *m_appBar = nullptr;

@@ -1,13 +1,14 @@
 #include "screens/shared/annotatable_photo.h"
 
+#include "domain/defect_annotation_painter.h"
 #include "l10n/app_localizations.h"
 #include "screens/shared/defect_annotation_screen.h"
-#include "services/database/database_service.h"
-#include "domain/defect_annotation_painter.h"
+#include "screens/shared/photo_container.h"
+#include "services/database/defects_store.h"
+#include "services/database/stores.h"
 #include "widgets/annotated_photo_area.h"
 #include "widgets/guarded.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/screen_icons.h"
 
 #include <QFileInfo>
@@ -51,7 +52,7 @@ private:
 };
 
 AnnotatablePhoto::AnnotatablePhoto(Config config, ScreenServices services, QWidget *parent)
-    : QWidget(parent), m_config(std::move(config)), m_db(services.database), m_photos(services.photos)
+    : QWidget(parent), m_config(std::move(config)), m_db(services.stores), m_photos(services.photos)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -136,7 +137,7 @@ QColor AnnotatablePhoto::color() const
 void AnnotatablePhoto::_loadAnnotations()
 {
     guardedLoad(this, lcAnnotatedPhoto, "annotations not read:", [&] {
-        m_annotations = m_db.getAnnotations(m_config.defectId, m_config.photoNumber);
+        m_annotations = m_db.defects().getAnnotations(m_config.defectId, m_config.photoNumber);
     });
     _build();
 }

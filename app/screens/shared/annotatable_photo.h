@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-class DatabaseService;
+class Stores;
 class PhotoContainer;
 class QLabel;
 class QPushButton;
@@ -73,7 +73,7 @@ private:
     void _fitHeight();
 
     Config m_config;
-    DatabaseService &m_db;
+    Stores &m_db;
     PhotoService &m_photos;
     std::vector<DefectAnnotation> m_annotations;
 

@@ -3,7 +3,7 @@
 #include "domain/defect_annotation_painter.h"
 #include "l10n/app_localizations.h"
 #include "services/database/annotation_store.h"
-#include "services/database/database_service.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -164,7 +164,7 @@ QString AnnotationLabelDialog::text() const
 // ---- DefectAnnotationScreen ----
 
 DefectAnnotationScreen::DefectAnnotationScreen(qint64 defectId, qint64 photoNumber, const QString &photoPath,
-                                               const QString &classification, DatabaseService &database,
+                                               const QString &classification, Stores &database,
                                                std::shared_ptr<AnnotationStore> store, QWidget *parent)
     : QWidget(parent), m_defectId(defectId), m_photoNumber(photoNumber), m_photoPath(photoPath),
       m_classification(classification), m_db(database), m_store(std::move(store))

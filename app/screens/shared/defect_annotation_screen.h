@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/defect_annotation.h"
 #include "domain/photo_annotator_geometry.h"
+#include "models/defect_annotation.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -13,7 +13,7 @@
 class AnnotationStore;
 class AppBar;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class DefectPhotoAnnotator;
 class QAbstractButton;
 class QButtonGroup;
@@ -53,7 +53,7 @@ class DefectAnnotationScreen : public QWidget
 
 public:
     DefectAnnotationScreen(qint64 defectId, qint64 photoNumber, const QString &photoPath,
-                           const QString &classification, DatabaseService &database,
+                           const QString &classification, Stores &database,
                            std::shared_ptr<AnnotationStore> store = {}, QWidget *parent = nullptr);
     ~DefectAnnotationScreen() override;
 
@@ -96,7 +96,7 @@ private:
     qint64 m_photoNumber;
     QString m_photoPath;
     QString m_classification;
-    DatabaseService &m_db;
+    Stores &m_db;
     std::shared_ptr<AnnotationStore> m_store;
 
     std::vector<DefectAnnotation> m_annotations;

@@ -1,11 +1,11 @@
 #include "screens/shared/detail_view_support.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/shared/location_row.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
-#include "screens/shared/location_row.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 
@@ -86,7 +86,7 @@ DetailForm makeDetailForm(const QString &scrollName, int spacing, HorizontalScro
     return form;
 }
 
-std::array<LocationRow *, 3> makeLocationRows(DatabaseService &database, const QStringList &texts,
+std::array<LocationRow *, 3> makeLocationRows(Stores &database, const QStringList &texts,
                                               const std::function<void(const QString &)> &onChanged,
                                               QWidget *parent, RowNames names)
 {

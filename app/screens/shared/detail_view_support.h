@@ -4,9 +4,9 @@
 // the scrolling form, the three place rows, the photo slots, the question before a photo goes
 // and the way an editor leaves its page.
 
+#include "screens/shared/photo_container.h"
 #include "utils/errors.h"
 #include "widgets/guarded.h"
-#include "screens/shared/photo_container.h"
 
 #include <QLoggingCategory>
 #include <QString>
@@ -20,7 +20,7 @@
 
 class CustomDropdown;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class LocationRow;
 class QHBoxLayout;
 class QScrollArea;
@@ -57,7 +57,7 @@ DetailForm makeDetailForm(const QString &scrollName, int spacing, HorizontalScro
 // category; a typed or picked change goes to onChanged. The caller places them. With
 // RowNames::indexed they are named locationRow_0 to locationRow_2.
 enum class RowNames { none, indexed };
-std::array<LocationRow *, 3> makeLocationRows(DatabaseService &database, const QStringList &texts,
+std::array<LocationRow *, 3> makeLocationRows(Stores &database, const QStringList &texts,
                                               const std::function<void(const QString &)> &onChanged,
                                               QWidget *parent, RowNames names = RowNames::none);
 

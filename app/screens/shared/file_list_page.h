@@ -9,7 +9,7 @@
 #include <vector>
 
 class AppBar;
-class DatabaseService;
+class Stores;
 class QMenu;
 
 // The rows of a list of files (drawings, attachments): the type icon, the name as title and a
@@ -61,7 +61,7 @@ public:
 protected:
     const qint64 m_inspectionId;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
 
     // Shows the files as read (by row: a view keeps its place) and ends loading.
     void setFiles(const std::vector<FileListModel::File> &files);

@@ -1,7 +1,8 @@
 #include "screens/shared/location_row.h"
 
 #include "models/standard.h"
-#include "services/database/database_service.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
 #include "widgets/location_picker_dialog.h"
@@ -53,9 +54,8 @@ LocationRow::LocationRow(const QString &label, ChangeHandler onChanged, PickHand
     row->addWidget(m_pickButton, 0, Qt::AlignBottom);
 }
 
-LocationRow *LocationRow::forCategory(DatabaseService &database, const QString &label,
-                                      const QString &category, ChangeHandler onChanged, const QString &text,
-                                      QWidget *parent)
+LocationRow *LocationRow::forCategory(Stores &database, const QString &label, const QString &category,
+                                      ChangeHandler onChanged, const QString &text, QWidget *parent)
 {
     auto *row = new LocationRow(label, onChanged, {}, text, parent);
     const QStringList choices = locationChoices(database, category, row);
@@ -79,11 +79,11 @@ LocationRow *LocationRow::forCategory(DatabaseService &database, const QString &
     return row;
 }
 
-QStringList LocationRow::locationChoices(DatabaseService &database, const QString &category, QWidget *shownIn)
+QStringList LocationRow::locationChoices(Stores &database, const QString &category, QWidget *shownIn)
 {
     QStringList values;
     const bool read = guardedLoad(shownIn, lcLocationRow, "reading the location list failed:", [&] {
-        for (const Standard &standard : database.getStandards(category))
+        for (const Standard &standard : database.standards().getStandards(category))
             values.append(standard.value());
     });
     return read ? values : QStringList();

@@ -6,7 +6,7 @@
 #include <functional>
 
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class QToolButton;
 
 // A location field ("Locatie", "Locatie A", "Locatie B") with a button that fills it from the
@@ -26,14 +26,13 @@ public:
     // is shown). With an empty list the button is disabled; otherwise it opens a LocationPickerDialog, and a
     // picked text replaces the whole text of the field and is handed to onChanged, so that the owner saves it
     // at once.
-    static LocationRow *forCategory(DatabaseService &database, const QString &label, const QString &category,
+    static LocationRow *forCategory(Stores &database, const QString &label, const QString &category,
                                     ChangeHandler onChanged, const QString &text = QString(),
                                     QWidget *parent = nullptr);
 
     // The values of the standards of `category`; empty when they cannot be read, which is shown
     // as a failed load in the window of `shownIn` (only logged without one).
-    static QStringList locationChoices(DatabaseService &database, const QString &category,
-                                       QWidget *shownIn = nullptr);
+    static QStringList locationChoices(Stores &database, const QString &category, QWidget *shownIn = nullptr);
 
     QString text() const;
     // Programmatic change: not reported through onChanged.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-class DatabaseService;
+class Stores;
 class Defect;
 class Inspection;
 class QWidget;
@@ -82,10 +82,9 @@ public:
 
     // ---- Operations and dialogs of the home screen ----
     // Copies the inspection with everything it holds; answers the copy's id.
-    virtual qint64 duplicateInspection(DatabaseService &database, qint64 inspectionId,
+    virtual qint64 duplicateInspection(Stores &database, qint64 inspectionId,
                                        const QString &suffix) const = 0;
     // The copy-sections dialog for the target; answers its summary text, or nothing.
-    virtual std::optional<QString> copySections(QWidget *context, DatabaseService &database,
-                                                const Inspection &target,
+    virtual std::optional<QString> copySections(QWidget *context, Stores &database, const Inspection &target,
                                                 const std::vector<Inspection> &candidates) const = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "screens/shared/page_targets.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
 #include "widgets/app_theme.h"
@@ -176,7 +178,7 @@ void PinConfigDialog::setMetingType(const QString &metingType)
 void PinConfigDialog::_loadDefects()
 {
     try {
-        m_defects = m_db.getDefects(m_inspectionId);
+        m_defects = m_db.defects().getDefects(m_inspectionId);
         m_defectsLoading = false;
     } catch (const std::exception &e) {
         // The defect section keeps its progress indicator.
@@ -408,10 +410,11 @@ void PinConfigDialog::_createNewDefect()
         m_newDefectButton->setEnabled(false);
     qint64 id = 0;
     try {
-        id = m_db.insertDefect(Defect(m_inspectionId));
+        id = m_db.defects().insertDefect(Defect(m_inspectionId));
     } catch (const std::exception &e) {
         // The button stays disabled until the dialog closes.
-        showFailure(this, lcPinDialog, "Constatering niet aangemaakt:", e, QStringLiteral("Aanmaken mislukt: "));
+        showFailure(this, lcPinDialog, "Constatering niet aangemaakt:", e,
+                    QStringLiteral("Aanmaken mislukt: "));
         return;
     }
     Navigator *navigator = Navigator::of(parentWidget());

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-class DatabaseService;
+class Stores;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -72,7 +72,7 @@ private:
     double m_y;
     qint64 m_volgnummer;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
 
     QString m_kleur;
     QString m_type;

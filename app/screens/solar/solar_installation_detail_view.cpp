@@ -8,7 +8,8 @@
 #include "screens/solar/solar_inverter_tile.h"
 #include "screens/solar/solar_tree.h"
 #include "screens/solar/solar_vereffening_table.h"
-#include "services/database/database_service.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
@@ -105,7 +106,7 @@ SolarInstallationDetailView::SolarInstallationDetailView(qint64 installationId, 
                                                          ScreenServices services, Callbacks callbacks,
                                                          QWidget *parent)
     : QWidget(parent), m_installationId(installationId), m_inspectionId(inspectionId),
-      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.database)
+      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.stores)
 {
     setObjectName(QStringLiteral("solarInstallationDetailView"));
     m_body = addLoadingStack(this);
@@ -133,14 +134,15 @@ void SolarInstallationDetailView::_loadData()
 {
     const QPointer<SolarInstallationDetailView> self(this);
     try {
-        const std::optional<SolarInstallation> installation = m_db.getSolarInstallation(m_installationId);
+        const std::optional<SolarInstallation> installation =
+            m_db.solar().getSolarInstallation(m_installationId);
         if (!installation) {
             if (self)
                 _close();
             return;
         }
-        m_inverters = m_db.getSolarInverters(m_installationId);
-        m_rows = m_db.getSolarVereffeningsrijen(m_installationId);
+        m_inverters = m_db.solar().getSolarInverters(m_installationId);
+        m_rows = m_db.solar().getSolarVereffeningsrijen(m_installationId);
         m_installation = installation;
     } catch (const std::exception &e) {
         showFailure(this, lcSolarInstallation, "loading the installation failed:", e, loadFailedPhrase());
@@ -311,7 +313,7 @@ bool SolarInstallationDetailView::_save()
     c.clearWattPeak = !c.wattPeak;
     const SolarInstallation updated = m_installation->copyWith(c);
     if (!guarded(this, lcSolarInstallation,
-                 "writing the installation failed:", [&] { m_db.updateSolarInstallation(updated); }))
+                 "writing the installation failed:", [&] { m_db.solar().updateSolarInstallation(updated); }))
         return false;
     m_installation = updated;
     if (!m_closing && m_callbacks.onSaved)
@@ -386,7 +388,7 @@ void SolarInstallationDetailView::_removePhoto(Photo photo)
     }
     const SolarInstallation cleared = inst.copyWith(c);
     if (!guarded(this, lcSolarInstallation, "removing the photo failed:", [&] {
-            m_db.updateSolarInstallation(cleared);
+            m_db.solar().updateSolarInstallation(cleared);
             // Another row (a copy, another slot) may still name the file: it goes only when none
             // does, and only from the application's own folders.
             if (old && !old->isEmpty())
@@ -412,7 +414,7 @@ void SolarInstallationDetailView::_onSave()
 void SolarInstallationDetailView::_loadInverters()
 {
     if (!guardedLoad(this, lcSolarInstallation, "reading the inverters failed:", [&] {
-            m_inverters = m_db.getSolarInverters(m_installationId);
+            m_inverters = m_db.solar().getSolarInverters(m_installationId);
         }))
         return;
     _rebuildInverterCards();
@@ -439,7 +441,7 @@ void SolarInstallationDetailView::_addInverter()
     SolarInverter inverter = SolarInverter(m_installationId).copyWith({.location = m_locations[0]->text()});
     qint64 id = 0;
     if (!guarded(this, lcSolarInstallation,
-                 "adding an inverter failed:", [&] { id = m_db.insertSolarInverter(inverter); }))
+                 "adding an inverter failed:", [&] { id = m_db.solar().insertSolarInverter(inverter); }))
         return;
     _openInverter(id);
 }

@@ -12,7 +12,7 @@
 
 class CustomDropdown;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class LocationRow;
 class PhotoContainer;
 class QPushButton;
@@ -91,7 +91,7 @@ private:
     qint64 m_inspectionId;
     Callbacks m_callbacks;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
     bool m_loading = true;
     bool m_closing = false;
     std::optional<SolarInstallation> m_installation;

@@ -7,7 +7,8 @@
 #include "screens/solar/solar_inverter_detail_view.h"
 #include "screens/solar/solar_inverter_tile.h"
 #include "screens/solar/solar_tree.h"
-#include "services/database/database_service.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -279,11 +280,11 @@ void SolarInstallationsListPage::_loadData()
     std::vector<SolarInstallation> installations;
     std::map<qint64, std::vector<SolarInverter>> inverters;
     try {
-        DatabaseService &db = m_services.database;
-        installations = db.getSolarInstallations(m_inspectionId);
+        Stores &db = m_services.stores;
+        installations = db.solar().getSolarInstallations(m_inspectionId);
         for (const SolarInstallation &installation : installations)
             if (installation.id())
-                inverters[*installation.id()] = db.getSolarInverters(*installation.id());
+                inverters[*installation.id()] = db.solar().getSolarInverters(*installation.id());
     } catch (const std::exception &e) {
         // The indicator stays until a reload succeeds.
         showFailure(this, lcSolarList, "loading the solar installations failed:", e, loadFailedPhrase());
@@ -436,7 +437,7 @@ void SolarInstallationsListPage::_create()
     const bool wide = isSplit();
     qint64 id = 0;
     if (!guarded(this, lcSolarList, "creating an installation failed:", [&] {
-            id = m_services.database.insertSolarInstallation(SolarInstallation(m_inspectionId));
+            id = m_services.stores.solar().insertSolarInstallation(SolarInstallation(m_inspectionId));
         }))
         return;
     if (wide) {
@@ -462,7 +463,7 @@ void SolarInstallationsListPage::_delete(const SolarInstallation &installation)
         showRecord(std::nullopt);
     if (!guarded(this, lcSolarList, "deleting an installation failed:", [&] {
             // With its inverters, their string measurements and its bonding rows; the photo files stay.
-            deleteSolarInstallationWithChildren(m_services.database, *installation.id());
+            deleteSolarInstallationWithChildren(m_services.stores, *installation.id());
         }))
         return;
     _loadData();
@@ -476,7 +477,7 @@ void SolarInstallationsListPage::_deleteInverter(const SolarInverter &inverter)
     if (selectedInverter() == inverter.id())
         showRecord(std::nullopt);
     if (!guarded(this, lcSolarList, "deleting an inverter failed:", [&] {
-            deleteSolarInverterWithStrings(m_services.database,
+            deleteSolarInverterWithStrings(m_services.stores,
                                            *inverter.id()); // its photo files stay
         }))
         return;
@@ -486,7 +487,7 @@ void SolarInstallationsListPage::_deleteInverter(const SolarInverter &inverter)
 void SolarInstallationsListPage::_copyInverter(const SolarInverter &inverter)
 {
     if (!guarded(this, lcSolarList, "copying an inverter failed:", [&] {
-            SolarInverterTile::insertCopy(m_services.database, inverter);
+            SolarInverterTile::insertCopy(m_services.stores, inverter);
         }))
         return;
     _loadData();

@@ -8,6 +8,10 @@
 #include "screens/shared/photo_container.h"
 #include "screens/solar/solar_string_table.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
@@ -95,15 +99,15 @@ void SolarInverterDetailView::_loadData()
 {
     const QPointer<SolarInverterDetailView> self(this);
     try {
-        const std::optional<SolarInverter> inverter = m_db.getSolarInverter(m_inverterId);
+        const std::optional<SolarInverter> inverter = m_db.solar().getSolarInverter(m_inverterId);
         if (!inverter) {
             if (self)
                 _close();
             return;
         }
-        m_measurements = m_db.getSolarStringMeasurements(m_inverterId);
+        m_measurements = m_db.solar().getSolarStringMeasurements(m_inverterId);
         const auto values = [this](const char *category) {
-            return m_db.getStandards(QString::fromLatin1(category));
+            return m_db.standards().getStandards(QString::fromLatin1(category));
         };
         m_inverterStandards = values("inverter");
         m_panelStandards = values("panel");
@@ -407,7 +411,7 @@ bool SolarInverterDetailView::_saveInverter()
     c.cableLength = m_cableLength->text();
     const SolarInverter updated = m_inverter->copyWith(c);
     if (!guarded(this, lcSolarInverter,
-                 "writing the inverter failed:", [&] { m_db.updateSolarInverter(updated); }))
+                 "writing the inverter failed:", [&] { m_db.solar().updateSolarInverter(updated); }))
         return false;
     m_inverter = updated;
     if (!m_closing && m_callbacks.onSaved)
@@ -459,7 +463,7 @@ void SolarInverterDetailView::_removePhoto(bool typePlaatje)
         c.clearPhotoPath = true;
     const SolarInverter cleared = m_inverter->copyWith(c);
     if (!guarded(this, lcSolarInverter, "removing the photo failed:", [&] {
-            m_db.updateSolarInverter(cleared);
+            m_db.solar().updateSolarInverter(cleared);
             // A copied inverter names the same files: the file goes only when no row names it any
             // more, and only from the application's own folders.
             if (old && !old->isEmpty())
@@ -500,7 +504,7 @@ void SolarInverterDetailView::_createDefect()
     fields.classification = QStringLiteral("Ge");
     qint64 defectId = 0;
     if (!guarded(this, lcSolarInverter, "creating the defect failed:", [&] {
-            defectId = m_db.insertDefect(Defect(m_inspectionId, fields));
+            defectId = m_db.defects().insertDefect(Defect(m_inspectionId, fields));
         }))
         return;
     if (!self)

@@ -14,7 +14,7 @@
 class AutocompleteTextField;
 class CustomDropdown;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class LocationRow;
 class PhotoContainer;
 class QCheckBox;
@@ -107,7 +107,7 @@ private:
     qint64 m_inspectionId;
     Callbacks m_callbacks;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
     bool m_loading = true;
     bool m_closing = false;
     std::optional<SolarInverter> m_inverter;

@@ -2,7 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "models/solar_inverter.h"
-#include "services/database/database_service.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/screen_icons.h"
@@ -108,9 +109,9 @@ bool SolarInverterTile::askDelete(QWidget *context, const QString &name)
                                     QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
 }
 
-qint64 SolarInverterTile::insertCopy(DatabaseService &db, const SolarInverter &source)
+qint64 SolarInverterTile::insertCopy(Stores &db, const SolarInverter &source)
 {
     RowMap row = source.toMap();
     row.remove(QStringLiteral("id"));
-    return db.insertSolarInverter(SolarInverter::fromMap(row));
+    return db.solar().insertSolarInverter(SolarInverter::fromMap(row));
 }

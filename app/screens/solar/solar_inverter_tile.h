@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-class DatabaseService;
+class Stores;
 class QLabel;
 class QToolButton;
 class SolarInverter;
@@ -28,7 +28,7 @@ public:
     static bool askDelete(QWidget *context, const QString &name);
     // Inserts a new inverter of the same installation with every field of the source but its id
     // (texts, both photo paths, both flags); its string measurements are not copied. Answers the id.
-    static qint64 insertCopy(DatabaseService &db, const SolarInverter &source);
+    static qint64 insertCopy(Stores &db, const SolarInverter &source);
 
 signals:
     void opened();

@@ -1,7 +1,8 @@
 #include "screens/solar/solar_string_table.h"
 
 #include "l10n/app_localizations.h"
-#include "services/database/database_service.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
@@ -82,7 +83,7 @@ SolarStringMeasurement RowControllers::apply(const SolarStringMeasurement &m) co
 // ---- Table ----
 
 SolarStringTable::SolarStringTable(qint64 inverterId, std::vector<SolarStringMeasurement> measurements,
-                                   DatabaseService &db, QWidget *parent)
+                                   Stores &db, QWidget *parent)
     : QWidget(parent), m_inverterId(inverterId), m_db(db), m_rows(std::move(measurements))
 {
     setObjectName(QStringLiteral("solarStringTable"));
@@ -204,8 +205,9 @@ bool SolarStringTable::_saveRow(qint64 id)
         return false;
     const auto line = m_lines.find(id);
     const SolarStringMeasurement updated = line == m_lines.end() ? *it : line->second.fields.apply(*it);
-    if (!guarded(this, lcSolarStrings,
-                 "writing a string measurement failed:", [&] { m_db.updateSolarStringMeasurement(updated); }))
+    if (!guarded(this, lcSolarStrings, "writing a string measurement failed:", [&] {
+            m_db.solar().updateSolarStringMeasurement(updated);
+        }))
         return false;
     *it = updated;
     return true;
@@ -227,7 +229,7 @@ void SolarStringTable::_addRow()
 {
     SolarStringMeasurement measurement(m_inverterId);
     if (!guarded(this, lcSolarStrings, "adding a string measurement failed:", [&] {
-            const qint64 id = m_db.insertSolarStringMeasurement(measurement);
+            const qint64 id = m_db.solar().insertSolarStringMeasurement(measurement);
             measurement = measurement.copyWith({.id = id});
         }))
         return;
@@ -256,7 +258,7 @@ void SolarStringTable::_duplicateRow(qint64 id)
                                           .riso = it->riso(),
                                       });
     if (!guarded(this, lcSolarStrings, "copying a string measurement failed:", [&] {
-            const qint64 newId = m_db.insertSolarStringMeasurement(copy);
+            const qint64 newId = m_db.solar().insertSolarStringMeasurement(copy);
             copy = copy.copyWith({.id = newId});
         }))
         return;
@@ -292,8 +294,9 @@ void SolarStringTable::_deleteRow(qint64 id)
                            nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
     if (!yes || !self)
         return;
-    if (!guarded(this, lcSolarStrings,
-                 "deleting a string measurement failed:", [&] { m_db.deleteSolarStringMeasurement(id); }))
+    if (!guarded(this, lcSolarStrings, "deleting a string measurement failed:", [&] {
+            m_db.solar().deleteSolarStringMeasurement(id);
+        }))
         return;
     const auto gone = m_lines.find(id);
     if (gone != m_lines.end()) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class QLabel;
 class QPushButton;
 class SidewaysScrollArea;
@@ -38,7 +38,7 @@ class SolarStringTable : public QWidget
 {
     Q_OBJECT
 public:
-    SolarStringTable(qint64 inverterId, std::vector<SolarStringMeasurement> measurements, DatabaseService &db,
+    SolarStringTable(qint64 inverterId, std::vector<SolarStringMeasurement> measurements, Stores &db,
                      QWidget *parent = nullptr);
     ~SolarStringTable() override;
 
@@ -76,7 +76,7 @@ private:
     void _updateEmpty();
 
     qint64 m_inverterId;
-    DatabaseService &m_db;
+    Stores &m_db;
     std::vector<SolarStringMeasurement> m_rows;
     std::map<qint64, Line> m_lines;
     QLabel *m_empty = nullptr;

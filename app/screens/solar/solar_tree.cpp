@@ -2,23 +2,24 @@
 
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
-#include "services/database/database_service.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
 
-void deleteSolarInverterWithStrings(DatabaseService &db, qint64 inverterId)
+void deleteSolarInverterWithStrings(Stores &db, qint64 inverterId)
 {
-    for (const SolarStringMeasurement &measurement : db.getSolarStringMeasurements(inverterId))
+    for (const SolarStringMeasurement &measurement : db.solar().getSolarStringMeasurements(inverterId))
         if (measurement.id())
-            db.deleteSolarStringMeasurement(*measurement.id());
-    db.deleteSolarInverter(inverterId);
+            db.solar().deleteSolarStringMeasurement(*measurement.id());
+    db.solar().deleteSolarInverter(inverterId);
 }
 
-void deleteSolarInstallationWithChildren(DatabaseService &db, qint64 installationId)
+void deleteSolarInstallationWithChildren(Stores &db, qint64 installationId)
 {
-    for (const SolarInverter &inverter : db.getSolarInverters(installationId))
+    for (const SolarInverter &inverter : db.solar().getSolarInverters(installationId))
         if (inverter.id())
             deleteSolarInverterWithStrings(db, *inverter.id());
-    for (const SolarVereffening &row : db.getSolarVereffeningsrijen(installationId))
+    for (const SolarVereffening &row : db.solar().getSolarVereffeningsrijen(installationId))
         if (row.id())
-            db.deleteSolarVereffening(*row.id());
-    db.deleteSolarInstallation(installationId);
+            db.solar().deleteSolarVereffening(*row.id());
+    db.solar().deleteSolarInstallation(installationId);
 }

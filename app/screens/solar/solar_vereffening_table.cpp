@@ -1,6 +1,7 @@
 #include "screens/solar/solar_vereffening_table.h"
 
-#include "services/database/database_service.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_dropdown.h"
@@ -116,7 +117,7 @@ const QStringList &SolarVereffeningTable::omschrijvingen()
 }
 
 SolarVereffeningTable::SolarVereffeningTable(qint64 installationId, std::vector<SolarVereffening> rows,
-                                             DatabaseService &db, QWidget *parent)
+                                             Stores &db, QWidget *parent)
     : QWidget(parent), m_installationId(installationId), m_db(db), m_rows(std::move(rows))
 {
     setObjectName(QStringLiteral("solarVereffeningTable"));
@@ -284,7 +285,7 @@ bool SolarVereffeningTable::_write(qint64 id, const SolarVereffeningChanges &cha
         return false;
     const SolarVereffening updated = it->copyWith(changes);
     if (!guarded(this, lcSolarVereffening,
-                 "writing a bonding row failed:", [&] { m_db.updateSolarVereffening(updated); }))
+                 "writing a bonding row failed:", [&] { m_db.solar().updateSolarVereffening(updated); }))
         return false;
     *it = updated;
     return true;
@@ -302,7 +303,7 @@ void SolarVereffeningTable::_addVereffening()
 {
     SolarVereffening row(m_installationId, qint64(m_rows.size()) + 1);
     if (!guarded(this, lcSolarVereffening, "adding a bonding row failed:", [&] {
-            const qint64 id = m_db.insertSolarVereffening(row);
+            const qint64 id = m_db.solar().insertSolarVereffening(row);
             row = SolarVereffening(m_installationId, row.volgnummer(), id);
         }))
         return;
@@ -323,7 +324,7 @@ void SolarVereffeningTable::_duplicateVereffening(qint64 id)
                                         .rlow = it->rlow()};
     SolarVereffening copy = SolarVereffening(m_installationId, qint64(m_rows.size()) + 1).copyWith(texts);
     if (!guarded(this, lcSolarVereffening, "copying a bonding row failed:", [&] {
-            const qint64 newId = m_db.insertSolarVereffening(copy);
+            const qint64 newId = m_db.solar().insertSolarVereffening(copy);
             copy = SolarVereffening(m_installationId, copy.volgnummer(), newId).copyWith(texts);
         }))
         return;
@@ -334,7 +335,7 @@ void SolarVereffeningTable::_duplicateVereffening(qint64 id)
 void SolarVereffeningTable::_deleteVereffening(qint64 id)
 {
     if (!guarded(this, lcSolarVereffening,
-                 "deleting a bonding row failed:", [&] { m_db.deleteSolarVereffening(id); }))
+                 "deleting a bonding row failed:", [&] { m_db.solar().deleteSolarVereffening(id); }))
         return;
     m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
                                 [id](const SolarVereffening &r) { return r.id() == id; }),
@@ -343,7 +344,7 @@ void SolarVereffeningTable::_deleteVereffening(qint64 id)
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const SolarVereffening renumbered = m_rows[i].copyWith({.volgnummer = qint64(i) + 1});
         guarded(this, lcSolarVereffening, "renumbering a bonding row failed:", [&] {
-            m_db.updateSolarVereffening(renumbered);
+            m_db.solar().updateSolarVereffening(renumbered);
             m_rows[i] = renumbered;
         });
     }
@@ -366,7 +367,7 @@ void SolarVereffeningTable::_reorderVereffening(qint64 id, int k)
     for (size_t i = 0; i < reordered.size(); ++i) {
         reordered[i] = reordered[i].copyWith({.volgnummer = qint64(i) + 1});
         try {
-            m_db.updateSolarVereffening(reordered[i]);
+            m_db.solar().updateSolarVereffening(reordered[i]);
         } catch (const std::exception &e) {
             // The rows written so far keep their new numbers; the old order shows.
             showFailure(this, lcSolarVereffening, "moving a bonding row failed:", e);

@@ -10,7 +10,7 @@
 
 class CustomDropdown;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class QLabel;
 class SidewaysScrollArea;
 class QToolButton;
@@ -26,7 +26,7 @@ public:
     // The offered descriptions, in the order shown.
     static const QStringList &omschrijvingen();
 
-    SolarVereffeningTable(qint64 installationId, std::vector<SolarVereffening> rows, DatabaseService &db,
+    SolarVereffeningTable(qint64 installationId, std::vector<SolarVereffening> rows, Stores &db,
                           QWidget *parent = nullptr);
 
     const std::vector<SolarVereffening> &rows() const { return m_rows; }
@@ -62,7 +62,7 @@ private:
     void _rebuild();
 
     qint64 m_installationId;
-    DatabaseService &m_db;
+    Stores &m_db;
     std::vector<SolarVereffening> m_rows;
     std::map<qint64, Line> m_lines;
     QLabel *m_empty = nullptr;

@@ -2,7 +2,8 @@
 
 #include "screens/switchboards/measurement_group_model.h"
 #include "screens/switchboards/measurement_group_view.h"
-#include "services/database/database_service.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
@@ -26,7 +27,7 @@ Q_LOGGING_CATEGORY(lcMeasurements, "rovelin.measurements")
 using Action = MeasurementGroupView::Action;
 using Kind = MeasurementGroupModel::RowKind;
 
-MeasurementGroupList::MeasurementGroupList(Config config, DatabaseService &db, QWidget *parent)
+MeasurementGroupList::MeasurementGroupList(Config config, Stores &db, QWidget *parent)
     : QWidget(parent), m_config(std::move(config)), m_db(db)
 {
     auto *layout = new QVBoxLayout(this);
@@ -94,14 +95,15 @@ void MeasurementGroupList::load()
     std::vector<MeasurementGroup> groups;
     QHash<qint64, std::vector<MeasurementReading>> readings;
     const bool ok = guardedLoad(this, lcMeasurements, "Meetgegevens niet gelezen:", [&] {
-        groups = m_config.switchboardId ? m_db.getMeasurementGroupsForSwitchboard(*m_config.switchboardId)
-                                        : m_db.getMeasurementGroups(m_config.inspectionId);
+        groups = m_config.switchboardId
+                     ? m_db.switchboards().getMeasurementGroupsForSwitchboard(*m_config.switchboardId)
+                     : m_db.switchboards().getMeasurementGroups(m_config.inspectionId);
         std::vector<qint64> ids;
         ids.reserve(groups.size());
         for (const MeasurementGroup &g : groups)
             if (g.id())
                 ids.push_back(*g.id());
-        readings = m_db.getMeasurementReadingsForGroups(ids);
+        readings = m_db.switchboards().getMeasurementReadingsForGroups(ids);
     });
     if (!ok)
         return;
@@ -116,13 +118,14 @@ void MeasurementGroupList::reloadGroups()
     QHash<qint64, std::vector<MeasurementReading>> readings;
     std::vector<qint64> added;
     const bool ok = guardedLoad(this, lcMeasurements, "Meetgegevens niet gelezen:", [&] {
-        groups = m_config.switchboardId ? m_db.getMeasurementGroupsForSwitchboard(*m_config.switchboardId)
-                                        : m_db.getMeasurementGroups(m_config.inspectionId);
+        groups = m_config.switchboardId
+                     ? m_db.switchboards().getMeasurementGroupsForSwitchboard(*m_config.switchboardId)
+                     : m_db.switchboards().getMeasurementGroups(m_config.inspectionId);
         for (const MeasurementGroup &g : groups)
             if (g.id() && !m_model->groupIndex(*g.id()).isValid())
                 added.push_back(*g.id());
         if (!added.empty())
-            readings = m_db.getMeasurementReadingsForGroups(added);
+            readings = m_db.switchboards().getMeasurementReadingsForGroups(added);
     });
     if (!ok)
         return;
@@ -138,8 +141,9 @@ void MeasurementGroupList::reloadGroup(qint64 groupId)
         return;
     }
     std::vector<MeasurementReading> readings;
-    if (!guardedLoad(this, lcMeasurements,
-                     "Meetgegevens niet gelezen:", [&] { readings = m_db.getMeasurementReadings(groupId); }))
+    if (!guardedLoad(this, lcMeasurements, "Meetgegevens niet gelezen:", [&] {
+            readings = m_db.switchboards().getMeasurementReadings(groupId);
+        }))
         return;
     m_model->setReadings(groupId, std::move(readings));
     _openExpanded({groupId});
@@ -225,7 +229,7 @@ qint64 MeasurementGroupList::storeGroup(const QString &bronBestand, const QStrin
     f.puntNummer = puntNummer;
     f.omschrijving = omschrijving;
     f.volgorde = qint64(m_model->groups().size());
-    return m_db.insertMeasurementGroup(MeasurementGroup(m_config.inspectionId, f));
+    return m_db.switchboards().insertMeasurementGroup(MeasurementGroup(m_config.inspectionId, f));
 }
 
 qint64 MeasurementGroupList::storeReading(qint64 groupId, const QString &puntNummer,
@@ -236,7 +240,7 @@ qint64 MeasurementGroupList::storeReading(qint64 groupId, const QString &puntNum
     f.metingType = metingType;
     f.waarden = waarden;
     f.volgorde = qint64(m_model->readingsOf(groupId).size());
-    const qint64 id = m_db.insertMeasurementReading(MeasurementReading(groupId, f));
+    const qint64 id = m_db.switchboards().insertMeasurementReading(MeasurementReading(groupId, f));
     m_expanded.insert(groupId);
     if (m_config.keyedReadings)
         m_reveal = id;
@@ -264,7 +268,7 @@ void MeasurementGroupList::editGroup(const MeasurementGroup &group)
     if (!self || !answer)
         return;
     if (!guarded(this, lcMeasurements, "Groep niet opgeslagen:", [&] {
-            m_db.updateMeasurementGroup(
+            m_db.switchboards().updateMeasurementGroup(
                 group.copyWith(answer->groepNummer, answer->puntNummer, answer->omschrijving));
         }))
         return;
@@ -281,8 +285,9 @@ void MeasurementGroupList::deleteGroup(const MeasurementGroup &group)
                            QStringLiteral("Verwijderen"), QStringLiteral("Annuleren"));
     if (!self || !yes)
         return;
-    if (group.id() && !guarded(this, lcMeasurements,
-                               "Groep niet verwijderd:", [&] { m_db.deleteMeasurementGroup(*group.id()); }))
+    if (group.id() && !guarded(this, lcMeasurements, "Groep niet verwijderd:", [&] {
+            m_db.switchboards().deleteMeasurementGroup(*group.id());
+        }))
         return;
     reloadGroups();
 }
@@ -309,7 +314,7 @@ void MeasurementGroupList::editReading(const MeasurementReading &reading)
     if (!self || !answer)
         return;
     if (!guarded(this, lcMeasurements, "Meting niet opgeslagen:", [&] {
-            m_db.updateMeasurementReading(
+            m_db.switchboards().updateMeasurementReading(
                 reading.copyWith(answer->metingType, answer->puntNummer, answer->waarden));
         }))
         return;
@@ -328,7 +333,7 @@ void MeasurementGroupList::duplicateReading(const MeasurementReading &reading)
 void MeasurementGroupList::deleteReading(const MeasurementReading &reading)
 {
     if (reading.id() && !guarded(this, lcMeasurements, "Meting niet verwijderd:", [&] {
-            m_db.deleteMeasurementReading(*reading.id());
+            m_db.switchboards().deleteMeasurementReading(*reading.id());
         }))
         return;
     reloadGroup(reading.groupId());

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-class DatabaseService;
+class Stores;
 class MeasurementGroupModel;
 class MeasurementGroupView;
 
@@ -38,7 +38,7 @@ public:
         bool fitsContent = false;
     };
 
-    MeasurementGroupList(Config config, DatabaseService &db, QWidget *parent = nullptr);
+    MeasurementGroupList(Config config, Stores &db, QWidget *parent = nullptr);
 
     // Reads the groups and their readings (in one query) and shows them anew; nothing happens
     // after a database failure.
@@ -84,7 +84,7 @@ private:
     void _emitLoaded();
 
     Config m_config;
-    DatabaseService &m_db;
+    Stores &m_db;
     MeasurementGroupModel *m_model;
     MeasurementGroupView *m_view;
     QSet<qint64> m_expanded;

@@ -1,7 +1,8 @@
 #include "screens/switchboards/measurement_instrument_page.h"
 
 #include "l10n/app_localizations.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/stores.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
 #include "widgets/app_bar.h"
@@ -26,7 +27,7 @@
 Q_LOGGING_CATEGORY(lcInstrumentPage, "rovelin.instrumentpage")
 
 MeasurementInstrumentPage::MeasurementInstrumentPage(std::optional<MeasurementInstrument> instrument,
-                                                     DatabaseService &database, QWidget *parent)
+                                                     Stores &database, QWidget *parent)
     : QWidget(parent), m_instrument(std::move(instrument)), m_db(database)
 {
     setObjectName(QStringLiteral("measurementInstrumentPage"));
@@ -59,8 +60,9 @@ CustomTextField *MeasurementInstrumentPage::field(const QString &column) const
 
 void MeasurementInstrumentPage::_loadData()
 {
-    if (!guardedLoad(this, lcInstrumentPage,
-                     "reading the inspectors failed:", [&] { m_inspectors = m_db.getCompanyInspectors(); }))
+    if (!guardedLoad(this, lcInstrumentPage, "reading the inspectors failed:", [&] {
+            m_inspectors = m_db.company().getCompanyInspectors();
+        }))
         return;
     _build();
     if (m_instrument) {
@@ -188,9 +190,9 @@ void MeasurementInstrumentPage::_save()
     const MeasurementInstrument instrument(f);
     if (!guarded(this, lcInstrumentPage, "saving the instrument failed:", [&] {
             if (isNew())
-                m_db.insertMeasurementInstrument(instrument);
+                m_db.company().insertMeasurementInstrument(instrument);
             else
-                m_db.updateMeasurementInstrument(instrument);
+                m_db.company().updateMeasurementInstrument(instrument);
         }))
         return;
     if (Navigator *navigator = Navigator::of(this))

@@ -9,7 +9,7 @@
 
 class AppBar;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class QComboBox;
 class QPushButton;
 class QStackedWidget;
@@ -21,7 +21,7 @@ class MeasurementInstrumentPage : public QWidget
 {
     Q_OBJECT
 public:
-    MeasurementInstrumentPage(std::optional<MeasurementInstrument> instrument, DatabaseService &database,
+    MeasurementInstrumentPage(std::optional<MeasurementInstrument> instrument, Stores &database,
                               QWidget *parent = nullptr);
 
     bool isNew() const { return !m_instrument.has_value(); }
@@ -45,7 +45,7 @@ private:
     void _fillInspectorChoice();
 
     std::optional<MeasurementInstrument> m_instrument;
-    DatabaseService &m_db;
+    Stores &m_db;
     bool m_loading = true;
     std::vector<CompanyInspector> m_inspectors;
     std::optional<qint64> m_linkedId;

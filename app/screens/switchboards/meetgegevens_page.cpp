@@ -1,8 +1,12 @@
 #include "screens/switchboards/meetgegevens_page.h"
 
+#include "screens/switchboards/measurement_group_list.h"
+#include "screens/switchboards/metrel_measure_dialog.h"
 #include "services/database/database_service.h"
-#include "services/workbooks/measurement_import_service.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/platform/platform.h"
+#include "services/workbooks/measurement_import_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
@@ -10,9 +14,7 @@
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/guarded.h"
-#include "screens/switchboards/measurement_group_list.h"
 #include "widgets/menu_icons.h"
-#include "screens/switchboards/metrel_measure_dialog.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 
@@ -231,7 +233,7 @@ void MeetgegevensPage::_clearAll()
     if (!self || !yes)
         return;
     if (!guarded(this, lcMeetgegevens, "Meetgegevens niet verwijderd:", [&] {
-            m_db.deleteMeasurementGroupsForInspection(m_inspectionId);
+            m_db.stores().switchboards().deleteMeasurementGroupsForInspection(m_inspectionId);
         }))
         return;
     _load();

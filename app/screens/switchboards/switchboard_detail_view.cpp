@@ -12,6 +12,10 @@
 #include "screens/switchboards/switchboard_checklists.h"
 #include "screens/switchboards/switchboard_measurements_section.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "utils/errors.h"
@@ -136,14 +140,14 @@ void SwitchboardDetailView::_loadShowChecklistPref()
 
 void SwitchboardDetailView::_loadData()
 {
-    const std::optional<Switchboard> record = m_db.getSwitchboard(m_switchboardId);
+    const std::optional<Switchboard> record = m_db.switchboards().getSwitchboard(m_switchboardId);
     if (!record) {
         _closeOrReport();
         return;
     }
     for (auto &[category, list] : m_pickLists) {
         QStringList values;
-        for (const Standard &standard : m_db.getStandards(category))
+        for (const Standard &standard : m_db.standards().getStandards(category))
             values << standard.value();
         if (!values.isEmpty())
             list = values;
@@ -439,7 +443,7 @@ bool SwitchboardDetailView::_save(NumberTexts numbers)
             c.shortCircuitCurrent = SwitchboardMainSwitches::wholeNumber(current);
     }
     const Switchboard next = m_record->copyWith(c);
-    m_db.updateSwitchboardDetails(next);
+    m_db.switchboards().updateSwitchboardDetails(next);
     m_record = next;
     if (m_callbacks.onSaved)
         m_callbacks.onSaved(next);
@@ -670,7 +674,7 @@ void SwitchboardDetailView::_removePhoto(int number)
         SwitchboardChanges c;
         (number == 1 ? c.clearPhoto1Path : c.clearPhoto2Path) = true;
         const Switchboard next = m_record->copyWith(c);
-        m_db.updateSwitchboardDetails(next);
+        m_db.switchboards().updateSwitchboardDetails(next);
         m_record = next;
         // Only a file of our own photos folder that no row names any more goes; a file an
         // imported row pointed to elsewhere stays where it is.
@@ -698,7 +702,7 @@ void SwitchboardDetailView::_createDefect()
     f.naamCode = m_record->name();
     f.classification = QStringLiteral("Ge");
     f.sortOrder = 0;
-    const qint64 defectId = m_db.insertDefect(Defect(m_inspectionId, std::move(f)));
+    const qint64 defectId = m_db.defects().insertDefect(Defect(m_inspectionId, std::move(f)));
     if (Navigator *navigator = Navigator::of(this))
         navigator->push(PageTargets::of(m_services).defectDetailPage(defectId, m_inspectionId, m_services));
 }

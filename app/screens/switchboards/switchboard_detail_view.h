@@ -15,7 +15,7 @@ class ChecklistHeader;
 class ChecklistItem;
 class CustomDropdown;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class ElectricalMeasurementsTable;
 class HoofdschakelaarCard;
 class LocationRow;
@@ -130,7 +130,7 @@ private:
     qint64 m_inspectionId;
     Callbacks m_callbacks;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
 
     bool m_loading = true;
     std::optional<Switchboard> m_record;

@@ -1,8 +1,8 @@
 #include "screens/switchboards/switchboard_measurements_section.h"
 
-#include "services/database/database_service.h"
-#include "widgets/busy_spinner.h"
 #include "screens/switchboards/measurement_group_list.h"
+#include "services/database/stores.h"
+#include "widgets/busy_spinner.h"
 #include "widgets/screen_icons.h"
 
 #include <QPushButton>
@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 SwitchboardMeasurementsSection::SwitchboardMeasurementsSection(qint64 inspectionId, qint64 switchboardId,
-                                                               DatabaseService &database, QWidget *parent)
+                                                               Stores &database, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);

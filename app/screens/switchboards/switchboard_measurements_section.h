@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class BusySpinner;
-class DatabaseService;
+class Stores;
 class MeasurementGroupList;
 class QPushButton;
 
@@ -14,7 +14,7 @@ class SwitchboardMeasurementsSection : public QWidget
     Q_OBJECT
 
 public:
-    SwitchboardMeasurementsSection(qint64 inspectionId, qint64 switchboardId, DatabaseService &database,
+    SwitchboardMeasurementsSection(qint64 inspectionId, qint64 switchboardId, Stores &database,
                                    QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }

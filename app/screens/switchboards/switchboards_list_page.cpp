@@ -4,6 +4,8 @@
 #include "screens/switchboards/switchboard_detail_page.h"
 #include "screens/switchboards/switchboard_detail_view.h"
 #include "services/database/database_service.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -183,7 +185,7 @@ void SwitchboardsListPage::splitChanged()
 void SwitchboardsListPage::_loadData()
 {
     setLoading(true);
-    m_switchboards = m_services.database.getSwitchboards(m_inspectionId);
+    m_switchboards = m_services.stores.switchboards().getSwitchboards(m_inspectionId);
     if (selectedId()) {
         const bool present = std::any_of(m_switchboards.begin(), m_switchboards.end(),
                                          [this](const Switchboard &s) { return s.id() == selectedId(); });
@@ -246,7 +248,7 @@ void SwitchboardsListPage::_createSwitchboard()
     SwitchboardFields fields;
     fields.sortOrder = qint64(m_switchboards.size());
     QPointer<SwitchboardsListPage> self(this);
-    const qint64 id = m_services.database.insertSwitchboard(Switchboard(m_inspectionId, fields));
+    const qint64 id = m_services.stores.switchboards().insertSwitchboard(Switchboard(m_inspectionId, fields));
     if (!self)
         return;
     if (wide) {
@@ -284,7 +286,7 @@ void SwitchboardsListPage::_reorderSwitchboards(int oldIndex, int dropIndex)
     std::vector<qint64> ids;
     for (const Switchboard &s : m_switchboards)
         ids.push_back(s.id().value_or(0));
-    m_services.database.updateSwitchboardOrder(ids);
+    m_services.stores.switchboards().updateSwitchboardOrder(ids);
 }
 
 void SwitchboardsListPage::_deleteSwitchboard(const Switchboard &switchboard)
@@ -297,6 +299,6 @@ void SwitchboardsListPage::_deleteSwitchboard(const Switchboard &switchboard)
         return;
     if (selectedId() == switchboard.id())
         showRecord(std::nullopt);
-    m_services.database.deleteSwitchboard(*switchboard.id());
+    m_services.stores.switchboards().deleteSwitchboard(*switchboard.id());
     _loadData();
 }

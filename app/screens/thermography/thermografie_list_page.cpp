@@ -5,7 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
-#include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
 #include "services/thermal/irbridge_service.h"
 #include "services/thermograms/thermogram_file_service.h"
 #include "utils/background_call.h"
@@ -333,7 +334,7 @@ RecordListPage::Config listConfig()
 
 ThermografieListPage::ThermografieListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
     : RecordListPage(listConfig(), parent), m_inspectionId(inspectionId), m_services(services),
-      m_db(services.database)
+      m_db(services.stores)
 {
     setObjectName(QStringLiteral("thermografieListPage"));
 
@@ -484,7 +485,7 @@ void ThermografieListPage::_loadData()
 {
     std::vector<Thermogram> loaded;
     if (!guardedLoad(this, lcThermografie, "reading the thermograms failed:", [&] {
-            loaded = m_db.getThermogrammen(m_inspectionId);
+            loaded = m_db.drawings().getThermogrammen(m_inspectionId);
         }))
         return;
     m_thermograms = std::move(loaded);
@@ -601,7 +602,7 @@ void ThermografieListPage::_create()
     qint64 id = 0;
     if (!guarded(
             this, lcThermografie, "creating a thermogram failed:",
-            [&] { id = m_db.insertThermogram(_newThermogram(qint64(m_thermograms.size()))); },
+            [&] { id = m_db.drawings().insertThermogram(_newThermogram(qint64(m_thermograms.size()))); },
             QStringLiteral("Aanmaken mislukt: ")))
         return;
     if (wide) {
@@ -626,7 +627,8 @@ void ThermografieListPage::_reorder(int oldIndex, int dropIndex)
         if (t.id())
             ids.push_back(*t.id());
     m_model->setThermograms(m_thermograms);
-    if (!guarded(this, lcThermografie, "storing the order failed:", [&] { m_db.updateThermogramOrder(ids); }))
+    if (!guarded(this, lcThermografie,
+                 "storing the order failed:", [&] { m_db.drawings().updateThermogramOrder(ids); }))
         return;
     // The records carry their new places, so that no later write of the editor puts back the
     // order it loaded.
@@ -661,8 +663,9 @@ void ThermografieListPage::_delete(const Thermogram &thermogram)
     if (selectedId() == thermogram.id())
         showRecord(std::nullopt);
     if (!guarded(
-            this, lcThermografie, "deleting a thermogram failed:",
-            [&] { m_db.deleteThermogram(*thermogram.id()); }, QStringLiteral("Verwijderen mislukt: "))) {
+            this, lcThermografie,
+            "deleting a thermogram failed:", [&] { m_db.drawings().deleteThermogram(*thermogram.id()); },
+            QStringLiteral("Verwijderen mislukt: "))) {
         _loadData();
         return;
     }
@@ -722,9 +725,9 @@ void ThermografieListPage::_importAsNew(
     qint64 id = 0;
     std::optional<Thermogram> fresh;
     try {
-        const qint64 count = qint64(m_db.getThermogrammen(m_inspectionId).size());
-        id = m_db.insertThermogram(_newThermogram(count));
-        fresh = m_db.getThermogram(id);
+        const qint64 count = qint64(m_db.drawings().getThermogrammen(m_inspectionId).size());
+        id = m_db.drawings().insertThermogram(_newThermogram(count));
+        fresh = m_db.drawings().getThermogram(id);
     } catch (const std::exception &e) {
         qCWarning(lcThermografie) << "creating a thermogram for an import failed:" << errorText(e);
         done(id ? std::optional<qint64>(id) : std::nullopt, errorText(e));

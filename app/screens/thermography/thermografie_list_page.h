@@ -20,7 +20,7 @@
 
 class AppBar;
 struct CameraImportRun;
-class DatabaseService;
+class Stores;
 class QLabel;
 class QProgressBar;
 class QToolButton;
@@ -138,7 +138,7 @@ private:
 
     qint64 m_inspectionId;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
     std::vector<Thermogram> m_thermograms;
     bool m_closing = false;
     std::optional<QString> m_busyText;

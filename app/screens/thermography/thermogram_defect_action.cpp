@@ -2,7 +2,8 @@
 
 #include "models/defect.h"
 #include "screens/shared/page_targets.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
@@ -22,7 +23,7 @@ QString decimaal(double waarde, int decimalen)
 
 ThermogramDefectAction::ThermogramDefectAction(ThermogramViewHooks hooks, qint64 inspectionId,
                                                ScreenServices services)
-    : m_hooks(std::move(hooks)), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
+    : m_hooks(std::move(hooks)), m_inspectionId(inspectionId), m_services(services), m_db(services.stores)
 {
 }
 
@@ -82,7 +83,7 @@ std::optional<QString> ThermogramDefectAction::_existingPath(const std::optional
 qint64 ThermogramDefectAction::_insertDefect(const Thermogram &t, qint64 inspectionId,
                                              ScreenServices services)
 {
-    DatabaseService &database = services.database;
+    Stores &database = services.stores;
     std::optional<QString> bron1 = _existingPath(t.renderPath());
     if (!bron1)
         bron1 = _existingPath(t.radiometricImagePath());
@@ -103,7 +104,7 @@ qint64 ThermogramDefectAction::_insertDefect(const Thermogram &t, qint64 inspect
     f.photo1Path = foto1;
     f.photo2Path = foto2;
     f.toelichting = _defectToelichting(t);
-    const qint64 defectId = database.insertDefect(Defect(inspectionId, f));
+    const qint64 defectId = database.defects().insertDefect(Defect(inspectionId, f));
 
     if (foto2) {
         for (const DefectAnnotation &a : t.photoAnnotations()) {
@@ -112,7 +113,7 @@ qint64 ThermogramDefectAction::_insertDefect(const Thermogram &t, qint64 inspect
             velden.color = a.color();
             velden.orderNumber = a.orderNumber();
             velden.shape = a.shape();
-            database.insertAnnotation(
+            database.defects().insertAnnotation(
                 DefectAnnotation(defectId, 2, a.x(), a.y(), a.width(), a.height(), velden));
         }
     }

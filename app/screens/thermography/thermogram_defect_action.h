@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class DatabaseService;
+class Stores;
 
 // "Gebrek aanmaken" of the thermogram editor: a defect of the inspection made from the
 // thermogram, with copies of the rendering (or the radiometric picture) and of the photo as its
@@ -34,5 +34,5 @@ private:
     ThermogramViewHooks m_hooks;
     qint64 m_inspectionId;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
 };

@@ -1,7 +1,7 @@
 #include "screens/thermography/thermogram_detail_page.h"
 
 #include "screens/thermography/thermogram_detail_view.h"
-#include "services/database/database_service.h"
+#include "services/database/stores.h"
 #include "widgets/app_bar.h"
 #include "widgets/navigation_bar.h"
 

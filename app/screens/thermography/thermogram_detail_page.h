@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class AppBar;
-class DatabaseService;
+class Stores;
 class ThermogramDetailView;
 
 // The full-screen page of one thermogram: the title "Thermogram", the inspection's navigation

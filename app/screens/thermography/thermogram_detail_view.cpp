@@ -5,14 +5,17 @@
 #include "l10n/app_localizations.h"
 #include "screens/library/constateringen_picker.h"
 #include "screens/shared/detail_view_support.h"
+#include "screens/shared/location_row.h"
 #include "screens/thermography/flir_editor_dialog.h"
 #include "screens/thermography/thermogram_defect_action.h"
 #include "screens/thermography/thermogram_photo_actions.h"
 #include "screens/thermography/thermogram_photo_panel.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
-#include "services/database/database_service.h"
-#include "services/thermal/irbridge_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "services/platform/platform.h"
+#include "services/thermal/irbridge_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
@@ -20,7 +23,6 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
-#include "screens/shared/location_row.h"
 #include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
@@ -146,7 +148,7 @@ std::optional<double> ThermogramDetailView::_parseTemp(const QString &text)
 ThermogramDetailView::ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, ScreenServices services,
                                            Callbacks callbacks, QWidget *parent)
     : QWidget(parent), m_thermogramId(thermogramId), m_inspectionId(inspectionId), m_services(services),
-      m_db(services.database), m_callbacks(std::move(callbacks))
+      m_db(services.stores), m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("thermogramDetailView"));
     m_body = addLoadingStack(this);
@@ -165,9 +167,9 @@ void ThermogramDetailView::_loadData()
     std::optional<Thermogram> record;
     std::vector<RapportConstatering> findings;
     if (!guardedLoad(m_closing ? nullptr : this, lcThermogram, "loading the thermogram failed:", [&] {
-            record = m_db.getThermogram(m_thermogramId);
+            record = m_db.drawings().getThermogram(m_thermogramId);
             if (record)
-                findings = m_db.getRapportConstateringen();
+                findings = m_db.findingsChecklists().getRapportConstateringen();
         }))
         return;
     if (!record) {
@@ -545,8 +547,9 @@ bool ThermogramDetailView::_store(const Thermogram &thermogram)
 {
     // Told once per run of failing stores; nothing is told any more while the editor closes.
     if (!guarded(
-            m_closing ? nullptr : this, lcThermogram, "storing the thermogram failed:",
-            [&] { m_db.updateThermogram(thermogram); }, nlEn("Opslaan mislukt: ", "Saving failed: ")))
+            m_closing ? nullptr : this, lcThermogram,
+            "storing the thermogram failed:", [&] { m_db.drawings().updateThermogram(thermogram); },
+            nlEn("Opslaan mislukt: ", "Saving failed: ")))
         return false;
     m_record = thermogram;
     // The photo's marks carry the classification: the panel follows every write.

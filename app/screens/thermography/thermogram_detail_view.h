@@ -16,7 +16,7 @@
 
 class CustomDropdown;
 class CustomTextField;
-class DatabaseService;
+class Stores;
 class LocationRow;
 class QLabel;
 class QPushButton;
@@ -157,7 +157,7 @@ private:
     qint64 m_thermogramId;
     qint64 m_inspectionId;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
     Callbacks m_callbacks;
     bool m_loading = true;
     bool m_busy = false;

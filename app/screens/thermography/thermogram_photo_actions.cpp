@@ -3,7 +3,8 @@
 #include "l10n/app_localizations.h"
 #include "screens/shared/defect_annotation_screen.h"
 #include "services/database/annotation_store.h"
-#include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/thermograms/thermogram_file_service.h"
 #include "utils/background_call.h"
@@ -19,7 +20,7 @@
 Q_LOGGING_CATEGORY(lcThermogramPhotoActions, "rovelin.thermogram.photo_actions")
 
 ThermogramPhotoActions::ThermogramPhotoActions(ThermogramViewHooks hooks, ScreenServices services)
-    : m_hooks(std::move(hooks)), m_services(services), m_db(services.database)
+    : m_hooks(std::move(hooks)), m_services(services), m_db(services.stores)
 {
 }
 
@@ -101,7 +102,7 @@ void ThermogramPhotoActions::_removePhoto()
     changes.clearPhoto = true; // and so the annotations
     const Thermogram stored = record->copyWith(changes);
     try {
-        m_db.updateThermogram(stored);
+        m_db.drawings().updateThermogram(stored);
     } catch (const std::exception &e) {
         showMessage(errorText(e));
         return;

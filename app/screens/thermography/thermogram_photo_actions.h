@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-class DatabaseService;
+class Stores;
 
 // What the photo and defect actions of the thermogram editor use of the editor's state: its
 // held record, its state changes, its save, its busy flag and its messages. The editor fills
@@ -61,5 +61,5 @@ private:
 
     ThermogramViewHooks m_hooks;
     ScreenServices m_services;
-    DatabaseService &m_db;
+    Stores &m_db;
 };

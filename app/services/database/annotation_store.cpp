@@ -1,39 +1,40 @@
 #include "services/database/annotation_store.h"
 
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/stores.h"
 
 #include <algorithm>
 
-DefectAnnotationStore::DefectAnnotationStore(qint64 defectId, qint64 photoNumber, DatabaseService &database)
+DefectAnnotationStore::DefectAnnotationStore(qint64 defectId, qint64 photoNumber, Stores &database)
     : m_defectId(defectId), m_photoNumber(photoNumber), m_database(database)
 {
 }
 
 std::vector<DefectAnnotation> DefectAnnotationStore::load()
 {
-    return m_database.getAnnotations(m_defectId, m_photoNumber);
+    return m_database.defects().getAnnotations(m_defectId, m_photoNumber);
 }
 
 qint64 DefectAnnotationStore::nextNumber()
 {
-    return m_database.getNextAnnotationNumber(m_defectId);
+    return m_database.defects().getNextAnnotationNumber(m_defectId);
 }
 
 qint64 DefectAnnotationStore::insert(const DefectAnnotation &annotation)
 {
-    return m_database.insertAnnotation(annotation);
+    return m_database.defects().insertAnnotation(annotation);
 }
 
 void DefectAnnotationStore::update(const DefectAnnotation &annotation)
 {
-    m_database.updateAnnotation(annotation);
+    m_database.defects().updateAnnotation(annotation);
 }
 
 void DefectAnnotationStore::deleteAnnotation(const DefectAnnotation &annotation)
 {
     if (!annotation.id())
         return;
-    m_database.deleteAnnotation(*annotation.id(), annotation.defectId());
+    m_database.defects().deleteAnnotation(*annotation.id(), annotation.defectId());
 }
 
 MemoryAnnotationStore::MemoryAnnotationStore(const std::vector<DefectAnnotation> &initial)

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class DatabaseService;
+class Stores;
 
 // Where the annotation screen reads and writes the annotations of one photo. Order numbers are
 // the numbers shown on the photo; after a delete the remaining ones are numbered 1, 2, 3 … in
@@ -31,7 +31,7 @@ public:
 class DefectAnnotationStore : public AnnotationStore
 {
 public:
-    DefectAnnotationStore(qint64 defectId, qint64 photoNumber, DatabaseService &database);
+    DefectAnnotationStore(qint64 defectId, qint64 photoNumber, Stores &database);
 
     std::vector<DefectAnnotation> load() override;
     qint64 nextNumber() override;
@@ -45,7 +45,7 @@ public:
 private:
     qint64 m_defectId;
     qint64 m_photoNumber;
-    DatabaseService &m_database;
+    Stores &m_database;
 };
 
 // Annotations kept in memory, for a photo whose annotations live inside another record. The

@@ -39,7 +39,8 @@ DatabaseService &DatabaseService::instance()
 }
 
 DatabaseService::DatabaseService(QString databasePath, SchemaGuards guards)
-    : m_path(std::move(databasePath)), m_guards(guards), m_stores(std::make_unique<Stores>(*this))
+    : m_path(std::move(databasePath)), m_guards(guards), m_handle(std::make_unique<Handle>(*this)),
+      m_stores(std::make_unique<Stores>(*m_handle))
 {
 }
 
@@ -105,7 +106,7 @@ void DatabaseService::ensureInspectionSchemas()
 
 bool DatabaseService::isFileReferenced(const QString &path)
 {
-    return m_stores->duplication._isFileReferenced(path);
+    return m_stores->isFileReferenced(path);
 }
 
 void DatabaseService::transaction(const std::function<void()> &body)

@@ -57,6 +57,7 @@ class SolarInverter;
 class SolarStringMeasurement;
 class SolarVereffening;
 class BrandmeldInstallatie;
+class Stores;
 
 // The one repository of the application. Synchronous and safe to call from any thread:
 // there is one handle and every statement is serialised. The database opens lazily at the
@@ -86,6 +87,11 @@ public:
     DatabaseService &operator=(const DatabaseService &) = delete;
 
     const QString &databasePath() const { return m_path; }
+
+    // The stores that read and write the records of each group of tables.
+    Stores &stores() { return *m_stores; }
+    // A caller that only reads and writes records may be handed the repository itself.
+    operator Stores &() { return *m_stores; }
 
     // The open database; opens it on first use.
     SqlDatabase &database();
@@ -414,7 +420,6 @@ private:
 
 
     class Handle;
-    struct Stores;
 
     QString m_path;
     SchemaGuards m_guards;
@@ -424,5 +429,6 @@ private:
     std::atomic<std::thread::id> m_openingThread;
     // Per guard, in the order of SchemaGuard.
     std::array<Memo, schemaGuardCount> m_guardMemos;
+    std::unique_ptr<Handle> m_handle;
     std::unique_ptr<Stores> m_stores;
 };

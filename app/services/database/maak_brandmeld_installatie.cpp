@@ -4,15 +4,18 @@
 #include "models/company_details.h"
 #include "models/general_data.h"
 #include "models/title_page.h"
-#include "services/database/database_service.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/company_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/stores.h"
 
 #include <QDate>
 
-OrderedMap<QString> _voorinvulling(DatabaseService &db, qint64 inspectionId)
+OrderedMap<QString> _voorinvulling(Stores &db, qint64 inspectionId)
 {
-    const std::optional<CompanyDetails> company = db.getCompanyDetails();
-    const std::optional<GeneralData> general = db.getGeneralData(inspectionId);
-    const std::optional<TitlePage> titlePage = db.getTitlePage(inspectionId);
+    const std::optional<CompanyDetails> company = db.company().getCompanyDetails();
+    const std::optional<GeneralData> general = db.generalSections().getGeneralData(inspectionId);
+    const std::optional<TitlePage> titlePage = db.generalSections().getTitlePage(inspectionId);
 
     QString auteur;
     if (general)
@@ -49,8 +52,7 @@ OrderedMap<QString> _voorinvulling(DatabaseService &db, qint64 inspectionId)
     return velden;
 }
 
-qint64 maakBrandmeldInstallatie(DatabaseService &db, qint64 inspectionId, const QString &naam,
-                                qint64 sortOrder)
+qint64 maakBrandmeldInstallatie(Stores &db, qint64 inspectionId, const QString &naam, qint64 sortOrder)
 {
     BmiVelden bmc;
     bmc.insert(QStringLiteral("naam"), QStringLiteral("BMC"));
@@ -59,5 +61,5 @@ qint64 maakBrandmeldInstallatie(DatabaseService &db, qint64 inspectionId, const 
     c.voedingen = QList<BmiVelden>{bmc};
     const BrandmeldInstallatie installatie =
         BrandmeldInstallatie(inspectionId, std::nullopt, naam, sortOrder).copyWith(c);
-    return db.insertBrandmeldInstallatie(installatie);
+    return db.brandmeld().insertBrandmeldInstallatie(installatie);
 }

@@ -8,8 +8,14 @@
 #include "models/solar_inverter.h"
 #include "models/switchboard.h"
 #include "models/title_page.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
 #include "services/database/inspection_tables.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
@@ -228,7 +234,7 @@ QString FileMakerImportService::_applyImport(qint64 inspectionId, const FileMake
         _applyDetails(inspectionId, result);
         _applyGeneralData(inspectionId, result);
         if (!result.moduleConstatering.isEmpty()) {
-            m_database.deleteAllDefects(inspectionId);
+            m_database.stores().defects().deleteAllDefects(inspectionId);
             for (qsizetype n = 0; n < result.moduleConstatering.size(); ++n) {
                 const auto photo1 =
                     photos.stage(result.constateringFotos.value(n),
@@ -236,12 +242,12 @@ QString FileMakerImportService::_applyImport(qint64 inspectionId, const FileMake
                 const auto photo2 =
                     photos.stage(result.constateringFotosDetail.value(n),
                                  QStringLiteral("constatering_%1_%2_2.jpg").arg(inspectionId).arg(n));
-                m_database.insertDefect(
+                m_database.stores().defects().insertDefect(
                     defectFrom(inspectionId, result.moduleConstatering.at(n), photo1, photo2));
             }
         }
         if (!result.moduleSVI.isEmpty()) {
-            m_database.deleteAllSwitchboards(inspectionId);
+            m_database.stores().switchboards().deleteAllSwitchboards(inspectionId);
             for (qsizetype n = 0; n < result.moduleSVI.size(); ++n) {
                 const auto photo1 =
                     photos.stage(result.sviFotos.value(n),
@@ -249,7 +255,7 @@ QString FileMakerImportService::_applyImport(qint64 inspectionId, const FileMake
                 const auto photo2 =
                     photos.stage(result.sviFotosDetail.value(n),
                                  QStringLiteral("verdeler_%1_%2_2.jpg").arg(inspectionId).arg(n));
-                m_database.insertSwitchboard(
+                m_database.stores().switchboards().insertSwitchboard(
                     switchboardFrom(inspectionId, result.moduleSVI.at(n), photo1, photo2));
             }
         }
@@ -258,7 +264,8 @@ QString FileMakerImportService::_applyImport(qint64 inspectionId, const FileMake
         if (!datum.isEmpty()) {
             TitlePageChanges changes;
             changes.inspectionDate = datum;
-            m_database.updateTitlePage(m_database.getOrCreateTitlePage(inspectionId).copyWith(changes));
+            m_database.stores().generalSections().updateTitlePage(
+                m_database.stores().generalSections().getOrCreateTitlePage(inspectionId).copyWith(changes));
         }
     });
     photos.commit();
@@ -275,10 +282,11 @@ QString FileMakerImportService::_applyImport(qint64 inspectionId, const FileMake
 
 void FileMakerImportService::_applyDetails(qint64 inspectionId, const FileMakerImportResult &result)
 {
-    std::optional<InspectionDetail> detail = m_database.getInspectionDetail(inspectionId);
+    std::optional<InspectionDetail> detail =
+        m_database.stores().generalSections().getInspectionDetail(inspectionId);
     if (!detail) {
-        m_database.insertInspectionDetail(InspectionDetail(inspectionId));
-        detail = m_database.getInspectionDetail(inspectionId);
+        m_database.stores().generalSections().insertInspectionDetail(InspectionDetail(inspectionId));
+        detail = m_database.stores().generalSections().getInspectionDetail(inspectionId);
         if (!detail)
             return;
     }
@@ -321,18 +329,19 @@ void FileMakerImportService::_applyDetails(qint64 inspectionId, const FileMakerI
         bouwjaar = object.firstField({"Jaarvan aanleg"});
     if (!bouwjaar.isEmpty())
         c.bouwjaar = bouwjaar;
-    m_database.updateInspectionDetail(detail->copyWith(c));
+    m_database.stores().generalSections().updateInspectionDetail(detail->copyWith(c));
 }
 
 void FileMakerImportService::_applyGeneralData(qint64 inspectionId, const FileMakerImportResult &result)
 {
     if (!result.moduleKlant && !result.moduleObject)
         return;
-    std::optional<GeneralData> data = m_database.getGeneralData(inspectionId);
+    std::optional<GeneralData> data = m_database.stores().generalSections().getGeneralData(inspectionId);
     if (!data) {
-        const CompanyDetails company = m_database.getCompanyDetails().value_or(CompanyDetails());
+        const CompanyDetails company =
+            m_database.stores().company().getCompanyDetails().value_or(CompanyDetails());
         QStringList names;
-        for (const CompanyInspector &inspector : m_database.getCompanyInspectors()) {
+        for (const CompanyInspector &inspector : m_database.stores().company().getCompanyInspectors()) {
             if (!inspector.name().trimmed().isEmpty())
                 names << inspector.name();
         }
@@ -346,8 +355,8 @@ void FileMakerImportService::_applyGeneralData(qint64 inspectionId, const FileMa
         fresh.inspectorContact = company.contactPerson();
         fresh.inspectorFinalResponsible = company.finalResponsible();
         fresh.inspectors = names.join(QLatin1String(", "));
-        m_database.insertGeneralData(GeneralData(inspectionId).copyWith(fresh));
-        data = m_database.getGeneralData(inspectionId);
+        m_database.stores().generalSections().insertGeneralData(GeneralData(inspectionId).copyWith(fresh));
+        data = m_database.stores().generalSections().getGeneralData(inspectionId);
         if (!data)
             return;
     }
@@ -378,7 +387,7 @@ void FileMakerImportService::_applyGeneralData(qint64 inspectionId, const FileMa
     set(c.inspectionAddressCity, object, {"objectPlaats"});
     set(c.inspectionAddressContact, object, {"Contactpersoon Naam"});
     set(c.inspectionAddressPhone, object, {"Contactpersoon Telefoon"});
-    m_database.updateGeneralData(data->copyWith(c));
+    m_database.stores().generalSections().updateGeneralData(data->copyWith(c));
 }
 
 Defect FileMakerImportService::defectFrom(qint64 inspectionId, const FileMakerRecord &finding,
@@ -552,7 +561,7 @@ void FileMakerImportService::_applySolar(qint64 inspectionId, const FileMakerImp
     if (groups.isEmpty())
         groups.append({QString(), {}});
 
-    m_database.deleteAllSolarInstallations(inspectionId);
+    m_database.stores().solar().deleteAllSolarInstallations(inspectionId);
     const auto text = [&](const char *name) { return nonEmpty(texts.value(QLatin1String(name))); };
     for (qsizetype g = 0; g < groups.size(); ++g) {
         const QList<qsizetype> &members = groups.at(g).second;
@@ -585,7 +594,7 @@ void FileMakerImportService::_applySolar(qint64 inspectionId, const FileMakerImp
         c.constructionDeclaration = text("tekstveld_verklaring_constructuur");
         c.installationData = text("tekstveld_verklaring_installatiegevens");
         const qint64 installationId =
-            m_database.insertSolarInstallation(SolarInstallation(inspectionId).copyWith(c));
+            m_database.stores().solar().insertSolarInstallation(SolarInstallation(inspectionId).copyWith(c));
 
         for (qsizetype r : members) {
             const FileMakerRecord &row = rows.at(r);
@@ -629,7 +638,7 @@ void FileMakerImportService::_applySolar(qint64 inspectionId, const FileMakerImp
             i.typePlaatjePath = photo2;
             i.showInverterFields = true;
             i.showPanelFields = true;
-            m_database.insertSolarInverter(SolarInverter(installationId).copyWith(i));
+            m_database.stores().solar().insertSolarInverter(SolarInverter(installationId).copyWith(i));
         }
     }
 }

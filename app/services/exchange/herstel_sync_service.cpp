@@ -1,7 +1,9 @@
 #include "services/exchange/herstel_sync_service.h"
 
 #include "models/company_details.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 
 #include <QFile>
@@ -53,9 +55,9 @@ struct Settings
     QString bucket;
 };
 
-std::optional<Settings> settings(DatabaseService &database)
+std::optional<Settings> settings(Stores &database)
 {
-    const std::optional<CompanyDetails> details = database.getCompanyDetails();
+    const std::optional<CompanyDetails> details = database.company().getCompanyDetails();
     if (!details || details->herstelFirebaseProjectId().isEmpty())
         return std::nullopt;
     return Settings{details->herstelFirebaseProjectId(), details->herstelFirebaseStorageBucket()};
@@ -82,7 +84,7 @@ QString herstelPushOutcomeText(HerstelPushOutcome outcome)
     return QStringLiteral("HerstelPushOutcome.failed");
 }
 
-HerstelSyncService::HerstelSyncService(DatabaseService &database, HerstelSyncEndpoints endpoints)
+HerstelSyncService::HerstelSyncService(Stores &database, HerstelSyncEndpoints endpoints)
     : m_database(database), m_endpoints(std::move(endpoints)), m_client(m_endpoints.timeout)
 {
 }
@@ -320,7 +322,7 @@ QString defectLabel(const QString &locationFull, qint64 defectId)
     return locationFull.isEmpty() ? QStringLiteral("Gebrek #%1").arg(defectId) : locationFull;
 }
 
-HerstelPushAllReport pushAll(DatabaseService &database, QList<HerstelBatchEntry> &entries,
+HerstelPushAllReport pushAll(Stores &database, QList<HerstelBatchEntry> &entries,
                              const HerstelSyncEndpoints &endpoints)
 {
     HerstelPushAllReport report;
@@ -330,7 +332,7 @@ HerstelPushAllReport pushAll(DatabaseService &database, QList<HerstelBatchEntry>
             continue;
         QString token = entry.record.token().value_or(QString());
         if (token.isEmpty()) {
-            token = database.ensureHerstelToken(entry.defectId);
+            token = database.herstel().ensureHerstelToken(entry.defectId);
             if (token != entry.record.token().value_or(QString())) {
                 HerstelChanges changes;
                 changes.token = token;
@@ -355,18 +357,18 @@ HerstelPushAllReport pushAll(DatabaseService &database, QList<HerstelBatchEntry>
     return report;
 }
 
-Herstel fetchOne(DatabaseService &database, const Herstel &record, qint64 inspectionId,
+Herstel fetchOne(Stores &database, const Herstel &record, qint64 inspectionId,
                  const HerstelSyncEndpoints &endpoints)
 {
     const HerstelSubmission submission =
         HerstelSyncService(database, endpoints).fetch(record.token().value_or(QString()), inspectionId);
     const Herstel merged = HerstelSyncService::merge(record, submission);
-    database.updateHerstel(merged);
+    database.herstel().updateHerstel(merged);
     return merged;
 }
 
-HerstelSyncAllReport syncAll(DatabaseService &database, QList<HerstelBatchEntry> &entries,
-                             qint64 inspectionId, const HerstelSyncEndpoints &endpoints)
+HerstelSyncAllReport syncAll(Stores &database, QList<HerstelBatchEntry> &entries, qint64 inspectionId,
+                             const HerstelSyncEndpoints &endpoints)
 {
     HerstelSyncAllReport report;
     for (HerstelBatchEntry &entry : entries) {

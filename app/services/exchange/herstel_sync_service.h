@@ -12,7 +12,7 @@
 #include <chrono>
 #include <optional>
 
-class DatabaseService;
+class Stores;
 
 // A fetch of an owner's repair confirmation failed; the message is the Dutch text to show.
 class HerstelSyncException : public AppException
@@ -72,7 +72,7 @@ struct HerstelSyncEndpoints
 class HerstelSyncService
 {
 public:
-    explicit HerstelSyncService(DatabaseService &database, HerstelSyncEndpoints endpoints = {});
+    explicit HerstelSyncService(Stores &database, HerstelSyncEndpoints endpoints = {});
 
     // Throws HerstelSyncNotFoundException, HerstelSyncException, or what the database throws.
     HerstelSubmission fetch(const QString &token, qint64 inspectionId);
@@ -105,7 +105,7 @@ public:
     static bool _boolField(const Json &fields);
 
 private:
-    DatabaseService &m_database;
+    Stores &m_database;
     HerstelSyncEndpoints m_endpoints;
     HttpClient m_client;
 };
@@ -145,13 +145,13 @@ struct HerstelSyncAllReport
 namespace HerstelBatch {
 // Pushes every repaired entry; a repaired entry without a token gets one (ensureHerstelToken),
 // and its record in entries is replaced by a copy carrying it.
-HerstelPushAllReport pushAll(DatabaseService &database, QList<HerstelBatchEntry> &entries,
+HerstelPushAllReport pushAll(Stores &database, QList<HerstelBatchEntry> &entries,
                              const HerstelSyncEndpoints &endpoints = {});
 // Fetches the submission of every entry with a token, merges it and stores it; entries follow.
-HerstelSyncAllReport syncAll(DatabaseService &database, QList<HerstelBatchEntry> &entries,
-                             qint64 inspectionId, const HerstelSyncEndpoints &endpoints = {});
+HerstelSyncAllReport syncAll(Stores &database, QList<HerstelBatchEntry> &entries, qint64 inspectionId,
+                             const HerstelSyncEndpoints &endpoints = {});
 // Fetches one record's submission, merges it and stores it; answers the stored record.
-Herstel fetchOne(DatabaseService &database, const Herstel &record, qint64 inspectionId,
+Herstel fetchOne(Stores &database, const Herstel &record, qint64 inspectionId,
                  const HerstelSyncEndpoints &endpoints = {});
 // The label of a defect in lists and reports: its full location, else "Gebrek #<id>".
 QString defectLabel(const QString &locationFull, qint64 defectId);

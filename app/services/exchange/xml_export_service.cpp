@@ -7,7 +7,12 @@
 #include "models/solar_installation.h"
 #include "models/switchboard.h"
 #include "models/title_page.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
@@ -77,17 +82,18 @@ private:
 
 } // namespace
 
-XmlExportService::XmlExportService(DatabaseService &database) : m_database(database) {}
+XmlExportService::XmlExportService(Stores &database) : m_database(database) {}
 
 QByteArray XmlExportService::_document(qint64 inspectionId)
 {
-    const std::optional<Inspection> inspection = m_database.getInspection(inspectionId);
-    const std::optional<TitlePage> titlePage = m_database.getTitlePage(inspectionId);
-    const std::optional<GeneralData> general = m_database.getGeneralData(inspectionId);
-    const std::optional<InspectionDetail> details = m_database.getInspectionDetail(inspectionId);
-    const std::vector<Switchboard> switchboards = m_database.getSwitchboards(inspectionId);
-    const std::vector<SolarInstallation> solar = m_database.getSolarInstallations(inspectionId);
-    const std::vector<Defect> defects = m_database.getDefects(inspectionId);
+    const std::optional<Inspection> inspection = m_database.inspections().getInspection(inspectionId);
+    const std::optional<TitlePage> titlePage = m_database.generalSections().getTitlePage(inspectionId);
+    const std::optional<GeneralData> general = m_database.generalSections().getGeneralData(inspectionId);
+    const std::optional<InspectionDetail> details =
+        m_database.generalSections().getInspectionDetail(inspectionId);
+    const std::vector<Switchboard> switchboards = m_database.switchboards().getSwitchboards(inspectionId);
+    const std::vector<SolarInstallation> solar = m_database.solar().getSolarInstallations(inspectionId);
+    const std::vector<Defect> defects = m_database.defects().getDefects(inspectionId);
 
     QByteArray bytes;
     Writer w(&bytes);
@@ -212,6 +218,6 @@ QString XmlExportService::exportInspection(qint64 inspectionId)
             .filePath(QStringLiteral("%1_%2.xml").arg(inspectionId).arg(QDateTime::currentMSecsSinceEpoch()));
     if (const std::optional<QString> failure = saveWholeFile(path, document))
         throw AppException(QStringLiteral("XML-export kon niet worden geschreven: %1").arg(*failure));
-    m_database.updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    m_database.inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return path;
 }

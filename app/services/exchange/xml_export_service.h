@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class DatabaseService;
+class Stores;
 
 // Writes the main data of one inspection as a small, readable XML document in the exports
 // folder ("<id>_<milliseconds>.xml") and marks the inspection as exported. A summary, not a
@@ -12,7 +12,7 @@ class DatabaseService;
 class XmlExportService
 {
 public:
-    explicit XmlExportService(DatabaseService &database);
+    explicit XmlExportService(Stores &database);
 
     // Answers the path of the written file.
     QString exportInspection(qint64 inspectionId);
@@ -20,5 +20,5 @@ public:
     QByteArray _document(qint64 inspectionId);
 
 private:
-    DatabaseService &m_database;
+    Stores &m_database;
 };

@@ -7,6 +7,9 @@
 #include "models/switchboard.h"
 #include "models/title_page.h"
 #include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/readers/zip_archive_reader.h"
 #include "utils/errors.h"
@@ -196,7 +199,7 @@ qint64 XmlImportService::_importXml(const QString &document)
     qint64 id = 0;
     m_database.transaction([&] {
         throwIfCancelled(m_progress);
-        id = m_database.createInspection(QString());
+        id = m_database.stores().inspections().createInspection(QString());
         _writeSections(*root, id);
         // The rows of the lists go straight into their tables; the inspection's change time is
         // that of its creation a moment ago.
@@ -223,10 +226,10 @@ qint64 XmlImportService::_importXml(const QString &document)
 void XmlImportService::_writeSections(const XmlElement &root, qint64 id)
 {
     if (const XmlElement *t = root.child(QStringLiteral("title_page"))) {
-        RowMap page = m_database.getOrCreateTitlePage(id).toMap();
+        RowMap page = m_database.stores().generalSections().getOrCreateTitlePage(id).toMap();
         for (const char *c : {"title", "inspection_date", "identification_code", "project_number"})
             page.insert(QLatin1String(c), _text(t, QLatin1String(c)));
-        m_database.updateTitlePage(TitlePage::fromMap(page));
+        m_database.stores().generalSections().updateTitlePage(TitlePage::fromMap(page));
     }
     if (const XmlElement *g = root.child(QStringLiteral("general_data"))) {
         const XmlElement *client = g->child(QStringLiteral("client"));
@@ -251,7 +254,7 @@ void XmlImportService::_writeSections(const XmlElement &root, qint64 id)
         put(inspector, "inspector_email", "email");
         put(inspector, "inspector_contact", "contact");
         put(inspector, "inspectors", "inspectors");
-        m_database.insertGeneralData(GeneralData::fromMap(row));
+        m_database.stores().generalSections().insertGeneralData(GeneralData::fromMap(row));
     }
     if (const XmlElement *d = root.child(QStringLiteral("inspection_details"))) {
         const XmlElement *scope = d->child(QStringLiteral("scope"));
@@ -266,7 +269,7 @@ void XmlImportService::_writeSections(const XmlElement &root, qint64 id)
         row.insert(QStringLiteral("performed_according_to"),
                    _text(basis, QStringLiteral("performed_according_to")));
         row.insert(QStringLiteral("tested_against"), _text(basis, QStringLiteral("tested_against")));
-        m_database.insertInspectionDetail(InspectionDetail::fromMap(row));
+        m_database.stores().generalSections().insertInspectionDetail(InspectionDetail::fromMap(row));
     }
     // The rows of the lists go in as they are; the inspection's change time is that of its creation.
 }

@@ -3,7 +3,11 @@
 
 #include "models/bmi_berekeningen.h"
 #include "models/company_details.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/report/report_context.h"
 #include "services/report/report_engine.h"
@@ -146,7 +150,7 @@ QString BrandmeldPdfExportService::geenInstallaties()
 QString BrandmeldPdfExportService::generatePdf(qint64 inspectionId, std::optional<qint64> installatieId)
 {
     std::vector<BrandmeldInstallatie> installaties;
-    for (BrandmeldInstallatie &b : m_database->getBrandmeldInstallaties(inspectionId))
+    for (BrandmeldInstallatie &b : m_database->stores().brandmeld().getBrandmeldInstallaties(inspectionId))
         if (!installatieId || b.id() == installatieId)
             installaties.push_back(std::move(b));
     if (installaties.empty())
@@ -154,10 +158,10 @@ QString BrandmeldPdfExportService::generatePdf(qint64 inspectionId, std::optiona
 
     // The report fonts come with the context; the texts of this report are its own.
     const ReportContext ctx = ReportContext::laad(m_database);
-    m_teksten = ctx.database->getBrandmeldTeksten();
-    const std::optional<CompanyDetails> bedrijf = ctx.database->getCompanyDetails();
+    m_teksten = ctx.database->stores().reportSettings().getBrandmeldTeksten();
+    const std::optional<CompanyDetails> bedrijf = ctx.database->stores().company().getCompanyDetails();
     Handtekeningen handtekeningen;
-    for (const CompanyInspector &inspecteur : ctx.database->getCompanyInspectors())
+    for (const CompanyInspector &inspecteur : ctx.database->stores().company().getCompanyInspectors())
         if (!inspecteur.name().isEmpty() && !inspecteur.handtekening().isEmpty())
             handtekeningen.insert(inspecteur.name().trimmed().toLower(), inspecteur.handtekening());
 

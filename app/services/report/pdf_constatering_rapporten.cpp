@@ -3,7 +3,14 @@
 #include "services/report/pdf_constatering_rapporten.h"
 
 #include "models/defect.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
 #include "services/report/report_defect_pages.h"
 #include "services/report/report_switchboard_pages.h"
@@ -94,9 +101,10 @@ QString ConstateringRapporten::generateConstateringPdf(qint64 inspectionId)
 {
     const ReportContext &ctx = m_ctx;
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
-    const std::optional<CompanyDetails> company = ctx.database->getCompanyDetails();
+    const std::optional<CompanyDetails> company = ctx.database->stores().company().getCompanyDetails();
     const auto annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, defects);
-    const std::map<qint64, QString> tokens = ctx.database->ensureHerstelTokens(report::defectIds(defects));
+    const std::map<qint64, QString> tokens =
+        ctx.database->stores().herstel().ensureHerstelTokens(report::defectIds(defects));
 
     pdf::Document doc;
     if (!defects.empty())
@@ -105,11 +113,12 @@ QString ConstateringRapporten::generateConstateringPdf(qint64 inspectionId)
                      _defectsTable(ctx, defects)});
     _addDefectPhotoPages(ctx, doc, defects, annotaties, std::nullopt, tokens,
                          company ? std::optional<QString>(company->herstelWebDomain()) : std::nullopt);
-    _addThermografiePages(ctx, doc, ctx.database->getThermogrammen(inspectionId), std::nullopt);
+    _addThermografiePages(ctx, doc, ctx.database->stores().drawings().getThermogrammen(inspectionId),
+                          std::nullopt);
 
     const QString pad = exportPad(inspectionId, QStringLiteral("constatering"));
     doc.write(pad); // refuses a report without pages
-    ctx.database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    ctx.database->stores().inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return pad;
 }
 
@@ -117,7 +126,7 @@ QString ConstateringRapporten::generateConstateringInternPdf(qint64 inspectionId
 {
     const ReportContext &ctx = m_ctx;
     std::vector<Defect> intern;
-    for (Defect &d : ctx.database->getDefects(inspectionId))
+    for (Defect &d : ctx.database->stores().defects().getDefects(inspectionId))
         if (d.classification() == QLatin1String("I"))
             intern.push_back(std::move(d));
     const auto annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, intern);
@@ -145,7 +154,8 @@ QString ConstateringRapporten::generateHerstelPdf(qint64 inspectionId)
     std::map<qint64, std::optional<Herstel>> herstel;
     std::map<qint64, std::vector<DefectAnnotation>> annotaties;
     ctx.database->readBatch([&] {
-        const QHash<qint64, Herstel> records = ctx.database->getHerstelForInspection(inspectionId);
+        const QHash<qint64, Herstel> records =
+            ctx.database->stores().herstel().getHerstelForInspection(inspectionId);
         for (const Defect &d : defects) {
             if (!d.id())
                 continue;
@@ -226,22 +236,25 @@ QString ConstateringRapporten::generateHerstelPdf(qint64 inspectionId)
         }
         doc.addFlow(frame, std::move(blokken));
     }
-    _addThermografiePages(ctx, doc, ctx.database->getThermogrammen(inspectionId), std::nullopt);
+    _addThermografiePages(ctx, doc, ctx.database->stores().drawings().getThermogrammen(inspectionId),
+                          std::nullopt);
 
     const QString pad = exportPad(inspectionId, QStringLiteral("herstel"));
     doc.write(pad);
-    ctx.database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    ctx.database->stores().inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return pad;
 }
 
 QString ConstateringRapporten::generateSwitchboardsConstateringPdf(qint64 inspectionId)
 {
     const ReportContext &ctx = m_ctx;
-    const std::vector<Switchboard> verdelers = ctx.database->getSwitchboards(inspectionId);
+    const std::vector<Switchboard> verdelers =
+        ctx.database->stores().switchboards().getSwitchboards(inspectionId);
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
-    const std::optional<CompanyDetails> company = ctx.database->getCompanyDetails();
+    const std::optional<CompanyDetails> company = ctx.database->stores().company().getCompanyDetails();
     const auto annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, defects);
-    const std::map<qint64, QString> tokens = ctx.database->ensureHerstelTokens(report::defectIds(defects));
+    const std::map<qint64, QString> tokens =
+        ctx.database->stores().herstel().ensureHerstelTokens(report::defectIds(defects));
 
     pdf::Document doc;
     for (const Switchboard &verdeler : verdelers)
@@ -252,13 +265,14 @@ QString ConstateringRapporten::generateSwitchboardsConstateringPdf(qint64 inspec
                      _defectsTable(ctx, defects)});
     _addDefectPhotoPages(ctx, doc, defects, annotaties, std::nullopt, tokens,
                          company ? std::optional<QString>(company->herstelWebDomain()) : std::nullopt);
-    _addThermografiePages(ctx, doc, ctx.database->getThermogrammen(inspectionId), std::nullopt);
+    _addThermografiePages(ctx, doc, ctx.database->stores().drawings().getThermogrammen(inspectionId),
+                          std::nullopt);
 
     const QString pad = QDir(PhotoService::instance().getExportsDir())
                             .filePath(QStringLiteral("%1_schakelv_constatering_%2.pdf")
                                           .arg(inspectionId)
                                           .arg(QDateTime::currentMSecsSinceEpoch()));
     doc.write(pad); // refuses a report without pages
-    ctx.database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    ctx.database->stores().inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return pad;
 }

@@ -2,7 +2,10 @@
 #include "services/report/pdf_melding_report.h"
 
 #include "models/defect.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/report/report_engine.h"
 #include "services/report/report_melding_pages.h"
@@ -27,9 +30,11 @@ QString MeldingReport::generateMeldingGevaarlijkeSituatiePdf(
     const QString &naamInspecteur, const QString &naamKlant, const QString &opmerkingen)
 {
     const ReportContext &ctx = m_ctx;
-    const std::optional<CompanyDetails> company = ctx.database->getCompanyDetails();
-    const std::optional<GeneralData> generalData = ctx.database->getGeneralData(inspectionId);
-    const std::optional<TitlePage> titlePage = ctx.database->getTitlePage(inspectionId);
+    const std::optional<CompanyDetails> company = ctx.database->stores().company().getCompanyDetails();
+    const std::optional<GeneralData> generalData =
+        ctx.database->stores().generalSections().getGeneralData(inspectionId);
+    const std::optional<TitlePage> titlePage =
+        ctx.database->stores().generalSections().getTitlePage(inspectionId);
 
     pdf::Document doc;
     doc.setTitle(_t(ctx, QStringLiteral("mg.titel")));

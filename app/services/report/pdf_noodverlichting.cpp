@@ -4,7 +4,14 @@
 
 #include "models/defect.h"
 #include "models/noodverlichting_installation.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/report/report_defect_pages.h"
 #include "services/report/report_noodverlichting.h"
@@ -316,17 +323,18 @@ NoodverlichtingRapporten::_buildNoodverlichtingPdf(qint64 inspectionId, const No
     auto gegevens = std::make_shared<PdfRapportData>();
     PdfRapportData &data = *gegevens;
     data.inspectionId = inspectionId;
-    data.titlePage = ctx.database->getTitlePage(inspectionId);
-    data.titlePageLayout = ctx.database->getTitlePageLayout();
-    data.companyDetails = ctx.database->getCompanyDetails();
-    data.generalData = ctx.database->getGeneralData(inspectionId);
-    data.inspectionDetail = ctx.database->getInspectionDetail(inspectionId);
-    data.measurementInstruments = ctx.database->getAllMeasurementInstruments();
+    data.titlePage = ctx.database->stores().generalSections().getTitlePage(inspectionId);
+    data.titlePageLayout = ctx.database->stores().reportSettings().getTitlePageLayout();
+    data.companyDetails = ctx.database->stores().company().getCompanyDetails();
+    data.generalData = ctx.database->stores().generalSections().getGeneralData(inspectionId);
+    data.inspectionDetail = ctx.database->stores().generalSections().getInspectionDetail(inspectionId);
+    data.measurementInstruments = ctx.database->stores().company().getAllMeasurementInstruments();
     const std::vector<NoodverlichtingInstallation> units =
-        ctx.database->getNoodverlichtingInstallations(inspectionId);
+        ctx.database->stores().noodverlichting().getNoodverlichtingInstallations(inspectionId);
     data.rapportDefects = report::_getRapportDefects(*ctx.database, inspectionId);
     data.annotationsByDefect = report::_laadAnnotaties(*ctx.database, inspectionId, data.rapportDefects);
-    data.herstelTokenByDefect = ctx.database->ensureHerstelTokens(report::defectIds(data.rapportDefects));
+    data.herstelTokenByDefect =
+        ctx.database->stores().herstel().ensureHerstelTokens(report::defectIds(data.rapportDefects));
     if (data.companyDetails && data.companyDetails->logoPath() &&
         !data.companyDetails->logoPath()->isEmpty() && QFileInfo::exists(*data.companyDetails->logoPath()))
         data.logo = pdf::readLogo(*data.companyDetails->logoPath());
@@ -394,6 +402,6 @@ NoodverlichtingRapporten::_buildNoodverlichtingPdf(qint64 inspectionId, const No
                                           .arg(bestandTag)
                                           .arg(QDateTime::currentMSecsSinceEpoch()));
     doc.write(pad);
-    ctx.database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    ctx.database->stores().inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return pad;
 }

@@ -1,7 +1,8 @@
 #include "services/report/pdf_opmaak_export_service.h"
 
 #include "models/pdf_layout_def.h"
-#include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/readers/xlsx_workbook.h"
@@ -346,9 +347,9 @@ PdfOpmaakImport PdfOpmaakExportService::leesWerkboek(const XlsxWorkbook &werkboe
 
 QString PdfOpmaakExportService::generateExcel()
 {
-    const PdfTeksten teksten = m_database.getPdfTeksten();
-    const PdfOpmaak opmaak = m_database.getPdfOpmaak();
-    const TitlePage titelpagina = m_database.getTitlePageLayout();
+    const PdfTeksten teksten = m_database.reportSettings().getPdfTeksten();
+    const PdfOpmaak opmaak = m_database.reportSettings().getPdfOpmaak();
+    const TitlePage titelpagina = m_database.reportSettings().getTitlePageLayout();
     const QByteArray bytes = bouwWerkboek(teksten, opmaak, titelpagina).encode();
     if (bytes.isEmpty())
         throw AppException(QStringLiteral("De werkmap kon niet worden gemaakt."));
@@ -368,25 +369,25 @@ void PdfOpmaakExportService::exportExcelAndShare()
 PdfOpmaakImportResultaat PdfOpmaakExportService::importExcel(const QString &path)
 {
     const XlsxWorkbook werkboek = WorkbookImportSheet::readWorkbook(path);
-    const PdfTeksten teksten = m_database.getPdfTeksten();
-    const PdfOpmaak opmaak = m_database.getPdfOpmaak();
-    const TitlePage titelpagina = m_database.getTitlePageLayout();
+    const PdfTeksten teksten = m_database.reportSettings().getPdfTeksten();
+    const PdfOpmaak opmaak = m_database.reportSettings().getPdfOpmaak();
+    const TitlePage titelpagina = m_database.reportSettings().getTitlePageLayout();
     const PdfOpmaakImport import = leesWerkboek(werkboek, opmaak, titelpagina);
 
     PdfOpmaakImportResultaat resultaat;
     for (const auto &[sleutel, nieuw] : import.teksten) {
         const QString oud = teksten.t(sleutel);
         const QString wordt = nieuw.trimmed().isEmpty() ? pdfStandaardTekst(sleutel) : nieuw;
-        m_database.savePdfTekst(sleutel, nieuw);
+        m_database.reportSettings().savePdfTekst(sleutel, nieuw);
         if (oud != wordt)
             ++resultaat.tekstenGewijzigd;
     }
     if (import.opmaak) {
-        m_database.savePdfOpmaak(*import.opmaak);
+        m_database.reportSettings().savePdfOpmaak(*import.opmaak);
         resultaat.opmaakBijgewerkt = true;
     }
     if (import.titelpagina) {
-        m_database.saveTitlePageLayoutDefaults(*import.titelpagina);
+        m_database.reportSettings().saveTitlePageLayoutDefaults(*import.titelpagina);
         resultaat.opmaakBijgewerkt = true;
     }
     return resultaat;

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-class DatabaseService;
+class Stores;
 class XlsxWorkbook;
 
 // What a layout workbook holds, read against the current settings; stores nothing itself.
@@ -38,7 +38,7 @@ struct PdfOpmaakImportResultaat
 class PdfOpmaakExportService
 {
 public:
-    explicit PdfOpmaakExportService(DatabaseService &database) : m_database(database) {}
+    explicit PdfOpmaakExportService(Stores &database) : m_database(database) {}
 
     // Writes pdf_opmaak_<ms since the epoch>.xlsx into the exports folder; answers its path.
     QString generateExcel();
@@ -62,5 +62,5 @@ public:
     static QString _hex(quint32 kleur);
 
 private:
-    DatabaseService &m_database;
+    Stores &m_database;
 };

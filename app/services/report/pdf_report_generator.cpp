@@ -3,6 +3,8 @@
 
 #include "models/defect.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/report/pdf_layout_document.h"
 #include "services/report/pdf_layout_image.h"
@@ -94,7 +96,7 @@ QString ReportGenerator::generatePdf(qint64 inspectionId, bool markeerGeexportee
                                            .arg(QDateTime::currentMSecsSinceEpoch()));
     doc.write(path);
     if (markeerGeexporteerd)
-        ctx.database->updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+        ctx.database->stores().inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return path;
 }
 

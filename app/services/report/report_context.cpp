@@ -3,7 +3,17 @@
 
 #include "models/defect.h"
 #include "models/inspection.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout_block.h"
 
@@ -39,11 +49,12 @@ ReportContext ReportContext::laad(DatabaseService *database, std::optional<qint6
     ReportContext ctx{database, std::move(teksten), std::move(opmaak), nullptr};
     if (!database)
         return ctx;
-    ctx.teksten = database->getPdfTeksten();
-    ctx.opmaak = database->getPdfOpmaak();
+    ctx.teksten = database->stores().reportSettings().getPdfTeksten();
+    ctx.opmaak = database->stores().reportSettings().getPdfOpmaak();
     if (!inspectionId)
         return ctx;
-    const std::optional<Inspection> inspection = database->getInspection(*inspectionId);
+    const std::optional<Inspection> inspection =
+        database->stores().inspections().getInspection(*inspectionId);
     const QStringList verborgenModules = inspection ? inspection->hiddenModuleSet() : QStringList();
     const QStringList extra = hiddenPdfOnderdelen(verborgenModules);
     if (extra.isEmpty())
@@ -61,7 +72,7 @@ ReportContext ReportContext::laad(DatabaseService *database, std::optional<qint6
 std::vector<Defect> report::_getRapportDefects(DatabaseService &db, qint64 inspectionId)
 {
     std::vector<Defect> out;
-    for (Defect &defect : db.getDefects(inspectionId))
+    for (Defect &defect : db.stores().defects().getDefects(inspectionId))
         if (!defect.isIntern())
             out.push_back(std::move(defect));
     return out;
@@ -77,7 +88,7 @@ report::_laadAnnotaties(DatabaseService &db, qint64 inspectionId, const std::vec
     if (!any)
         return out;
     const QHash<qint64, std::vector<DefectAnnotation>> byDefect =
-        db.getAnnotationsForInspection(inspectionId);
+        db.stores().defects().getAnnotationsForInspection(inspectionId);
     for (const Defect &defect : defects)
         if (defect.id() && defect.hasAnnotations())
             out[*defect.id()] = byDefect.value(*defect.id());
@@ -127,35 +138,36 @@ PdfRapportData report::_laadRapportData(DatabaseService &db, qint64 inspectionId
     // The rows in one read batch; the files they name (drawings, attachments) are read after it,
     // so that no other thread waits for the database meanwhile.
     db.readBatch([&] {
-        d.titlePage = db.getTitlePage(inspectionId);
-        d.titlePageLayout = db.getTitlePageLayout();
-        d.companyDetails = db.getCompanyDetails();
-        d.generalData = db.getGeneralData(inspectionId);
-        d.inspectionDetail = db.getInspectionDetail(inspectionId);
-        d.switchboards = db.getSwitchboards(inspectionId);
-        d.solarInstallations = db.getSolarInstallations(inspectionId);
+        d.titlePage = db.stores().generalSections().getTitlePage(inspectionId);
+        d.titlePageLayout = db.stores().reportSettings().getTitlePageLayout();
+        d.companyDetails = db.stores().company().getCompanyDetails();
+        d.generalData = db.stores().generalSections().getGeneralData(inspectionId);
+        d.inspectionDetail = db.stores().generalSections().getInspectionDetail(inspectionId);
+        d.switchboards = db.stores().switchboards().getSwitchboards(inspectionId);
+        d.solarInstallations = db.stores().solar().getSolarInstallations(inspectionId);
         for (const SolarInstallation &installation : d.solarInstallations) {
             if (!installation.id())
                 continue;
-            std::vector<SolarInverter> inverters = db.getSolarInverters(*installation.id());
+            std::vector<SolarInverter> inverters = db.stores().solar().getSolarInverters(*installation.id());
             for (const SolarInverter &inverter : inverters)
                 if (inverter.id())
-                    d.stringsByInverter[*inverter.id()] = db.getSolarStringMeasurements(*inverter.id());
+                    d.stringsByInverter[*inverter.id()] =
+                        db.stores().solar().getSolarStringMeasurements(*inverter.id());
             d.invertersByInstallation[*installation.id()] = std::move(inverters);
         }
         d.rapportDefects = _getRapportDefects(db, inspectionId);
-        d.thermogrammen = db.getThermogrammen(inspectionId);
-        d.finalAssessment = db.getFinalAssessment(inspectionId);
-        d.measurementInstruments = db.getAllMeasurementInstruments();
-        d.steekproefItems = db.getSteekproefItems(inspectionId);
-        d.schets = db.getDigitaleSchets(inspectionId);
-        d.tekeningen = db.getTekeningen(inspectionId);
+        d.thermogrammen = db.stores().drawings().getThermogrammen(inspectionId);
+        d.finalAssessment = db.stores().generalSections().getFinalAssessment(inspectionId);
+        d.measurementInstruments = db.stores().company().getAllMeasurementInstruments();
+        d.steekproefItems = db.stores().generalSections().getSteekproefItems(inspectionId);
+        d.schets = db.stores().drawings().getDigitaleSchets(inspectionId);
+        d.tekeningen = db.stores().drawings().getTekeningen(inspectionId);
         for (const Tekening &tekening : d.tekeningen)
             if (tekening.id())
-                d.pinsByTekening[*tekening.id()] = db.getTekeningPins(*tekening.id());
+                d.pinsByTekening[*tekening.id()] = db.stores().drawings().getTekeningPins(*tekening.id());
         d.annotationsByDefect = _laadAnnotaties(db, inspectionId, d.rapportDefects);
-        d.bijlagen = db.getBijlagen(inspectionId);
-        d.reportTemplates = db.getReportTemplates();
+        d.bijlagen = db.stores().drawings().getBijlagen(inspectionId);
+        d.reportTemplates = db.stores().reportSettings().getReportTemplates();
     });
     for (const Tekening &tekening : d.tekeningen) {
         if (!tekening.id() || tekening.bestandPad().isEmpty())
@@ -169,7 +181,7 @@ PdfRapportData report::_laadRapportData(DatabaseService &db, qint64 inspectionId
             d.imageByTekening[id] = readFile(tekening.bestandPad());
         }
     }
-    d.herstelTokenByDefect = db.ensureHerstelTokens(report::defectIds(d.rapportDefects));
+    d.herstelTokenByDefect = db.stores().herstel().ensureHerstelTokens(report::defectIds(d.rapportDefects));
     for (const Bijlage &bijlage : d.bijlagen) {
         if (!bijlage.id() || bijlage.bestandPad().isEmpty() || !QFileInfo::exists(bijlage.bestandPad()))
             continue;

@@ -1,6 +1,8 @@
 #include "services/thermograms/thermogram_file_service.h"
 
 #include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/thermal/irbridge_service.h"
 #include "utils/file_names.h"
@@ -69,13 +71,13 @@ ThermogramFileResult ThermogramFileService::refreshFromFile(const Thermogram &th
         return {thermogram, std::nullopt};
     const QString path = *thermogram.radiometricPath();
     if (!IrbridgeService::canProcess(path)) {
-        _db().updateThermogram(thermogram);
+        _db().stores().drawings().updateThermogram(thermogram);
         return {thermogram, toolMissingMessage()};
     }
 
     const std::optional<IrbridgeResult> result = IrbridgeService::extract(path);
     if (!result || !result->ok) {
-        _db().updateThermogram(thermogram);
+        _db().stores().drawings().updateThermogram(thermogram);
         return {thermogram, readFailureMessage(result)};
     }
 
@@ -115,7 +117,7 @@ ThermogramFileResult ThermogramFileService::refreshFromFile(const Thermogram &th
     changes.clearTMax = !tMax;
     changes.clearTRef = !tRef;
     const Thermogram updated = thermogram.copyWith(changes);
-    _db().updateThermogram(updated);
+    _db().stores().drawings().updateThermogram(updated);
     // The previous rendering goes once the row no longer names it.
     if (rendered && thermogram.renderPath() != rendered)
         deleteFiles({thermogram.renderPath()});
@@ -167,7 +169,7 @@ std::optional<Thermogram> ThermogramFileService::extractPhoto(const Thermogram &
     ThermogramChanges changes;
     changes.photoPath = written;
     const Thermogram updated = thermogram.copyWith(changes);
-    _db().updateThermogram(updated);
+    _db().stores().drawings().updateThermogram(updated);
     if (thermogram.photoPath() != written)
         deleteFiles({thermogram.photoPath()});
     return updated;

@@ -1,6 +1,8 @@
 #include "services/workbooks/checklist_template_export_service.h"
 
 #include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/readers/xlsx_workbook.h"
@@ -45,7 +47,7 @@ QString ChecklistTemplateExportService::generateExcel()
 
 QString ChecklistTemplateExportService::generateExcel(const QString &folder)
 {
-    const QByteArray bytes = encode(m_database.getChecklistTemplates());
+    const QByteArray bytes = encode(m_database.stores().findingsChecklists().getChecklistTemplates());
     if (!QDir().mkpath(folder))
         throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder);
     const QString path = QDir(folder).filePath(
@@ -87,7 +89,8 @@ ChecklistTemplateImportResult ChecklistTemplateExportService::importExcel(const 
         result = {};
         // Each name is matched in the stored templates read once, as upsertChecklistTemplate does
         // it: the first stored template of that name is updated and keeps its place.
-        const std::vector<ChecklistTemplate> stored = m_database.getChecklistTemplates();
+        const std::vector<ChecklistTemplate> stored =
+            m_database.stores().findingsChecklists().getChecklistTemplates();
         QHash<QString, const ChecklistTemplate *> byName;
         for (const ChecklistTemplate &t : stored) {
             // (the list is in display order; the first stored is the one of the lowest id)
@@ -99,10 +102,11 @@ ChecklistTemplateImportResult ChecklistTemplateExportService::importExcel(const 
         for (const QString &name : names) {
             const ChecklistTemplate read(name, nextSortOrder, std::nullopt, items.value(name));
             if (const ChecklistTemplate *match = byName.value(name)) {
-                m_database.updateChecklistTemplate(read.copyWith({.id = match->id(), .sortOrder = match->sortOrder()}));
+                m_database.stores().findingsChecklists().updateChecklistTemplate(
+                    read.copyWith({.id = match->id(), .sortOrder = match->sortOrder()}));
                 ++result.updated;
             } else {
-                m_database.insertChecklistTemplate(read);
+                m_database.stores().findingsChecklists().insertChecklistTemplate(read);
                 ++result.added;
                 ++nextSortOrder;
             }

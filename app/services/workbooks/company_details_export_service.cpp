@@ -1,6 +1,9 @@
 #include "services/workbooks/company_details_export_service.h"
 
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/readers/xlsx_workbook.h"
@@ -178,15 +181,16 @@ bool CompanyDetailsExportService::_importCompanyInfo(const XlsxWorkbook &workboo
     c.herstelFirebaseStorageBucket = text("firebase storage bucket");
     c.herstelWebDomain = text("hosting-domein webformulier");
 
-    const CompanyDetails current = m_database.getCompanyDetails().value_or(CompanyDetails());
-    m_database.saveCompanyDetails(current.copyWith(c));
+    const CompanyDetails current =
+        m_database.stores().company().getCompanyDetails().value_or(CompanyDetails());
+    m_database.stores().company().saveCompanyDetails(current.copyWith(c));
     return true;
 }
 
 std::pair<int, int> CompanyDetailsExportService::_importInspectors(const XlsxWorkbook &workbook,
                                                                    QHash<QString, qint64> &idsByName)
 {
-    const std::vector<CompanyInspector> existing = m_database.getCompanyInspectors();
+    const std::vector<CompanyInspector> existing = m_database.stores().company().getCompanyInspectors();
     // A row updates the first stored inspector of its name (in any case).
     QHash<QString, const CompanyInspector *> existingByName;
     for (const CompanyInspector &inspector : existing) {
@@ -215,11 +219,12 @@ std::pair<int, int> CompanyDetailsExportService::_importInspectors(const XlsxWor
         qint64 id = 0;
         if (match) {
             id = *match->id();
-            m_database.updateCompanyInspector(
+            m_database.stores().company().updateCompanyInspector(
                 CompanyInspector(id, match->name(), functie, match->handtekening()));
             ++updated;
         } else {
-            id = m_database.insertCompanyInspector(CompanyInspector(std::nullopt, name, functie, QString()));
+            id = m_database.stores().company().insertCompanyInspector(
+                CompanyInspector(std::nullopt, name, functie, QString()));
             ++added;
         }
         idsByName.insert(key, id);
@@ -233,7 +238,8 @@ std::pair<int, int> CompanyDetailsExportService::_importInstruments(const XlsxWo
     const XlsxSheet *sheet = workbook.findSheet(instrumentsSheetName);
     if (!sheet || sheet->rowCount() == 0)
         return {0, 0};
-    const std::vector<MeasurementInstrument> existing = m_database.getAllMeasurementInstruments();
+    const std::vector<MeasurementInstrument> existing =
+        m_database.stores().company().getAllMeasurementInstruments();
     // A row updates the first stored instrument of its serial number (in any case).
     QHash<QString, const MeasurementInstrument *> existingBySerial;
     for (const MeasurementInstrument &m : existing)
@@ -271,10 +277,10 @@ std::pair<int, int> CompanyDetailsExportService::_importInstruments(const XlsxWo
         f.status = cell("status");
         if (match) {
             f.id = match->id();
-            m_database.updateMeasurementInstrument(MeasurementInstrument(f));
+            m_database.stores().company().updateMeasurementInstrument(MeasurementInstrument(f));
             ++updated;
         } else {
-            m_database.insertMeasurementInstrument(MeasurementInstrument(f));
+            m_database.stores().company().insertMeasurementInstrument(MeasurementInstrument(f));
             ++added;
         }
     }
@@ -283,10 +289,11 @@ std::pair<int, int> CompanyDetailsExportService::_importInstruments(const XlsxWo
 
 bool CompanyDetailsExportService::_importLayoutDefaults(const XlsxWorkbook &workbook)
 {
-    const std::optional<TitlePage> layout = leesTitelpaginaLayout(workbook, m_database.getTitlePageLayout());
+    const std::optional<TitlePage> layout =
+        leesTitelpaginaLayout(workbook, m_database.stores().reportSettings().getTitlePageLayout());
     if (!layout)
         return false;
-    m_database.saveTitlePageLayoutDefaults(*layout);
+    m_database.stores().reportSettings().saveTitlePageLayoutDefaults(*layout);
     return true;
 }
 

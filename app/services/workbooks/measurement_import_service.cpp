@@ -1,6 +1,8 @@
 #include "services/workbooks/measurement_import_service.h"
 
 #include "services/database/database_service.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/readers/xls_biff_decoder.h"
 #include "services/readers/xlsx_workbook.h"
 #include "utils/errors.h"
@@ -180,7 +182,8 @@ int MeasurementImportService::importFile(const QString &path, qint64 inspectionI
                 fields.puntNummer = parsed.puntNummer;
                 fields.omschrijving = parsed.omschrijving;
                 fields.volgorde = count;
-                const qint64 groupId = m_db.insertMeasurementGroup(MeasurementGroup(inspectionId, fields));
+                const qint64 groupId = m_db.stores().switchboards().insertMeasurementGroup(
+                    MeasurementGroup(inspectionId, fields));
                 qint64 order = 0;
                 for (const ParsedMeasurementGroup::Reading &reading : parsed.readings) {
                     MeasurementReading::Fields rf;
@@ -188,7 +191,7 @@ int MeasurementImportService::importFile(const QString &path, qint64 inspectionI
                     rf.metingType = reading.metingType;
                     rf.waarden = reading.waarden;
                     rf.volgorde = order++;
-                    m_db.insertMeasurementReading(MeasurementReading(groupId, rf));
+                    m_db.stores().switchboards().insertMeasurementReading(MeasurementReading(groupId, rf));
                 }
                 ++count;
             }

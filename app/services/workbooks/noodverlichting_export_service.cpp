@@ -2,6 +2,8 @@
 #include "services/workbooks/noodverlichting_export_service.h"
 
 #include "services/database/database_service.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/readers/xlsx_workbook.h"
@@ -183,7 +185,9 @@ QString NoodverlichtingExportService::generateExcel(qint64 inspectionId)
 
 QString NoodverlichtingExportService::generateExcel(qint64 inspectionId, const QString &folder)
 {
-    const QByteArray bytes = buildWorkbook(m_database.getNoodverlichtingInstallations(inspectionId)).encode();
+    const QByteArray bytes =
+        buildWorkbook(m_database.stores().noodverlichting().getNoodverlichtingInstallations(inspectionId))
+            .encode();
     if (!QDir().mkpath(folder))
         throw AppException(QStringLiteral("Map kan niet worden gemaakt: ") + folder);
     const QString path = QDir(folder).filePath(
@@ -244,7 +248,8 @@ int NoodverlichtingExportService::importExcel(const QString &path, qint64 inspec
     setTotal(progress, qint64(units.size()));
     m_database.ensureSchema(SchemaGuard::noodverlichting);
     m_database.transaction([&] {
-        qint64 sortOrder = qint64(m_database.getNoodverlichtingInstallations(inspectionId).size());
+        qint64 sortOrder = qint64(
+            m_database.stores().noodverlichting().getNoodverlichtingInstallations(inspectionId).size());
         SqlDatabase &db = m_database.database();
         qint64 done = 0;
         for (const NoodverlichtingInstallationChanges &c : units) {

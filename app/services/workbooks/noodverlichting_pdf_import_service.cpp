@@ -6,6 +6,9 @@
 #include "models/noodverlichting_installation.h"
 #include "models/title_page.h"
 #include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "utils/background_call.h"
@@ -161,7 +164,7 @@ NoodverlichtingPdfImportService::importReport(const NoodverlichtingPdfReport &re
                                               bool replace)
 {
     // Runs the table guard before the transaction, so no schema change happens inside it.
-    m_database.getNoodverlichtingInstallations(inspectionId);
+    m_database.stores().noodverlichting().getNoodverlichtingInstallations(inspectionId);
     const QString inspectionDate = _normalizeDate(report.reportDate);
 
     // The photo files first: a unit never points to a file that is not there.
@@ -180,10 +183,11 @@ NoodverlichtingPdfImportService::importReport(const NoodverlichtingPdfReport &re
         // they were.
         m_database.database().transaction([&](SqlDatabase &) {
             if (replace)
-                m_database.deleteAllNoodverlichtingInstallations(inspectionId);
-            qint64 sortOrder = qint64(m_database.getNoodverlichtingInstallations(inspectionId).size());
+                m_database.stores().noodverlichting().deleteAllNoodverlichtingInstallations(inspectionId);
+            qint64 sortOrder = qint64(
+                m_database.stores().noodverlichting().getNoodverlichtingInstallations(inspectionId).size());
             for (size_t i = 0; i < report.components.size(); ++i)
-                m_database.insertNoodverlichtingInstallation(buildUnit(
+                m_database.stores().noodverlichting().insertNoodverlichtingInstallation(buildUnit(
                     report.components[i], inspectionId, sortOrder++, inspectionDate, photosByComponent[i]));
         });
     } catch (...) {
@@ -203,7 +207,8 @@ NoodverlichtingPdfImportService::importReport(const NoodverlichtingPdfReport &re
 void NoodverlichtingPdfImportService::_fillGeneralData(const NoodverlichtingPdfReport &report,
                                                        qint64 inspectionId)
 {
-    const std::optional<GeneralData> stored = m_database.getGeneralData(inspectionId);
+    const std::optional<GeneralData> stored =
+        m_database.stores().generalSections().getGeneralData(inspectionId);
     const GeneralData current = stored.value_or(GeneralData(inspectionId));
 
 #define ROVELIN_X(name, column, ...) QString name = current.name();
@@ -257,15 +262,15 @@ void NoodverlichtingPdfImportService::_fillGeneralData(const NoodverlichtingPdfR
         return;
     const GeneralData updated = current.copyWith(c);
     if (stored)
-        m_database.updateGeneralData(updated);
+        m_database.stores().generalSections().updateGeneralData(updated);
     else
-        m_database.insertGeneralData(updated);
+        m_database.stores().generalSections().insertGeneralData(updated);
 }
 
 void NoodverlichtingPdfImportService::_fillTitlePage(const NoodverlichtingPdfReport &report,
                                                      qint64 inspectionId, const QString &inspectionDate)
 {
-    const TitlePage page = m_database.getOrCreateTitlePage(inspectionId);
+    const TitlePage page = m_database.stores().generalSections().getOrCreateTitlePage(inspectionId);
     TitlePageChanges c;
     bool changed = false;
     QString savedPhoto;
@@ -283,7 +288,7 @@ void NoodverlichtingPdfImportService::_fillTitlePage(const NoodverlichtingPdfRep
     if (!changed)
         return;
     try {
-        m_database.updateTitlePage(page.copyWith(c));
+        m_database.stores().generalSections().updateTitlePage(page.copyWith(c));
     } catch (...) {
         if (!savedPhoto.isEmpty())
             removeFiles({savedPhoto});

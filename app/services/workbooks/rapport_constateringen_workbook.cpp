@@ -1,9 +1,11 @@
 #include "services/workbooks/rapport_constateringen_workbook.h"
 
 #include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
+#include "services/readers/xlsx_workbook.h"
 #include "services/workbooks/workbook_export_file.h"
 #include "services/workbooks/workbook_import_sheet.h"
-#include "services/readers/xlsx_workbook.h"
 #include "utils/errors.h"
 #include "utils/work_progress.h"
 
@@ -104,7 +106,7 @@ ImportResult importFile(DatabaseService &database, const QString &path, WorkProg
         QHash<std::pair<QString, QString>, qint64> ids;
         // What each finding holds now, as a row.
         QHash<qint64, RowMap> stored;
-        for (const RapportConstatering &c : database.getRapportConstateringen())
+        for (const RapportConstatering &c : database.stores().findingsChecklists().getRapportConstateringen())
             if (c.id()) {
                 const auto key = std::pair(c.groep(), c.beschrijving());
                 if (!ids.contains(key) || *c.id() < ids.value(key))
@@ -117,12 +119,12 @@ ImportResult importFile(DatabaseService &database, const QString &path, WorkProg
                 const RapportConstatering updated = c.copyWith(*found);
                 RowMap row = updated.toMap();
                 if (row != stored.value(*found)) {
-                    database.updateRapportConstatering(updated);
+                    database.stores().findingsChecklists().updateRapportConstatering(updated);
                     stored.insert(*found, std::move(row));
                 }
                 ++result.updated;
             } else {
-                ids.insert(key, database.insertRapportConstatering(c));
+                ids.insert(key, database.stores().findingsChecklists().insertRapportConstatering(c));
                 ++result.added;
             }
             stepDone(progress, result.added + result.updated);

@@ -2,9 +2,11 @@
 
 #include "models/inspection.h"
 #include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/readers/xlsx_workbook.h"
 #include "services/workbooks/workbook_export_file.h"
 #include "services/workbooks/workbook_import_sheet.h"
-#include "services/readers/xlsx_workbook.h"
 #include "utils/errors.h"
 #include "utils/row_map.h"
 #include "utils/work_progress.h"
@@ -168,8 +170,8 @@ ImportResult importFile(DatabaseService &database, const QString &path, WorkProg
     setTotal(progress, qint64(read.size()));
     database.transaction([&] {
         result = {};
-        const auto [added, updated] =
-            database.upsertReportTemplatesByType(read, [&](int done) { stepDone(progress, done); });
+        const auto [added, updated] = database.stores().reportSettings().upsertReportTemplatesByType(
+            read, [&](int done) { stepDone(progress, done); });
         result.added = added;
         result.updated = updated;
     });

@@ -4,6 +4,7 @@
 #include "models/standard.h"
 #include "services/database/database_service.h"
 #include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/readers/xlsx_workbook.h"
@@ -147,7 +148,7 @@ QByteArray StandardsExportService::encode(const QStringList &labels)
     sheet.appendRow({SheetCell::text(kCategoryHeader), SheetCell::text(kDisplayNameHeader),
                      SheetCell::text(kValueHeader)});
     for (int i = 0; i < categoryKeys().size(); ++i) {
-        for (const Standard &s : m_database.getStandards(categoryKeys()[i]))
+        for (const Standard &s : m_database.stores().standards().getStandards(categoryKeys()[i]))
             sheet.appendRow(
                 {SheetCell::text(labels[i]), SheetCell::text(s.displayName()), SheetCell::text(s.value())});
     }
@@ -203,7 +204,7 @@ StandardsImportResult StandardsExportService::importExcel(const QString &path, W
                 displayName = value;
             standards.emplace_back(std::nullopt, key, value, displayName);
         }
-        const StandardsUpsertCounts counts = m_database.upsertStandards(standards);
+        const StandardsUpsertCounts counts = m_database.stores().standards().upsertStandards(standards);
         result.added = counts.added;
         result.updated = counts.updated;
         stepDone(progress, sheet.rowCount() - 1);

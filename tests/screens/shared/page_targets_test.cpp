@@ -78,8 +78,8 @@ public:
     {
         return page("brandmeldStandaard", s);
     }
-    qint64 duplicateInspection(DatabaseService &, qint64, const QString &) const override { return 0; }
-    std::optional<QString> copySections(QWidget *, DatabaseService &, const Inspection &,
+    qint64 duplicateInspection(Stores &, qint64, const QString &) const override { return 0; }
+    std::optional<QString> copySections(QWidget *, Stores &, const Inspection &,
                                         const std::vector<Inspection> &) const override
     {
         return std::nullopt;
