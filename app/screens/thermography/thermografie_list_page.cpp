@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
+#include "screens/thermography/thermogram_radiometric_actions.h"
 #include "services/database/database_service.h"
 #include "services/thermal/irbridge_service.h"
 #include "services/thermal/thermogram_file_service.h"
@@ -460,7 +461,7 @@ void ThermografieListPage::splitChanged()
 
 void ThermografieListPage::_updateCameraButtons()
 {
-    const bool offered = ThermogramDetailView::cameraImportAvailable();
+    const bool offered = ThermogramRadiometricActions::cameraImportAvailable();
     // Both entries wait while the link is on or an import runs.
     const bool free =
         !m_busyText && (!m_liveLink || m_liveLink->status() == ThermografieLiveLink::Status::off);
@@ -680,7 +681,7 @@ void ThermografieListPage::_importFromCamera()
     if (m_busyText)
         return;
     QPointer<ThermografieListPage> self(this);
-    const QStringList chosen = ThermogramDetailView::showCameraDialog(this, true);
+    const QStringList chosen = ThermogramRadiometricActions::showCameraDialog(this, true);
     if (!self || chosen.isEmpty())
         return;
     auto run = std::make_shared<CameraImportRun>();

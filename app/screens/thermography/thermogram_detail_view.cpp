@@ -1,26 +1,23 @@
 #include "screens/thermography/thermogram_detail_view.h"
 
-#include "screens/thermography/flir_camera_import_dialog.h"
-
 #include "l10n/app_localizations.h"
 #include "screens/library/constateringen_picker.h"
 #include "screens/shared/detail_view_support.h"
-#include "screens/thermography/flir_editor_dialog.h"
+#include "screens/shared/location_row.h"
 #include "screens/thermography/thermogram_defect_action.h"
 #include "screens/thermography/thermogram_photo_actions.h"
 #include "screens/thermography/thermogram_photo_panel.h"
+#include "screens/thermography/thermogram_radiometric_actions.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
 #include "services/database/database_service.h"
 #include "services/thermal/irbridge_service.h"
-#include "services/platform/platform.h"
-#include "utils/background_call.h"
+#include "services/thermal/thermogram_file_service.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
-#include "screens/shared/location_row.h"
 #include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
@@ -48,25 +45,6 @@ const AppLocalizations &l10n()
     return AppLocalizations::current();
 }
 
-ThermogramDetailView::EditorDialog &editorDialog()
-{
-    static ThermogramDetailView::EditorDialog dialog;
-    return dialog;
-}
-
-ThermogramDetailView::CameraDialog defaultCameraDialog()
-{
-    return [](QWidget *context, bool multiSelect) {
-        return FlirCameraImportDialog::pick(context, multiSelect).value_or(QStringList());
-    };
-}
-
-ThermogramDetailView::CameraDialog &cameraDialog()
-{
-    static ThermogramDetailView::CameraDialog dialog = defaultCameraDialog();
-    return dialog;
-}
-
 QString tempText(std::optional<double> value)
 {
     return value ? QString::number(*value, 'f', 1) : QString();
@@ -80,42 +58,7 @@ auto unlessUnchanged(const QString &text, const Shown &shown, Read read)
     return text == shown.text && !shown.typedIn ? shown.stored : read(text);
 }
 
-QString exceptionText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("Onbekende fout");
-    }
-}
-
 } // namespace
-
-// ---- Dialog functions ----
-
-void ThermogramDetailView::setEditorDialog(EditorDialog dialog)
-{
-    editorDialog() = std::move(dialog);
-}
-
-void ThermogramDetailView::setCameraDialog(CameraDialog dialog)
-{
-    cameraDialog() = dialog ? std::move(dialog) : defaultCameraDialog();
-}
-
-bool ThermogramDetailView::cameraImportAvailable()
-{
-    return bool(cameraDialog()) && IrbridgeService::isAvailable();
-}
-
-QStringList ThermogramDetailView::showCameraDialog(QWidget *context, bool multiSelect)
-{
-    if (!cameraDialog())
-        return {};
-    return cameraDialog()(context, multiSelect);
-}
 
 // ---- Fixed lists and parsing ----
 
@@ -304,12 +247,12 @@ void ThermogramDetailView::_build()
     auto *images = new QHBoxLayout;
     images->setSpacing(16);
     RadiometricImage::Actions actions;
-    actions.pick = [this] { _pickRadiometric(); };
-    if (cameraImportAvailable())
-        actions.camera = [this] { _pickFromCamera(); };
-    actions.import = [this](const QString &path) { _importRadiometric(path); };
-    actions.edit = [this] { _openEditor(); };
-    actions.remove = [this] { _removeRadiometric(); };
+    actions.pick = [this] { m_radiometricActions->_pickRadiometric(); };
+    if (ThermogramRadiometricActions::cameraImportAvailable())
+        actions.camera = [this] { m_radiometricActions->_pickFromCamera(); };
+    actions.import = [this](const QString &path) { m_radiometricActions->_importRadiometric(path); };
+    actions.edit = [this] { m_radiometricActions->_openEditor(); };
+    actions.remove = [this] { m_radiometricActions->_removeRadiometric(); };
     m_radiometric = new RadiometricImage(r, m_busy, std::move(actions), content);
     images->addWidget(m_radiometric, 1, Qt::AlignTop);
     m_photoSlot = new QVBoxLayout;
@@ -366,10 +309,19 @@ void ThermogramDetailView::_buildPhotoPanel()
         QList<std::optional<QString>> files;
         for (const QString &path : paths)
             files << path;
-        _deleteFiles(files);
+        ThermogramFileService::deleteFiles(files);
     };
     m_photoActions = std::make_unique<ThermogramPhotoActions>(hooks, m_services);
     m_defectAction = std::make_unique<ThermogramDefectAction>(hooks, m_inspectionId, m_services);
+
+    ThermogramRadiometricHooks radiometric;
+    radiometric.view = hooks;
+    radiometric.busy = [this] { return m_busy; };
+    radiometric.adopt = [this](const Thermogram &thermogram) { m_record = thermogram; };
+    radiometric.store = [this](const Thermogram &thermogram) { return _store(thermogram); };
+    radiometric.setTemperatures = [this](const Thermogram &thermogram) { _setTempFields(thermogram); };
+    radiometric.recordChanged = [this] { _recordChanged(); };
+    m_radiometricActions = std::make_unique<ThermogramRadiometricActions>(std::move(radiometric));
 
     QWidget *parent = m_photoSlot->parentWidget();
     m_photoPanel = new ThermogramPhotoPanel(*m_record,
@@ -631,154 +583,12 @@ void ThermogramDetailView::_takeTemperaturesFromSpots()
     _save();
 }
 
-// ---- The radiometric image ----
-
-void ThermogramDetailView::_pickRadiometric()
-{
-    QPointer<ThermogramDetailView> self(this);
-    std::optional<QString> path;
-    if (!guarded(this, lcThermogram, "the file dialog failed:", [&] {
-            path = Platform::fileDialogs().openFile(
-                QString(), {{QStringLiteral("FLIR/FOTRIC radiometrisch"),
-                             {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
-                            {QStringLiteral("Fluke IS2"), {QStringLiteral("is2"), QStringLiteral("IS2")}}});
-        }))
-        return;
-    if (!self || !path)
-        return;
-    _importRadiometric(*path);
-}
-
-void ThermogramDetailView::_pickFromCamera()
-{
-    QPointer<ThermogramDetailView> self(this);
-    const QStringList paths = showCameraDialog(this, false);
-    if (!self || paths.isEmpty())
-        return;
-    _importRadiometric(paths.first());
-}
-
-void ThermogramDetailView::_importRadiometric(const QString &path)
-{
-    if (!m_record || m_busy)
-        return;
-    _setBusy(true);
-    const Thermogram thermogram = *m_record;
-    runInBackground(
-        this, [thermogram, path] { return ThermogramFileService::importRadiometric(thermogram, path); },
-        [this](const ThermogramFileResult &result) {
-            _applyFileResult(result);
-            _setBusy(false);
-        },
-        [this](const std::exception_ptr &error) {
-            _setBusy(false);
-            SnackBar::showError(this, exceptionText(error));
-        });
-}
-
-void ThermogramDetailView::_applyFileResult(const ThermogramFileResult &result)
-{
-    m_record = result.thermogram;
-    if (m_callbacks.onChanged)
-        m_callbacks.onChanged(result.thermogram);
-    if (result.message)
-        _showMessage(*result.message);
-    _setTempFields(result.thermogram);
-    _recordChanged();
-}
-
-void ThermogramDetailView::_openEditor()
-{
-    if (!m_record || !m_record->radiometricPath() || m_busy)
-        return;
-    _save();
-    FlirEditorOptions options;
-    options.colorDist = flirColorDistFromName(m_record->colorDist());
-    options.palette = flirPaletteFromName(m_record->palette());
-    options.scaleMin = m_record->scaleMin();
-    options.scaleMax = m_record->scaleMax();
-    const QString path = *m_record->radiometricPath();
-    QPointer<ThermogramDetailView> self(this);
-    std::optional<FlirEditorResult> result;
-    try {
-        result = editorDialog() ? editorDialog()(this, path, options)
-                                : FlirEditorDialog::show(this, path, options);
-    } catch (const std::exception &e) {
-        qCWarning(lcThermogram) << "the editor failed:" << errorText(e);
-        if (self)
-            SnackBar::showError(this, errorText(e));
-        return;
-    }
-    if (!self || !result || !m_record)
-        return;
-    _setBusy(true);
-    ThermogramChanges c;
-    c.palette = flirPaletteName(result->palette);
-    c.colorDist = flirColorDistName(result->colorDist);
-    if (result->scaleMin && result->scaleMax) {
-        c.scaleMin = result->scaleMin;
-        c.scaleMax = result->scaleMax;
-    } else {
-        c.clearScale = true;
-    }
-    m_record = m_record->copyWith(c);
-    _refreshFromFile();
-}
-
-void ThermogramDetailView::_refreshFromFile()
-{
-    const Thermogram thermogram = *m_record;
-    runInBackground(
-        this, [thermogram] { return ThermogramFileService::refreshFromFile(thermogram, false); },
-        [this](const ThermogramFileResult &result) {
-            _applyFileResult(result);
-            _setBusy(false);
-        },
-        [this](const std::exception_ptr &error) {
-            _setBusy(false);
-            SnackBar::showError(this, exceptionText(error));
-        });
-}
-
 bool ThermogramDetailView::_confirmRemove()
 {
     const bool nl = l10n().isNl();
     return ConfirmDialog::ask(this, l10n().removePhoto(), l10n().removePhotoConfirm(),
                               nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
                               nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
-}
-
-void ThermogramDetailView::_removeRadiometric()
-{
-    if (!m_record || m_busy)
-        return;
-    QPointer<ThermogramDetailView> self(this);
-    if (!_confirmRemove() || !self || !m_record)
-        return;
-    const Thermogram before = *m_record;
-    QList<std::optional<QString>> files;
-    files << before.radiometricPath();
-    for (const QString &side : IrbridgeService::companionFiles(before.radiometricPath()))
-        files << side;
-    files << before.renderPath();
-    ThermogramChanges c;
-    c.clearRadiometric = true;
-    c.clearScale = true;
-    c.spotsJson = QString();
-    c.spotCurrentsJson = QString();
-    c.cameraModel = QString();
-    c.imageWidth = 0;
-    c.imageHeight = 0;
-    // The row lets go of the files first: only files no row names are deleted.
-    if (!_store(before.copyWith(c)))
-        return;
-    _deleteFiles(files);
-    _recordChanged();
-}
-
-void ThermogramDetailView::_deleteFiles(const QList<std::optional<QString>> &paths)
-{
-    ThermogramFileService::deleteFiles(paths);
 }
 
 void ThermogramDetailView::_adoptSortOrder(qint64 sortOrder)

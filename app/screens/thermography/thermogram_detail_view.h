@@ -3,7 +3,6 @@
 #include "models/rapport_constatering.h"
 #include "models/thermogram.h"
 #include "screens/screen_services.h"
-#include "services/thermal/thermogram_file_service.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -28,8 +27,7 @@ class SpotCurrentsTable;
 class ThermogramDefectAction;
 class ThermogramPhotoActions;
 class ThermogramPhotoPanel;
-struct FlirEditorOptions;
-struct FlirEditorResult;
+class ThermogramRadiometricActions;
 
 // The editor of one thermogram: where, what, how serious, what was measured, and its two
 // pictures. Every change is written at once; "Opslaan" writes once more, confirms and closes
@@ -48,21 +46,6 @@ public:
         // When the thermogram does not exist, instead of closing the page.
         std::function<void()> onMissing;
     };
-
-    // The FLIR image editor; tests put a stand-in in its place.
-    using EditorDialog = std::function<std::optional<FlirEditorResult>(QWidget *context, const QString &path,
-                                                                       const FlirEditorOptions &options)>;
-    // The camera import dialog: the local paths of the chosen pictures, in the camera's order
-    // (newest first); none when nothing was chosen. The default is FlirCameraImportDialog; tests
-    // put a stand-in in its place.
-    using CameraDialog = std::function<QStringList(QWidget *context, bool multiSelect)>;
-
-    // An empty function puts the default back.
-    static void setEditorDialog(EditorDialog dialog);
-    static void setCameraDialog(CameraDialog dialog);
-    // Whether the camera entries are offered: a camera dialog is installed and the tool is there.
-    static bool cameraImportAvailable();
-    static QStringList showCameraDialog(QWidget *context, bool multiSelect);
 
     static const QStringList &installationComponents();
     static const QStringList &classificationCodes();
@@ -104,6 +87,9 @@ public:
     // "Foto uit warmtebeeld halen", shown when the radiometric image can be read.
     QPushButton *extractPhotoButton() const { return m_extractPhoto; }
     QPushButton *createDefectButton() const { return m_createDefect; }
+    // The actions behind the radiometric image (thermogram_radiometric_actions.h); none before
+    // the thermogram is loaded.
+    ThermogramRadiometricActions *radiometricActions() const { return m_radiometricActions.get(); }
 
     // ---- Actions (the state operations) ----
     void _loadData();
@@ -118,15 +104,7 @@ public:
     void _takeTemperaturesFromSpots();
     void _showMessage(const QString &text);
     void _onSavePressed();
-    void _pickRadiometric();
-    void _pickFromCamera();
-    void _importRadiometric(const QString &path);
-    void _applyFileResult(const ThermogramFileResult &result);
-    void _openEditor();
-    void _refreshFromFile();
-    void _removeRadiometric();
     bool _confirmRemove();
-    static void _deleteFiles(const QList<std::optional<QString>> &paths);
     // The list moved this thermogram: later writes keep its new place.
     void _adoptSortOrder(qint64 sortOrder);
     // The photo (thermogram_photo_actions.h) and "Gebrek aanmaken" (thermogram_defect_action.h).
@@ -202,4 +180,5 @@ private:
     Shown<std::optional<double>> m_shownTRef;
     std::unique_ptr<ThermogramPhotoActions> m_photoActions;
     std::unique_ptr<ThermogramDefectAction> m_defectAction;
+    std::unique_ptr<ThermogramRadiometricActions> m_radiometricActions;
 };

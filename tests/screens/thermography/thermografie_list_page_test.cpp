@@ -7,6 +7,7 @@
 #include "screens/thermography/thermografie_list_page.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
+#include "screens/thermography/thermogram_radiometric_actions.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
@@ -60,7 +61,7 @@ struct Fixture
     }
     ~Fixture()
     {
-        ThermogramDetailView::setCameraDialog({});
+        ThermogramRadiometricActions::setCameraDialog({});
         ThermogramFileService::setDatabase(nullptr);
     }
 
@@ -564,7 +565,7 @@ TEST(ThermografieListPageTest, PicturesFromTheCameraDialogBecomeThermogramsOldes
     const QString middle = f.file("in/midden.jpg", smallJpeg(16, 12));
     const QString newest = f.env.filePath("in/verdwenen.jpg"); // gone before its import
     std::vector<bool> multiSelect;
-    ThermogramDetailView::setCameraDialog([&](QWidget *, bool multi) {
+    ThermogramRadiometricActions::setCameraDialog([&](QWidget *, bool multi) {
         multiSelect.push_back(multi);
         return QStringList({newest, middle, oldest});
     });
@@ -602,13 +603,13 @@ TEST(ThermografieListPageTest, PicturesFromTheCameraDialogBecomeThermogramsOldes
     EXPECT_TRUE(busyTexts.contains("Importeren 1 van 3…")) << busyTexts.join(", ").toStdString();
 
     // One picture: the singular.
-    ThermogramDetailView::setCameraDialog([&](QWidget *, bool) { return QStringList({oldest}); });
+    ThermogramRadiometricActions::setCameraDialog([&](QWidget *, bool) { return QStringList({oldest}); });
     page->_importFromCamera();
     ASSERT_TRUE(uitest::waitUntil([page] { return !page->busyText(); }, 20000));
     EXPECT_TRUE(snackText(page).startsWith("1 thermogram geïmporteerd.\n"));
 
     // Nothing chosen: nothing happens.
-    ThermogramDetailView::setCameraDialog([](QWidget *, bool) { return QStringList(); });
+    ThermogramRadiometricActions::setCameraDialog([](QWidget *, bool) { return QStringList(); });
     page->_importFromCamera();
     EXPECT_EQ(f.db.getThermogrammen(f.inspectionId).size(), 5u);
 }
@@ -624,12 +625,12 @@ TEST(ThermografieListPageTest, TheRegistryOpensTheListAndTheCameraEntriesStayHid
     EXPECT_TRUE(list->cameraButton()->isHidden());
     {
         FakeIrbridge tool;
-        ThermogramDetailView::setCameraDialog([](QWidget *, bool) { return QStringList(); });
+        ThermogramRadiometricActions::setCameraDialog([](QWidget *, bool) { return QStringList(); });
         ThermografieListPage withDialog(f.inspectionId, ScreenServices{f.db, PhotoService::instance()});
         EXPECT_FALSE(withDialog.cameraButton()->isHidden()) << "offered once a camera dialog is installed";
         EXPECT_FALSE(withDialog.liveButton()->isHidden());
     }
-    ThermogramDetailView::setCameraDialog({});
+    ThermogramRadiometricActions::setCameraDialog({});
 }
 
 TEST(ThermografieListPageTest, ScreenshotOfAnIs2ThermogramWithCurrents)
@@ -654,7 +655,7 @@ TEST(ThermografieListPageTest, ScreenshotOfAnIs2ThermogramWithCurrents)
     cardlist::clickCard(listOf(page), id);
     ASSERT_TRUE(waitForPane(page, id));
     ThermogramDetailView *view = page->detailView();
-    view->_importRadiometric(source);
+    view->radiometricActions()->_importRadiometric(source);
     ASSERT_TRUE(uitest::waitUntil([view] { return !view->isBusy(); }, 20000));
     ASSERT_NE(view->currentsTable(), nullptr);
     for (CustomTextField *field : view->currentsTable()->findChildren<CustomTextField *>())
