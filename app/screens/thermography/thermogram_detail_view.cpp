@@ -9,6 +9,7 @@
 #include "screens/thermography/thermogram_photo_panel.h"
 #include "screens/thermography/thermogram_radiometric_actions.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
+#include "screens/thermography/thermogram_temperature_row.h"
 #include "services/database/database_service.h"
 #include "services/thermal/irbridge_service.h"
 #include "services/thermal/thermogram_file_service.h"
@@ -45,19 +46,6 @@ const AppLocalizations &l10n()
     return AppLocalizations::current();
 }
 
-QString tempText(std::optional<double> value)
-{
-    return value ? QString::number(*value, 'f', 1) : QString();
-}
-
-// The stored value while the field still shows what it was filled with and the user has not
-// typed in it, else the field's own.
-template <typename Shown, typename Read>
-auto unlessUnchanged(const QString &text, const Shown &shown, Read read)
-{
-    return text == shown.text && !shown.typedIn ? shown.stored : read(text);
-}
-
 } // namespace
 
 // ---- Fixed lists and parsing ----
@@ -71,17 +59,6 @@ const QStringList &ThermogramDetailView::classificationCodes()
 {
     static const QStringList codes = {"Rd", "Or", "Ge", "Bl", "Pa", "Gr"};
     return codes;
-}
-
-std::optional<double> ThermogramDetailView::_parseTemp(const QString &text)
-{
-    QString cleaned = text.trimmed();
-    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = cleaned.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 // ---- Life ----
@@ -195,48 +172,12 @@ void ThermogramDetailView::_build()
                                        store, QStringLiteral("toelichtingField"));
 
     // The temperature row.
-    auto *tempRow = new QHBoxLayout;
-    const auto tempField = [&](const QString &label, const char *name, Shown<std::optional<double>> *shown) {
-        CustomTextField::Config config;
-        config.label = label;
-        config.keyboardType = CustomTextField::KeyboardType::SignedDecimalNumber;
-        config.textCapitalization = CustomTextField::TextCapitalization::None;
-        config.onChanged = [this, shown](const QString &) {
-            shown->typedIn = true;
-            _updateDelta();
-            _save();
-        };
-        auto *field = new CustomTextField(std::move(config), content);
-        field->setObjectName(QString::fromLatin1(name));
-        tempRow->addWidget(field, 1);
-        return field;
-    };
-    m_tMax = tempField(QStringLiteral("T max (°C)"), "tMaxField", &m_shownTMax);
-    m_tRef = tempField(QStringLiteral("T referentie (°C)"), "tRefField", &m_shownTRef);
-    auto *deltaBox = new QFrame(content);
-    deltaBox->setObjectName(QStringLiteral("deltaBox"));
-    deltaBox->setStyleSheet(AppTheme::css(u"#deltaBox { border: 1px solid @grey400; border-radius: 4px; }"));
-    auto *deltaLayout = new QVBoxLayout(deltaBox);
-    deltaLayout->setContentsMargins(10, 4, 10, 4);
-    deltaLayout->setSpacing(0);
-    auto *deltaCaption = new QLabel(QStringLiteral("ΔT (K)"), deltaBox);
-    deltaCaption->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 11px;"));
-    deltaLayout->addWidget(deltaCaption);
-    m_delta = new QLabel(deltaBox);
-    m_delta->setObjectName(QStringLiteral("deltaValue"));
-    m_delta->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
-    deltaLayout->addWidget(m_delta);
-    deltaBox->setMinimumWidth(90);
-    tempRow->addWidget(deltaBox);
-    m_takeOver = new QToolButton(content);
-    m_takeOver->setObjectName(QStringLiteral("takeOverButton"));
-    m_takeOver->setIcon(menuIcon(QStringLiteral("thermostat"), AppTheme::color(u"accent")));
-    m_takeOver->setAutoRaise(true);
-    m_takeOver->setToolTip(QStringLiteral("Overnemen uit meetpunten (hoogste en laagste spot)"));
-    connect(m_takeOver, &QToolButton::clicked, this, [this] { _takeTemperaturesFromSpots(); });
-    tempRow->addWidget(m_takeOver);
-    column->addLayout(tempRow);
-    _setTempFields(r);
+    m_temperatures =
+        new ThermogramTemperatureRow({[this] { _save(); }, [this] { return _validSpots(); }}, content);
+    // A row of the column as before: with the column's spacing.
+    m_temperatures->layout()->setSpacing(column->spacing());
+    column->addWidget(m_temperatures);
+    m_temperatures->_setTempFields(r);
 
     // The currents per spot, with valid spots only.
     m_currentsSlot = new QVBoxLayout;
@@ -319,7 +260,10 @@ void ThermogramDetailView::_buildPhotoPanel()
     radiometric.busy = [this] { return m_busy; };
     radiometric.adopt = [this](const Thermogram &thermogram) { m_record = thermogram; };
     radiometric.store = [this](const Thermogram &thermogram) { return _store(thermogram); };
-    radiometric.setTemperatures = [this](const Thermogram &thermogram) { _setTempFields(thermogram); };
+    radiometric.setTemperatures = [this](const Thermogram &thermogram) {
+        if (m_temperatures)
+            m_temperatures->_setTempFields(thermogram);
+    };
     radiometric.recordChanged = [this] { _recordChanged(); };
     m_radiometricActions = std::make_unique<ThermogramRadiometricActions>(std::move(radiometric));
 
@@ -408,11 +352,11 @@ void ThermogramDetailView::_recordChanged()
     if (!m_record || !m_radiometric)
         return;
     const QList<FlirSpot> valid = _validSpots();
-    m_takeOver->setEnabled(!valid.isEmpty());
+    m_temperatures->takeOverButton()->setEnabled(!valid.isEmpty());
     m_classification->setValue(m_record->classification());
     m_radiometric->setRecord(*m_record);
     _rebuildCurrents();
-    _updateDelta();
+    m_temperatures->_updateDelta();
     _photoRecordChanged();
 }
 
@@ -449,15 +393,6 @@ void ThermogramDetailView::_rebuildCurrents()
     m_currentsSlot->addWidget(m_currents);
 }
 
-void ThermogramDetailView::_updateDelta()
-{
-    if (!m_delta)
-        return;
-    const std::optional<double> tMax = _fieldTMax();
-    const std::optional<double> tRef = _fieldTRef();
-    m_delta->setText(tMax && tRef ? QString::number(*tMax - *tRef, 'f', 1) : QStringLiteral("—"));
-}
-
 void ThermogramDetailView::_setBusy(bool busy)
 {
     m_busy = busy;
@@ -471,10 +406,10 @@ void ThermogramDetailView::_setBusy(bool busy)
 
 bool ThermogramDetailView::_save()
 {
-    if (!m_record || !m_tMax)
+    if (!m_record || !m_temperatures)
         return false;
-    const std::optional<double> tMax = _fieldTMax();
-    const std::optional<double> tRef = _fieldTRef();
+    const std::optional<double> tMax = m_temperatures->_fieldTMax();
+    const std::optional<double> tRef = m_temperatures->_fieldTRef();
     const auto text = [this](int index, const CustomTextField *field, const LocationRow *row = nullptr) {
         const QString current = row ? row->text() : field->text();
         return unlessUnchanged(current, m_shownTexts[index], [](const QString &typed) { return typed; });
@@ -522,27 +457,6 @@ void ThermogramDetailView::_onSavePressed()
     showSavedAndLeave(this, m_callbacks.onClose);
 }
 
-void ThermogramDetailView::_setTempFields(const Thermogram &thermogram)
-{
-    if (!m_tMax)
-        return;
-    m_shownTMax = {tempText(thermogram.tMax()), thermogram.tMax()};
-    m_shownTRef = {tempText(thermogram.tRef()), thermogram.tRef()};
-    m_tMax->setText(m_shownTMax.text);
-    m_tRef->setText(m_shownTRef.text);
-    _updateDelta();
-}
-
-std::optional<double> ThermogramDetailView::_fieldTMax() const
-{
-    return unlessUnchanged(m_tMax->text(), m_shownTMax, &_parseTemp);
-}
-
-std::optional<double> ThermogramDetailView::_fieldTRef() const
-{
-    return unlessUnchanged(m_tRef->text(), m_shownTRef, &_parseTemp);
-}
-
 void ThermogramDetailView::_setClassification(const Thermogram &thermogram, const QString &code)
 {
     QList<DefectAnnotation> recoloured;
@@ -565,21 +479,6 @@ void ThermogramDetailView::_pickFromConstateringen()
     m_description->setText(finding->tekst());
     m_toelichting->setText(finding->toelichting());
     _setClassification(*m_record, mapKwalificatie(finding->kwalificatie()));
-    _save();
-}
-
-void ThermogramDetailView::_takeTemperaturesFromSpots()
-{
-    QList<double> temperatures;
-    for (const FlirSpot &spot : _validSpots())
-        temperatures.append(spot.temperature());
-    if (temperatures.isEmpty())
-        return;
-    std::sort(temperatures.begin(), temperatures.end());
-    m_tMax->setText(QString::number(temperatures.last(), 'f', 1));
-    if (temperatures.size() >= 2)
-        m_tRef->setText(QString::number(temperatures.first(), 'f', 1));
-    _updateDelta();
     _save();
 }
 

@@ -3,6 +3,7 @@
 #include "models/rapport_constatering.h"
 #include "models/thermogram.h"
 #include "screens/screen_services.h"
+#include "screens/thermography/shown_value.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -17,7 +18,6 @@ class CustomDropdown;
 class CustomTextField;
 class DatabaseService;
 class LocationRow;
-class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -28,6 +28,7 @@ class ThermogramDefectAction;
 class ThermogramPhotoActions;
 class ThermogramPhotoPanel;
 class ThermogramRadiometricActions;
+class ThermogramTemperatureRow;
 
 // The editor of one thermogram: where, what, how serious, what was measured, and its two
 // pictures. Every change is written at once; "Opslaan" writes once more, confirms and closes
@@ -49,8 +50,6 @@ public:
 
     static const QStringList &installationComponents();
     static const QStringList &classificationCodes();
-    // Trimmed, decimal comma as point; nothing for anything that is not a number.
-    static std::optional<double> _parseTemp(const QString &text);
 
     ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, ScreenServices services,
                          Callbacks callbacks = {}, QWidget *parent = nullptr);
@@ -72,10 +71,8 @@ public:
     QToolButton *findingsButton() const { return m_findingsButton; }
     CustomTextField *descriptionField() const { return m_description; }
     CustomTextField *toelichtingField() const { return m_toelichting; }
-    CustomTextField *tMaxField() const { return m_tMax; }
-    CustomTextField *tRefField() const { return m_tRef; }
-    QLabel *deltaLabel() const { return m_delta; }
-    QToolButton *takeOverButton() const { return m_takeOver; }
+    // T max, T ref, their difference and the take-over from the spots.
+    ThermogramTemperatureRow *temperatures() const { return m_temperatures; }
     SpotCurrentsTable *currentsTable() const { return m_currents; }
     RadiometricImage *radiometricImage() const { return m_radiometric; }
     QPushButton *saveButton() const { return m_saveButton; }
@@ -95,13 +92,8 @@ public:
     void _loadData();
     // Writes the record from the fields; answers whether it was written.
     bool _save();
-    void _setTempFields(const Thermogram &thermogram);
-    // T max and T ref as a write stores them: the stored value while its field still shows it.
-    std::optional<double> _fieldTMax() const;
-    std::optional<double> _fieldTRef() const;
     void _setClassification(const Thermogram &thermogram, const QString &code);
     void _pickFromConstateringen();
-    void _takeTemperaturesFromSpots();
     void _showMessage(const QString &text);
     void _onSavePressed();
     bool _confirmRemove();
@@ -118,7 +110,6 @@ private:
     void _build();
     void _closeOrReport();
     void _setBusy(bool busy);
-    void _updateDelta();
     // Brings what depends on the held record up to date: the panels, the currents table, the
     // take-over button and the classification.
     void _recordChanged();
@@ -152,10 +143,7 @@ private:
     QToolButton *m_findingsButton = nullptr;
     CustomTextField *m_description = nullptr;
     CustomTextField *m_toelichting = nullptr;
-    CustomTextField *m_tMax = nullptr;
-    CustomTextField *m_tRef = nullptr;
-    QLabel *m_delta = nullptr;
-    QToolButton *m_takeOver = nullptr;
+    ThermogramTemperatureRow *m_temperatures = nullptr;
     QVBoxLayout *m_currentsSlot = nullptr;
     SpotCurrentsTable *m_currents = nullptr;
     RadiometricImage *m_radiometric = nullptr;
@@ -165,19 +153,8 @@ private:
     ThermogramPhotoPanel *m_photoPanel = nullptr;
     QPushButton *m_extractPhoto = nullptr;
     QPushButton *m_createDefect = nullptr;
-    // What a field showed of the stored record when it was filled. Until the user types in it
-    // or its text changes, the field stands for the stored value as it is: a temperature shows
-    // one decimal of a value that may have more, and a multi-line field gives plain spaces for
-    // non-breaking ones.
-    template <typename T> struct Shown
-    {
-        QString text;
-        T stored{};
-        bool typedIn = false;
-    };
-    QList<Shown<QString>> m_shownTexts;
-    Shown<std::optional<double>> m_shownTMax;
-    Shown<std::optional<double>> m_shownTRef;
+    // What the text fields showed of the stored record when they were filled (shown_value.h).
+    QList<ShownValue<QString>> m_shownTexts;
     std::unique_ptr<ThermogramPhotoActions> m_photoActions;
     std::unique_ptr<ThermogramDefectAction> m_defectAction;
     std::unique_ptr<ThermogramRadiometricActions> m_radiometricActions;

@@ -7,6 +7,7 @@
 #include "screens/thermography/thermografie_list_page.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
+#include "screens/thermography/thermogram_temperature_row.h"
 #include "screens/thermography/thermogram_radiometric_actions.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
 #include "services/database/database_service.h"
@@ -235,8 +236,8 @@ TEST(ThermografieListPageTest, WideNewThermogramStoresTheDefaultsAndEditsItInThe
     ThermogramDetailView *view = page->detailView();
     measurementui::typeInto(view->locationRow(0)->textField(), "Meterkast");
     EXPECT_EQ(cardlist::title(list, *t.id()), "2. Meterkast");
-    measurementui::typeInto(view->tMaxField(), "45,26");
-    measurementui::typeInto(view->tRefField(), "21");
+    measurementui::typeInto(view->temperatures()->tMaxField(), "45,26");
+    measurementui::typeInto(view->temperatures()->tRefField(), "21");
     EXPECT_EQ(cardlist::subtitle(list, *t.id()), "T max 45.3 °C  ·  ΔT 24.3 K");
     measurementui::choose(view->classificationDropdown(), "Rd");
     EXPECT_EQ(badgeCode(page, *t.id()), "Rd");

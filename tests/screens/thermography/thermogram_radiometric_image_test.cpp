@@ -4,6 +4,7 @@
 #include "peers/fake_irbridge.h"
 #include "screens/thermography/flir_editor_dialog.h"
 #include "screens/thermography/thermogram_detail_view.h"
+#include "screens/thermography/thermogram_temperature_row.h"
 #include "screens/thermography/thermogram_radiometric_actions.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
 #include "services/database/database_service.h"
@@ -380,7 +381,7 @@ TEST(RadiometricImageTest, AnIs2PickedShowsItsRenderingWithMarkersAndFillsTheTem
     EXPECT_TRUE(panel->processNote()->isHidden());
     EXPECT_TRUE(panel->cameraButton()->isHidden());
     ASSERT_TRUE(stored.tMax().has_value());
-    EXPECT_EQ(view->tMaxField()->text(), QString::number(*stored.tMax(), 'f', 1));
+    EXPECT_EQ(view->temperatures()->tMaxField()->text(), QString::number(*stored.tMax(), 'f', 1));
     EXPECT_NE(view->currentsTable(), nullptr);
     EXPECT_FALSE(panel->infoLine()->secondLabel()->text().isEmpty());
     for (int i = 0; i < 5; ++i)
@@ -459,7 +460,7 @@ TEST(RadiometricImageTest, RemovalKeepsTheTemperaturesAndThePhotoAndDeletesOwnFi
     ThermogramDetailView *view = f.open(id);
     view->radiometricActions()->_importRadiometric(f.source("beeld.is2", sampleIs2()));
     ASSERT_TRUE(waitIdle(view));
-    measurementui::typeInto(view->tRefField(), "19,5");
+    measurementui::typeInto(view->temperatures()->tRefField(), "19,5");
     const Thermogram before = f.stored(id);
     ASSERT_TRUE(before.renderPath() && before.radiometricPath() && before.tMax());
     ASSERT_TRUE(before.photoPath().has_value()) << "the IS2 photo was taken out";
