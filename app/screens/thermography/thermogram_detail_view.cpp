@@ -4,14 +4,12 @@
 #include "screens/library/constateringen_picker.h"
 #include "screens/shared/detail_view_support.h"
 #include "screens/shared/location_row.h"
-#include "screens/thermography/thermogram_defect_action.h"
 #include "screens/thermography/thermogram_photo_actions.h"
-#include "screens/thermography/thermogram_photo_panel.h"
+#include "screens/thermography/thermogram_photo_section.h"
 #include "screens/thermography/thermogram_radiometric_actions.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
 #include "screens/thermography/thermogram_temperature_row.h"
 #include "services/database/database_service.h"
-#include "services/thermal/irbridge_service.h"
 #include "services/thermal/thermogram_file_service.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
@@ -20,7 +18,6 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
 #include "widgets/menu_icons.h"
-#include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 #include "widgets/widget_icons.h"
 
@@ -196,17 +193,18 @@ void ThermogramDetailView::_build()
     actions.remove = [this] { m_radiometricActions->_removeRadiometric(); };
     m_radiometric = new RadiometricImage(r, m_busy, std::move(actions), content);
     images->addWidget(m_radiometric, 1, Qt::AlignTop);
-    m_photoSlot = new QVBoxLayout;
-    m_photoSlot->setContentsMargins(0, 0, 0, 0);
-    images->addLayout(m_photoSlot, 1);
+    auto *photoSlot = new QVBoxLayout;
+    photoSlot->setContentsMargins(0, 0, 0, 0);
+    images->addLayout(photoSlot, 1);
     column->addLayout(images);
-    _buildPhotoPanel();
+    _buildActionObjects();
+    m_photoSection->_buildPhotoPanel(photoSlot, r);
 
     // Actions on the whole thermogram.
-    m_actionsSlot = new QVBoxLayout;
-    m_actionsSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_actionsSlot);
-    _buildActions();
+    auto *actionsSlot = new QVBoxLayout;
+    actionsSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(actionsSlot);
+    m_photoSection->_buildActions(actionsSlot);
 
     // Save.
     m_saveButton = new QPushButton(nlEn("Opslaan", "Save"), content);
@@ -229,7 +227,7 @@ void ThermogramDetailView::_build()
     _recordChanged();
 }
 
-void ThermogramDetailView::_buildPhotoPanel()
+void ThermogramDetailView::_buildActionObjects()
 {
     ThermogramViewHooks hooks;
     hooks.view = this;
@@ -252,8 +250,7 @@ void ThermogramDetailView::_buildPhotoPanel()
             files << path;
         ThermogramFileService::deleteFiles(files);
     };
-    m_photoActions = std::make_unique<ThermogramPhotoActions>(hooks, m_services);
-    m_defectAction = std::make_unique<ThermogramDefectAction>(hooks, m_inspectionId, m_services);
+    m_photoSection = std::make_unique<ThermogramPhotoSection>(hooks, m_inspectionId, m_services);
 
     ThermogramRadiometricHooks radiometric;
     radiometric.view = hooks;
@@ -266,69 +263,6 @@ void ThermogramDetailView::_buildPhotoPanel()
     };
     radiometric.recordChanged = [this] { _recordChanged(); };
     m_radiometricActions = std::make_unique<ThermogramRadiometricActions>(std::move(radiometric));
-
-    QWidget *parent = m_photoSlot->parentWidget();
-    m_photoPanel = new ThermogramPhotoPanel(*m_record,
-                                            {[this](const QString &path) { _onPhotoChanged(path); },
-                                             [this] { _removePhoto(); }, [this] { _openAnnotations(); }},
-                                            m_services.photos, parent);
-    m_photoSlot->addWidget(m_photoPanel);
-    m_extractPhoto = new QPushButton(screenIcon(QStringLiteral("image")),
-                                     QStringLiteral("Foto uit warmtebeeld halen"), parent);
-    m_extractPhoto->setObjectName(QStringLiteral("extractPhotoButton"));
-    m_extractPhoto->setFlat(true);
-    connect(m_extractPhoto, &QPushButton::clicked, this, [this] { _onExtractPhotoPressed(); });
-    m_photoSlot->addWidget(m_extractPhoto, 0, Qt::AlignLeft);
-    m_photoSlot->addStretch(1);
-}
-
-void ThermogramDetailView::_buildActions()
-{
-    m_createDefect = new QPushButton(screenIcon(QStringLiteral("warning")), QStringLiteral("Gebrek aanmaken"),
-                                     m_actionsSlot->parentWidget());
-    m_createDefect->setObjectName(QStringLiteral("createDefectButton"));
-    m_createDefect->setMinimumHeight(40);
-    connect(m_createDefect, &QPushButton::clicked, this, [this] { _createDefect(); });
-    m_actionsSlot->addWidget(m_createDefect);
-}
-
-void ThermogramDetailView::_photoRecordChanged()
-{
-    if (!m_record || !m_photoPanel)
-        return;
-    m_photoPanel->setRecord(*m_record);
-    m_extractPhoto->setVisible(IrbridgeService::canProcess(m_record->radiometricPath()));
-    m_extractPhoto->setEnabled(!m_busy);
-}
-
-void ThermogramDetailView::_onPhotoChanged(const QString &path)
-{
-    if (m_photoActions)
-        m_photoActions->_onPhotoChanged(path);
-}
-
-void ThermogramDetailView::_openAnnotations()
-{
-    if (m_photoActions)
-        m_photoActions->_openAnnotations();
-}
-
-void ThermogramDetailView::_removePhoto()
-{
-    if (m_photoActions)
-        m_photoActions->_removePhoto();
-}
-
-void ThermogramDetailView::_onExtractPhotoPressed()
-{
-    if (m_photoActions && !m_busy)
-        m_photoActions->_onExtractPhotoPressed();
-}
-
-void ThermogramDetailView::_createDefect()
-{
-    if (m_defectAction)
-        m_defectAction->_createDefect();
 }
 
 LocationRow *ThermogramDetailView::locationRow(int index) const
@@ -357,7 +291,8 @@ void ThermogramDetailView::_recordChanged()
     m_radiometric->setRecord(*m_record);
     _rebuildCurrents();
     m_temperatures->_updateDelta();
-    _photoRecordChanged();
+    if (m_photoSection)
+        m_photoSection->_photoRecordChanged(*m_record);
 }
 
 void ThermogramDetailView::_rebuildCurrents()
@@ -398,8 +333,8 @@ void ThermogramDetailView::_setBusy(bool busy)
     m_busy = busy;
     if (m_radiometric)
         m_radiometric->setBusy(busy);
-    if (m_extractPhoto)
-        m_extractPhoto->setEnabled(!busy);
+    if (m_photoSection)
+        m_photoSection->setBusy(busy);
 }
 
 // ---- Saving ----
@@ -437,7 +372,8 @@ bool ThermogramDetailView::_store(const Thermogram &thermogram)
         return false;
     m_record = thermogram;
     // The photo's marks carry the classification: the panel follows every write.
-    _photoRecordChanged();
+    if (m_photoSection)
+        m_photoSection->_photoRecordChanged(*m_record);
     if (m_callbacks.onChanged)
         m_callbacks.onChanged(thermogram);
     return true;

@@ -24,9 +24,7 @@ class QToolButton;
 class QVBoxLayout;
 class RadiometricImage;
 class SpotCurrentsTable;
-class ThermogramDefectAction;
-class ThermogramPhotoActions;
-class ThermogramPhotoPanel;
+class ThermogramPhotoSection;
 class ThermogramRadiometricActions;
 class ThermogramTemperatureRow;
 
@@ -76,16 +74,11 @@ public:
     SpotCurrentsTable *currentsTable() const { return m_currents; }
     RadiometricImage *radiometricImage() const { return m_radiometric; }
     QPushButton *saveButton() const { return m_saveButton; }
-    // The right half beside the radiometric image: the photo panel goes here.
-    QVBoxLayout *photoSlot() const { return m_photoSlot; }
-    // Between the pictures and "Opslaan": the actions on the whole thermogram go here.
-    QVBoxLayout *actionsSlot() const { return m_actionsSlot; }
-    ThermogramPhotoPanel *photoPanel() const { return m_photoPanel; }
-    // "Foto uit warmtebeeld halen", shown when the radiometric image can be read.
-    QPushButton *extractPhotoButton() const { return m_extractPhoto; }
-    QPushButton *createDefectButton() const { return m_createDefect; }
     // The actions behind the radiometric image (thermogram_radiometric_actions.h); none before
     // the thermogram is loaded.
+    // The photo panel, "Foto uit warmtebeeld halen" and "Gebrek aanmaken"
+    // (thermogram_photo_section.h).
+    ThermogramPhotoSection *photoSection() const { return m_photoSection.get(); }
     ThermogramRadiometricActions *radiometricActions() const { return m_radiometricActions.get(); }
 
     // ---- Actions (the state operations) ----
@@ -99,12 +92,6 @@ public:
     bool _confirmRemove();
     // The list moved this thermogram: later writes keep its new place.
     void _adoptSortOrder(qint64 sortOrder);
-    // The photo (thermogram_photo_actions.h) and "Gebrek aanmaken" (thermogram_defect_action.h).
-    void _onPhotoChanged(const QString &path);
-    void _openAnnotations();
-    void _removePhoto();
-    void _onExtractPhotoPressed();
-    void _createDefect();
 
 private:
     void _build();
@@ -117,11 +104,9 @@ private:
     // Writes a record built by an action other than the fields, then holds it.
     bool _store(const Thermogram &thermogram);
     QList<FlirSpot> _validSpots() const;
-    // The photo half and the thermogram's own actions; empty here.
-    void _buildPhotoPanel();
-    void _buildActions();
-    // The photo panel and the extraction button follow the held record and the busy flag.
-    void _photoRecordChanged();
+    // The photo half, the thermogram's own actions and the radiometric actions, over hooks into
+    // this view.
+    void _buildActionObjects();
 
     qint64 m_thermogramId;
     qint64 m_inspectionId;
@@ -147,15 +132,9 @@ private:
     QVBoxLayout *m_currentsSlot = nullptr;
     SpotCurrentsTable *m_currents = nullptr;
     RadiometricImage *m_radiometric = nullptr;
-    QVBoxLayout *m_photoSlot = nullptr;
-    QVBoxLayout *m_actionsSlot = nullptr;
     QPushButton *m_saveButton = nullptr;
-    ThermogramPhotoPanel *m_photoPanel = nullptr;
-    QPushButton *m_extractPhoto = nullptr;
-    QPushButton *m_createDefect = nullptr;
     // What the text fields showed of the stored record when they were filled (shown_value.h).
     QList<ShownValue<QString>> m_shownTexts;
-    std::unique_ptr<ThermogramPhotoActions> m_photoActions;
-    std::unique_ptr<ThermogramDefectAction> m_defectAction;
+    std::unique_ptr<ThermogramPhotoSection> m_photoSection;
     std::unique_ptr<ThermogramRadiometricActions> m_radiometricActions;
 };
