@@ -74,11 +74,11 @@ public:
     SpotCurrentsTable *currentsTable() const { return m_currents; }
     RadiometricImage *radiometricImage() const { return m_radiometric; }
     QPushButton *saveButton() const { return m_saveButton; }
+    // The photo panel, "Foto uit warmtebeeld halen" and "Gebrek aanmaken"
+    // (thermogram_photo_section.h); none before the thermogram is loaded.
+    ThermogramPhotoSection *photoSection() const { return m_photoSection.get(); }
     // The actions behind the radiometric image (thermogram_radiometric_actions.h); none before
     // the thermogram is loaded.
-    // The photo panel, "Foto uit warmtebeeld halen" and "Gebrek aanmaken"
-    // (thermogram_photo_section.h).
-    ThermogramPhotoSection *photoSection() const { return m_photoSection.get(); }
     ThermogramRadiometricActions *radiometricActions() const { return m_radiometricActions.get(); }
 
     // ---- Actions (the state operations) ----
