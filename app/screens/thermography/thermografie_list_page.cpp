@@ -5,10 +5,12 @@
 #include "l10n/app_localizations.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
+#include "screens/thermography/thermogram_radiometric_actions.h"
+#include "services/database/database_service.h"
 #include "services/database/drawings_store.h"
 #include "services/database/stores.h"
 #include "services/thermal/irbridge_service.h"
-#include "services/thermograms/thermogram_file_service.h"
+#include "services/thermal/thermogram_file_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
@@ -334,7 +336,7 @@ RecordListPage::Config listConfig()
 
 ThermografieListPage::ThermografieListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
     : RecordListPage(listConfig(), parent), m_inspectionId(inspectionId), m_services(services),
-      m_db(services.stores)
+      m_db(services.database)
 {
     setObjectName(QStringLiteral("thermografieListPage"));
 
@@ -461,7 +463,7 @@ void ThermografieListPage::splitChanged()
 
 void ThermografieListPage::_updateCameraButtons()
 {
-    const bool offered = ThermogramDetailView::cameraImportAvailable();
+    const bool offered = ThermogramRadiometricActions::cameraImportAvailable();
     // Both entries wait while the link is on or an import runs.
     const bool free =
         !m_busyText && (!m_liveLink || m_liveLink->status() == ThermografieLiveLink::Status::off);
@@ -683,7 +685,7 @@ void ThermografieListPage::_importFromCamera()
     if (m_busyText)
         return;
     QPointer<ThermografieListPage> self(this);
-    const QStringList chosen = ThermogramDetailView::showCameraDialog(this, true);
+    const QStringList chosen = ThermogramRadiometricActions::showCameraDialog(this, true);
     if (!self || chosen.isEmpty())
         return;
     auto run = std::make_shared<CameraImportRun>();

@@ -1,22 +1,18 @@
 #include "screens/thermography/thermogram_detail_view.h"
 
-#include "screens/thermography/flir_camera_import_dialog.h"
-
 #include "l10n/app_localizations.h"
 #include "screens/library/constateringen_picker.h"
 #include "screens/shared/detail_view_support.h"
 #include "screens/shared/location_row.h"
-#include "screens/thermography/flir_editor_dialog.h"
-#include "screens/thermography/thermogram_defect_action.h"
 #include "screens/thermography/thermogram_photo_actions.h"
-#include "screens/thermography/thermogram_photo_panel.h"
+#include "screens/thermography/thermogram_photo_section.h"
+#include "screens/thermography/thermogram_radiometric_actions.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
+#include "screens/thermography/thermogram_temperature_row.h"
 #include "services/database/drawings_store.h"
 #include "services/database/findings_checklists_store.h"
 #include "services/database/stores.h"
-#include "services/platform/platform.h"
-#include "services/thermal/irbridge_service.h"
-#include "utils/background_call.h"
+#include "services/thermal/thermogram_file_service.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
@@ -24,7 +20,6 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/guarded.h"
 #include "widgets/menu_icons.h"
-#include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 #include "widgets/widget_icons.h"
 
@@ -50,74 +45,7 @@ const AppLocalizations &l10n()
     return AppLocalizations::current();
 }
 
-ThermogramDetailView::EditorDialog &editorDialog()
-{
-    static ThermogramDetailView::EditorDialog dialog;
-    return dialog;
-}
-
-ThermogramDetailView::CameraDialog defaultCameraDialog()
-{
-    return [](QWidget *context, bool multiSelect) {
-        return FlirCameraImportDialog::pick(context, multiSelect).value_or(QStringList());
-    };
-}
-
-ThermogramDetailView::CameraDialog &cameraDialog()
-{
-    static ThermogramDetailView::CameraDialog dialog = defaultCameraDialog();
-    return dialog;
-}
-
-QString tempText(std::optional<double> value)
-{
-    return value ? QString::number(*value, 'f', 1) : QString();
-}
-
-// The stored value while the field still shows what it was filled with and the user has not
-// typed in it, else the field's own.
-template <typename Shown, typename Read>
-auto unlessUnchanged(const QString &text, const Shown &shown, Read read)
-{
-    return text == shown.text && !shown.typedIn ? shown.stored : read(text);
-}
-
-QString exceptionText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("Onbekende fout");
-    }
-}
-
 } // namespace
-
-// ---- Dialog functions ----
-
-void ThermogramDetailView::setEditorDialog(EditorDialog dialog)
-{
-    editorDialog() = std::move(dialog);
-}
-
-void ThermogramDetailView::setCameraDialog(CameraDialog dialog)
-{
-    cameraDialog() = dialog ? std::move(dialog) : defaultCameraDialog();
-}
-
-bool ThermogramDetailView::cameraImportAvailable()
-{
-    return bool(cameraDialog()) && IrbridgeService::isAvailable();
-}
-
-QStringList ThermogramDetailView::showCameraDialog(QWidget *context, bool multiSelect)
-{
-    if (!cameraDialog())
-        return {};
-    return cameraDialog()(context, multiSelect);
-}
 
 // ---- Fixed lists and parsing ----
 
@@ -130,17 +58,6 @@ const QStringList &ThermogramDetailView::classificationCodes()
 {
     static const QStringList codes = {"Rd", "Or", "Ge", "Bl", "Pa", "Gr"};
     return codes;
-}
-
-std::optional<double> ThermogramDetailView::_parseTemp(const QString &text)
-{
-    QString cleaned = text.trimmed();
-    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = cleaned.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 // ---- Life ----
@@ -254,48 +171,12 @@ void ThermogramDetailView::_build()
                                        store, QStringLiteral("toelichtingField"));
 
     // The temperature row.
-    auto *tempRow = new QHBoxLayout;
-    const auto tempField = [&](const QString &label, const char *name, Shown<std::optional<double>> *shown) {
-        CustomTextField::Config config;
-        config.label = label;
-        config.keyboardType = CustomTextField::KeyboardType::SignedDecimalNumber;
-        config.textCapitalization = CustomTextField::TextCapitalization::None;
-        config.onChanged = [this, shown](const QString &) {
-            shown->typedIn = true;
-            _updateDelta();
-            _save();
-        };
-        auto *field = new CustomTextField(std::move(config), content);
-        field->setObjectName(QString::fromLatin1(name));
-        tempRow->addWidget(field, 1);
-        return field;
-    };
-    m_tMax = tempField(QStringLiteral("T max (°C)"), "tMaxField", &m_shownTMax);
-    m_tRef = tempField(QStringLiteral("T referentie (°C)"), "tRefField", &m_shownTRef);
-    auto *deltaBox = new QFrame(content);
-    deltaBox->setObjectName(QStringLiteral("deltaBox"));
-    deltaBox->setStyleSheet(AppTheme::css(u"#deltaBox { border: 1px solid @grey400; border-radius: 4px; }"));
-    auto *deltaLayout = new QVBoxLayout(deltaBox);
-    deltaLayout->setContentsMargins(10, 4, 10, 4);
-    deltaLayout->setSpacing(0);
-    auto *deltaCaption = new QLabel(QStringLiteral("ΔT (K)"), deltaBox);
-    deltaCaption->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 11px;"));
-    deltaLayout->addWidget(deltaCaption);
-    m_delta = new QLabel(deltaBox);
-    m_delta->setObjectName(QStringLiteral("deltaValue"));
-    m_delta->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
-    deltaLayout->addWidget(m_delta);
-    deltaBox->setMinimumWidth(90);
-    tempRow->addWidget(deltaBox);
-    m_takeOver = new QToolButton(content);
-    m_takeOver->setObjectName(QStringLiteral("takeOverButton"));
-    m_takeOver->setIcon(menuIcon(QStringLiteral("thermostat"), AppTheme::color(u"accent")));
-    m_takeOver->setAutoRaise(true);
-    m_takeOver->setToolTip(QStringLiteral("Overnemen uit meetpunten (hoogste en laagste spot)"));
-    connect(m_takeOver, &QToolButton::clicked, this, [this] { _takeTemperaturesFromSpots(); });
-    tempRow->addWidget(m_takeOver);
-    column->addLayout(tempRow);
-    _setTempFields(r);
+    m_temperatures =
+        new ThermogramTemperatureRow({[this] { _save(); }, [this] { return _validSpots(); }}, content);
+    // A row of the column as before: with the column's spacing.
+    m_temperatures->layout()->setSpacing(column->spacing());
+    column->addWidget(m_temperatures);
+    m_temperatures->_setTempFields(r);
 
     // The currents per spot, with valid spots only.
     m_currentsSlot = new QVBoxLayout;
@@ -306,25 +187,26 @@ void ThermogramDetailView::_build()
     auto *images = new QHBoxLayout;
     images->setSpacing(16);
     RadiometricImage::Actions actions;
-    actions.pick = [this] { _pickRadiometric(); };
-    if (cameraImportAvailable())
-        actions.camera = [this] { _pickFromCamera(); };
-    actions.import = [this](const QString &path) { _importRadiometric(path); };
-    actions.edit = [this] { _openEditor(); };
-    actions.remove = [this] { _removeRadiometric(); };
+    actions.pick = [this] { m_radiometricActions->_pickRadiometric(); };
+    if (ThermogramRadiometricActions::cameraImportAvailable())
+        actions.camera = [this] { m_radiometricActions->_pickFromCamera(); };
+    actions.import = [this](const QString &path) { m_radiometricActions->_importRadiometric(path); };
+    actions.edit = [this] { m_radiometricActions->_openEditor(); };
+    actions.remove = [this] { m_radiometricActions->_removeRadiometric(); };
     m_radiometric = new RadiometricImage(r, m_busy, std::move(actions), content);
     images->addWidget(m_radiometric, 1, Qt::AlignTop);
-    m_photoSlot = new QVBoxLayout;
-    m_photoSlot->setContentsMargins(0, 0, 0, 0);
-    images->addLayout(m_photoSlot, 1);
+    auto *photoSlot = new QVBoxLayout;
+    photoSlot->setContentsMargins(0, 0, 0, 0);
+    images->addLayout(photoSlot, 1);
     column->addLayout(images);
-    _buildPhotoPanel();
+    _buildActionObjects();
+    m_photoSection->_buildPhotoPanel(photoSlot, r);
 
     // Actions on the whole thermogram.
-    m_actionsSlot = new QVBoxLayout;
-    m_actionsSlot->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_actionsSlot);
-    _buildActions();
+    auto *actionsSlot = new QVBoxLayout;
+    actionsSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(actionsSlot);
+    m_photoSection->_buildActions(actionsSlot);
 
     // Save.
     m_saveButton = new QPushButton(nlEn("Opslaan", "Save"), content);
@@ -347,7 +229,7 @@ void ThermogramDetailView::_build()
     _recordChanged();
 }
 
-void ThermogramDetailView::_buildPhotoPanel()
+void ThermogramDetailView::_buildActionObjects()
 {
     ThermogramViewHooks hooks;
     hooks.view = this;
@@ -368,73 +250,21 @@ void ThermogramDetailView::_buildPhotoPanel()
         QList<std::optional<QString>> files;
         for (const QString &path : paths)
             files << path;
-        _deleteFiles(files);
+        ThermogramFileService::deleteFiles(files);
     };
-    m_photoActions = std::make_unique<ThermogramPhotoActions>(hooks, m_services);
-    m_defectAction = std::make_unique<ThermogramDefectAction>(hooks, m_inspectionId, m_services);
+    m_photoSection = std::make_unique<ThermogramPhotoSection>(hooks, m_inspectionId, m_services);
 
-    QWidget *parent = m_photoSlot->parentWidget();
-    m_photoPanel = new ThermogramPhotoPanel(*m_record,
-                                            {[this](const QString &path) { _onPhotoChanged(path); },
-                                             [this] { _removePhoto(); }, [this] { _openAnnotations(); }},
-                                            m_services.photos, parent);
-    m_photoSlot->addWidget(m_photoPanel);
-    m_extractPhoto = new QPushButton(screenIcon(QStringLiteral("image")),
-                                     QStringLiteral("Foto uit warmtebeeld halen"), parent);
-    m_extractPhoto->setObjectName(QStringLiteral("extractPhotoButton"));
-    m_extractPhoto->setFlat(true);
-    connect(m_extractPhoto, &QPushButton::clicked, this, [this] { _onExtractPhotoPressed(); });
-    m_photoSlot->addWidget(m_extractPhoto, 0, Qt::AlignLeft);
-    m_photoSlot->addStretch(1);
-}
-
-void ThermogramDetailView::_buildActions()
-{
-    m_createDefect = new QPushButton(screenIcon(QStringLiteral("warning")), QStringLiteral("Gebrek aanmaken"),
-                                     m_actionsSlot->parentWidget());
-    m_createDefect->setObjectName(QStringLiteral("createDefectButton"));
-    m_createDefect->setMinimumHeight(40);
-    connect(m_createDefect, &QPushButton::clicked, this, [this] { _createDefect(); });
-    m_actionsSlot->addWidget(m_createDefect);
-}
-
-void ThermogramDetailView::_photoRecordChanged()
-{
-    if (!m_record || !m_photoPanel)
-        return;
-    m_photoPanel->setRecord(*m_record);
-    m_extractPhoto->setVisible(IrbridgeService::canProcess(m_record->radiometricPath()));
-    m_extractPhoto->setEnabled(!m_busy);
-}
-
-void ThermogramDetailView::_onPhotoChanged(const QString &path)
-{
-    if (m_photoActions)
-        m_photoActions->_onPhotoChanged(path);
-}
-
-void ThermogramDetailView::_openAnnotations()
-{
-    if (m_photoActions)
-        m_photoActions->_openAnnotations();
-}
-
-void ThermogramDetailView::_removePhoto()
-{
-    if (m_photoActions)
-        m_photoActions->_removePhoto();
-}
-
-void ThermogramDetailView::_onExtractPhotoPressed()
-{
-    if (m_photoActions && !m_busy)
-        m_photoActions->_onExtractPhotoPressed();
-}
-
-void ThermogramDetailView::_createDefect()
-{
-    if (m_defectAction)
-        m_defectAction->_createDefect();
+    ThermogramRadiometricHooks radiometric;
+    radiometric.view = hooks;
+    radiometric.busy = [this] { return m_busy; };
+    radiometric.adopt = [this](const Thermogram &thermogram) { m_record = thermogram; };
+    radiometric.store = [this](const Thermogram &thermogram) { return _store(thermogram); };
+    radiometric.setTemperatures = [this](const Thermogram &thermogram) {
+        if (m_temperatures)
+            m_temperatures->_setTempFields(thermogram);
+    };
+    radiometric.recordChanged = [this] { _recordChanged(); };
+    m_radiometricActions = std::make_unique<ThermogramRadiometricActions>(std::move(radiometric));
 }
 
 LocationRow *ThermogramDetailView::locationRow(int index) const
@@ -458,12 +288,13 @@ void ThermogramDetailView::_recordChanged()
     if (!m_record || !m_radiometric)
         return;
     const QList<FlirSpot> valid = _validSpots();
-    m_takeOver->setEnabled(!valid.isEmpty());
+    m_temperatures->takeOverButton()->setEnabled(!valid.isEmpty());
     m_classification->setValue(m_record->classification());
     m_radiometric->setRecord(*m_record);
     _rebuildCurrents();
-    _updateDelta();
-    _photoRecordChanged();
+    m_temperatures->_updateDelta();
+    if (m_photoSection)
+        m_photoSection->_photoRecordChanged(*m_record);
 }
 
 void ThermogramDetailView::_rebuildCurrents()
@@ -499,32 +330,23 @@ void ThermogramDetailView::_rebuildCurrents()
     m_currentsSlot->addWidget(m_currents);
 }
 
-void ThermogramDetailView::_updateDelta()
-{
-    if (!m_delta)
-        return;
-    const std::optional<double> tMax = _fieldTMax();
-    const std::optional<double> tRef = _fieldTRef();
-    m_delta->setText(tMax && tRef ? QString::number(*tMax - *tRef, 'f', 1) : QStringLiteral("—"));
-}
-
 void ThermogramDetailView::_setBusy(bool busy)
 {
     m_busy = busy;
     if (m_radiometric)
         m_radiometric->setBusy(busy);
-    if (m_extractPhoto)
-        m_extractPhoto->setEnabled(!busy);
+    if (m_photoSection)
+        m_photoSection->setBusy(busy);
 }
 
 // ---- Saving ----
 
 bool ThermogramDetailView::_save()
 {
-    if (!m_record || !m_tMax)
+    if (!m_record || !m_temperatures)
         return false;
-    const std::optional<double> tMax = _fieldTMax();
-    const std::optional<double> tRef = _fieldTRef();
+    const std::optional<double> tMax = m_temperatures->_fieldTMax();
+    const std::optional<double> tRef = m_temperatures->_fieldTRef();
     const auto text = [this](int index, const CustomTextField *field, const LocationRow *row = nullptr) {
         const QString current = row ? row->text() : field->text();
         return unlessUnchanged(current, m_shownTexts[index], [](const QString &typed) { return typed; });
@@ -553,7 +375,8 @@ bool ThermogramDetailView::_store(const Thermogram &thermogram)
         return false;
     m_record = thermogram;
     // The photo's marks carry the classification: the panel follows every write.
-    _photoRecordChanged();
+    if (m_photoSection)
+        m_photoSection->_photoRecordChanged(*m_record);
     if (m_callbacks.onChanged)
         m_callbacks.onChanged(thermogram);
     return true;
@@ -571,27 +394,6 @@ void ThermogramDetailView::_onSavePressed()
     if (!_save())
         return;
     showSavedAndLeave(this, m_callbacks.onClose);
-}
-
-void ThermogramDetailView::_setTempFields(const Thermogram &thermogram)
-{
-    if (!m_tMax)
-        return;
-    m_shownTMax = {tempText(thermogram.tMax()), thermogram.tMax()};
-    m_shownTRef = {tempText(thermogram.tRef()), thermogram.tRef()};
-    m_tMax->setText(m_shownTMax.text);
-    m_tRef->setText(m_shownTRef.text);
-    _updateDelta();
-}
-
-std::optional<double> ThermogramDetailView::_fieldTMax() const
-{
-    return unlessUnchanged(m_tMax->text(), m_shownTMax, &_parseTemp);
-}
-
-std::optional<double> ThermogramDetailView::_fieldTRef() const
-{
-    return unlessUnchanged(m_tRef->text(), m_shownTRef, &_parseTemp);
 }
 
 void ThermogramDetailView::_setClassification(const Thermogram &thermogram, const QString &code)
@@ -619,169 +421,12 @@ void ThermogramDetailView::_pickFromConstateringen()
     _save();
 }
 
-void ThermogramDetailView::_takeTemperaturesFromSpots()
-{
-    QList<double> temperatures;
-    for (const FlirSpot &spot : _validSpots())
-        temperatures.append(spot.temperature());
-    if (temperatures.isEmpty())
-        return;
-    std::sort(temperatures.begin(), temperatures.end());
-    m_tMax->setText(QString::number(temperatures.last(), 'f', 1));
-    if (temperatures.size() >= 2)
-        m_tRef->setText(QString::number(temperatures.first(), 'f', 1));
-    _updateDelta();
-    _save();
-}
-
-// ---- The radiometric image ----
-
-void ThermogramDetailView::_pickRadiometric()
-{
-    QPointer<ThermogramDetailView> self(this);
-    std::optional<QString> path;
-    if (!guarded(this, lcThermogram, "the file dialog failed:", [&] {
-            path = Platform::fileDialogs().openFile(
-                QString(), {{QStringLiteral("FLIR/FOTRIC radiometrisch"),
-                             {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
-                            {QStringLiteral("Fluke IS2"), {QStringLiteral("is2"), QStringLiteral("IS2")}}});
-        }))
-        return;
-    if (!self || !path)
-        return;
-    _importRadiometric(*path);
-}
-
-void ThermogramDetailView::_pickFromCamera()
-{
-    QPointer<ThermogramDetailView> self(this);
-    const QStringList paths = showCameraDialog(this, false);
-    if (!self || paths.isEmpty())
-        return;
-    _importRadiometric(paths.first());
-}
-
-void ThermogramDetailView::_importRadiometric(const QString &path)
-{
-    if (!m_record || m_busy)
-        return;
-    _setBusy(true);
-    const Thermogram thermogram = *m_record;
-    runInBackground(
-        this, [thermogram, path] { return ThermogramFileService::importRadiometric(thermogram, path); },
-        [this](const ThermogramFileResult &result) {
-            _applyFileResult(result);
-            _setBusy(false);
-        },
-        [this](const std::exception_ptr &error) {
-            _setBusy(false);
-            SnackBar::showError(this, exceptionText(error));
-        });
-}
-
-void ThermogramDetailView::_applyFileResult(const ThermogramFileResult &result)
-{
-    m_record = result.thermogram;
-    if (m_callbacks.onChanged)
-        m_callbacks.onChanged(result.thermogram);
-    if (result.message)
-        _showMessage(*result.message);
-    _setTempFields(result.thermogram);
-    _recordChanged();
-}
-
-void ThermogramDetailView::_openEditor()
-{
-    if (!m_record || !m_record->radiometricPath() || m_busy)
-        return;
-    _save();
-    FlirEditorOptions options;
-    options.colorDist = flirColorDistFromName(m_record->colorDist());
-    options.palette = flirPaletteFromName(m_record->palette());
-    options.scaleMin = m_record->scaleMin();
-    options.scaleMax = m_record->scaleMax();
-    const QString path = *m_record->radiometricPath();
-    QPointer<ThermogramDetailView> self(this);
-    std::optional<FlirEditorResult> result;
-    try {
-        result = editorDialog() ? editorDialog()(this, path, options)
-                                : FlirEditorDialog::show(this, path, options);
-    } catch (const std::exception &e) {
-        qCWarning(lcThermogram) << "the editor failed:" << errorText(e);
-        if (self)
-            SnackBar::showError(this, errorText(e));
-        return;
-    }
-    if (!self || !result || !m_record)
-        return;
-    _setBusy(true);
-    ThermogramChanges c;
-    c.palette = flirPaletteName(result->palette);
-    c.colorDist = flirColorDistName(result->colorDist);
-    if (result->scaleMin && result->scaleMax) {
-        c.scaleMin = result->scaleMin;
-        c.scaleMax = result->scaleMax;
-    } else {
-        c.clearScale = true;
-    }
-    m_record = m_record->copyWith(c);
-    _refreshFromFile();
-}
-
-void ThermogramDetailView::_refreshFromFile()
-{
-    const Thermogram thermogram = *m_record;
-    runInBackground(
-        this, [thermogram] { return ThermogramFileService::refreshFromFile(thermogram, false); },
-        [this](const ThermogramFileResult &result) {
-            _applyFileResult(result);
-            _setBusy(false);
-        },
-        [this](const std::exception_ptr &error) {
-            _setBusy(false);
-            SnackBar::showError(this, exceptionText(error));
-        });
-}
-
 bool ThermogramDetailView::_confirmRemove()
 {
     const bool nl = l10n().isNl();
     return ConfirmDialog::ask(this, l10n().removePhoto(), l10n().removePhotoConfirm(),
                               nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
                               nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
-}
-
-void ThermogramDetailView::_removeRadiometric()
-{
-    if (!m_record || m_busy)
-        return;
-    QPointer<ThermogramDetailView> self(this);
-    if (!_confirmRemove() || !self || !m_record)
-        return;
-    const Thermogram before = *m_record;
-    QList<std::optional<QString>> files;
-    files << before.radiometricPath();
-    for (const QString &side : IrbridgeService::companionFiles(before.radiometricPath()))
-        files << side;
-    files << before.renderPath();
-    ThermogramChanges c;
-    c.clearRadiometric = true;
-    c.clearScale = true;
-    c.spotsJson = QString();
-    c.spotCurrentsJson = QString();
-    c.cameraModel = QString();
-    c.imageWidth = 0;
-    c.imageHeight = 0;
-    // The row lets go of the files first: only files no row names are deleted.
-    if (!_store(before.copyWith(c)))
-        return;
-    _deleteFiles(files);
-    _recordChanged();
-}
-
-void ThermogramDetailView::_deleteFiles(const QList<std::optional<QString>> &paths)
-{
-    ThermogramFileService::deleteFiles(paths);
 }
 
 void ThermogramDetailView::_adoptSortOrder(qint64 sortOrder)

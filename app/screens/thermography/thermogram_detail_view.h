@@ -3,7 +3,7 @@
 #include "models/rapport_constatering.h"
 #include "models/thermogram.h"
 #include "screens/screen_services.h"
-#include "services/thermograms/thermogram_file_service.h"
+#include "screens/thermography/shown_value.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -18,18 +18,15 @@ class CustomDropdown;
 class CustomTextField;
 class Stores;
 class LocationRow;
-class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class RadiometricImage;
 class SpotCurrentsTable;
-class ThermogramDefectAction;
-class ThermogramPhotoActions;
-class ThermogramPhotoPanel;
-struct FlirEditorOptions;
-struct FlirEditorResult;
+class ThermogramPhotoSection;
+class ThermogramRadiometricActions;
+class ThermogramTemperatureRow;
 
 // The editor of one thermogram: where, what, how serious, what was measured, and its two
 // pictures. Every change is written at once; "Opslaan" writes once more, confirms and closes
@@ -49,25 +46,8 @@ public:
         std::function<void()> onMissing;
     };
 
-    // The FLIR image editor; tests put a stand-in in its place.
-    using EditorDialog = std::function<std::optional<FlirEditorResult>(QWidget *context, const QString &path,
-                                                                       const FlirEditorOptions &options)>;
-    // The camera import dialog: the local paths of the chosen pictures, in the camera's order
-    // (newest first); none when nothing was chosen. The default is FlirCameraImportDialog; tests
-    // put a stand-in in its place.
-    using CameraDialog = std::function<QStringList(QWidget *context, bool multiSelect)>;
-
-    // An empty function puts the default back.
-    static void setEditorDialog(EditorDialog dialog);
-    static void setCameraDialog(CameraDialog dialog);
-    // Whether the camera entries are offered: a camera dialog is installed and the tool is there.
-    static bool cameraImportAvailable();
-    static QStringList showCameraDialog(QWidget *context, bool multiSelect);
-
     static const QStringList &installationComponents();
     static const QStringList &classificationCodes();
-    // Trimmed, decimal comma as point; nothing for anything that is not a number.
-    static std::optional<double> _parseTemp(const QString &text);
 
     ThermogramDetailView(qint64 thermogramId, qint64 inspectionId, ScreenServices services,
                          Callbacks callbacks = {}, QWidget *parent = nullptr);
@@ -89,58 +69,34 @@ public:
     QToolButton *findingsButton() const { return m_findingsButton; }
     CustomTextField *descriptionField() const { return m_description; }
     CustomTextField *toelichtingField() const { return m_toelichting; }
-    CustomTextField *tMaxField() const { return m_tMax; }
-    CustomTextField *tRefField() const { return m_tRef; }
-    QLabel *deltaLabel() const { return m_delta; }
-    QToolButton *takeOverButton() const { return m_takeOver; }
+    // T max, T ref, their difference and the take-over from the spots.
+    ThermogramTemperatureRow *temperatures() const { return m_temperatures; }
     SpotCurrentsTable *currentsTable() const { return m_currents; }
     RadiometricImage *radiometricImage() const { return m_radiometric; }
     QPushButton *saveButton() const { return m_saveButton; }
-    // The right half beside the radiometric image: the photo panel goes here.
-    QVBoxLayout *photoSlot() const { return m_photoSlot; }
-    // Between the pictures and "Opslaan": the actions on the whole thermogram go here.
-    QVBoxLayout *actionsSlot() const { return m_actionsSlot; }
-    ThermogramPhotoPanel *photoPanel() const { return m_photoPanel; }
-    // "Foto uit warmtebeeld halen", shown when the radiometric image can be read.
-    QPushButton *extractPhotoButton() const { return m_extractPhoto; }
-    QPushButton *createDefectButton() const { return m_createDefect; }
+    // The photo panel, "Foto uit warmtebeeld halen" and "Gebrek aanmaken"
+    // (thermogram_photo_section.h); none before the thermogram is loaded.
+    ThermogramPhotoSection *photoSection() const { return m_photoSection.get(); }
+    // The actions behind the radiometric image (thermogram_radiometric_actions.h); none before
+    // the thermogram is loaded.
+    ThermogramRadiometricActions *radiometricActions() const { return m_radiometricActions.get(); }
 
     // ---- Actions (the state operations) ----
     void _loadData();
     // Writes the record from the fields; answers whether it was written.
     bool _save();
-    void _setTempFields(const Thermogram &thermogram);
-    // T max and T ref as a write stores them: the stored value while its field still shows it.
-    std::optional<double> _fieldTMax() const;
-    std::optional<double> _fieldTRef() const;
     void _setClassification(const Thermogram &thermogram, const QString &code);
     void _pickFromConstateringen();
-    void _takeTemperaturesFromSpots();
     void _showMessage(const QString &text);
     void _onSavePressed();
-    void _pickRadiometric();
-    void _pickFromCamera();
-    void _importRadiometric(const QString &path);
-    void _applyFileResult(const ThermogramFileResult &result);
-    void _openEditor();
-    void _refreshFromFile();
-    void _removeRadiometric();
     bool _confirmRemove();
-    static void _deleteFiles(const QList<std::optional<QString>> &paths);
     // The list moved this thermogram: later writes keep its new place.
     void _adoptSortOrder(qint64 sortOrder);
-    // The photo (thermogram_photo_actions.h) and "Gebrek aanmaken" (thermogram_defect_action.h).
-    void _onPhotoChanged(const QString &path);
-    void _openAnnotations();
-    void _removePhoto();
-    void _onExtractPhotoPressed();
-    void _createDefect();
 
 private:
     void _build();
     void _closeOrReport();
     void _setBusy(bool busy);
-    void _updateDelta();
     // Brings what depends on the held record up to date: the panels, the currents table, the
     // take-over button and the classification.
     void _recordChanged();
@@ -148,11 +104,9 @@ private:
     // Writes a record built by an action other than the fields, then holds it.
     bool _store(const Thermogram &thermogram);
     QList<FlirSpot> _validSpots() const;
-    // The photo half and the thermogram's own actions; empty here.
-    void _buildPhotoPanel();
-    void _buildActions();
-    // The photo panel and the extraction button follow the held record and the busy flag.
-    void _photoRecordChanged();
+    // The photo half, the thermogram's own actions and the radiometric actions, over hooks into
+    // this view.
+    void _buildActionObjects();
 
     qint64 m_thermogramId;
     qint64 m_inspectionId;
@@ -174,32 +128,13 @@ private:
     QToolButton *m_findingsButton = nullptr;
     CustomTextField *m_description = nullptr;
     CustomTextField *m_toelichting = nullptr;
-    CustomTextField *m_tMax = nullptr;
-    CustomTextField *m_tRef = nullptr;
-    QLabel *m_delta = nullptr;
-    QToolButton *m_takeOver = nullptr;
+    ThermogramTemperatureRow *m_temperatures = nullptr;
     QVBoxLayout *m_currentsSlot = nullptr;
     SpotCurrentsTable *m_currents = nullptr;
     RadiometricImage *m_radiometric = nullptr;
-    QVBoxLayout *m_photoSlot = nullptr;
-    QVBoxLayout *m_actionsSlot = nullptr;
     QPushButton *m_saveButton = nullptr;
-    ThermogramPhotoPanel *m_photoPanel = nullptr;
-    QPushButton *m_extractPhoto = nullptr;
-    QPushButton *m_createDefect = nullptr;
-    // What a field showed of the stored record when it was filled. Until the user types in it
-    // or its text changes, the field stands for the stored value as it is: a temperature shows
-    // one decimal of a value that may have more, and a multi-line field gives plain spaces for
-    // non-breaking ones.
-    template <typename T> struct Shown
-    {
-        QString text;
-        T stored{};
-        bool typedIn = false;
-    };
-    QList<Shown<QString>> m_shownTexts;
-    Shown<std::optional<double>> m_shownTMax;
-    Shown<std::optional<double>> m_shownTRef;
-    std::unique_ptr<ThermogramPhotoActions> m_photoActions;
-    std::unique_ptr<ThermogramDefectAction> m_defectAction;
+    // What the text fields showed of the stored record when they were filled (shown_value.h).
+    QList<ShownValue<QString>> m_shownTexts;
+    std::unique_ptr<ThermogramPhotoSection> m_photoSection;
+    std::unique_ptr<ThermogramRadiometricActions> m_radiometricActions;
 };

@@ -4,6 +4,7 @@
 #include "screens/thermography/thermografie_list_page.h"
 #include "screens/thermography/thermografie_live_link.h"
 #include "screens/thermography/thermogram_detail_view.h"
+#include "screens/thermography/thermogram_radiometric_actions.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/thermal/irbridge_service.h"
@@ -64,7 +65,7 @@ protected:
         qputenv("IRBRIDGE_PATH", IRBRIDGE_TOOL);
         qputenv("ACS_SIMULATED_CAMERAS", m_cameras.path().toLocal8Bit());
         IrbridgeService::_forgetToolPath();
-        ThermogramDetailView::setCameraDialog({});
+        ThermogramRadiometricActions::setCameraDialog({});
         m_inspectionId = m_db.createInspection();
         const QString dir = m_cameras.filePath("cam1");
         QDir().mkpath(dir + "/storage/DCIM");

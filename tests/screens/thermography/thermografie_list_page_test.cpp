@@ -7,6 +7,8 @@
 #include "screens/thermography/thermografie_list_page.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
+#include "screens/thermography/thermogram_temperature_row.h"
+#include "screens/thermography/thermogram_radiometric_actions.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
@@ -60,7 +62,7 @@ struct Fixture
     }
     ~Fixture()
     {
-        ThermogramDetailView::setCameraDialog({});
+        ThermogramRadiometricActions::setCameraDialog({});
         ThermogramFileService::setDatabase(nullptr);
     }
 
@@ -234,8 +236,8 @@ TEST(ThermografieListPageTest, WideNewThermogramStoresTheDefaultsAndEditsItInThe
     ThermogramDetailView *view = page->detailView();
     measurementui::typeInto(view->locationRow(0)->textField(), "Meterkast");
     EXPECT_EQ(cardlist::title(list, *t.id()), "2. Meterkast");
-    measurementui::typeInto(view->tMaxField(), "45,26");
-    measurementui::typeInto(view->tRefField(), "21");
+    measurementui::typeInto(view->temperatures()->tMaxField(), "45,26");
+    measurementui::typeInto(view->temperatures()->tRefField(), "21");
     EXPECT_EQ(cardlist::subtitle(list, *t.id()), "T max 45.3 °C  ·  ΔT 24.3 K");
     measurementui::choose(view->classificationDropdown(), "Rd");
     EXPECT_EQ(badgeCode(page, *t.id()), "Rd");
@@ -564,7 +566,7 @@ TEST(ThermografieListPageTest, PicturesFromTheCameraDialogBecomeThermogramsOldes
     const QString middle = f.file("in/midden.jpg", smallJpeg(16, 12));
     const QString newest = f.env.filePath("in/verdwenen.jpg"); // gone before its import
     std::vector<bool> multiSelect;
-    ThermogramDetailView::setCameraDialog([&](QWidget *, bool multi) {
+    ThermogramRadiometricActions::setCameraDialog([&](QWidget *, bool multi) {
         multiSelect.push_back(multi);
         return QStringList({newest, middle, oldest});
     });
@@ -602,13 +604,13 @@ TEST(ThermografieListPageTest, PicturesFromTheCameraDialogBecomeThermogramsOldes
     EXPECT_TRUE(busyTexts.contains("Importeren 1 van 3…")) << busyTexts.join(", ").toStdString();
 
     // One picture: the singular.
-    ThermogramDetailView::setCameraDialog([&](QWidget *, bool) { return QStringList({oldest}); });
+    ThermogramRadiometricActions::setCameraDialog([&](QWidget *, bool) { return QStringList({oldest}); });
     page->_importFromCamera();
     ASSERT_TRUE(uitest::waitUntil([page] { return !page->busyText(); }, 20000));
     EXPECT_TRUE(snackText(page).startsWith("1 thermogram geïmporteerd.\n"));
 
     // Nothing chosen: nothing happens.
-    ThermogramDetailView::setCameraDialog([](QWidget *, bool) { return QStringList(); });
+    ThermogramRadiometricActions::setCameraDialog([](QWidget *, bool) { return QStringList(); });
     page->_importFromCamera();
     EXPECT_EQ(f.db.getThermogrammen(f.inspectionId).size(), 5u);
 }
@@ -624,12 +626,12 @@ TEST(ThermografieListPageTest, TheRegistryOpensTheListAndTheCameraEntriesStayHid
     EXPECT_TRUE(list->cameraButton()->isHidden());
     {
         FakeIrbridge tool;
-        ThermogramDetailView::setCameraDialog([](QWidget *, bool) { return QStringList(); });
+        ThermogramRadiometricActions::setCameraDialog([](QWidget *, bool) { return QStringList(); });
         ThermografieListPage withDialog(f.inspectionId, ScreenServices{f.db, PhotoService::instance()});
         EXPECT_FALSE(withDialog.cameraButton()->isHidden()) << "offered once a camera dialog is installed";
         EXPECT_FALSE(withDialog.liveButton()->isHidden());
     }
-    ThermogramDetailView::setCameraDialog({});
+    ThermogramRadiometricActions::setCameraDialog({});
 }
 
 TEST(ThermografieListPageTest, ScreenshotOfAnIs2ThermogramWithCurrents)
@@ -654,7 +656,7 @@ TEST(ThermografieListPageTest, ScreenshotOfAnIs2ThermogramWithCurrents)
     cardlist::clickCard(listOf(page), id);
     ASSERT_TRUE(waitForPane(page, id));
     ThermogramDetailView *view = page->detailView();
-    view->_importRadiometric(source);
+    view->radiometricActions()->_importRadiometric(source);
     ASSERT_TRUE(uitest::waitUntil([view] { return !view->isBusy(); }, 20000));
     ASSERT_NE(view->currentsTable(), nullptr);
     for (CustomTextField *field : view->currentsTable()->findChildren<CustomTextField *>())

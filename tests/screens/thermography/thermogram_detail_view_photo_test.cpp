@@ -5,6 +5,7 @@
 #include "screens/shared/photo_container.h"
 #include "screens/thermography/thermogram_detail_view.h"
 #include "screens/thermography/thermogram_photo_panel.h"
+#include "screens/thermography/thermogram_photo_section.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/thermograms/thermogram_file_service.h"
@@ -109,14 +110,14 @@ TEST(ThermogramDetailViewPhotoTest, AClassificationChangeRecoloursEveryMark)
     f.db.updateThermogram(f.db.getThermogram(id)->copyWith(c));
 
     ThermogramDetailView *view = f.open(id);
-    ThermogramPhotoPanel *panel = view->photoPanel();
+    ThermogramPhotoPanel *panel = view->photoSection()->photoPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->showsAnnotatedPhoto());
     EXPECT_EQ(panel->annotateButton()->text(), "Annotaties (2)");
     EXPECT_TRUE(panel->annotateButton()->styleSheet().contains("#ff9800"));
-    EXPECT_FALSE(view->extractPhotoButton()->isVisible()) << "a PNG is no radiometric image";
-    EXPECT_TRUE(view->createDefectButton()->isVisible());
-    EXPECT_EQ(view->createDefectButton()->text(), "Gebrek aanmaken");
+    EXPECT_FALSE(view->photoSection()->extractPhotoButton()->isVisible()) << "a PNG is no radiometric image";
+    EXPECT_TRUE(view->photoSection()->createDefectButton()->isVisible());
+    EXPECT_EQ(view->photoSection()->createDefectButton()->text(), "Gebrek aanmaken");
     QTest::qWait(200); // the photo is decoded on a worker
     if (auto *scroll = view->findChild<QScrollArea *>())
         scroll->ensureWidgetVisible(panel);
@@ -150,12 +151,12 @@ TEST(ThermogramDetailViewPhotoTest, ExtractionIsOfferedForAReadableImageAndDrops
     f.db.updateThermogram(f.db.getThermogram(id)->copyWith(c));
 
     ThermogramDetailView *view = f.open(id);
-    ASSERT_TRUE(view->extractPhotoButton()->isVisible());
-    EXPECT_EQ(view->extractPhotoButton()->text(), "Foto uit warmtebeeld halen");
+    ASSERT_TRUE(view->photoSection()->extractPhotoButton()->isVisible());
+    EXPECT_EQ(view->photoSection()->extractPhotoButton()->text(), "Foto uit warmtebeeld halen");
     {
         menutest::DialogAnswerer yes(
             [](QDialog *dlg) { static_cast<ConfirmDialog *>(dlg)->confirmButton()->click(); });
-        QTest::mouseClick(view->extractPhotoButton(), Qt::LeftButton);
+        QTest::mouseClick(view->photoSection()->extractPhotoButton(), Qt::LeftButton);
         ASSERT_TRUE(yes.asked());
         EXPECT_EQ(yes.title(), "Foto vervangen?");
     }
@@ -165,9 +166,9 @@ TEST(ThermogramDetailViewPhotoTest, ExtractionIsOfferedForAReadableImageAndDrops
     ASSERT_TRUE(stored.photoPath().has_value());
     EXPECT_TRUE(stored.photoPath()->endsWith(".jpg")) << stored.photoPath()->toStdString();
     EXPECT_EQ(stored.photoAnnotationsJson(), QString());
-    EXPECT_TRUE(view->photoPanel()->photoSlot()->isFilled());
-    EXPECT_FALSE(view->photoPanel()->showsAnnotatedPhoto());
-    EXPECT_TRUE(view->extractPhotoButton()->isEnabled());
+    EXPECT_TRUE(view->photoSection()->photoPanel()->photoSlot()->isFilled());
+    EXPECT_FALSE(view->photoSection()->photoPanel()->showsAnnotatedPhoto());
+    EXPECT_TRUE(view->photoSection()->extractPhotoButton()->isEnabled());
 }
 
 TEST(ThermogramDetailViewPhotoTest, GebrekAanmakenMakesTheDefectFromTheFieldsAsShown)
@@ -182,7 +183,7 @@ TEST(ThermogramDetailViewPhotoTest, GebrekAanmakenMakesTheDefectFromTheFieldsAsS
     view->descriptionField()->plainTextEdit()->setFocus();
     QTest::keyClicks(view->descriptionField()->plainTextEdit(), "Warme klem");
     const int depth = f.navigator.depth();
-    QTest::mouseClick(view->createDefectButton(), Qt::LeftButton);
+    QTest::mouseClick(view->photoSection()->createDefectButton(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return f.navigator.depth() == depth + 1; }));
     const std::vector<Defect> defects = f.db.getDefects(f.inspectionId);
     ASSERT_EQ(defects.size(), 1u);

@@ -5,6 +5,7 @@
 #include "screens/shared/location_row.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
+#include "screens/thermography/thermogram_temperature_row.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
@@ -128,7 +129,7 @@ TEST(ThermogramDetailViewTest, EveryFieldIsStoredAtOnce)
     EXPECT_EQ(view->classificationDropdown()->label(), "Classificatie");
     EXPECT_EQ(view->saveButton()->text(), "Opslaan");
     EXPECT_EQ(view->findingsButton()->toolTip(), "Opzoeken in rapport constateringen");
-    EXPECT_EQ(view->takeOverButton()->toolTip(), "Overnemen uit meetpunten (hoogste en laagste spot)");
+    EXPECT_EQ(view->temperatures()->takeOverButton()->toolTip(), "Overnemen uit meetpunten (hoogste en laagste spot)");
 }
 
 TEST(ThermogramDetailViewTest, TemperaturesReadADecimalCommaAndShowTheDifference)
@@ -136,19 +137,19 @@ TEST(ThermogramDetailViewTest, TemperaturesReadADecimalCommaAndShowTheDifference
     Fixture f;
     const qint64 id = f.thermogram();
     ThermogramDetailView *view = f.open(id);
-    EXPECT_EQ(view->deltaLabel()->text(), "—");
+    EXPECT_EQ(view->temperatures()->deltaLabel()->text(), "—");
 
-    measurementui::typeInto(view->tMaxField(), "45,3");
-    measurementui::typeInto(view->tRefField(), "20");
-    EXPECT_EQ(view->deltaLabel()->text(), "25.3");
+    measurementui::typeInto(view->temperatures()->tMaxField(), "45,3");
+    measurementui::typeInto(view->temperatures()->tRefField(), "20");
+    EXPECT_EQ(view->temperatures()->deltaLabel()->text(), "25.3");
     EXPECT_EQ(f.stored(id).tMax(), 45.3);
     EXPECT_EQ(f.stored(id).tRef(), 20.0);
 
     // An emptied field stores no value and ΔT becomes the dash.
-    measurementui::typeInto(view->tRefField(), "");
-    EXPECT_EQ(view->deltaLabel()->text(), "—");
+    measurementui::typeInto(view->temperatures()->tRefField(), "");
+    EXPECT_EQ(view->temperatures()->deltaLabel()->text(), "—");
     EXPECT_EQ(f.stored(id).tRef(), std::nullopt);
-    measurementui::typeInto(view->tMaxField(), "warm");
+    measurementui::typeInto(view->temperatures()->tMaxField(), "warm");
     EXPECT_EQ(f.stored(id).tMax(), std::nullopt);
 
     // Stored values come back with one decimal.
@@ -156,9 +157,9 @@ TEST(ThermogramDetailViewTest, TemperaturesReadADecimalCommaAndShowTheDifference
     stored.tMax = 41.26;
     stored.tRef = -3.0;
     ThermogramDetailView *other = f.open(f.thermogram(stored));
-    EXPECT_EQ(other->tMaxField()->text(), "41.3");
-    EXPECT_EQ(other->tRefField()->text(), "-3.0");
-    EXPECT_EQ(other->deltaLabel()->text(), "44.3");
+    EXPECT_EQ(other->temperatures()->tMaxField()->text(), "41.3");
+    EXPECT_EQ(other->temperatures()->tRefField()->text(), "-3.0");
+    EXPECT_EQ(other->temperatures()->deltaLabel()->text(), "44.3");
 }
 
 TEST(ThermogramDetailViewTest, TheTakeOverUsesValidSpotsOnly)
@@ -191,13 +192,13 @@ TEST(ThermogramDetailViewTest, TheTakeOverUsesValidSpotsOnly)
         fields.tRef = 7.0;
         const qint64 id = f.thermogram(fields);
         ThermogramDetailView *view = f.open(id);
-        EXPECT_EQ(view->takeOverButton()->isEnabled(), c.enabled) << c.name;
+        EXPECT_EQ(view->temperatures()->takeOverButton()->isEnabled(), c.enabled) << c.name;
         EXPECT_EQ(view->currentsTable() != nullptr, c.enabled)
             << c.name << ": the currents table needs valid spots";
         if (c.enabled)
-            QTest::mouseClick(view->takeOverButton(), Qt::LeftButton);
-        EXPECT_EQ(view->tMaxField()->text(), c.tMax) << c.name;
-        EXPECT_EQ(view->tRefField()->text(), c.tRef) << c.name;
+            QTest::mouseClick(view->temperatures()->takeOverButton(), Qt::LeftButton);
+        EXPECT_EQ(view->temperatures()->tMaxField()->text(), c.tMax) << c.name;
+        EXPECT_EQ(view->temperatures()->tRefField()->text(), c.tRef) << c.name;
         const Thermogram stored = f.stored(id);
         EXPECT_EQ(stored.tMax(), c.tMax.isEmpty() ? std::nullopt : std::optional<double>(c.tMax.toDouble()))
             << c.name;
@@ -385,10 +386,10 @@ TEST(ThermogramDetailViewTest, LookingAtAThermogramChangesNothingStored)
     const RowMap before = f.stored(id).toMap();
 
     ThermogramDetailView *view = f.open(id);
-    EXPECT_EQ(view->tMaxField()->text(), "73.5");
-    EXPECT_EQ(view->tRefField()->text(), "20.4");
+    EXPECT_EQ(view->temperatures()->tMaxField()->text(), "73.5");
+    EXPECT_EQ(view->temperatures()->tRefField()->text(), "20.4");
     // ΔT is that of the stored values, as the list and the report show it.
-    EXPECT_EQ(view->deltaLabel()->text(), "53.0");
+    EXPECT_EQ(view->temperatures()->deltaLabel()->text(), "53.0");
     // Through every field with the keyboard, and a write caused by another field.
     QLineEdit *first = view->locationRow(0)->textField()->lineEdit();
     first->setFocus();
@@ -410,11 +411,11 @@ TEST(ThermogramDetailViewTest, LookingAtAThermogramChangesNothingStored)
 
     // What the user types is stored as typed, also a value equal to the one shown.
     view = f.open(id);
-    measurementui::typeInto(view->tMaxField(), "73,4");
-    measurementui::typeInto(view->tRefField(), "20.4");
+    measurementui::typeInto(view->temperatures()->tMaxField(), "73,4");
+    measurementui::typeInto(view->temperatures()->tRefField(), "20.4");
     EXPECT_EQ(f.stored(id).tMax(), 73.4);
     EXPECT_EQ(f.stored(id).tRef(), 20.4);
-    EXPECT_EQ(view->deltaLabel()->text(), "53.0");
+    EXPECT_EQ(view->temperatures()->deltaLabel()->text(), "53.0");
     typeMultiLine(view->descriptionField(), "Kabelschoen");
     EXPECT_EQ(f.stored(id).description(), "Kabelschoen");
 }

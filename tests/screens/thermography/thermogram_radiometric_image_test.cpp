@@ -4,6 +4,8 @@
 #include "peers/fake_irbridge.h"
 #include "screens/thermography/flir_editor_dialog.h"
 #include "screens/thermography/thermogram_detail_view.h"
+#include "screens/thermography/thermogram_temperature_row.h"
+#include "screens/thermography/thermogram_radiometric_actions.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
@@ -69,7 +71,7 @@ struct Fixture
     ~Fixture()
     {
         ThermogramFileService::setDatabase(nullptr);
-        ThermogramDetailView::setEditorDialog({});
+        ThermogramRadiometricActions::setEditorDialog({});
     }
 
     qint64 thermogram(ThermogramFields fields = {})
@@ -379,7 +381,7 @@ TEST(RadiometricImageTest, AnIs2PickedShowsItsRenderingWithMarkersAndFillsTheTem
     EXPECT_TRUE(panel->processNote()->isHidden());
     EXPECT_TRUE(panel->cameraButton()->isHidden());
     ASSERT_TRUE(stored.tMax().has_value());
-    EXPECT_EQ(view->tMaxField()->text(), QString::number(*stored.tMax(), 'f', 1));
+    EXPECT_EQ(view->temperatures()->tMaxField()->text(), QString::number(*stored.tMax(), 'f', 1));
     EXPECT_NE(view->currentsTable(), nullptr);
     EXPECT_FALSE(panel->infoLine()->secondLabel()->text().isEmpty());
     for (int i = 0; i < 5; ++i)
@@ -393,14 +395,14 @@ TEST(RadiometricImageTest, TheEditorsColouringIsStoredAndRenderedAgain)
     Fixture f;
     const qint64 id = f.thermogram();
     ThermogramDetailView *view = f.open(id);
-    view->_importRadiometric(f.source("beeld.is2", sampleIs2()));
+    view->radiometricActions()->_importRadiometric(f.source("beeld.is2", sampleIs2()));
     ASSERT_TRUE(waitIdle(view));
     const Thermogram before = f.stored(id);
     ASSERT_TRUE(before.renderPath().has_value());
 
     FlirEditorOptions given;
     QString givenPath;
-    ThermogramDetailView::setEditorDialog(
+    ThermogramRadiometricActions::setEditorDialog(
         [&](QWidget *, const QString &path,
             const FlirEditorOptions &options) -> std::optional<FlirEditorResult> {
             given = options;
@@ -429,7 +431,7 @@ TEST(RadiometricImageTest, TheEditorsColouringIsStoredAndRenderedAgain)
     EXPECT_TRUE(view->radiometricImage()->infoLine()->firstLabel()->text().endsWith("Lava"));
 
     // One end missing: automatic scale.
-    ThermogramDetailView::setEditorDialog([](QWidget *, const QString &, const FlirEditorOptions &options) {
+    ThermogramRadiometricActions::setEditorDialog([](QWidget *, const QString &, const FlirEditorOptions &options) {
         EXPECT_EQ(options.scaleMax, 40.0);
         FlirEditorResult result;
         result.scaleMin = 10.0;
@@ -442,7 +444,7 @@ TEST(RadiometricImageTest, TheEditorsColouringIsStoredAndRenderedAgain)
     EXPECT_EQ(f.stored(id).palette(), "iron");
 
     // Cancelled: nothing changes.
-    ThermogramDetailView::setEditorDialog([](QWidget *, const QString &, const FlirEditorOptions &) {
+    ThermogramRadiometricActions::setEditorDialog([](QWidget *, const QString &, const FlirEditorOptions &) {
         return std::optional<FlirEditorResult>();
     });
     const QString render = f.stored(id).renderPath().value_or(QString());
@@ -456,9 +458,9 @@ TEST(RadiometricImageTest, RemovalKeepsTheTemperaturesAndThePhotoAndDeletesOwnFi
     Fixture f;
     const qint64 id = f.thermogram();
     ThermogramDetailView *view = f.open(id);
-    view->_importRadiometric(f.source("beeld.is2", sampleIs2()));
+    view->radiometricActions()->_importRadiometric(f.source("beeld.is2", sampleIs2()));
     ASSERT_TRUE(waitIdle(view));
-    measurementui::typeInto(view->tRefField(), "19,5");
+    measurementui::typeInto(view->temperatures()->tRefField(), "19,5");
     const Thermogram before = f.stored(id);
     ASSERT_TRUE(before.renderPath() && before.radiometricPath() && before.tMax());
     ASSERT_TRUE(before.photoPath().has_value()) << "the IS2 photo was taken out";
@@ -545,7 +547,7 @@ TEST(RadiometricImageTest, AFailureOfTheFileServiceIsShownAndEndsBusy)
     Fixture f;
     const qint64 id = f.thermogram();
     ThermogramDetailView *view = f.open(id);
-    view->_importRadiometric(f.env.filePath("in/bestaat-niet.jpg"));
+    view->radiometricActions()->_importRadiometric(f.env.filePath("in/bestaat-niet.jpg"));
     ASSERT_TRUE(waitIdle(view));
     EXPECT_FALSE(snackText(view).isEmpty());
     EXPECT_EQ(SnackBar::current(view)->kind(), SnackBar::Kind::Error);
