@@ -5,6 +5,7 @@
 #include "screens/emergency_lighting/noodverlichting_detail_page.h"
 #include "screens/emergency_lighting/noodverlichting_detail_view.h"
 #include "screens/emergency_lighting/noodverlichting_import_log_page.h"
+#include "screens/shared/record_card_look.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
@@ -196,7 +197,7 @@ RecordListPage::Config listConfig()
     config.newButtonText = QStringLiteral("Nieuwe noodverlichting");
     config.newButtonName = QStringLiteral("newNoodverlichtingButton");
     CardDelegate::Look &look = config.look;
-    look = RecordListPage::framedCardLook();
+    look = RecordCardLook::framedCardLook();
     look.cardMargins = QMargins(12, 9, 4, 9);
     look.badgeDiameter = 40;
     look.badgeIconSize = 22;

@@ -2,10 +2,11 @@
 
 #include "data/bmi_eisen.h"
 #include "screens/module_pages.h"
+#include "screens/shared/record_card_look.h"
+#include "screens/shared/record_list_page.h"
 #include "services/database/database_service.h"
 #include "services/database/maak_brandmeld_installatie.h"
 #include "utils/errors.h"
-#include "screens/shared/record_list_page.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_delegate.h"
 #include "widgets/card_list_roles.h"
@@ -42,7 +43,7 @@ const QIcon &fireIcon()
 CardDelegate::Look cardLook()
 {
     // The framed card of the record lists, in the section's own margins: the page sets it in.
-    CardDelegate::Look look = RecordListPage::framedIconLook(QMargins(16, 10, 8, 10), 28, 12);
+    CardDelegate::Look look = RecordCardLook::framedIconLook(QMargins(16, 10, 8, 10), 28, 12);
     look.frameInset = 0;
     look.titlePixelSize = 16;
     look.subtitlePixelSize = 12;
@@ -80,7 +81,8 @@ QString BrandmeldInstallatiesSection::_samenvatting(const BrandmeldInstallatie &
 
 // ---- BrandmeldInstallatieListModel ----
 
-BrandmeldInstallatieListModel::Row BrandmeldInstallatieListModel::rowOf(const BrandmeldInstallatie &installatie)
+BrandmeldInstallatieListModel::Row
+BrandmeldInstallatieListModel::rowOf(const BrandmeldInstallatie &installatie)
 {
     return iconRow(installatie.id().value_or(0),
                    installatie.naam().isEmpty() ? QStringLiteral("(naamloos)") : installatie.naam(),

@@ -1,10 +1,11 @@
 #include "screens/shared/file_list_page.h"
 
+#include "screens/shared/record_card_look.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
-#include "widgets/empty_state_view.h"
 #include "widgets/card_list_roles.h"
 #include "widgets/card_list_view.h"
+#include "widgets/empty_state_view.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/list_page_support.h"
 #include "widgets/menu_icons.h"
@@ -31,7 +32,7 @@ RecordListPage::Config listConfig(const FileListPage::Texts &texts)
     config.splitView = false;
     const ColorScheme &colors = AppTheme::colors();
     CardDelegate::Look &look = config.look;
-    look = RecordListPage::framedIconLook(QMargins(16, 10, 8, 10), 32, 16);
+    look = RecordCardLook::framedIconLook(QMargins(16, 10, 8, 10), 32, 16);
     look.frameInset = 16;
     look.titlePixelSize = 16;
     look.subtitlePixelSize = 13;
@@ -70,8 +71,9 @@ FileListPage::FileListPage(const Texts &texts, qint64 inspectionId, ScreenServic
 
     auto *empty = new EmptyStateView;
     empty->setObjectName(QStringLiteral("fileListEmpty"));
-    QPushButton *emptyAdd = empty->setContent(menuIcon(texts.emptyIcon, AppTheme::color(u"grey400")),
-                                              texts.emptyLine, texts.emptyHint, QStringList{texts.addText})
+    QPushButton *emptyAdd = empty
+                                ->setContent(menuIcon(texts.emptyIcon, AppTheme::color(u"grey400")),
+                                             texts.emptyLine, texts.emptyHint, QStringList{texts.addText})
                                 .constFirst();
     emptyAdd->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
     connect(emptyAdd, &QPushButton::clicked, this, [this] { addRequested(); });
@@ -86,10 +88,10 @@ FileListPage::FileListPage(const Texts &texts, qint64 inspectionId, ScreenServic
 
     m_model = new FileListModel(this);
     setListModel(m_model);
-    cardDelegate()->setCardActions({{.name = kMenuAction,
-                                     .icon = cachedScreenIcon(QStringLiteral("more_vert"),
-                                                              AppTheme::colors().onSurface),
-                                     .toolTip = QStringLiteral("Meer")}});
+    cardDelegate()->setCardActions(
+        {{.name = kMenuAction,
+          .icon = cachedScreenIcon(QStringLiteral("more_vert"), AppTheme::colors().onSurface),
+          .toolTip = QStringLiteral("Meer")}});
     // The cards were buttons: Space opens one as Enter does.
     listView()->setSpaceOpens(true);
     // The menu key or a long press on a card opens its menu where the card shows it.
@@ -133,13 +135,16 @@ void FileListPage::_showMenu(qint64 id, const QPoint &globalPos)
     QAction *rename = menu->addAction(screenIcon(QStringLiteral("edit")), QStringLiteral("Naam wijzigen"));
     rename->setData(QStringLiteral("rename"));
     const QColor red = AppTheme::color(u"red600");
-    QAction *remove = menu->addAction(screenIcon(QStringLiteral("delete"), red), QStringLiteral("Verwijderen"));
+    QAction *remove =
+        menu->addAction(screenIcon(QStringLiteral("delete"), red), QStringLiteral("Verwijderen"));
     remove->setData(QStringLiteral("delete"));
     menu->setStyleSheet(QStringLiteral("QMenu::item:last { color: %1; }").arg(red.name()));
     // The dialogs come once the menu has closed.
-    connect(rename, &QAction::triggered, this,
-            [this, id] { QTimer::singleShot(0, this, [this, id] { fileRequested(id, FileRequest::rename); }); });
-    connect(remove, &QAction::triggered, this,
-            [this, id] { QTimer::singleShot(0, this, [this, id] { fileRequested(id, FileRequest::remove); }); });
+    connect(rename, &QAction::triggered, this, [this, id] {
+        QTimer::singleShot(0, this, [this, id] { fileRequested(id, FileRequest::rename); });
+    });
+    connect(remove, &QAction::triggered, this, [this, id] {
+        QTimer::singleShot(0, this, [this, id] { fileRequested(id, FileRequest::remove); });
+    });
     menu->popup(globalPos);
 }
