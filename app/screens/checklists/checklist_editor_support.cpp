@@ -1,6 +1,6 @@
 #include "screens/checklists/checklist_editor_support.h"
 
-#include "screens/shared/record_list_page.h"
+#include "screens/shared/record_card_look.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/card_list_roles.h"
@@ -72,7 +72,7 @@ std::optional<int> reorderedIndex(int oldIndex, int newIndex, int count)
 
 CardDelegate::Look checklistCardLook()
 {
-    CardDelegate::Look look = RecordListPage::framedCardLook();
+    CardDelegate::Look look = RecordCardLook::framedCardLook();
     look.cardMargins = QMargins(16, 8, 8, 8);
     look.frameInset = 16;
     look.badgeDiameter = 24;

@@ -3,6 +3,7 @@
 #include "screens/checklists/checklist_detail_page.h"
 #include "screens/checklists/checklist_editor_support.h"
 #include "screens/checklists/checklist_template_picker_dialog.h"
+#include "screens/shared/record_card_look.h"
 #include "services/database/findings_checklists_store.h"
 #include "services/database/stores.h"
 #include "utils/errors.h"
@@ -145,10 +146,10 @@ void ChecklistsListPage::_buildEmpty()
 // Delete, in the split view the chevron, and the grip.
 void ChecklistsListPage::_updateCardActions()
 {
-    QList<CardDelegate::Action> actions = {deleteAction()};
+    QList<CardDelegate::Action> actions = {RecordCardLook::deleteAction()};
     if (isSplit())
-        actions.append(chevronAction());
-    actions.append(dragAction());
+        actions.append(RecordCardLook::chevronAction());
+    actions.append(RecordCardLook::dragAction());
     cardDelegate()->setCardActions(actions);
     setReorderable(true);
     listView()->doItemsLayout();

@@ -3,6 +3,7 @@
 #include "screens/checklists/checklist_editor_support.h"
 #include "screens/checklists/checklist_template_detail_page.h"
 #include "screens/shared/import_page_support.h"
+#include "screens/shared/record_card_look.h"
 #include "services/database/database_service.h"
 #include "services/database/findings_checklists_store.h"
 #include "services/database/stores.h"
@@ -90,7 +91,8 @@ StandardChecklistsPage::StandardChecklistsPage(DatabaseService &database, QWidge
     _buildEmpty();
     m_model = new ChecklistTemplateListModel(this);
     setListModel(m_model);
-    cardDelegate()->setCardActions({deleteAction(), chevronAction(), dragAction()});
+    cardDelegate()->setCardActions(
+        {RecordCardLook::deleteAction(), RecordCardLook::chevronAction(), RecordCardLook::dragAction()});
     setReorderable(true);
     _updateActions();
     // 16 pixels between the app bar and the first card.

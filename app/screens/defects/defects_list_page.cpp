@@ -5,6 +5,7 @@
 #include "screens/defects/defect_detail_page.h"
 #include "screens/defects/defect_detail_view.h"
 #include "screens/defects/herstel_page.h"
+#include "screens/shared/record_card_look.h"
 #include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/herstel_store.h"
@@ -304,7 +305,7 @@ RecordListPage::Config listConfig()
     config.newButtonName = QStringLiteral("newDefectButton");
     config.selectable = true;
     CardDelegate::Look &look = config.look;
-    look = RecordListPage::framedCardLook();
+    look = RecordCardLook::framedCardLook();
     look.cardMargins = QMargins(12, 9, 4, 9);
     look.badgeDiameter = 32;
     look.spacing = 12;

@@ -4,7 +4,8 @@
 #include "l10n/count_text.h"
 #include "screens/emergency_lighting/noodverlichting_detail_page.h"
 #include "screens/emergency_lighting/noodverlichting_detail_view.h"
-#include "screens/emergency_lighting/noodverlichting_import_log_page.h"
+#include "screens/emergency_lighting/noodverlichting_transfer.h"
+#include "screens/shared/record_card_look.h"
 #include "services/database/database_service.h"
 #include "services/database/noodverlichting_store.h"
 #include "services/database/stores.h"
@@ -198,7 +199,7 @@ RecordListPage::Config listConfig()
     config.newButtonText = QStringLiteral("Nieuwe noodverlichting");
     config.newButtonName = QStringLiteral("newNoodverlichtingButton");
     CardDelegate::Look &look = config.look;
-    look = RecordListPage::framedCardLook();
+    look = RecordCardLook::framedCardLook();
     look.cardMargins = QMargins(12, 9, 4, 9);
     look.badgeDiameter = 40;
     look.badgeIconSize = 22;
@@ -216,28 +217,33 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, ScreenServ
     setObjectName(QStringLiteral("noodverlichtingListPage"));
     m_appBar = new AppBar(this);
     m_appBar->setTitle(QStringLiteral("Noodverlichting"));
+    m_transfer = new NoodverlichtingTransfer(this, inspectionId, services);
+    connect(m_transfer, &NoodverlichtingTransfer::unitsChanged, this, [this](bool replaced) {
+        if (replaced)
+            _select(std::nullopt);
+        _loadData();
+    });
     const QColor ink = AppTheme::colors().onSurface;
-    const auto action = [&](const QIcon &icon, const QString &tip, const char *name,
-                            void (NoodverlichtingListPage::*slot)()) {
+    const auto action = [&](const QIcon &icon, const QString &tip, const char *name, auto slot) {
         QToolButton *button = m_appBar->addIconAction(icon, tip);
         button->setObjectName(QString::fromLatin1(name));
-        connect(button, &QToolButton::clicked, this, [this, slot] { (this->*slot)(); });
+        connect(button, &QToolButton::clicked, this, slot);
         return button;
     };
     m_importLogAction =
         action(menuIcon(QStringLiteral("cloud_download"), ink), QStringLiteral("Importeren uit Tessarin"),
-               "importLogAction", &NoodverlichtingListPage::_openImportLog);
+               "importLogAction", [this] { m_transfer->openImportLog(); });
     m_importExcelAction =
         action(screenIcon(QStringLiteral("upload_file"), ink), QStringLiteral("Importeren uit Excel"),
-               "importExcelAction", &NoodverlichtingListPage::_importExcel);
+               "importExcelAction", [this] { m_transfer->importExcel(); });
     m_importPdfAction =
         action(screenIcon(QStringLiteral("pdf"), ink), QStringLiteral("Importeren uit PDF-rapport"),
-               "importPdfAction", &NoodverlichtingListPage::_importPdf);
+               "importPdfAction", [this] { m_transfer->importPdf(); });
     m_exportAction = action(screenIcon(QStringLiteral("share"), ink), QStringLiteral("Exporteren naar Excel"),
-                            "exportAction", &NoodverlichtingListPage::_exportExcel);
+                            "exportAction", [this] { m_transfer->exportExcel(); });
     m_deleteAllAction = action(screenIcon(QStringLiteral("delete_sweep"), ink),
                                QStringLiteral("Alle noodverlichting verwijderen"), "deleteAllAction",
-                               &NoodverlichtingListPage::_deleteAllInstallations);
+                               [this] { _deleteAllInstallations(); });
     barLayout()->addWidget(m_appBar);
     barLayout()->addWidget(
         new InspectionNavBar(inspectionId, true, NavSection::noodverlichting, false, this));
@@ -582,147 +588,4 @@ void NoodverlichtingListPage::_reorderInstallations(int oldIndex, int newIndex)
     for (const NoodverlichtingInstallation &unit : m_installations)
         ids.push_back(unit.id().value_or(0));
     m_services.stores.noodverlichting().updateNoodverlichtingInstallationOrder(ids);
-}
-
-// Runs the work on a worker behind the progress indicator and answers its result; on a failure
-// the snack bar shows the phrase and the error. Nothing when the page went meanwhile.
-template <typename Work>
-std::optional<std::invoke_result_t<Work>>
-NoodverlichtingListPage::_runWithProgress(const QString &failurePhrase, Work work)
-{
-    const QPointer<NoodverlichtingListPage> self(this);
-    std::optional<std::invoke_result_t<Work>> result;
-    try {
-        result = ProgressIndicator::run(this, std::move(work));
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(this, failurePhrase + errorText(e));
-        return std::nullopt;
-    }
-    if (!self)
-        return std::nullopt;
-    return result;
-}
-
-void NoodverlichtingListPage::_openImportLog()
-{
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    const QPointer<NoodverlichtingListPage> self(this);
-    navigator->push(new NoodverlichtingImportLogPage(m_inspectionId, m_services.database), this,
-                    [self](const QVariant &result) {
-                        if (self && result.toBool())
-                            self->_loadData();
-                    });
-}
-
-void NoodverlichtingListPage::_exportExcel()
-{
-    if (m_installations.empty())
-        return;
-    const qint64 inspectionId = m_inspectionId;
-    // The workbook is written on a worker; the share sheet opens here.
-    const std::optional<QString> path = _runWithProgress(
-        QStringLiteral("Exporteren mislukt: "), [inspectionId, database = &m_services.database] {
-            return NoodverlichtingExportService(*database).generateExcel(inspectionId);
-        });
-    if (!path)
-        return;
-    Platform::shareSheet().share({.files = {*path}});
-}
-
-void NoodverlichtingListPage::_importExcel()
-{
-    const std::optional<QString> path = Platform::fileDialogs().openFile(
-        QStringLiteral("Importeren uit Excel"), {{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}});
-    if (!path)
-        return;
-    const qint64 inspectionId = m_inspectionId;
-    // The rows go in as one transaction: on a failure or a cancel none is added and the list is not
-    // read again. The indicator counts the rows stored and offers "Annuleren".
-    const QPointer<NoodverlichtingListPage> self(this);
-    std::optional<int> added;
-    try {
-        added = ProgressIndicator::runCancellable(
-            this, [file = *path, inspectionId, database = &m_services.database](WorkProgress &progress) {
-                return NoodverlichtingExportService(*database).importExcel(file, inspectionId, &progress);
-            });
-    } catch (const CancelledException &) {
-        if (self)
-            SnackBar::show(this, QStringLiteral("Importeren geannuleerd"));
-        return;
-    } catch (const std::exception &e) {
-        if (self)
-            SnackBar::show(this, QStringLiteral("Importeren mislukt: ") + errorText(e));
-        return;
-    }
-    if (!self)
-        return;
-    _loadData();
-    SnackBar::show(this, QString::number(*added) + QStringLiteral(" noodverlichting(en) geïmporteerd."));
-}
-
-void NoodverlichtingListPage::_importPdf()
-{
-    const std::optional<QString> path = Platform::fileDialogs().openFile(
-        QStringLiteral("Importeren uit PDF-rapport"),
-        {{QStringLiteral("PDF"), {QStringLiteral("pdf"), QStringLiteral("PDF")}}});
-    if (!path)
-        return;
-    // The report is read on a worker behind a spinner that cannot be dismissed.
-    QPointer<ProgressIndicator> indicator = new ProgressIndicator(this, QStringLiteral("Rapport inlezen…"));
-    indicator->setAttribute(Qt::WA_DeleteOnClose);
-    indicator->start();
-    const auto finish = [indicator] {
-        if (indicator)
-            indicator->finish();
-    };
-    NoodverlichtingPdfImportService::parse(
-        this, *path,
-        [this, finish](NoodverlichtingPdfReport report) {
-            finish();
-            _askPdfImport(report);
-        },
-        [this, finish](std::exception_ptr error) {
-            finish();
-            SnackBar::show(this, QStringLiteral("Importeren mislukt: ") + errorText(error));
-        });
-}
-
-void NoodverlichtingListPage::_askPdfImport(const NoodverlichtingPdfReport &report)
-{
-    int photos = 0;
-    for (const NoodverlichtingPdfComponent &component : report.components)
-        photos += int(component.photos.size());
-    const int existing = int(m_installations.size());
-    const QPointer<NoodverlichtingListPage> self(this);
-    QPointer<NoodverlichtingPdfImportDialog> dialog = new NoodverlichtingPdfImportDialog(
-        this,
-        NoodverlichtingPdfImportDialog::messageText(int(report.components.size()), photos, report.addressLine,
-                                                    existing),
-        existing);
-    dialog->exec();
-    const NoodverlichtingPdfImportDialog::Answer answer =
-        dialog ? dialog->answer() : NoodverlichtingPdfImportDialog::Answer::cancel;
-    if (dialog)
-        dialog->deleteLater();
-    if (!self || answer == NoodverlichtingPdfImportDialog::Answer::cancel)
-        return;
-    const bool replace = answer == NoodverlichtingPdfImportDialog::Answer::replace;
-    const qint64 inspectionId = m_inspectionId;
-    const std::optional<NoodverlichtingPdfImportResult> result = _runWithProgress(
-        QStringLiteral("Importeren mislukt: "), [&report, inspectionId, replace, services = m_services] {
-            return NoodverlichtingPdfImportService(services.database, services.photos)
-                .importReport(report, inspectionId, replace);
-        });
-    if (!result)
-        return;
-    if (replace)
-        _select(std::nullopt);
-    _loadData();
-    SnackBar::show(this, QString::number(result->componentCount) +
-                             QStringLiteral(" noodverlichting(en) en ") +
-                             countText(result->photoCount, QStringLiteral("foto"), QStringLiteral("foto's")) +
-                             QStringLiteral(" geïmporteerd."));
 }

@@ -18,6 +18,7 @@
 class AppBar;
 class FilterChip;
 class NoodverlichtingDetailView;
+class NoodverlichtingTransfer;
 struct NoodverlichtingPdfReport;
 class QLabel;
 class QPushButton;
@@ -109,10 +110,6 @@ public:
     void _deleteAllInstallations();
     // Moves the unit at oldIndex to the drop position (counted in the list before the move).
     void _reorderInstallations(int oldIndex, int newIndex);
-    void _openImportLog();
-    void _exportExcel();
-    void _importExcel();
-    void _importPdf();
     void _setFilter(const QString &key, bool on);
     void _tap(qint64 unitId);
 
@@ -133,9 +130,6 @@ private:
     void _clearSelectionLater();
     void _onSaved(const NoodverlichtingInstallation &unit);
     void _onHersteldChanged(qint64 unitId, bool hersteld);
-    void _askPdfImport(const NoodverlichtingPdfReport &report);
-    template <typename Work>
-    std::optional<std::invoke_result_t<Work>> _runWithProgress(const QString &failurePhrase, Work work);
 
     qint64 m_inspectionId;
     ScreenServices m_services;
@@ -144,6 +138,7 @@ private:
     std::set<qint64> m_hersteldeIds;
     std::set<QString> m_filters;
     NoodverlichtingListModel *m_model = nullptr;
+    NoodverlichtingTransfer *m_transfer = nullptr;
 
     AppBar *m_appBar = nullptr;
     QToolButton *m_importLogAction = nullptr;

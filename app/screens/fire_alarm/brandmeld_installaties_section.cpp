@@ -1,7 +1,8 @@
 #include "screens/fire_alarm/brandmeld_installaties_section.h"
 
 #include "data/bmi_eisen.h"
-#include "screens/shared/page_targets.h"
+#include "screens/module_pages.h"
+#include "screens/shared/record_card_look.h"
 #include "screens/shared/record_list_page.h"
 #include "services/database/brandmeld_store.h"
 #include "services/database/database_service.h"
@@ -44,7 +45,7 @@ const QIcon &fireIcon()
 CardDelegate::Look cardLook()
 {
     // The framed card of the record lists, in the section's own margins: the page sets it in.
-    CardDelegate::Look look = RecordListPage::framedIconLook(QMargins(16, 10, 8, 10), 28, 12);
+    CardDelegate::Look look = RecordCardLook::framedIconLook(QMargins(16, 10, 8, 10), 28, 12);
     look.frameInset = 0;
     look.titlePixelSize = 16;
     look.subtitlePixelSize = 12;
@@ -218,12 +219,12 @@ void BrandmeldInstallatiesSection::_open(qint64 installatieId)
         return;
     }
     QPointer<BrandmeldInstallatiesSection> self(this);
-    navigator->push(PageTargets::of(m_services)
-                        .brandmeldInstallatieDetailPage(m_inspectionId, installatieId, QString(), m_services),
-                    this, [self](const QVariant &) {
-                        if (self)
-                            self->_load();
-                    });
+    navigator->push(
+        createBrandmeldInstallatieDetailPage(m_inspectionId, installatieId, QString(), m_services), this,
+        [self](const QVariant &) {
+            if (self)
+                self->_load();
+        });
 }
 
 void BrandmeldInstallatiesSection::_delete(const BrandmeldInstallatie &installatie)

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "screens/library/report_template_detail_page.h"
 #include "screens/shared/import_page_support.h"
+#include "screens/shared/record_card_look.h"
 #include "services/database/database_service.h"
 #include "services/database/report_settings_store.h"
 #include "services/database/stores.h"
@@ -49,7 +50,7 @@ RecordListPage::Config listConfig()
     config.newButtonIconOnly = true;
     // Filled cards without an outline or badge: the title over the report type in small grey.
     CardDelegate::Look &look = config.look;
-    look = RecordListPage::framedCardLook();
+    look = RecordCardLook::framedCardLook();
     look.frameFill = AppTheme::colors().surfaceContainer;
     look.frameInset = 16;
     look.cardMargins = QMargins(16, 10, 8, 10);
@@ -107,7 +108,7 @@ ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, PhotoService
         {{.name = QStringLiteral("editButton"),
           .icon = cachedScreenIcon(QStringLiteral("edit"), AppTheme::colors().onSurface),
           .toolTip = l10n().editReportTemplate()},
-         deleteAction(l10n().deleteReportTemplate())});
+         RecordCardLook::deleteAction(l10n().deleteReportTemplate())});
     _updateActions();
     // 16 pixels between the app bar and the first card.
     listColumn()->layout()->setContentsMargins(0, 8, 0, 0);

@@ -1,5 +1,6 @@
 #include "screens/shared/file_list_page.h"
 
+#include "screens/shared/record_card_look.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_roles.h"
@@ -31,7 +32,7 @@ RecordListPage::Config listConfig(const FileListPage::Texts &texts)
     config.splitView = false;
     const ColorScheme &colors = AppTheme::colors();
     CardDelegate::Look &look = config.look;
-    look = RecordListPage::framedIconLook(QMargins(16, 10, 8, 10), 32, 16);
+    look = RecordCardLook::framedIconLook(QMargins(16, 10, 8, 10), 32, 16);
     look.frameInset = 16;
     look.titlePixelSize = 16;
     look.subtitlePixelSize = 13;

@@ -1,6 +1,7 @@
 #include "screens/solar/solar_installations_list_page.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/shared/record_card_look.h"
 #include "screens/solar/solar_installation_detail_page.h"
 #include "screens/solar/solar_installation_detail_view.h"
 #include "screens/solar/solar_inverter_detail_page.h"
@@ -145,7 +146,7 @@ RecordListPage::Config listConfig()
     config.newButtonText = t.newInstallation();
     config.newButtonName = QStringLiteral("newInstallationButton");
     CardDelegate::Look &look = config.look;
-    look = RecordListPage::framedIconLook(QMargins(12, 6, 8, 6), 26, 10);
+    look = RecordCardLook::framedIconLook(QMargins(12, 6, 8, 6), 26, 10);
     look.subtitlePixelSize = 12;
     look.actionIconSize = 20;
     return config;

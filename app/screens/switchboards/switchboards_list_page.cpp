@@ -1,6 +1,7 @@
 #include "screens/switchboards/switchboards_list_page.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/shared/record_card_look.h"
 #include "screens/switchboards/switchboard_detail_page.h"
 #include "screens/switchboards/switchboard_detail_view.h"
 #include "services/database/database_service.h"
@@ -106,7 +107,7 @@ RecordListPage::Config listConfig()
     config.newButtonText = t.newSwitchboard();
     config.newButtonName = QStringLiteral("newSwitchboardButton");
     CardDelegate::Look &look = config.look;
-    look = RecordListPage::framedCardLook();
+    look = RecordCardLook::framedCardLook();
     look.cardMargins = QMargins(16, 9, 8, 9);
     look.badgeDiameter = 24;
     look.badgeIconSize = 24;

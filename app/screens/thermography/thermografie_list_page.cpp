@@ -1,5 +1,6 @@
 #include "screens/thermography/thermografie_list_page.h"
 
+#include "screens/shared/record_card_look.h"
 #include "screens/thermography/thermografie_live_link.h"
 
 #include "l10n/app_localizations.h"
@@ -310,7 +311,7 @@ namespace {
 
 RecordListPage::Config listConfig()
 {
-    CardDelegate::Look look = RecordListPage::framedCardLook(QMargins(12, 8, 4, 8), 32, 10);
+    CardDelegate::Look look = RecordCardLook::framedCardLook(QMargins(12, 8, 4, 8), 32, 10);
     look.frameInset = 12;
     look.badgeLabelPixelSize = 15; // 11 points
     look.thumbnailSize = kThumbnailBox;
@@ -452,7 +453,7 @@ void ThermografieListPage::_updateCardActions()
              .icon = cachedScreenIcon(QStringLiteral("chevron_right"), AppTheme::color(u"textSecondary")),
              .iconSize = 20,
              .passive = true});
-    actions.append(gripAction(AppTheme::color(u"textSecondary")));
+    actions.append(RecordCardLook::gripAction(AppTheme::color(u"textSecondary")));
     setCardActions(std::move(actions), true);
 }
 
