@@ -1,7 +1,7 @@
 #include "screens/fire_alarm/brandmeld_installaties_section.h"
 
 #include "data/bmi_eisen.h"
-#include "screens/module_pages.h"
+#include "screens/shared/page_targets.h"
 #include "screens/shared/record_card_look.h"
 #include "screens/shared/record_list_page.h"
 #include "services/database/brandmeld_store.h"
@@ -219,12 +219,12 @@ void BrandmeldInstallatiesSection::_open(qint64 installatieId)
         return;
     }
     QPointer<BrandmeldInstallatiesSection> self(this);
-    navigator->push(
-        createBrandmeldInstallatieDetailPage(m_inspectionId, installatieId, QString(), m_services), this,
-        [self](const QVariant &) {
-            if (self)
-                self->_load();
-        });
+    navigator->push(PageTargets::of(m_services)
+                        .brandmeldInstallatieDetailPage(m_inspectionId, installatieId, QString(), m_services),
+                    this, [self](const QVariant &) {
+                        if (self)
+                            self->_load();
+                    });
 }
 
 void BrandmeldInstallatiesSection::_delete(const BrandmeldInstallatie &installatie)

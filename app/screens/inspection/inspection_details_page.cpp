@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/general_data.h"
+#include "screens/inspection/steekproef_items_controller.h"
 #include "screens/inspection/steekproef_section.h"
 #include "screens/shared/page_targets.h"
 #include "services/database/database_service.h"
@@ -145,7 +146,8 @@ const std::vector<OptionGroup> &InspectionDetailsPage::bijzondereInstallatieGrou
 InspectionDetailsPage::InspectionDetailsPage(qint64 inspectionId, ScreenServices services,
                                              BagEndpoints bagEndpoints, QWidget *parent)
     : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database),
-      m_bag(std::move(bagEndpoints))
+      m_bag(std::move(bagEndpoints)),
+      m_sampling(new SteekproefItemsController(inspectionId, services.stores, this))
 {
     setObjectName(QStringLiteral("inspectionDetailsPage"));
     m_appBar = new AppBar(this);
@@ -233,7 +235,7 @@ void InspectionDetailsPage::_load()
         return;
 
     m_detail = detail;
-    m_items = std::move(items);
+    m_sampling->setItems(std::move(items));
     m_reasonChoices.clear();
     for (const Standard &reason : reasons)
         m_reasonChoices << reason.displayName();
@@ -257,7 +259,7 @@ void InspectionDetailsPage::_reloadRecord()
     m_detail = detail;
     m_typeRapport =
         detail->typeRapport().isEmpty() ? std::nullopt : std::optional<QString>(detail->typeRapport());
-    m_items = m_db.generalSections().getSteekproefItems(m_inspectionId);
+    m_sampling->setItems(m_db.generalSections().getSteekproefItems(m_inspectionId));
     _fillFields();
 }
 
@@ -296,7 +298,7 @@ void InspectionDetailsPage::_fillFields()
     m_hoofdaansluiting->setValue(d.hoofdaansluiting());
     m_reasonDropdown->setItems(m_reasonChoices);
     m_reasonDropdown->setValue(m_reason);
-    m_steekproef->setItems(m_items);
+    m_steekproef->setItems(m_sampling->items());
 }
 
 void InspectionDetailsPage::_build()
@@ -410,12 +412,7 @@ void InspectionDetailsPage::_build()
     column->addWidget(text(QStringLiteral("scopeDescription"), l10n.scopeDescription(), 4));
     column->addWidget(text(QStringLiteral("notInspectedParts"), l10n.notInspected(), 3));
     column->addWidget(text(QStringLiteral("notInspectedReason"), l10n.notInspectedReason(), 3));
-    m_steekproef = new SteekproefSection(
-        [this] { guarded(this, lcDetails, "adding a sampling item", [this] { _addSteekproef(); }); },
-        [this](const SteekproefItem &item) {
-            guarded(this, lcDetails, "removing a sampling item", [this, item] { _deleteSteekproef(item); });
-        },
-        content);
+    m_steekproef = m_sampling->buildSection(content);
     column->addWidget(m_steekproef);
 
     // Assumptions.
@@ -716,49 +713,6 @@ void InspectionDetailsPage::_pickScopeDescription()
     if (QPlainTextEdit *edit = description->plainTextEdit())
         edit->moveCursor(QTextCursor::End);
     _autoSave();
-}
-
-// ---- Sampling ----
-
-std::optional<SteekproefPlan> InspectionDetailsPage::_lookupSteekproef(qint64 omvangPartij) const
-{
-    return lookupSteekproef(omvangPartij);
-}
-
-void InspectionDetailsPage::_addSteekproef()
-{
-    const QPointer<InspectionDetailsPage> self(this);
-    SteekproefDialog dialog([this](qint64 size) { return _lookupSteekproef(size); },
-                            [self](const QString &beschrijving, qint64 omvang, const SteekproefPlan &plan) {
-                                if (!self)
-                                    return false;
-                                const SteekproefItem item(std::nullopt, self->m_inspectionId, beschrijving,
-                                                          omvang, plan.n, plan.g, plan.f);
-                                qint64 id = 0;
-                                if (!guarded(self.data(), lcDetails, "adding a sampling item failed:", [&] {
-                                        id = self->m_db.generalSections().insertSteekproefItem(item);
-                                    }))
-                                    return false;
-                                if (!self)
-                                    return true;
-                                self->m_items.push_back(item.copyWith(id));
-                                self->m_steekproef->setItems(self->m_items);
-                                return true;
-                            },
-                            this);
-    dialog.exec();
-}
-
-void InspectionDetailsPage::_deleteSteekproef(const SteekproefItem &item)
-{
-    if (!item.id())
-        return;
-    m_db.generalSections().deleteSteekproefItem(*item.id());
-    const auto it = std::find_if(m_items.begin(), m_items.end(),
-                                 [&](const SteekproefItem &i) { return i.id() == item.id(); });
-    if (it != m_items.end())
-        m_items.erase(it);
-    m_steekproef->setItems(m_items);
 }
 
 // ---- Next ----

@@ -27,6 +27,7 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
+class SteekproefItemsController;
 class SteekproefSection;
 
 // "Inspectie Details" of one inspection: supply, building (with the look-up in the public
@@ -51,7 +52,8 @@ public:
     bool isLoading() const { return m_loading; }
     bool isLookupRunning() const { return m_lookupRunning; }
     const std::optional<InspectionDetail> &detail() const { return m_detail; }
-    const std::vector<SteekproefItem> &steekproefItems() const { return m_items; }
+    // The sampling items as stored, with their add and remove actions.
+    SteekproefItemsController *sampling() const { return m_sampling; }
     const QStringList &reasonChoices() const { return m_reasonChoices; }
 
     // The controls, once loaded; the text fields by their field name (e.g. "oppervlakte").
@@ -72,9 +74,6 @@ public:
     void _autoSave();
     void _fetchFromBag();
     void _pickScopeDescription();
-    void _addSteekproef();
-    void _deleteSteekproef(const SteekproefItem &item);
-    std::optional<SteekproefPlan> _lookupSteekproef(qint64 omvangPartij) const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -105,7 +104,7 @@ private:
     QStringList m_reasonChoices;
     std::vector<Standard> m_scopeStandards;
     std::optional<QString> m_typeRapport;
-    std::vector<SteekproefItem> m_items;
+    SteekproefItemsController *m_sampling;
     bool m_loading = true;
     bool m_lookupRunning = false;
     // Another page lies on top of this one: what it shows may be out of date.

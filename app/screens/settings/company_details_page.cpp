@@ -1,10 +1,9 @@
 #include "screens/settings/company_details_page.h"
 
 #include "l10n/app_localizations.h"
-#include "screens/settings/inspector_detail_page.h"
+#include "screens/settings/company_staff_section.h"
 #include "screens/shared/import_page_support.h"
 #include "screens/shared/photo_container.h"
-#include "screens/switchboards/measurement_instrument_page.h"
 #include "services/database/company_store.h"
 #include "services/database/database_service.h"
 #include "services/database/stores.h"
@@ -43,9 +42,6 @@
 Q_LOGGING_CATEGORY(lcCompanyDetails, "rovelin.companydetails")
 
 namespace {
-
-const QColor kRed = AppTheme::color(u"red500");
-const QString kGreyNote = AppTheme::css(u"color: @textSecondary; font-size: 12px;");
 
 const AppLocalizations &l10n()
 {
@@ -87,56 +83,13 @@ const std::vector<TextField> &textFields()
 
 #undef ROVELIN_FIELD
 
-QLabel *greyNote(const QString &text, QWidget *parent, const QString &name)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setStyleSheet(kGreyNote);
-    return label;
-}
-
-QList<QWidget *> widgetsOf(QVBoxLayout *layout)
-{
-    QList<QWidget *> out;
-    if (!layout)
-        return out;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QWidget *w = layout->itemAt(i)->widget())
-            out.append(w);
-    }
-    return out;
-}
-
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
-// Opens an editor over the page; refresh runs when the editor answers that it stored something.
-template <typename MakeEditor>
-void openEditor(QWidget *page, MakeEditor makeEditor, std::function<void()> refresh)
-{
-    if (Navigator *navigator = Navigator::of(page))
-        navigator->push(makeEditor(), page, [refresh](const QVariant &answer) {
-            if (answer.toBool())
-                refresh();
-        });
-}
-
 } // namespace
 
 // ---- Page ----
 
 CompanyDetailsPage::CompanyDetailsPage(ScreenServices services, QWidget *parent)
-    : QWidget(parent), m_db(services.database), m_photos(services.photos)
+    : QWidget(parent), m_db(services.database), m_photos(services.photos),
+      m_staff(new CompanyStaffSection(services.stores, this))
 {
     setObjectName(QStringLiteral("companyDetailsPage"));
     auto *layout = new QVBoxLayout(this);
@@ -199,16 +152,6 @@ PhotoContainer *CompanyDetailsPage::logoSlot(const QString &name) const
     return nullptr;
 }
 
-QList<QWidget *> CompanyDetailsPage::inspectorCards() const
-{
-    return widgetsOf(m_inspectorList);
-}
-
-QList<QWidget *> CompanyDetailsPage::instrumentCards() const
-{
-    return widgetsOf(m_instrumentList);
-}
-
 // ---- Load and save ----
 
 void CompanyDetailsPage::_loadData()
@@ -218,6 +161,8 @@ void CompanyDetailsPage::_loadData()
 
 void CompanyDetailsPage::_load()
 {
+    std::vector<CompanyInspector> inspectors;
+    std::vector<MeasurementInstrument> instruments;
     {
         std::optional<CompanyDetails> record = m_db.stores().company().getCompanyDetails();
         if (!record) {
@@ -226,18 +171,14 @@ void CompanyDetailsPage::_load()
             if (!record)
                 throw DatabaseException(QStringLiteral("De bedrijfsgegevens konden niet worden gelezen."));
         }
-        std::vector<CompanyInspector> inspectors = m_db.stores().company().getCompanyInspectors();
-        std::vector<MeasurementInstrument> instruments =
-            m_db.stores().company().getAllMeasurementInstruments();
+        inspectors = m_db.stores().company().getCompanyInspectors();
+        instruments = m_db.stores().company().getAllMeasurementInstruments();
         m_record = std::move(record);
-        m_inspectors = std::move(inspectors);
-        m_instruments = std::move(instruments);
     }
     if (m_fields.empty())
         _build();
     _fillFields();
-    _rebuildInspectorCards();
-    _rebuildInstrumentCards();
+    m_staff->show(std::move(inspectors), std::move(instruments));
     m_loading = false;
     m_body->setCurrentIndex(1);
     _updateActions();
@@ -418,38 +359,13 @@ void CompanyDetailsPage::_build()
     column->addWidget(m_webDomainMessage);
     if (QLineEdit *edit = field(QStringLiteral("herstelWebDomain"))->lineEdit())
         connect(edit, &QLineEdit::editingFinished, this, [this] { _tidyWebDomain(); });
-    column->addWidget(greyNote(t.herstelFirebaseNote(), content, QStringLiteral("herstelFirebaseNote")));
+    column->addWidget(companyNote(t.herstelFirebaseNote(), content, QStringLiteral("herstelFirebaseNote")));
 
-    // Inspectors.
-    column->addWidget(new SectionHeader(t.inspectorsSectionTitle(), nullptr, content));
-    m_addInspector = new QPushButton(screenIcon(QStringLiteral("add")), t.addInspector(), content);
-    m_addInspector->setObjectName(QStringLiteral("addInspectorButton"));
-    m_addInspector->setProperty("variant", QStringLiteral("text"));
-    connect(m_addInspector, &QPushButton::clicked, this, [this] { _addInspector(); });
-    column->addWidget(m_addInspector, 0, Qt::AlignLeft);
-    m_noInspectors = greyNote(t.noInspectorsAdded(), content, QStringLiteral("noInspectorsLabel"));
-    column->addWidget(m_noInspectors);
-    m_inspectorList = new QVBoxLayout;
-    m_inspectorList->setSpacing(8);
-    column->addLayout(m_inspectorList);
-
-    // Measuring instruments.
-    column->addWidget(new SectionHeader(t.measurementInstrumentsSectionTitle(), nullptr, content));
-    m_addInstrument =
-        new QPushButton(screenIcon(QStringLiteral("add")), t.addMeasurementInstrument(), content);
-    m_addInstrument->setObjectName(QStringLiteral("addInstrumentButton"));
-    m_addInstrument->setProperty("variant", QStringLiteral("text"));
-    connect(m_addInstrument, &QPushButton::clicked, this, [this] { _addInstrument(); });
-    column->addWidget(m_addInstrument, 0, Qt::AlignLeft);
-    m_noInstruments =
-        greyNote(t.noMeasurementInstrumentsAdded(), content, QStringLiteral("noInstrumentsLabel"));
-    column->addWidget(m_noInstruments);
-    m_instrumentList = new QVBoxLayout;
-    m_instrumentList->setSpacing(8);
-    column->addLayout(m_instrumentList);
+    // Inspectors and measuring instruments.
+    m_staff->build(column, content);
 
     column->addSpacing(24);
-    column->addWidget(greyNote(t.autoFillNote(), content, QStringLiteral("autoFillNote")));
+    column->addWidget(companyNote(t.autoFillNote(), content, QStringLiteral("autoFillNote")));
     column->addStretch(1);
     scroll->setWidget(content);
     m_body->addWidget(scroll);
@@ -460,111 +376,6 @@ void CompanyDetailsPage::_build()
     m_dropLayer->watch(scroll);
     connect(m_dropLayer, &FileDropLayer::filesDropped, this,
             [this](const QStringList &paths) { _onFilesDropped(paths); });
-}
-
-void CompanyDetailsPage::_rebuildInspectorCards()
-{
-    clearLayout(m_inspectorList);
-    m_noInspectors->setVisible(m_inspectors.empty());
-    QWidget *parent = m_noInspectors->parentWidget();
-    for (const CompanyInspector &inspector : m_inspectors) {
-        auto *card = new QFrame(parent);
-        card->setObjectName(QStringLiteral("inspectorCard"));
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(QStringLiteral("QFrame#inspectorCard { background: %1; border-radius: 12px; }")
-                                .arg(AppTheme::colors().surfaceContainer.name()));
-        auto *row = new QHBoxLayout(card);
-        row->setContentsMargins(16, 8, 8, 8);
-        auto *title = new QLabel(inspector.name(), card);
-        title->setObjectName(QStringLiteral("cardTitle"));
-        title->setTextFormat(Qt::PlainText);
-        title->setStyleSheet(QStringLiteral("font-size: 15px;"));
-        row->addWidget(title, 1);
-        addRowButton(row, card, QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")), QString(),
-                     this, [this, inspector] { _editInspector(inspector); });
-        addRowButton(row, card, QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRed),
-                     QString(), this, [this, inspector] { _deleteInspector(inspector); });
-        m_inspectorList->addWidget(card);
-    }
-}
-
-QString CompanyDetailsPage::instrumentTitle(const MeasurementInstrument &instrument)
-{
-    QStringList parts;
-    if (!instrument.fabrikant().isEmpty())
-        parts << instrument.fabrikant();
-    if (!instrument.model().isEmpty())
-        parts << instrument.model();
-    return parts.join(QLatin1Char(' '));
-}
-
-QString CompanyDetailsPage::_inspectorNameForId(std::optional<qint64> id) const
-{
-    if (!id)
-        return QString();
-    for (const CompanyInspector &inspector : m_inspectors) {
-        if (inspector.id() == id)
-            return inspector.name();
-    }
-    return QString();
-}
-
-QString CompanyDetailsPage::_buildInstrumentSubtitle(const MeasurementInstrument &instrument) const
-{
-    QStringList first;
-    if (!instrument.serienummer().isEmpty())
-        first << QStringLiteral("SN: ") + instrument.serienummer();
-    if (const QString name = _inspectorNameForId(instrument.inspectorId()); !name.isEmpty())
-        first << name;
-    if (!instrument.status().isEmpty())
-        first << instrument.status();
-    QStringList second;
-    if (!instrument.kalibratieDatum().isEmpty())
-        second << QStringLiteral("Kal.: ") + instrument.kalibratieDatum();
-    if (!instrument.herkalibratieDatum().isEmpty())
-        second << QStringLiteral("Herk.: ") + instrument.herkalibratieDatum();
-    QStringList lines;
-    if (!first.isEmpty())
-        lines << first.join(QStringLiteral(" \u00B7 "));
-    if (!second.isEmpty())
-        lines << second.join(QStringLiteral("   "));
-    return lines.join(QLatin1Char('\n'));
-}
-
-void CompanyDetailsPage::_rebuildInstrumentCards()
-{
-    clearLayout(m_instrumentList);
-    m_noInstruments->setVisible(m_instruments.empty());
-    QWidget *parent = m_noInstruments->parentWidget();
-    for (const MeasurementInstrument &instrument : m_instruments) {
-        auto *card = new QFrame(parent);
-        card->setObjectName(QStringLiteral("instrumentCard"));
-        card->setAttribute(Qt::WA_StyledBackground);
-        card->setStyleSheet(QStringLiteral("QFrame#instrumentCard { background: %1; border-radius: 12px; }")
-                                .arg(AppTheme::colors().surfaceContainer.name()));
-        auto *row = new QHBoxLayout(card);
-        row->setContentsMargins(16, 8, 8, 8);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto *title = new QLabel(instrumentTitle(instrument), card);
-        title->setObjectName(QStringLiteral("cardTitle"));
-        title->setTextFormat(Qt::PlainText);
-        title->setStyleSheet(QStringLiteral("font-size: 15px;"));
-        texts->addWidget(title);
-        const QString subtitleText = _buildInstrumentSubtitle(instrument);
-        auto *subtitle = new QLabel(subtitleText, card);
-        subtitle->setObjectName(QStringLiteral("cardSubtitle"));
-        subtitle->setTextFormat(Qt::PlainText);
-        subtitle->setStyleSheet(kGreyNote);
-        subtitle->setVisible(!subtitleText.isEmpty());
-        texts->addWidget(subtitle);
-        row->addLayout(texts, 1);
-        addRowButton(row, card, QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")), QString(),
-                     this, [this, instrument] { _editInstrument(instrument); });
-        addRowButton(row, card, QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRed),
-                     QString(), this, [this, instrument] { _deleteInstrument(instrument); });
-        m_instrumentList->addWidget(card);
-    }
 }
 
 void CompanyDetailsPage::_updateActions()
@@ -584,80 +395,6 @@ void CompanyDetailsPage::_setFieldsReadOnly(bool readOnly)
     }
     for (const auto &[name, slot] : m_logos)
         slot->setEnabled(!readOnly);
-}
-
-// ---- Inspectors and instruments ----
-
-void CompanyDetailsPage::_addInspector()
-{
-    openEditor(
-        this, [this] { return new InspectorDetailPage(std::nullopt, m_db); },
-        [this] { _refreshInspectors(); });
-}
-
-void CompanyDetailsPage::_editInspector(const CompanyInspector &inspector)
-{
-    openEditor(
-        this, [this, inspector] { return new InspectorDetailPage(inspector, m_db); },
-        [this] { _refreshInspectors(); });
-}
-
-void CompanyDetailsPage::_deleteInspector(const CompanyInspector &inspector)
-{
-    if (!confirmed(this, l10n().deleteInspectorTitle(), l10n().deleteInspectorConfirm(inspector.name()),
-                   l10n().delete_(), l10n().cancel()) ||
-        !inspector.id())
-        return;
-    if (guarded(this, lcCompanyDetails, "deleting the inspector failed:", [&] {
-            m_db.stores().company().deleteCompanyInspector(*inspector.id());
-        }))
-        _refreshInspectors();
-}
-
-void CompanyDetailsPage::_addInstrument()
-{
-    openEditor(
-        this, [this] { return new MeasurementInstrumentPage(std::nullopt, m_db); },
-        [this] { _refreshInstruments(); });
-}
-
-void CompanyDetailsPage::_editInstrument(const MeasurementInstrument &instrument)
-{
-    openEditor(
-        this, [this, instrument] { return new MeasurementInstrumentPage(instrument, m_db); },
-        [this] { _refreshInstruments(); });
-}
-
-void CompanyDetailsPage::_deleteInstrument(const MeasurementInstrument &instrument)
-{
-    if (!confirmed(this, l10n().deleteMeasurementInstrument(),
-                   l10n().deleteInspectorConfirm(instrument.displayName()), l10n().delete_(),
-                   l10n().cancel()) ||
-        !instrument.id())
-        return;
-    if (guarded(this, lcCompanyDetails, "deleting the instrument failed:", [&] {
-            m_db.stores().company().deleteMeasurementInstrument(*instrument.id());
-        }))
-        _refreshInstruments();
-}
-
-void CompanyDetailsPage::_refreshInspectors()
-{
-    if (!guardedLoad(this, lcCompanyDetails, "reading the inspectors failed:", [&] {
-            m_inspectors = m_db.stores().company().getCompanyInspectors();
-        }))
-        return;
-    _rebuildInspectorCards();
-    // The instrument subtitles name the inspectors.
-    _rebuildInstrumentCards();
-}
-
-void CompanyDetailsPage::_refreshInstruments()
-{
-    if (guardedLoad(this, lcCompanyDetails, "reading the instruments failed:", [&] {
-            m_instruments = m_db.stores().company().getAllMeasurementInstruments();
-        }))
-        _rebuildInstrumentCards();
 }
 
 // ---- Workbook ----
@@ -747,8 +484,8 @@ void CompanyDetailsPage::_exportToExcel()
         return;
     DatabaseService *db = &m_db;
     const CompanyDetails details = *m_record;
-    const std::vector<CompanyInspector> inspectors = m_inspectors;
-    const std::vector<MeasurementInstrument> instruments = m_instruments;
+    const std::vector<CompanyInspector> inspectors = m_staff->inspectors();
+    const std::vector<MeasurementInstrument> instruments = m_staff->instruments();
     exportAndShare(
         this,
         [db, details, inspectors, instruments] {

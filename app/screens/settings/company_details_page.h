@@ -10,6 +10,7 @@
 
 class AppBar;
 class BusySpinner;
+class CompanyStaffSection;
 class CustomTextField;
 class DatabaseService;
 class PhotoService;
@@ -40,8 +41,8 @@ public:
     bool isExporting() const { return m_exporting; }
     bool isDragging() const;
     const std::optional<CompanyDetails> &record() const { return m_record; }
-    const std::vector<CompanyInspector> &inspectors() const { return m_inspectors; }
-    const std::vector<MeasurementInstrument> &instruments() const { return m_instruments; }
+    // The inspectors and measuring instruments with their cards.
+    CompanyStaffSection *staff() const { return m_staff; }
 
     AppBar *appBar() const { return m_appBar; }
     QToolButton *importButton() const { return m_importButton; }
@@ -54,32 +55,12 @@ public:
     CustomTextField *field(const QString &name) const;
     // The logo slots: "logoPath", "logoZadurPath", "logoTitelpaginaPath".
     PhotoContainer *logoSlot(const QString &name) const;
-    QPushButton *addInspectorButton() const { return m_addInspector; }
-    QPushButton *addInstrumentButton() const { return m_addInstrument; }
-    QLabel *noInspectorsLabel() const { return m_noInspectors; }
-    QLabel *noInstrumentsLabel() const { return m_noInstruments; }
     // The message under the web-form host, shown while its text is no host name.
     QLabel *webDomainMessage() const { return m_webDomainMessage; }
-    // The cards as shown, in list order.
-    QList<QWidget *> inspectorCards() const;
-    QList<QWidget *> instrumentCards() const;
     QWidget *dropLayer() const;
-
-    // An instrument card's title and its subtitle lines (empty when it has none).
-    static QString instrumentTitle(const MeasurementInstrument &instrument);
-    QString _buildInstrumentSubtitle(const MeasurementInstrument &instrument) const;
-    QString _inspectorNameForId(std::optional<qint64> id) const;
 
     void _loadData();
     void _autoSave();
-    void _addInspector();
-    void _editInspector(const CompanyInspector &inspector);
-    void _deleteInspector(const CompanyInspector &inspector);
-    void _addInstrument();
-    void _editInstrument(const MeasurementInstrument &instrument);
-    void _deleteInstrument(const MeasurementInstrument &instrument);
-    void _refreshInspectors();
-    void _refreshInstruments();
     void _pickAndImport();
     void _runImport(const QString &path);
     void _exportToExcel();
@@ -91,8 +72,6 @@ private:
     void _fillFields();
     void _fillLogos();
     void _setLogo(std::optional<QString> CompanyDetailsChanges::*member, const QString &path);
-    void _rebuildInspectorCards();
-    void _rebuildInstrumentCards();
     void _updateActions();
     void _setFieldsReadOnly(bool readOnly);
     void _showImportResult(const CompanyDetailsImportResult &result);
@@ -102,14 +81,13 @@ private:
 
     DatabaseService &m_db;
     PhotoService &m_photos;
+    CompanyStaffSection *m_staff;
     bool m_loading = true;
     bool m_importing = false;
     bool m_exporting = false;
     // Set while the drop being delivered has reached a logo slot first.
     bool m_dropOnLogo = false;
     std::optional<CompanyDetails> m_record;
-    std::vector<CompanyInspector> m_inspectors;
-    std::vector<MeasurementInstrument> m_instruments;
 
     AppBar *m_appBar = nullptr;
     QWidget *m_actions = nullptr;
@@ -122,12 +100,6 @@ private:
     std::vector<std::pair<QString, CustomTextField *>> m_fields;
     PostcodePlaatsFields *m_postcodePlaats = nullptr;
     std::vector<std::pair<QString, PhotoContainer *>> m_logos;
-    QPushButton *m_addInspector = nullptr;
-    QLabel *m_noInspectors = nullptr;
-    QVBoxLayout *m_inspectorList = nullptr;
-    QPushButton *m_addInstrument = nullptr;
-    QLabel *m_noInstruments = nullptr;
     QLabel *m_webDomainMessage = nullptr;
-    QVBoxLayout *m_instrumentList = nullptr;
     FileDropLayer *m_dropLayer = nullptr;
 };

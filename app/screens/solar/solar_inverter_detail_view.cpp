@@ -6,6 +6,7 @@
 #include "screens/shared/location_row.h"
 #include "screens/shared/page_targets.h"
 #include "screens/shared/photo_container.h"
+#include "screens/solar/solar_cable_fields.h"
 #include "screens/solar/solar_string_table.h"
 #include "services/database/database_service.h"
 #include "services/database/defects_store.h"
@@ -72,8 +73,6 @@ QWidget *rowOf(std::initializer_list<std::pair<QWidget *, int>> cells)
 }
 
 const QStringList kIsolatieklassen = {QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III")};
-const QStringList kAders = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                            QStringLiteral("4"), QStringLiteral("5")};
 
 } // namespace
 
@@ -81,7 +80,8 @@ SolarInverterDetailView::SolarInverterDetailView(qint64 inverterId, qint64 inspe
                                                  ScreenServices services, Callbacks callbacks,
                                                  QWidget *parent)
     : QWidget(parent), m_inverterId(inverterId), m_inspectionId(inspectionId),
-      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.database)
+      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.database),
+      m_cable(new SolarCableFields(this))
 {
     setObjectName(QStringLiteral("solarInverterDetailView"));
     m_body = addLoadingStack(this);
@@ -289,24 +289,8 @@ void SolarInverterDetailView::_build()
     m_column->addWidget(m_panelGroup);
 
     // Cable and protection.
-    m_column->addWidget(new SectionHeader(QStringLiteral("Leiding"), nullptr, content));
-    m_cableType = suggestions(QStringLiteral("Leiding type"), inv.cableType(), m_kabelTypes, true);
-    m_cableCrossSection =
-        suggestions(QStringLiteral("Doorsnede (mm²)"), inv.cableCrossSection(), m_doorsneden, true);
-    m_cableCores = suggestions(QStringLiteral("Aders"), inv.cableCores(), kAders, true);
-    m_cableLength = suggestions(QStringLiteral("Lengte (m)"), inv.cableLength(), m_lengtes, true);
-    m_column->addWidget(
-        rowOf({{m_cableType, 2}, {m_cableCrossSection, 1}, {m_cableCores, 1}, {m_cableLength, 1}}));
-    m_protectionCharacteristic = suggestions(QStringLiteral("Karakteristiek"), inv.protectionCharacteristic(),
-                                             m_karakteristieken, true);
-    m_protectionCurrent =
-        suggestions(QStringLiteral("Beveiliging (A)"), inv.protectionCurrent(), m_stromen, true);
-    m_column->addWidget(rowOf({{m_protectionCharacteristic, 1}, {m_protectionCurrent, 1}}));
-    m_note = new QLabel(content);
-    m_note->setObjectName(QStringLiteral("freeTextNote"));
-    m_note->setWordWrap(true);
-    m_note->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 12px;"));
-    m_column->addWidget(m_note);
+    m_cable->build(m_column, content, inv,
+                   {m_kabelTypes, m_doorsneden, m_lengtes, m_karakteristieken, m_stromen}, redrawAndSave);
 
     // String measurements.
     m_column->addWidget(new SectionHeader(QStringLiteral("Strengmeting(en)"), nullptr, content));
@@ -329,25 +313,6 @@ void SolarInverterDetailView::_build()
 
     form.scroll->setWidget(content);
     m_body->addWidget(form.scroll);
-}
-
-QString SolarInverterDetailView::freeTextNoteText() const
-{
-    if (!m_inverter || !m_cableType)
-        return {};
-    QStringList parts;
-    const QString protection = m_inverter->protection().trimmed();
-    if (!protection.isEmpty() && m_protectionCharacteristic->text().trimmed().isEmpty() &&
-        m_protectionCurrent->text().trimmed().isEmpty())
-        parts.append(QStringLiteral("Beveiliging: ") + protection);
-    const QString cable = m_inverter->cable().trimmed();
-    if (!cable.isEmpty() && m_cableType->text().trimmed().isEmpty() &&
-        m_cableCrossSection->text().trimmed().isEmpty() && m_cableCores->text().trimmed().isEmpty() &&
-        m_cableLength->text().trimmed().isEmpty())
-        parts.append(QStringLiteral("Leiding: ") + cable);
-    if (parts.isEmpty())
-        return {};
-    return QStringLiteral("Eerder ingevuld (vrije tekst) — ") + parts.join(QStringLiteral(" · "));
 }
 
 // What a redraw shows from the current inverter and fields.
@@ -377,9 +342,7 @@ void SolarInverterDetailView::_refresh()
     m_inverterGroup->setVisible(inv.showInverterFields());
     m_panelGroup->setVisible(inv.showPanelFields());
 
-    const QString note = freeTextNoteText();
-    m_note->setText(note);
-    m_note->setVisible(!note.isEmpty());
+    m_cable->refreshNote(m_inverter);
 }
 
 bool SolarInverterDetailView::_saveInverter()
@@ -403,12 +366,7 @@ bool SolarInverterDetailView::_saveInverter()
     c.panelType = m_panelType->text();
     c.panelShortCircuitCurrent = m_panelIsc->text();
     c.panelOpenCircuitVoltage = m_panelUoc->text();
-    c.protectionCharacteristic = m_protectionCharacteristic->text();
-    c.protectionCurrent = m_protectionCurrent->text();
-    c.cableType = m_cableType->text();
-    c.cableCrossSection = m_cableCrossSection->text();
-    c.cableCores = m_cableCores->text();
-    c.cableLength = m_cableLength->text();
+    m_cable->takeTexts(c);
     const SolarInverter updated = m_inverter->copyWith(c);
     if (!guarded(this, lcSolarInverter,
                  "writing the inverter failed:", [&] { m_db.solar().updateSolarInverter(updated); }))

@@ -23,6 +23,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class SectionHeader;
+class SolarCableFields;
 class SolarStringTable;
 
 // The editor of one inverter of a PV installation: place, name, brand and type, two photos,
@@ -68,23 +69,15 @@ public:
     CustomTextField *inomField() const { return m_inom; }
     CustomTextField *panelShortCircuitField() const { return m_panelIsc; }
     CustomTextField *panelOpenCircuitField() const { return m_panelUoc; }
-    AutocompleteTextField *cableTypeField() const { return m_cableType; }
-    AutocompleteTextField *cableCrossSectionField() const { return m_cableCrossSection; }
-    AutocompleteTextField *cableCoresField() const { return m_cableCores; }
-    AutocompleteTextField *cableLengthField() const { return m_cableLength; }
-    AutocompleteTextField *protectionCharacteristicField() const { return m_protectionCharacteristic; }
-    AutocompleteTextField *protectionCurrentField() const { return m_protectionCurrent; }
+    // Cable and protection, with the note on older free texts.
+    SolarCableFields *cableFields() const { return m_cable; }
     QCheckBox *inverterSwitch() const { return m_inverterSwitch; }
     QCheckBox *panelSwitch() const { return m_panelSwitch; }
     QLabel *inverterSwitchLabel() const { return m_inverterSwitchLabel; }
     QLabel *panelSwitchLabel() const { return m_panelSwitchLabel; }
-    QLabel *freeTextNote() const { return m_note; }
     SolarStringTable *stringTable() const { return m_strings; }
     QPushButton *defectButton() const { return m_defect; }
     QPushButton *saveButton() const { return m_save; }
-
-    // The texts of the note on an older record's free protection and cable texts, or empty.
-    QString freeTextNoteText() const;
 
     void _loadData();
     // Writes the inverter with the 22 field texts; answers whether it was written.
@@ -108,6 +101,7 @@ private:
     Callbacks m_callbacks;
     ScreenServices m_services;
     Stores &m_db;
+    SolarCableFields *m_cable;
     bool m_loading = true;
     bool m_closing = false;
     std::optional<SolarInverter> m_inverter;
@@ -145,13 +139,6 @@ private:
     AutocompleteTextField *m_panelType = nullptr;
     CustomTextField *m_panelIsc = nullptr;
     CustomTextField *m_panelUoc = nullptr;
-    AutocompleteTextField *m_cableType = nullptr;
-    AutocompleteTextField *m_cableCrossSection = nullptr;
-    AutocompleteTextField *m_cableCores = nullptr;
-    AutocompleteTextField *m_cableLength = nullptr;
-    AutocompleteTextField *m_protectionCharacteristic = nullptr;
-    AutocompleteTextField *m_protectionCurrent = nullptr;
-    QLabel *m_note = nullptr;
     SolarStringTable *m_strings = nullptr;
     QPushButton *m_defect = nullptr;
     QPushButton *m_save = nullptr;

@@ -8,7 +8,8 @@
 #include "screens/shared/location_row.h"
 #include "screens/shared/page_targets.h"
 #include "screens/shared/photo_container.h"
-#include "screens/switchboards/hoofdschakelaar_card.h"
+#include "screens/switchboards/hoofdschakelaar_cards.h"
+#include "screens/switchboards/switchboard_checklist_block.h"
 #include "screens/switchboards/switchboard_checklists.h"
 #include "screens/switchboards/switchboard_measurements_section.h"
 #include "services/database/database_service.h"
@@ -155,8 +156,15 @@ void SwitchboardDetailView::_loadData()
     const SwitchboardMainSwitches::EditorEntries editorEntries =
         SwitchboardMainSwitches::entriesForEditor(*record);
     m_record = record;
-    m_entries = editorEntries.entries;
-    m_nextEntryId = editorEntries.nextId;
+    HoofdschakelaarCards::Config cards;
+    cards.entries = editorEntries.entries;
+    cards.nextEntryId = editorEntries.nextId;
+    cards.pickList = [this](const QString &category) { return pickList(category); };
+    cards.onStore = [this] { guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); }); };
+    cards.onTyped = [this] {
+        guarded(this, lcSwitchboard, "storing failed:", [this] { _save(NumberTexts::beingTyped); });
+    };
+    m_mainSwitches = new HoofdschakelaarCards(std::move(cards), this);
     m_electricalOpen = SwitchboardChecklists::hasStoredValue(record->electricalMeasurements());
     _build();
     m_loading = false;
@@ -245,24 +253,7 @@ void SwitchboardDetailView::_build()
     column->addWidget(FittingFieldRow::takeOver(supplyRow, content));
 
     // Main switches.
-    auto *switchesHeader = new QHBoxLayout;
-    auto *switchesTitle = new QLabel(QStringLiteral("Hoofdschakelaars"), content);
-    switchesTitle->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
-    switchesHeader->addWidget(switchesTitle);
-    m_addEntry = new QToolButton(content);
-    m_addEntry->setObjectName(QStringLiteral("addEntryButton"));
-    m_addEntry->setIcon(screenIcon(QStringLiteral("add"), AppTheme::color(u"accent")));
-    m_addEntry->setAutoRaise(true);
-    m_addEntry->setToolTip(QStringLiteral("Hoofdschakelaar toevoegen"));
-    connect(m_addEntry, &QToolButton::clicked, this, [this] { _addEntry(); });
-    switchesHeader->addWidget(m_addEntry);
-    switchesHeader->addStretch(1);
-    column->addSpacing(8);
-    column->addLayout(switchesHeader);
-    m_cardColumn = new QVBoxLayout;
-    m_cardColumn->setSpacing(8);
-    column->addLayout(m_cardColumn);
-    _rebuildCards();
+    m_mainSwitches->build(column, content);
 
     // Photos.
     auto *photoRow = new QHBoxLayout;
@@ -327,41 +318,9 @@ void SwitchboardDetailView::_build()
     column->addLayout(includeRow);
 
     // The checklists.
-    m_checklists = new QWidget(content);
-    m_checklists->setObjectName(QStringLiteral("checklistsBlock"));
-    auto *checklistColumn = new QVBoxLayout(m_checklists);
-    checklistColumn->setContentsMargins(0, 0, 0, 0);
-    checklistColumn->setSpacing(2);
-    m_visualHeader = new ChecklistHeader(
-        t.visualInspectionText(), [this](const QString &choice) { _setAllVisual(choice); },
-        {t.yes(), t.no(), t.na()}, m_checklists);
-    m_visualHeader->setObjectName(QStringLiteral("visualHeader"));
-    checklistColumn->addWidget(m_visualHeader);
-    for (const QString &item : Switchboard::visualInspectionItems()) {
-        ChecklistItem::Config config;
-        config.label = item;
-        config.value = r.visualInspection().value(item, QStringLiteral("N.v.t."));
-        config.showChoiceLabels = true;
-        config.onChanged = [this, item](const QString &choice) { _answerVisual(item, choice); };
-        auto *widget = new ChecklistItem(std::move(config), m_checklists);
-        m_visualItems << widget;
-        checklistColumn->addWidget(widget);
-    }
-    m_measurementsHeader = new ChecklistHeader(
-        t.measurements(), [this](const QString &choice) { _setAllMeasurements(choice); },
-        {nlEn("Ja", "Yes"), nlEn("Nee", "No"), nlEn("N.v.t.", "N/A")}, m_checklists);
-    m_measurementsHeader->setObjectName(QStringLiteral("measurementsHeader"));
-    checklistColumn->addWidget(m_measurementsHeader);
-    for (const QString &item : Switchboard::measurementItems()) {
-        ChecklistItem::Config config;
-        config.label = item;
-        config.value = r.measurements().value(item, QStringLiteral("N.v.t."));
-        config.showChoiceLabels = true;
-        config.onChanged = [this, item](const QString &choice) { _answerMeasurement(item, choice); };
-        auto *widget = new ChecklistItem(std::move(config), m_checklists);
-        m_measurementItems << widget;
-        checklistColumn->addWidget(widget);
-    }
+    m_checklists = new SwitchboardChecklistBlock(
+        r, [this]() -> const std::optional<Switchboard> & { return m_record; },
+        [this](const SwitchboardChanges &changes) { _change(changes); }, content);
     column->addWidget(m_checklists);
 
     // Remarks.
@@ -426,8 +385,9 @@ bool SwitchboardDetailView::_save(NumberTexts numbers)
     c.locationB = m_locationRows[2]->text();
     c.opmerking = m_opmerking->text();
     c.interneOpmerking = m_interneOpmerking->text();
-    c.hoofdschakelaars = m_entries;
-    SwitchboardMainSwitches::applyFirstEntry(c, m_entries, *m_record);
+    const QList<HoofdschakelaarEntry> &entries = m_mainSwitches->entries();
+    c.hoofdschakelaars = entries;
+    SwitchboardMainSwitches::applyFirstEntry(c, entries, *m_record);
     if (numbers == NumberTexts::beingTyped) {
         // The number columns keep what they hold until the field is left.
         c.cableCrossSection.reset();
@@ -467,128 +427,7 @@ void SwitchboardDetailView::_onSavePressed()
     showSavedAndLeave(this, m_callbacks.onClose);
 }
 
-// ---- Main switches ----
-
-void SwitchboardDetailView::_rebuildCards()
-{
-    // Cards are kept by entry id, so that a card keeps its texts when one before it goes.
-    QList<HoofdschakelaarCard *> kept;
-    for (int i = 0; i < m_entries.size(); ++i) {
-        const qint64 id = m_entries[i].id();
-        HoofdschakelaarCard *card = nullptr;
-        for (HoofdschakelaarCard *existing : m_cards)
-            if (existing->entryId() == id && !kept.contains(existing))
-                card = existing;
-        if (!card) {
-            HoofdschakelaarCard::Config config;
-            config.index = i;
-            config.entry = m_entries[i];
-            config.suggestions = {
-                pickList(QStringLiteral("cable_type")),        pickList(QStringLiteral("cable")),
-                pickList(QStringLiteral("cable_length")),      pickList(QStringLiteral("main_switch")),
-                pickList(QStringLiteral("main_switch_poles")), pickList(QStringLiteral("karakteristiek")),
-                pickList(QStringLiteral("protection"))};
-            config.onChanged = [this, id](const HoofdschakelaarEntry &entry) { _entryChanged(id, entry); };
-            config.onFinished = [this] {
-                guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
-            };
-            config.onRemove = [this, id] { _removeEntry(id); };
-            card = new HoofdschakelaarCard(std::move(config), m_cardColumn->parentWidget());
-        }
-        card->setIndex(i);
-        kept << card;
-    }
-    for (HoofdschakelaarCard *card : m_cards)
-        if (!kept.contains(card)) {
-            m_cardColumn->removeWidget(card);
-            card->hide();
-            card->deleteLater();
-        }
-    for (int i = 0; i < kept.size(); ++i) {
-        m_cardColumn->removeWidget(kept[i]);
-        m_cardColumn->insertWidget(i, kept[i]);
-        kept[i]->show();
-    }
-    m_cards = kept;
-}
-
-void SwitchboardDetailView::_addEntry()
-{
-    HoofdschakelaarEntry::Fields f;
-    f.id = m_nextEntryId++;
-    m_entries.append(HoofdschakelaarEntry(std::move(f)));
-    _rebuildCards();
-    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
-}
-
-void SwitchboardDetailView::_removeEntry(qint64 entryId)
-{
-    QList<HoofdschakelaarEntry> list;
-    for (const HoofdschakelaarEntry &entry : m_entries)
-        if (entry.id() != entryId)
-            list << entry;
-    m_entries = list;
-    _rebuildCards();
-    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(); });
-}
-
-void SwitchboardDetailView::_entryChanged(qint64 entryId, const HoofdschakelaarEntry &entry)
-{
-    QList<HoofdschakelaarEntry> list = m_entries;
-    for (HoofdschakelaarEntry &element : list)
-        if (element.id() == entryId)
-            element = entry;
-    m_entries = list;
-    guarded(this, lcSwitchboard, "storing failed:", [this] { _save(NumberTexts::beingTyped); });
-}
-
 // ---- Checklists ----
-
-void SwitchboardDetailView::_answerVisual(const QString &item, const QString &choice)
-{
-    if (!m_record)
-        return;
-    SwitchboardChanges c;
-    c.visualInspection = SwitchboardChecklists::answer(m_record->visualInspection(), item, choice);
-    _change(c);
-    _refreshChecklists();
-}
-
-void SwitchboardDetailView::_answerMeasurement(const QString &item, const QString &choice)
-{
-    if (!m_record)
-        return;
-    SwitchboardChanges c;
-    c.measurements = SwitchboardChecklists::answer(m_record->measurements(), item, choice);
-    _change(c);
-    _refreshChecklists();
-}
-
-void SwitchboardDetailView::_setAllVisual(const QString &choice)
-{
-    SwitchboardChanges c;
-    c.visualInspection = SwitchboardChecklists::setAll(Switchboard::visualInspectionItems(), choice);
-    _change(c);
-    _refreshChecklists();
-}
-
-void SwitchboardDetailView::_setAllMeasurements(const QString &choice)
-{
-    SwitchboardChanges c;
-    c.measurements = SwitchboardChecklists::setAll(Switchboard::measurementItems(), choice);
-    _change(c);
-    _refreshChecklists();
-}
-
-void SwitchboardDetailView::_refreshChecklists()
-{
-    if (!m_record)
-        return;
-    for (ChecklistItem *item : m_visualItems)
-        item->setValue(m_record->visualInspection().value(item->label(), QStringLiteral("N.v.t.")));
-    for (ChecklistItem *item : m_measurementItems)
-        item->setValue(m_record->measurements().value(item->label(), QStringLiteral("N.v.t.")));
-}
 
 void SwitchboardDetailView::_setChecklistShown(bool shown)
 {

@@ -11,13 +11,11 @@
 #include <functional>
 #include <optional>
 
-class ChecklistHeader;
-class ChecklistItem;
 class CustomDropdown;
 class CustomTextField;
 class Stores;
 class ElectricalMeasurementsTable;
-class HoofdschakelaarCard;
+class HoofdschakelaarCards;
 class LocationRow;
 class PhotoContainer;
 class QCheckBox;
@@ -25,6 +23,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class SwitchboardChecklistBlock;
 class SwitchboardMeasurementsSection;
 
 // The editor of one switchboard: identification and location, supply system and protection, the
@@ -59,8 +58,8 @@ public:
     qint64 switchboardId() const { return m_switchboardId; }
     bool isLoading() const { return m_loading; }
     const std::optional<Switchboard> &record() const { return m_record; }
-    const QList<HoofdschakelaarEntry> &entries() const { return m_entries; }
-    qint64 nextEntryId() const { return m_nextEntryId; }
+    // The main switches: their entries, the add button and the cards.
+    HoofdschakelaarCards *mainSwitches() const { return m_mainSwitches; }
     bool electricalOpen() const { return m_electricalOpen; }
     bool measurementsOpen() const { return m_measurementsOpen; }
     bool checklistShown() const { return m_showChecklist; }
@@ -75,17 +74,10 @@ public:
     CustomDropdown *beschermingsklasseDropdown() const { return m_beschermingsklasse; }
     CustomDropdown *protectionClassDropdown() const { return m_protectionClass; }
     CustomTextField *shortCircuitField() const { return m_shortCircuit; }
-    QToolButton *addEntryButton() const { return m_addEntry; }
-    // The main-switch cards in list order.
-    QList<HoofdschakelaarCard *> cards() const { return m_cards; }
     PhotoContainer *photo(int number) const { return number == 1 ? m_photo1 : m_photo2; }
     QCheckBox *includeInPdfSwitch() const { return m_includeInPdf; }
     QToolButton *checklistEyeButton() const { return m_eye; }
-    QWidget *checklistsBlock() const { return m_checklists; }
-    ChecklistHeader *visualHeader() const { return m_visualHeader; }
-    ChecklistHeader *measurementsHeader() const { return m_measurementsHeader; }
-    QList<ChecklistItem *> visualItems() const { return m_visualItems; }
-    QList<ChecklistItem *> measurementItems() const { return m_measurementItems; }
+    SwitchboardChecklistBlock *checklistsBlock() const { return m_checklists; }
     CustomTextField *opmerkingField() const { return m_opmerking; }
     CustomTextField *interneOpmerkingField() const { return m_interneOpmerking; }
     QToolButton *electricalHeading() const { return m_electricalHeading; }
@@ -112,15 +104,6 @@ private:
     void _closeOrReport();
     // Takes the changes into the record and stores it.
     void _change(const SwitchboardChanges &changes);
-    void _rebuildCards();
-    void _addEntry();
-    void _removeEntry(qint64 entryId);
-    void _entryChanged(qint64 entryId, const HoofdschakelaarEntry &entry);
-    void _answerVisual(const QString &item, const QString &choice);
-    void _answerMeasurement(const QString &item, const QString &choice);
-    void _setAllVisual(const QString &choice);
-    void _setAllMeasurements(const QString &choice);
-    void _refreshChecklists();
     void _setChecklistShown(bool shown);
     void _setElectricalOpen(bool open);
     void _setMeasurementsOpen(bool open);
@@ -134,8 +117,6 @@ private:
 
     bool m_loading = true;
     std::optional<Switchboard> m_record;
-    QList<HoofdschakelaarEntry> m_entries;
-    qint64 m_nextEntryId = 1;
     bool m_electricalOpen = false;
     bool m_measurementsOpen = false;
     bool m_showChecklist = true;
@@ -149,18 +130,12 @@ private:
     CustomDropdown *m_beschermingsklasse = nullptr;
     CustomDropdown *m_protectionClass = nullptr;
     CustomTextField *m_shortCircuit = nullptr;
-    QToolButton *m_addEntry = nullptr;
-    QVBoxLayout *m_cardColumn = nullptr;
-    QList<HoofdschakelaarCard *> m_cards;
+    HoofdschakelaarCards *m_mainSwitches = nullptr;
     PhotoContainer *m_photo1 = nullptr;
     PhotoContainer *m_photo2 = nullptr;
     QCheckBox *m_includeInPdf = nullptr;
     QToolButton *m_eye = nullptr;
-    QWidget *m_checklists = nullptr;
-    ChecklistHeader *m_visualHeader = nullptr;
-    ChecklistHeader *m_measurementsHeader = nullptr;
-    QList<ChecklistItem *> m_visualItems;
-    QList<ChecklistItem *> m_measurementItems;
+    SwitchboardChecklistBlock *m_checklists = nullptr;
     CustomTextField *m_opmerking = nullptr;
     CustomTextField *m_interneOpmerking = nullptr;
     QToolButton *m_electricalHeading = nullptr;

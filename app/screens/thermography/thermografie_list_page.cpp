@@ -11,7 +11,7 @@
 #include "services/database/drawings_store.h"
 #include "services/database/stores.h"
 #include "services/thermal/irbridge_service.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"

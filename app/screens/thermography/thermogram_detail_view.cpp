@@ -12,7 +12,7 @@
 #include "services/database/drawings_store.h"
 #include "services/database/findings_checklists_store.h"
 #include "services/database/stores.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"

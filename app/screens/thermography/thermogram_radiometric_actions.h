@@ -2,7 +2,7 @@
 
 #include "models/thermogram.h"
 #include "screens/thermography/thermogram_photo_actions.h"
-#include "services/thermal/thermogram_file_service.h"
+#include "services/thermograms/thermogram_file_service.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -5,6 +5,7 @@
 #include "screens/inspection/inspection_details_controls.h"
 #include "screens/inspection/inspection_details_page.h"
 #include "screens/inspection/inspection_menu_page.h"
+#include "screens/inspection/steekproef_items_controller.h"
 #include "screens/inspection/steekproef_section.h"
 #include "screens/module_pages.h"
 #include "screens/vidurir_app.h"
@@ -612,7 +613,7 @@ TEST(InspectionDetailsPage, SamplingItemsAreAddedAndRemoved)
     s.closePage();
     page = s.open();
     section = page->steekproefSection();
-    ASSERT_EQ(page->steekproefItems().size(), 2u);
+    ASSERT_EQ(page->sampling()->items().size(), 2u);
 
     for (const SteekproefItem &item : items) {
         QTest::mouseClick(section->deleteButton(*item.id()), Qt::LeftButton);
@@ -730,7 +731,7 @@ TEST(InspectionDetailsPage, FailedSamplingWritesLeaveTheListAsItWas)
     const qint64 id =
         s.db.insertSteekproefItem(SteekproefItem(std::nullopt, s.inspectionId, "Armaturen", 20, 5, 0, 1));
     InspectionDetailsPage *page = s.open();
-    ASSERT_EQ(page->steekproefItems().size(), 1u);
+    ASSERT_EQ(page->sampling()->items().size(), 1u);
     s.db.database().execute("ALTER TABLE steekproef_items RENAME TO steekproef_items_weg");
 
     bool stayedOpen = false;
@@ -742,9 +743,9 @@ TEST(InspectionDetailsPage, FailedSamplingWritesLeaveTheListAsItWas)
     });
     QTest::mouseClick(page->steekproefSection()->addButton(), Qt::LeftButton);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(page->steekproefItems().size(), 1u);
+    EXPECT_EQ(page->sampling()->items().size(), 1u);
 
     QTest::mouseClick(page->steekproefSection()->deleteButton(id), Qt::LeftButton);
-    EXPECT_EQ(page->steekproefItems().size(), 1u);
+    EXPECT_EQ(page->sampling()->items().size(), 1u);
     EXPECT_EQ(page->steekproefSection()->tableTexts().size(), 2);
 }

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "models/herstel.h"
 #include "screens/settings/company_details_page.h"
+#include "screens/settings/company_staff_section.h"
 #include "screens/settings/inspector_detail_page.h"
 #include "screens/shared/photo_container.h"
 #include "services/database/database_service.h"
@@ -167,8 +168,8 @@ TEST(CompanyDetailsPageTest, FirstOpeningCreatesTheRowAndEveryKeystrokeSaves)
     EXPECT_FALSE(f.page->importButton()->isHidden());
     EXPECT_EQ(f.page->importButton()->toolTip(), "Importeren uit Excel");
     EXPECT_EQ(f.page->exportButton()->toolTip(), "Exporteren naar Excel");
-    EXPECT_EQ(f.page->noInspectorsLabel()->text(), "Nog geen inspecteurs toegevoegd.");
-    EXPECT_EQ(f.page->noInstrumentsLabel()->text(), "Nog geen meetinstrumenten toegevoegd.");
+    EXPECT_EQ(f.page->staff()->noInspectorsLabel()->text(), "Nog geen inspecteurs toegevoegd.");
+    EXPECT_EQ(f.page->staff()->noInstrumentsLabel()->text(), "Nog geen meetinstrumenten toegevoegd.");
 
     // One write per keystroke, as typed.
     CustomTextField *email = f.page->field("email");
@@ -298,11 +299,11 @@ TEST(CompanyDetailsPageTest, CardsOfInspectorsAndInstrumentsAndTheirDeletion)
     f.db().insertMeasurementInstrument(instrument("", "", "", {}));
     f.db().insertMeasurementInstrument(instrument("Fluke", "", "", {}, "", "", "02-02-2027"));
     f.open();
-    EXPECT_TRUE(f.page->noInspectorsLabel()->isHidden());
-    EXPECT_EQ(cardTexts(f.page->inspectorCards()), QStringList({"Jan", "Piet"}));
+    EXPECT_TRUE(f.page->staff()->noInspectorsLabel()->isHidden());
+    EXPECT_EQ(cardTexts(f.page->staff()->inspectorCards()), QStringList({"Jan", "Piet"}));
     // Instruments without an inspector first.
     EXPECT_EQ(
-        cardTexts(f.page->instrumentCards()),
+        cardTexts(f.page->staff()->instrumentCards()),
         QStringList(
             {"", "Fluke | Herk.: 02-02-2027",
              "Metrel MI3152 | SN: S1 \u00B7 Jan \u00B7 Goedgekeurd\nKal.: 01-01-2026   Herk.: 01-01-2027"}));
@@ -314,16 +315,18 @@ TEST(CompanyDetailsPageTest, CardsOfInspectorsAndInstrumentsAndTheirDeletion)
         EXPECT_EQ(d->windowTitle(), "Inspecteur verwijderen");
         QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(f.page->inspectorCards()[0]->findChild<QToolButton *>("deleteButton"), Qt::LeftButton);
+    QTest::mouseClick(f.page->staff()->inspectorCards()[0]->findChild<QToolButton *>("deleteButton"),
+                      Qt::LeftButton);
     EXPECT_EQ(message, "Weet u zeker dat u \"Jan\" wilt verwijderen?");
     EXPECT_EQ(f.db().getCompanyInspectors().size(), 2u);
     uitest::whenShown<ConfirmDialog>(
         [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
-    QTest::mouseClick(f.page->inspectorCards()[0]->findChild<QToolButton *>("deleteButton"), Qt::LeftButton);
-    uitest::waitUntil([&] { return f.page->inspectorCards().size() == 1; });
-    EXPECT_EQ(cardTexts(f.page->inspectorCards()), QStringList({"Piet"}));
+    QTest::mouseClick(f.page->staff()->inspectorCards()[0]->findChild<QToolButton *>("deleteButton"),
+                      Qt::LeftButton);
+    uitest::waitUntil([&] { return f.page->staff()->inspectorCards().size() == 1; });
+    EXPECT_EQ(cardTexts(f.page->staff()->inspectorCards()), QStringList({"Piet"}));
     // The instrument keeps its card and its link, without the name.
-    EXPECT_EQ(cardTexts(f.page->instrumentCards()).last(),
+    EXPECT_EQ(cardTexts(f.page->staff()->instrumentCards()).last(),
               "Metrel MI3152 | SN: S1 \u00B7 Goedgekeurd\nKal.: 01-01-2026   Herk.: 01-01-2027");
     EXPECT_EQ(f.db().getAllMeasurementInstruments().back().inspectorId(), jan);
 
@@ -333,19 +336,20 @@ TEST(CompanyDetailsPageTest, CardsOfInspectorsAndInstrumentsAndTheirDeletion)
         EXPECT_EQ(d->windowTitle(), "Meetinstrument verwijderen");
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(f.page->instrumentCards()[0]->findChild<QToolButton *>("deleteButton"), Qt::LeftButton);
+    QTest::mouseClick(f.page->staff()->instrumentCards()[0]->findChild<QToolButton *>("deleteButton"),
+                      Qt::LeftButton);
     EXPECT_EQ(message, "Weet u zeker dat u \"\u2013\" wilt verwijderen?");
-    uitest::waitUntil([&] { return f.page->instrumentCards().size() == 2; });
+    uitest::waitUntil([&] { return f.page->staff()->instrumentCards().size() == 2; });
     EXPECT_EQ(f.db().getAllMeasurementInstruments().size(), 2u);
 
     // Adding an inspector through the inspector page re-reads the list.
-    QTest::mouseClick(f.page->addInspectorButton(), Qt::LeftButton);
+    QTest::mouseClick(f.page->staff()->addInspectorButton(), Qt::LeftButton);
     auto *inspectorPage = qobject_cast<InspectorDetailPage *>(f.navigator.topPage());
     ASSERT_NE(inspectorPage, nullptr);
     type(inspectorPage->nameField(), "Klaas");
     QTest::mouseClick(inspectorPage->saveButton(), Qt::LeftButton);
     uitest::waitUntil([&] { return f.navigator.topPage() == f.page; });
-    EXPECT_EQ(cardTexts(f.page->inspectorCards()), QStringList({"Piet", "Klaas"}));
+    EXPECT_EQ(cardTexts(f.page->staff()->inspectorCards()), QStringList({"Piet", "Klaas"}));
 }
 
 TEST(CompanyDetailsPageTest, ExportHandsTheWorkbookToTheShareSheet)
@@ -423,8 +427,8 @@ TEST(CompanyDetailsPageTest, ImportIntoAnEmptyDatabaseRestoresEverythingAndRepor
     EXPECT_EQ(f.page->field("companyName")->text(), "Voltcheck");
     EXPECT_EQ(f.page->field("city")->text(), "Utrecht");
     EXPECT_EQ(f.page->field("herstelWebDomain")->text(), "herstel.voltcheck.nl");
-    EXPECT_EQ(cardTexts(f.page->inspectorCards()), QStringList({"Jan", "Piet"}));
-    EXPECT_EQ(cardTexts(f.page->instrumentCards()),
+    EXPECT_EQ(cardTexts(f.page->staff()->inspectorCards()), QStringList({"Jan", "Piet"}));
+    EXPECT_EQ(cardTexts(f.page->staff()->instrumentCards()),
               QStringList({"Fluke | SN: S2", "Metrel MI3152 | SN: S1 \u00B7 Piet \u00B7 OK"}));
     const CompanyDetails stored = *f.db().getCompanyDetails();
     EXPECT_EQ(stored.logoPath(), logo);

@@ -3,6 +3,9 @@
 #include "l10n/app_localizations.h"
 #include "models/defect.h"
 #include "models/solar_installation.h"
+#include "screens/shared/location_row.h"
+#include "screens/shared/photo_container.h"
+#include "screens/solar/solar_cable_fields.h"
 #include "screens/solar/solar_inverter_detail_page.h"
 #include "screens/solar/solar_string_table.h"
 #include "services/photos/photo_service.h"
@@ -16,8 +19,6 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_picker_dialog.h"
-#include "screens/shared/location_row.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/snack_bar.h"
 
 #include <QCheckBox>
@@ -149,12 +150,12 @@ TEST(SolarInverterDetailViewTest, PickListsKeepDefaultsOrTakeTheStandardsAndType
         QStringList offered;
     };
     const std::vector<ListCase> lists = {
-        {view->cableTypeField(), {"NYY", "VMvK", "XGB", "XMvK", "YMvK"}},
-        {view->cableCrossSectionField(), {"1.5"}},
-        {view->cableCoresField(), {"1", "2", "3", "4", "5"}},
-        {view->cableLengthField(), {"25", "50", "100"}},
-        {view->protectionCharacteristicField(), {"B", "C", "D", "Gg"}},
-        {view->protectionCurrentField(),
+        {view->cableFields()->cableTypeField(), {"NYY", "VMvK", "XGB", "XMvK", "YMvK"}},
+        {view->cableFields()->cableCrossSectionField(), {"1.5"}},
+        {view->cableFields()->cableCoresField(), {"1", "2", "3", "4", "5"}},
+        {view->cableFields()->cableLengthField(), {"25", "50", "100"}},
+        {view->cableFields()->protectionCharacteristicField(), {"B", "C", "D", "Gg"}},
+        {view->cableFields()->protectionCurrentField(),
          {"10", "16", "20", "25", "32", "40", "50", "63", "80", "100", "125"}},
         {view->inverterBrandField(), {"Fronius", "SMA"}},
         {view->inverterTypeField(), {"Primo 4.0", "Sunny Boy 3.0", "Sunny Boy 5.0"}},
@@ -226,11 +227,11 @@ TEST(SolarInverterDetailViewTest, FreeTextNoteShowsUntilAStructuredFieldOfItsGro
     };
     const std::vector<Case> cases = {
         {"C 16 A ", "", "Eerder ingevuld (vrije tekst) — Beveiliging: C 16 A",
-         [](SolarInverterDetailView *v) { return v->protectionCharacteristicField(); }, ""},
+         [](SolarInverterDetailView *v) { return v->cableFields()->protectionCharacteristicField(); }, ""},
         {"C16", " YMvK 3x2,5", "Eerder ingevuld (vrije tekst) — Beveiliging: C16 · Leiding: YMvK 3x2,5",
-         [](SolarInverterDetailView *v) { return v->cableLengthField(); },
+         [](SolarInverterDetailView *v) { return v->cableFields()->cableLengthField(); },
          "Eerder ingevuld (vrije tekst) — Beveiliging: C16"},
-        {"  ", "", "", [](SolarInverterDetailView *v) { return v->cableTypeField(); }, ""},
+        {"  ", "", "", [](SolarInverterDetailView *v) { return v->cableFields()->cableTypeField(); }, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.note.toStdString());
@@ -243,11 +244,11 @@ TEST(SolarInverterDetailViewTest, FreeTextNoteShowsUntilAStructuredFieldOfItsGro
         withId.insert("id", id);
         db().updateSolarInverter(SolarInverter::fromMap(withId));
         SolarInverterDetailView *view = f.open(id)->view();
-        EXPECT_EQ(view->freeTextNote()->isVisible(), !c.note.isEmpty());
-        EXPECT_EQ(view->freeTextNote()->text(), c.note);
+        EXPECT_EQ(view->cableFields()->freeTextNote()->isVisible(), !c.note.isEmpty());
+        EXPECT_EQ(view->cableFields()->freeTextNote()->text(), c.note);
         type(c.field(view)->lineEdit(), "x");
-        EXPECT_EQ(view->freeTextNote()->text(), c.after);
-        EXPECT_EQ(view->freeTextNote()->isVisible(), !c.after.isEmpty());
+        EXPECT_EQ(view->cableFields()->freeTextNote()->text(), c.after);
+        EXPECT_EQ(view->cableFields()->freeTextNote()->isVisible(), !c.after.isEmpty());
         EXPECT_EQ(f.stored(id).protection(), c.protection);
         EXPECT_EQ(f.stored(id).cable(), c.cable);
         f.close();
@@ -557,7 +558,7 @@ TEST(SolarInverterDetailViewTest, Screenshots)
             db().insertSolarStringMeasurement(SolarStringMeasurement(id).copyWith(
                 {.strang = QString("S%1").arg(i), .panelCount = "12", .uoc = "420", .riso = ">200"}));
         SolarInverterDetailPage *page = f.open(id);
-        EXPECT_FALSE(page->view()->freeTextNote()->text().isEmpty());
+        EXPECT_FALSE(page->view()->cableFields()->freeTextNote()->text().isEmpty());
         pagetest::screenshot(f.root.get(), "solar_inverter_" + language);
         pagetest::screenshotOfEnd(f.root.get(), page, "solar_inverter_end_" + language);
         if (language == "en") {

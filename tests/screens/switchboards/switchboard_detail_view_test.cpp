@@ -3,7 +3,11 @@
 #include "l10n/app_localizations.h"
 #include "models/defect.h"
 #include "models/standard.h"
+#include "screens/shared/location_row.h"
+#include "screens/shared/photo_container.h"
 #include "screens/switchboards/hoofdschakelaar_card.h"
+#include "screens/switchboards/hoofdschakelaar_cards.h"
+#include "screens/switchboards/switchboard_checklist_block.h"
 #include "screens/switchboards/switchboard_checklists.h"
 #include "screens/switchboards/switchboard_detail_page.h"
 #include "screens/switchboards/switchboard_detail_view.h"
@@ -21,8 +25,6 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_picker_dialog.h"
-#include "screens/shared/location_row.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/snack_bar.h"
 
 #include <QCheckBox>
@@ -61,14 +63,14 @@ qint64 newSwitchboard(qint64 inspectionId, SwitchboardFields fields = {})
 QStringList cardHeaders(SwitchboardDetailView *view)
 {
     QStringList headers;
-    for (HoofdschakelaarCard *card : view->cards())
+    for (HoofdschakelaarCard *card : view->mainSwitches()->cards())
         headers << card->headerLabel()->text();
     return headers;
 }
 
 QLineEdit *cardLine(SwitchboardDetailView *view, int card, const char *label)
 {
-    return view->cards().at(card)->field(QString::fromUtf8(label))->lineEdit();
+    return view->mainSwitches()->cards().at(card)->field(QString::fromUtf8(label))->lineEdit();
 }
 
 std::vector<qint64> entryIds(const Json &list)
@@ -96,13 +98,13 @@ TEST(SwitchboardDetailViewTest, NewSwitchboardGetsOneConvertedCardAndIdsGoOnAfte
     SwitchboardDetailView *view = screen->page->view();
 
     // "B 40 A" of a new record is something: one card, numbered 1.
-    ASSERT_EQ(view->cards().size(), 1);
+    ASSERT_EQ(view->mainSwitches()->cards().size(), 1);
     EXPECT_EQ(cardHeaders(view), QStringList({"Hoofdschakelaar 1"}));
     EXPECT_EQ(cardLine(view, 0, "Voorbeveiliging")->text(), "B 40 A");
     for (const char *label : {"Leiding type", "Doorsnede (mm²)", "Aders", "Lengte (m)", "Hoofdschakelaar (A)",
                               "Aantal Polen", "Karakteristiek"})
         EXPECT_EQ(cardLine(view, 0, label)->text(), "") << label;
-    QTest::mouseClick(view->addEntryButton(), Qt::LeftButton);
+    QTest::mouseClick(view->mainSwitches()->addEntryButton(), Qt::LeftButton);
     EXPECT_EQ(entryIds(switchboardJson(id, "hoofdschakelaars_json")), (std::vector<qint64>{1, 2}));
     screen->close();
 
@@ -119,12 +121,12 @@ TEST(SwitchboardDetailViewTest, NewSwitchboardGetsOneConvertedCardAndIdsGoOnAfte
     screen = openEditor(other, inspection);
     view = screen->page->view();
     EXPECT_EQ(cardHeaders(view), QStringList({"Hoofdschakelaar 1", "Hoofdschakelaar 2"}));
-    QTest::mouseClick(view->addEntryButton(), Qt::LeftButton);
+    QTest::mouseClick(view->mainSwitches()->addEntryButton(), Qt::LeftButton);
     EXPECT_EQ(entryIds(switchboardJson(other, "hoofdschakelaars_json")), (std::vector<qint64>{3, 7, 8}));
     QTest::keyClicks(cardLine(view, 2, "Leiding type"), "nyy");
 
     // Removing the first of three: the others are 1 and 2 and keep their texts.
-    QTest::mouseClick(view->cards().at(0)->removeButton(), Qt::LeftButton);
+    QTest::mouseClick(view->mainSwitches()->cards().at(0)->removeButton(), Qt::LeftButton);
     EXPECT_EQ(cardHeaders(view), QStringList({"Hoofdschakelaar 1", "Hoofdschakelaar 2"}));
     EXPECT_EQ(cardLine(view, 0, "Leiding type")->text(), "VVG");
     EXPECT_EQ(cardLine(view, 1, "Leiding type")->text(), "Nyy");
@@ -153,7 +155,7 @@ TEST(SwitchboardDetailViewTest, CrossSectionReachesTheSingleColumnOnlyAsAWholeNu
     EXPECT_EQ(cardLine(view, 0, "Hoofdschakelaar (A)")->text(), "63");
     EXPECT_EQ(cardLine(view, 0, "Voorbeveiliging")->text(), "C 40 A");
     EXPECT_EQ(cardLine(view, 0, "Aantal Polen")->text(), "");
-    EXPECT_EQ(view->nextEntryId(), 2);
+    EXPECT_EQ(view->mainSwitches()->nextEntryId(), 2);
     screen->close();
     Json stored = switchboardJson(id, "hoofdschakelaars_json");
     ASSERT_EQ(stored.size(), 1u);
@@ -175,13 +177,13 @@ TEST(SwitchboardDetailViewTest, CrossSectionReachesTheSingleColumnOnlyAsAWholeNu
     EXPECT_EQ(switchboardJson(id, "hoofdschakelaars_json").at(0).at("leiding_doorsnede"), "2,5");
 
     // Removing every entry leaves the single columns; the next opening converts them again.
-    QTest::mouseClick(view->cards().at(0)->removeButton(), Qt::LeftButton);
+    QTest::mouseClick(view->mainSwitches()->cards().at(0)->removeButton(), Qt::LeftButton);
     EXPECT_EQ(switchboardJson(id, "hoofdschakelaars_json"), Json::array());
     EXPECT_EQ(switchboardColumn(id, "cable_type"), "VVG");
     EXPECT_EQ(switchboardColumn(id, "main_switch_current"), "63");
     screen->close();
     screen = openEditor(id, inspection);
-    EXPECT_EQ(screen->page->view()->cards().size(), 1);
+    EXPECT_EQ(screen->page->view()->mainSwitches()->cards().size(), 1);
     EXPECT_EQ(cardLine(screen->page->view(), 0, "Doorsnede (mm²)")->text(), "16");
 }
 
@@ -210,10 +212,11 @@ TEST(SwitchboardDetailViewTest, ChecklistAnswersAndSetAllStoreExactlyTheirItems)
         auto screen = openEditor(id, inspection, c.nl ? "nl" : "en");
         SwitchboardDetailView *view = screen->page->view();
         if (!c.nl) {
-            EXPECT_EQ(view->visualHeader()->button(1)->text(), "No");
+            EXPECT_EQ(view->checklistsBlock()->visualHeader()->button(1)->text(), "No");
         }
         const bool visual = QByteArray(c.header) == "visual";
-        ChecklistHeader *header = visual ? view->visualHeader() : view->measurementsHeader();
+        ChecklistHeader *header =
+            visual ? view->checklistsBlock()->visualHeader() : view->checklistsBlock()->measurementsHeader();
         QTest::mouseClick(header->button(c.button), Qt::LeftButton);
         const Json stored = switchboardJson(id, visual ? "visual_inspection_json" : "measurements_json");
         const QStringList &items =
@@ -224,7 +227,8 @@ TEST(SwitchboardDetailViewTest, ChecklistAnswersAndSetAllStoreExactlyTheirItems)
             EXPECT_EQ(QString::fromStdString(it.key()), items[i]);
             EXPECT_EQ(it.value(), c.answer);
         }
-        for (ChecklistItem *item : visual ? view->visualItems() : view->measurementItems())
+        for (ChecklistItem *item :
+             visual ? view->checklistsBlock()->visualItems() : view->checklistsBlock()->measurementItems())
             EXPECT_EQ(item->markedChoice(), c.answer);
     }
     // A lacking item shows "N.v.t." and is appended when answered; an unknown answer marks nothing.
@@ -234,9 +238,9 @@ TEST(SwitchboardDetailViewTest, ChecklistAnswersAndSetAllStoreExactlyTheirItems)
     const qint64 id = newSwitchboard(inspection, fields);
     auto screen = openEditor(id, inspection);
     SwitchboardDetailView *view = screen->page->view();
-    EXPECT_EQ(view->measurementItems().at(1)->markedChoice(), "");
-    EXPECT_EQ(view->measurementItems().at(3)->markedChoice(), "N.v.t.");
-    view->measurementItems().at(3)->choiceButton("Ja")->click();
+    EXPECT_EQ(view->checklistsBlock()->measurementItems().at(1)->markedChoice(), "");
+    EXPECT_EQ(view->checklistsBlock()->measurementItems().at(3)->markedChoice(), "N.v.t.");
+    view->checklistsBlock()->measurementItems().at(3)->choiceButton("Ja")->click();
     const Json stored = switchboardJson(id, "measurements_json");
     EXPECT_EQ(jsonEncode(stored),
               R"({"Isolatieweerstand":"ja","Aardlekbeveiliging":"Nee","Thermografie":"Ja"})");
@@ -256,8 +260,8 @@ TEST(SwitchboardDetailViewTest, ChecklistAnswersAndSetAllStoreExactlyTheirItems)
         sqlite3_close(handle);
     }
     screen = openEditor(old, inspection);
-    ASSERT_EQ(screen->page->view()->visualItems().size(), 13);
-    for (ChecklistItem *item : screen->page->view()->visualItems())
+    ASSERT_EQ(screen->page->view()->checklistsBlock()->visualItems().size(), 13);
+    for (ChecklistItem *item : screen->page->view()->checklistsBlock()->visualItems())
         EXPECT_EQ(item->markedChoice(), "N.v.t.");
 }
 
@@ -454,7 +458,7 @@ TEST(SwitchboardDetailViewTest, HidingTheChecklistsIsRememberedAcrossARestart)
     EXPECT_FALSE(view->checklistsBlock()->isVisible());
     EXPECT_EQ(view->checklistEyeButton()->toolTip(), "Lijst tonen op scherm");
     // Answers are still stored while hidden, and the report flag is its own.
-    view->visualItems().at(0)->choiceButton("Ja")->click();
+    view->checklistsBlock()->visualItems().at(0)->choiceButton("Ja")->click();
     view->includeInPdfSwitch()->click();
     EXPECT_EQ(switchboardColumn(id, "include_checklist_in_pdf"), "0");
     screen->close();
