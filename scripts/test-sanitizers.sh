@@ -42,9 +42,10 @@ run_asan() {
     configure build-asan "$flags"
     cmake --build build-asan --parallel "$JOBS"
     # allocator_may_return_null: an impossible size fails as the system's malloc does (Qt then
-    # gives a null image) instead of stopping the process.
+    # gives a null image) instead of stopping the process. print_suppressions=0: a tool that ends
+    # with a suppressed leak keeps its standard error as the tests read it.
     ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:allocator_may_return_null=1:verify_asan_link_order=0:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1" \
-    LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitizers/lsan.supp" \
+    LSAN_OPTIONS="suppressions=$ROOT/scripts/sanitizers/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         ctest --test-dir build-asan --output-on-failure --timeout 600 -j "${ROVELIN_TEST_JOBS:-$(nproc)}" \
         -E '^IrbridgeCamera(Get|Watch)[.]'
