@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -86,6 +87,8 @@ protected:
     }
     void TearDown() override
     {
+        // An import may still clear the replaced picture's files after the test saw the new one.
+        QThreadPool::globalInstance()->waitForDone();
         ThermogramFileService::setDatabase(nullptr);
         qunsetenv("ACS_SIMULATED_CAMERAS");
         qputenv("IRBRIDGE_PATH", m_previousPath);
