@@ -11,6 +11,7 @@
 #include "support/platform_fakes.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
+#include <QStringList>
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 // Opening a database and bulk pick-list inserts.
 #include "models/standard.h"
 #include "services/database/database_service.h"
+#include "services/sql/sql_database.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

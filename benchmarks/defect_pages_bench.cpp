@@ -23,6 +23,9 @@
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
 #include "services/report/report_engine.h"
+#include "services/sql/sql_database.h"
+#include <QStringList>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 

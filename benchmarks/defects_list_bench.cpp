@@ -20,6 +20,8 @@
 #include "services/platform/app_paths.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
+#include <QStringList>
+#include <optional>
 
 #include "widget_bench.h"
 #include <QApplication>

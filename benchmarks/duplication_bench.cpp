@@ -10,6 +10,7 @@
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
+#include "services/sql/sql_database.h"
 
 #include <QCoreApplication>
 #include <QDir>

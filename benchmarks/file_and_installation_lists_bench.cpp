@@ -28,6 +28,7 @@
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "widgets/card_list_view.h"
+#include <vector>
 
 #include "list_open_bench.h"
 #include <QLabel>

@@ -17,6 +17,8 @@
 #include "services/platform/app_paths.h"
 #include "services/workbooks/rapport_constateringen_workbook.h"
 #include "widgets/app_theme.h"
+#include <QStringList>
+#include <vector>
 
 #include "widget_bench.h"
 #include <QApplication>
@@ -179,7 +181,7 @@ BENCHMARK(BM_LibrarySearchLetter)
 void BM_OpenPicker(benchmark::State &state)
 {
     const std::vector<RapportConstatering> list =
-        g_libraries.at(int(state.range(0)))->getRapportConstateringen();
+        g_libraries.at(int(state.range(0)))->stores().findingsChecklists().getRapportConstateringen();
     Window w;
     timeOpens(state, [&] {
         auto *picker = new ConstateringenPicker(list, &w.window);
@@ -202,7 +204,7 @@ BENCHMARK(BM_OpenPicker)
 void BM_PickerSearchLetter(benchmark::State &state)
 {
     const std::vector<RapportConstatering> list =
-        g_libraries.at(int(state.range(0)))->getRapportConstateringen();
+        g_libraries.at(int(state.range(0)))->stores().findingsChecklists().getRapportConstateringen();
     Window w;
     ConstateringenPicker picker(list, &w.window);
     picker.open();

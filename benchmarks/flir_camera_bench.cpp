@@ -18,6 +18,8 @@
 #include "services/thermograms/thermogram_file_service.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
+#include <QStringList>
+#include <vector>
 
 #include "support/platform_fakes.h"
 

@@ -28,6 +28,8 @@
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
+#include "services/sql/sql_database.h"
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -16,6 +16,7 @@
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
 #include "services/platform/app_paths.h"
+#include "services/sql/sql_database.h"
 
 #include "widget_bench.h"
 

@@ -12,6 +12,7 @@
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
 #include "services/platform/app_paths.h"
+#include "services/sql/sql_database.h"
 #include "services/workbooks/measurement_import_service.h"
 #include "widgets/app_theme.h"
 

@@ -30,6 +30,7 @@
 #include "services/platform/app_paths.h"
 #include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
+#include <QStringList>
 
 #include "bench_photo.h"
 #include "record_list_bench.h"

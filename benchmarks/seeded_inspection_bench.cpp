@@ -37,8 +37,12 @@
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
 #include "services/report/report_context.h"
+#include "services/sql/sql_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QBuffer>

@@ -13,8 +13,9 @@
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   scripts/bench-startup.sh
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/platform/app_paths.h"
+#include "services/sql/sql_database.h"
 #include "utils/timestamp.h"
 
 #include <QCoreApplication>

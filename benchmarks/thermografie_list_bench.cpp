@@ -21,6 +21,7 @@
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
 #include "widgets/record_list_model.h"
+#include <QStringList>
 
 #include "bench_photo.h"
 #include "widget_bench.h"

@@ -19,6 +19,9 @@
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
+#include "services/sql/sql_database.h"
+#include <QStringList>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 

@@ -25,6 +25,8 @@
 #include "services/workbooks/rapport_constateringen_workbook.h"
 #include "services/workbooks/report_templates_workbook.h"
 #include "services/workbooks/standards_export_service.h"
+#include <QStringList>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,11 +7,13 @@
 // "r:" before a cell make it an integer or a real and an empty cell stays empty.
 #include "fuzz_support.h"
 #include "models/title_page.h"
-#include "services/platform/app_paths.h"
-#include "services/workbooks/company_details_export_service.h"
 #include "services/database/database_service.h"
-#include "services/workbooks/titelpagina_layout_sheet.h"
+#include "services/platform/app_paths.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/sql/sql_database.h"
+#include "services/workbooks/company_details_export_service.h"
+#include "services/workbooks/titelpagina_layout_sheet.h"
+#include <optional>
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -7,9 +7,10 @@
 
 #include "fuzz_answers.h"
 #include "fuzz_support.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
+#include "services/platform/app_paths.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/sql/sql_database.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,9 +59,10 @@ inline SheetCell cell(FuzzedDataProvider &in, const Vocabulary &texts)
     case 1:
         return SheetCell::integer(in.ConsumeIntegral<qint64>());
     case 2: {
-        static const double kOdd[] = {0.5, -2.5, 1e300, -1e300, 4.9e-324, 9.3e18, -9.3e18,
-                                      std::numeric_limits<double>::infinity()};
-        return SheetCell::real(in.ConsumeBool() ? in.PickValueInArray(kOdd) : in.ConsumeFloatingPoint<double>());
+        static const double kOdd[] = {0.5,      -2.5,   1e300,   -1e300,
+                                      4.9e-324, 9.3e18, -9.3e18, std::numeric_limits<double>::infinity()};
+        return SheetCell::real(in.ConsumeBool() ? in.PickValueInArray(kOdd)
+                                                : in.ConsumeFloatingPoint<double>());
     }
     case 3:
         return SheetCell::boolean(in.ConsumeBool());

@@ -2,11 +2,12 @@
 // AppException, inside a scratch database of the run's own temporary folder. The inputs are
 // mutated as archives (LLVMFuzzerCustomMutator below).
 #include "fuzz_support.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/photos/photo_service.h"
+#include "services/platform/app_paths.h"
 #include "services/readers/zip_archive_reader.h"
+#include "services/sql/sql_database.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -82,8 +83,8 @@ std::optional<std::vector<Entry>> unpack(const uint8_t *data, size_t size)
     for (zip_int64_t i = 0; i < count && entries; ++i) {
         zip_stat_t stat;
         const char *name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
-        if (!name || zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
-            stat.size > kMaxEntryBytes) {
+        if (!name || zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxEntryBytes) {
             entries.reset();
             break;
         }

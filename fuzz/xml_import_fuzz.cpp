@@ -1,9 +1,10 @@
 // libFuzzer target: any text read as an XML export ends in a new inspection or an AppException,
 // inside a scratch database of the run's own temporary folder.
 #include "fuzz_support.h"
-#include "services/platform/app_paths.h"
 #include "services/database/database_service.h"
 #include "services/exchange/xml_import_service.h"
+#include "services/platform/app_paths.h"
+#include "services/sql/sql_database.h"
 
 #include <QTemporaryDir>
 

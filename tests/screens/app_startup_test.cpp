@@ -3,14 +3,16 @@
 #include "screens/app_startup.h"
 #include "screens/main_window.h"
 #include "screens/vidurir_app.h"
-#include "services/database/database_service.h"
 #include "services/database/shared_file_repair.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "services/platform/qt_preferences.h"
+#include "services/sql/sql_database.h"
 #include "support/log_capture.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +28,7 @@ struct WorkersDrained
 };
 
 // One start of the application on the given database; answers the lines the repair logged.
-QStringList startOnce(DatabaseService &database, FakePreferences &preferences, bool *rootShown = nullptr)
+QStringList startOnce(TestDatabase &database, FakePreferences &preferences, bool *rootShown = nullptr)
 {
     LogCapture log;
     const WorkersDrained drained; // after the window, before the caller's database
@@ -55,7 +57,7 @@ TEST(AppStartupTest, FailedRepairIsLoggedOnceAndTriedAgainAtTheNextStart)
     QFile blocker(env.filePath("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    DatabaseService broken(env.filePath("blocker/inspections.db"));
+    TestDatabase broken(env.filePath("blocker/inspections.db"));
 
     bool shown = false;
     const QStringList failed = startOnce(broken, preferences, &shown);
@@ -65,14 +67,14 @@ TEST(AppStartupTest, FailedRepairIsLoggedOnceAndTriedAgainAtTheNextStart)
     EXPECT_FALSE(preferences.value(kSharedInspectionFilesRepairedKey).isValid());
 
     // The next start tries again, and with a working database it succeeds.
-    DatabaseService working(env.filePath("ok/inspections.db"));
+    TestDatabase working(env.filePath("ok/inspections.db"));
     EXPECT_TRUE(startOnce(working, preferences).isEmpty());
     EXPECT_EQ(preferences.value(kSharedInspectionFilesRepairedKey), QVariant(true));
     EXPECT_TRUE(working.database().tableExists("inspections"));
 
     // Once it has succeeded it is skipped: not even a broken database is touched.
     const int writes = preferences.writes();
-    DatabaseService brokenAgain(env.filePath("blocker/again.db"));
+    TestDatabase brokenAgain(env.filePath("blocker/again.db"));
     EXPECT_TRUE(startOnce(brokenAgain, preferences).isEmpty());
     EXPECT_EQ(preferences.writes(), writes);
 }
@@ -83,7 +85,7 @@ TEST(AppStartupTest, FailedFlagWriteLeavesTheRepairForTheNextStart)
     ScopedFakePlatform platform;
     FakePreferences preferences;
     preferences.failWrites = true;
-    DatabaseService database(env.filePath("inspections.db"));
+    TestDatabase database(env.filePath("inspections.db"));
     const WorkersDrained drained; // before the database goes
 
     ASSERT_EQ(startOnce(database, preferences).size(), 1);
@@ -95,7 +97,7 @@ TEST(AppStartupTest, AlwaysStartsInDutch)
     TestEnv env;
     ScopedFakePlatform platform;
     FakePreferences preferences;
-    DatabaseService database(env.filePath("inspections.db"));
+    TestDatabase database(env.filePath("inspections.db"));
     const WorkersDrained drained; // before the database goes
 
     MainWindow first;
@@ -116,7 +118,7 @@ TEST(AppStartupTest, ARunEndedRightAfterTheRepairHasStoredItsFlagForTheNextStart
     TestEnv env;
     ScopedFakePlatform platform;
     QtPreferences preferences; // the preferences file of the test's home
-    DatabaseService database(env.filePath("inspections.db"));
+    TestDatabase database(env.filePath("inspections.db"));
     const WorkersDrained drained; // before the database goes
     {
         MainWindow window;
@@ -135,7 +137,7 @@ TEST(AppStartupTest, ARunEndedRightAfterTheRepairHasStoredItsFlagForTheNextStart
     QFile blocker(env.filePath("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    DatabaseService broken(env.filePath("blocker/inspections.db"));
+    TestDatabase broken(env.filePath("blocker/inspections.db"));
     LogCapture log;
     MainWindow window;
     AppStartup::Started again =
@@ -162,7 +164,7 @@ TEST(AppStartupTest, EditorFilesLeftByAKilledSessionGoAtTheNextStart)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
         file.write("x");
     }
-    DatabaseService database(env.databasePath());
+    TestDatabase database(env.databasePath());
     const WorkersDrained drained; // before the database goes
     startOnce(database, preferences);
     QStringList left = temp.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);

@@ -4,6 +4,9 @@
 #include "models/title_page.h"
 #include "screens/inspection/copy_sections_dialog.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "support/offscreen_screen.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
@@ -35,14 +38,15 @@ TEST(DialogFitTest, CopySectionsStepTwoKeepsItsButtonsInsideTheWindow)
     TestEnv env;
     ScopedFakePlatform platform(env.filePath(QStringLiteral("documents")));
     auto db = std::make_unique<DatabaseService>(env.databasePath());
-    const qint64 target = db->createInspection();
-    const qint64 source = db->createInspection();
+    const qint64 target = db->stores().inspections().createInspection();
+    const qint64 source = db->stores().inspections().createInspection();
     // Many duplicates: the list wants far more room than the screen has.
     for (int i = 1; i <= 30; ++i) {
         for (qint64 inspection : {target, source}) {
-            db->insertSwitchboard(Switchboard::fromMap({{"inspection_id", inspection},
-                                                        {"name", QStringLiteral("V%1").arg(i)},
-                                                        {"location", QStringLiteral("Kelder")}}));
+            db->stores().switchboards().insertSwitchboard(
+                Switchboard::fromMap({{"inspection_id", inspection},
+                                      {"name", QStringLiteral("V%1").arg(i)},
+                                      {"location", QStringLiteral("Kelder")}}));
         }
     }
 
@@ -51,7 +55,8 @@ TEST(DialogFitTest, CopySectionsStepTwoKeepsItsButtonsInsideTheWindow)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     {
-        CopySectionsDialog dialog(*db->getInspection(target), {*db->getInspection(source)}, *db, &window);
+        CopySectionsDialog dialog(*db->stores().inspections().getInspection(target),
+                                  {*db->stores().inspections().getInspection(source)}, *db, &window);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isLoading() && !dialog.countsLoading(); }, 10000));
         QTest::mouseClick(dialog.copyButton(), Qt::LeftButton);

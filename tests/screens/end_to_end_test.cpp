@@ -6,27 +6,36 @@
 #include "models/herstel.h"
 #include "models/inspection_detail.h"
 #include "models/measurement.h"
-#include "screens/shared/annotatable_photo.h"
 #include "screens/app_startup.h"
-#include "screens/shared/defect_annotation_screen.h"
 #include "screens/defects/defect_detail_page.h"
 #include "screens/defects/defect_detail_view.h"
-#include "screens/inspection/general_data_page.h"
 #include "screens/home/home_page.h"
 #include "screens/home/inspection_list_model.h"
 #include "screens/home/inspection_list_view.h"
-#include "screens/inspection/inspection_menu_page.h"
 #include "screens/home/inspection_tile_delegate.h"
-#include "screens/main_window.h"
+#include "screens/home/welkom_banner_dialog.h"
+#include "screens/inspection/general_data_page.h"
+#include "screens/inspection/inspection_menu_page.h"
 #include "screens/inspection/menu_card.h"
+#include "screens/inspection/type_rapport_card.h"
+#include "screens/main_window.h"
+#include "screens/report_layout/title_page_screen.h"
+#include "screens/shared/annotatable_photo.h"
+#include "screens/shared/defect_annotation_screen.h"
 #include "screens/shared/pdf_preview_page.h"
+#include "screens/shared/photo_container.h"
+#include "screens/switchboards/measurement_group_list.h"
 #include "screens/switchboards/switchboard_detail_view.h"
 #include "screens/switchboards/switchboard_measurements_section.h"
 #include "screens/switchboards/switchboards_list_page.h"
-#include "screens/report_layout/title_page_screen.h"
-#include "screens/inspection/type_rapport_card.h"
 #include "screens/vidurir_app.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
 #include "support/fake_image_picker.h"
 #include "support/measurement_list_ui.h"
@@ -34,6 +43,7 @@
 #include "support/offscreen_screen.h"
 #include "support/pdf_probe.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
@@ -44,12 +54,10 @@
 #include "widgets/defect_photo_annotator.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/group_edit_dialog.h"
-#include "screens/switchboards/measurement_group_list.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/reading_edit_dialog.h"
-#include "screens/home/welkom_banner_dialog.h"
 #include "widgets/zoom_pan_view.h"
+#include <QStringList>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -141,10 +149,11 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
     QTemporaryDir camera;
     picker.fake().images.push_back(writePhoto(camera.filePath("voorblad.jpg")));
     picker.fake().images.push_back(writePhoto(camera.filePath("gebrek.jpg")));
-    DatabaseService db(env.databasePath());
-    db.saveCompanyDetails(CompanyDetails::fromMap({{"company_name", "Voltis Inspecties B.V."},
-                                                   {"city", "Amsterdam"},
-                                                   {"herstel_web_domain", "herstel.voltis.example"}}));
+    TestDatabase db(env.databasePath());
+    db.stores().company().saveCompanyDetails(
+        CompanyDetails::fromMap({{"company_name", "Voltis Inspecties B.V."},
+                                 {"city", "Amsterdam"},
+                                 {"herstel_web_domain", "herstel.voltis.example"}}));
 
     // ---- Start: the main window with the home screen, and the welcome banner over it ----
     MainWindow window;
@@ -181,8 +190,10 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
     list->scrollTo(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(row, 0)).center());
-    ASSERT_TRUE(waitUntil(
-        [&] { return db.getInspectionDetail(id) && !db.getInspectionDetail(id)->typeRapport().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return db.stores().generalSections().getInspectionDetail(id) &&
+               !db.stores().generalSections().getInspectionDetail(id)->typeRapport().isEmpty();
+    }));
 
     // ---- Title page, then general data by "Volgende" ----
     ASSERT_TRUE(waitUntil([&] { return menu->card(QStringLiteral("titlepage")) != nullptr; }));
@@ -260,14 +271,19 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
     ASSERT_TRUE(waitUntil([&] { return grouplist::addRow(groupView, groupId).isValid(); }));
     ASSERT_TRUE(grouplist::click(groupView, grouplist::addRow(groupView, groupId), grouplist::Part::Add));
     ASSERT_TRUE(waitUntil([&] { return grouplist::shownReadings(groupView, groupId).size() == 1; }))
-        << db.getMeasurementReadings(*db.getMeasurementGroupsForSwitchboard(board->switchboardId())[0].id())
+        << db.stores()
+               .switchboards()
+               .getMeasurementReadings(*db.stores()
+                                            .switchboards()
+                                            .getMeasurementGroupsForSwitchboard(board->switchboardId())[0]
+                                            .id())
                .size();
 
     const int depthBeforeDefect = navigator->depth();
     QTest::mouseClick(board->createDefectButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return navigator->depth() == depthBeforeDefect + 1; }));
-    ASSERT_EQ(db.getDefects(id).size(), 1u);
-    const qint64 defectId = *db.getDefects(id)[0].id();
+    ASSERT_EQ(db.stores().defects().getDefects(id).size(), 1u);
+    const qint64 defectId = *db.stores().defects().getDefects(id)[0].id();
     // The new defect opens in its editor: classification, finding, a photo from the gallery and
     // one annotation drawn on it with its label.
     DefectDetailPage *editor = waitForTop<DefectDetailPage>(navigator);
@@ -322,7 +338,7 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
         [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
     QTest::mouseClick(menu->statusButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return navigator->topPage() == home; }, 10000));
-    EXPECT_EQ(db.getInspection(id)->status(), QStringLiteral("completed"));
+    EXPECT_EQ(db.stores().inspections().getInspection(id)->status(), QStringLiteral("completed"));
 
     // ---- The full report from the home screen's card menu, shown in the preview ----
     ASSERT_TRUE(waitUntil([&] { return !home->isLoading() && home->listModel()->rowCount() == 1; }));
@@ -344,7 +360,7 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
     EXPECT_EQ(preview->pageTitle(), QStringLiteral("Inspectie PDF"));
     const QString pdf = preview->filePath();
     ASSERT_TRUE(QFileInfo(pdf).isFile());
-    EXPECT_EQ(db.getInspection(id)->status(), QStringLiteral("exported"));
+    EXPECT_EQ(db.stores().inspections().getInspection(id)->status(), QStringLiteral("exported"));
     if (!qEnvironmentVariableIsEmpty("ROVELIN_KEEP_PDF")) {
         const QString kept = qEnvironmentVariable("ROVELIN_KEEP_PDF") + QStringLiteral("/end_to_end.pdf");
         QFile::remove(kept);
@@ -388,7 +404,7 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
               1);
 
     // ---- The defect's QR code leads to its repair page ----
-    const QString token = db.getHerstel(defectId)->token().value_or(QString());
+    const QString token = db.stores().herstel().getHerstel(defectId)->token().value_or(QString());
     ASSERT_FALSE(token.isEmpty());
     const int defectPage = int(firstLines.indexOf(QStringLiteral("Constatering(en)"))) + 1;
     ASSERT_GT(defectPage, 0);
@@ -413,29 +429,31 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
                            QString::fromLatin1(QUrl::toPercentEncoding(token)));
 
     // ---- The rows ----
-    const TitlePage title = *db.getTitlePage(id);
+    const TitlePage title = *db.stores().generalSections().getTitlePage(id);
     EXPECT_EQ(title.title(), QStringLiteral("Inspectie Sporthal De Vang"));
     EXPECT_EQ(title.projectNumber(), QStringLiteral("P-4711"));
     ASSERT_TRUE(title.photoPath());
     EXPECT_TRUE(QFileInfo::exists(*title.photoPath()));
-    EXPECT_EQ(db.getGeneralData(id)->clientCompany(), QStringLiteral("Gemeente Zaandam"));
-    EXPECT_EQ(db.getInspectionDetail(id)->typeRapport(), QStringLiteral("~Dravik_NEN_3140"));
-    const auto switchboards = db.getSwitchboards(id);
+    EXPECT_EQ(db.stores().generalSections().getGeneralData(id)->clientCompany(),
+              QStringLiteral("Gemeente Zaandam"));
+    EXPECT_EQ(db.stores().generalSections().getInspectionDetail(id)->typeRapport(),
+              QStringLiteral("~Dravik_NEN_3140"));
+    const auto switchboards = db.stores().switchboards().getSwitchboards(id);
     ASSERT_EQ(switchboards.size(), 1u);
     EXPECT_EQ(switchboards[0].name(), QStringLiteral("HV-1"));
-    const auto groups = db.getMeasurementGroupsForSwitchboard(*switchboards[0].id());
+    const auto groups = db.stores().switchboards().getMeasurementGroupsForSwitchboard(*switchboards[0].id());
     ASSERT_EQ(groups.size(), 1u);
-    const auto readings = db.getMeasurementReadings(*groups[0].id());
+    const auto readings = db.stores().switchboards().getMeasurementReadings(*groups[0].id());
     ASSERT_EQ(readings.size(), 1u);
     EXPECT_EQ(readings[0].metingType(), QStringLiteral("Riso 500 V"));
-    const Defect defect = *db.getDefect(defectId);
+    const Defect defect = *db.stores().defects().getDefect(defectId);
     EXPECT_EQ(defect.naamCode(), QStringLiteral("HV-1"));
     EXPECT_EQ(defect.classification(), QStringLiteral("Or"));
     EXPECT_EQ(defect.description(), QStringLiteral("Afdekplaat ontbreekt in verdeler HV-1."));
     ASSERT_TRUE(defect.photo1Path());
     EXPECT_TRUE(QFileInfo::exists(*defect.photo1Path()));
     EXPECT_TRUE(defect.hasAnnotations());
-    const auto drawn = db.getAllAnnotationsForDefect(defectId);
+    const auto drawn = db.stores().defects().getAllAnnotationsForDefect(defectId);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].label(), QStringLiteral("Afdekking"));
     EXPECT_EQ(drawn[0].color(), QStringLiteral("Or"));

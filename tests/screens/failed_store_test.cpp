@@ -6,23 +6,32 @@
 #include "models/solar_installation.h"
 #include "models/switchboard.h"
 #include "models/thermogram.h"
-#include "screens/fire_alarm/brandmeld_installatie_detail_page.h"
 #include "screens/defects/defect_detail_page.h"
 #include "screens/defects/herstel_overview_page.h"
 #include "screens/defects/herstel_page.h"
-#include "screens/module_pages.h"
 #include "screens/emergency_lighting/noodverlichting_detail_page.h"
+#include "screens/fire_alarm/brandmeld_installatie_detail_page.h"
+#include "screens/module_pages.h"
 #include "screens/solar/solar_installation_detail_page.h"
 #include "screens/switchboards/switchboard_detail_page.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
+#include "support/test_database.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/snack_bar.h"
+#include <vector>
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>
@@ -86,7 +95,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
         root->activateWindow();
         DatabaseService &d = db();
-        inspection = d.createInspection();
+        inspection = d.stores().inspections().createInspection();
     }
     void TearDown() override
     {
@@ -154,29 +163,33 @@ TEST_F(FailedStoreTest, EveryEditorTellsARefusedStoreOnceAndStaysUsable)
     const std::vector<Editor> editors = {
         {"defect",
          [&] {
-             return new DefectDetailPage(d.insertDefect(Defect(inspection, DefectFields{})), inspection,
-                                         menutest::services());
+             return new DefectDetailPage(
+                 d.stores().defects().insertDefect(Defect(inspection, DefectFields{})), inspection,
+                 menutest::services());
          }},
         {"switchboard",
          [&] {
-             return new SwitchboardDetailPage(d.insertSwitchboard(Switchboard(inspection)), inspection,
-                                              menutest::services());
+             return new SwitchboardDetailPage(
+                 d.stores().switchboards().insertSwitchboard(Switchboard(inspection)), inspection,
+                 menutest::services());
          }},
         {"thermogram",
          [&] {
-             return new ThermogramDetailPage(d.insertThermogram(Thermogram(inspection)), inspection,
-                                             menutest::services());
+             return new ThermogramDetailPage(d.stores().drawings().insertThermogram(Thermogram(inspection)),
+                                             inspection, menutest::services());
          }},
         {"unit",
          [&] {
              return new NoodverlichtingDetailPage(
-                 d.insertNoodverlichtingInstallation(NoodverlichtingInstallation(inspection)), inspection,
-                 menutest::services());
+                 d.stores().noodverlichting().insertNoodverlichtingInstallation(
+                     NoodverlichtingInstallation(inspection)),
+                 inspection, menutest::services());
          }},
         {"solar",
          [&] {
-             return new SolarInstallationDetailPage(d.insertSolarInstallation(SolarInstallation(inspection)),
-                                                    inspection, menutest::services());
+             return new SolarInstallationDetailPage(
+                 d.stores().solar().insertSolarInstallation(SolarInstallation(inspection)), inspection,
+                 menutest::services());
          }},
         {"fire alarm",
          [&] {
@@ -194,8 +207,8 @@ TEST_F(FailedStoreTest, EveryEditorTellsARefusedStoreOnceAndStaysUsable)
 TEST_F(FailedStoreTest, LeavingARepairPageTellsARefusedStoreInTheWindow)
 {
     DatabaseService &d = db();
-    const qint64 defect =
-        d.insertDefect(Defect(inspection, DefectFields{.location = QStringLiteral("Meterkast")}));
+    const qint64 defect = d.stores().defects().insertDefect(
+        Defect(inspection, DefectFields{.location = QStringLiteral("Meterkast")}));
     struct Page
     {
         const char *name;

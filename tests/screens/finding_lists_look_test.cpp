@@ -2,12 +2,16 @@
 // compare the look by eye; written to ROVELIN_SCREENSHOTS, skipped without it.
 #include "screens/library/constateringen_picker.h"
 #include "screens/library/rapport_constateringen_page.h"
-#include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "support/page_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
+#include <QStringList>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,18 +29,19 @@ std::vector<RapportConstatering> sample()
     std::vector<RapportConstatering> out;
     for (int i = 0; i < 24; ++i) {
         const QString tekst =
-            i % 3 == 0 ? QString()
-            : i % 3 == 1
-                ? QStringLiteral("De afdekking ontbreekt; er is direct aanraakgevaar.")
-                : QStringLiteral("De beschermingsleiding van de eindgroep is niet doorgelust, waardoor bij het "
-                                 "losnemen van een toestel de aarding van de volgende toestellen vervalt. "
-                                 "Herstellen volgens de norm en opnieuw meten voordat de installatie weer in "
-                                 "gebruik wordt genomen.");
-        out.emplace_back(RapportConstateringFields{.id = i + 1,
-                                                   .groep = groepen[i % groepen.size()],
-                                                   .beschrijving = QStringLiteral("Constatering %1").arg(i + 1),
-                                                   .tekst = tekst,
-                                                   .kwalificatie = codes[i % codes.size()]});
+            i % 3 == 0   ? QString()
+            : i % 3 == 1 ? QStringLiteral("De afdekking ontbreekt; er is direct aanraakgevaar.")
+                         : QStringLiteral(
+                               "De beschermingsleiding van de eindgroep is niet doorgelust, waardoor bij het "
+                               "losnemen van een toestel de aarding van de volgende toestellen vervalt. "
+                               "Herstellen volgens de norm en opnieuw meten voordat de installatie weer in "
+                               "gebruik wordt genomen.");
+        out.emplace_back(
+            RapportConstateringFields{.id = i + 1,
+                                      .groep = groepen[i % groepen.size()],
+                                      .beschrijving = QStringLiteral("Constatering %1").arg(i + 1),
+                                      .tekst = tekst,
+                                      .kwalificatie = codes[i % codes.size()]});
     }
     return out;
 }
@@ -49,10 +54,13 @@ TEST(FindingListsLookTest, LibraryPageAndPicker)
         GTEST_SKIP() << "set ROVELIN_SCREENSHOTS to write the pictures";
     AppTheme::apply(*qApp);
     TestEnv env;
-    DatabaseService db(env.databasePath());
+    TestDatabase db(env.databasePath());
     for (RapportConstatering c : sample())
-        db.insertRapportConstatering(RapportConstatering(RapportConstateringFields{
-            .groep = c.groep(), .beschrijving = c.beschrijving(), .tekst = c.tekst(), .kwalificatie = c.kwalificatie()}));
+        db.stores().findingsChecklists().insertRapportConstatering(
+            RapportConstatering(RapportConstateringFields{.groep = c.groep(),
+                                                          .beschrijving = c.beschrijving(),
+                                                          .tekst = c.tekst(),
+                                                          .kwalificatie = c.kwalificatie()}));
     Navigator navigator;
     navigator.resize(1366, 768);
     navigator.show();

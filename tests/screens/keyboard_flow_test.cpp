@@ -3,17 +3,22 @@
 // leave each page with Escape. Screenshots at 1366×768 go to $ROVELIN_SCREENSHOTS when set.
 #include "models/inspection_detail.h"
 #include "models/tekening.h"
-#include "screens/home/home_page.h"
-#include "screens/inspection/inspection_details_page.h"
-#include "screens/home/inspection_list_model.h"
-#include "screens/home/inspection_list_view.h"
-#include "screens/inspection/inspection_menu_page.h"
-#include "screens/inspection/menu_card.h"
-#include "screens/shared/pdf_preview_page.h"
-#include "screens/shared/pin_config_dialog.h"
-#include "screens/inspection/steekproef_section.h"
 #include "screens/drawings/tekening_detail_page.h"
 #include "screens/drawings/tekeningen_list_page.h"
+#include "screens/home/home_page.h"
+#include "screens/home/inspection_list_model.h"
+#include "screens/home/inspection_list_view.h"
+#include "screens/home/welkom_banner_dialog.h"
+#include "screens/inspection/inspection_details_page.h"
+#include "screens/inspection/inspection_menu_page.h"
+#include "screens/inspection/menu_card.h"
+#include "screens/inspection/steekproef_section.h"
+#include "screens/shared/pdf_preview_page.h"
+#include "screens/shared/pin_config_dialog.h"
+#include "services/database/drawings_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "support/file_list_fixture.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
@@ -21,7 +26,6 @@
 #include "support/ui_wait.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
-#include "screens/home/welkom_banner_dialog.h"
 #include "widgets/zoom_pan_view.h"
 
 #include <QLineEdit>
@@ -120,7 +124,7 @@ TEST(KeyboardFlowTest, CreateAnInspectionFillAFormAddASamplingRowAndLeaveWithEsc
     auto *home = qobject_cast<HomePage *>(navigator->topPage());
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(waitUntil([home] { return !home->isLoading(); }));
-    const size_t before = db().getInspections().size();
+    const size_t before = db().stores().inspections().getInspections().size();
 
     // "Nieuwe Inspectie" takes Enter.
     auto *newButton = home->findChild<QPushButton *>(QStringLiteral("newInspectionButton"));
@@ -128,7 +132,7 @@ TEST(KeyboardFlowTest, CreateAnInspectionFillAFormAddASamplingRowAndLeaveWithEsc
     newButton->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return navigator->depth() == 2; }));
-    EXPECT_EQ(db().getInspections().size(), before + 1);
+    EXPECT_EQ(db().stores().inspections().getInspections().size(), before + 1);
     auto *menu = qobject_cast<InspectionMenuPage *>(navigator->topPage());
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(waitUntil([menu] { return !menu->isLoading(); }));
@@ -160,7 +164,8 @@ TEST(KeyboardFlowTest, CreateAnInspectionFillAFormAddASamplingRowAndLeaveWithEsc
     }));
     typeText(QStringLiteral("Keyboard-veld"));
     ASSERT_TRUE(waitUntil([&] {
-        const std::optional<InspectionDetail> stored = db().getInspectionDetail(inspection);
+        const std::optional<InspectionDetail> stored =
+            db().stores().generalSections().getInspectionDetail(inspection);
         return stored && stored->toMap().toDebugString().contains(QStringLiteral("Keyboard-veld"));
     }));
 
@@ -180,8 +185,10 @@ TEST(KeyboardFlowTest, CreateAnInspectionFillAFormAddASamplingRowAndLeaveWithEsc
     add->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return dialogSeen; }));
-    ASSERT_TRUE(waitUntil([&] { return db().getSteekproefItems(inspection).size() == 1; }));
-    EXPECT_EQ(db().getSteekproefItems(inspection).front().beschrijving(), "Wandcontactdozen");
+    ASSERT_TRUE(waitUntil(
+        [&] { return db().stores().generalSections().getSteekproefItems(inspection).size() == 1; }));
+    EXPECT_EQ(db().stores().generalSections().getSteekproefItems(inspection).front().beschrijving(),
+              "Wandcontactdozen");
 
     // Escape leaves the form, then the menu. (The offscreen platform gives the window back its
     // activation after a dialog only when asked.)
@@ -200,7 +207,7 @@ TEST(KeyboardFlowTest, TheHomeCardMenuShowsTheEntryTheArrowsReach)
     ScopedFakePlatform platform;
     // The welcome banner of this version has been seen.
     platform.preferences().setString(WelkomBannerDialog::preferenceKey(), QStringLiteral("2.3.4+56"));
-    db().createInspection();
+    db().stores().inspections().createInspection();
     auto root = menutest::makeRoot();
     AppTheme::apply(*qApp);
     root->resize(1366, 768);
@@ -256,8 +263,8 @@ TEST(KeyboardFlowTest, AddAndDeleteAPinZoomAndFitTheDrawingAndLeaveWithEscape)
     ASSERT_TRUE(waitUntil([page] { return page->isAncestorOf(QApplication::focusWidget()); }));
     auto *view = page->findChild<ZoomPanView *>();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(f.db.getTekeningen(f.inspectionId).size(), 1u);
-    const qint64 tekening = f.db.getTekeningen(f.inspectionId).front().id().value();
+    ASSERT_EQ(f.db.stores().drawings().getTekeningen(f.inspectionId).size(), 1u);
+    const qint64 tekening = f.db.stores().drawings().getTekeningen(f.inspectionId).front().id().value();
 
     // Zoom in and out, then fit again.
     press(Qt::Key_Plus, Qt::ControlModifier);
@@ -277,7 +284,7 @@ TEST(KeyboardFlowTest, AddAndDeleteAPinZoomAndFitTheDrawingAndLeaveWithEscape)
     ASSERT_TRUE(waitUntil([&] { return (dialog = uitest::visibleTopLevel<PinConfigDialog>()) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow(); }));
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return f.db.getTekeningPins(tekening).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return f.db.stores().drawings().getTekeningPins(tekening).size() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return uitest::visibleTopLevel<PinConfigDialog>() == nullptr; }));
 
     // Back to looking, pick the pin in the list, and Delete removes it after the question.
@@ -298,7 +305,7 @@ TEST(KeyboardFlowTest, AddAndDeleteAPinZoomAndFitTheDrawingAndLeaveWithEscape)
     });
     press(Qt::Key_Delete);
     ASSERT_TRUE(waitUntil([&] { return asked; }));
-    ASSERT_TRUE(waitUntil([&] { return f.db.getTekeningPins(tekening).empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return f.db.stores().drawings().getTekeningPins(tekening).empty(); }));
 
     f.navigator.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.navigator));

@@ -7,15 +7,20 @@
 #include "screens/home/inspection_list_view.h"
 #include "screens/home/welkom_banner_dialog.h"
 #include "screens/inspection/inspection_menu_page.h"
-#include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/location_picker_dialog.h"
 #include "widgets/navigator.h"
+#include <optional>
+#include <vector>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,10 +52,11 @@ protected:
 
     qint64 addInspection(const QString &title)
     {
-        const qint64 id = m_db.createInspection();
+        const qint64 id = m_db.stores().inspections().createInspection();
         TitlePageChanges changes;
         changes.title = title;
-        m_db.updateTitlePage(m_db.getOrCreateTitlePage(id).copyWith(changes));
+        m_db.stores().generalSections().updateTitlePage(
+            m_db.stores().generalSections().getOrCreateTitlePage(id).copyWith(changes));
         return id;
     }
 
@@ -103,7 +109,7 @@ protected:
 
     TestEnv m_env;
     ScopedFakePlatform m_platform{m_env.path()};
-    DatabaseService m_db{m_env.databasePath()};
+    TestDatabase m_db{m_env.databasePath()};
     QWidget *m_window = nullptr;
     Navigator *m_navigator = nullptr;
     HomePage *m_home = nullptr;
@@ -145,7 +151,7 @@ TEST_F(KeyboardNavigationTest, ListCardsOpenWithEnterAndEscapeOrAltLeftGoBack)
         auto *menu = qobject_cast<InspectionMenuPage *>(m_navigator->topPage());
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(waitUntil([menu] { return !menu->isLoading(); }));
-        EXPECT_EQ(menu->inspectionId(), m_db.getInspections()[1].id().value_or(-1));
+        EXPECT_EQ(menu->inspectionId(), m_db.stores().inspections().getInspections()[1].id().value_or(-1));
 
         press(back.key, back.modifiers);
         EXPECT_TRUE(waitUntil([this] { return m_navigator->depth() == 1; })) << back.key;
@@ -192,8 +198,8 @@ TEST_F(KeyboardNavigationTest, CardMenuOpensFromTheKeyboardAndDeleteTakesEnter)
     EXPECT_EQ(menu->activeAction()->data().toString(), "delete");
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return asked; }));
-    ASSERT_TRUE(waitUntil([&] { return m_db.getInspections().size() == 1u; }));
-    EXPECT_NE(m_db.getInspections()[0].id(), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return m_db.stores().inspections().getInspections().size() == 1u; }));
+    EXPECT_NE(m_db.stores().inspections().getInspections()[0].id(), std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return home->listModel()->rowCount() == 1 && !home->isLoading(); }));
     EXPECT_NE(home->listModel()->index(0).data(InspectionListModel::TitleRole).toString(), doomed);
 }

@@ -6,8 +6,10 @@
 #include "services/photos/photo_service.h"
 #include "support/menu_test_support.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/navigator.h"
+#include <QStringList>
 
 #include <QDialog>
 #include <QLabel>

@@ -8,27 +8,35 @@
 #include "models/solar_inverter.h"
 #include "models/switchboard.h"
 #include "models/thermogram.h"
+#include "screens/defects/defect_detail_page.h"
+#include "screens/emergency_lighting/noodverlichting_detail_page.h"
 #include "screens/fire_alarm/brandmeld_installatie_detail_page.h"
 #include "screens/inspection/copy_sections_dialog.h"
-#include "screens/defects/defect_detail_page.h"
 #include "screens/inspection/eindbeoordeling_page.h"
-#include "screens/thermography/flir_editor_dialog.h"
-#include "screens/thermography/flir_editor_controls.h"
 #include "screens/inspection/inspection_details_controls.h"
+#include "screens/inspection/steekproef_section.h"
 #include "screens/module_pages.h"
-#include "screens/emergency_lighting/noodverlichting_detail_page.h"
-#include "screens/shared/pin_config_dialog.h"
 #include "screens/screen_targets.h"
 #include "screens/settings/settings_page.h"
+#include "screens/shared/pin_config_dialog.h"
 #include "screens/solar/solar_installation_detail_page.h"
 #include "screens/solar/solar_inverter_detail_page.h"
-#include "screens/inspection/steekproef_section.h"
 #include "screens/switchboards/switchboard_detail_page.h"
+#include "screens/thermography/flir_editor_controls.h"
+#include "screens/thermography/flir_editor_dialog.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
+#include "support/test_database.h"
 #include "support/thermal_fixtures.h"
 #include "support/ui_wait.h"
 #include "support/wheel.h"
@@ -40,6 +48,9 @@
 #include "widgets/date_picker_dialog.h"
 #include "widgets/group_edit_dialog.h"
 #include "widgets/reading_edit_dialog.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -236,16 +247,17 @@ protected:
     void seed()
     {
         DatabaseService &d = db();
-        inspection = d.createInspection();
-        switchboard = d.insertSwitchboard(Switchboard(inspection));
+        inspection = d.stores().inspections().createInspection();
+        switchboard = d.stores().switchboards().insertSwitchboard(Switchboard(inspection));
         DefectFields f;
         f.description = QStringLiteral("Afdekking ontbreekt");
-        defect = d.insertDefect(Defect(inspection, f));
-        solar = d.insertSolarInstallation(SolarInstallation(inspection));
-        inverter = d.insertSolarInverter(SolarInverter(solar));
-        unit = d.insertNoodverlichtingInstallation(NoodverlichtingInstallation(inspection));
+        defect = d.stores().defects().insertDefect(Defect(inspection, f));
+        solar = d.stores().solar().insertSolarInstallation(SolarInstallation(inspection));
+        inverter = d.stores().solar().insertSolarInverter(SolarInverter(solar));
+        unit = d.stores().noodverlichting().insertNoodverlichtingInstallation(
+            NoodverlichtingInstallation(inspection));
         brandmeld = maakBrandmeldInstallatie(d, inspection, QStringLiteral("Hal 1"), 0);
-        thermogram = d.insertThermogram(Thermogram(inspection));
+        thermogram = d.stores().drawings().insertThermogram(Thermogram(inspection));
     }
 
     // Pushes the page, walks it, and takes it off again.
@@ -490,13 +502,15 @@ TEST_F(WheelGuardWalkTest, TheSmallDialogsIgnoreTheWheelAndStillTakeAClickOrAKey
     }
     {
         // Copy sections: the source list ignores the wheel and takes the keyboard.
-        const qint64 first = db().createInspection();
-        const qint64 second = db().createInspection();
+        const qint64 first = db().stores().inspections().createInspection();
+        const qint64 second = db().stores().inspections().createInspection();
         for (const qint64 source : {first, second})
-            db().insertDefect(Defect(source, DefectFields{.location = QStringLiteral("Meterkast")}));
-        CopySectionsDialog dialog(*db().getInspection(inspection),
-                                  {*db().getInspection(first), *db().getInspection(second)}, db(),
-                                  root.get());
+            db().stores().defects().insertDefect(
+                Defect(source, DefectFields{.location = QStringLiteral("Meterkast")}));
+        CopySectionsDialog dialog(*db().stores().inspections().getInspection(inspection),
+                                  {*db().stores().inspections().getInspection(first),
+                                   *db().stores().inspections().getInspection(second)},
+                                  db(), root.get());
         shown(dialog);
         ASSERT_TRUE(waitUntil([&] { return !dialog.isLoading() && !dialog.countsLoading(); }));
         const std::optional<qint64> before = dialog.sourceInspectionId();

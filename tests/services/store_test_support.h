@@ -2,6 +2,9 @@
 
 #include "models/title_page.h"
 #include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 
 #include <QString>
 
@@ -46,7 +49,7 @@ inline void saveLogoTopLeftLayout(DatabaseService &service)
     logo.logoY = 0.1;
     logo.logoW = 0.2;
     logo.logoH = 0.1;
-    service.saveTitlePageLayoutDefaults(TitlePage(0).copyWith(logo));
+    service.stores().reportSettings().saveTitlePageLayoutDefaults(TitlePage(0).copyWith(logo));
 }
 
 } // namespace store_test

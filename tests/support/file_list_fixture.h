@@ -5,6 +5,8 @@
 
 #include "screens/screen_services.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
@@ -12,6 +14,7 @@
 #include "widgets/card_list_roles.h"
 #include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
+#include <QStringList>
 
 #include <QApplication>
 #include <QDir>
@@ -32,7 +35,7 @@ struct Fixture
         AppTheme::apply(*qApp);
         QDir().mkpath(env.filePath("documents"));
         QDir().mkpath(env.filePath("elders"));
-        inspectionId = db.createInspection();
+        inspectionId = db.stores().inspections().createInspection();
         navigator.resize(1000, 700);
         navigator.show();
     }
@@ -108,7 +111,8 @@ inline QStringList cardTitles(const QWidget *page)
     const QAbstractItemModel *model = fileList(page)->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row, 0);
-        out.append(index.data(Qt::DisplayRole).toString() + " | " + index.data(CardRole::Subtitle).toString());
+        out.append(index.data(Qt::DisplayRole).toString() + " | " +
+                   index.data(CardRole::Subtitle).toString());
     }
     return out;
 }

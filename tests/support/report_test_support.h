@@ -5,9 +5,12 @@
 
 #include "models/inspection.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/report/pdf_export_service.h"
 #include "support/pdf_probe.h"
 #include "support/test_env.h"
+#include <QStringList>
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,7 +77,7 @@ protected:
         return out;
     }
 
-    QString status(qint64 id) { return db.getInspection(id)->status(); }
+    QString status(qint64 id) { return db.stores().inspections().getInspection(id)->status(); }
 
     TestEnv env;
     DatabaseService db;

@@ -5,6 +5,8 @@
 
 #include "models/defect.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/stores.h"
 #include "services/report/pdf_export_service.h"
 #include "utils/errors.h"
 
@@ -13,7 +15,7 @@
 inline QString seededNoticePdf(DatabaseService &db, qint64 inspectionId)
 {
     std::optional<Defect> eerste;
-    for (const Defect &defect : db.getDefects(inspectionId))
+    for (const Defect &defect : db.stores().defects().getDefects(inspectionId))
         if (!defect.isIntern() && !eerste)
             eerste = defect;
     if (!eerste)

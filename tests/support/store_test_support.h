@@ -3,6 +3,7 @@
 // Helpers of the storage tests: an inspection row to own records, and its change time.
 
 #include "services/database/database_service.h"
+#include "services/sql/sql_database.h"
 
 #include <QString>
 

@@ -3,9 +3,11 @@
 #include "services/database/database_service.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/photos/photo_service.h"
+#include "services/sql/sql_database.h"
 #include "support/kill_trial.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
+#include <QStringList>
 
 #include <QDir>
 #include <QElapsedTimer>

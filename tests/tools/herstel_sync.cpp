@@ -10,10 +10,16 @@
 #include "models/defect.h"
 #include "models/inspection.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/herstel_sync_service.h"
 #include "services/exchange/http_client.h"
 #include "tool_output.h"
 #include "utils/json.h"
+#include <QStringList>
+#include <optional>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -56,17 +62,17 @@ const char *statusName(HerstelPushOutcome outcome)
 // The repair record of a defect, made when it has none (as the repair page does on opening).
 Herstel recordOf(DatabaseService &db, qint64 defectId)
 {
-    if (auto found = db.getHerstel(defectId))
+    if (auto found = db.stores().herstel().getHerstel(defectId))
         return *found;
-    const qint64 id = db.insertHerstel(Herstel(defectId));
-    if (auto found = db.getHerstel(defectId))
+    const qint64 id = db.stores().herstel().insertHerstel(Herstel(defectId));
+    if (auto found = db.stores().herstel().getHerstel(defectId))
         return *found;
     return Herstel(defectId, HerstelFields{.id = id});
 }
 
 int fetch(DatabaseService &db, const HerstelSyncEndpoints &endpoints, qint64 defectId)
 {
-    const std::optional<Defect> defect = db.getDefect(defectId);
+    const std::optional<Defect> defect = db.stores().defects().getDefect(defectId);
     if (!defect)
         return fail(QStringLiteral("Gebrek %1 bestaat niet.").arg(defectId));
     const Herstel record = recordOf(db, defectId);
@@ -95,13 +101,13 @@ int fetch(DatabaseService &db, const HerstelSyncEndpoints &endpoints, qint64 def
 
 int pushAll(DatabaseService &db, const HerstelSyncEndpoints &endpoints, qint64 inspectionId)
 {
-    if (!db.getInspection(inspectionId))
+    if (!db.stores().inspections().getInspection(inspectionId))
         return fail(QStringLiteral("Inspectie %1 bestaat niet.").arg(inspectionId));
     QList<HerstelBatchEntry> entries;
-    for (const Defect &defect : db.getDefects(inspectionId)) {
+    for (const Defect &defect : db.stores().defects().getDefects(inspectionId)) {
         if (defect.classification() == QLatin1String("I") || !defect.id())
             continue;
-        if (auto record = db.getHerstel(*defect.id()))
+        if (auto record = db.stores().herstel().getHerstel(*defect.id()))
             entries.append(
                 {*defect.id(), HerstelBatch::defectLabel(defect.locationFull(), *defect.id()), *record});
     }

@@ -2,10 +2,16 @@
 #include "models/defect.h"
 #include "models/herstel.h"
 #include "peers/herstel_peer.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "utils/json.h"
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -50,21 +56,22 @@ struct Fixture
     qint64 internal = 0;
     Fixture()
     {
-        DatabaseService db(env.databasePath());
+        TestDatabase db(env.databasePath());
         CompanyDetailsChanges c;
         c.herstelFirebaseProjectId = HerstelPeer::projectId;
         c.herstelFirebaseStorageBucket = HerstelPeer::bucket;
-        db.saveCompanyDetails(CompanyDetails().copyWith(c));
-        inspection = db.createInspection();
-        withToken = db.insertDefect(Defect(inspection));
-        repairedWithout = db.insertDefect(Defect(inspection));
+        db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(c));
+        inspection = db.stores().inspections().createInspection();
+        withToken = db.stores().defects().insertDefect(Defect(inspection));
+        repairedWithout = db.stores().defects().insertDefect(Defect(inspection));
         DefectFields intern;
         intern.classification = "I";
-        internal = db.insertDefect(Defect(inspection, intern));
-        db.insertHerstel(
+        internal = db.stores().defects().insertDefect(Defect(inspection, intern));
+        db.stores().herstel().insertHerstel(
             Herstel(withToken, HerstelFields{.isHersteld = true, .naam = "Eigen", .token = kToken}));
-        db.insertHerstel(Herstel(repairedWithout, HerstelFields{.isHersteld = true, .naam = "Zonder"}));
-        db.insertHerstel(Herstel(internal, HerstelFields{.isHersteld = true}));
+        db.stores().herstel().insertHerstel(
+            Herstel(repairedWithout, HerstelFields{.isHersteld = true, .naam = "Zonder"}));
+        db.stores().herstel().insertHerstel(Herstel(internal, HerstelFields{.isHersteld = true}));
     }
 };
 
@@ -82,8 +89,8 @@ TEST(HerstelSyncTool, FetchMergesIntoTheRecordAndItsPhotos)
     EXPECT_EQ(out["status"], "updated");
     EXPECT_EQ(out["message"], "Herstelmelding opgehaald");
 
-    DatabaseService db(f.env.databasePath());
-    const Herstel stored = *db.getHerstel(f.withToken);
+    TestDatabase db(f.env.databasePath());
+    const Herstel stored = *db.stores().herstel().getHerstel(f.withToken);
     EXPECT_FALSE(stored.isHersteld());
     EXPECT_EQ(stored.naam(), "");
     EXPECT_EQ(stored.datum(), "01-02-2026");
@@ -117,11 +124,11 @@ TEST(HerstelSyncTool, PushAllSendsRepairedCustomerDefectsAndGivesTokens)
     EXPECT_EQ(out["defects"][1]["status"], "pushed");
     EXPECT_EQ(out["defects"][1]["label"], QStringLiteral("Gebrek #%1").arg(f.repairedWithout).toStdString());
 
-    DatabaseService db(f.env.databasePath());
-    const QString token = db.getHerstel(f.repairedWithout)->token().value_or(QString());
+    TestDatabase db(f.env.databasePath());
+    const QString token = db.stores().herstel().getHerstel(f.repairedWithout)->token().value_or(QString());
     EXPECT_EQ(token.size(), 22);
     EXPECT_EQ(out["defects"][1]["token"], token.toStdString());
-    EXPECT_FALSE(db.getHerstel(f.internal)->token());
+    EXPECT_FALSE(db.stores().herstel().getHerstel(f.internal)->token());
     // Every request concerns a customer defect: it names the known token or the new one.
     for (const PeerRequest &r : f.peer.server.requests())
         EXPECT_TRUE(r.target.contains(kToken.toUtf8()) || r.target.contains(token.toUtf8()))

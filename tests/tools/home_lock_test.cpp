@@ -2,9 +2,11 @@
 // touches nothing, a tool run meanwhile works without the start-up clean-up, and the clean-up
 // runs again once the app is gone.
 #include "services/platform/app_paths.h"
-#include "services/database/database_service.h"
 #include "services/platform/home_lock.h"
+#include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,7 +73,7 @@ TEST(HomeLockTest, ASecondAppIsHandedOverAndARunningImportStaysWhole)
 {
     TestEnv env;
     const qint64 inspectionId = [] {
-        DatabaseService database(AppPaths::databasePath());
+        TestDatabase database(AppPaths::databasePath());
         return database.database().insert("inspections", {{"created_at", "2024-01-01T00:00:00.000"},
                                                           {"updated_at", "2024-01-01T00:00:00.000"}});
     }();
@@ -81,7 +83,8 @@ TEST(HomeLockTest, ASecondAppIsHandedOverAndARunningImportStaysWhole)
     first.start(QStringLiteral(ROVELIN_APP), {});
     ASSERT_TRUE(first.waitForStarted());
     // Up once it holds the home and has shown its home page (which opened the database).
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(HomeLock::lockPath(AppPaths::databaseDir())); }, 60000));
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo::exists(HomeLock::lockPath(AppPaths::databaseDir())); }, 60000));
     QThread::msleep(1500);
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
 
@@ -98,8 +101,9 @@ TEST(HomeLockTest, ASecondAppIsHandedOverAndARunningImportStaysWhole)
     // A tool works on the held home, without the start-up clean-up.
     QProcess tool;
     tool.setProcessEnvironment(homeEnvironment(env.path()));
-    tool.start(QStringLiteral(ROVELIN_TOOLS_DIR "/exchange_tool"),
-               {QStringLiteral("write-zip"), QString::number(inspectionId), env.filePath(QStringLiteral("p.zip"))});
+    tool.start(
+        QStringLiteral(ROVELIN_TOOLS_DIR "/exchange_tool"),
+        {QStringLiteral("write-zip"), QString::number(inspectionId), env.filePath(QStringLiteral("p.zip"))});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(env.filePath(QStringLiteral("p.zip"))));
@@ -109,8 +113,9 @@ TEST(HomeLockTest, ASecondAppIsHandedOverAndARunningImportStaysWhole)
     // The app gone (killed: its lock is left behind), the leftovers of the cut-off import go.
     first.kill();
     first.waitForFinished();
-    tool.start(QStringLiteral(ROVELIN_TOOLS_DIR "/exchange_tool"),
-               {QStringLiteral("write-zip"), QString::number(inspectionId), env.filePath(QStringLiteral("q.zip"))});
+    tool.start(
+        QStringLiteral(ROVELIN_TOOLS_DIR "/exchange_tool"),
+        {QStringLiteral("write-zip"), QString::number(inspectionId), env.filePath(QStringLiteral("q.zip"))});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(countPresent(importFiles), 0);

@@ -8,12 +8,15 @@
 // plain http only to 127.0.0.1 (the test double). The password comes from FM_PASSWORD only.
 #include "models/inspection.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/file_maker_import_result.h"
 #include "services/exchange/file_maker_import_service.h"
 #include "services/exchange/file_maker_service.h"
 #include "services/exchange/http_client.h"
 #include "services/platform/platform.h"
 #include "tool_output.h"
+#include <QStringList>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -77,7 +80,7 @@ int main(int argc, char **argv)
 
     DatabaseService &db = DatabaseService::instance();
     try {
-        if (!db.getInspection(inspectionId))
+        if (!db.stores().inspections().getInspection(inspectionId))
             return fail(QStringLiteral("Inspectie %1 bestaat niet.").arg(inspectionId));
     } catch (const std::exception &e) {
         return fail(errorText(e));

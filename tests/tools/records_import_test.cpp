@@ -2,10 +2,14 @@
 #include "peers/file_maker_peer.h"
 #include "peers/test_tls.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/platform/app_paths.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "utils/json.h"
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +58,7 @@ void fillPeer(FileMakerPeer &peer)
 TEST(RecordsImportTool, ImportsOneReportAndPrintsTheSnapshot)
 {
     TestEnv env;
-    const qint64 inspection = DatabaseService(env.databasePath()).createInspection();
+    const qint64 inspection = DatabaseService(env.databasePath()).stores().inspections().createInspection();
     FileMakerPeer peer(true);
     fillPeer(peer);
     const QStringList args = {
@@ -69,7 +73,7 @@ TEST(RecordsImportTool, ImportsOneReportAndPrintsTheSnapshot)
     EXPECT_FALSE(run.out.contains(FileMakerPeer::password));
 
     DatabaseService db(env.databasePath());
-    const auto defects = db.getDefects(inspection);
+    const auto defects = db.stores().defects().getDefects(inspection);
     ASSERT_EQ(defects.size(), 1u);
     EXPECT_EQ(defects[0].description(), QStringLiteral("Kap weg"));
     ASSERT_TRUE(defects[0].photo1Path());
@@ -81,7 +85,7 @@ TEST(RecordsImportTool, ImportsOneReportAndPrintsTheSnapshot)
 TEST(RecordsImportTool, FailuresGoToStderrWithExitOne)
 {
     TestEnv env;
-    const qint64 inspection = DatabaseService(env.databasePath()).createInspection();
+    const qint64 inspection = DatabaseService(env.databasePath()).stores().inspections().createInspection();
     FileMakerPeer peer(true);
     fillPeer(peer);
     const QStringList base = {"--server",   peer.main.baseUrl().toString(),
@@ -103,7 +107,7 @@ TEST(RecordsImportTool, FailuresGoToStderrWithExitOne)
                                       QStringList{"--server", "http://example.com", "--database", "d",
                                                   "--user", "u", QString::number(inspection), "77"});
     EXPECT_EQ(elsewhere.exitCode, 2);
-    EXPECT_TRUE(DatabaseService(env.databasePath()).getDefects(inspection).empty());
+    EXPECT_TRUE(DatabaseService(env.databasePath()).stores().defects().getDefects(inspection).empty());
 }
 
 // A server whose certificate is not trusted: one Dutch line on stderr, no log lines before it and
@@ -111,7 +115,7 @@ TEST(RecordsImportTool, FailuresGoToStderrWithExitOne)
 TEST(RecordsImportTool, AnUntrustedServerIsSaidInDutchOnOneLine)
 {
     TestEnv env;
-    const qint64 inspection = DatabaseService(env.databasePath()).createInspection();
+    const qint64 inspection = DatabaseService(env.databasePath()).stores().inspections().createInspection();
     LoopbackHttpServer untrusted([](const PeerRequest &) { return PeerResponse::json("{}"); },
                                  TestTls::instance().untrusted);
     const ToolRun run = runTool(env, FileMakerPeer::password,

@@ -31,17 +31,32 @@
 #include "models/tekening.h"
 #include "models/thermogram.h"
 #include "models/title_page.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "services/readers/test_report_parser.h"
+#include "services/sql/sql_database.h"
 #include "services/thermal/irbridge_service.h"
 #include "services/thermograms/thermogram_file_service.h"
 #include "support/thermal_fixtures.h"
 #include "tool_output.h"
 #include "utils/errors.h"
 #include "utils/worker_hand_over.h"
+#include <QStringList>
+#include <optional>
 
 #include <QBuffer>
 #include <QDir>
@@ -265,7 +280,7 @@ public:
     {
         makeSourcePhotos();
         seedCompany();
-        m_id = m_db.createInspection();
+        m_id = m_db.stores().inspections().createInspection();
         seedGeneralSections();
         seedSwitchboards();
         seedDefects();
@@ -316,28 +331,30 @@ private:
     {
         const QString logo = PhotoService::instance().saveBytesAsPhoto(pngOf(logoImage()), std::nullopt,
                                                                        QStringLiteral(".png"));
-        m_db.saveCompanyDetails(CompanyDetails::fromMap({{"company_name", "Voltis Inspecties B.V."},
-                                                         {"address", "Keizersgracht 12"},
-                                                         {"postal_code", "1015 CJ"},
-                                                         {"city", "Amsterdam"},
-                                                         {"phone", "020-1234567"},
-                                                         {"email", "info@voltis.example"},
-                                                         {"contact_person", "J. de Vries"},
-                                                         {"final_responsible", "ing. M. Jansen"},
-                                                         {"inspectors", "J. de Vries, P. Bakker"},
-                                                         {"logo_path", logo},
-                                                         {"herstel_web_domain", "herstel.voltis.example"}}));
-        if (m_db.getCompanyInspectors().empty()) {
-            m_db.insertCompanyInspector(CompanyInspector::fromMap(
+        m_db.stores().company().saveCompanyDetails(
+            CompanyDetails::fromMap({{"company_name", "Voltis Inspecties B.V."},
+                                     {"address", "Keizersgracht 12"},
+                                     {"postal_code", "1015 CJ"},
+                                     {"city", "Amsterdam"},
+                                     {"phone", "020-1234567"},
+                                     {"email", "info@voltis.example"},
+                                     {"contact_person", "J. de Vries"},
+                                     {"final_responsible", "ing. M. Jansen"},
+                                     {"inspectors", "J. de Vries, P. Bakker"},
+                                     {"logo_path", logo},
+                                     {"herstel_web_domain", "herstel.voltis.example"}}));
+        if (m_db.stores().company().getCompanyInspectors().empty()) {
+            m_db.stores().company().insertCompanyInspector(CompanyInspector::fromMap(
                 {{"name", "J. de Vries"}, {"functie", "Inspecteur"}, {"handtekening", signature(0)}}));
-            m_db.insertCompanyInspector(CompanyInspector::fromMap({{"name", "ing. M. Jansen"},
-                                                                   {"functie", "Eindverantwoordelijke"},
-                                                                   {"handtekening", signature(1)}}));
+            m_db.stores().company().insertCompanyInspector(
+                CompanyInspector::fromMap({{"name", "ing. M. Jansen"},
+                                           {"functie", "Eindverantwoordelijke"},
+                                           {"handtekening", signature(1)}}));
         }
-        if (m_db.getRapportConstateringen().empty()) {
+        if (m_db.stores().findingsChecklists().getRapportConstateringen().empty()) {
             const QStringList kwalificaties = Defect::classifications();
             for (int i = 0; i < 12; ++i)
-                m_db.insertRapportConstatering(RapportConstatering::fromMap(
+                m_db.stores().findingsChecklists().insertRapportConstatering(RapportConstatering::fromMap(
                     {{"groep", i < 6 ? "Verdelers" : "Eindgroepen"},
                      {"beschrijving", QStringLiteral("Standaardconstatering %1").arg(i + 1)},
                      {"tekst", QStringLiteral("Afdekking ontbreekt bij aansluitpunt %1.").arg(i + 1)},
@@ -349,7 +366,7 @@ private:
 
     void seedGeneralSections()
     {
-        TitlePage page = m_db.getOrCreateTitlePage(m_id);
+        TitlePage page = m_db.stores().generalSections().getOrCreateTitlePage(m_id);
         page = page.copyWith({.title = QStringLiteral("Inspectierapport elektrische installatie"),
                               .subtitle = QStringLiteral("Periodieke inspectie NEN 3140"),
                               .photoPath = photo(),
@@ -358,11 +375,11 @@ private:
                               .identificationCode = QStringLiteral("VOL-2024-0312"),
                               .projectNumber = QStringLiteral("P-4711")});
         if (page.id())
-            m_db.updateTitlePage(page);
+            m_db.stores().generalSections().updateTitlePage(page);
         else
-            m_db.insertTitlePage(page);
+            m_db.stores().generalSections().insertTitlePage(page);
 
-        m_db.insertGeneralData(
+        m_db.stores().generalSections().insertGeneralData(
             GeneralData::fromMap({{"inspection_id", m_id},
                                   {"client_company", "Gemeente Zaandam"},
                                   {"client_address", "Stadhuisplein 1"},
@@ -401,10 +418,10 @@ private:
         details.methodeMetingen = QStringLiteral("Isolatieweerstand, impedantie en aardlekschakelaars.");
         details.aardingsstelsel = QStringLiteral("TN-C-S");
         details.bouwjaar = QStringLiteral("1987");
-        m_db.insertInspectionDetail(InspectionDetail(m_id).copyWith(details));
-        m_db.insertSteekproefItem(
+        m_db.stores().generalSections().insertInspectionDetail(InspectionDetail(m_id).copyWith(details));
+        m_db.stores().generalSections().insertSteekproefItem(
             SteekproefItem(std::nullopt, m_id, QStringLiteral("Wandcontactdozen"), 240, 32, 31, 1));
-        m_db.insertSteekproefItem(
+        m_db.stores().generalSections().insertSteekproefItem(
             SteekproefItem(std::nullopt, m_id, QStringLiteral("Verlichtingsarmaturen"), 180, 32, 32, 0));
 
         FinalAssessmentChanges signatures;
@@ -416,7 +433,7 @@ private:
         signatures.functie2 = QStringLiteral("Eindverantwoordelijke");
         signatures.datum2 = QStringLiteral("15-03-2024");
         signatures.handtekening2 = signature(1);
-        m_db.insertFinalAssessment(FinalAssessment(m_id).copyWith(
+        m_db.stores().generalSections().insertFinalAssessment(FinalAssessment(m_id).copyWith(
             QStringLiteral("De installatie voldoet na herstel van de rode en oranje constateringen."),
             QStringLiteral("03-2029"), signatures));
     }
@@ -441,7 +458,7 @@ private:
                 HoofdschakelaarEntry({2, "XMvK", "10", "5", "12", "40 A", "4", "B", "50 A gG", "4 kA"})};
             f.opmerking = QStringLiteral("Verdeler in goede staat; groepenverklaring aanwezig.");
             f.sortOrder = i;
-            m_switchboards.push_back(m_db.insertSwitchboard(Switchboard(m_id, f)));
+            m_switchboards.push_back(m_db.stores().switchboards().insertSwitchboard(Switchboard(m_id, f)));
 
             for (int g = 0; g < 3; ++g) {
                 MeasurementGroup::Fields gf;
@@ -451,8 +468,9 @@ private:
                 gf.omschrijving =
                     g == 0 ? QStringLiteral("Verlichting zaal") : QStringLiteral("WCD kleedkamers");
                 gf.volgorde = g;
-                const qint64 group = m_db.insertMeasurementGroup(MeasurementGroup(m_id, gf));
-                m_db.insertMeasurementReading(
+                const qint64 group =
+                    m_db.stores().switchboards().insertMeasurementGroup(MeasurementGroup(m_id, gf));
+                m_db.stores().switchboards().insertMeasurementReading(
                     MeasurementReading(group, {std::nullopt,
                                                QStringLiteral("1"),
                                                QStringLiteral("Riso 500 V"),
@@ -460,13 +478,13 @@ private:
                                                 {"L1-PE", ">999", "MΩ"},
                                                 {"N-PE", "450", "MΩ"}},
                                                0}));
-                m_db.insertMeasurementReading(
+                m_db.stores().switchboards().insertMeasurementReading(
                     MeasurementReading(group, {std::nullopt,
                                                QStringLiteral("2"),
                                                QStringLiteral("RCD 30 mA"),
                                                {{"1xIdn", QString::number(18 + g), "msec"}},
                                                1}));
-                m_db.insertMeasurementReading(
+                m_db.stores().switchboards().insertMeasurementReading(
                     MeasurementReading(group, {std::nullopt,
                                                QStringLiteral("3"),
                                                QStringLiteral("Zi/Zs B"),
@@ -487,15 +505,15 @@ private:
                                             k % 4 == 3   ? QStringLiteral("Nee")
                                             : k % 5 == 4 ? QStringLiteral("N.v.t.")
                                                          : QStringLiteral("Ja"));
-            m_db.insertChecklist(
+            m_db.stores().findingsChecklists().insertChecklist(
                 Checklist(m_id, QStringLiteral("Checklist verdelers %1").arg(c + 1), c, std::nullopt, items));
         }
         // Readings of the inspection as a whole (no switchboard).
         MeasurementGroup::Fields gf;
         gf.label = QStringLiteral("Hoofdaansluiting");
         gf.omschrijving = QStringLiteral("Meting bij de hoofdaansluiting");
-        const qint64 group = m_db.insertMeasurementGroup(MeasurementGroup(m_id, gf));
-        m_db.insertMeasurementReading(MeasurementReading(
+        const qint64 group = m_db.stores().switchboards().insertMeasurementGroup(MeasurementGroup(m_id, gf));
+        m_db.stores().switchboards().insertMeasurementReading(MeasurementReading(
             group, {std::nullopt,
                     QStringLiteral("HA"),
                     QStringLiteral("Zi/Zs 3 fase B"),
@@ -527,17 +545,18 @@ private:
             f.photo2Path = photo();
             f.scope10 = i % 2 == 0;
             f.sortOrder = i;
-            const qint64 defect = m_db.insertDefect(Defect(m_id, f));
+            const qint64 defect = m_db.stores().defects().insertDefect(Defect(m_id, f));
             ids.push_back(defect);
             for (qint64 n = 1; n <= 2; ++n) {
                 DefectAnnotation::Fields af;
                 af.label = n == 1 ? QStringLiteral("Afdekking") : QStringLiteral("Kabel");
                 af.color = f.classification;
-                af.orderNumber = m_db.getNextAnnotationNumber(defect);
+                af.orderNumber = m_db.stores().defects().getNextAnnotationNumber(defect);
                 af.shape = n == 1 ? QStringLiteral("rect") : QStringLiteral("arrow");
-                m_db.insertAnnotation(DefectAnnotation(defect, n, 0.2 + 0.1 * n, 0.3, 0.25, 0.2, af));
+                m_db.stores().defects().insertAnnotation(
+                    DefectAnnotation(defect, n, 0.2 + 0.1 * n, 0.3, 0.25, 0.2, af));
             }
-            Herstel herstel = m_db.getOrCreateHerstel(defect);
+            Herstel herstel = m_db.stores().herstel().getOrCreateHerstel(defect);
             if (i == 0) {
                 // One repair confirmed, with a photo of the result.
                 herstel = herstel.copyWith({.isHersteld = true,
@@ -545,10 +564,10 @@ private:
                                             .naam = QStringLiteral("Elektro Noord"),
                                             .photo1Path = photo(),
                                             .toelichting = QStringLiteral("Afdekplaat geplaatst.")});
-                m_db.updateHerstel(herstel);
+                m_db.stores().herstel().updateHerstel(herstel);
             }
         }
-        m_db.freezeDefectNumbers(m_id);
+        m_db.stores().defects().freezeDefectNumbers(m_id);
         m_defects = ids;
     }
 
@@ -559,7 +578,7 @@ private:
                                      .filePath(QStringLiteral("plattegrond_%1_%2.png").arg(m_id).arg(t + 1));
             if (!floorPlan(t + 1).save(path, "PNG"))
                 throw AppException(QStringLiteral("Kan tekening niet schrijven: ") + path);
-            const qint64 tekening = m_db.insertTekening(Tekening(
+            const qint64 tekening = m_db.stores().drawings().insertTekening(Tekening(
                 m_id, QStringLiteral("Plattegrond verdieping %1").arg(t), path, QStringLiteral("jpeg")));
             for (int k = 0; k < 4; ++k) {
                 TekeningPin::Fields pf;
@@ -576,7 +595,8 @@ private:
                 } else {
                     pf.label = QStringLiteral("Notitie %1").arg(k + 1);
                 }
-                m_db.insertTekeningPin(TekeningPin(tekening, 0.2 + 0.18 * k, 0.3 + 0.1 * k, pf));
+                m_db.stores().drawings().insertTekeningPin(
+                    TekeningPin(tekening, 0.2 + 0.18 * k, 0.3 + 0.1 * k, pf));
             }
         }
         QList<SchetsBlok> blokken;
@@ -594,7 +614,8 @@ private:
                                              i == 0 ? QStringLiteral("ha") : QStringLiteral("v1"), id,
                                              QStringLiteral("YMvK 5x16"));
         }
-        m_db.saveDigitaleSchets(DigitaleSchets(m_id, std::nullopt, blokken, verbindingen, true));
+        m_db.stores().drawings().saveDigitaleSchets(
+            DigitaleSchets(m_id, std::nullopt, blokken, verbindingen, true));
     }
 
     void seedThermograms()
@@ -645,7 +666,7 @@ private:
         const int rounds = m_size.switchboards > 4 ? 2 : 1;
         for (int round = 0; round < rounds; ++round) {
             for (const QString &image : images) {
-                const qint64 id = m_db.insertThermogram(
+                const qint64 id = m_db.stores().drawings().insertThermogram(
                     Thermogram::fromMap({{"inspection_id", m_id},
                                          {"location", "Sporthal"},
                                          {"location_a", QStringLiteral("Verdeler %1").arg(order + 1)},
@@ -655,7 +676,7 @@ private:
                                          {"toelichting", "Klem natrekken en opnieuw meten."},
                                          {"sort_order", order}}));
                 ++order;
-                const std::optional<Thermogram> row = m_db.getThermogram(id);
+                const std::optional<Thermogram> row = m_db.stores().drawings().getThermogram(id);
                 const ThermogramFileResult result = ThermogramFileService::importRadiometric(*row, image);
                 if (result.message)
                     std::fprintf(stderr, "thermogram %s: %s\n", qPrintable(QFileInfo(image).fileName()),
@@ -667,7 +688,7 @@ private:
     void seedSolar()
     {
         for (int s = 0; s < m_size.solarInstallations; ++s) {
-            const qint64 installation = m_db.insertSolarInstallation(
+            const qint64 installation = m_db.stores().solar().insertSolarInstallation(
                 SolarInstallation::fromMap({{"inspection_id", m_id},
                                             {"location", s == 0 ? "Dak sporthal" : "Dak kantine"},
                                             {"panel_sublocation", "Zuidzijde"},
@@ -680,7 +701,7 @@ private:
                                             {"photo_inverter1_path", photo()},
                                             {"photo_inverter2_path", photo()}}));
             for (int w = 0; w < 2; ++w) {
-                const qint64 inverter = m_db.insertSolarInverter(
+                const qint64 inverter = m_db.stores().solar().insertSolarInverter(
                     SolarInverter::fromMap({{"solar_installation_id", installation},
                                             {"location", "Technische ruimte"},
                                             {"inverter_name", QStringLiteral("WR%1").arg(w + 1)},
@@ -702,7 +723,7 @@ private:
                                             {"photo_path", photo()},
                                             {"type_plaatje_path", photo()}}));
                 for (int st = 0; st < 3; ++st)
-                    m_db.insertSolarStringMeasurement(
+                    m_db.stores().solar().insertSolarStringMeasurement(
                         SolarStringMeasurement::fromMap({{"solar_inverter_id", inverter},
                                                          {"strang", QStringLiteral("S%1").arg(st + 1)},
                                                          {"panel_count", "8"},
@@ -712,12 +733,13 @@ private:
                                                          {"isc", "10,8"},
                                                          {"riso", ">40"}}));
             }
-            m_db.insertSolarVereffening(SolarVereffening::fromMap({{"solar_installation_id", installation},
-                                                                   {"volgnummer", 1},
-                                                                   {"omschrijving", "Montageframe"},
-                                                                   {"leiding_type", "VD"},
-                                                                   {"leiding_mm2", "6"},
-                                                                   {"rlow", "0,08"}}));
+            m_db.stores().solar().insertSolarVereffening(
+                SolarVereffening::fromMap({{"solar_installation_id", installation},
+                                           {"volgnummer", 1},
+                                           {"omschrijving", "Montageframe"},
+                                           {"leiding_type", "VD"},
+                                           {"leiding_mm2", "6"},
+                                           {"rlow", "0,08"}}));
         }
     }
 
@@ -749,14 +771,15 @@ private:
                 if (!component.photos.isEmpty())
                     row.insert(QStringLiteral("photo_afbeelding_path"),
                                PhotoService::instance().saveBytesAsPhoto(component.photos.front(), m_id));
-                const qint64 unit =
-                    m_db.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(row));
+                const qint64 unit = m_db.stores().noodverlichting().insertNoodverlichtingInstallation(
+                    NoodverlichtingInstallation::fromMap(row));
                 if (order == 0)
-                    m_db.insertHerstel(Herstel(unit, {.isHersteld = true,
-                                                      .datum = QStringLiteral("03-04-2024"),
-                                                      .naam = QStringLiteral("Elektro Noord"),
-                                                      .toelichting = QStringLiteral("Accu vervangen.")}),
-                                       HerstelBron::noodverlichting);
+                    m_db.stores().herstel().insertHerstel(
+                        Herstel(unit, {.isHersteld = true,
+                                       .datum = QStringLiteral("03-04-2024"),
+                                       .naam = QStringLiteral("Elektro Noord"),
+                                       .toelichting = QStringLiteral("Accu vervangen.")}),
+                        HerstelBron::noodverlichting);
                 ++order;
             }
         }
@@ -765,10 +788,11 @@ private:
     void seedBrandmeld()
     {
         const qint64 id = maakBrandmeldInstallatie(m_db, m_id, QStringLiteral("BMI hoofdgebouw"), 0);
-        const std::optional<BrandmeldInstallatie> installatie = m_db.getBrandmeldInstallatie(id);
+        const std::optional<BrandmeldInstallatie> installatie =
+            m_db.stores().brandmeld().getBrandmeldInstallatie(id);
         BrandmeldInstallatieChanges changes;
         changes.fotoPaden = QStringList{photo(), photo()};
-        m_db.updateBrandmeldInstallatie(installatie->copyWith(changes));
+        m_db.stores().brandmeld().updateBrandmeldInstallatie(installatie->copyWith(changes));
     }
 
     void seedAttachment()
@@ -778,7 +802,8 @@ private:
         const QString target =
             copyFileToFreeName(source, documentsFolder(QStringLiteral("bijlagen")),
                                QStringLiteral("meetrapport_%1").arg(m_id), QStringLiteral(".pdf"));
-        m_db.insertBijlage(Bijlage(m_id, QStringLiteral("Meetrapport installateur"), target));
+        m_db.stores().drawings().insertBijlage(
+            Bijlage(m_id, QStringLiteral("Meetrapport installateur"), target));
     }
 
 public:

@@ -3,14 +3,17 @@
 // the focus. Theme applied, keys sent to the real widgets.
 #include "models/company_details.h"
 #include "screens/settings/company_details_page.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/first_field_focus.h"
 #include "widgets/navigator.h"
+#include <optional>
 
 #include <QApplication>
 #include <QLabel>
@@ -92,7 +95,7 @@ TEST(FirstFieldFocusTest, TheCompanyDetailsTakeWhatIsTypedRightAfterOpening)
 {
     Window w;
     TestEnv env;
-    DatabaseService db(env.databasePath());
+    TestDatabase db(env.databasePath());
     auto *page = new CompanyDetailsPage(ScreenServices{db, PhotoService::instance()});
     w.navigator.push(page);
     ASSERT_TRUE(uitest::waitUntil([&] { return !page->isLoading(); }));
@@ -105,7 +108,7 @@ TEST(FirstFieldFocusTest, TheCompanyDetailsTakeWhatIsTypedRightAfterOpening)
     w.navigator.pop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Stored in the company's record.
-    const std::optional<CompanyDetails> stored = db.getCompanyDetails();
+    const std::optional<CompanyDetails> stored = db.stores().company().getCompanyDetails();
     ASSERT_TRUE(stored.has_value());
     bool found = false;
     for (const auto &[column, value] : stored->toMap())

@@ -7,6 +7,11 @@
 #include "screens/inspection/inspection_menu_page.h"
 #include "screens/report_layout/title_page_screen.h"
 #include "screens/settings/company_details_page.h"
+#include "services/database/company_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
 #include "support/ui_wait.h"
@@ -42,13 +47,15 @@ struct Case
 std::vector<Case> cases()
 {
     return {
-        {"company details", QStringLiteral("company_details"), [] { db().getCompanyDetails(); },
+        {"company details", QStringLiteral("company_details"),
+         [] { db().stores().company().getCompanyDetails(); },
          [](qint64) { return new CompanyDetailsPage(menutest::services()); },
          [](QWidget *p) { return static_cast<CompanyDetailsPage *>(p)->isLoading(); }},
-        {"title page", QStringLiteral("title_pages"), [] { db().getTitlePage(0); },
+        {"title page", QStringLiteral("title_pages"), [] { db().stores().generalSections().getTitlePage(0); },
          [](qint64 id) { return new TitlePageScreen(id, menutest::services()); },
          [](QWidget *p) { return static_cast<TitlePageScreen *>(p)->isLoading(); }},
-        {"inspection menu", QStringLiteral("switchboards"), [] { db().getSwitchboards(0); },
+        {"inspection menu", QStringLiteral("switchboards"),
+         [] { db().stores().switchboards().getSwitchboards(0); },
          [](qint64 id) { return new InspectionMenuPage(id, menutest::services()); },
          [](QWidget *p) { return static_cast<InspectionMenuPage *>(p)->isLoading(); }},
     };
@@ -71,7 +78,7 @@ TEST(LoadFailureViewTest, ARefusedFirstReadShowsItsCauseAndTryingAgainLoadsThePa
         SCOPED_TRACE(c.name);
         auto root = menutest::makeRoot();
         root->resize(1366, 768);
-        const qint64 id = db().createInspection();
+        const qint64 id = db().stores().inspections().createInspection();
         c.readOnce();
         db().database().execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_weg").arg(c.table));
 

@@ -1,9 +1,13 @@
 #include "models/standard.h"
-#include "services/database/database_service.h"
+#include "screens/shared/location_row.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_picker_dialog.h"
-#include "screens/shared/location_row.h"
+#include <QStringList>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -92,12 +96,14 @@ TEST(LocationPickerDialogTest, ShowsTheEmptyTexts)
 TEST(LocationRowTest, PicksFromTheStandardsOfItsCategory)
 {
     TestEnv env;
-    DatabaseService database(env.filePath("inspections.db"));
+    TestDatabase database(env.filePath("inspections.db"));
     for (const QString category : {"location", "location_a", "location_b"})
-        database.deleteAllStandards(category);
+        database.stores().standards().deleteAllStandards(category);
     for (const QString value : {"Kelder 10", "Kelder 2", "Trap kelderbox", "Hal"})
-        database.insertStandard(Standard(std::nullopt, "location", value, "Toon " + value));
-    database.insertStandard(Standard(std::nullopt, "location_a", "Meterkast", "Meterkast"));
+        database.stores().standards().insertStandard(
+            Standard(std::nullopt, "location", value, "Toon " + value));
+    database.stores().standards().insertStandard(
+        Standard(std::nullopt, "location_a", "Meterkast", "Meterkast"));
 
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -175,7 +181,7 @@ TEST(LocationRowTest, PicksFromTheStandardsOfItsCategory)
     EXPECT_EQ(saved.size(), 1);
 
     // The pick list itself is not touched.
-    EXPECT_EQ(database.getStandards("location").size(), 4u);
+    EXPECT_EQ(database.stores().standards().getStandards("location").size(), 4u);
 }
 
 TEST(LocationRowTest, OwnerPickHandlerDecidesTheButton)
@@ -194,7 +200,7 @@ TEST(LocationRowTest, UnreadableListGivesADisabledButton)
     TestEnv env;
     // A folder where the database file should be: opening fails.
     QDir(env.path()).mkpath("broken.db");
-    DatabaseService database(env.filePath("broken.db"));
+    TestDatabase database(env.filePath("broken.db"));
     auto *row = LocationRow::forCategory(database, "Locatie", "location", {});
     EXPECT_FALSE(row->pickButton()->isEnabled());
     delete row;

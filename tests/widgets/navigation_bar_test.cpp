@@ -2,12 +2,14 @@
 
 #include "screens/defects/defects_list_page.h"
 #include "screens/defects/herstel_overview_page.h"
-#include "screens/inspection/inspection_menu_page.h"
+#include "screens/drawings/tekeningen_list_page.h"
 #include "screens/emergency_lighting/noodverlichting_list_page.h"
+#include "screens/inspection/inspection_menu_page.h"
 #include "screens/solar/solar_installations_list_page.h"
 #include "screens/switchboards/switchboards_list_page.h"
-#include "screens/drawings/tekeningen_list_page.h"
 #include "screens/thermography/thermografie_list_page.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "support/menu_test_support.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/snack_bar.h"
@@ -96,7 +98,7 @@ TEST(InspectionNavBarTest, ShowsTheItemsOfEachScreen)
 
 TEST(InspectionNavBarTest, InspectiesLeavesOneHomeScreen)
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     auto root = menutest::makeRoot();
     Navigator *navigator = root->navigator();
     navigator->push(new InspectionMenuPage(id, menutest::services()));
@@ -114,7 +116,7 @@ TEST(InspectionNavBarTest, InspectiesLeavesOneHomeScreen)
 
 TEST(InspectionNavBarTest, ItemsPushTheirPagesOnTop)
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     auto root = menutest::makeRoot();
     Navigator *navigator = root->navigator();
     auto *bar = new InspectionNavBar(id, true, std::nullopt, false);

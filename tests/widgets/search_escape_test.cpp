@@ -4,8 +4,10 @@
 #include "screens/library/constateringen_picker.h"
 #include "screens/library/rapport_constateringen_page.h"
 #include "screens/switchboards/switchboard_picker_dialog.h"
-#include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
@@ -13,6 +15,7 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
 #include "widgets/search_escape.h"
+#include <QStringList>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -25,10 +28,11 @@ TEST(SearchEscapeTest, TheFirstEscapeClearsAndLeavesTheSearchTheSecondGoesBack)
 {
     AppTheme::apply(*qApp);
     TestEnv env;
-    DatabaseService db(env.databasePath());
-    db.insertRapportConstatering(
+    TestDatabase db(env.databasePath());
+    db.stores().findingsChecklists().insertRapportConstatering(
         RapportConstatering({.groep = "Verlichting", .beschrijving = "Lamp defect"}));
-    db.insertRapportConstatering(RapportConstatering({.groep = "Aarding", .beschrijving = "Geen aarding"}));
+    db.stores().findingsChecklists().insertRapportConstatering(
+        RapportConstatering({.groep = "Aarding", .beschrijving = "Geen aarding"}));
     Navigator navigator;
     navigator.resize(1366, 768);
     navigator.push(new QWidget);

@@ -21,6 +21,8 @@
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
+#include <optional>
+#include <vector>
 
 #include <QLabel>
 #include <QLoggingCategory>

@@ -15,6 +15,7 @@
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
+#include "services/sql/sql_database.h"
 #include "utils/errors.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_dropdown.h"
@@ -22,6 +23,9 @@
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

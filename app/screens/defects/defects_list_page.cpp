@@ -21,6 +21,10 @@
 #include "widgets/list_page_support.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/screen_icons.h"
+#include <QHash>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QAction>
 #include <QCheckBox>

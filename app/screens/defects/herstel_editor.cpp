@@ -13,6 +13,7 @@
 #include "widgets/guarded.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
+#include <optional>
 
 #include <QCheckBox>
 #include <QDate>

@@ -18,6 +18,9 @@
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
 #include "widgets/wrapping_label.h"
+#include <QHash>
+#include <optional>
+#include <vector>
 
 #include <QDialog>
 #include <QDialogButtonBox>

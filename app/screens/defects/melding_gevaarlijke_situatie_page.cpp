@@ -25,6 +25,8 @@
 #include "widgets/section_header.h"
 #include "widgets/signature_pad.h"
 #include "widgets/snack_bar.h"
+#include <optional>
+#include <vector>
 
 #include <QDate>
 #include <QHBoxLayout>

@@ -23,6 +23,10 @@
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 #include "widgets/zoom_pan_view.h"
+#include <QHash>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>

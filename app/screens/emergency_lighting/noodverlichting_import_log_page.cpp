@@ -21,6 +21,9 @@
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -11,6 +11,7 @@
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
+#include "services/sql/sql_database.h"
 #include "services/workbooks/noodverlichting_export_service.h"
 #include "services/workbooks/noodverlichting_pdf_import_service.h"
 #include "utils/errors.h"
@@ -30,6 +31,9 @@
 #include "widgets/progress_indicator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QHBoxLayout>

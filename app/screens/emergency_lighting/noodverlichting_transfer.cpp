@@ -12,6 +12,7 @@
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/snack_bar.h"
+#include <optional>
 
 #include <QPointer>
 

@@ -35,6 +35,8 @@
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
+#include <QStringList>
+#include <optional>
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>

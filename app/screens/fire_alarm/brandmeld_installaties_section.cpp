@@ -20,6 +20,9 @@
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/text_input_dialog.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QLabel>
 #include <QLoggingCategory>

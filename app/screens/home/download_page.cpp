@@ -17,6 +17,8 @@
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
 
 #include <QCheckBox>
 #include <QCoreApplication>

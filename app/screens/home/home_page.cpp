@@ -27,6 +27,10 @@
 #include "widgets/progress_indicator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
+#include <QHash>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

@@ -6,6 +6,7 @@
 #include "services/database/database_service.h"
 #include "services/database/general_sections_store.h"
 #include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
 #include "widgets/app_bar.h"
@@ -22,6 +23,9 @@
 #include "widgets/postcode_plaats_fields.h"
 #include "widgets/section_header.h"
 #include "widgets/widget_icons.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -26,6 +26,7 @@
 #include "services/database/solar_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
+#include "services/sql/sql_database.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -37,6 +38,9 @@
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <algorithm>
 

@@ -28,6 +28,10 @@
 #include "widgets/sentence_capitalization_formatter.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -22,6 +22,8 @@
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
+#include <optional>
+#include <vector>
 
 #include <QLabel>
 #include <QLoggingCategory>

@@ -16,6 +16,8 @@
 #include "widgets/guarded.h"
 #include "widgets/loading_list_stack.h"
 #include "widgets/screen_icons.h"
+#include <QStringList>
+#include <optional>
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -26,6 +26,8 @@
 #include "widgets/progress_indicator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <vector>
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -7,6 +7,7 @@
 #include "services/database/company_store.h"
 #include "services/database/database_service.h"
 #include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "services/workbooks/company_details_export_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
@@ -24,6 +25,9 @@
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QFrame>
 #include <QHBoxLayout>

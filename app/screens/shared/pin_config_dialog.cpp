@@ -12,6 +12,10 @@
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
+#include <QHash>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -25,6 +25,9 @@
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -17,6 +17,7 @@
 #include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
+#include <optional>
 
 #include <QFileInfo>
 #include <QLabel>

@@ -27,6 +27,8 @@
 #include "widgets/fitting_field_row.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
+#include <QStringList>
+#include <optional>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -19,6 +19,9 @@
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/screen_icons.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

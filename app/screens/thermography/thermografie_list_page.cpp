@@ -25,6 +25,8 @@
 #include "widgets/navigation_bar.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
 
 #include <QCache>
 #include <QDateTime>

@@ -1,4 +1,5 @@
 #include "services/database/database_service.h"
+#include "services/sql/sql_database.h"
 
 #include "services/database/database_stores.h"
 #include "services/database/migrations.h"
@@ -102,11 +103,6 @@ void DatabaseService::ensureInspectionSchemas()
     for (const SchemaGuardRow &row : SchemaGuardTable::rows())
         if (row.perInspection)
             ensureSchema(row.guard);
-}
-
-bool DatabaseService::isFileReferenced(const QString &path)
-{
-    return m_stores->isFileReferenced(path);
 }
 
 void DatabaseService::transaction(const std::function<void()> &body)

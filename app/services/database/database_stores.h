@@ -20,6 +20,7 @@
 #include "services/database/store_handle.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
+#include "services/sql/sql_database.h"
 
 class DatabaseService::Handle final : public StoreHandle
 {

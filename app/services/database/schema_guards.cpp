@@ -6,6 +6,7 @@
 #include "services/database/database_service.h"
 #include "services/database/report_templates_seed.h"
 #include "services/database/schema_tables.h"
+#include "services/sql/sql_database.h"
 
 #include <QRegularExpression>
 #include <QStringList>

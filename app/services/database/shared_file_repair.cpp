@@ -4,7 +4,9 @@
 #include "services/database/inspection_file_copier.h"
 #include "services/database/inspection_tables.h"
 #include "services/platform/preferences.h"
+#include "services/sql/sql_database.h"
 #include "utils/file_names.h"
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>

@@ -22,6 +22,9 @@
 #include "utils/errors.h"
 #include "utils/library_errors.h"
 #include "utils/save_file.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDir>
 #include <QFile>

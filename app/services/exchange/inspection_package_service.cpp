@@ -7,6 +7,7 @@
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/readers/zip_archive_reader.h"
+#include "services/sql/sql_database.h"
 #include "utils/durable_files.h"
 #include "utils/errors.h"
 #include "utils/json.h"
@@ -14,6 +15,10 @@
 #include "utils/save_file.h"
 #include "utils/staging_lock.h"
 #include "utils/timestamp.h"
+#include <QHash>
+#include <QStringList>
+#include <map>
+#include <optional>
 
 #include <QDateTime>
 #include <QDir>

@@ -12,9 +12,12 @@
 #include "services/database/stores.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/readers/zip_archive_reader.h"
+#include "services/sql/sql_database.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
 #include "utils/work_progress.h"
+#include <optional>
+#include <vector>
 
 #include <QLocale>
 #include <QStringDecoder>

@@ -12,6 +12,9 @@
 #include "services/report/report_context.h"
 #include "services/report/report_engine.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDateTime>
 #include <QDir>

@@ -10,6 +10,7 @@
 #include "services/report/report_engine.h"
 #include "services/report/report_melding_pages.h"
 #include "utils/postcode_plaats.h"
+#include <optional>
 
 #include <QDate>
 #include <QDateTime>

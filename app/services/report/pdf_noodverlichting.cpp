@@ -16,6 +16,9 @@
 #include "services/report/report_defect_pages.h"
 #include "services/report/report_noodverlichting.h"
 #include "services/report/report_section.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDateTime>
 #include <QDir>

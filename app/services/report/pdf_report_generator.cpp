@@ -22,6 +22,7 @@
 #include "services/report/report_section_titelpagina.h"
 #include "services/report/report_section_verdelers.h"
 #include "services/report/report_section_zonnestroom.h"
+#include <vector>
 
 #include <QDateTime>
 #include <QDir>

@@ -16,6 +16,11 @@
 #include "services/database/switchboards_store.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout_block.h"
+#include <QHash>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,6 +7,9 @@
 #include "services/photos/photo_service.h"
 #include "services/report/report_engine.h"
 #include "utils/postcode_plaats.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDate>
 #include <QDateTime>

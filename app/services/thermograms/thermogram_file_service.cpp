@@ -6,6 +6,8 @@
 #include "services/photos/photo_service.h"
 #include "services/thermal/irbridge_service.h"
 #include "utils/file_names.h"
+#include <optional>
+#include <vector>
 
 #include <QDateTime>
 #include <QFileInfo>

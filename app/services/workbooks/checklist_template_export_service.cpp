@@ -11,6 +11,9 @@
 #include "utils/library_errors.h"
 #include "utils/save_file.h"
 #include "utils/work_progress.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDateTime>
 #include <QDir>

@@ -7,12 +7,16 @@
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/sql/sql_database.h"
 #include "services/workbooks/workbook_import_sheet.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
 #include "utils/save_file.h"
 #include "utils/timestamp.h"
 #include "utils/work_progress.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDateTime>
 #include <QDir>

@@ -13,6 +13,9 @@
 #include "services/sql/sql_database.h"
 #include "utils/background_call.h"
 #include "utils/postcode_plaats.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QFile>
 #include <QLoggingCategory>

@@ -1,14 +1,20 @@
 // The checklist editor driven like a user on a real database file.
 #include "screens/checklists/checklist_detail_page.h"
-#include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "support/checklist_ui.h"
 #include "support/platform_fakes.h"
 #include "support/qt_print.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/checklist_item.h"
 #include "widgets/navigator.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,14 +33,15 @@ struct Fixture
     Fixture() : db(env.databasePath()), platform(env.filePath("documents"))
     {
         AppTheme::apply(*qApp);
-        inspectionId = db.createInspection();
+        inspectionId = db.stores().inspections().createInspection();
         navigator.resize(700, 700);
         navigator.show();
     }
 
     qint64 checklist(const QString &name, const QList<ChecklistItemEntry> &items = {})
     {
-        return db.insertChecklist(Checklist(inspectionId, name, 0, std::nullopt, items));
+        return db.stores().findingsChecklists().insertChecklist(
+            Checklist(inspectionId, name, 0, std::nullopt, items));
     }
 
     ChecklistDetailView *open(qint64 checklistId, ChecklistDetailView::OnChanged onChanged = {},
@@ -51,14 +58,14 @@ struct Fixture
 
     Checklist stored(qint64 id)
     {
-        for (const Checklist &c : db.getChecklists(inspectionId))
+        for (const Checklist &c : db.stores().findingsChecklists().getChecklists(inspectionId))
             if (c.id() == id)
                 return c;
         throw std::runtime_error("no such checklist");
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     ScopedFakePlatform platform;
     Navigator navigator;
     qint64 inspectionId = 0;
@@ -165,8 +172,8 @@ TEST(ChecklistDetailPageTest, TheNameIsStoredOnEveryKeystrokeUntrimmed)
 TEST(ChecklistDetailPageTest, AChecklistOfAnotherInspectionIsNotFound)
 {
     Fixture f;
-    const qint64 other = f.db.createInspection();
-    const qint64 id = f.db.insertChecklist(Checklist(other, "Elders", 0));
+    const qint64 other = f.db.stores().inspections().createInspection();
+    const qint64 id = f.db.stores().findingsChecklists().insertChecklist(Checklist(other, "Elders", 0));
     int notFound = 0;
     ChecklistDetailView *view = f.open(id, {}, [&notFound] { ++notFound; });
     EXPECT_TRUE(view->showsNotFound());

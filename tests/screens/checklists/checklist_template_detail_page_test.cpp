@@ -1,14 +1,19 @@
 // The editor of one standard checklist driven like a user on a real database file.
 #include "screens/checklists/checklist_template_detail_page.h"
-#include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "support/checklist_ui.h"
 #include "support/platform_fakes.h"
 #include "support/qt_print.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/navigator.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,14 +45,14 @@ struct Fixture
 
     ChecklistTemplate stored(qint64 id)
     {
-        for (const ChecklistTemplate &t : db.getChecklistTemplates())
+        for (const ChecklistTemplate &t : db.stores().findingsChecklists().getChecklistTemplates())
             if (t.id() == id)
                 return t;
         throw std::runtime_error("no such template");
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     ScopedFakePlatform platform;
     Navigator navigator;
 };
@@ -106,7 +111,7 @@ TEST(ChecklistTemplateDetailPageTest, EditsKeepTextsOnBlanksAndTrimAddedOnes)
     };
     for (const Case &c : cases) {
         Fixture f;
-        const qint64 id = f.db.insertChecklistTemplate(
+        const qint64 id = f.db.stores().findingsChecklists().insertChecklistTemplate(
             ChecklistTemplate("Meterkast", 4, std::nullopt, {"Deksel", "Labels", "Kabels"}));
         ChecklistTemplateDetailPage *page = f.open(id);
         c.act(page);
@@ -120,7 +125,8 @@ TEST(ChecklistTemplateDetailPageTest, EditsKeepTextsOnBlanksAndTrimAddedOnes)
 TEST(ChecklistTemplateDetailPageTest, TheTitleFollowsTheNameAndAMissingTemplateSaysSo)
 {
     Fixture f;
-    const qint64 id = f.db.insertChecklistTemplate(ChecklistTemplate("Kast", 0));
+    const qint64 id =
+        f.db.stores().findingsChecklists().insertChecklistTemplate(ChecklistTemplate("Kast", 0));
     ChecklistTemplateDetailPage *page = f.open(id);
     EXPECT_EQ(page->appBar()->title(), "Kast");
     EXPECT_TRUE(page->noItemsLabel()->isVisible());
@@ -136,7 +142,7 @@ TEST(ChecklistTemplateDetailPageTest, TheTitleFollowsTheNameAndAMissingTemplateS
     EXPECT_EQ(page->appBar()->title(), "Standaard checklijst");
     EXPECT_EQ(f.stored(id).name(), "");
 
-    f.db.deleteChecklistTemplate(id);
+    f.db.stores().findingsChecklists().deleteChecklistTemplate(id);
     ChecklistTemplateDetailPage *gone = f.open(id);
     EXPECT_TRUE(gone->showsNotFound());
     EXPECT_EQ(gone->appBar()->title(), "Standaard checklijst");

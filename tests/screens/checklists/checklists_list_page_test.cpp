@@ -3,12 +3,15 @@
 #include "screens/checklists/checklist_template_picker_dialog.h"
 #include "screens/checklists/checklists_list_page.h"
 #include "screens/module_pages.h"
-#include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "support/card_list_ui.h"
 #include "support/checklist_ui.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/qt_print.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -18,6 +21,8 @@
 #include "widgets/list_row_card.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +42,7 @@ struct Fixture
     explicit Fixture(int width = 1100) : db(env.databasePath()), platform(env.filePath("documents"))
     {
         AppTheme::apply(*qApp);
-        inspectionId = db.createInspection();
+        inspectionId = db.stores().inspections().createInspection();
         navigator.resize(width, 700);
         navigator.show();
     }
@@ -57,20 +62,21 @@ struct Fixture
         for (const QString &value : values)
             items.append(
                 ChecklistItemEntry(items.size() + 1, QStringLiteral("Item %1").arg(items.size() + 1), value));
-        return db.insertChecklist(Checklist(inspectionId, name, sortOrder, std::nullopt, items));
+        return db.stores().findingsChecklists().insertChecklist(
+            Checklist(inspectionId, name, sortOrder, std::nullopt, items));
     }
 
     // "name:sort_order" in stored order.
     QStringList stored()
     {
         QStringList out;
-        for (const Checklist &c : db.getChecklists(inspectionId))
+        for (const Checklist &c : db.stores().findingsChecklists().getChecklists(inspectionId))
             out.append(QStringLiteral("%1:%2").arg(c.name()).arg(c.sortOrder()));
         return out;
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     ScopedFakePlatform platform;
     Navigator navigator;
     qint64 inspectionId = 0;
@@ -183,8 +189,9 @@ TEST(ChecklistsListPageTest, WithoutTemplatesOnlyTheSnackBarShows)
 TEST(ChecklistsListPageTest, AChecklistFromATemplateCopiesItsItemsAndIsSelectedInTheWideLayout)
 {
     Fixture f;
-    f.db.insertChecklistTemplate(ChecklistTemplate("Meterkast", 0, std::nullopt, {"A", "B", "C"}));
-    f.db.insertChecklistTemplate(ChecklistTemplate("", 1));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(
+        ChecklistTemplate("Meterkast", 0, std::nullopt, {"A", "B", "C"}));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(ChecklistTemplate("", 1));
     ChecklistsListPage *page = f.open();
     ASSERT_TRUE(page->isSplit());
 
@@ -196,7 +203,7 @@ TEST(ChecklistsListPageTest, AChecklistFromATemplateCopiesItsItemsAndIsSelectedI
     });
     QTest::mouseClick(named<QToolButton>(page, "fromTemplateAction"), Qt::LeftButton);
     EXPECT_EQ(options, QStringList({"Meterkast | 3 item(s)", "(naamloos) | Geen items"}));
-    const std::vector<Checklist> stored = f.db.getChecklists(f.inspectionId);
+    const std::vector<Checklist> stored = f.db.stores().findingsChecklists().getChecklists(f.inspectionId);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].name(), "Meterkast");
     QStringList items;
@@ -302,7 +309,7 @@ TEST(ChecklistsListPageTest, TheSplitStandsFrom800PixelsAndKeepsTheSelection)
     f.navigator.resize(1000, 700);
     QCoreApplication::processEvents();
     ASSERT_TRUE(page->isSplit());
-    EXPECT_EQ(page->selectedId(), f.db.getChecklists(f.inspectionId)[1].id());
+    EXPECT_EQ(page->selectedId(), f.db.stores().findingsChecklists().getChecklists(f.inspectionId)[1].id());
     EXPECT_TRUE(tintedAt(page, 1));
 
     // Deleting the selected checklist empties the pane.
@@ -439,9 +446,12 @@ TEST(ChecklistsListPageTest, Screenshots)
 TEST(ChecklistsListPageTest, TheTemplateChoiceGoesByArrowsAndEnterAndHasAnnuleren)
 {
     Fixture f;
-    f.db.insertChecklistTemplate(ChecklistTemplate("Meterkast", 0, std::nullopt, {"A"}));
-    f.db.insertChecklistTemplate(ChecklistTemplate("Verdeler", 1, std::nullopt, {"B", "C"}));
-    f.db.insertChecklistTemplate(ChecklistTemplate("Noodverlichting", 2, std::nullopt, {"D"}));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(
+        ChecklistTemplate("Meterkast", 0, std::nullopt, {"A"}));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(
+        ChecklistTemplate("Verdeler", 1, std::nullopt, {"B", "C"}));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(
+        ChecklistTemplate("Noodverlichting", 2, std::nullopt, {"D"}));
     ChecklistsListPage *page = f.open();
 
     // Down from the first option (where the focus starts), Down, Enter: the third template.

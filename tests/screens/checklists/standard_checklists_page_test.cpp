@@ -2,13 +2,16 @@
 // export read back by openpyxl and imported again.
 #include "screens/checklists/checklist_template_detail_page.h"
 #include "screens/checklists/standard_checklists_page.h"
-#include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/workbooks/checklist_template_export_service.h"
 #include "support/card_list_ui.h"
 #include "support/checklist_ui.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/qt_print.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -17,6 +20,8 @@
 #include "widgets/floating_action_button.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,13 +59,13 @@ struct Fixture
     QStringList stored()
     {
         QStringList out;
-        for (const ChecklistTemplate &t : db.getChecklistTemplates())
+        for (const ChecklistTemplate &t : db.stores().findingsChecklists().getChecklistTemplates())
             out.append(QStringLiteral("%1:%2:%3").arg(t.name()).arg(t.sortOrder()).arg(t.items().join('/')));
         return out;
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     ScopedFakePlatform platform;
     Navigator navigator;
 };
@@ -162,7 +167,7 @@ TEST(StandardChecklistsPageTest, EmptyStateCreateOpensTheEditorAndRowsFollowOnRe
     EXPECT_TRUE(page->newButton()->isVisible());
 
     // A nameless one, then the first dragged to the end; a delete asks first.
-    f.db.insertChecklistTemplate(ChecklistTemplate("", 1));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(ChecklistTemplate("", 1));
     checklistui::answerTextDialog(std::nullopt);
     QTest::mouseClick(page->newButton(), Qt::LeftButton);
     EXPECT_EQ(f.navigator.topPage(), page);
@@ -176,8 +181,8 @@ TEST(StandardChecklistsPageTest, EmptyStateCreateOpensTheEditorAndRowsFollowOnRe
     EXPECT_EQ(f.stored(), QStringList({":0:", "Meterkast:1:Deksel/Labels/Kabels"}));
 
     // A checklist made from the template keeps its items when the template goes.
-    const qint64 inspection = f.db.createInspection();
-    f.db.insertChecklist(
+    const qint64 inspection = f.db.stores().inspections().createInspection();
+    f.db.stores().findingsChecklists().insertChecklist(
         Checklist(inspection, "Meterkast", 0, std::nullopt, {ChecklistItemEntry(1, "Deksel")}));
     QString message;
     uitest::whenShown<ConfirmDialog>([&message](ConfirmDialog *d) {
@@ -187,16 +192,17 @@ TEST(StandardChecklistsPageTest, EmptyStateCreateOpensTheEditorAndRowsFollowOnRe
     ASSERT_TRUE(cardlist::clickAction(listOf(page), page->shownIds()[1], "deleteButton"));
     EXPECT_EQ(message, "Weet u zeker dat u \"Meterkast\" wilt verwijderen?");
     EXPECT_EQ(f.stored(), QStringList({":0:"}));
-    EXPECT_EQ(f.db.getChecklists(inspection)[0].items().size(), 1);
+    EXPECT_EQ(f.db.stores().findingsChecklists().getChecklists(inspection)[0].items().size(), 1);
 }
 
 TEST(StandardChecklistsPageTest, AnExportedWorkbookImportsBackUpdatingAllAndAddingNone)
 {
     Fixture f;
-    f.db.insertChecklistTemplate(
+    f.db.stores().findingsChecklists().insertChecklistTemplate(
         ChecklistTemplate("Meterkast", 0, std::nullopt, {"Deksel", "Labels", "Labels"}));
-    f.db.insertChecklistTemplate(ChecklistTemplate("Leeg", 1));
-    f.db.insertChecklistTemplate(ChecklistTemplate("Buiten", 2, std::nullopt, {"Lamp"}));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(ChecklistTemplate("Leeg", 1));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(
+        ChecklistTemplate("Buiten", 2, std::nullopt, {"Lamp"}));
     const QStringList before = f.stored();
     StandardChecklistsPage *page = f.open();
     pagetest::screenshot(&f.navigator, "standard_checklists_page");
@@ -247,7 +253,8 @@ TEST(StandardChecklistsPageTest, AnExportedWorkbookImportsBackUpdatingAllAndAddi
 TEST(StandardChecklistsPageTest, ImportCountsAndFailures)
 {
     Fixture f;
-    f.db.insertChecklistTemplate(ChecklistTemplate("Meterkast", 0, std::nullopt, {"Oud"}));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(
+        ChecklistTemplate("Meterkast", 0, std::nullopt, {"Oud"}));
     const QString workbook = f.env.filePath("drie.xlsx");
     {
         QFile file(workbook);
@@ -294,10 +301,11 @@ TEST(StandardChecklistsPageTest, Screenshots)
     f.open();
     pagetest::screenshot(&f.navigator, "standard_checklists_1366_empty");
     f.navigator.pop();
-    f.db.insertChecklistTemplate(
+    f.db.stores().findingsChecklists().insertChecklistTemplate(
         ChecklistTemplate("Meterkast", 0, std::nullopt, {"Deksel", "Labels", "Kabels"}));
-    f.db.insertChecklistTemplate(ChecklistTemplate("", 1));
-    f.db.insertChecklistTemplate(ChecklistTemplate("Buiten", 2, std::nullopt, {"Lamp"}));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(ChecklistTemplate("", 1));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(
+        ChecklistTemplate("Buiten", 2, std::nullopt, {"Lamp"}));
     f.open();
     pagetest::screenshot(&f.navigator, "standard_checklists_1366");
     f.navigator.resize(700, 768);
@@ -310,15 +318,16 @@ TEST(StandardChecklistsPageTest, Screenshots)
 TEST(StandardChecklistsPageTest, TapAndKeyboardOpenReorderAndDelete)
 {
     Fixture f;
-    f.db.insertChecklistTemplate(ChecklistTemplate("Meterkast", 0, std::nullopt, {"Deksel"}));
-    f.db.insertChecklistTemplate(ChecklistTemplate("Buiten", 1));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(
+        ChecklistTemplate("Meterkast", 0, std::nullopt, {"Deksel"}));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(ChecklistTemplate("Buiten", 1));
     StandardChecklistsPage *page = f.open();
     CardListView *list = listOf(page);
     EXPECT_FALSE(page->detailPane()->isVisible()) << "no editor beside the list at any width";
     cardlist::clickCard(list, page->shownIds()[1]);
     auto *editor = qobject_cast<ChecklistTemplateDetailPage *>(f.navigator.topPage());
     ASSERT_NE(editor, nullptr);
-    f.db.insertChecklistTemplate(ChecklistTemplate("Zolder", 2));
+    f.db.stores().findingsChecklists().insertChecklistTemplate(ChecklistTemplate("Zolder", 2));
     f.navigator.pop();
     QCoreApplication::processEvents();
     EXPECT_EQ(cardTexts(page),

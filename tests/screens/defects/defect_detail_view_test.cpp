@@ -3,20 +3,26 @@
 #include "l10n/app_localizations.h"
 #include "models/rapport_constatering.h"
 #include "models/switchboard.h"
-#include "screens/shared/annotatable_photo.h"
-#include "screens/library/constateringen_picker.h"
 #include "screens/defects/defect_detail_page.h"
 #include "screens/defects/defect_detail_view.h"
 #include "screens/defects/melding_gevaarlijke_situatie_page.h"
+#include "screens/library/constateringen_picker.h"
+#include "screens/shared/annotatable_photo.h"
+#include "screens/shared/location_row.h"
 #include "screens/switchboards/switchboard_picker_dialog.h"
+#include "services/database/defects_store.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
+#include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
 #include "support/ui_wait.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
-#include "screens/shared/location_row.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,13 +68,13 @@ void annotate(qint64 defectId, qint64 photoNumber, qint64 order)
     DefectAnnotation::Fields f;
     f.color = QStringLiteral("Ge");
     f.orderNumber = order;
-    db().insertAnnotation(DefectAnnotation(defectId, photoNumber, 0.1, 0.1, 0.2, 0.2, f));
+    db().stores().defects().insertAnnotation(DefectAnnotation(defectId, photoNumber, 0.1, 0.1, 0.2, 0.2, f));
 }
 
 QStringList colours(qint64 defectId)
 {
     QStringList out;
-    for (const DefectAnnotation &a : db().getAllAnnotationsForDefect(defectId))
+    for (const DefectAnnotation &a : db().stores().defects().getAllAnnotationsForDefect(defectId))
         out << QStringLiteral("%1:%2").arg(a.photoNumber()).arg(a.color());
     return out;
 }
@@ -84,7 +90,7 @@ void answerConfirm(QDialog *dialog, bool yes)
 
 TEST(DefectDetailViewTest, FindingErSetsRdTextsColoursAndTheNoticeCard)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const QString photos = PhotoService::instance().getPhotosDir(inspection);
     DefectFields f;
     f.location = "Kelder";
@@ -92,7 +98,7 @@ TEST(DefectDetailViewTest, FindingErSetsRdTextsColoursAndTheNoticeCard)
     f.description = "oud";
     f.photo1Path = writePhoto(photos, "p1.jpg");
     f.photo2Path = writePhoto(photos, "p2.jpg");
-    const qint64 id = db().insertDefect(Defect(inspection, f));
+    const qint64 id = db().stores().defects().insertDefect(Defect(inspection, f));
     annotate(id, 1, 1);
     annotate(id, 2, 2);
     RapportConstateringFields rf;
@@ -102,7 +108,7 @@ TEST(DefectDetailViewTest, FindingErSetsRdTextsColoursAndTheNoticeCard)
     rf.kwalificatie = "Er";
     rf.toelichting = "Aanraakgevaar";
     rf.norm = "NEN 1010";
-    db().insertRapportConstatering(RapportConstatering(rf));
+    db().stores().findingsChecklists().insertRapportConstatering(RapportConstatering(rf));
 
     auto screen = openEditor(id, inspection);
     DefectDetailView *view = screen->page->view();
@@ -127,7 +133,7 @@ TEST(DefectDetailViewTest, FindingErSetsRdTextsColoursAndTheNoticeCard)
         ASSERT_TRUE(pick.asked());
     }
     QCoreApplication::processEvents();
-    const Defect stored = *db().getDefect(id);
+    const Defect stored = *db().stores().defects().getDefect(id);
     EXPECT_EQ(stored.classification(), "Rd");
     EXPECT_EQ(stored.description(), "Afdekking ontbreekt");
     EXPECT_EQ(stored.toelichting(), "Aanraakgevaar");
@@ -146,27 +152,28 @@ TEST(DefectDetailViewTest, FindingErSetsRdTextsColoursAndTheNoticeCard)
     ASSERT_EQ(screen->navigator()->depth(), depth + 1);
     auto *notice = qobject_cast<MeldingGevaarlijkeSituatiePage *>(screen->navigator()->topPage());
     ASSERT_NE(notice, nullptr);
-    ASSERT_TRUE(uitest::waitUntil([&] { return notice->naamKlantField() && notice->naamKlantField()->isVisible(); }));
+    ASSERT_TRUE(
+        uitest::waitUntil([&] { return notice->naamKlantField() && notice->naamKlantField()->isVisible(); }));
     QTest::keyClicks(notice->naamKlantField()->lineEdit(), "Jansen");
     screen->navigator()->pop();
     QCoreApplication::processEvents();
     EXPECT_EQ(view->record()->meldingNaamKlant(), "Jansen");
     QTest::keyClicks(view->toelichtingField()->plainTextEdit(), "!");
-    EXPECT_EQ(db().getDefect(id)->meldingNaamKlant(), "Jansen");
+    EXPECT_EQ(db().stores().defects().getDefect(id)->meldingNaamKlant(), "Jansen");
 
     // Back to "Ge" by the dropdown: colours follow, the card goes.
     QComboBox *combo = view->classificationDropdown()->comboBox();
     combo->setCurrentIndex(combo->findText("Ge"));
     emit combo->activated(combo->currentIndex());
     QCoreApplication::processEvents();
-    EXPECT_EQ(db().getDefect(id)->classification(), "Ge");
+    EXPECT_EQ(db().stores().defects().getDefect(id)->classification(), "Ge");
     EXPECT_EQ(colours(id), QStringList({"1:Ge", "2:Ge"}));
     EXPECT_FALSE(view->meldingCard()->isVisibleTo(view));
 }
 
 TEST(DefectDetailViewTest, NieuwGebrekTakesThePlaceWithGeAndSortOrderZero)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     DefectFields f;
     f.location = "Kelder";
     f.locationA = "Ruimte 1";
@@ -178,7 +185,7 @@ TEST(DefectDetailViewTest, NieuwGebrekTakesThePlaceWithGeAndSortOrderZero)
     f.toelichting = "Uitleg";
     f.scope8 = true;
     f.sortOrder = 4;
-    const qint64 id = db().insertDefect(Defect(inspection, f));
+    const qint64 id = db().stores().defects().insertDefect(Defect(inspection, f));
     auto screen = openEditor(id, inspection);
     const int depth = screen->navigator()->depth();
     // Typed just before: stored with the new defect's place.
@@ -190,7 +197,7 @@ TEST(DefectDetailViewTest, NieuwGebrekTakesThePlaceWithGeAndSortOrderZero)
     }));
     EXPECT_EQ(screen->navigator()->depth(), depth);
     auto *next = qobject_cast<DefectDetailPage *>(screen->navigator()->topPage());
-    const Defect made = *db().getDefect(next->defectId());
+    const Defect made = *db().stores().defects().getDefect(next->defectId());
     EXPECT_EQ(made.location(), "Kelders");
     EXPECT_EQ(made.locationA(), "Ruimte 1");
     EXPECT_EQ(made.locationB(), "Wand");
@@ -204,7 +211,7 @@ TEST(DefectDetailViewTest, NieuwGebrekTakesThePlaceWithGeAndSortOrderZero)
     EXPECT_FALSE(made.defectNumber().has_value());
     EXPECT_EQ(made.sortOrder(), 0);
     EXPECT_EQ(next->view()->locationRow(0)->text(), "Kelders");
-    EXPECT_EQ(db().getDefect(id)->location(), "Kelders");
+    EXPECT_EQ(db().stores().defects().getDefect(id)->location(), "Kelders");
 }
 
 TEST(DefectDetailViewTest, RemovingPhotoOneKeepsPhotoTwo_OnlyOurUnsharedFilesGo)
@@ -224,18 +231,19 @@ TEST(DefectDetailViewTest, RemovingPhotoOneKeepsPhotoTwo_OnlyOurUnsharedFilesGo)
     QTemporaryDir elsewhere;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 inspection = db().createInspection();
+        const qint64 inspection = db().stores().inspections().createInspection();
         const QString photos = PhotoService::instance().getPhotosDir(inspection);
         DefectFields f;
         f.photo1Path = c.kind == Kind::fileOutsideOurFolders
                            ? writePhoto(elsewhere.path(), QStringLiteral("user%1.jpg").arg(inspection))
                            : writePhoto(photos, "p1.jpg");
         f.photo2Path = writePhoto(photos, "p2.jpg");
-        const qint64 id = db().insertDefect(Defect(inspection, f));
+        const qint64 id = db().stores().defects().insertDefect(Defect(inspection, f));
         if (c.kind == Kind::fileAnotherRowNames) {
             DefectFields copy;
             copy.photo1Path = f.photo1Path;
-            db().insertDefect(Defect(db().createInspection(), copy));
+            db().stores().defects().insertDefect(
+                Defect(db().stores().inspections().createInspection(), copy));
         }
         annotate(id, 1, 1);
         annotate(id, 2, 2);
@@ -247,7 +255,7 @@ TEST(DefectDetailViewTest, RemovingPhotoOneKeepsPhotoTwo_OnlyOurUnsharedFilesGo)
             view->photo(1)->deleteButton()->click();
             ASSERT_TRUE(no.asked());
         }
-        EXPECT_EQ(db().getDefect(id)->photo1Path(), f.photo1Path);
+        EXPECT_EQ(db().stores().defects().getDefect(id)->photo1Path(), f.photo1Path);
         {
             DialogAnswerer yes([](QDialog *d) {
                 EXPECT_EQ(qobject_cast<ConfirmDialog *>(d)->message(),
@@ -257,7 +265,7 @@ TEST(DefectDetailViewTest, RemovingPhotoOneKeepsPhotoTwo_OnlyOurUnsharedFilesGo)
             view->photo(1)->deleteButton()->click();
             ASSERT_TRUE(yes.asked());
         }
-        const Defect after = *db().getDefect(id);
+        const Defect after = *db().stores().defects().getDefect(id);
         EXPECT_FALSE(after.photo1Path().has_value());
         EXPECT_EQ(after.photo2Path(), f.photo2Path);
         EXPECT_EQ(colours(id), QStringList({"2:Ge", "2:Ge"}));
@@ -271,13 +279,13 @@ TEST(DefectDetailViewTest, RemovingPhotoOneKeepsPhotoTwo_OnlyOurUnsharedFilesGo)
 
 TEST(DefectDetailViewTest, NumberCountsKindsApart_KeystrokesNeverWriteIt)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     std::vector<qint64> ids;
     for (const char *code : {"Rd", "I", "Ge"}) {
         DefectFields f;
         f.classification = code;
         f.sortOrder = qint64(ids.size());
-        ids.push_back(db().insertDefect(Defect(inspection, f)));
+        ids.push_back(db().stores().defects().insertDefect(Defect(inspection, f)));
     }
     // As the list, the report and the notice count them: 1, 1, 2.
     const QStringList expected = {"1", "1", "2"};
@@ -299,29 +307,29 @@ TEST(DefectDetailViewTest, NumberCountsKindsApart_KeystrokesNeverWriteIt)
     QTest::keyClicks(view->naamCodeField()->lineEdit(), "V3");
     QTest::keyClicks(view->descriptionField()->plainTextEdit(), "Los");
     view->scopeChips()->checkBox(1)->click();
-    const Defect stored = *db().getDefect(ids[2]);
+    const Defect stored = *db().stores().defects().getDefect(ids[2]);
     EXPECT_EQ(stored.location(), "Hal");
     EXPECT_EQ(stored.naamCode(), "V3");
     EXPECT_EQ(stored.description(), "Los");
     EXPECT_TRUE(stored.scope10());
     EXPECT_EQ(stored.defectNumber(), 9);
     screen->close();
-    EXPECT_EQ(db().getDefect(ids[2])->defectNumber(), 9);
+    EXPECT_EQ(db().stores().defects().getDefect(ids[2])->defectNumber(), 9);
 }
 
 TEST(DefectDetailViewTest, SwitchboardPickerSearchesAndFillsNaamCode)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     for (const auto &[component, name] :
          std::vector<std::pair<QString, QString>>{{"Verdeler", "V1"}, {"Machine", ""}, {"", "HK"}}) {
         SwitchboardFields sf;
         sf.installationComponent = component;
         sf.name = name;
-        db().insertSwitchboard(Switchboard(inspection, sf));
+        db().stores().switchboards().insertSwitchboard(Switchboard(inspection, sf));
     }
     DefectFields f;
     f.installationComponent = "Gebouw";
-    const qint64 id = db().insertDefect(Defect(inspection, f));
+    const qint64 id = db().stores().defects().insertDefect(Defect(inspection, f));
     auto screen = openEditor(id, inspection);
     DefectDetailView *view = screen->page->view();
     ASSERT_TRUE(view->naamCodeButton()->isEnabled());
@@ -348,8 +356,8 @@ TEST(DefectDetailViewTest, SwitchboardPickerSearchesAndFillsNaamCode)
     EXPECT_EQ(noMatch, "Geen resultaten voor \"Zzz\".");
     EXPECT_EQ(rowsWithoutSearch, 2);
     // A switchboard without a component changes only the naam/code.
-    EXPECT_EQ(db().getDefect(id)->naamCode(), "HK");
-    EXPECT_EQ(db().getDefect(id)->installationComponent(), "Gebouw");
+    EXPECT_EQ(db().stores().defects().getDefect(id)->naamCode(), "HK");
+    EXPECT_EQ(db().stores().defects().getDefect(id)->installationComponent(), "Gebouw");
     {
         DialogAnswerer pick([&](QDialog *d) {
             auto *picker = qobject_cast<SwitchboardPickerDialog *>(d);
@@ -360,13 +368,13 @@ TEST(DefectDetailViewTest, SwitchboardPickerSearchesAndFillsNaamCode)
         ASSERT_TRUE(pick.asked());
     }
     EXPECT_EQ(view->naamCodeField()->text(), "V1");
-    EXPECT_EQ(db().getDefect(id)->installationComponent(), "Verdeler");
+    EXPECT_EQ(db().stores().defects().getDefect(id)->installationComponent(), "Verdeler");
     EXPECT_EQ(view->installationComponentDropdown()->currentChoice(), "Verdeler");
 }
 
 TEST(DefectDetailViewTest, MissingDefectClosesThePageOrTellsTheList)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     auto root = menutest::makeRoot();
     const int depth = root->navigator()->depth();
     root->navigator()->push(new DefectDetailPage(999999, inspection, menutest::services()));

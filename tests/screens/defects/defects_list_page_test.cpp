@@ -6,6 +6,12 @@
 #include "screens/defects/defect_detail_view.h"
 #include "screens/defects/defects_list_page.h"
 #include "screens/defects/herstel_page.h"
+#include "screens/shared/location_row.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
 #include "support/mouse_drag.h"
@@ -16,7 +22,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/floating_action_button.h"
-#include "screens/shared/location_row.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -72,7 +77,7 @@ std::vector<qint64> makeDefects(qint64 inspectionId, const std::vector<Row> &row
         f.naamCode = rows[i].naamCode;
         f.description = rows[i].tag;
         f.sortOrder = qint64(i);
-        ids.push_back(db().insertDefect(Defect(inspectionId, f)));
+        ids.push_back(db().stores().defects().insertDefect(Defect(inspectionId, f)));
     }
     return ids;
 }
@@ -112,7 +117,7 @@ bool cardShows(const DefectsListPage *page, qint64 id, const QString &action)
 QStringList stored(qint64 inspectionId)
 {
     QStringList out;
-    for (const Defect &d : db().getDefects(inspectionId))
+    for (const Defect &d : db().stores().defects().getDefects(inspectionId))
         out << QStringLiteral("%1 %2 %3")
                    .arg(d.description())
                    .arg(d.sortOrder())
@@ -221,7 +226,7 @@ TEST(DefectsListPageTest, NumbersAndOrderFollowKindSortModeAndRenumbering)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 inspection = db().createInspection();
+        const qint64 inspection = db().stores().inspections().createInspection();
         const std::vector<qint64> ids = makeDefects(inspection, c.rows);
         for (std::size_t i = 0; i < c.frozenByHand.size(); ++i) {
             if (c.frozenByHand[i] >= 0) {
@@ -231,7 +236,7 @@ TEST(DefectsListPageTest, NumbersAndOrderFollowKindSortModeAndRenumbering)
             }
         }
         if (c.freeze) {
-            db().freezeDefectNumbers(inspection);
+            db().stores().defects().freezeDefectNumbers(inspection);
         }
         auto screen = openList(inspection);
         DefectsListPage *page = screen->page;
@@ -296,7 +301,7 @@ TEST(DefectsListPageTest, NaturalComparisonOfThisList)
 
 TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     makeDefects(inspection, {{"Rd", "Kelder", "V1", "a"}, {"Ge", "Gang", "V2", "b"}});
     auto screen = openList(inspection);
     DefectsListPage *page = screen->page;
@@ -309,7 +314,7 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     const Defect made = page->defects().back();
     EXPECT_EQ(made.sortOrder(), 2);
     EXPECT_EQ(made.classification(), "Ge");
-    EXPECT_EQ(db().getDefect(*made.id())->sortOrder(), 2);
+    EXPECT_EQ(db().stores().defects().getDefect(*made.id())->sortOrder(), 2);
     EXPECT_EQ(page->shownId(), made.id());
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(page); }));
     EXPECT_EQ(page->detailView()->defectId(), *made.id());
@@ -319,7 +324,7 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     // Typing in the editor beside the list shows in the card at once, the database follows.
     QTest::keyClicks(page->detailView()->locationRow(0)->textField()->lineEdit(), "Zolder");
     EXPECT_EQ(cardlist::title(listOf(page), *made.id()), "3. Zolder");
-    EXPECT_EQ(db().getDefect(*made.id())->location(), "Zolder");
+    EXPECT_EQ(db().stores().defects().getDefect(*made.id())->location(), "Zolder");
 
     // "Nieuw gebrek" in the editor beside the list: the list is read again and shows the new one.
     page->detailView()->newDefectButton()->click();
@@ -327,10 +332,10 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     ASSERT_TRUE(page->shownId().has_value());
     EXPECT_NE(page->shownId(), made.id());
     EXPECT_EQ(page->detailView()->defectId(), *page->shownId());
-    const Defect similar = *db().getDefect(*page->shownId());
+    const Defect similar = *db().stores().defects().getDefect(*page->shownId());
     EXPECT_EQ(similar.sortOrder(), 0);
     EXPECT_EQ(similar.location(), "Zolder");
-    db().deleteDefect(*similar.id());
+    db().stores().defects().deleteDefect(*similar.id());
     page->_loadData();
     ASSERT_EQ(page->defects().size(), 3u);
 
@@ -343,7 +348,7 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     ASSERT_EQ(screen->navigator()->depth(), depth + 1);
     auto *editor = qobject_cast<DefectDetailPage *>(screen->navigator()->topPage());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(db().getDefect(editor->defectId())->sortOrder(), 3);
+    EXPECT_EQ(db().stores().defects().getDefect(editor->defectId())->sortOrder(), 3);
     EXPECT_EQ(page->defects().size(), 3u);
     const qint64 opened = editor->defectId();
     // "Nieuw gebrek" there puts the next defect's page in its place; closing that one still
@@ -390,7 +395,7 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
 
 TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const auto ids = makeDefects(inspection, {{"Ge", "A", "", "a"},
                                               {"Ge", "B", "", "b"},
                                               {"Ge", "C", "", "c"},
@@ -453,7 +458,7 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
         DialogAnswerer no([](QDialog *d) { answerConfirm(d, false); });
         page->deleteSelectedButton()->click();
         ASSERT_TRUE(no.asked());
-        EXPECT_EQ(db().getDefects(inspection).size(), 5u);
+        EXPECT_EQ(db().stores().defects().getDefects(inspection).size(), 5u);
     }
     {
         DialogAnswerer yes([](QDialog *d) { answerConfirm(d, true); });
@@ -485,7 +490,7 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
         DialogAnswerer no([](QDialog *d) { answerConfirm(d, false); });
         page->deleteAllButton()->click();
         ASSERT_TRUE(no.asked());
-        EXPECT_EQ(db().getDefects(inspection).size(), 2u);
+        EXPECT_EQ(db().stores().defects().getDefects(inspection).size(), 2u);
     }
     {
         DialogAnswerer yes([](QDialog *d) { answerConfirm(d, true); });
@@ -493,7 +498,7 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
         ASSERT_TRUE(yes.asked());
         EXPECT_EQ(yes.title(), "Alle gebreken verwijderen");
     }
-    EXPECT_TRUE(db().getDefects(inspection).empty());
+    EXPECT_TRUE(db().stores().defects().getDefects(inspection).empty());
     EXPECT_TRUE(page->emptyLabel()->isVisible());
     EXPECT_EQ(page->emptyLabel()->text(), "Geen gebreken.\nVoeg een nieuw gebrek toe.");
     EXPECT_TRUE(page->sortButton()->isVisible());
@@ -504,11 +509,11 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
 
 TEST(DefectsListPageTest, SplitFromContentWidth800_RepairedChipOpensRepairAndReloads)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const auto ids = makeDefects(inspection, {{"Rd", "Kelder", "", "a"}, {"Ge", "", "", "b"}});
     Herstel::Fields hf;
     hf.isHersteld = true;
-    db().insertHerstel(Herstel(ids[0], hf));
+    db().stores().herstel().insertHerstel(Herstel(ids[0], hf));
     auto screen = openList(inspection);
     DefectsListPage *page = screen->page;
     setContentWidth(*screen, 800);
@@ -532,8 +537,8 @@ TEST(DefectsListPageTest, SplitFromContentWidth800_RepairedChipOpensRepairAndRel
     ASSERT_EQ(screen->navigator()->depth(), depth + 1);
     ASSERT_NE(qobject_cast<HerstelPage *>(screen->navigator()->topPage()), nullptr);
     // The repair is withdrawn meanwhile: the list read on return drops the chip.
-    Herstel h = *db().getHerstel(ids[0]);
-    db().updateHerstel(h.copyWith({.isHersteld = false}));
+    Herstel h = *db().stores().herstel().getHerstel(ids[0]);
+    db().stores().herstel().updateHerstel(h.copyWith({.isHersteld = false}));
     screen->navigator()->pop();
     QCoreApplication::processEvents();
     ASSERT_TRUE(
@@ -551,7 +556,7 @@ TEST(DefectsListPageTest, SplitFromContentWidth800_RepairedChipOpensRepairAndRel
 // beside it at 1280 pixels, and the list alone and the editor's page at 700.
 TEST(DefectsListPageTest, Screenshots)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const auto ids =
         makeDefects(inspection, {{"Rd", "Kelder", "V1", "Afdekking van de verdeler ontbreekt"},
                                  {"I", "Kelder", "V1", "Interne notitie over de kast"},
@@ -560,13 +565,13 @@ TEST(DefectsListPageTest, Screenshots)
                                  {"Xx", "Zolder", "", "Onbekende code"}});
     Herstel::Fields hf;
     hf.isHersteld = true;
-    db().insertHerstel(Herstel(ids[2], hf));
+    db().stores().herstel().insertHerstel(Herstel(ids[2], hf));
     DefectFields marked;
     marked.location = "Dak";
     marked.description = "Overgenomen";
     marked.isGemarkeerd = true;
     marked.sortOrder = 5;
-    db().insertDefect(Defect(inspection, marked));
+    db().stores().defects().insertDefect(Defect(inspection, marked));
     auto screen = openList(inspection);
     screen->root->resize(1280, 800);
     QCoreApplication::processEvents();
@@ -601,7 +606,7 @@ TEST(DefectsListPageTest, Screenshots)
 
 TEST(DefectsListPageTest, ALongListShowsEveryCardAfterTheFirstScreenful)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     std::vector<Row> rows;
     for (int i = 0; i < 70; ++i)
         rows.push_back(

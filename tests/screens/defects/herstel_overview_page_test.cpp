@@ -6,6 +6,11 @@
 #include "screens/defects/herstel_editor.h"
 #include "screens/defects/herstel_overview_page.h"
 #include "screens/shared/photo_container.h"
+#include "services/database/company_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/herstel_sync_service.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
@@ -40,7 +45,7 @@ struct Fixture
     ScopedFakePlatform platform{docs.path()};
     HerstelPeer peer;
     HerstelSyncEndpoints previous = HerstelSyncEndpoints::current();
-    qint64 inspection = db().createInspection();
+    qint64 inspection = db().stores().inspections().createInspection();
     qint64 withToken = 0;
     qint64 repairedWithout = 0;
     qint64 internal = 0;
@@ -52,17 +57,19 @@ struct Fixture
         DefectFields a;
         a.location = "Meterkast";
         a.classification = "Rd";
-        withToken = db().insertDefect(Defect(inspection, a));
+        withToken = db().stores().defects().insertDefect(Defect(inspection, a));
         DefectFields b;
         b.classification = "Or";
-        repairedWithout = db().insertDefect(Defect(inspection, b));
+        repairedWithout = db().stores().defects().insertDefect(Defect(inspection, b));
         DefectFields i;
         i.classification = "I";
         i.location = "Intern";
-        internal = db().insertDefect(Defect(inspection, i));
-        db().insertHerstel(Herstel(withToken, HerstelFields{.naam = "Oud", .token = kToken}));
-        db().insertHerstel(Herstel(repairedWithout, HerstelFields{.isHersteld = true, .naam = "Bert"}));
-        db().insertHerstel(Herstel(internal, HerstelFields{.isHersteld = true}));
+        internal = db().stores().defects().insertDefect(Defect(inspection, i));
+        db().stores().herstel().insertHerstel(
+            Herstel(withToken, HerstelFields{.naam = "Oud", .token = kToken}));
+        db().stores().herstel().insertHerstel(
+            Herstel(repairedWithout, HerstelFields{.isHersteld = true, .naam = "Bert"}));
+        db().stores().herstel().insertHerstel(Herstel(internal, HerstelFields{.isHersteld = true}));
     }
     ~Fixture() { HerstelSyncEndpoints::current() = previous; }
     void setProject(const QString &projectId)
@@ -70,7 +77,8 @@ struct Fixture
         CompanyDetailsChanges c;
         c.herstelFirebaseProjectId = projectId;
         c.herstelFirebaseStorageBucket = HerstelPeer::bucket;
-        db().saveCompanyDetails(db().getCompanyDetails().value_or(CompanyDetails()).copyWith(c));
+        db().stores().company().saveCompanyDetails(
+            db().stores().company().getCompanyDetails().value_or(CompanyDetails()).copyWith(c));
     }
 };
 
@@ -104,16 +112,16 @@ TEST(HerstelOverviewPageTest, ListsCustomerDefectsAndPushAllGivesATokenAndReport
     QTest::mouseClick(page->pushButton(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !page->isPushing(); }));
     EXPECT_EQ(snackText(screen.root.get()), "1 verstuurd, 0 al ingezonden overgeslagen.");
-    const QString token = db().getHerstel(f.repairedWithout)->token().value_or(QString());
+    const QString token = db().stores().herstel().getHerstel(f.repairedWithout)->token().value_or(QString());
     EXPECT_EQ(token.size(), 22);
     EXPECT_EQ(page->recordOf(f.repairedWithout)->token(), token);
-    EXPECT_FALSE(db().getHerstel(f.internal)->token());
+    EXPECT_FALSE(db().stores().herstel().getHerstel(f.internal)->token());
 
     // The panel of the defect that got the token does not undo it.
     selectRow(page, 1);
     QTest::keyClicks(page->panelEditor()->naamField()->lineEdit(), "!");
-    EXPECT_EQ(db().getHerstel(f.repairedWithout)->token(), token);
-    EXPECT_EQ(db().getHerstel(f.repairedWithout)->naam(), "Bert!");
+    EXPECT_EQ(db().stores().herstel().getHerstel(f.repairedWithout)->token(), token);
+    EXPECT_EQ(db().stores().herstel().getHerstel(f.repairedWithout)->naam(), "Bert!");
 
     // Without the project every repaired record fails, and the dialog lists them.
     f.setProject("");
@@ -149,12 +157,12 @@ TEST(HerstelOverviewPageTest, SyncAllMergesAndThePanelKeepsTheFetchedValues)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(page->panelEditor()->naamField()->text(), "Eigenaar");
     EXPECT_TRUE(page->panelEditor()->hersteldSwitch()->isChecked());
-    EXPECT_EQ(db().getHerstel(f.withToken)->naam(), "Eigenaar");
+    EXPECT_EQ(db().stores().herstel().getHerstel(f.withToken)->naam(), "Eigenaar");
     EXPECT_EQ(page->list()->item(0)->text(), "Meterkast\nHersteld");
 
     // Closing the page keeps what the sync stored.
     screen.close();
-    const Herstel stored = *db().getHerstel(f.withToken);
+    const Herstel stored = *db().stores().herstel().getHerstel(f.withToken);
     EXPECT_EQ(stored.naam(), "Eigenaar");
     EXPECT_EQ(stored.toelichting(), "Gedaan");
     EXPECT_EQ(stored.token(), kToken);
@@ -173,7 +181,7 @@ TEST(HerstelOverviewPageTest, SyncAllMergesAndThePanelKeepsTheFetchedValues)
 
 TEST(HerstelOverviewPageTest, LongTextsWrapInThePanelAndItScrollsToTheEnd)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     DefectFields d;
     d.classification = "Rd";
     d.location = "Technische ruimte " + QString("achter de liftschacht ").repeated(6);
@@ -182,7 +190,7 @@ TEST(HerstelOverviewPageTest, LongTextsWrapInThePanelAndItScrollsToTheEnd)
     d.description =
         QString("De beschermingsleiding van de eindgroep ontbreekt of is onderbroken. ").repeated(12);
     d.toelichting = QString("Toelichting bij het gebrek, ter plaatse vastgesteld. ").repeated(10);
-    const qint64 id = db().insertDefect(Defect(inspection, d));
+    const qint64 id = db().stores().defects().insertDefect(Defect(inspection, d));
     Screen screen(new HerstelOverviewPage(inspection, menutest::services()));
     HerstelOverviewPage *page = screen.page;
     ASSERT_NE(page->panelEditor(), nullptr);
@@ -216,35 +224,35 @@ TEST(HerstelOverviewPageTest, LongTextsWrapInThePanelAndItScrollsToTheEnd)
 TEST(HerstelOverviewPageTest, WithoutDefectsOrTokens)
 {
     ScopedFakePlatform platform;
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     Screen empty(new HerstelOverviewPage(inspection, menutest::services()));
     EXPECT_FALSE(empty.page->pushButton()->isVisible());
     EXPECT_FALSE(empty.page->syncButton()->isVisible());
     empty.close();
 
-    const qint64 defect = db().insertDefect(Defect(inspection));
+    const qint64 defect = db().stores().defects().insertDefect(Defect(inspection));
     Screen screen(new HerstelOverviewPage(inspection, menutest::services()));
     EXPECT_FALSE(screen.page->pushButton()->isVisible());
     QTest::mouseClick(screen.page->syncButton(), Qt::LeftButton);
     EXPECT_EQ(snackText(screen.root.get()), "Geen gebreken met een herstel-QR gevonden");
     // The panel created the record; switching it to repaired shows the push button at once.
-    ASSERT_TRUE(db().getHerstel(defect));
+    ASSERT_TRUE(db().stores().herstel().getHerstel(defect));
     QCheckBox *sw = screen.page->panelEditor()->hersteldSwitch();
     QTest::mouseClick(sw, Qt::LeftButton, {}, QPoint(8, sw->height() / 2));
     EXPECT_TRUE(screen.page->pushButton()->isVisible());
-    EXPECT_TRUE(db().getHerstel(defect)->isHersteld());
+    EXPECT_TRUE(db().stores().herstel().getHerstel(defect)->isHersteld());
 }
 
 TEST(HerstelOverviewPageTest, AWordOfThousandsOfLettersWrapsAndKeepsThePanelAndItsPhotosInTheWindow)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     DefectFields d;
     d.classification = "Rd";
     d.location = QString("Kelderruimte").repeated(250); // 3,000 letters, no space
     d.installationComponent = QString("x").repeated(3000);
     d.description = QString("y").repeated(3000);
     d.toelichting = QString("z").repeated(3000);
-    const qint64 id = db().insertDefect(Defect(inspection, d));
+    const qint64 id = db().stores().defects().insertDefect(Defect(inspection, d));
     Screen screen(new HerstelOverviewPage(inspection, menutest::services()));
     HerstelOverviewPage *page = screen.page;
     ASSERT_NE(page->panelEditor(), nullptr);

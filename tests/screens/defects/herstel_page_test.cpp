@@ -5,7 +5,13 @@
 #include "peers/herstel_peer.h"
 #include "screens/defects/herstel_page.h"
 #include "screens/defects/herstelverklaring_page.h"
+#include "services/database/company_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
 #include "services/database/herstel_defaults_service.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/herstel_sync_service.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
@@ -36,8 +42,8 @@ struct Fixture
     ScopedFakePlatform platform{docs.path()};
     HerstelPeer peer;
     HerstelSyncEndpoints previous = HerstelSyncEndpoints::current();
-    qint64 inspection = db().createInspection();
-    qint64 defect = db().insertDefect(Defect(inspection));
+    qint64 inspection = db().stores().inspections().createInspection();
+    qint64 defect = db().stores().defects().insertDefect(Defect(inspection));
 
     Fixture()
     {
@@ -45,7 +51,8 @@ struct Fixture
         CompanyDetailsChanges c;
         c.herstelFirebaseProjectId = HerstelPeer::projectId;
         c.herstelFirebaseStorageBucket = HerstelPeer::bucket;
-        db().saveCompanyDetails(db().getCompanyDetails().value_or(CompanyDetails()).copyWith(c));
+        db().stores().company().saveCompanyDetails(
+            db().stores().company().getCompanyDetails().value_or(CompanyDetails()).copyWith(c));
     }
     ~Fixture() { HerstelSyncEndpoints::current() = previous; }
 };
@@ -62,10 +69,10 @@ TEST(HerstelPageTest, OpeningCreatesTheRecordAndRepairedFillsDefaultsAndToday)
 {
     Fixture f;
     f.platform.preferences().setString(HerstelDefaultsService::keyUitvoerder, "Bert Installateur");
-    ASSERT_FALSE(db().getHerstel(f.defect));
+    ASSERT_FALSE(db().stores().herstel().getHerstel(f.defect));
     pagetest::PageScreen<HerstelPage> screen(
         new HerstelPage(f.defect, f.inspection, "Meterkast", menutest::services()));
-    ASSERT_TRUE(db().getHerstel(f.defect));
+    ASSERT_TRUE(db().stores().herstel().getHerstel(f.defect));
     HerstelPage *page = screen.page;
 
     // No token: the fetch button asks for the report first.
@@ -74,18 +81,18 @@ TEST(HerstelPageTest, OpeningCreatesTheRecordAndRepairedFillsDefaultsAndToday)
 
     QCheckBox *sw = page->hersteldSwitch();
     QTest::mouseClick(sw, Qt::LeftButton, {}, QPoint(8, sw->height() / 2));
-    Herstel stored = *db().getHerstel(f.defect);
+    Herstel stored = *db().stores().herstel().getHerstel(f.defect);
     EXPECT_TRUE(stored.isHersteld());
     EXPECT_EQ(stored.naam(), "Bert Installateur");
     EXPECT_EQ(stored.datum(), QDate::currentDate().toString("dd-MM-yyyy"));
 
     // Switching off keeps executor and date; typing stores every keystroke.
     QTest::mouseClick(sw, Qt::LeftButton, {}, QPoint(8, sw->height() / 2));
-    stored = *db().getHerstel(f.defect);
+    stored = *db().stores().herstel().getHerstel(f.defect);
     EXPECT_FALSE(stored.isHersteld());
     EXPECT_EQ(stored.naam(), "Bert Installateur");
     QTest::keyClicks(page->toelichtingField()->plainTextEdit(), "Kap");
-    EXPECT_EQ(db().getHerstel(f.defect)->toelichting(), "Kap");
+    EXPECT_EQ(db().stores().herstel().getHerstel(f.defect)->toelichting(), "Kap");
 
     // The date picker: 2000 to 2100, opening on today; a choice is written dd-MM-yyyy.
     QDate first, last, opened;
@@ -100,7 +107,7 @@ TEST(HerstelPageTest, OpeningCreatesTheRecordAndRepairedFillsDefaultsAndToday)
     EXPECT_EQ(first, QDate(2000, 1, 1));
     EXPECT_EQ(last, QDate(2100, 1, 1));
     EXPECT_EQ(opened, QDate::currentDate());
-    EXPECT_EQ(db().getHerstel(f.defect)->datum(), "05-03-2026");
+    EXPECT_EQ(db().stores().herstel().getHerstel(f.defect)->datum(), "05-03-2026");
     pagetest::screenshot(screen.root.get(), "herstel_page");
 }
 
@@ -112,7 +119,7 @@ TEST(HerstelPageTest, FetchShowsNotFoundThenMergesASubmission)
     own.toelichting = "Eigen tekst";
     own.photo1Path = "/eigen/1.jpg";
     own.token = kToken;
-    db().insertHerstel(Herstel(f.defect, own));
+    db().stores().herstel().insertHerstel(Herstel(f.defect, own));
     pagetest::PageScreen<HerstelPage> screen(
         new HerstelPage(f.defect, f.inspection, "", menutest::services()));
     HerstelPage *page = screen.page;
@@ -122,7 +129,7 @@ TEST(HerstelPageTest, FetchShowsNotFoundThenMergesASubmission)
     QTest::mouseClick(page->fetchButton(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !page->isFetching(); }));
     EXPECT_EQ(snackText(screen.root.get()), "Nog geen inzending gevonden voor dit gebrek.");
-    EXPECT_EQ(db().getHerstel(f.defect)->naam(), "Eigen");
+    EXPECT_EQ(db().stores().herstel().getHerstel(f.defect)->naam(), "Eigen");
 
     f.peer.documents.insert(kToken, R"({"isHersteld":{"booleanValue":false},"naam":{"stringValue":""},
         "datum":{"stringValue":""},"toelichting":{"stringValue":""}})");
@@ -130,7 +137,7 @@ TEST(HerstelPageTest, FetchShowsNotFoundThenMergesASubmission)
     QTest::mouseClick(page->fetchButton(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !page->isFetching(); }));
     EXPECT_EQ(snackText(screen.root.get()), "Herstelmelding opgehaald");
-    const Herstel stored = *db().getHerstel(f.defect);
+    const Herstel stored = *db().stores().herstel().getHerstel(f.defect);
     EXPECT_FALSE(stored.isHersteld());
     EXPECT_EQ(stored.naam(), "");
     EXPECT_EQ(stored.toelichting(), "");
@@ -143,7 +150,7 @@ TEST(HerstelPageTest, FetchShowsNotFoundThenMergesASubmission)
 
     // Closing the page writes the same record back.
     screen.close();
-    EXPECT_EQ(db().getHerstel(f.defect)->photo2Path(), stored.photo2Path());
+    EXPECT_EQ(db().stores().herstel().getHerstel(f.defect)->photo2Path(), stored.photo2Path());
 }
 
 TEST(HerstelDefaults, BlankNameRemovesTheDefault)
@@ -178,15 +185,17 @@ TEST(HerstelDefaults, BlankNameRemovesTheDefault)
 TEST(HerstelverklaringPageTest, CreatesTheDetailsAndStoresEveryKeystroke)
 {
     Fixture f;
-    ASSERT_FALSE(db().getInspectionDetail(f.inspection));
+    ASSERT_FALSE(db().stores().generalSections().getInspectionDetail(f.inspection));
     pagetest::PageScreen<HerstelverklaringPage> screen(new HerstelverklaringPage(f.inspection, db()));
-    ASSERT_TRUE(db().getInspectionDetail(f.inspection));
+    ASSERT_TRUE(db().stores().generalSections().getInspectionDetail(f.inspection));
     QPlainTextEdit *edit = screen.page->textField()->plainTextEdit();
     ASSERT_TRUE(edit);
     QTest::keyClick(edit, Qt::Key_H);
-    EXPECT_EQ(db().getInspectionDetail(f.inspection)->herstelVerklaring(), "H");
+    EXPECT_EQ(db().stores().generalSections().getInspectionDetail(f.inspection)->herstelVerklaring(), "H");
     QTest::keyClicks(edit, "ersteld");
-    EXPECT_EQ(db().getInspectionDetail(f.inspection)->herstelVerklaring(), "Hersteld");
+    EXPECT_EQ(db().stores().generalSections().getInspectionDetail(f.inspection)->herstelVerklaring(),
+              "Hersteld");
     screen.close();
-    EXPECT_EQ(db().getInspectionDetail(f.inspection)->herstelVerklaring(), "Hersteld");
+    EXPECT_EQ(db().stores().generalSections().getInspectionDetail(f.inspection)->herstelVerklaring(),
+              "Hersteld");
 }

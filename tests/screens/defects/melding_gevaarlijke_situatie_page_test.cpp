@@ -6,8 +6,14 @@
 #include "models/inspection_detail.h"
 #include "models/report_template.h"
 #include "screens/defects/melding_gevaarlijke_situatie_page.h"
-#include "screens/shared/pdf_preview_page.h"
 #include "screens/screen_targets.h"
+#include "screens/shared/pdf_preview_page.h"
+#include "services/database/company_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "support/page_test_support.h"
 #include "support/pdf_probe.h"
@@ -63,10 +69,10 @@ void drawStroke(SignaturePad *pad)
 
 void useInspectors(const std::vector<CompanyInspector> &inspectors)
 {
-    for (const CompanyInspector &i : db().getCompanyInspectors())
-        db().deleteCompanyInspector(*i.id());
+    for (const CompanyInspector &i : db().stores().company().getCompanyInspectors())
+        db().stores().company().deleteCompanyInspector(*i.id());
     for (const CompanyInspector &i : inspectors)
-        db().insertCompanyInspector(i);
+        db().stores().company().insertCompanyInspector(i);
 }
 
 class MeldingPageTest : public ::testing::Test
@@ -75,14 +81,14 @@ protected:
     MeldingPageTest()
     {
         db();
-        id = db().createInspection();
+        id = db().stores().inspections().createInspection();
         DefectFields f;
         f.classification = QStringLiteral("Rd");
         f.description = QStringLiteral("Open aansluitkast");
-        defectId = db().insertDefect(Defect(id, f));
+        defectId = db().stores().defects().insertDefect(Defect(id, f));
     }
 
-    Defect defect() { return *db().getDefect(defectId); }
+    Defect defect() { return *db().stores().defects().getDefect(defectId); }
 
     void generalData(const QString &street, const QString &company)
     {
@@ -91,20 +97,20 @@ protected:
         c.inspectionAddressPostalCode = QStringLiteral("1234 AB");
         c.inspectionAddressCity = QStringLiteral("Utrecht");
         c.inspectorCompany = company;
-        db().insertGeneralData(GeneralData(id).copyWith(c));
+        db().stores().generalSections().insertGeneralData(GeneralData(id).copyWith(c));
     }
 
     void reportType(const QString &type, const QString &text)
     {
         InspectionDetailChanges c;
         c.typeRapport = type;
-        db().insertInspectionDetail(InspectionDetail(id).copyWith(c));
-        for (const ReportTemplate &t : db().getReportTemplates())
-            db().deleteReportTemplate(*t.id());
+        db().stores().generalSections().insertInspectionDetail(InspectionDetail(id).copyWith(c));
+        for (const ReportTemplate &t : db().stores().reportSettings().getReportTemplates())
+            db().stores().reportSettings().deleteReportTemplate(*t.id());
         ReportTemplateFields f;
         f.typeRapport = type;
         f.meldingGevaarlijkeSituatie = text;
-        db().insertReportTemplate(ReportTemplate(f));
+        db().stores().reportSettings().insertReportTemplate(ReportTemplate(f));
     }
 
     // The PDFs of the exports folder.
@@ -159,7 +165,7 @@ TEST_F(MeldingPageTest, TheNoticeTextIsComposedAnew)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        id = db().createInspection();
+        id = db().stores().inspections().createInspection();
         if (k.withGeneralData)
             generalData(k.street, k.company);
         if (k.template_)
@@ -196,9 +202,9 @@ TEST_F(MeldingPageTest, TheInspectorIsPrefilledFromOneSignatory)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        id = db().createInspection();
+        id = db().stores().inspections().createInspection();
         if (k.assessment)
-            db().insertFinalAssessment(
+            db().stores().generalSections().insertFinalAssessment(
                 FinalAssessment(id).copyWith(std::nullopt, std::nullopt, *k.assessment));
         Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 1, menutest::services()));
         EXPECT_EQ(screen.page->naamInspecteurField()->text(), k.naam);
@@ -211,7 +217,7 @@ TEST_F(MeldingPageTest, TheClientsNameAndSignatureStayWithTheDefect)
 {
     // The editor's copy is older than the stored row: the page shows the stored one.
     const Defect handedIn = defect();
-    db().updateDefect(handedIn.copyWith({.meldingNaamKlant = QStringLiteral("Eerder")}));
+    db().stores().defects().updateDefect(handedIn.copyWith({.meldingNaamKlant = QStringLiteral("Eerder")}));
     {
         Screen screen(new MeldingGevaarlijkeSituatiePage(id, handedIn, 4, menutest::services()));
         pagetest::screenshot(screen.root.get(), "melding_gevaarlijke_situatie");
@@ -237,7 +243,8 @@ TEST_F(MeldingPageTest, TheClientsNameAndSignatureStayWithTheDefect)
         drawStroke(screen.page->inspecteurSig()->pad);
         QTest::mouseClick(screen.page->inspecteurSig()->padSaveButton, Qt::LeftButton);
         EXPECT_TRUE(screen.page->inspecteurSig()->showsSavedSignature());
-        EXPECT_FALSE(db().getFinalAssessment(id).has_value()) << "nothing stored for the inspector";
+        EXPECT_FALSE(db().stores().generalSections().getFinalAssessment(id).has_value())
+            << "nothing stored for the inspector";
         pagetest::screenshotOfEnd(screen.root.get(), screen.page, "melding_gevaarlijke_situatie_einde");
         screen.close();
     }
@@ -291,7 +298,9 @@ TEST_F(MeldingPageTest, KiesFillsTheInspectorFromTheCompanyInspectors)
     EXPECT_EQ(screen.page->naamInspecteurField()->text(), "Bo");
     EXPECT_EQ(screen.page->handtekeningInspecteur(), sigA)
         << "an inspector without signature keeps the one shown";
-    EXPECT_TRUE(db().getCompanyInspectors().size() == 2 && !db().getFinalAssessment(id)) << "nothing saved";
+    EXPECT_TRUE(db().stores().company().getCompanyInspectors().size() == 2 &&
+                !db().stores().generalSections().getFinalAssessment(id))
+        << "nothing saved";
 
     useInspectors({});
     Screen empty(new MeldingGevaarlijkeSituatiePage(id, defect(), 1, menutest::services()));
@@ -304,7 +313,7 @@ TEST_F(MeldingPageTest, KiesFillsTheInspectorFromTheCompanyInspectors)
 
 TEST_F(MeldingPageTest, MailPdfHandsTheNoticeToTheShareSheet)
 {
-    db().updateInspectionStatus(id, QStringLiteral("draft"));
+    db().stores().inspections().updateInspectionStatus(id, QStringLiteral("draft"));
     Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 9, menutest::services()));
     QTest::keyClicks(screen.page->ivNaamField()->lineEdit(), "jan jansen");
     QTest::keyClicks(screen.page->opmerkingenField()->plainTextEdit(), "kabel los");
@@ -321,7 +330,7 @@ TEST_F(MeldingPageTest, MailPdfHandsTheNoticeToTheShareSheet)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1_melding_%2_\\d+\\.pdf$").arg(id).arg(defectId))
                     .match(file.fileName())
                     .hasMatch());
-    EXPECT_EQ(db().getInspection(id)->status(), "draft");
+    EXPECT_EQ(db().stores().inspections().getInspection(id)->status(), "draft");
     const QString text = pdfprobe::text(file.absoluteFilePath()).simplified();
     for (const char *m : {"Installatieverantwoordelijke", "Jan jansen", "Kabel los", "Open aansluitkast"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(m))) << m;
@@ -345,7 +354,8 @@ TEST_F(MeldingPageTest, GenereerPdfOpensThePreview)
 
 TEST_F(MeldingPageTest, AFailureShowsOnRedAndTheButtonsReturn)
 {
-    db().updateDefect(defect().copyWith({.meldingHandtekeningKlant = QStringLiteral("@@geen png@@")}));
+    db().stores().defects().updateDefect(
+        defect().copyWith({.meldingHandtekeningKlant = QStringLiteral("@@geen png@@")}));
     Screen screen(new MeldingGevaarlijkeSituatiePage(id, defect(), 3, menutest::services()));
     QTest::mouseClick(screen.page->mailButton(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !screen.page->isBusy(); }, 60000));

@@ -8,6 +8,8 @@
 #include "widgets/text_input_dialog.h"
 
 #include "screens/drawings/bijlagen_list_page.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,8 +31,8 @@ TEST(BijlagenListPageTest, PageCountsCopiesAndOrder)
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
         damaged.write("%PDF-1.4 niet meer");
     }
-    f.db.insertBijlage(Bijlage(f.inspectionId, "Kapot", f.elsewhere("kapot.pdf")));
-    f.db.insertBijlage(Bijlage(f.inspectionId, "Weg", f.elsewhere("bestaat-niet.pdf")));
+    f.db.stores().drawings().insertBijlage(Bijlage(f.inspectionId, "Kapot", f.elsewhere("kapot.pdf")));
+    f.db.stores().drawings().insertBijlage(Bijlage(f.inspectionId, "Weg", f.elsewhere("bestaat-niet.pdf")));
     auto *page = f.open<BijlagenListPage>();
 
     for (const QString &chosen : {een, drie, een}) {
@@ -72,7 +74,7 @@ TEST(BijlagenListPageTest, PageCountsCopiesAndOrder)
     EXPECT_EQ(asked, "Weet u zeker dat u \"Certificaat\" wilt verwijderen?");
     EXPECT_FALSE(QFile::exists(laatste.bestandPad()));
     EXPECT_TRUE(QFile::exists(een));
-    EXPECT_EQ(f.db.getBijlagen(f.inspectionId).size(), 4u);
+    EXPECT_EQ(f.db.stores().drawings().getBijlagen(f.inspectionId).size(), 4u);
 }
 
 TEST(BijlagenListPageTest, ViewerShowsAllPagesOrTheError)
@@ -102,8 +104,10 @@ TEST(BijlagenListPageTest, Screenshots)
     f.open<BijlagenListPage>();
     QTest::qWait(50);
     f.navigator.grab().save(dir + "/bijlagen_leeg.png");
-    f.db.insertBijlage(Bijlage(f.inspectionId, "Keuringscertificaat", f.makePdf(f.elsewhere("a.pdf"), 1)));
-    f.db.insertBijlage(Bijlage(f.inspectionId, "Meetrapport", f.makePdf(f.elsewhere("b.pdf"), 3)));
+    f.db.stores().drawings().insertBijlage(
+        Bijlage(f.inspectionId, "Keuringscertificaat", f.makePdf(f.elsewhere("a.pdf"), 1)));
+    f.db.stores().drawings().insertBijlage(
+        Bijlage(f.inspectionId, "Meetrapport", f.makePdf(f.elsewhere("b.pdf"), 3)));
     f.navigator.pop();
     auto *page = f.open<BijlagenListPage>();
     uitest::waitUntil([&] { return page->pageCounts().size() == 2; });

@@ -2,10 +2,14 @@
 
 #include "domain/schets_indeling.h"
 #include "screens/drawings/digitale_schets_page.h"
-#include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
@@ -14,6 +18,8 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/snack_bar.h"
 #include "widgets/zoom_pan_view.h"
+#include <QStringList>
+#include <optional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,7 +41,7 @@ struct Env
     Env() : db(env.databasePath())
     {
         AppTheme::apply(*qApp);
-        inspectionId = db.createInspection();
+        inspectionId = db.stores().inspections().createInspection();
     }
 
     qint64 addSwitchboard(const QString &name, const QString &location = {})
@@ -44,7 +50,7 @@ struct Env
         f.name = name;
         f.location = location;
         f.sortOrder = sortOrder++;
-        return db.insertSwitchboard(Switchboard(inspectionId, f));
+        return db.stores().switchboards().insertSwitchboard(Switchboard(inspectionId, f));
     }
 
     std::unique_ptr<DigitaleSchetsPage> open()
@@ -66,10 +72,10 @@ struct Env
         return rows.front().text("data_json");
     }
 
-    DigitaleSchets stored() { return db.getDigitaleSchets(inspectionId); }
+    DigitaleSchets stored() { return db.stores().drawings().getDigitaleSchets(inspectionId); }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     qint64 inspectionId = 0;
     int sortOrder = 0;
 };
@@ -222,8 +228,8 @@ TEST(DigitaleSchetsPageTest, NewBlocksLandOnTheNextRowAndThePickerOffersTheMissi
     other.switchboardId = ids[3];
     other.x = 240;
     other.y = 40;
-    e.db.saveDigitaleSchets(DigitaleSchets(e.inspectionId, std::nullopt,
-                                           {SchetsBlok("1", inSketch), SchetsBlok("2", other)}, {}, false));
+    e.db.stores().drawings().saveDigitaleSchets(DigitaleSchets(
+        e.inspectionId, std::nullopt, {SchetsBlok("1", inSketch), SchetsBlok("2", other)}, {}, false));
     auto page = e.open();
 
     QStringList offered;
@@ -318,9 +324,9 @@ TEST(DigitaleSchetsPageTest, ClickNearALineOpensTheConnectionWithinTheTolerance)
     b.x = 540;
     b.label = "Meter";
     // Side by side: the route is the line y = 76 from x 240 to x 540.
-    e.db.saveDigitaleSchets(DigitaleSchets(e.inspectionId, std::nullopt,
-                                           {SchetsBlok("a", a), SchetsBlok("b", b)},
-                                           {SchetsVerbinding("v", "a", "b", "oud")}, false));
+    e.db.stores().drawings().saveDigitaleSchets(
+        DigitaleSchets(e.inspectionId, std::nullopt, {SchetsBlok("a", a), SchetsBlok("b", b)},
+                       {SchetsVerbinding("v", "a", "b", "oud")}, false));
     auto page = e.open();
 
     EXPECT_DOUBLE_EQ(_afstandTotSegment(QPointF(300, 87.9), QPointF(240, 76), QPointF(540, 76)), 11.9);
@@ -373,9 +379,9 @@ TEST(DigitaleSchetsPageTest, EnterInTheOneFieldDialogsConfirmsThem)
     SchetsBlokFields b = a;
     b.x = 540;
     b.label = "Meter";
-    e.db.saveDigitaleSchets(DigitaleSchets(e.inspectionId, std::nullopt,
-                                           {SchetsBlok("a", a), SchetsBlok("b", b)},
-                                           {SchetsVerbinding("v", "a", "b", "oud")}, false));
+    e.db.stores().drawings().saveDigitaleSchets(
+        DigitaleSchets(e.inspectionId, std::nullopt, {SchetsBlok("a", a), SchetsBlok("b", b)},
+                       {SchetsVerbinding("v", "a", "b", "oud")}, false));
     auto page = e.open();
 
     bool confirmIsDefault = false;
@@ -417,9 +423,9 @@ TEST(DigitaleSchetsPageTest, BlockSheetStoresTheRemarkOrRemovesTheBlockWithItsCo
     vreemd.label = "Turbine";
     SchetsBlokFields net;
     net.x = 300;
-    e.db.saveDigitaleSchets(DigitaleSchets(e.inspectionId, std::nullopt,
-                                           {SchetsBlok("t", vreemd), SchetsBlok("n", net)},
-                                           {SchetsVerbinding("v", "n", "t")}, false));
+    e.db.stores().drawings().saveDigitaleSchets(
+        DigitaleSchets(e.inspectionId, std::nullopt, {SchetsBlok("t", vreemd), SchetsBlok("n", net)},
+                       {SchetsVerbinding("v", "n", "t")}, false));
     auto page = e.open();
 
     // A remark edited and the sheet dismissed is stored.
@@ -469,7 +475,8 @@ TEST(DigitaleSchetsPageTest, DraggingStoresAtReleaseStopsAtZeroAndGrowsTheCanvas
     SchetsBlokFields f;
     f.x = 100;
     f.y = 100;
-    e.db.saveDigitaleSchets(DigitaleSchets(e.inspectionId, std::nullopt, {SchetsBlok("a", f)}, {}, false));
+    e.db.stores().drawings().saveDigitaleSchets(
+        DigitaleSchets(e.inspectionId, std::nullopt, {SchetsBlok("a", f)}, {}, false));
     auto page = e.open();
     QWidget *viewport = page->view()->viewport();
     auto toView = [&](QPointF p) { return page->view()->transformation().map(p).toPoint(); };
@@ -487,7 +494,7 @@ TEST(DigitaleSchetsPageTest, DraggingStoresAtReleaseStopsAtZeroAndGrowsTheCanvas
     SchetsBlokChanges c;
     c.x = 1900;
     EXPECT_EQ(page->_canvasGrootte().width(), 2000);
-    e.db.saveDigitaleSchets(
+    e.db.stores().drawings().saveDigitaleSchets(
         DigitaleSchets(e.inspectionId, std::nullopt, {page->blokken()[0].copyWith(c)}, {}, false));
     auto moved = e.open();
     EXPECT_EQ(moved->_canvasGrootte().width(), 2700);
@@ -500,9 +507,9 @@ TEST(DigitaleSchetsPageTest, InPdfToggleAndLayoutButton)
     SchetsBlokFields f;
     f.x = 900;
     f.y = 700;
-    e.db.saveDigitaleSchets(DigitaleSchets(e.inspectionId, std::nullopt,
-                                           {SchetsBlok("a", f), SchetsBlok("b", f)},
-                                           {SchetsVerbinding("v", "a", "b")}, false));
+    e.db.stores().drawings().saveDigitaleSchets(DigitaleSchets(e.inspectionId, std::nullopt,
+                                                               {SchetsBlok("a", f), SchetsBlok("b", f)},
+                                                               {SchetsVerbinding("v", "a", "b")}, false));
     auto page = e.open();
     page->pdfButton()->click();
     EXPECT_TRUE(e.stored().inPdf());
@@ -526,7 +533,8 @@ TEST(DigitaleSchetsPageTest, ABatchGetsDistinctIdsWithTheClockAndRandomHeldFixed
     SchetsBlokFields f;
     f.type = "verdeler";
     f.switchboardId = 999; // a deleted switchboard keeps the sketch from being filled
-    e.db.saveDigitaleSchets(DigitaleSchets(e.inspectionId, std::nullopt, {SchetsBlok("x", f)}, {}, false));
+    e.db.stores().drawings().saveDigitaleSchets(
+        DigitaleSchets(e.inspectionId, std::nullopt, {SchetsBlok("x", f)}, {}, false));
     auto page = e.open();
     page->setIdSources([] { return qint64(1700000000000000); }, [] { return 7; });
     DialogAnswerer all([](QDialog *dialog) { buttonWithText(dialog, "Toevoegen")->click(); });
@@ -543,7 +551,7 @@ TEST(DigitaleSchetsPageTest, ABatchGetsDistinctIdsWithTheClockAndRandomHeldFixed
 TEST(DigitaleSchetsPageTest, DamagedOrHugeStoredSketches)
 {
     Env e;
-    e.db.saveDigitaleSchets(DigitaleSchets(e.inspectionId));
+    e.db.stores().drawings().saveDigitaleSchets(DigitaleSchets(e.inspectionId));
     e.db.database().execute(
         "UPDATE digitale_schetsen SET data_json = '{\"blokken\": [' WHERE inspection_id = ?",
         {SqlValue(e.inspectionId)});
@@ -559,9 +567,9 @@ TEST(DigitaleSchetsPageTest, DamagedOrHugeStoredSketches)
     SchetsBlokFields far;
     far.x = 1e18;
     far.y = 1e18;
-    e.db.saveDigitaleSchets(DigitaleSchets(e.inspectionId, std::nullopt,
-                                           {SchetsBlok("ver", far), SchetsBlok("a")},
-                                           {SchetsVerbinding("v", "a", "ver", "lang")}, false));
+    e.db.stores().drawings().saveDigitaleSchets(
+        DigitaleSchets(e.inspectionId, std::nullopt, {SchetsBlok("ver", far), SchetsBlok("a")},
+                       {SchetsVerbinding("v", "a", "ver", "lang")}, false));
     auto page = e.open();
     EXPECT_TRUE(page->loadError().isEmpty());
     page->view()->viewport()->repaint();
@@ -615,7 +623,7 @@ TEST(DigitaleSchetsPageTest, Screenshots)
         SchetsVerbinding("7", "ov1", "lp", "C 32 A"),
         SchetsVerbinding("8", "ov2", "wp", ""),
         SchetsVerbinding("9", "ov2", "m", "D 20 A")};
-    e.db.saveDigitaleSchets(DigitaleSchets(
+    e.db.stores().drawings().saveDigitaleSchets(DigitaleSchets(
         e.inspectionId, std::nullopt, schetsAutomatischIndelen(blokken, verbindingen), verbindingen, true));
     auto page = e.open();
     page->resize(1366, 768);

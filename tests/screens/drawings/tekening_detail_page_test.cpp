@@ -3,6 +3,9 @@
 #include "screens/drawings/tekening_detail_page.h"
 #include "screens/shared/pin_config_dialog.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "support/file_list_fixture.h"
 #include "support/menu_test_support.h"
@@ -11,6 +14,9 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/zoom_pan_view.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QComboBox>
 #include <QImageWriter>
@@ -31,7 +37,7 @@ struct PageFixture : Fixture
 
     Tekening addDrawing(const QString &path, const QString &type = "jpeg", const QString &naam = "Plan")
     {
-        const qint64 id = db.insertTekening(Tekening(inspectionId, naam, path, type));
+        const qint64 id = db.stores().drawings().insertTekening(Tekening(inspectionId, naam, path, type));
         return Tekening(inspectionId, naam, path, type, id);
     }
 
@@ -50,7 +56,7 @@ struct PageFixture : Fixture
         TekeningPin::Fields f;
         f.volgnummer = nummer;
         f.kleur = kleur;
-        return db.insertTekeningPin(TekeningPin(tekeningId, x, y, f));
+        return db.stores().drawings().insertTekeningPin(TekeningPin(tekeningId, x, y, f));
     }
 };
 
@@ -367,7 +373,7 @@ TEST(PinConfigDialogTest, DefectListAndANewDefectMadeOnTheSpot)
         d.description = description;
         d.location = location;
         d.classification = classification;
-        return f.db.insertDefect(Defect(f.inspectionId, d));
+        return f.db.stores().defects().insertDefect(Defect(f.inspectionId, d));
     };
     addDefect("Kast 10 open", "", "Rd");
     addDefect("", "Kast 2", "I");
@@ -394,7 +400,7 @@ TEST(PinConfigDialogTest, DefectListAndANewDefectMadeOnTheSpot)
     EXPECT_FALSE(dialog->isVisible());
     f.navigator.pop();
     ASSERT_TRUE(uitest::waitUntil([&] { return dialog->isVisible(); }));
-    const std::vector<Defect> defects = f.db.getDefects(f.inspectionId);
+    const std::vector<Defect> defects = f.db.stores().defects().getDefects(f.inspectionId);
     ASSERT_EQ(defects.size(), 4u);
     const Defect &made = *std::max_element(
         defects.begin(), defects.end(), [](const Defect &a, const Defect &b) { return *a.id() < *b.id(); });
@@ -429,18 +435,18 @@ TEST(TekeningDetailPageTest, Screenshots)
     a.kleur = "Rd";
     a.type = "constatering";
     a.label = "Verdeler zonder afdekplaat";
-    f.db.insertTekeningPin(TekeningPin(*tekening.id(), 0.2, 0.3, a));
+    f.db.stores().drawings().insertTekeningPin(TekeningPin(*tekening.id(), 0.2, 0.3, a));
     TekeningPin::Fields b;
     b.volgnummer = 2;
     b.kleur = "Bl";
     b.type = "meting";
     b.metingType = "Zi+Zs";
     b.metingWaarde = "0,32|0,58";
-    f.db.insertTekeningPin(TekeningPin(*tekening.id(), 0.6, 0.5, b));
+    f.db.stores().drawings().insertTekeningPin(TekeningPin(*tekening.id(), 0.6, 0.5, b));
     TekeningPin::Fields c;
     c.volgnummer = 3;
     c.label = "Meterkast";
-    f.db.insertTekeningPin(TekeningPin(*tekening.id(), 0.8, 0.7, c));
+    f.db.stores().drawings().insertTekeningPin(TekeningPin(*tekening.id(), 0.8, 0.7, c));
     auto *page = f.openPage(tekening);
     clickDrawing(page, 0.6, 0.5);
     QTest::qWait(50);
@@ -469,7 +475,7 @@ TEST(PinConfigDialogTest, TheFindingViewFitsTheDialogAt1366By768)
         d.description =
             QString("Beschermingsleiding van de eindgroep in kast %1 ontbreekt geheel of deels").arg(i);
         d.classification = "Rd";
-        f.db.insertDefect(Defect(f.inspectionId, d));
+        f.db.stores().defects().insertDefect(Defect(f.inspectionId, d));
     }
     auto *host = new QWidget;
     f.navigator.push(host);

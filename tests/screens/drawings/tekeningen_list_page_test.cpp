@@ -10,6 +10,8 @@
 #include "models/tekening.h"
 #include "screens/drawings/tekening_detail_page.h"
 #include "screens/drawings/tekeningen_list_page.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
 #include "widgets/floating_action_button.h"
 #include <QFile>
 #include <QLineEdit>
@@ -56,7 +58,7 @@ TEST(TekeningenListPageTest, AddingCopiesTheFileAndOpensThePinPage)
         ASSERT_TRUE(uitest::waitUntil([&] { return f.navigator.depth() == depth + 1; }));
         EXPECT_NE(qobject_cast<TekeningDetailPage *>(f.navigator.topPage()), nullptr);
         f.navigator.pop();
-        const auto stored = f.db.getTekeningen(f.inspectionId);
+        const auto stored = f.db.stores().drawings().getTekeningen(f.inspectionId);
         auto it =
             std::find_if(stored.begin(), stored.end(), [&](const Tekening &t) { return t.naam() == c.naam; });
         ASSERT_NE(it, stored.end());
@@ -82,10 +84,12 @@ TEST(TekeningenListPageTest, RenameKeepsTheOldNameWhenBlankAndDeleteTakesPinsAnd
     QDir().mkpath(f.documents("tekeningen"));
     const QString own = f.makeImage(f.documents("tekeningen/1700000000000.png"));
     const QString outside = f.makeImage(f.elsewhere("buiten.png"));
-    const qint64 eigen = f.db.insertTekening(Tekening(f.inspectionId, "Eigen", own, "jpeg"));
-    const qint64 vreemd = f.db.insertTekening(Tekening(f.inspectionId, "", outside, "jpeg"));
-    f.db.insertTekeningPin(TekeningPin(eigen, 0.5, 0.5));
-    f.db.insertTekeningPin(TekeningPin(eigen, 0.5, 0.5));
+    const qint64 eigen =
+        f.db.stores().drawings().insertTekening(Tekening(f.inspectionId, "Eigen", own, "jpeg"));
+    const qint64 vreemd =
+        f.db.stores().drawings().insertTekening(Tekening(f.inspectionId, "", outside, "jpeg"));
+    f.db.stores().drawings().insertTekeningPin(TekeningPin(eigen, 0.5, 0.5));
+    f.db.stores().drawings().insertTekeningPin(TekeningPin(eigen, 0.5, 0.5));
     auto *page = f.open<TekeningenListPage>();
     EXPECT_EQ(cardTitles(page), QStringList({"(naamloos) | JPEG", "Eigen | JPEG"}));
 
@@ -101,7 +105,7 @@ TEST(TekeningenListPageTest, RenameKeepsTheOldNameWhenBlankAndDeleteTakesPinsAnd
         });
         page->_renameTekening(page->tekeningen().back());
     }
-    EXPECT_EQ(f.db.getTekeningen(f.inspectionId).back().naam(), "Begane grond");
+    EXPECT_EQ(f.db.stores().drawings().getTekeningen(f.inspectionId).back().naam(), "Begane grond");
 
     // Delete asks with the drawing's name; the pins and the own copy go.
     QString asked;
@@ -116,7 +120,7 @@ TEST(TekeningenListPageTest, RenameKeepsTheOldNameWhenBlankAndDeleteTakesPinsAnd
     }
     EXPECT_EQ(asked, "Weet u zeker dat u \"Begane grond\" wilt verwijderen?\nAlle bijbehorende pins worden "
                      "ook verwijderd.");
-    EXPECT_TRUE(f.db.getTekeningPins(eigen).empty());
+    EXPECT_TRUE(f.db.stores().drawings().getTekeningPins(eigen).empty());
     EXPECT_FALSE(QFile::exists(own));
 
     // A row naming a file outside the app's folders loses its row; the file stays.
@@ -125,7 +129,7 @@ TEST(TekeningenListPageTest, RenameKeepsTheOldNameWhenBlankAndDeleteTakesPinsAnd
             [&](QDialog *dialog) { static_cast<ConfirmDialog *>(dialog)->confirmButton()->click(); });
         page->_deleteTekening(page->tekeningen().front());
     }
-    EXPECT_TRUE(f.db.getTekeningen(f.inspectionId).empty());
+    EXPECT_TRUE(f.db.stores().drawings().getTekeningen(f.inspectionId).empty());
     EXPECT_TRUE(QFile::exists(outside));
     EXPECT_TRUE(emptyView(page)->isVisible());
     (void)vreemd;
@@ -142,11 +146,12 @@ TEST(TekeningenListPageTest, Screenshots)
     auto *page = f.open<TekeningenListPage>();
     QTest::qWait(50);
     f.navigator.grab().save(dir + "/tekeningen_leeg.png");
-    f.db.insertTekening(
+    f.db.stores().drawings().insertTekening(
         Tekening(f.inspectionId, "Plattegrond begane grond", f.makeImage(f.elsewhere("a.png")), "jpeg"));
-    f.db.insertTekening(
+    f.db.stores().drawings().insertTekening(
         Tekening(f.inspectionId, "Eendraadsschema", f.makePdf(f.elsewhere("b.pdf"), 1), "pdf"));
-    f.db.insertTekening(Tekening(f.inspectionId, "", f.makeImage(f.elsewhere("c.png")), "jpeg"));
+    f.db.stores().drawings().insertTekening(
+        Tekening(f.inspectionId, "", f.makeImage(f.elsewhere("c.png")), "jpeg"));
     f.navigator.pop();
     f.open<TekeningenListPage>();
     QTest::qWait(50);

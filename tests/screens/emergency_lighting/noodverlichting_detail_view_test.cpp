@@ -4,7 +4,15 @@
 #include "models/standard.h"
 #include "screens/emergency_lighting/noodverlichting_detail_page.h"
 #include "screens/emergency_lighting/noodverlichting_detail_view.h"
+#include "screens/shared/location_row.h"
+#include "screens/shared/photo_container.h"
+#include "services/database/findings_checklists_store.h"
 #include "services/database/herstel_defaults_service.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
@@ -16,8 +24,6 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
-#include "screens/shared/location_row.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/snack_bar.h"
 
 #include <QCalendarWidget>
@@ -44,19 +50,26 @@ struct Fixture
     Fixture() : platform(documents.path())
     {
         db();
-        inspectionId = db().createInspection();
-        unitId = db().insertNoodverlichtingInstallation(NoodverlichtingInstallation(inspectionId));
+        inspectionId = db().stores().inspections().createInspection();
+        unitId = db().stores().noodverlichting().insertNoodverlichtingInstallation(
+            NoodverlichtingInstallation(inspectionId));
         AppTheme::apply(*qApp);
         root = menutest::makeRoot();
         root->resize(1366, 768);
     }
 
-    NoodverlichtingInstallation stored() const { return *db().getNoodverlichtingInstallation(unitId); }
+    NoodverlichtingInstallation stored() const
+    {
+        return *db().stores().noodverlichting().getNoodverlichtingInstallation(unitId);
+    }
     void store(const NoodverlichtingInstallationChanges &c)
     {
-        db().updateNoodverlichtingInstallation(stored().copyWith(c));
+        db().stores().noodverlichting().updateNoodverlichtingInstallation(stored().copyWith(c));
     }
-    std::optional<Herstel> herstel() const { return db().getHerstel(unitId, HerstelBron::noodverlichting); }
+    std::optional<Herstel> herstel() const
+    {
+        return db().stores().herstel().getHerstel(unitId, HerstelBron::noodverlichting);
+    }
 
     NoodverlichtingDetailPage *open(std::optional<qint64> id = std::nullopt)
     {
@@ -231,9 +244,10 @@ TEST(NoodverlichtingDetailViewTest, EveryTextIsStoredAsTypedAndTheReinspectionDa
 TEST(NoodverlichtingDetailViewTest, SuggestionsComeFromThePickListsOnceEach)
 {
     Fixture f;
-    db().deleteAllStandards("noodverlichting_merk");
+    db().stores().standards().deleteAllStandards("noodverlichting_merk");
     for (const char *value : {"Zemper", "Philips", "Zemper", "Beghelli"})
-        db().insertStandard(Standard(std::nullopt, "noodverlichting_merk", value, value));
+        db().stores().standards().insertStandard(
+            Standard(std::nullopt, "noodverlichting_merk", value, value));
     f.open();
     AutocompleteTextField *merk = f.view()->suggestionField("Merk");
     merk->lineEdit()->setFocus();
@@ -247,12 +261,12 @@ TEST(NoodverlichtingDetailViewTest, SuggestionsComeFromThePickListsOnceEach)
 TEST(NoodverlichtingDetailViewTest, ChoicesAndRemarkExamples)
 {
     Fixture f;
-    db().deleteAllRapportConstateringen();
+    db().stores().findingsChecklists().deleteAllRapportConstateringen();
     const auto finding = [](const QString &groep, const QString &tekst) {
         RapportConstateringFields fields;
         fields.groep = groep;
         fields.tekst = tekst;
-        db().insertRapportConstatering(RapportConstatering(fields));
+        db().stores().findingsChecklists().insertRapportConstatering(RapportConstatering(fields));
     };
     finding(" Noodverlichting ", "Accu defect ");
     finding("noodverlichting", "Accu defect");
@@ -311,13 +325,14 @@ TEST(NoodverlichtingDetailViewTest, RepairedSwitchFillsOnlyWhatIsEmpty)
         EXPECT_EQ(stored->naam(), c.expectedName);
         EXPECT_EQ(stored->datum(), QDate::currentDate().toString("dd-MM-yyyy"));
         EXPECT_EQ(view->herstelTitle()->text(), "Hersteld");
-        EXPECT_EQ(db().getHersteldeNoodverlichtingIds(f.inspectionId), std::vector<qint64>{f.unitId});
+        EXPECT_EQ(db().stores().noodverlichting().getHersteldeNoodverlichtingIds(f.inspectionId),
+                  std::vector<qint64>{f.unitId});
 
         // Switching off keeps name and date.
         QTest::mouseClick(sw, Qt::LeftButton, {}, QPoint(8, sw->height() / 2));
         EXPECT_FALSE(f.herstel()->isHersteld());
         EXPECT_EQ(f.herstel()->naam(), c.expectedName);
-        EXPECT_TRUE(db().getHersteldeNoodverlichtingIds(f.inspectionId).empty());
+        EXPECT_TRUE(db().stores().noodverlichting().getHersteldeNoodverlichtingIds(f.inspectionId).empty());
     }
 }
 
@@ -414,9 +429,11 @@ TEST(NoodverlichtingDetailViewTest, RemovingAPhotoKeepsAFileThatAnotherRowNames)
     // The copy names the same six files.
     RowMap row = f.stored().toMap();
     row.remove("id");
-    const qint64 copy = db().insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(row));
-    db().updateNoodverlichtingInstallation(
-        db().getNoodverlichtingInstallation(copy)->copyWith({.clearPhotoAfbeeldingPath = true}));
+    const qint64 copy = db().stores().noodverlichting().insertNoodverlichtingInstallation(
+        NoodverlichtingInstallation::fromMap(row));
+    db().stores().noodverlichting().updateNoodverlichtingInstallation(
+        db().stores().noodverlichting().getNoodverlichtingInstallation(copy)->copyWith(
+            {.clearPhotoAfbeeldingPath = true}));
 
     f.open();
     NoodverlichtingDetailView *view = f.view();
@@ -455,7 +472,7 @@ TEST(NoodverlichtingDetailViewTest, RemovingAPhotoKeepsAFileThatAnotherRowNames)
         EXPECT_EQ(path.has_value(), !c.confirm);
         EXPECT_EQ(QFile::exists(c.path), c.fileKept);
     }
-    EXPECT_EQ(db().getNoodverlichtingInstallation(copy)->photoAccuPath(), shared);
+    EXPECT_EQ(db().stores().noodverlichting().getNoodverlichtingInstallation(copy)->photoAccuPath(), shared);
 
     // Once the copy lets go of the shared file too, removing it from the copy deletes it.
     f.close();
@@ -463,7 +480,7 @@ TEST(NoodverlichtingDetailViewTest, RemovingAPhotoKeepsAFileThatAnotherRowNames)
     uitest::whenShown<ConfirmDialog>([](ConfirmDialog *d) { d->confirmButton()->click(); });
     QTest::mouseClick(f.view()->photoSlot(NoodverlichtingDetailView::Photo::accu)->removeButton(),
                       Qt::LeftButton);
-    EXPECT_FALSE(db().getNoodverlichtingInstallation(copy)->photoAccuPath());
+    EXPECT_FALSE(db().stores().noodverlichting().getNoodverlichtingInstallation(copy)->photoAccuPath());
     EXPECT_FALSE(QFile::exists(shared));
 }
 

@@ -3,8 +3,12 @@
 #include "models/noodverlichting_installation.h"
 #include "peers/file_maker_peer.h"
 #include "screens/emergency_lighting/noodverlichting_import_log_page.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/file_maker_prefs.h"
 #include "services/exchange/file_maker_service.h"
+#include "services/sql/sql_database.h"
 #include "support/log_capture.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
@@ -107,7 +111,7 @@ struct Fixture
     std::unique_ptr<Preferences> previous;
     FakePreferences *prefs = nullptr;
     FileMakerPeer peer;
-    qint64 inspection = db().createInspection();
+    qint64 inspection = db().stores().inspections().createInspection();
     std::unique_ptr<VidurirApp> root;
     QPointer<NoodverlichtingImportLogPage> page;
     std::optional<QVariant> answer;
@@ -150,12 +154,13 @@ struct Fixture
     {
         NoodverlichtingInstallationChanges c;
         c.name = name;
-        db().insertNoodverlichtingInstallation(NoodverlichtingInstallation(inspection).copyWith(c));
+        db().stores().noodverlichting().insertNoodverlichtingInstallation(
+            NoodverlichtingInstallation(inspection).copyWith(c));
     }
     QStringList unitNames() const
     {
         QStringList names;
-        for (const auto &u : db().getNoodverlichtingInstallations(inspection))
+        for (const auto &u : db().stores().noodverlichting().getNoodverlichtingInstallations(inspection))
             names << u.name();
         return names;
     }
@@ -356,7 +361,8 @@ TEST(NoodverlichtingImportLogPageTest, EveryPathOfARunAsItsLog)
 
         QStringList lines = f.page->logLines();
         QString expected = c.expected.isEmpty() ? QString() : QString(c.expected).replace("%1", head(server));
-        if (const auto units = db().getNoodverlichtingInstallations(f.inspection); units.size() == 1)
+        if (const auto units = db().stores().noodverlichting().getNoodverlichtingInstallations(f.inspection);
+            units.size() == 1)
             expected.replace("%ID", QString::number(*units[0].id()));
         if (expected.endsWith(u'…') && !lines.isEmpty()) {
             expected.chop(1);
@@ -433,7 +439,7 @@ TEST(NoodverlichtingImportLogPageTest, AcceptedImportStoresUnitsAndPhotos)
     ASSERT_TRUE(f.finished());
     QCoreApplication::processEvents();
 
-    const auto units = db().getNoodverlichtingInstallations(f.inspection);
+    const auto units = db().stores().noodverlichting().getNoodverlichtingInstallations(f.inspection);
     ASSERT_EQ(units.size(), 2u);
     const QString jpegSize = QString::number(FileMakerPeer::jpeg().size());
     const QStringList lines = f.page->logLines();

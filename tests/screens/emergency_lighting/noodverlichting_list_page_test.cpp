@@ -4,8 +4,12 @@
 #include "screens/emergency_lighting/noodverlichting_detail_view.h"
 #include "screens/emergency_lighting/noodverlichting_import_log_page.h"
 #include "screens/emergency_lighting/noodverlichting_list_page.h"
-#include "services/workbooks/noodverlichting_export_service.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/stores.h"
 #include "services/sql/sql_database.h"
+#include "services/workbooks/noodverlichting_export_service.h"
 #include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
 #include "support/mouse_drag.h"
@@ -47,7 +51,7 @@ struct Fixture
     Fixture() : platform(documents.path())
     {
         db();
-        inspectionId = db().createInspection();
+        inspectionId = db().stores().inspections().createInspection();
         AppTheme::apply(*qApp);
         root = menutest::makeRoot();
         root->resize(1366, 768);
@@ -55,17 +59,20 @@ struct Fixture
 
     qint64 add(const NoodverlichtingInstallationChanges &c = {}, bool repaired = false)
     {
-        const qint64 order = qint64(db().getNoodverlichtingInstallations(inspectionId).size());
-        const qint64 id = db().insertNoodverlichtingInstallation(
+        const qint64 order =
+            qint64(db().stores().noodverlichting().getNoodverlichtingInstallations(inspectionId).size());
+        const qint64 id = db().stores().noodverlichting().insertNoodverlichtingInstallation(
             NoodverlichtingInstallation(inspectionId, std::nullopt, order).copyWith(c));
         if (repaired)
-            db().insertHerstel(Herstel(id, {.isHersteld = true}), HerstelBron::noodverlichting);
+            db().stores().herstel().insertHerstel(Herstel(id, {.isHersteld = true}),
+                                                  HerstelBron::noodverlichting);
         return id;
     }
     std::vector<qint64> storedIds() const
     {
         std::vector<qint64> ids;
-        for (const NoodverlichtingInstallation &unit : db().getNoodverlichtingInstallations(inspectionId))
+        for (const NoodverlichtingInstallation &unit :
+             db().stores().noodverlichting().getNoodverlichtingInstallations(inspectionId))
             ids.push_back(unit.id().value_or(0));
         return ids;
     }
@@ -301,8 +308,8 @@ TEST(NoodverlichtingListPageTest, FiltersShowUnitsMatchingAnyActiveKeyAndCountsS
     EXPECT_FALSE(f.listed(green));
 
     // No red unit left: the filter's own text.
-    db().updateNoodverlichtingInstallation(
-        db().getNoodverlichtingInstallation(red)->copyWith({.status = "G"}));
+    db().stores().noodverlichting().updateNoodverlichtingInstallation(
+        db().stores().noodverlichting().getNoodverlichtingInstallation(red)->copyWith({.status = "G"}));
     click(page->filterChip("H"));
     page->_loadData();
     Fixture::settle();
@@ -330,7 +337,8 @@ TEST(NoodverlichtingListPageTest, MovingTheFirstOfThreeToTheEndStoresTheOrder)
     EXPECT_EQ(f.shownIds(), (std::vector<qint64>{b, c, a}));
     EXPECT_EQ(f.storedIds(), (std::vector<qint64>{b, c, a}));
     std::vector<qint64> orders;
-    for (const NoodverlichtingInstallation &unit : db().getNoodverlichtingInstallations(f.inspectionId))
+    for (const NoodverlichtingInstallation &unit :
+         db().stores().noodverlichting().getNoodverlichtingInstallations(f.inspectionId))
         orders.push_back(unit.sortOrder());
     EXPECT_EQ(orders, (std::vector<qint64>{0, 1, 2}));
 
@@ -358,7 +366,7 @@ TEST(NoodverlichtingListPageTest, CreatingSelectsWhenTheWindowIsWideElseOpensThe
         const int depth = f.root->navigator()->depth();
         click(page->newButton());
         const std::vector<NoodverlichtingInstallation> units =
-            db().getNoodverlichtingInstallations(f.inspectionId);
+            db().stores().noodverlichting().getNoodverlichtingInstallations(f.inspectionId);
         ASSERT_EQ(units.size(), 2u);
         const NoodverlichtingInstallation &made = units.back();
         EXPECT_EQ(made.sortOrder(), 1);
@@ -432,12 +440,12 @@ TEST(NoodverlichtingListPageTest, ACopyKeepsEveryFieldAndPhotoPath)
     ASSERT_EQ(page->selectedId(), second);
     f.tapAction(source, "copyButton");
     const std::vector<NoodverlichtingInstallation> units =
-        db().getNoodverlichtingInstallations(f.inspectionId);
+        db().stores().noodverlichting().getNoodverlichtingInstallations(f.inspectionId);
     ASSERT_EQ(units.size(), 3u);
     const NoodverlichtingInstallation &copy = units.back();
     EXPECT_NE(copy.id(), source);
     EXPECT_EQ(copy.sortOrder(), 2);
-    RowMap expected = db().getNoodverlichtingInstallation(source)->toMap();
+    RowMap expected = db().stores().noodverlichting().getNoodverlichtingInstallation(source)->toMap();
     RowMap actual = copy.toMap();
     for (RowMap *row : {&expected, &actual}) {
         row->remove("id");
@@ -469,7 +477,7 @@ TEST(NoodverlichtingListPageTest, DeletingOneOrAllAfterTheQuestion)
     EXPECT_EQ(message, "Weet je zeker dat je deze noodverlichting wilt verwijderen?");
     EXPECT_EQ(confirm, "Verwijderen");
     EXPECT_EQ(f.storedIds(), (std::vector<qint64>{b, c}));
-    EXPECT_FALSE(db().getHerstel(a, HerstelBron::noodverlichting));
+    EXPECT_FALSE(db().stores().herstel().getHerstel(a, HerstelBron::noodverlichting));
     EXPECT_EQ(page->selectedId(), b);
     ASSERT_NE(page->detailView(), nullptr);
 

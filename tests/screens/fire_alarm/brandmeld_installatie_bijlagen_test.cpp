@@ -4,16 +4,21 @@
 #include "data/bmi_velden.h"
 #include "screens/fire_alarm/brandmeld_installatie_detail_page.h"
 #include "screens/shared/photo_container.h"
-#include "services/database/database_service.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/inspections_store.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "support/page_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/app_theme.h"
 #include "widgets/chip.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
+#include <QStringList>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,7 +39,7 @@ struct Fixture
     Fixture() : db(env.databasePath())
     {
         AppTheme::apply(*qApp);
-        inspectionId = db.createInspection("brandmeld");
+        inspectionId = db.stores().inspections().createInspection("brandmeld");
         installatieId = maakBrandmeldInstallatie(db, inspectionId, "Hal 1", 0);
         navigator.resize(1000, 760);
         navigator.show();
@@ -50,8 +55,8 @@ struct Fixture
         QCoreApplication::processEvents();
         return page;
     }
-    BrandmeldInstallatie stored() { return *db.getBrandmeldInstallatie(installatieId); }
-    void store(const BrandmeldInstallatie &b) { db.updateBrandmeldInstallatie(b); }
+    BrandmeldInstallatie stored() { return *db.stores().brandmeld().getBrandmeldInstallatie(installatieId); }
+    void store(const BrandmeldInstallatie &b) { db.stores().brandmeld().updateBrandmeldInstallatie(b); }
     // Replaces the power supplies by the given maps (key, value pairs).
     void supplies(const QList<QList<std::pair<QString, QString>>> &maps)
     {
@@ -81,7 +86,7 @@ struct Fixture
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     Navigator navigator;
     qint64 inspectionId = 0;
     qint64 installatieId = 0;

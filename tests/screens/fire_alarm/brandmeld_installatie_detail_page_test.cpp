@@ -8,13 +8,20 @@
 #include "screens/fire_alarm/brandmeld_installaties_list_page.h"
 #include "screens/fire_alarm/brandmeld_installaties_section.h"
 #include "screens/shared/pdf_preview_page.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/company_store.h"
 #include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
 #include "support/pdf_probe.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
@@ -26,6 +33,9 @@
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -53,7 +63,7 @@ struct Fixture
     Fixture() : db(env.databasePath())
     {
         AppTheme::apply(*qApp);
-        inspectionId = db.createInspection("brandmeld");
+        inspectionId = db.stores().inspections().createInspection("brandmeld");
         installatieId = maakBrandmeldInstallatie(db, inspectionId, "Hal 1", 0);
         navigator.resize(1000, 760);
         navigator.show();
@@ -71,11 +81,11 @@ struct Fixture
         QCoreApplication::processEvents();
         return page;
     }
-    BrandmeldInstallatie stored() { return *db.getBrandmeldInstallatie(installatieId); }
-    void store(const BrandmeldInstallatie &b) { db.updateBrandmeldInstallatie(b); }
+    BrandmeldInstallatie stored() { return *db.stores().brandmeld().getBrandmeldInstallatie(installatieId); }
+    void store(const BrandmeldInstallatie &b) { db.stores().brandmeld().updateBrandmeldInstallatie(b); }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     Navigator navigator;
     qint64 inspectionId = 0;
     qint64 installatieId = 0;
@@ -163,7 +173,7 @@ TEST(BrandmeldInstallatieDetailPageTest, TheInstallationsListShowsARenameDoneJus
     AppTheme::apply(*qApp);
     auto root = menutest::makeRoot();
     DatabaseService &db = menutest::db();
-    const qint64 inspectionId = db.createInspection("brandmeld");
+    const qint64 inspectionId = db.stores().inspections().createInspection("brandmeld");
     const qint64 hal = maakBrandmeldInstallatie(db, inspectionId, "Hal 1", 0);
     auto *list = new BrandmeldInstallatiesListPage(inspectionId, menutest::services());
     root->navigator()->push(list);
@@ -191,7 +201,7 @@ TEST(BrandmeldInstallatieDetailPageTest, TheInstallationsListShowsARenameDoneJus
 TEST(BrandmeldInstallatieDetailPageTest, PdfButtonWritesFirstAndOpensThePreview)
 {
     Fixture f;
-    f.db.saveBrandmeldTekst("tekst.rapport_titel", "Onderhoudsrapport BMI");
+    f.db.stores().reportSettings().saveBrandmeldTekst("tekst.rapport_titel", "Onderhoudsrapport BMI");
     auto *page = f.open();
     typeInto(child<CustomTextField>(page, "veld_documentnummer"), "DOC-42");
     ASSERT_TRUE(page->isSavePending());
@@ -212,7 +222,7 @@ TEST(BrandmeldInstallatieDetailPageTest, AFailingReportSaysSo)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("geen afbeelding");
     file.close();
-    f.db.saveCompanyDetails(CompanyDetails().copyWith({.logoPath = kapot}));
+    f.db.stores().company().saveCompanyDetails(CompanyDetails().copyWith({.logoPath = kapot}));
     auto *page = f.open();
     QTest::mouseClick(page->pdfButton(), Qt::LeftButton);
     SnackBar *bar = SnackBar::current(page);
@@ -313,7 +323,7 @@ TEST(BrandmeldInstallatieDetailPageTest, ReportTitleEditsTheTitlePageOnItsOwnTim
         EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(raw);
     }
-    ASSERT_FALSE(f.db.getTitlePage(f.inspectionId).has_value());
+    ASSERT_FALSE(f.db.stores().generalSections().getTitlePage(f.inspectionId).has_value());
     auto *page = f.open();
     auto *field = child<CustomTextField>(page, "rapporttitel");
     EXPECT_EQ(field->text(), "");
@@ -321,14 +331,14 @@ TEST(BrandmeldInstallatieDetailPageTest, ReportTitleEditsTheTitlePageOnItsOwnTim
     EXPECT_TRUE(page->isTitlePending());
     EXPECT_FALSE(page->isSavePending()) << "the installation is not changed";
     QTRY_VERIFY(!page->isTitlePending());
-    ASSERT_TRUE(f.db.getTitlePage(f.inspectionId).has_value());
-    EXPECT_EQ(f.db.getTitlePage(f.inspectionId)->title(), "Jaarcontrole");
+    ASSERT_TRUE(f.db.stores().generalSections().getTitlePage(f.inspectionId).has_value());
+    EXPECT_EQ(f.db.stores().generalSections().getTitlePage(f.inspectionId)->title(), "Jaarcontrole");
     EXPECT_EQ(page->writeCount(), 0);
 
     // Closing while the title waits stores it at once.
     typeInto(field, " 2026");
     f.navigator.pop();
-    EXPECT_EQ(f.db.getTitlePage(f.inspectionId)->title(), "Jaarcontrole 2026");
+    EXPECT_EQ(f.db.stores().generalSections().getTitlePage(f.inspectionId)->title(), "Jaarcontrole 2026");
 }
 
 // ---- Data tab and field controls
@@ -336,9 +346,9 @@ TEST(BrandmeldInstallatieDetailPageTest, ReportTitleEditsTheTitlePageOnItsOwnTim
 TEST(BrandmeldInstallatieDetailPageTest, DataTabShowsTheGroupsAndSuggestsInspectors)
 {
     Fixture f;
-    f.db.insertCompanyInspector(CompanyInspector(std::nullopt, "Piet", "", ""));
-    f.db.insertCompanyInspector(CompanyInspector(std::nullopt, "", "", ""));
-    f.db.insertCompanyInspector(CompanyInspector(std::nullopt, "Anna", "", ""));
+    f.db.stores().company().insertCompanyInspector(CompanyInspector(std::nullopt, "Piet", "", ""));
+    f.db.stores().company().insertCompanyInspector(CompanyInspector(std::nullopt, "", "", ""));
+    f.db.stores().company().insertCompanyInspector(CompanyInspector(std::nullopt, "Anna", "", ""));
     auto *page = f.open("tab_gegevens");
     EXPECT_EQ(page->inspectorNames(), QStringList({"Piet", "Anna"}));
 

@@ -4,11 +4,14 @@
 #include "screens/fire_alarm/brandmeld_installatie_detail_page.h"
 #include "screens/fire_alarm/brandmeld_installaties_list_page.h"
 #include "screens/fire_alarm/brandmeld_installaties_section.h"
-#include "services/database/database_service.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/inspections_store.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
@@ -16,6 +19,9 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
 #include "widgets/text_input_dialog.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QLabel>
@@ -52,7 +58,7 @@ struct Fixture
     Fixture() : db(env.databasePath())
     {
         AppTheme::apply(*qApp);
-        inspectionId = db.createInspection("brandmeld");
+        inspectionId = db.stores().inspections().createInspection("brandmeld");
         navigator.resize(900, 700);
         navigator.show();
     }
@@ -65,7 +71,7 @@ struct Fixture
         return page;
     }
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     Navigator navigator;
     qint64 inspectionId = 0;
 };
@@ -127,7 +133,7 @@ TEST(BrandmeldInstallatiesSectionTest, CreatesWithTheProposedNameAndSortOrderAnd
         section->findChild<QPushButton *>("nieuweInstallatie")->click();
         EXPECT_TRUE(answer.asked());
     }
-    EXPECT_TRUE(f.db.getBrandmeldInstallaties(f.inspectionId).empty());
+    EXPECT_TRUE(f.db.stores().brandmeld().getBrandmeldInstallaties(f.inspectionId).empty());
 
     // The first proposal, then with two installations "Brandmeldinstallatie 3" at sort order 2.
     QString proposed;
@@ -153,7 +159,7 @@ TEST(BrandmeldInstallatiesSectionTest, CreatesWithTheProposedNameAndSortOrderAnd
     }
     f.navigator.pop();
     EXPECT_EQ(proposed, "Brandmeldinstallatie 3");
-    const auto list = f.db.getBrandmeldInstallaties(f.inspectionId);
+    const auto list = f.db.stores().brandmeld().getBrandmeldInstallaties(f.inspectionId);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list.back().naam(), "Brandmeldinstallatie 3");
     EXPECT_EQ(list.back().sortOrder(), 2);
@@ -194,7 +200,7 @@ TEST(BrandmeldInstallatiesSectionTest, DeleteAsksWithTheNameAlsoWhenEmpty)
         QCoreApplication::processEvents();
         EXPECT_EQ(asked, expected);
     }
-    EXPECT_TRUE(f.db.getBrandmeldInstallaties(f.inspectionId).empty());
+    EXPECT_TRUE(f.db.stores().brandmeld().getBrandmeldInstallaties(f.inspectionId).empty());
     EXPECT_TRUE(section->emptyState()->isVisible());
     EXPECT_FALSE(view->isVisible());
 }
@@ -210,7 +216,7 @@ TEST(BrandmeldInstallatiesSectionTest, ACardOpensOnClickEnterOrSpace)
     // The list is as high as its cards: the page scrolls, not the list.
     EXPECT_EQ(view->height(), view->sizeHintForRow(0) + view->sizeHintForRow(1));
     EXPECT_EQ(cardlist::subtitle(view, a), BrandmeldInstallatiesSection::_samenvatting(
-                                               *f.db.getBrandmeldInstallatie(a)));
+                                               *f.db.stores().brandmeld().getBrandmeldInstallatie(a)));
 
     QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
     struct Step
@@ -247,9 +253,12 @@ TEST(BrandmeldInstallatiesSectionTest, Screenshots)
     f.navigator.resize(1366, 768);
     const qint64 a = maakBrandmeldInstallatie(f.db, f.inspectionId, "Hoofdgebouw", 0);
     maakBrandmeldInstallatie(f.db, f.inspectionId, "Bijgebouw", 1);
-    f.db.updateBrandmeldInstallatie(judged(
-        f.db.getBrandmeldInstallatie(a)->metVeld("bmc_merk", "Ajax").metVeld("installatienummer", "42"), 3,
-        1));
+    f.db.stores().brandmeld().updateBrandmeldInstallatie(judged(f.db.stores()
+                                                                    .brandmeld()
+                                                                    .getBrandmeldInstallatie(a)
+                                                                    ->metVeld("bmc_merk", "Ajax")
+                                                                    .metVeld("installatienummer", "42"),
+                                                                3, 1));
     f.open();
     QTest::qWait(100);
     f.navigator.grab().save(dir + "/brandmeldinstallaties.png");

@@ -3,13 +3,16 @@
 #include "data/bmi_tekst_register.h"
 #include "data/bmi_teksten.h"
 #include "screens/fire_alarm/brandmeld_standaard_page.h"
-#include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "support/menu_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
+#include <QStringList>
 
 #include <QApplication>
 #include <QLabel>
@@ -33,9 +36,9 @@ struct Fixture
         page->show();
         return page;
     }
-    QMap<QString, QString> stored() { return db.getBrandmeldTeksten().overrides(); }
+    QMap<QString, QString> stored() { return db.stores().reportSettings().getBrandmeldTeksten().overrides(); }
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
 };
 
 // A short single-line text of the register, and the group it is in.
@@ -115,7 +118,7 @@ TEST(BrandmeldStandaardPageTest, SearchShowsOnlyMatchingGroupsOpenedAndClearingC
     Fixture f;
     auto [groep, def] = someText(true);
     ASSERT_NE(def, nullptr);
-    f.db.saveBrandmeldTekst(def->sleutel, "Een ZELDZAAM woord");
+    f.db.stores().reportSettings().saveBrandmeldTekst(def->sleutel, "Een ZELDZAAM woord");
     auto page = f.open();
     page->setZoekterm("  zeldzaam ");
     EXPECT_EQ(page->shownGroups(), QStringList({groep->titel}));
@@ -136,8 +139,8 @@ TEST(BrandmeldStandaardPageTest, RestoreOneAndRestoreAll)
     Fixture f;
     auto [groep, def] = someText();
     auto [groep2, def2] = someText(true);
-    f.db.saveBrandmeldTekst(def->sleutel, "Eén");
-    f.db.saveBrandmeldTekst(def2->sleutel, "Twee");
+    f.db.stores().reportSettings().saveBrandmeldTekst(def->sleutel, "Eén");
+    f.db.stores().reportSettings().saveBrandmeldTekst(def2->sleutel, "Twee");
     auto page = f.open();
     EXPECT_EQ(page->countLabel()->text(), "2 tekst(en) aangepast");
     page->setGroupOpen(groep->titel, true);
@@ -187,7 +190,7 @@ TEST(BrandmeldStandaardPageTest, Screenshots)
         GTEST_SKIP() << "set ROVELIN_SCREENSHOT_DIR to write the screenshots";
     Fixture f;
     auto [groep, def] = someText();
-    f.db.saveBrandmeldTekst(def->sleutel, "Rapport van Onderhoud (aangepast)");
+    f.db.stores().reportSettings().saveBrandmeldTekst(def->sleutel, "Rapport van Onderhoud (aangepast)");
     auto page = f.open();
     page->resize(1366, 768);
     page->findChild<CustomTextField *>("zoekveld")->setText("rapport");

@@ -4,7 +4,12 @@
 #include "peers/file_maker_peer.h"
 #include "peers/test_tls.h"
 #include "screens/home/download_page.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/file_maker_prefs.h"
+#include "services/sql/sql_database.h"
 #include "support/log_capture.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
@@ -130,7 +135,7 @@ struct Fixture
     ScopedFakePlatform platform{docs.path()};
     RecordingPreferences *prefs = nullptr;
     FileMakerPeer peer;
-    qint64 inspection = db().createInspection();
+    qint64 inspection = db().stores().inspections().createInspection();
 
     Fixture()
     {
@@ -253,7 +258,7 @@ TEST(DownloadPageTest, FullRunFillsTheInspectionAndKeepsNoPassword)
     ASSERT_TRUE(SnackBar::current(screen.root.get()));
     EXPECT_EQ(SnackBar::current(screen.root.get())->text(), "Gegevens gedownload en opgeslagen");
 
-    const auto defects = db().getDefects(f.inspection);
+    const auto defects = db().stores().defects().getDefects(f.inspection);
     ASSERT_EQ(defects.size(), 1u);
     EXPECT_EQ(defects[0].description(), "Kap weg");
 
@@ -314,7 +319,7 @@ TEST(DownloadPageTest, NoReportsAndCancelledPickerLeaveTheInspection)
     ASSERT_TRUE(uitest::waitUntil([&] { return picked; }, 20000));
     ASSERT_TRUE(settled(screen));
     QTest::qWait(50);
-    EXPECT_TRUE(db().getDefects(f.inspection).empty());
+    EXPECT_TRUE(db().stores().defects().getDefects(f.inspection).empty());
     EXPECT_TRUE(screen.page->downloadField()->text().isEmpty());
     EXPECT_FALSE(screen.page->logView());
     EXPECT_FALSE(QFile::exists(f.downloadFile()));
@@ -376,7 +381,7 @@ TEST(DownloadPageTest, FailuresShowInTheErrorDialog)
         EXPECT_TRUE(stayedOpen);
     }
     EXPECT_TRUE(untrusted.requests().isEmpty());
-    EXPECT_TRUE(db().getDefects(f.inspection).empty());
+    EXPECT_TRUE(db().stores().defects().getDefects(f.inspection).empty());
 }
 
 TEST(DownloadPageTest, WriteFailureLeavesTheDatabaseAsItWas)
@@ -388,7 +393,7 @@ TEST(DownloadPageTest, WriteFailureLeavesTheDatabaseAsItWas)
             .arg(f.inspection));
     GeneralDataChanges g;
     g.clientCompany = "Voor de import";
-    db().insertGeneralData(GeneralData(f.inspection).copyWith(g));
+    db().stores().generalSections().insertGeneralData(GeneralData(f.inspection).copyWith(g));
     Screen screen(new DownloadPage(f.inspection, db()));
     DialogScript script;
     QString message;
@@ -406,8 +411,9 @@ TEST(DownloadPageTest, WriteFailureLeavesTheDatabaseAsItWas)
     db().database().execute(QStringLiteral("DROP TRIGGER kapot_download"));
     EXPECT_TRUE(message.startsWith("Fout bij opslaan van de import: ")) << message.toStdString();
     EXPECT_TRUE(message.contains("schijf vol")) << message.toStdString();
-    EXPECT_TRUE(db().getDefects(f.inspection).empty());
-    EXPECT_EQ(db().getGeneralData(f.inspection)->clientCompany(), "Voor de import");
+    EXPECT_TRUE(db().stores().defects().getDefects(f.inspection).empty());
+    EXPECT_EQ(db().stores().generalSections().getGeneralData(f.inspection)->clientCompany(),
+              "Voor de import");
     // The log of the gathering shows all the same.
     EXPECT_FALSE(screen.page->importLog().isEmpty());
 }
@@ -439,7 +445,7 @@ TEST(DownloadPageTest, ClosingThePageDuringAStepEndsTheRunWithoutWrites)
     EXPECT_TRUE(page.isNull());
     ASSERT_TRUE(settled(screen));
     QTest::qWait(100);
-    EXPECT_TRUE(db().getDefects(f.inspection).empty());
+    EXPECT_TRUE(db().stores().defects().getDefects(f.inspection).empty());
     EXPECT_FALSE(QFile::exists(f.downloadFile()));
     EXPECT_FALSE(script.seen.contains("importErrorDialog"));
 }

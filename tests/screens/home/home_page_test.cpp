@@ -7,28 +7,36 @@
 #include "models/general_data.h"
 #include "models/herstel.h"
 #include "models/title_page.h"
-#include "screens/inspection/copy_sections_dialog.h"
 #include "screens/home/home_page.h"
 #include "screens/home/inspection_list_model.h"
 #include "screens/home/inspection_list_view.h"
-#include "screens/inspection/inspection_menu_page.h"
 #include "screens/home/inspection_tile_delegate.h"
-#include "screens/shared/pdf_preview_page.h"
+#include "screens/home/welkom_banner_dialog.h"
+#include "screens/inspection/copy_sections_dialog.h"
+#include "screens/inspection/inspection_menu_page.h"
 #include "screens/settings/settings_page.h"
+#include "screens/shared/pdf_preview_page.h"
 #include "screens/vidurir_app.h"
-#include "services/database/database_service.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/photos/photo_service.h"
 #include "services/readers/zip_archive_reader.h"
+#include "services/sql/sql_database.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/snack_bar.h"
-#include "screens/home/welkom_banner_dialog.h"
+#include <QStringList>
+#include <vector>
 
 #include <QFile>
 #include <QLabel>
@@ -111,10 +119,11 @@ protected:
     }
     qint64 addInspectionWithTitle(const QString &title)
     {
-        const qint64 id = m_db.createInspection();
+        const qint64 id = m_db.stores().inspections().createInspection();
         TitlePageChanges changes;
         changes.title = title;
-        m_db.updateTitlePage(m_db.getOrCreateTitlePage(id).copyWith(changes));
+        m_db.stores().generalSections().updateTitlePage(
+            m_db.stores().generalSections().getOrCreateTitlePage(id).copyWith(changes));
         return id;
     }
     // Clicks the menu button of a card and picks the entry with the value.
@@ -138,7 +147,7 @@ protected:
 
     TestEnv m_env;
     ScopedFakePlatform m_platform{m_env.path()};
-    DatabaseService m_db{m_env.databasePath()};
+    TestDatabase m_db{m_env.databasePath()};
     QWidget *m_window = nullptr;
     Navigator *m_navigator = nullptr;
     HomePage *m_home = nullptr;
@@ -167,7 +176,7 @@ TEST_F(HomePageTest, NewInspectionOpensItsMenuAndBackShowsTheDraftCard)
     HomePage *home = showHome();
     QTest::mouseClick(home->findChild<QPushButton *>("newInspectionButton"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return m_navigator->depth() == 2; }));
-    const std::vector<Inspection> stored = m_db.getInspections();
+    const std::vector<Inspection> stored = m_db.stores().inspections().getInspections();
     ASSERT_EQ(stored.size(), 1u);
     auto *menu = qobject_cast<InspectionMenuPage *>(m_navigator->topPage());
     ASSERT_NE(menu, nullptr);
@@ -221,7 +230,7 @@ TEST_F(HomePageTest, CardMenuListsTheThirteenEntriesInOrder)
 {
     const qint64 id = addInspectionWithTitle("A");
     HomePage *home = showHome();
-    const Inspection inspection = *m_db.getInspection(id);
+    const Inspection inspection = *m_db.stores().inspections().getInspection(id);
     const std::vector<std::pair<QString, QString>> expected = {
         {"zip", "Exporteren als ZIP"},
         {"zip_folder", "ZIP opslaan in map…"},
@@ -252,10 +261,10 @@ TEST_F(HomePageTest, AnUnknownMenuValueDoesNothing)
     const qint64 id = addInspectionWithTitle("A");
     HomePage *home = showHome();
     ASSERT_TRUE(waitCards());
-    home->_onMenuValue("unknown", *m_db.getInspection(id));
+    home->_onMenuValue("unknown", *m_db.stores().inspections().getInspection(id));
     EXPECT_EQ(m_navigator->topPage(), home);
     EXPECT_TRUE(snackText().isEmpty());
-    EXPECT_EQ(m_db.getInspections().size(), 1u);
+    EXPECT_EQ(m_db.stores().inspections().getInspections().size(), 1u);
 }
 
 namespace {
@@ -291,7 +300,7 @@ TEST_F(HomePageTest, ZipPackageIsWrittenToExportsAndShared)
     EXPECT_TRUE(entries[0].endsWith(".pdf"));
     EXPECT_TRUE(entries[1].endsWith(".xml"));
     EXPECT_EQ(entries[2], "inspection.json");
-    EXPECT_EQ(m_db.getInspection(id)->status(), "exported");
+    EXPECT_EQ(m_db.stores().inspections().getInspection(id)->status(), "exported");
 }
 
 TEST_F(HomePageTest, ZipSavedInAFolderCountsUpAndACancelWritesNothing)
@@ -301,7 +310,7 @@ TEST_F(HomePageTest, ZipSavedInAFolderCountsUpAndACancelWritesNothing)
     QDir().mkpath(folder);
     showHome();
     ASSERT_TRUE(waitCards());
-    const qint64 id = m_db.getInspections().front().id().value();
+    const qint64 id = m_db.stores().inspections().getInspections().front().id().value();
 
     m_platform.fileDialogs().answers = {QString()}; // cancelled
     pickFromCardMenu(0, "zip_folder");
@@ -344,16 +353,16 @@ TEST_F(HomePageTest, ImportZipOpensTheNewInspectionAndAFailureSaysSo)
     ASSERT_TRUE(waitUntil([&] { return snackText().startsWith("Importeren mislukt: "); }, 60000))
         << snackText().toStdString();
     EXPECT_EQ(snackText(), "Importeren mislukt: Geen geldig ZIP-archief");
-    EXPECT_EQ(m_db.getInspections().size(), 1u);
+    EXPECT_EQ(m_db.stores().inspections().getInspections().size(), 1u);
     EXPECT_EQ(m_platform.fileDialogs().calls.back().types.at(0).label, "ZIP");
 
     m_platform.fileDialogs().answers = {zip};
     QTest::mouseClick(home->findChild<QToolButton *>("importZipButton"), Qt::LeftButton);
     InspectionMenuPage *menu = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (menu = qobject_cast<InspectionMenuPage *>(m_navigator->topPage())); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<InspectionMenuPage *>(m_navigator->topPage())); },
+                          60000));
     EXPECT_NE(menu->inspectionId(), id);
-    EXPECT_EQ(m_db.getInspections().size(), 2u);
+    EXPECT_EQ(m_db.stores().inspections().getInspections().size(), 2u);
     m_navigator->pop();
     ASSERT_TRUE(waitUntil([&] { return home->listModel()->rowCount() == 2 && !home->isLoading(); }, 60000));
 }
@@ -423,14 +432,14 @@ TEST_F(HomePageTest, CancellingADeleteKeepsTheInspectionConfirmingRemovesIt)
     pickFromCardMenu(0, "delete");
     ASSERT_TRUE(waitUntil([&] { return asked; }));
     waitUntil([] { return false; }, 100);
-    EXPECT_EQ(m_db.getInspections().size(), 2u);
+    EXPECT_EQ(m_db.stores().inspections().getInspections().size(), 2u);
 
     uitest::whenShown<ConfirmDialog>(
         [](ConfirmDialog *dialog) { QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton); });
     pickFromCardMenu(0, "delete");
     ASSERT_TRUE(waitUntil([&] { return home->listModel()->rowCount() == 1 && !home->isLoading(); }));
     ASSERT_TRUE(waitCards());
-    EXPECT_EQ(m_db.getInspections().size(), 1u);
+    EXPECT_EQ(m_db.stores().inspections().getInspections().size(), 1u);
     EXPECT_EQ(cardText(0, InspectionListModel::TitleRole), "Blijft");
 }
 
@@ -438,7 +447,7 @@ TEST_F(HomePageTest, CopySectionsNeedsAnotherInspection)
 {
     const qint64 first = addInspectionWithTitle("Enige");
     HomePage *home = showHome();
-    home->_onMenuValue("copy_sections", *m_db.getInspection(first));
+    home->_onMenuValue("copy_sections", *m_db.stores().inspections().getInspection(first));
     EXPECT_EQ(snackText(), "Er is geen andere inspectie om onderdelen van over te nemen");
 
     addInspectionWithTitle("Tweede");
@@ -451,7 +460,7 @@ TEST_F(HomePageTest, CopySectionsNeedsAnotherInspection)
         dialog->reject();
     });
     SnackBar::hideCurrent(m_window);
-    home->_onMenuValue("copy_sections", *m_db.getInspection(first));
+    home->_onMenuValue("copy_sections", *m_db.stores().inspections().getInspection(first));
     EXPECT_TRUE(opened);
     EXPECT_TRUE(snackText().isEmpty());
 }
@@ -459,8 +468,8 @@ TEST_F(HomePageTest, CopySectionsNeedsAnotherInspection)
 TEST_F(HomePageTest, ADatabaseHeldByAnotherProgramSaysSoAndTryingAgainLoadsIt)
 {
     {
-        DatabaseService first(m_env.databasePath());
-        first.createInspection();
+        TestDatabase first(m_env.databasePath());
+        first.stores().inspections().createInspection();
     }
     // Another program's connection holds the whole file (a write transaction alone no longer keeps
     // readers out of the write-ahead log): an exclusive locking mode and an exclusive transaction.
@@ -521,21 +530,24 @@ TEST_F(HomePageTest, CardTextsFollowTheReads)
         TitlePageChanges changes;
         changes.projectNumber = QStringLiteral("P-2024-17");
         changes.inspectionDate = QStringLiteral("03-04-2025");
-        m_db.updateTitlePage(m_db.getOrCreateTitlePage(plain).copyWith(changes));
+        m_db.stores().generalSections().updateTitlePage(
+            m_db.stores().generalSections().getOrCreateTitlePage(plain).copyWith(changes));
         GeneralDataChanges data;
         data.inspectionAddressName = QStringLiteral("Stadhuis");
-        m_db.insertGeneralData(GeneralData(plain).copyWith(data));
-        m_db.updateInspectionStatus(plain, QStringLiteral("completed"));
+        m_db.stores().generalSections().insertGeneralData(GeneralData(plain).copyWith(data));
+        m_db.stores().inspections().updateInspectionStatus(plain, QStringLiteral("completed"));
     }
-    const qint64 fire = m_db.createInspection(QStringLiteral("brandmeld"));
+    const qint64 fire = m_db.stores().inspections().createInspection(QStringLiteral("brandmeld"));
     BrandmeldInstallatieChanges leeg;
     leeg.velden = BmiVelden{{QStringLiteral("datum_opgesteld"), QString()}};
-    m_db.insertBrandmeldInstallatie(BrandmeldInstallatie(fire, std::nullopt, "A", 0).copyWith(leeg));
+    m_db.stores().brandmeld().insertBrandmeldInstallatie(
+        BrandmeldInstallatie(fire, std::nullopt, "A", 0).copyWith(leeg));
     BrandmeldInstallatieChanges gevuld;
     gevuld.velden = BmiVelden{{QStringLiteral("datum_opgesteld"), QStringLiteral("12-05-2025")}};
-    m_db.insertBrandmeldInstallatie(BrandmeldInstallatie(fire, std::nullopt, "B", 1).copyWith(gevuld));
-    const qint64 exported = m_db.createInspection();
-    m_db.updateInspectionStatus(exported, QStringLiteral("exported"));
+    m_db.stores().brandmeld().insertBrandmeldInstallatie(
+        BrandmeldInstallatie(fire, std::nullopt, "B", 1).copyWith(gevuld));
+    const qint64 exported = m_db.stores().inspections().createInspection();
+    m_db.stores().inspections().updateInspectionStatus(exported, QStringLiteral("exported"));
 
     HomePage *home = showHome();
     ASSERT_TRUE(waitCards());
@@ -568,7 +580,7 @@ TEST_F(HomePageTest, DatumOpgesteldNeedsAnInstallationWithADate)
 TEST_F(HomePageTest, DuplicateIsListedFirstWithTheCopySuffixAsDraft)
 {
     const qint64 id = addInspectionWithTitle("Bron");
-    m_db.updateInspectionStatus(id, QStringLiteral("exported"));
+    m_db.stores().inspections().updateInspectionStatus(id, QStringLiteral("exported"));
     HomePage *home = showHome();
     ASSERT_TRUE(waitCards());
     pickFromCardMenu(0, "duplicate");
@@ -678,7 +690,7 @@ TEST_F(HomePageTest, TheFullReportEntryOpensItsPdfInThePreviewAndDoesNotReloadAf
     EXPECT_TRUE(QFileInfo(preview->filePath()).isFile());
     EXPECT_EQ(QFileInfo(preview->filePath()).absolutePath(),
               QDir(PhotoService::instance().getExportsDir()).absolutePath());
-    EXPECT_EQ(m_db.getInspection(id)->status(), "exported");
+    EXPECT_EQ(m_db.stores().inspections().getInspection(id)->status(), "exported");
 
     preview->_share();
     ASSERT_EQ(m_platform.shareSheet().requests.size(), 1u);
@@ -696,8 +708,9 @@ TEST_F(HomePageTest, AFailingReportShowsPdfFailedAndStaysOnTheList)
     const qint64 id = addInspectionWithTitle("Kapot");
     FinalAssessmentChanges c;
     c.handtekening1 = QStringLiteral("geen base64!");
-    m_db.insertFinalAssessment(FinalAssessment(id).copyWith(QString(), QString(), c));
-    const QString statusBefore = m_db.getInspection(id)->status();
+    m_db.stores().generalSections().insertFinalAssessment(
+        FinalAssessment(id).copyWith(QString(), QString(), c));
+    const QString statusBefore = m_db.stores().inspections().getInspection(id)->status();
     HomePage *home = showHome();
     ASSERT_TRUE(waitCards());
 
@@ -706,28 +719,30 @@ TEST_F(HomePageTest, AFailingReportShowsPdfFailedAndStaysOnTheList)
     EXPECT_EQ(snackText(), "PDF generatie mislukt: Handtekening 1 kan niet worden gelezen.");
     EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
     EXPECT_EQ(m_navigator->topPage(), home);
-    EXPECT_EQ(m_db.getInspection(id)->status(), statusBefore);
+    EXPECT_EQ(m_db.stores().inspections().getInspection(id)->status(), statusBefore);
 }
 
 TEST_F(HomePageTest, TheFireAlarmReportEntryShowsWhyItFailsOrOpensThePreviewLeavingTheStatus)
 {
     const qint64 id = addInspectionWithTitle("Brandmeld");
-    const QString statusBefore = m_db.getInspection(id)->status();
+    const QString statusBefore = m_db.stores().inspections().getInspection(id)->status();
     HomePage *home = showHome();
     ASSERT_TRUE(waitCards());
 
     // Without installations: the report's message after the failure phrase, no file.
-    home->_onMenuValue("pdf_brandmeld", *m_db.getInspection(id));
+    home->_onMenuValue("pdf_brandmeld", *m_db.stores().inspections().getInspection(id));
     ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
     EXPECT_EQ(snackText(), "PDF generatie mislukt: Geen brandmeldinstallaties in deze inspectie.");
     EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
     EXPECT_EQ(m_navigator->topPage(), home);
     EXPECT_TRUE(QDir(PhotoService::instance().getExportsDir()).entryList(QDir::Files).isEmpty());
 
-    m_db.insertBrandmeldInstallatie(BrandmeldInstallatie(id, std::nullopt, QStringLiteral("BMC 1")));
-    m_db.insertBrandmeldInstallatie(BrandmeldInstallatie(id, std::nullopt, QStringLiteral("BMC 2")));
+    m_db.stores().brandmeld().insertBrandmeldInstallatie(
+        BrandmeldInstallatie(id, std::nullopt, QStringLiteral("BMC 1")));
+    m_db.stores().brandmeld().insertBrandmeldInstallatie(
+        BrandmeldInstallatie(id, std::nullopt, QStringLiteral("BMC 2")));
     SnackBar::hideCurrent(m_window);
-    home->_onMenuValue("pdf_brandmeld", *m_db.getInspection(id));
+    home->_onMenuValue("pdf_brandmeld", *m_db.stores().inspections().getInspection(id));
     PdfPreviewPage *preview = nullptr;
     ASSERT_TRUE(
         waitUntil([&] { return (preview = qobject_cast<PdfPreviewPage *>(m_navigator->topPage())); }));
@@ -738,7 +753,7 @@ TEST_F(HomePageTest, TheFireAlarmReportEntryShowsWhyItFailsOrOpensThePreviewLeav
                     .startsWith(QStringLiteral("%1_rapport_van_onderhoud_bmi_").arg(id)));
     EXPECT_EQ(QFileInfo(preview->filePath()).absolutePath(),
               QDir(PhotoService::instance().getExportsDir()).absolutePath());
-    EXPECT_EQ(m_db.getInspection(id)->status(), statusBefore);
+    EXPECT_EQ(m_db.stores().inspections().getInspection(id)->status(), statusBefore);
 }
 
 TEST_F(HomePageTest, TheDefectsSwitchboardsRepairAndEmergencyLightingEntriesOpenTheirPdfsWithTheirTitles)
@@ -748,10 +763,10 @@ TEST_F(HomePageTest, TheDefectsSwitchboardsRepairAndEmergencyLightingEntriesOpen
     f.description = QStringLiteral("Kabel los");
     f.location = QStringLiteral("Hal");
     f.classification = QStringLiteral("Ge");
-    m_db.insertDefect(Defect(id, f));
+    m_db.stores().defects().insertDefect(Defect(id, f));
     f.description = QStringLiteral("Intern punt");
     f.classification = QStringLiteral("I");
-    m_db.insertDefect(Defect(id, f));
+    m_db.stores().defects().insertDefect(Defect(id, f));
     HomePage *home = showHome();
     ASSERT_TRUE(waitCards());
 
@@ -784,7 +799,7 @@ TEST_F(HomePageTest, TheDefectsSwitchboardsRepairAndEmergencyLightingEntriesOpen
         EXPECT_TRUE(QFileInfo(preview->filePath()).fileName().startsWith(c.fileStart));
         EXPECT_EQ(QFileInfo(preview->filePath()).absolutePath(),
                   QDir(PhotoService::instance().getExportsDir()).absolutePath());
-        EXPECT_EQ(m_db.getInspection(id)->status(), c.status);
+        EXPECT_EQ(m_db.stores().inspections().getInspection(id)->status(), c.status);
         preview->_share();
         EXPECT_EQ(m_platform.shareSheet().requests.back().text, c.title);
         m_navigator->pop();
@@ -798,7 +813,7 @@ TEST_F(HomePageTest, ADefectsReportWithoutPagesIsRefusedAndWritesNothing)
     DefectFields f;
     f.description = QStringLiteral("Alleen intern");
     f.classification = QStringLiteral("I");
-    m_db.insertDefect(Defect(id, f));
+    m_db.stores().defects().insertDefect(Defect(id, f));
     HomePage *home = showHome();
     ASSERT_TRUE(waitCards());
 
@@ -809,7 +824,7 @@ TEST_F(HomePageTest, ADefectsReportWithoutPagesIsRefusedAndWritesNothing)
         EXPECT_EQ(snackText(), "PDF generatie mislukt: Er is niets om te rapporteren.");
         EXPECT_EQ(ProgressIndicator::current(m_window), nullptr);
         EXPECT_EQ(m_navigator->topPage(), home);
-        EXPECT_EQ(m_db.getInspection(id)->status(), "draft");
+        EXPECT_EQ(m_db.stores().inspections().getInspection(id)->status(), "draft");
         EXPECT_TRUE(QDir(PhotoService::instance().getExportsDir()).entryList(QDir::Files).isEmpty());
         SnackBar::hideCurrent(m_window);
         ASSERT_TRUE(waitUntil([&] { return snackText().isEmpty(); }));

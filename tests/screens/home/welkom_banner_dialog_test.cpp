@@ -3,12 +3,13 @@
 #include "l10n/app_localizations.h"
 #include "screens/home/home_page.h"
 #include "screens/home/welkom_banner_dialog.h"
-#include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/navigator.h"
+#include <optional>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,7 +61,7 @@ protected:
 
     TestEnv m_env;
     ScopedFakePlatform m_platform{m_env.path()};
-    DatabaseService m_db{m_env.databasePath()};
+    TestDatabase m_db{m_env.databasePath()};
     std::unique_ptr<QWidget> m_window;
 };
 } // namespace

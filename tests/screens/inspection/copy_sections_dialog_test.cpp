@@ -7,11 +7,22 @@
 #include "models/switchboard.h"
 #include "models/title_page.h"
 #include "screens/inspection/copy_sections_dialog.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
+#include "services/sql/sql_database.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,15 +105,16 @@ protected:
     qint64 addInspection(const QString &title = QString(), const QString &projectNumber = QString(),
                          const QString &addressName = QString(), bool withTitlePage = true)
     {
-        const qint64 id = db.createInspection();
+        const qint64 id = db.stores().inspections().createInspection();
         if (withTitlePage) {
             TitlePageChanges c;
             c.title = title;
             c.projectNumber = projectNumber;
-            db.updateTitlePage(db.getOrCreateTitlePage(id).copyWith(c));
+            db.stores().generalSections().updateTitlePage(
+                db.stores().generalSections().getOrCreateTitlePage(id).copyWith(c));
         }
         if (!addressName.isEmpty())
-            db.insertGeneralData(
+            db.stores().generalSections().insertGeneralData(
                 GeneralData::fromMap({{"inspection_id", id}, {"inspection_address_name", addressName}}));
         return id;
     }
@@ -110,16 +122,17 @@ protected:
     qint64 addSwitchboard(qint64 inspection, const QString &name, const QString &location,
                           const QString &locationB = QString(), const QString &photo = QString())
     {
-        return db.insertSwitchboard(Switchboard::fromMap({{"inspection_id", inspection},
-                                                          {"name", name},
-                                                          {"location", location},
-                                                          {"location_b", locationB},
-                                                          {"photo1_path", photo}}));
+        return db.stores().switchboards().insertSwitchboard(
+            Switchboard::fromMap({{"inspection_id", inspection},
+                                  {"name", name},
+                                  {"location", location},
+                                  {"location_b", locationB},
+                                  {"photo1_path", photo}}));
     }
 
     qint64 addSolar(qint64 inspection, const QString &location, const QString &sub)
     {
-        return db.insertSolarInstallation(SolarInstallation::fromMap(
+        return db.stores().solar().insertSolarInstallation(SolarInstallation::fromMap(
             {{"inspection_id", inspection}, {"location", location}, {"panel_sublocation", sub}}));
     }
 
@@ -127,26 +140,26 @@ protected:
                      const QString &description, int number = 0, bool marked = false)
     {
         const std::optional<qint64> defectNumber = number > 0 ? std::optional<qint64>(number) : std::nullopt;
-        return db.insertDefect(Defect::fromMap({{"inspection_id", inspection},
-                                                {"naam_code", naamCode},
-                                                {"location", location},
-                                                {"description", description},
-                                                {"defect_number", defectNumber},
-                                                {"sort_order", number},
-                                                {"is_gemarkeerd", marked ? 1 : 0}}));
+        return db.stores().defects().insertDefect(Defect::fromMap({{"inspection_id", inspection},
+                                                                   {"naam_code", naamCode},
+                                                                   {"location", location},
+                                                                   {"description", description},
+                                                                   {"defect_number", defectNumber},
+                                                                   {"sort_order", number},
+                                                                   {"is_gemarkeerd", marked ? 1 : 0}}));
     }
 
     qint64 addUnit(qint64 inspection, std::optional<qint64> componentNr, const QString &name,
                    const QString &location)
     {
-        return db.insertNoodverlichtingInstallation(
+        return db.stores().noodverlichting().insertNoodverlichtingInstallation(
             NoodverlichtingInstallation::fromMap({{"inspection_id", inspection},
                                                   {"component_nr", componentNr},
                                                   {"name", name},
                                                   {"location", location}}));
     }
 
-    Inspection inspection(qint64 id) { return *db.getInspection(id); }
+    Inspection inspection(qint64 id) { return *db.stores().inspections().getInspection(id); }
 
     // Opens the dialog over the window and waits until it has loaded and counted.
     CopySectionsDialog *open(qint64 target, const std::vector<qint64> &others, bool waitForCounts = true)
@@ -188,11 +201,11 @@ protected:
         EXPECT_TRUE(waitFor([&] { return !dialog->isVisible() || !dialog->isBusy(); }));
     }
 
-    std::vector<Defect> defects(qint64 inspection) { return db.getDefects(inspection); }
+    std::vector<Defect> defects(qint64 inspection) { return db.stores().defects().getDefects(inspection); }
 
     TestEnv m_env;
     ScopedFakePlatform m_platform;
-    DatabaseService db{m_env.databasePath()};
+    TestDatabase db{m_env.databasePath()};
     QWidget m_window;
     std::unique_ptr<CopySectionsDialog> m_dialog;
 };
@@ -229,7 +242,7 @@ TEST_F(CopySectionsDialogTest, ComparesProjectNumbersTrimmedAndCaseSensitive)
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_FALSE(dialog->isBusy());
             EXPECT_EQ(dialog->step(), 0);
-            EXPECT_TRUE(db.getSwitchboards(target).empty());
+            EXPECT_TRUE(db.stores().switchboards().getSwitchboards(target).empty());
             EXPECT_EQ(no.title, "Project-/werkbonnummer wijkt af");
             EXPECT_TRUE(no.hasWarningIcon);
             EXPECT_EQ(no.cancelText, "Annuleren");
@@ -246,7 +259,7 @@ TEST_F(CopySectionsDialogTest, ComparesProjectNumbersTrimmedAndCaseSensitive)
         settle(dialog);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->summary(), std::optional<QString>("Onderdelen overgenomen"));
-        EXPECT_EQ(db.getSwitchboards(target).size(), 1u);
+        EXPECT_EQ(db.stores().switchboards().getSwitchboards(target).size(), 1u);
     }
 }
 
@@ -422,12 +435,12 @@ TEST_F(CopySectionsDialogTest, BulkMarkingBecomesUnmarkedForEmergencyLighting)
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     settle(dialog);
     EXPECT_EQ(dialog->summary(), std::optional<QString>("Onderdelen overgenomen (1 gemarkeerd)"));
-    const auto boards = db.getSwitchboards(target);
+    const auto boards = db.stores().switchboards().getSwitchboards(target);
     ASSERT_EQ(boards.size(), 2u);
     EXPECT_FALSE(boards[0].isGemarkeerd());
     EXPECT_TRUE(boards[1].isGemarkeerd());
     EXPECT_NE(boards[1].id(), sBoard);
-    EXPECT_EQ(db.getNoodverlichtingInstallations(target).size(), 2u);
+    EXPECT_EQ(db.stores().noodverlichting().getNoodverlichtingInstallations(target).size(), 2u);
 }
 
 TEST_F(CopySectionsDialogTest, CarriesOutTheFourDecisions)
@@ -450,18 +463,18 @@ TEST_F(CopySectionsDialogTest, CarriesOutTheFourDecisions)
     const QString shared = writeFile(photos + QString::number(target) + "/gedeeld.jpg");
     db.database().execute(QStringLiteral("UPDATE defects SET photo1_path = ? WHERE id IN (?, ?)"),
                           {shared, tSkip, tReplaced});
-    db.insertAnnotation(DefectAnnotation(sAnnotated, 1, 0.1, 0.2, 0.3, 0.4,
-                                         {.label = QStringLiteral("1"), .orderNumber = 1}));
-    db.insertAnnotation(DefectAnnotation(sAnnotated, 1, 0.5, 0.5, 0.1, 0.1,
-                                         {.label = QStringLiteral("2"), .orderNumber = 2}));
+    db.stores().defects().insertAnnotation(DefectAnnotation(
+        sAnnotated, 1, 0.1, 0.2, 0.3, 0.4, {.label = QStringLiteral("1"), .orderNumber = 1}));
+    db.stores().defects().insertAnnotation(DefectAnnotation(
+        sAnnotated, 1, 0.5, 0.5, 0.1, 0.1, {.label = QStringLiteral("2"), .orderNumber = 2}));
 
     // A switchboard replaced: its unused photo goes, its measurement groups go; the source's
     // measurement groups are not copied.
     const QString oldPhoto = writeFile(photos + QString::number(target) + "/oud.jpg");
     const qint64 tBoard = addSwitchboard(target, "V1", "Kelder", QString(), oldPhoto);
-    db.insertMeasurementGroup(MeasurementGroup(target, {.switchboardId = tBoard}));
+    db.stores().switchboards().insertMeasurementGroup(MeasurementGroup(target, {.switchboardId = tBoard}));
     const qint64 sBoard = addSwitchboard(source, "V1", "Kelder");
-    db.insertMeasurementGroup(MeasurementGroup(source, {.switchboardId = sBoard}));
+    db.stores().switchboards().insertMeasurementGroup(MeasurementGroup(source, {.switchboardId = sBoard}));
 
     CopySectionsDialog *dialog = open(target, {source});
     pressCopy(dialog);
@@ -492,26 +505,26 @@ TEST_F(CopySectionsDialogTest, CarriesOutTheFourDecisions)
         {"unmarked", false, 6}, {"nieuw", false, 7},  {"replaced", false, 8},
     };
     EXPECT_EQ(got, want);
-    EXPECT_FALSE(db.getDefect(tReplaced).has_value());
+    EXPECT_FALSE(db.stores().defects().getDefect(tReplaced).has_value());
     EXPECT_TRUE(QFile::exists(shared));
     for (const Defect &d : defects(target)) {
         if (d.description() != "nieuw")
             continue;
         EXPECT_TRUE(d.hasAnnotations());
-        const auto annotations = db.getAllAnnotationsForDefect(*d.id());
+        const auto annotations = db.stores().defects().getAllAnnotationsForDefect(*d.id());
         ASSERT_EQ(annotations.size(), 2u);
         EXPECT_EQ(annotations[0].label(), "1");
         EXPECT_EQ(annotations[1].label(), "2");
         EXPECT_EQ(annotations[1].orderNumber(), 2);
     }
 
-    const auto boards = db.getSwitchboards(target);
+    const auto boards = db.stores().switchboards().getSwitchboards(target);
     ASSERT_EQ(boards.size(), 1u);
     EXPECT_NE(boards[0].id(), tBoard);
     EXPECT_FALSE(QFile::exists(oldPhoto));
-    EXPECT_TRUE(db.getMeasurementGroupsForSwitchboard(tBoard).empty());
-    EXPECT_TRUE(db.getMeasurementGroupsForSwitchboard(*boards[0].id()).empty());
-    EXPECT_EQ(db.getMeasurementGroups(target).size(), 0u);
+    EXPECT_TRUE(db.stores().switchboards().getMeasurementGroupsForSwitchboard(tBoard).empty());
+    EXPECT_TRUE(db.stores().switchboards().getMeasurementGroupsForSwitchboard(*boards[0].id()).empty());
+    EXPECT_EQ(db.stores().switchboards().getMeasurementGroups(target).size(), 0u);
 }
 
 TEST_F(CopySectionsDialogTest, BackAndUntickingTheOnlyDuplicatedSectionCopiesAtOnce)
@@ -537,7 +550,7 @@ TEST_F(CopySectionsDialogTest, BackAndUntickingTheOnlyDuplicatedSectionCopiesAtO
     settle(dialog);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->summary(), std::optional<QString>("Onderdelen overgenomen"));
-    EXPECT_EQ(db.getSwitchboards(target).size(), 1u);
+    EXPECT_EQ(db.stores().switchboards().getSwitchboards(target).size(), 1u);
     EXPECT_EQ(defects(target).size(), 1u);
 }
 
@@ -560,7 +573,7 @@ TEST_F(CopySectionsDialogTest, ReportsFailuresAndStaysOpen)
     EXPECT_TRUE(SnackBar::current(dialog)->text().startsWith("Overnemen mislukt: "));
     EXPECT_TRUE(SnackBar::current(dialog)->text().contains("kapot"));
     // The switchboards copied before the failure stay.
-    EXPECT_EQ(db.getSwitchboards(target).size(), 1u);
+    EXPECT_EQ(db.stores().switchboards().getSwitchboards(target).size(), 1u);
     EXPECT_TRUE(defects(target).empty());
 }
 
@@ -608,7 +621,7 @@ TEST_F(CopySectionsDialogTest, DismissingDuringTheCopyLetsItFinish)
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(defects(target).size(), 20u);
-    EXPECT_EQ(db.getNoodverlichtingInstallations(target).size(), 2u);
+    EXPECT_EQ(db.stores().noodverlichting().getNoodverlichtingInstallations(target).size(), 2u);
     EXPECT_EQ(dialog->summary(), std::nullopt);
 }
 
@@ -647,5 +660,5 @@ TEST_F(CopySectionsDialogTest, RunReturnsTheSummaryForTheHomeScreen)
     const std::optional<QString> summary =
         CopySectionsDialog::run(&m_window, inspection(target), {inspection(source)}, db);
     EXPECT_EQ(summary, std::optional<QString>("Onderdelen overgenomen"));
-    EXPECT_EQ(db.getSwitchboards(target).size(), 1u);
+    EXPECT_EQ(db.stores().switchboards().getSwitchboards(target).size(), 1u);
 }

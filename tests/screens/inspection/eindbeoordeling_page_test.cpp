@@ -2,6 +2,12 @@
 #include "models/defect.h"
 #include "models/standard.h"
 #include "screens/inspection/eindbeoordeling_page.h"
+#include "services/database/company_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "support/page_test_support.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
@@ -31,7 +37,7 @@ namespace {
 
 FinalAssessment stored(qint64 id)
 {
-    return *db().getFinalAssessment(id);
+    return *db().stores().generalSections().getFinalAssessment(id);
 }
 
 Defect defect(qint64 inspectionId, const QString &classification)
@@ -43,17 +49,17 @@ Defect defect(qint64 inspectionId, const QString &classification)
 
 void useBases(const QStringList &names)
 {
-    db().deleteAllStandards("inspection_term_basis");
+    db().stores().standards().deleteAllStandards("inspection_term_basis");
     for (const QString &name : names)
-        db().insertStandard(Standard(std::nullopt, "inspection_term_basis", name, name));
+        db().stores().standards().insertStandard(Standard(std::nullopt, "inspection_term_basis", name, name));
 }
 
 void useInspectors(const std::vector<CompanyInspector> &inspectors)
 {
-    for (const CompanyInspector &i : db().getCompanyInspectors())
-        db().deleteCompanyInspector(*i.id());
+    for (const CompanyInspector &i : db().stores().company().getCompanyInspectors())
+        db().stores().company().deleteCompanyInspector(*i.id());
     for (const CompanyInspector &i : inspectors)
-        db().insertCompanyInspector(i);
+        db().stores().company().insertCompanyInspector(i);
 }
 
 void drawStroke(SignaturePad *pad, const std::vector<QPoint> &points)
@@ -83,14 +89,14 @@ QString signatureText(const QColor &color)
 
 TEST(EindbeoordelingPageTest, TheRecordIsCreatedOnceAndTheDefectsAreCounted)
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     for (const char *c : {"Rd", "Rd", "Ge", "I", "Gr", "rd", ""})
-        db().insertDefect(defect(id, c));
+        db().stores().defects().insertDefect(defect(id, c));
     qint64 firstId = 0;
     {
         Screen screen(new EindbeoordelingPage(id, db()));
         pagetest::screenshot(screen.root.get(), "eindbeoordeling");
-        ASSERT_TRUE(db().getFinalAssessment(id).has_value());
+        ASSERT_TRUE(db().stores().generalSections().getFinalAssessment(id).has_value());
         const FinalAssessment created = stored(id);
         firstId = *created.id();
         EXPECT_EQ(created.toMap(), FinalAssessment(id, created.id()).toMap()) << "ten empty texts";
@@ -107,7 +113,7 @@ TEST(EindbeoordelingPageTest, TheRecordIsCreatedOnceAndTheDefectsAreCounted)
 
 TEST(EindbeoordelingPageTest, TypingWritesAndClosingKeepsTheText)
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     Screen screen(new EindbeoordelingPage(id, db()));
     QTest::keyClicks(screen.page->conclusionField()->plainTextEdit(), "de installatie voldoet.");
     QTest::keyClicks(screen.page->section(2)->nameField->lineEdit(), "piet");
@@ -154,11 +160,12 @@ TEST(EindbeoordelingPageTest, TermTexts)
 TEST(EindbeoordelingPageTest, TheTermDialogComposesTheNextInspection)
 {
     useBases({"NEN 3140", "Verzekeraar"});
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     TitlePageChanges t;
     t.inspectionDate = "15-03-2024";
     t.inspectionDateEnd = "18-03-2024";
-    db().updateTitlePage(db().getOrCreateTitlePage(id).copyWith(t));
+    db().stores().generalSections().updateTitlePage(
+        db().stores().generalSections().getOrCreateTitlePage(id).copyWith(t));
     Screen screen(new EindbeoordelingPage(id, db()));
     EXPECT_EQ(screen.page->termButton()->toolTip(), "Inspectie termijn berekenen");
 
@@ -220,8 +227,8 @@ TEST(EindbeoordelingPageTest, TheDatePickerReadsTheFieldStrictly)
         {"morgen", QDate::currentDate()},
     };
     for (const Case &c : cases) {
-        const qint64 id = db().createInspection();
-        db().insertFinalAssessment(
+        const qint64 id = db().stores().inspections().createInspection();
+        db().stores().generalSections().insertFinalAssessment(
             FinalAssessment(id).copyWith(std::nullopt, std::nullopt, {.datum1 = c.stored}));
         Screen screen(new EindbeoordelingPage(id, db()));
         QDate initial, first, last;
@@ -245,9 +252,9 @@ TEST(EindbeoordelingPageTest, ChoosingAnInspectorCopiesNameFunctionAndSignature)
     const QString sigA = signatureText(Qt::black);
     useInspectors({CompanyInspector(std::nullopt, "An", "Inspecteur", sigA),
                    CompanyInspector(std::nullopt, "Bo", "", "")});
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     const QString own = signatureText(Qt::darkBlue);
-    db().insertFinalAssessment(
+    db().stores().generalSections().insertFinalAssessment(
         FinalAssessment(id).copyWith(std::nullopt, std::nullopt, {.handtekening1 = own}));
     Screen screen(new EindbeoordelingPage(id, db()));
     SignatorySection *one = screen.page->section(1);
@@ -291,7 +298,7 @@ TEST(EindbeoordelingPageTest, ChoosingAnInspectorCopiesNameFunctionAndSignature)
 
     // Without company inspectors only a message.
     useInspectors({});
-    Screen empty(new EindbeoordelingPage(db().createInspection(), db()));
+    Screen empty(new EindbeoordelingPage(db().stores().inspections().createInspection(), db()));
     QTest::mouseClick(empty.page->section(2)->pickInspectorButton, Qt::LeftButton);
     SnackBar *snack = SnackBar::current(empty.page);
     ASSERT_NE(snack, nullptr);
@@ -301,7 +308,7 @@ TEST(EindbeoordelingPageTest, ChoosingAnInspectorCopiesNameFunctionAndSignature)
 
 TEST(EindbeoordelingPageTest, DrawnSignaturesAreSavedAndCleared)
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     Screen screen(new EindbeoordelingPage(id, db()));
     SignatorySection *two = screen.page->section(2);
     ASSERT_FALSE(two->showsSavedSignature());
@@ -335,8 +342,8 @@ TEST(EindbeoordelingPageTest, AStoredSignatureFillsItsBoxAfterReopening)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    const qint64 id = db().createInspection();
-    db().insertFinalAssessment(FinalAssessment(id).copyWith(
+    const qint64 id = db().stores().inspections().createInspection();
+    db().stores().generalSections().insertFinalAssessment(FinalAssessment(id).copyWith(
         std::nullopt, std::nullopt, {.handtekening1 = QString::fromLatin1(bytes.toBase64())}));
     Screen screen(new EindbeoordelingPage(id, db()));
     QCoreApplication::processEvents();

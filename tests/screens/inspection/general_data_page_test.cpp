@@ -1,5 +1,9 @@
 // The general data page, driven as a user drives it, with the database read back.
 #include "screens/inspection/general_data_page.h"
+#include "services/database/company_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "support/page_test_support.h"
 #include "widgets/app_bar.h"
 #include "widgets/chip.h"
@@ -23,14 +27,15 @@ namespace {
 void useCompany(const QStringList &inspectorNames,
                 const std::optional<CompanyDetails> &details = std::nullopt)
 {
-    for (const CompanyInspector &i : db().getCompanyInspectors())
-        db().deleteCompanyInspector(*i.id());
-    for (const MeasurementInstrument &m : db().getAllMeasurementInstruments())
-        db().deleteMeasurementInstrument(*m.id());
+    for (const CompanyInspector &i : db().stores().company().getCompanyInspectors())
+        db().stores().company().deleteCompanyInspector(*i.id());
+    for (const MeasurementInstrument &m : db().stores().company().getAllMeasurementInstruments())
+        db().stores().company().deleteMeasurementInstrument(*m.id());
     for (const QString &name : inspectorNames)
-        db().insertCompanyInspector(CompanyInspector(std::nullopt, name, QString(), QString()));
+        db().stores().company().insertCompanyInspector(
+            CompanyInspector(std::nullopt, name, QString(), QString()));
     if (details)
-        db().saveCompanyDetails(*details);
+        db().stores().company().saveCompanyDetails(*details);
 }
 
 CompanyDetails company()
@@ -49,19 +54,19 @@ CompanyDetails company()
 
 GeneralData stored(qint64 id)
 {
-    return *db().getGeneralData(id);
+    return *db().stores().generalSections().getGeneralData(id);
 }
 
 qint64 withStored(const QString &inspectors, const QString &instruments = QString(),
                   const QString &author = {})
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     GeneralDataChanges c;
     c.inspectors = inspectors;
     c.measurementInstruments = instruments;
     c.inspectorAuthor = author;
     c.inspectorFinalResponsible = "Piet";
-    db().insertGeneralData(GeneralData(id).copyWith(c));
+    db().stores().generalSections().insertGeneralData(GeneralData(id).copyWith(c));
     return id;
 }
 
@@ -89,7 +94,7 @@ FilterChip *chipNamed(QWidget *area, const QString &text)
 TEST(GeneralDataPageTest, FirstOpeningTakesTheCompanyAndSelectsEveryInspector)
 {
     useCompany({"An", "Bo"}, company());
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     Screen screen(new GeneralDataPage(id, menutest::services()));
     pagetest::screenshot(screen.root.get(), "general_data");
     GeneralDataPage &page = *screen.page;
@@ -143,10 +148,10 @@ TEST(GeneralDataPageTest, FirstOpeningTakesTheCompanyAndSelectsEveryInspector)
 TEST(GeneralDataPageTest, FirstOpeningWithoutCompanyShowsTheNotFoundTexts)
 {
     useCompany({});
-    db().saveCompanyDetails(CompanyDetails());
-    const qint64 id = db().createInspection();
+    db().stores().company().saveCompanyDetails(CompanyDetails());
+    const qint64 id = db().stores().inspections().createInspection();
     Screen screen(new GeneralDataPage(id, menutest::services()));
-    ASSERT_TRUE(db().getGeneralData(id).has_value());
+    ASSERT_TRUE(db().stores().generalSections().getGeneralData(id).has_value());
     EXPECT_EQ(stored(id).inspectors(), "");
     EXPECT_EQ(stored(id).inspectorCompany(), "");
     EXPECT_TRUE(screen.page->noInspectorsLabel()->isVisibleTo(screen.page));
@@ -212,7 +217,7 @@ TEST(GeneralDataPageTest, ChipsSelectAndDeleteInspectors)
 TEST(GeneralDataPageTest, InstrumentsAreSavedInTheOrderSelected)
 {
     useCompany({"An"});
-    const qint64 an = *db().getCompanyInspectors().front().id();
+    const qint64 an = *db().stores().company().getCompanyInspectors().front().id();
     auto instrument = [&](const QString &make, const QString &model, const QString &serial,
                           const QString &status) {
         MeasurementInstrumentFields f;
@@ -221,7 +226,7 @@ TEST(GeneralDataPageTest, InstrumentsAreSavedInTheOrderSelected)
         f.serienummer = serial;
         f.status = status;
         f.inspectorId = an;
-        return db().insertMeasurementInstrument(MeasurementInstrument(f));
+        return db().stores().company().insertMeasurementInstrument(MeasurementInstrument(f));
     };
     const qint64 a = instrument("Metrel", "MI 3155", "SN1", "Actief");
     const qint64 b = instrument("", "", "SN2", "");
@@ -269,10 +274,10 @@ TEST(GeneralDataPageTest, AuthorIsChosenClearedAndAFormerInspectorStays)
 TEST(GeneralDataPageTest, TypingWritesEachKeystrokeAndOnlyTheFinalResponsibleIsRefilled)
 {
     useCompany({}, company());
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     GeneralDataChanges c;
     c.inspectorCompany = "Eigen BV";
-    db().insertGeneralData(GeneralData(id).copyWith(c));
+    db().stores().generalSections().insertGeneralData(GeneralData(id).copyWith(c));
     {
         Screen screen(new GeneralDataPage(id, menutest::services()));
         EXPECT_EQ(stored(id).inspectorFinalResponsible(), "Els");
@@ -301,7 +306,7 @@ TEST(GeneralDataPageTest, TypingWritesEachKeystrokeAndOnlyTheFinalResponsibleIsR
 TEST(GeneralDataPageTest, NextSavesAndOpensTheInspectionDetails)
 {
     useCompany({});
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     Screen screen(new GeneralDataPage(id, menutest::services()));
     QTest::keyClicks(screen.page->field("inspectionAddressStreet")->lineEdit(), "Stationsweg 1");
     const int depth = screen.navigator()->depth();

@@ -4,13 +4,20 @@
 #include "models/report_template.h"
 #include "models/title_page.h"
 #include "screens/inspection/inleiding_page.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "support/kill_trial.h"
 #include "support/page_test_support.h"
 #include "support/qt_print.h"
+#include "support/test_database.h"
 #include "widgets/app_bar.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/snack_bar.h"
+#include <vector>
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,21 +39,21 @@ const QString kTemplate = QStringLiteral(
 
 void useTemplate(const QString &type, const QString &inleiding)
 {
-    db().deleteAllReportTemplates();
+    db().stores().reportSettings().deleteAllReportTemplates();
     ReportTemplateFields f;
     f.typeRapport = type;
     f.rapporttitel = type + " rapport";
     f.inleiding = inleiding;
-    db().insertReportTemplate(ReportTemplate(f));
+    db().stores().reportSettings().insertReportTemplate(ReportTemplate(f));
 }
 
 qint64 inspection(const QString &type, const QString &inleiding = QString())
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     InspectionDetailChanges d;
     d.typeRapport = type;
     d.inleiding = inleiding;
-    db().insertInspectionDetail(InspectionDetail(id).copyWith(d));
+    db().stores().generalSections().insertInspectionDetail(InspectionDetail(id).copyWith(d));
     return id;
 }
 
@@ -60,17 +67,18 @@ void fillGeneralDataAndTitlePage(qint64 id)
     g.inspectionAddressName = "Kantoor";
     g.inspectionAddressPostalCode = "3511 AB";
     g.inspectionAddressCity = "Utrecht";
-    db().insertGeneralData(GeneralData(id).copyWith(g));
+    db().stores().generalSections().insertGeneralData(GeneralData(id).copyWith(g));
     TitlePageChanges t;
     t.inspectionDate = "07-03-2025";
     t.inspectionDateEnd = "09-03-2025";
     t.projectNumber = "P-17";
-    db().updateTitlePage(db().getOrCreateTitlePage(id).copyWith(t));
+    db().stores().generalSections().updateTitlePage(
+        db().stores().generalSections().getOrCreateTitlePage(id).copyWith(t));
 }
 
 QString stored(qint64 id)
 {
-    return db().getInspectionDetail(id)->inleiding();
+    return db().stores().generalSections().getInspectionDetail(id)->inleiding();
 }
 
 // Presses the reload action and answers its question with the button of that text.
@@ -91,11 +99,11 @@ bool reload(InleidingPage &page, const QString &answer)
 
 TEST(InleidingPageTest, OpeningCreatesTheDetailsAndShowsTheText)
 {
-    const qint64 id = db().createInspection();
-    ASSERT_FALSE(db().getInspectionDetail(id).has_value());
+    const qint64 id = db().stores().inspections().createInspection();
+    ASSERT_FALSE(db().stores().generalSections().getInspectionDetail(id).has_value());
     Screen screen(new InleidingPage(id, db()));
-    ASSERT_TRUE(db().getInspectionDetail(id).has_value());
-    EXPECT_EQ(db().getInspectionDetail(id)->typeRapport(), "");
+    ASSERT_TRUE(db().stores().generalSections().getInspectionDetail(id).has_value());
+    EXPECT_EQ(db().stores().generalSections().getInspectionDetail(id)->typeRapport(), "");
     EXPECT_EQ(stored(id), "");
     EXPECT_EQ(screen.page->appBar()->title(), "Inleiding");
     EXPECT_EQ(screen.page->textField()->label(), "Inleiding");
@@ -195,7 +203,7 @@ bool isPrefixOfTyped(const QString &stored)
 // The child of the kill trial below: types into the introduction, key after key, until it is killed.
 TEST(InleidingPageTest, DISABLED_KillTrialTypingChild)
 {
-    DatabaseService database(qEnvironmentVariable("ROVELIN_KILL_TRIAL_DB"));
+    TestDatabase database(qEnvironmentVariable("ROVELIN_KILL_TRIAL_DB"));
     const qint64 id = qEnvironmentVariable("ROVELIN_KILL_TRIAL_INSPECTION").toLongLong();
     AppTheme::apply(*qApp);
     Navigator navigator;
@@ -221,9 +229,9 @@ TEST(InleidingPageTest, TypingKilledAtAnyMomentLeavesAWholeDatabaseWithAPrefixOf
     const QString path = env.filePath("inspections.db");
     qint64 id = 0;
     {
-        DatabaseService database(path);
-        id = database.createInspection();
-        database.insertInspectionDetail(InspectionDetail(id));
+        TestDatabase database(path);
+        id = database.stores().inspections().createInspection();
+        database.stores().generalSections().insertInspectionDetail(InspectionDetail(id));
         database.database().execute("UPDATE inspections SET updated_at = '' WHERE id = ?", {id});
     }
     QProcessEnvironment extra;
@@ -240,10 +248,10 @@ TEST(InleidingPageTest, TypingKilledAtAnyMomentLeavesAWholeDatabaseWithAPrefixOf
                                            extra, path, std::chrono::milliseconds(delay));
         ASSERT_TRUE(outcome.started) << outcome.output.toStdString();
         EXPECT_TRUE(outcome.killed) << outcome.output.toStdString();
-        DatabaseService database(path);
+        TestDatabase database(path);
         SqlDatabase &sql = database.database();
         EXPECT_EQ(sql.rawQuery("PRAGMA integrity_check").at(0).text("integrity_check"), "ok");
-        const QString stored = database.getInspectionDetail(id)->inleiding();
+        const QString stored = database.stores().generalSections().getInspectionDetail(id)->inleiding();
         EXPECT_TRUE(isPrefixOfTyped(stored)) << stored.toStdString();
         // The text and the change time are committed together.
         const QString changed =

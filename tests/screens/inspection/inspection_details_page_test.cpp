@@ -9,9 +9,14 @@
 #include "screens/inspection/steekproef_section.h"
 #include "screens/module_pages.h"
 #include "screens/vidurir_app.h"
-#include "services/database/database_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
@@ -22,6 +27,9 @@
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +62,7 @@ const QString kNvt = QStringLiteral("Niet van toepassing");
 struct Screen
 {
     TestEnv env;
-    mutable DatabaseService db{env.databasePath()};
+    mutable TestDatabase db{env.databasePath()};
     std::unique_ptr<VidurirApp> root;
     qint64 inspectionId = 0;
     QPointer<InspectionDetailsPage> page;
@@ -62,7 +70,7 @@ struct Screen
     Screen()
     {
         AppTheme::apply(*qApp);
-        inspectionId = db.createInspection();
+        inspectionId = db.stores().inspections().createInspection();
         root = std::make_unique<VidurirApp>(services());
         root->resize(1366, 768);
         root->show();
@@ -81,7 +89,7 @@ struct Screen
         if (page)
             closePage();
         SnackBar::hideCurrent(root.get());
-        inspectionId = db.createInspection();
+        inspectionId = db.stores().inspections().createInspection();
     }
 
     InspectionDetailsPage *open(const BagEndpoints &endpoints = {})
@@ -97,14 +105,17 @@ struct Screen
         navigator()->pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    InspectionDetail stored() const { return *db.getInspectionDetail(inspectionId); }
+    InspectionDetail stored() const
+    {
+        return *db.stores().generalSections().getInspectionDetail(inspectionId);
+    }
     void setAddress(const QString &straat, const QString &postcode, const QString &plaats)
     {
         GeneralDataChanges c;
         c.inspectionAddressStreet = straat;
         c.inspectionAddressPostalCode = postcode;
         c.inspectionAddressCity = plaats;
-        db.insertGeneralData(GeneralData(inspectionId).copyWith(c));
+        db.stores().generalSections().insertGeneralData(GeneralData(inspectionId).copyWith(c));
     }
     // Sets an address so that the look-up's query is the given text ("street n PPPP XX city").
     void setQuery(const QString &query)
@@ -114,12 +125,13 @@ struct Screen
     }
     void storeDetail(const InspectionDetailChanges &c)
     {
-        std::optional<InspectionDetail> detail = db.getInspectionDetail(inspectionId);
+        std::optional<InspectionDetail> detail =
+            db.stores().generalSections().getInspectionDetail(inspectionId);
         if (!detail) {
-            db.insertInspectionDetail(InspectionDetail(inspectionId));
-            detail = db.getInspectionDetail(inspectionId);
+            db.stores().generalSections().insertInspectionDetail(InspectionDetail(inspectionId));
+            detail = db.stores().generalSections().getInspectionDetail(inspectionId);
         }
-        db.updateInspectionDetail(detail->copyWith(c));
+        db.stores().generalSections().updateInspectionDetail(detail->copyWith(c));
     }
     QString snack() const
     {
@@ -221,7 +233,7 @@ TEST(InspectionDetailsPage, OptionListsAndGroupsAreExact)
 TEST(InspectionDetailsPage, OpeningCreatesAnEmptyRecord)
 {
     Screen s;
-    EXPECT_FALSE(s.db.getInspectionDetail(s.inspectionId));
+    EXPECT_FALSE(s.db.stores().generalSections().getInspectionDetail(s.inspectionId));
     InspectionDetailsPage *page = s.open();
     const InspectionDetail d = s.stored();
     EXPECT_EQ(d.toMap(), InspectionDetail(s.inspectionId, d.id()).toMap());
@@ -507,9 +519,11 @@ TEST(InspectionDetailsPage, YearFieldAndWheel)
 TEST(InspectionDetailsPage, ScopeTextsComeFromTheStandards)
 {
     Screen s;
-    s.db.insertStandard(Standard(std::nullopt, "inspection_scope", "Volledige installatie", "Volledig"));
-    s.db.insertStandard(Standard(std::nullopt, "inspection_scope", "Alleen de verdelers", "Verdelers"));
-    const auto scopes = s.db.getStandards("inspection_scope");
+    s.db.stores().standards().insertStandard(
+        Standard(std::nullopt, "inspection_scope", "Volledige installatie", "Volledig"));
+    s.db.stores().standards().insertStandard(
+        Standard(std::nullopt, "inspection_scope", "Alleen de verdelers", "Verdelers"));
+    const auto scopes = s.db.stores().standards().getStandards("inspection_scope");
     ASSERT_EQ(scopes.size(), 2u);
     InspectionDetailsPage *page = s.open();
     ASSERT_NE(page->chooseFromStandardsButton(), nullptr);
@@ -526,7 +540,7 @@ TEST(InspectionDetailsPage, ScopeTextsComeFromTheStandards)
     s.closePage();
 
     for (const Standard &standard : scopes)
-        s.db.deleteStandard(*standard.id());
+        s.db.stores().standards().deleteStandard(*standard.id());
     page = s.open();
     EXPECT_EQ(page->chooseFromStandardsButton(), nullptr);
 }
@@ -580,7 +594,7 @@ TEST(InspectionDetailsPage, SamplingItemsAreAddedAndRemoved)
     });
     QTest::mouseClick(section->addButton(), Qt::LeftButton);
 
-    auto items = s.db.getSteekproefItems(s.inspectionId);
+    auto items = s.db.stores().generalSections().getSteekproefItems(s.inspectionId);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].beschrijving(), QStringLiteral("Wandcontactdozen"));
     EXPECT_EQ(items[0].omvangPartij(), 151);
@@ -600,7 +614,7 @@ TEST(InspectionDetailsPage, SamplingItemsAreAddedAndRemoved)
     });
     QTest::mouseClick(section->addButton(), Qt::LeftButton);
 
-    items = s.db.getSteekproefItems(s.inspectionId);
+    items = s.db.stores().generalSections().getSteekproefItems(s.inspectionId);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].beschrijving(), QString());
     EXPECT_EQ(section->tableTexts(),
@@ -619,7 +633,7 @@ TEST(InspectionDetailsPage, SamplingItemsAreAddedAndRemoved)
         QTest::mouseClick(section->deleteButton(*item.id()), Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    EXPECT_TRUE(s.db.getSteekproefItems(s.inspectionId).empty());
+    EXPECT_TRUE(s.db.stores().generalSections().getSteekproefItems(s.inspectionId).empty());
     EXPECT_TRUE(section->emptyLabel()->isVisible());
 }
 
@@ -695,7 +709,7 @@ TEST(InspectionDetailsPage, Screenshots)
     s.nextInspection();
     s.setAddress("Stationsweg 1", "3511 AB", "Utrecht");
     s.storeDetail(c);
-    s.db.insertSteekproefItem(
+    s.db.stores().generalSections().insertSteekproefItem(
         SteekproefItem(std::nullopt, s.inspectionId, "Wandcontactdozen", 151, 32, 1, 2));
     page = s.open(peer.endpoints());
     s.fetch();
@@ -728,8 +742,8 @@ TEST(InspectionDetailsPage, Screenshots)
 TEST(InspectionDetailsPage, FailedSamplingWritesLeaveTheListAsItWas)
 {
     Screen s;
-    const qint64 id =
-        s.db.insertSteekproefItem(SteekproefItem(std::nullopt, s.inspectionId, "Armaturen", 20, 5, 0, 1));
+    const qint64 id = s.db.stores().generalSections().insertSteekproefItem(
+        SteekproefItem(std::nullopt, s.inspectionId, "Armaturen", 20, 5, 0, 1));
     InspectionDetailsPage *page = s.open();
     ASSERT_EQ(page->sampling()->items().size(), 1u);
     s.db.database().execute("ALTER TABLE steekproef_items RENAME TO steekproef_items_weg");

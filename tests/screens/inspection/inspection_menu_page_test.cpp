@@ -12,8 +12,18 @@
 #include "screens/inspection/inspection_menu_page.h"
 #include "screens/inspection/menu_card.h"
 #include "screens/inspection/module_visibility_dialog.h"
-#include "screens/switchboards/switchboards_list_page.h"
 #include "screens/inspection/type_rapport_card.h"
+#include "screens/switchboards/switchboards_list_page.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
+#include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
 #include "widgets/app_bar.h"
 #include "widgets/confirm_dialog.h"
@@ -91,7 +101,7 @@ Defect defect(qint64 inspectionId, const QString &classification, std::optional<
 
 QString storedHiddenModules(qint64 inspectionId)
 {
-    return db().getInspection(inspectionId)->hiddenModules();
+    return db().stores().inspections().getInspection(inspectionId)->hiddenModules();
 }
 
 } // namespace
@@ -99,7 +109,7 @@ QString storedHiddenModules(qint64 inspectionId)
 TEST(InspectionMenuPageTest, InstallationMenuShowsEveryModuleInOrder)
 {
     AppLocalizations::setCurrentLanguage("nl");
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     MenuScreen screen(id);
     InspectionMenuPage &page = *screen.page;
 
@@ -167,8 +177,8 @@ TEST(InspectionMenuPageTest, HiddenModuleKeysRemoveTheirCards)
           "meetgegevens", "bijlagen", "checklists", "herstelverklaring"}},
     };
     for (const Case &c : cases) {
-        const qint64 id = db().createInspection();
-        db().updateInspectionHiddenModules(id, c.stored);
+        const qint64 id = db().stores().inspections().createInspection();
+        db().stores().inspections().updateInspectionHiddenModules(id, c.stored);
         MenuScreen screen(id);
         QStringList expected = kFullMenu;
         for (const QString &key : c.removed)
@@ -182,7 +192,7 @@ TEST(InspectionMenuPageTest, HiddenModuleKeysRemoveTheirCards)
 
 TEST(InspectionMenuPageTest, BatteryOnlyTellsThatItIsComing)
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     MenuScreen screen(id);
     MenuCard *battery = screen.page->card("battery");
     ASSERT_NE(battery, nullptr);
@@ -213,9 +223,9 @@ TEST(InspectionMenuPageTest, MarkersFollowTheCounts)
         {"internal Rd-less mix", {"I", "Ge"}, false, false, false},
     };
     for (const Case &c : cases) {
-        const qint64 id = db().createInspection();
+        const qint64 id = db().stores().inspections().createInspection();
         for (const QString &cls : c.classifications)
-            db().insertDefect(defect(id, cls));
+            db().stores().defects().insertDefect(defect(id, cls));
         MenuScreen screen(id);
         EXPECT_EQ(screen.page->card("defects")->showsEmptyMarker(), c.defectsEmpty) << c.name;
         EXPECT_EQ(screen.page->card("defects")->showsReportMarker(), c.defectsReport) << c.name;
@@ -224,9 +234,9 @@ TEST(InspectionMenuPageTest, MarkersFollowTheCounts)
     }
 
     // Module counts: a card is empty until its module holds something.
-    const qint64 id = db().createInspection();
-    db().insertSwitchboard(Switchboard(id));
-    db().insertNoodverlichtingInstallation(NoodverlichtingInstallation(id));
+    const qint64 id = db().stores().inspections().createInspection();
+    db().stores().switchboards().insertSwitchboard(Switchboard(id));
+    db().stores().noodverlichting().insertNoodverlichtingInstallation(NoodverlichtingInstallation(id));
     MenuScreen screen(id);
     EXPECT_FALSE(screen.page->card("switchboards")->showsEmptyMarker());
     EXPECT_TRUE(screen.page->card("solar")->showsEmptyMarker());
@@ -258,10 +268,10 @@ TEST(InspectionMenuPageTest, AddressNameIsTheSecondTitleLine)
         {"none", "", ""},
     };
     for (const Case &c : cases) {
-        const qint64 id = db().createInspection();
+        const qint64 id = db().stores().inspections().createInspection();
         GeneralDataChanges g;
         g.inspectionAddressName = c.stored;
-        db().insertGeneralData(GeneralData(id).copyWith(g));
+        db().stores().generalSections().insertGeneralData(GeneralData(id).copyWith(g));
         MenuScreen screen(id);
         auto *subtitle = screen.page->appBar()->findChild<QLabel *>("appBarSubtitle");
         EXPECT_EQ(subtitle->text(), c.shown) << c.name;
@@ -271,7 +281,7 @@ TEST(InspectionMenuPageTest, AddressNameIsTheSecondTitleLine)
 
 TEST(InspectionMenuPageTest, ModuleCardsOpenTheirPagesAndGeneralDataReloads)
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     MenuScreen screen(id);
     const int depth = screen.navigator()->depth();
 
@@ -284,13 +294,13 @@ TEST(InspectionMenuPageTest, ModuleCardsOpenTheirPagesAndGeneralDataReloads)
 
     // The general-data page reloads the menu when it closes; other pages do not.
     screen.tap("generaldata");
-    db().insertSwitchboard(Switchboard(id));
+    db().stores().switchboards().insertSwitchboard(Switchboard(id));
     screen.navigator()->pop();
     screen.waitLoaded();
     EXPECT_FALSE(screen.page->card("switchboards")->showsEmptyMarker());
 
     screen.tap("bijlagen");
-    db().insertDefect(defect(id, "Rd"));
+    db().stores().defects().insertDefect(defect(id, "Rd"));
     screen.navigator()->pop();
     QCoreApplication::processEvents();
     EXPECT_FALSE(screen.page->card("defects")->showsReportMarker());
@@ -305,16 +315,27 @@ TEST(InspectionMenuPageTest, ListsWithAMarkerReloadTheMenuWhenLeftWithEscape)
         std::vector<const char *> filledCards;
     };
     const std::vector<Case> cases = {
-        {"switchboards", [](qint64 id) { db().insertSwitchboard(Switchboard(id)); }, {"switchboards"}},
-        {"solar", [](qint64 id) { db().insertSolarInstallation(SolarInstallation(id)); }, {"solar"}},
+        {"switchboards",
+         [](qint64 id) { db().stores().switchboards().insertSwitchboard(Switchboard(id)); },
+         {"switchboards"}},
+        {"solar",
+         [](qint64 id) { db().stores().solar().insertSolarInstallation(SolarInstallation(id)); },
+         {"solar"}},
         {"noodverlichting",
-         [](qint64 id) { db().insertNoodverlichtingInstallation(NoodverlichtingInstallation(id)); },
+         [](qint64 id) {
+             db().stores().noodverlichting().insertNoodverlichtingInstallation(
+                 NoodverlichtingInstallation(id));
+         },
          {"noodverlichting"}},
-        {"defects", [](qint64 id) { db().insertDefect(defect(id, "Ge")); }, {"defects", "herstel"}},
-        {"herstel", [](qint64 id) { db().insertDefect(defect(id, "Ge")); }, {"defects", "herstel"}},
+        {"defects",
+         [](qint64 id) { db().stores().defects().insertDefect(defect(id, "Ge")); },
+         {"defects", "herstel"}},
+        {"herstel",
+         [](qint64 id) { db().stores().defects().insertDefect(defect(id, "Ge")); },
+         {"defects", "herstel"}},
     };
     for (const Case &c : cases) {
-        const qint64 id = db().createInspection();
+        const qint64 id = db().stores().inspections().createInspection();
         MenuScreen screen(id);
         for (const char *card : c.filledCards)
             ASSERT_TRUE(screen.page->card(card)->showsEmptyMarker()) << c.entry << " " << card;
@@ -335,12 +356,13 @@ TEST(InspectionMenuPageTest, ListsWithAMarkerReloadTheMenuWhenLeftWithEscape)
 
 TEST(InspectionMenuPageTest, FireAlarmMenuGetsItsInstallationAndOwnEntries)
 {
-    const qint64 id = db().createInspection("brandmeld");
-    db().updateInspectionHiddenModules(id, {});
+    const qint64 id = db().stores().inspections().createInspection("brandmeld");
+    db().stores().inspections().updateInspectionHiddenModules(id, {});
     MenuScreen screen(id);
     InspectionMenuPage &page = *screen.page;
 
-    const std::vector<BrandmeldInstallatie> installaties = db().getBrandmeldInstallaties(id);
+    const std::vector<BrandmeldInstallatie> installaties =
+        db().stores().brandmeld().getBrandmeldInstallaties(id);
     ASSERT_EQ(installaties.size(), 1u);
     EXPECT_EQ(installaties.front().naam(), "Brandmeldinstallatie");
     EXPECT_EQ(installaties.front().sortOrder(), 0);
@@ -373,23 +395,23 @@ TEST(InspectionMenuPageTest, FireAlarmMenuGetsItsInstallationAndOwnEntries)
     const int depth = screen.navigator()->depth();
     screen.tap("tab_bmi");
     EXPECT_EQ(screen.navigator()->depth(), depth + 1);
-    db().saveBrandmeldTekst("label.tab_bmi", "BMI-bevindingen");
-    db().saveBrandmeldTekst("tekst.gegevens_titel", "1. Gegevens\ntweede regel");
+    db().stores().reportSettings().saveBrandmeldTekst("label.tab_bmi", "BMI-bevindingen");
+    db().stores().reportSettings().saveBrandmeldTekst("tekst.gegevens_titel", "1. Gegevens\ntweede regel");
     screen.navigator()->pop();
     screen.waitLoaded();
     QTRY_COMPARE(page.card("tab_bmi")->title(), QString("BMI-bevindingen"));
     EXPECT_EQ(page.card("tab_gegevens")->subtitle(), "1. Gegevens");
-    EXPECT_EQ(db().getBrandmeldInstallaties(id).size(), 1u);
-    db().resetBrandmeldTeksten();
+    EXPECT_EQ(db().stores().brandmeld().getBrandmeldInstallaties(id).size(), 1u);
+    db().stores().reportSettings().resetBrandmeldTeksten();
 }
 
 TEST(InspectionMenuPageTest, CompletingFreezesNumbersThenReturnsHome)
 {
-    const qint64 id = db().createInspection();
-    db().updateInspectionStatus(id, "exported");
-    db().insertDefect(defect(id, "Ge", 4));
-    db().insertDefect(defect(id, "I"));
-    db().insertDefect(defect(id, "Rd"));
+    const qint64 id = db().stores().inspections().createInspection();
+    db().stores().inspections().updateInspectionStatus(id, "exported");
+    db().stores().defects().insertDefect(defect(id, "Ge", 4));
+    db().stores().defects().insertDefect(defect(id, "I"));
+    db().stores().defects().insertDefect(defect(id, "Rd"));
     MenuScreen screen(id);
     ASSERT_EQ(screen.page->statusButton()->text(), "Inspectie Afronden");
 
@@ -399,7 +421,7 @@ TEST(InspectionMenuPageTest, CompletingFreezesNumbersThenReturnsHome)
         QTest::mouseClick(screen.page->statusButton(), Qt::LeftButton);
         EXPECT_TRUE(cancel.asked());
     }
-    EXPECT_EQ(db().getInspection(id)->status(), "exported");
+    EXPECT_EQ(db().stores().inspections().getInspection(id)->status(), "exported");
     EXPECT_EQ(screen.navigator()->depth(), 2);
 
     DialogAnswerer yes([](QDialog *d) {
@@ -413,11 +435,11 @@ TEST(InspectionMenuPageTest, CompletingFreezesNumbersThenReturnsHome)
     QTest::mouseClick(screen.page->statusButton(), Qt::LeftButton);
     EXPECT_TRUE(yes.asked());
     EXPECT_EQ(yes.title(), "Inspectie Afronden");
-    EXPECT_EQ(db().getInspection(id)->status(), "completed");
+    EXPECT_EQ(db().stores().inspections().getInspection(id)->status(), "completed");
     EXPECT_EQ(screen.navigator()->depth(), 1);
 
     std::map<QString, std::optional<qint64>> numbers;
-    for (const Defect &d : db().getDefects(id))
+    for (const Defect &d : db().stores().defects().getDefects(id))
         numbers[d.classification()] = d.defectNumber();
     EXPECT_EQ(numbers["Ge"], 4);
     EXPECT_EQ(numbers["Rd"], 5);
@@ -426,10 +448,10 @@ TEST(InspectionMenuPageTest, CompletingFreezesNumbersThenReturnsHome)
 
 TEST(InspectionMenuPageTest, ReopeningSetsDraftAndKeepsNumbers)
 {
-    const qint64 id = db().createInspection();
-    db().insertDefect(defect(id, "Ge"));
-    db().freezeDefectNumbers(id);
-    db().updateInspectionStatus(id, "completed");
+    const qint64 id = db().stores().inspections().createInspection();
+    db().stores().defects().insertDefect(defect(id, "Ge"));
+    db().stores().defects().freezeDefectNumbers(id);
+    db().stores().inspections().updateInspectionStatus(id, "completed");
     MenuScreen screen(id);
     ASSERT_EQ(screen.page->statusButton()->text(), "Terug naar Concept");
 
@@ -443,22 +465,22 @@ TEST(InspectionMenuPageTest, ReopeningSetsDraftAndKeepsNumbers)
     QTest::mouseClick(screen.page->statusButton(), Qt::LeftButton);
     EXPECT_TRUE(yes.asked());
     EXPECT_EQ(yes.title(), "Terug naar Concept");
-    EXPECT_EQ(db().getInspection(id)->status(), "draft");
+    EXPECT_EQ(db().stores().inspections().getInspection(id)->status(), "draft");
     EXPECT_EQ(screen.navigator()->depth(), 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(screen.page->status(), "draft");
     EXPECT_EQ(screen.page->statusButton()->text(), "Inspectie Afronden");
-    EXPECT_EQ(db().getDefects(id).front().defectNumber(), 1);
+    EXPECT_EQ(db().stores().defects().getDefects(id).front().defectNumber(), 1);
 }
 
 TEST(InspectionMenuPageTest, VisibilityDialogWritesOnlyOnSave)
 {
-    const qint64 id = db().createInspection();
-    db().updateInspectionHiddenModules(id, {"battery"});
+    const qint64 id = db().stores().inspections().createInspection();
+    db().stores().inspections().updateInspectionHiddenModules(id, {"battery"});
     MenuScreen screen(id);
 
     // Untick "Verdelers" and "Bijlagen", then cancel: nothing is written.
-    const QString before = db().getInspection(id)->updatedAt();
+    const QString before = db().stores().inspections().getInspection(id)->updatedAt();
     {
         DialogAnswerer cancel([](QDialog *d) {
             auto *dialog = qobject_cast<ModuleVisibilityDialog *>(d);
@@ -471,7 +493,7 @@ TEST(InspectionMenuPageTest, VisibilityDialogWritesOnlyOnSave)
         EXPECT_EQ(cancel.title(), "Onderdelen tonen/verbergen");
     }
     EXPECT_EQ(storedHiddenModules(id), "battery");
-    EXPECT_EQ(db().getInspection(id)->updatedAt(), before);
+    EXPECT_EQ(db().stores().inspections().getInspection(id)->updatedAt(), before);
 
     {
         DialogAnswerer save([](QDialog *d) {
@@ -516,5 +538,5 @@ TEST(InspectionMenuPageTest, VisibilityDialogWritesOnlyOnSave)
         QTest::mouseClick(screen.page->visibilityButton(), Qt::LeftButton);
     }
     EXPECT_EQ(storedHiddenModules(id), "switchboards,bijlagen");
-    EXPECT_NE(db().getInspection(id)->updatedAt(), "2000-01-01T00:00:00.000");
+    EXPECT_NE(db().stores().inspections().getInspection(id)->updatedAt(), "2000-01-01T00:00:00.000");
 }

@@ -9,6 +9,10 @@
 #include "screens/inspection/inspection_menu_page.h"
 #include "screens/inspection/menu_card.h"
 #include "screens/inspection/type_rapport_card.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "support/menu_test_support.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/snack_bar.h"
@@ -71,9 +75,9 @@ ReportTemplate onlyNextInspection()
 
 void useTemplates(const std::vector<ReportTemplate> &templates)
 {
-    db().deleteAllReportTemplates();
+    db().stores().reportSettings().deleteAllReportTemplates();
     for (const ReportTemplate &t : templates)
-        db().insertReportTemplate(t);
+        db().stores().reportSettings().insertReportTemplate(t);
 }
 
 struct MenuScreen
@@ -102,16 +106,17 @@ struct MenuScreen
 
 qint64 inspectionWithGeneralData()
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     GeneralDataChanges g;
     g.clientCompany = "Acme BV";
     g.inspectionAddressPostalCode = "3511 AB";
     g.inspectionAddressCity = "Utrecht";
-    db().insertGeneralData(GeneralData(id).copyWith(g));
+    db().stores().generalSections().insertGeneralData(GeneralData(id).copyWith(g));
     TitlePageChanges t;
     t.projectNumber = "P-17";
     t.title = "Oude titel";
-    db().updateTitlePage(db().getOrCreateTitlePage(id).copyWith(t));
+    db().stores().generalSections().updateTitlePage(
+        db().stores().generalSections().getOrCreateTitlePage(id).copyWith(t));
     return id;
 }
 
@@ -129,7 +134,7 @@ TEST(InspectionMenuReportTypeTest, ListShowsNoTypeThenTemplatesInNaturalOrder)
     untitled.typeRapport = "Algemeen";
     useTemplates({ReportTemplate(f10), ReportTemplate(f2), ReportTemplate(untitled)});
 
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     MenuScreen screen(id);
     QStringList items;
     for (int i = 0; i < screen.combo()->count(); ++i)
@@ -139,11 +144,11 @@ TEST(InspectionMenuReportTypeTest, ListShowsNoTypeThenTemplatesInNaturalOrder)
     EXPECT_FALSE(screen.page->typeRapportCard()->hintShown());
 
     // A stored type that no template has any more marks nothing; the hint still shows.
-    db().updateInspectionDetail([&] {
-        db().insertInspectionDetail(InspectionDetail(id));
+    db().stores().generalSections().updateInspectionDetail([&] {
+        db().stores().generalSections().insertInspectionDetail(InspectionDetail(id));
         InspectionDetailChanges c;
         c.typeRapport = "Verdwenen";
-        return db().getInspectionDetail(id)->copyWith(c);
+        return db().stores().generalSections().getInspectionDetail(id)->copyWith(c);
     }());
     MenuScreen again(id);
     EXPECT_EQ(again.combo()->currentIndex(), -1);
@@ -156,21 +161,21 @@ TEST(InspectionMenuReportTypeTest, TemplateWritesExactlyItsFieldsWithoutAskingOv
     useTemplates({nen3140(), zadur()});
     const qint64 id = inspectionWithGeneralData();
     // Only the introduction and the scope are filled in: no question.
-    db().insertInspectionDetail([&] {
+    db().stores().generalSections().insertInspectionDetail([&] {
         InspectionDetailChanges c;
         c.inleiding = "Eigen inleiding";
         c.scopeDescription = "Hele gebouw";
         c.bouwjaar = "1990";
         return InspectionDetail(id).copyWith(c);
     }());
-    db().updateInspectionHiddenModules(id, {"tekeningen"});
+    db().stores().inspections().updateInspectionHiddenModules(id, {"tekeningen"});
     MenuScreen screen(id);
 
     DialogAnswerer unexpected([](QDialog *d) { d->reject(); });
     screen.choose("Inspectierapport NEN 3140");
     EXPECT_FALSE(unexpected.asked());
 
-    const InspectionDetail d = *db().getInspectionDetail(id);
+    const InspectionDetail d = *db().stores().generalSections().getInspectionDetail(id);
     EXPECT_EQ(d.typeRapport(), "NEN3140");
     EXPECT_EQ(d.inleiding(), "In opdracht van Acme BV te 3511 AB Utrecht (project P-17).");
     EXPECT_EQ(d.performedAccordingTo(), "NEN 3140");
@@ -184,16 +189,16 @@ TEST(InspectionMenuReportTypeTest, TemplateWritesExactlyItsFieldsWithoutAskingOv
     EXPECT_EQ(d.scopeDescription(), "Hele gebouw");
     EXPECT_EQ(d.bouwjaar(), "1990");
 
-    const TitlePage tp = *db().getTitlePage(id);
+    const TitlePage tp = *db().stores().generalSections().getTitlePage(id);
     EXPECT_EQ(tp.title(), "Inspectierapport NEN 3140");
     EXPECT_EQ(tp.subtitle(), "Periodieke inspectie");
     EXPECT_EQ(tp.projectNumber(), "P-17");
 
-    EXPECT_EQ(db().getInspection(id)->hiddenModules(), "solar,battery");
+    EXPECT_EQ(db().stores().inspections().getInspection(id)->hiddenModules(), "solar,battery");
     EXPECT_EQ(screen.page->card("solar"), nullptr);
     EXPECT_NE(screen.page->card("tekeningen"), nullptr);
 
-    const FinalAssessment fa = *db().getFinalAssessment(id);
+    const FinalAssessment fa = *db().stores().generalSections().getFinalAssessment(id);
     EXPECT_EQ(fa.eindbeoordeling(), "De installatie voldoet.");
     EXPECT_EQ(fa.volgendInspectie(), "5 jaar");
 
@@ -208,13 +213,13 @@ TEST(InspectionMenuReportTypeTest, FilledTextsAskFirstAndDecliningWritesNothing)
 {
     useTemplates({nen3140(), zadur()});
     const qint64 id = inspectionWithGeneralData();
-    db().insertInspectionDetail([&] {
+    db().stores().generalSections().insertInspectionDetail([&] {
         InspectionDetailChanges c;
         c.typeRapport = "NEN3140";
         c.methodeMetingen = "Eigen metingen";
         return InspectionDetail(id).copyWith(c);
     }());
-    db().updateInspectionHiddenModules(id, {"checklists"});
+    db().stores().inspections().updateInspectionHiddenModules(id, {"checklists"});
     MenuScreen screen(id);
     ASSERT_EQ(screen.combo()->currentText(), "Inspectierapport NEN 3140");
 
@@ -234,10 +239,10 @@ TEST(InspectionMenuReportTypeTest, FilledTextsAskFirstAndDecliningWritesNothing)
         EXPECT_TRUE(decline.asked());
         EXPECT_EQ(decline.title(), "Rapport type wijzigen");
     }
-    EXPECT_EQ(db().getInspectionDetail(id)->typeRapport(), "NEN3140");
-    EXPECT_EQ(db().getInspectionDetail(id)->methodeMetingen(), "Eigen metingen");
-    EXPECT_EQ(db().getTitlePage(id)->title(), "Oude titel");
-    EXPECT_FALSE(db().getFinalAssessment(id).has_value());
+    EXPECT_EQ(db().stores().generalSections().getInspectionDetail(id)->typeRapport(), "NEN3140");
+    EXPECT_EQ(db().stores().generalSections().getInspectionDetail(id)->methodeMetingen(), "Eigen metingen");
+    EXPECT_EQ(db().stores().generalSections().getTitlePage(id)->title(), "Oude titel");
+    EXPECT_FALSE(db().stores().generalSections().getFinalAssessment(id).has_value());
     // The stored type shows again.
     EXPECT_EQ(screen.combo()->currentText(), "Inspectierapport NEN 3140");
     EXPECT_EQ(screen.page->selectedReportType(), QString("NEN3140"));
@@ -249,24 +254,24 @@ TEST(InspectionMenuReportTypeTest, FilledTextsAskFirstAndDecliningWritesNothing)
         screen.choose("ZADUR");
         EXPECT_TRUE(accept.asked());
     }
-    const InspectionDetail d = *db().getInspectionDetail(id);
+    const InspectionDetail d = *db().stores().generalSections().getInspectionDetail(id);
     EXPECT_EQ(d.typeRapport(), "ZADUR");
     EXPECT_EQ(d.methodeMetingen(), "Zadur metingen");
     EXPECT_EQ(d.inleiding(), "Zadur Acme BV");
     EXPECT_EQ(d.performedAccordingTo(), "");
     // An empty title and an empty hidden-module text are written too (every module shows again);
     // no final assessment is made.
-    EXPECT_EQ(db().getTitlePage(id)->title(), "");
-    EXPECT_EQ(db().getInspection(id)->hiddenModules(), "");
+    EXPECT_EQ(db().stores().generalSections().getTitlePage(id)->title(), "");
+    EXPECT_EQ(db().stores().inspections().getInspection(id)->hiddenModules(), "");
     EXPECT_NE(screen.page->card("checklists"), nullptr);
-    EXPECT_FALSE(db().getFinalAssessment(id).has_value());
+    EXPECT_FALSE(db().stores().generalSections().getFinalAssessment(id).has_value());
 }
 
 TEST(InspectionMenuReportTypeTest, DecliningWithoutStoredTypeShowsNoType)
 {
     useTemplates({nen3140()});
-    const qint64 id = db().createInspection();
-    db().insertInspectionDetail([&] {
+    const qint64 id = db().stores().inspections().createInspection();
+    db().stores().generalSections().insertInspectionDetail([&] {
         InspectionDetailChanges c;
         c.herstelVerklaring = "Eigen";
         return InspectionDetail(id).copyWith(c);
@@ -278,56 +283,57 @@ TEST(InspectionMenuReportTypeTest, DecliningWithoutStoredTypeShowsNoType)
     EXPECT_EQ(screen.combo()->currentIndex(), 0);
     EXPECT_EQ(screen.page->selectedReportType(), std::nullopt);
     EXPECT_FALSE(screen.page->typeRapportCard()->hintShown());
-    EXPECT_EQ(db().getInspectionDetail(id)->typeRapport(), "");
+    EXPECT_EQ(db().stores().generalSections().getInspectionDetail(id)->typeRapport(), "");
 }
 
 TEST(InspectionMenuReportTypeTest, NoTypeClearsOnlyTheTypeAndCreatesMissingDetails)
 {
     useTemplates({nen3140()});
     // Details missing: created empty at the choice.
-    const qint64 fresh = db().createInspection();
+    const qint64 fresh = db().stores().inspections().createInspection();
     {
         MenuScreen screen(fresh);
         screen.choose("Geen rapport type geselecteerd");
-        ASSERT_TRUE(db().getInspectionDetail(fresh).has_value());
-        EXPECT_EQ(db().getInspectionDetail(fresh)->typeRapport(), "");
+        ASSERT_TRUE(db().stores().generalSections().getInspectionDetail(fresh).has_value());
+        EXPECT_EQ(db().stores().generalSections().getInspectionDetail(fresh)->typeRapport(), "");
         EXPECT_EQ(SnackBar::current(screen.page), nullptr);
     }
 
-    const qint64 id = db().createInspection();
-    db().insertInspectionDetail([&] {
+    const qint64 id = db().stores().inspections().createInspection();
+    db().stores().generalSections().insertInspectionDetail([&] {
         InspectionDetailChanges c;
         c.typeRapport = "NEN3140";
         c.methodeMetingen = "Eigen metingen";
         c.inleiding = "Eigen inleiding";
         return InspectionDetail(id).copyWith(c);
     }());
-    db().updateInspectionHiddenModules(id, {"solar"});
+    db().stores().inspections().updateInspectionHiddenModules(id, {"solar"});
     MenuScreen screen(id);
     DialogAnswerer unexpected([](QDialog *d) { d->reject(); });
     screen.choose("Geen rapport type geselecteerd");
     EXPECT_FALSE(unexpected.asked());
-    const InspectionDetail d = *db().getInspectionDetail(id);
+    const InspectionDetail d = *db().stores().generalSections().getInspectionDetail(id);
     EXPECT_EQ(d.typeRapport(), "");
     EXPECT_EQ(d.methodeMetingen(), "Eigen metingen");
     EXPECT_EQ(d.inleiding(), "Eigen inleiding");
-    EXPECT_EQ(db().getInspection(id)->hiddenModules(), "solar");
-    EXPECT_FALSE(db().getFinalAssessment(id).has_value());
+    EXPECT_EQ(db().stores().inspections().getInspection(id)->hiddenModules(), "solar");
+    EXPECT_FALSE(db().stores().generalSections().getFinalAssessment(id).has_value());
     EXPECT_FALSE(screen.page->typeRapportCard()->hintShown());
 }
 
 TEST(InspectionMenuReportTypeTest, OnlyTheFilledFinalAssessmentTextIsReplaced)
 {
     useTemplates({onlyNextInspection()});
-    const qint64 id = db().createInspection();
-    db().insertFinalAssessment(FinalAssessment(id).copyWith(QString("Eigen oordeel"), QString("1 jaar"), [] {
-        FinalAssessmentChanges c;
-        c.naam1 = "J. Jansen";
-        return c;
-    }()));
+    const qint64 id = db().stores().inspections().createInspection();
+    db().stores().generalSections().insertFinalAssessment(
+        FinalAssessment(id).copyWith(QString("Eigen oordeel"), QString("1 jaar"), [] {
+            FinalAssessmentChanges c;
+            c.naam1 = "J. Jansen";
+            return c;
+        }()));
     MenuScreen screen(id);
     screen.choose("Scope 10 rapport");
-    const FinalAssessment fa = *db().getFinalAssessment(id);
+    const FinalAssessment fa = *db().stores().generalSections().getFinalAssessment(id);
     EXPECT_EQ(fa.eindbeoordeling(), "Eigen oordeel");
     EXPECT_EQ(fa.volgendInspectie(), "3 jaar");
     EXPECT_EQ(fa.naam1(), "J. Jansen");
@@ -337,7 +343,7 @@ TEST(InspectionMenuReportTypeTest, MenuGoneBeforeTheQuestionWritesNothingMore)
 {
     useTemplates({nen3140()});
     const qint64 id = inspectionWithGeneralData();
-    db().insertInspectionDetail([&] {
+    db().stores().generalSections().insertInspectionDetail([&] {
         InspectionDetailChanges c;
         c.methodeCriteria = "Eigen criteria";
         return InspectionDetail(id).copyWith(c);
@@ -348,12 +354,12 @@ TEST(InspectionMenuReportTypeTest, MenuGoneBeforeTheQuestionWritesNothingMore)
     DialogAnswerer unexpected([](QDialog *d) { d->accept(); });
     screen.page->_onTemplateSelected(QString("NEN3140"));
     EXPECT_FALSE(unexpected.asked());
-    const InspectionDetail d = *db().getInspectionDetail(id);
+    const InspectionDetail d = *db().stores().generalSections().getInspectionDetail(id);
     EXPECT_EQ(d.typeRapport(), "");
     EXPECT_EQ(d.methodeCriteria(), "Eigen criteria");
-    EXPECT_EQ(db().getTitlePage(id)->title(), "Oude titel");
-    EXPECT_EQ(db().getInspection(id)->hiddenModules(), "");
-    EXPECT_FALSE(db().getFinalAssessment(id).has_value());
+    EXPECT_EQ(db().stores().generalSections().getTitlePage(id)->title(), "Oude titel");
+    EXPECT_EQ(db().stores().inspections().getInspection(id)->hiddenModules(), "");
+    EXPECT_FALSE(db().stores().generalSections().getFinalAssessment(id).has_value());
 }
 
 TEST(InspectionMenuReportTypeTest, WheelAndKeysOverTheClosedListWriteNothing)
@@ -383,9 +389,9 @@ TEST(InspectionMenuReportTypeTest, WheelAndKeysOverTheClosedListWriteNothing)
     QCoreApplication::processEvents();
     EXPECT_FALSE(unexpected.asked());
     EXPECT_EQ(combo->currentIndex(), 0);
-    EXPECT_FALSE(db().getInspectionDetail(id).has_value());
-    EXPECT_EQ(db().getTitlePage(id)->title(), "Oude titel");
-    EXPECT_EQ(db().getInspection(id)->hiddenModules(), "");
+    EXPECT_FALSE(db().stores().generalSections().getInspectionDetail(id).has_value());
+    EXPECT_EQ(db().stores().generalSections().getTitlePage(id)->title(), "Oude titel");
+    EXPECT_EQ(db().stores().inspections().getInspection(id)->hiddenModules(), "");
     EXPECT_EQ(screen.page->selectedReportType(), std::nullopt);
 
     // A pick from the open list applies the template, as before.
@@ -396,7 +402,7 @@ TEST(InspectionMenuReportTypeTest, WheelAndKeysOverTheClosedListWriteNothing)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(view->model()->index(row, 0)).center());
     QCoreApplication::processEvents();
-    EXPECT_EQ(db().getInspectionDetail(id)->typeRapport(), "NEN3140");
-    EXPECT_EQ(db().getTitlePage(id)->title(), "Inspectierapport NEN 3140");
+    EXPECT_EQ(db().stores().generalSections().getInspectionDetail(id)->typeRapport(), "NEN3140");
+    EXPECT_EQ(db().stores().generalSections().getTitlePage(id)->title(), "Inspectierapport NEN 3140");
     EXPECT_FALSE(screen.page->typeRapportCard()->showsNoTypeInGrey());
 }

@@ -3,6 +3,8 @@
 #include "screens/library/rapport_constatering_edit_dialog.h"
 #include "screens/library/rapport_constateringen_page.h"
 #include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/readers/xlsx_workbook.h"
 #include "services/sql/sql_database.h"
@@ -19,6 +21,8 @@
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
+#include <QStringList>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -69,10 +73,13 @@ struct Fixture
 
     void seed()
     {
-        db.insertRapportConstatering(finding("Verlichting", "Lamp defect", "De lamp brandt niet.", "Er"));
-        db.insertRapportConstatering(finding("Verlichting", "Armatuur los", "Armatuur hangt los.", "Or"));
-        db.insertRapportConstatering(finding("", "Zonder groep", "", "X"));
-        db.insertRapportConstatering(finding("Aarding", "Geen aarding", "Aardgeleider ontbreekt.", "Bl"));
+        db.stores().findingsChecklists().insertRapportConstatering(
+            finding("Verlichting", "Lamp defect", "De lamp brandt niet.", "Er"));
+        db.stores().findingsChecklists().insertRapportConstatering(
+            finding("Verlichting", "Armatuur los", "Armatuur hangt los.", "Or"));
+        db.stores().findingsChecklists().insertRapportConstatering(finding("", "Zonder groep", "", "X"));
+        db.stores().findingsChecklists().insertRapportConstatering(
+            finding("Aarding", "Geen aarding", "Aardgeleider ontbreekt.", "Bl"));
     }
 
     QString snackText()
@@ -90,7 +97,7 @@ struct Fixture
 QStringList stored(DatabaseService &db)
 {
     QStringList out;
-    for (const RapportConstatering &c : db.getRapportConstateringen())
+    for (const RapportConstatering &c : db.stores().findingsChecklists().getRapportConstateringen())
         out.append(
             QStringList{c.groep(), c.beschrijving(), c.tekst(), c.kwalificatie(), c.norm(), c.toelichting()}
                 .join('|'));
@@ -178,7 +185,8 @@ TEST(RapportConstateringenPageTest, ListGroupsSearchAndEmptyLibrary)
     f.navigator.pop();
 
     f.seed();
-    f.db.insertRapportConstatering(finding("verlichting", "Kleine letter", "", "NO"));
+    f.db.stores().findingsChecklists().insertRapportConstatering(
+        finding("verlichting", "Kleine letter", "", "NO"));
     page = f.open();
     EXPECT_TRUE(page->exportButton()->isEnabled());
     EXPECT_TRUE(page->deleteAllAction()->isEnabled());
@@ -311,7 +319,7 @@ TEST(RapportConstateringenPageTest, NewGroupOpensTheEditorOnlyWithAName)
         // An editor answer that this round did not need must not answer the next round's editor.
         uitest::dropPendingAnswers();
     }
-    EXPECT_EQ(f.db.getRapportConstateringen().size(), 5u);
+    EXPECT_EQ(f.db.stores().findingsChecklists().getRapportConstateringen().size(), 5u);
     EXPECT_TRUE(stored(f.db).contains("Kabels|Kabel los||Ge||"));
 }
 
@@ -328,7 +336,7 @@ TEST(RapportConstateringenPageTest, DeletesAskFirst)
         });
         clickButton(page, tileOf(page, "Lamp defect"), "deleteButton");
         EXPECT_EQ(message, "Wil je \"Lamp defect\" verwijderen?");
-        EXPECT_EQ(f.db.getRapportConstateringen().size(), confirm ? 3u : 4u);
+        EXPECT_EQ(f.db.stores().findingsChecklists().getRapportConstateringen().size(), confirm ? 3u : 4u);
     }
     EXPECT_FALSE(tileOf(page, "Lamp defect").isValid());
 
@@ -339,7 +347,7 @@ TEST(RapportConstateringenPageTest, DeletesAskFirst)
     });
     page->deleteAllAction()->trigger();
     EXPECT_EQ(message, "Wil je alle 3 constateringen verwijderen? Dit kan niet ongedaan worden gemaakt.");
-    EXPECT_TRUE(f.db.getRapportConstateringen().empty());
+    EXPECT_TRUE(f.db.stores().findingsChecklists().getRapportConstateringen().empty());
     EXPECT_EQ(page->emptyText(), "Geen constateringen.\nVoeg er een toe of importeer een Excel-bestand.");
     EXPECT_FALSE(page->deleteAllAction()->isEnabled());
 }
@@ -425,7 +433,7 @@ TEST(RapportConstateringenPageTest, KeyboardEditsAddsToAGroupAndDeletesWithoutAS
         EXPECT_EQ(message, "Wil je \"Geen aarding\" verwijderen?");
         EXPECT_EQ(tileOf(page, "Geen aarding").isValid(), !confirm);
     }
-    EXPECT_EQ(f.db.getRapportConstateringen().size(), 4u);
+    EXPECT_EQ(f.db.stores().findingsChecklists().getRapportConstateringen().size(), 4u);
     EXPECT_FALSE(headerOf(page, "Aarding").isValid());
 }
 
@@ -526,7 +534,7 @@ TEST(RapportConstateringenPageTest, ImportRefusalsAndFailures)
         uitest::waitUntil([&] { return page->findChild<QDialog *>("importResultDialog") != nullptr; }));
     EXPECT_EQ(page->findChild<QLabel *>("importResultText")->text(),
               "1 nieuwe constatering(en) toegevoegd\n0 constatering(en) bijgewerkt");
-    EXPECT_EQ(f.db.getRapportConstateringen().size(), 5u);
+    EXPECT_EQ(f.db.stores().findingsChecklists().getRapportConstateringen().size(), 5u);
     EXPECT_TRUE(tileOf(page, "Eén").isValid());
 }
 
@@ -539,7 +547,7 @@ TEST(RapportConstateringenPageTest, ClosingThePageDuringAnImportTouchesNothing)
     page->_runImport(path);
     f.navigator.pop();
     QTest::qWait(300);
-    EXPECT_EQ(f.db.getRapportConstateringen().size(), 1u);
+    EXPECT_EQ(f.db.stores().findingsChecklists().getRapportConstateringen().size(), 1u);
 }
 
 // While the rows are stored, the spinner in place of the import action has the count beside it;
@@ -575,7 +583,7 @@ TEST(RapportConstateringenPageTest, AnImportShowsHowManyRowsItHasStored)
     EXPECT_FALSE(page->findChild<QWidget *>("importSpinner")->isVisible());
     EXPECT_EQ(page->findChild<QLabel *>("importResultText")->text(),
               "300 nieuwe constatering(en) toegevoegd\n0 constatering(en) bijgewerkt");
-    EXPECT_EQ(f.db.getRapportConstateringen().size(), 300u);
+    EXPECT_EQ(f.db.stores().findingsChecklists().getRapportConstateringen().size(), 300u);
 }
 
 // Writes the page (groups, search, a drag over it) to ROVELIN_SCREENSHOT_DIR; skipped without it.
@@ -606,7 +614,7 @@ TEST(RapportConstateringenPageTest, Screenshots)
         d->grab().save(dir + "/constatering_bewerken.png");
         d->reject();
     });
-    page->_openEditDialog(f.db.getRapportConstateringen().front());
+    page->_openEditDialog(f.db.stores().findingsChecklists().getRapportConstateringen().front());
 }
 
 // An import far larger than the list it lands in: every card shows its own finding and every group
@@ -616,8 +624,9 @@ TEST(RapportConstateringenPageTest, ALargeImportIntoALargeLibraryShowsEveryRowRi
     Fixture f;
     f.db.transaction([&] {
         for (int i = 0; i < 4000; ++i)
-            f.db.insertRapportConstatering(finding(QStringLiteral("Groep %1").arg(i % 7),
-                                                   QStringLiteral("Bestaand %1").arg(i, 5, 10, QChar('0'))));
+            f.db.stores().findingsChecklists().insertRapportConstatering(
+                finding(QStringLiteral("Groep %1").arg(i % 7),
+                        QStringLiteral("Bestaand %1").arg(i, 5, 10, QChar('0'))));
     });
     auto *page = f.open();
     ASSERT_TRUE(uitest::waitUntil([&] { return listOf(page)->model()->rowCount() == 4000 + 7; }));
@@ -636,7 +645,7 @@ TEST(RapportConstateringenPageTest, ALargeImportIntoALargeLibraryShowsEveryRowRi
 
     std::map<qint64, QString> byId;
     std::map<QString, int> perGroup;
-    for (const RapportConstatering &c : f.db.getRapportConstateringen()) {
+    for (const RapportConstatering &c : f.db.stores().findingsChecklists().getRapportConstateringen()) {
         byId[*c.id()] = c.beschrijving();
         ++perGroup[c.groep()];
     }

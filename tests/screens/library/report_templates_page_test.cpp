@@ -2,11 +2,14 @@
 #include "l10n/app_localizations.h"
 #include "screens/library/report_template_detail_page.h"
 #include "screens/library/report_templates_page.h"
-#include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "services/sql/sql_database.h"
 #include "support/card_list_ui.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
@@ -17,6 +20,8 @@
 #include "widgets/module_tick_list.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +65,7 @@ struct Fixture
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     ScopedFakePlatform platform;
     Navigator navigator;
 };
@@ -133,13 +138,15 @@ QString shownEmptyText(const ReportTemplatesPage *page)
 TEST(ReportTemplatesPageTest, ListOrderCardsAndDeleteAllUntilTheNextStart)
 {
     Fixture f;
-    const size_t defaults = f.db.getReportTemplates().size();
+    const size_t defaults = f.db.stores().reportSettings().getReportTemplates().size();
     ASSERT_GT(defaults, 0u) << "the defaults are seeded into an empty table";
-    f.db.deleteAllReportTemplates();
-    f.db.insertReportTemplate(ReportTemplate({.typeRapport = "T2", .rapporttitel = "Beta"}));
-    f.db.insertReportTemplate(ReportTemplate({.typeRapport = "T1", .rapporttitel = "Alfa"}));
-    f.db.insertReportTemplate(ReportTemplate({.typeRapport = "Zonder titel"}));
-    f.db.insertReportTemplate(ReportTemplate({}));
+    f.db.stores().reportSettings().deleteAllReportTemplates();
+    f.db.stores().reportSettings().insertReportTemplate(
+        ReportTemplate({.typeRapport = "T2", .rapporttitel = "Beta"}));
+    f.db.stores().reportSettings().insertReportTemplate(
+        ReportTemplate({.typeRapport = "T1", .rapporttitel = "Alfa"}));
+    f.db.stores().reportSettings().insertReportTemplate(ReportTemplate({.typeRapport = "Zonder titel"}));
+    f.db.stores().reportSettings().insertReportTemplate(ReportTemplate({}));
     auto *page = f.open();
     EXPECT_EQ(page->findChild<AppBar *>()->title(), "Rapport teksten");
     EXPECT_EQ(cardTexts(page), QStringList({"Zonder titel | Zonder titel", " | ", "Alfa | T1", "Beta | T2"}));
@@ -161,7 +168,7 @@ TEST(ReportTemplatesPageTest, ListOrderCardsAndDeleteAllUntilTheNextStart)
         });
         clickAction(page, "Beta", "deleteButton");
         EXPECT_EQ(message, "Weet u zeker dat u \"Beta\" wilt verwijderen?");
-        EXPECT_EQ(f.db.getReportTemplates().size(), confirm ? 3u : 4u);
+        EXPECT_EQ(f.db.stores().reportSettings().getReportTemplates().size(), confirm ? 3u : 4u);
     }
 
     QString message;
@@ -182,14 +189,14 @@ TEST(ReportTemplatesPageTest, ListOrderCardsAndDeleteAllUntilTheNextStart)
     EXPECT_EQ(shownEmptyText(page), "Geen rapport teksten gevonden.") << "empty for the rest of the run";
 
     // The next start seeds the defaults again.
-    DatabaseService nextRun(f.env.databasePath());
-    EXPECT_EQ(nextRun.getReportTemplates().size(), defaults);
+    TestDatabase nextRun(f.env.databasePath());
+    EXPECT_EQ(nextRun.stores().reportSettings().getReportTemplates().size(), defaults);
 }
 
 TEST(ReportTemplatesPageTest, EditorTrimsOnlyTheNamedFieldsAndStoresHiddenModules)
 {
     Fixture f;
-    f.db.deleteAllReportTemplates();
+    f.db.stores().reportSettings().deleteAllReportTemplates();
     auto *page = f.open();
     QTest::mouseClick(page->newButton(), Qt::LeftButton);
     ReportTemplateDetailPage *editor = f.editor();
@@ -219,8 +226,8 @@ TEST(ReportTemplatesPageTest, EditorTrimsOnlyTheNamedFieldsAndStoresHiddenModule
     QTest::mouseClick(editor->appBarSaveButton(), Qt::LeftButton);
     ASSERT_EQ(f.navigator.topPage(), page);
 
-    ASSERT_EQ(f.db.getReportTemplates().size(), 1u);
-    ReportTemplate t = f.db.getReportTemplates().front();
+    ASSERT_EQ(f.db.stores().reportSettings().getReportTemplates().size(), 1u);
+    ReportTemplate t = f.db.stores().reportSettings().getReportTemplates().front();
     EXPECT_EQ(t.typeRapport(), "Type X");
     EXPECT_EQ(t.rapporttitel(), "Titel");
     EXPECT_EQ(t.subtitel(), "Sub");
@@ -235,7 +242,7 @@ TEST(ReportTemplatesPageTest, EditorTrimsOnlyTheNamedFieldsAndStoresHiddenModule
     EXPECT_EQ(cardTexts(page), QStringList({"Titel | Type X"}));
 
     // Ticking solar again leaves thermografie; an unknown key stays through any save.
-    f.db.updateReportTemplate(ReportTemplate::fromMap([&] {
+    f.db.stores().reportSettings().updateReportTemplate(ReportTemplate::fromMap([&] {
         RowMap m = t.toMap();
         m.insert("hidden_modules", "solar,onbekend,thermografie");
         return m;
@@ -249,10 +256,11 @@ TEST(ReportTemplatesPageTest, EditorTrimsOnlyTheNamedFieldsAndStoresHiddenModule
     EXPECT_FALSE(editor->moduleList()->checkBox("solar")->isChecked());
     tick(editor->moduleList()->checkBox("solar"));
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
-    EXPECT_EQ(f.db.getReportTemplates().front().hiddenModules(), "onbekend,thermografie");
+    EXPECT_EQ(f.db.stores().reportSettings().getReportTemplates().front().hiddenModules(),
+              "onbekend,thermografie");
 
     // Back discards every change.
-    const RowMap before = f.db.getReportTemplates().front().toMap();
+    const RowMap before = f.db.stores().reportSettings().getReportTemplates().front().toMap();
     cardlist::clickCard(listOf(page), cardOf(page, "Titel"));
     ASSERT_TRUE(uitest::waitUntil([&] { return f.editor() != nullptr; }));
     editor = f.editor();
@@ -261,14 +269,14 @@ TEST(ReportTemplatesPageTest, EditorTrimsOnlyTheNamedFieldsAndStoresHiddenModule
     tick(editor->moduleList()->checkBox("solar"));
     QTest::mouseClick(editor->appBar()->backButton(), Qt::LeftButton);
     EXPECT_EQ(f.navigator.topPage(), page);
-    EXPECT_EQ(f.db.getReportTemplates().front().toMap(), before);
+    EXPECT_EQ(f.db.stores().reportSettings().getReportTemplates().front().toMap(), before);
 }
 
 TEST(ReportTemplatesPageTest, ExportSharesOneFileAndItsDropReimports)
 {
     Fixture f;
     auto *page = f.open();
-    const auto before = f.db.getReportTemplates();
+    const auto before = f.db.stores().reportSettings().getReportTemplates();
     ASSERT_FALSE(before.empty());
     QTest::mouseClick(named<QToolButton>(page, "exportAction"), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !page->isExporting(); }));
@@ -290,7 +298,7 @@ TEST(ReportTemplatesPageTest, ExportSharesOneFileAndItsDropReimports)
         uitest::waitUntil([&] { return (result = page->findChild<QDialog *>("importResultDialog")); }));
     EXPECT_EQ(result->findChild<QLabel *>("importResultText")->text(),
               QString("0 nieuwe template(s) toegevoegd\n%1 template(s) bijgewerkt").arg(before.size()));
-    EXPECT_EQ(f.db.getReportTemplates().size(), before.size());
+    EXPECT_EQ(f.db.stores().reportSettings().getReportTemplates().size(), before.size());
 
     // A .xls file is refused; an upper-case .XLSX that is no workbook is read and fails.
     for (const auto &[name, message] : std::vector<std::pair<QString, QString>>{
@@ -313,9 +321,11 @@ TEST(ReportTemplatesPageTest, ExportSharesOneFileAndItsDropReimports)
 TEST(ReportTemplatesPageTest, TheKeyboardOpensAndDeletes)
 {
     Fixture f;
-    f.db.deleteAllReportTemplates();
-    f.db.insertReportTemplate(ReportTemplate({.typeRapport = "T1", .rapporttitel = "Alfa"}));
-    f.db.insertReportTemplate(ReportTemplate({.typeRapport = "T2", .rapporttitel = "Beta"}));
+    f.db.stores().reportSettings().deleteAllReportTemplates();
+    f.db.stores().reportSettings().insertReportTemplate(
+        ReportTemplate({.typeRapport = "T1", .rapporttitel = "Alfa"}));
+    f.db.stores().reportSettings().insertReportTemplate(
+        ReportTemplate({.typeRapport = "T2", .rapporttitel = "Beta"}));
     auto *page = f.open();
     QCoreApplication::processEvents();
     EXPECT_FALSE(page->detailPane()->isVisible()) << "no editor beside the list at any width";
@@ -366,7 +376,7 @@ TEST(ReportTemplatesPageTest, Screenshots)
     f.navigator.resize(700, 768);
     QTest::qWait(100);
     f.navigator.grab().save(dir + "/rapport_teksten_700.png");
-    f.db.deleteAllReportTemplates();
+    f.db.stores().reportSettings().deleteAllReportTemplates();
     page->_load();
     f.navigator.resize(1366, 768);
     QTest::qWait(100);

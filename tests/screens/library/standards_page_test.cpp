@@ -3,11 +3,13 @@
 #include "l10n/app_localizations.h"
 #include "models/standard.h"
 #include "screens/library/standards_page.h"
-#include "services/database/database_service.h"
-#include "services/workbooks/standards_export_service.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/workbooks/standards_export_service.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
@@ -16,6 +18,8 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +62,7 @@ struct Fixture
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     ScopedFakePlatform platform;
     Navigator navigator;
 };
@@ -96,7 +100,7 @@ TEST(StandardsPageTest, CategoriesInBothLanguagesAndTheAddDialog)
     }
 
     Fixture f;
-    f.db.deleteAllStandardsEverywhere();
+    f.db.stores().standards().deleteAllStandardsEverywhere();
     auto *page = f.open();
     EXPECT_EQ(page->list(0)->emptyText(), "Geen items");
     EXPECT_FALSE(page->list(0)->deleteAllButton()->isEnabled());
@@ -120,9 +124,9 @@ TEST(StandardsPageTest, CategoriesInBothLanguagesAndTheAddDialog)
         QTest::mouseClick(d->findChild<QPushButton *>("confirmButton"), Qt::LeftButton);
     });
     QTest::mouseClick(list->addButton(), Qt::LeftButton);
-    ASSERT_EQ(f.db.getStandards("location_a").size(), 1u);
-    EXPECT_EQ(f.db.getStandards("location_a").front().value(), " Kelder");
-    EXPECT_EQ(f.db.getStandards("location_a").front().displayName(), " Kelder");
+    ASSERT_EQ(f.db.stores().standards().getStandards("location_a").size(), 1u);
+    EXPECT_EQ(f.db.stores().standards().getStandards("location_a").front().value(), " Kelder");
+    EXPECT_EQ(f.db.stores().standards().getStandards("location_a").front().displayName(), " Kelder");
     EXPECT_EQ(list->rowTexts(), QStringList{" Kelder|Waarde:  Kelder"});
     EXPECT_TRUE(list->deleteAllButton()->isEnabled());
 
@@ -134,7 +138,7 @@ TEST(StandardsPageTest, CategoriesInBothLanguagesAndTheAddDialog)
 TEST(StandardsPageTest, EnterInTheAddDialogStoresTheEntry)
 {
     Fixture f;
-    f.db.deleteAllStandardsEverywhere();
+    f.db.stores().standards().deleteAllStandardsEverywhere();
     auto *page = f.open();
     StandardsList *list = page->list(0);
     struct Case
@@ -163,7 +167,7 @@ TEST(StandardsPageTest, EnterInTheAddDialogStoresTheEntry)
         QTest::mouseClick(list->addButton(), Qt::LeftButton);
         EXPECT_TRUE(defaultIsConfirm);
     }
-    const std::vector<Standard> stored = f.db.getStandards(list->category());
+    const std::vector<Standard> stored = f.db.stores().standards().getStandards(list->category());
     ASSERT_EQ(stored.size(), 2u);
     QStringList texts;
     for (const Standard &standard : stored)
@@ -175,7 +179,7 @@ TEST(StandardsPageTest, EnterInTheAddDialogStoresTheEntry)
 TEST(StandardsPageTest, ClearingAllAsksOnlyWhenThereIsSomethingToClear)
 {
     Fixture f;
-    f.db.deleteAllStandardsEverywhere();
+    f.db.stores().standards().deleteAllStandardsEverywhere();
     auto *page = f.open();
     // An empty table: no question at all (one would be answered "Annuleren" and counted).
     int asked = 0;
@@ -189,8 +193,8 @@ TEST(StandardsPageTest, ClearingAllAsksOnlyWhenThereIsSomethingToClear)
     uitest::waitUntil([] { return false; }, 400);
     EXPECT_EQ(asked, 0);
 
-    f.db.insertStandard(Standard(std::nullopt, "system", "TT", "TT"));
-    f.db.insertStandard(Standard(std::nullopt, "panel", "P1", "P1"));
+    f.db.stores().standards().insertStandard(Standard(std::nullopt, "system", "TT", "TT"));
+    f.db.stores().standards().insertStandard(Standard(std::nullopt, "panel", "P1", "P1"));
     page->list(0)->_loadData();
     uitest::whenShown<ConfirmDialog>([&](ConfirmDialog *d) {
         ++asked;
@@ -199,7 +203,7 @@ TEST(StandardsPageTest, ClearingAllAsksOnlyWhenThereIsSomethingToClear)
     });
     QTest::mouseClick(page->clearAllButton(), Qt::LeftButton);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(f.db.getStandardsCount(), 0);
+    EXPECT_EQ(f.db.stores().standards().getStandardsCount(), 0);
     EXPECT_EQ(page->list(0)->emptyText(), "Geen items");
 }
 
@@ -208,8 +212,8 @@ TEST(StandardsPageTest, EnglishExportImportsUnderDutchWithSkippedRowsAndOneImpor
     QString path;
     {
         Fixture f("en");
-        f.db.deleteAllStandardsEverywhere();
-        f.db.insertStandard(Standard(std::nullopt, "location_b", "Zolder", "Zolder"));
+        f.db.stores().standards().deleteAllStandardsEverywhere();
+        f.db.stores().standards().insertStandard(Standard(std::nullopt, "location_b", "Zolder", "Zolder"));
         auto *page = f.open();
         QTest::mouseClick(page->exportButton(), Qt::LeftButton);
         ASSERT_TRUE(uitest::waitUntil([&] { return !page->isExporting(); }));
@@ -221,7 +225,7 @@ TEST(StandardsPageTest, EnglishExportImportsUnderDutchWithSkippedRowsAndOneImpor
     }
 
     Fixture f;
-    f.db.deleteAllStandardsEverywhere();
+    f.db.stores().standards().deleteAllStandardsEverywhere();
     auto *page = f.open();
     page->_runImport(path);
     page->_runImport(path);

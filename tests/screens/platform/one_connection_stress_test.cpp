@@ -4,14 +4,20 @@
 // file (another connection can take it for writing at once).
 #include "models/defect.h"
 #include "screens/platform/share_stand_in_dialog.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/exchange/xml_export_service.h"
 #include "services/photos/photo_service.h"
 #include "services/report/pdf_opmaak_export_service.h"
 #include "services/sql/database_busy.h"
+#include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <vector>
 
 #include <QApplication>
 #include <QDialog>
@@ -28,10 +34,11 @@ namespace {
 TEST(OneConnectionStressTest, ExportsTheShareDialogAndEditingTogether)
 {
     TestEnv env;
-    DatabaseService service(env.databasePath());
+    TestDatabase service(env.databasePath());
     PhotoService::instance();
-    const qint64 inspection = service.createInspection();
-    const qint64 defectId = service.insertDefect(Defect(inspection, {.description = QStringLiteral("0")}));
+    const qint64 inspection = service.stores().inspections().createInspection();
+    const qint64 defectId =
+        service.stores().defects().insertDefect(Defect(inspection, {.description = QStringLiteral("0")}));
     const QString exports = env.filePath(QStringLiteral("uit"));
     QDir().mkpath(exports);
 
@@ -55,8 +62,8 @@ TEST(OneConnectionStressTest, ExportsTheShareDialogAndEditingTogether)
     workers.emplace_back([&] {
         for (int round = 0; !stop; ++round) {
             try {
-                InspectionPackageService(service).writeZip(QDir(exports).filePath(QStringLiteral("p%1.zip").arg(round % 3)),
-                                                           inspection);
+                InspectionPackageService(service).writeZip(
+                    QDir(exports).filePath(QStringLiteral("p%1.zip").arg(round % 3)), inspection);
                 XmlExportService(service).exportInspection(inspection);
             } catch (const std::exception &e) {
                 note("package and XML", e);
@@ -70,8 +77,9 @@ TEST(OneConnectionStressTest, ExportsTheShareDialogAndEditingTogether)
     QTimer typing;
     QObject::connect(&typing, &QTimer::timeout, [&] {
         try {
-            const Defect defect = *service.getDefect(defectId);
-            service.updateDefect(defect.copyWith({.description = QString::number(++edits)}));
+            const Defect defect = *service.stores().defects().getDefect(defectId);
+            service.stores().defects().updateDefect(
+                defect.copyWith({.description = QString::number(++edits)}));
         } catch (const std::exception &e) {
             note("typing", e);
         }
@@ -91,13 +99,13 @@ TEST(OneConnectionStressTest, ExportsTheShareDialogAndEditingTogether)
 
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(edits, 20);
-    EXPECT_EQ(service.getDefect(defectId)->description(), QString::number(edits));
+    EXPECT_EQ(service.stores().defects().getDefect(defectId)->description(), QString::number(edits));
     // Nothing of this connection holds the file now: another one can write at once.
     auto other = SqlDatabase::openPlain(env.databasePath());
     EXPECT_NO_THROW(other->execute(QStringLiteral("BEGIN EXCLUSIVE")));
     EXPECT_NO_THROW(other->execute(QStringLiteral("COMMIT")));
     // And this connection goes on writing.
-    EXPECT_NO_THROW(service.createInspection());
+    EXPECT_NO_THROW(service.stores().inspections().createInspection());
 }
 
 } // namespace

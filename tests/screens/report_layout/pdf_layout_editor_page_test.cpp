@@ -4,6 +4,11 @@
 #include "models/defect.h"
 #include "models/pdf_layout_def.h"
 #include "screens/report_layout/pdf_layout_editor_page.h"
+#include "services/database/defects_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "support/mouse_drag.h"
 #include "support/page_test_support.h"
 #include "support/pdf_probe.h"
@@ -40,9 +45,9 @@ struct Screen : pagetest::PageScreen<PdfLayoutEditorPage>
 int settingsWrites()
 {
     db().database().execute(QStringLiteral("CREATE TABLE IF NOT EXISTS test_opmaak_writes (n INTEGER)"));
-    db().database().execute(QStringLiteral(
-        "CREATE TRIGGER IF NOT EXISTS test_count_opmaak_writes AFTER INSERT ON pdf_opmaak "
-        "BEGIN INSERT INTO test_opmaak_writes VALUES (1); END"));
+    db().database().execute(
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS test_count_opmaak_writes AFTER INSERT ON pdf_opmaak "
+                       "BEGIN INSERT INTO test_opmaak_writes VALUES (1); END"));
     return int(db().database()
                    .rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM test_opmaak_writes"))
                    .front()
@@ -52,9 +57,9 @@ int settingsWrites()
 
 void store(const PdfOpmaak &opmaak)
 {
-    db().resetPdfOpmaak();
+    db().stores().reportSettings().resetPdfOpmaak();
     if (!(opmaak == PdfOpmaak()))
-        db().savePdfOpmaak(opmaak);
+        db().stores().reportSettings().savePdfOpmaak(opmaak);
 }
 
 PdfOpmaak freeLayout(const QString &layout)
@@ -95,7 +100,7 @@ void typeInto(QLineEdit *field, const QString &text)
 
 PdfBlokPositie stored(const QString &layout, const QString &blok)
 {
-    return db().getPdfOpmaak().positie(layout, blok);
+    return db().stores().reportSettings().getPdfOpmaak().positie(layout, blok);
 }
 
 } // namespace
@@ -109,8 +114,9 @@ TEST(PdfLayoutEditorPageTest, WithoutFreeLayoutOnlyRestoreWorks)
     EXPECT_EQ(page.restoreAction()->toolTip(), QStringLiteral("Standaardposities herstellen"));
     EXPECT_TRUE(page.restoreAction()->isEnabled());
     EXPECT_FALSE(page.freeSwitch()->isChecked());
-    EXPECT_EQ(page.freeNote()->text(), QStringLiteral("Uit: de PDF gebruikt de vaste standaardopmaak. Zet aan om de "
-                                                      "blokken te verplaatsen."));
+    EXPECT_EQ(page.freeNote()->text(),
+              QStringLiteral("Uit: de PDF gebruikt de vaste standaardopmaak. Zet aan om de "
+                             "blokken te verplaatsen."));
     // The canvas has the page's proportions and the notice colour.
     EXPECT_EQ(page.canvasSize().width(), 460);
     EXPECT_NEAR(double(page.canvasSize().height()) / page.canvasSize().width(), 841.89 / 595.28, 0.005);
@@ -142,8 +148,8 @@ TEST(PdfLayoutEditorPageTest, WithoutFreeLayoutOnlyRestoreWorks)
     QTest::mouseClick(again.page->restoreAction(), Qt::LeftButton);
     EXPECT_TRUE(again.page->item(QStringLiteral("kop"))->isVisible());
     ASSERT_TRUE(uitest::waitUntil([&] { return !again.page->isSavePending(); }));
-    EXPECT_TRUE(db().getPdfOpmaak().blokPosities().isEmpty());
-    EXPECT_FALSE(db().getPdfOpmaak().isVrij(kP1));
+    EXPECT_TRUE(db().stores().reportSettings().getPdfOpmaak().blokPosities().isEmpty());
+    EXPECT_FALSE(db().stores().reportSettings().getPdfOpmaak().isVrij(kP1));
 }
 
 TEST(PdfLayoutEditorPageTest, DragsStayInsideAndStoreOnce300MsAfterTheEnd)
@@ -152,8 +158,9 @@ TEST(PdfLayoutEditorPageTest, DragsStayInsideAndStoreOnce300MsAfterTheEnd)
     Screen screen(kP2);
     PdfLayoutEditorPage &page = *screen.page;
     EXPECT_TRUE(page.freeSwitch()->isChecked());
-    EXPECT_EQ(page.freeNote()->text(), QStringLiteral("De blokken staan in de PDF op de positie hieronder. Past de "
-                                                      "inhoud niet in een blok, dan wordt die verkleind."));
+    EXPECT_EQ(page.freeNote()->text(),
+              QStringLiteral("De blokken staan in de PDF op de positie hieronder. Past de "
+                             "inhoud niet in een blok, dan wordt die verkleind."));
     const QString datum = QStringLiteral("datum");
     // Its default height is below the smallest a drag leaves.
     const PdfBlokPositie start = PdfLayoutEditorPage::_binnen(page.opmaak().positie(kP2, datum));
@@ -234,10 +241,12 @@ TEST(PdfLayoutEditorPageTest, TheResizeOfABlockBeyondTheEdgesBringsItInsideFirst
     const std::vector<Case> cases{
         {"right and bottom edge", PdfBlokPositie(0.995, 0.995, 0.01, 0.01), 0.02, 0.02,
          PdfBlokPositie(0.98, 0.985, 0.04, 0.03)},
-        {"only the right edge", PdfBlokPositie(0.99, 0.5, 0.01, 0.2), -0.5, 0.1, PdfBlokPositie(0.98, 0.55, 0.04, 0.3)},
+        {"only the right edge", PdfBlokPositie(0.99, 0.5, 0.01, 0.2), -0.5, 0.1,
+         PdfBlokPositie(0.98, 0.55, 0.04, 0.3)},
         {"centre outside the area", PdfBlokPositie(1.5, -0.2, 0.1, 0.1, false), 0, 0,
          PdfBlokPositie(0.95, 0.05, 0.1, 0.1, false)},
-        {"inside: no change first", PdfBlokPositie(0.5, 0.5, 0.2, 0.2), 0.1, -0.05, PdfBlokPositie(0.55, 0.475, 0.3, 0.15)},
+        {"inside: no change first", PdfBlokPositie(0.5, 0.5, 0.2, 0.2), 0.1, -0.05,
+         PdfBlokPositie(0.55, 0.475, 0.3, 0.15)},
     };
     for (const Case &c : cases) {
         const PdfBlokPositie p = PdfLayoutEditorPage::_vergroot(c.from, c.dw, c.dh);
@@ -274,14 +283,16 @@ TEST(PdfLayoutEditorPageTest, TypedPositionsPassTheLimits)
     };
     const PdfBlokPositie start = page.opmaak().positie(kP2, klant);
     const double left = start.x() - start.w() / 2;
-    for (const Case &c : std::vector<Case>{{"a width of 1 %", &PositionSizeRow::wField, "1", 0.04, -1},
-                                           {"a left edge of 99 %", &PositionSizeRow::xField, "99", 0.04, 1}}) {
+    for (const Case &c :
+         std::vector<Case>{{"a width of 1 %", &PositionSizeRow::wField, "1", 0.04, -1},
+                           {"a left edge of 99 %", &PositionSizeRow::xField, "99", 0.04, 1}}) {
         PositionSizeRow *row = page.positionRow(klant);
         scrollTo(page, row);
         typeInto((row->*c.field)(), QString::fromUtf8(c.typed));
         const PdfBlokPositie p = page.opmaak().positie(kP2, klant);
         EXPECT_NEAR(p.w(), c.w, 1e-9) << c.name;
-        // The row reports at least 2 % about the left edge it shows; the minimum widens that about its centre.
+        // The row reports at least 2 % about the left edge it shows; the minimum widens that about its
+        // centre.
         if (c.right < 0)
             EXPECT_NEAR(p.x(), left + 0.01, 0.001) << c.name;
         else
@@ -293,7 +304,8 @@ TEST(PdfLayoutEditorPageTest, TypedPositionsPassTheLimits)
 
 TEST(PdfLayoutEditorPageTest, AHiddenBlockIsNotDrawnAndRestoreShowsItAgain)
 {
-    PdfOpmaak other = freeLayout(kP1).metPositie(kP2, QStringLiteral("kop"), PdfBlokPositie(0.4, 0.4, 0.3, 0.1));
+    PdfOpmaak other =
+        freeLayout(kP1).metPositie(kP2, QStringLiteral("kop"), PdfBlokPositie(0.4, 0.4, 0.3, 0.1));
     store(other);
     Screen screen(kP1);
     PdfLayoutEditorPage &page = *screen.page;
@@ -324,9 +336,10 @@ TEST(PdfLayoutEditorPageTest, AHiddenBlockIsNotDrawnAndRestoreShowsItAgain)
         EXPECT_EQ(page.item(blok)->isVisible(), confirm);
     }
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isSavePending(); }));
-    const PdfOpmaak after = db().getPdfOpmaak();
+    const PdfOpmaak after = db().stores().reportSettings().getPdfOpmaak();
     EXPECT_FALSE(after.blokPosities().contains(kP1));
-    EXPECT_EQ(after.positie(kP2, QStringLiteral("kop")), PdfBlokPositie(0.4, 0.4, 0.3, 0.1)) << "other layouts stay";
+    EXPECT_EQ(after.positie(kP2, QStringLiteral("kop")), PdfBlokPositie(0.4, 0.4, 0.3, 0.1))
+        << "other layouts stay";
     EXPECT_TRUE(after.isVrij(kP1)) << "the switch keeps its state";
     EXPECT_TRUE(page.freeSwitch()->isChecked());
 }
@@ -334,20 +347,21 @@ TEST(PdfLayoutEditorPageTest, AHiddenBlockIsNotDrawnAndRestoreShowsItAgain)
 #ifdef ROVELIN_MAKE_REPORT
 TEST(PdfLayoutEditorPageTest, AMovedBlockLandsWhereItWasPutInTheNextReport)
 {
-    const QStringList others = {"titelpagina",  "inleiding",    "algemene_gegevens", "inspectie_details",
-                                "eindbeoordeling", "verdelers", "zonnestroom",       "tekeningen",
-                                "digitale_schets", "thermografie", "herstelverklaring", "melding_gevaarlijke_situatie",
+    const QStringList others = {"titelpagina",       "inleiding",         "algemene_gegevens",
+                                "inspectie_details", "eindbeoordeling",   "verdelers",
+                                "zonnestroom",       "tekeningen",        "digitale_schets",
+                                "thermografie",      "herstelverklaring", "melding_gevaarlijke_situatie",
                                 "bijlagen"};
     PdfOpmaakChanges c;
     c.verborgen = others;
     c.constateringenZonderFoto = 1;
     store(PdfOpmaak().copyWith(c));
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     DefectFields f;
     f.description = QStringLiteral("Scheurvorming");
     f.location = QStringLiteral("Hal");
     f.classification = QStringLiteral("Ge");
-    db().insertDefect(Defect(id, f));
+    db().stores().defects().insertDefect(Defect(id, f));
 
     const auto report = [id] {
         QProcess tool;
@@ -398,10 +412,11 @@ TEST(PdfLayoutEditorPageTest, AMovedBlockLandsWhereItWasPutInTheNextReport)
     const QString dir = qEnvironmentVariable("ROVELIN_SCREENSHOTS");
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
-                                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                       QStringLiteral("1"), pdf,
-                                                       QDir(dir).filePath(QStringLiteral("layout_editor_report"))});
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                           QStringLiteral("1"), pdf,
+                           QDir(dir).filePath(QStringLiteral("layout_editor_report"))});
     }
 }
 #endif
@@ -420,7 +435,7 @@ TEST(PdfLayoutEditorPageTest, AKeyWithoutALayoutStaysLoading)
     EXPECT_FALSE(page->isSavePending());
     root->navigator()->pop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(db().getPdfOpmaak(), PdfOpmaak());
+    EXPECT_EQ(db().stores().reportSettings().getPdfOpmaak(), PdfOpmaak());
 }
 
 // The editor warns, below the canvas, when a block of a free layout will be covered by another or

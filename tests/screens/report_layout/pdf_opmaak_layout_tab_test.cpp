@@ -6,6 +6,11 @@
 #include "screens/report_layout/pdf_opmaak_layout_tab.h"
 #include "screens/report_layout/pdf_opmaak_page.h"
 #include "screens/report_layout/titelpagina_layout_page.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "support/mouse_drag.h"
 #include "support/page_test_support.h"
 #include "support/pdf_probe.h"
@@ -48,9 +53,9 @@ namespace {
 int settingsWrites()
 {
     db().database().execute(QStringLiteral("CREATE TABLE IF NOT EXISTS test_opmaak_writes (n INTEGER)"));
-    db().database().execute(QStringLiteral(
-        "CREATE TRIGGER IF NOT EXISTS test_count_opmaak_writes AFTER INSERT ON pdf_opmaak "
-        "BEGIN INSERT INTO test_opmaak_writes VALUES (1); END"));
+    db().database().execute(
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS test_count_opmaak_writes AFTER INSERT ON pdf_opmaak "
+                       "BEGIN INSERT INTO test_opmaak_writes VALUES (1); END"));
     return int(db().database()
                    .rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM test_opmaak_writes"))
                    .front()
@@ -60,10 +65,10 @@ int settingsWrites()
 
 void cleanSlate(const PdfOpmaak &stored = PdfOpmaak())
 {
-    db().resetPdfTeksten();
-    db().resetPdfOpmaak();
+    db().stores().reportSettings().resetPdfTeksten();
+    db().stores().reportSettings().resetPdfOpmaak();
     if (!(stored == PdfOpmaak()))
-        db().savePdfOpmaak(stored);
+        db().stores().reportSettings().savePdfOpmaak(stored);
 }
 
 // The layout tab shown, scrolled so that the widget is in view.
@@ -127,8 +132,8 @@ TEST(PdfOpmaakLayoutTabTest, SlidersFollowTheirGridAndStoreOnceAfterADrag)
 {
     PdfOpmaakChanges stored;
     stored.sectieTitelGrootte = 12.5;
-    stored.tekstGrootte = 30;     // above its range
-    stored.labelBreedte = 50;     // below its range
+    stored.tekstGrootte = 30; // above its range
+    stored.labelBreedte = 50; // below its range
     cleanSlate(PdfOpmaak().copyWith(stored));
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
@@ -145,12 +150,9 @@ TEST(PdfOpmaakLayoutTabTest, SlidersFollowTheirGridAndStoreOnceAfterADrag)
         int position;
     };
     const std::vector<Case> cases{
-        {"Paginatitel", 12, 28, 0.5, 32, "12.5 pt", 1},
-        {"Kop", 9, 20, 0.5, 22, "14 pt", 10},
-        {"Tekst", 7, 14, 0.5, 14, "30 pt", 14},
-        {"Tabellen", 6, 12, 0.5, 12, "9 pt", 6},
-        {"Marge", 20, 72, 2, 26, "40 pt", 10},
-        {"Breedte labels", 100, 260, 5, 32, "50 pt", 0},
+        {"Paginatitel", 12, 28, 0.5, 32, "12.5 pt", 1}, {"Kop", 9, 20, 0.5, 22, "14 pt", 10},
+        {"Tekst", 7, 14, 0.5, 14, "30 pt", 14},         {"Tabellen", 6, 12, 0.5, 12, "9 pt", 6},
+        {"Marge", 20, 72, 2, 26, "40 pt", 10},          {"Breedte labels", 100, 260, 5, 32, "50 pt", 0},
         {"Hoogte logo", 16, 72, 2, 28, "32 pt", 8},
     };
     for (const Case &c : cases) {
@@ -174,15 +176,16 @@ TEST(PdfOpmaakLayoutTabTest, SlidersFollowTheirGridAndStoreOnceAfterADrag)
     const double dragged = page.opmaak().marge();
     EXPECT_GT(dragged, 40);
     EXPECT_EQ(std::fmod(dragged - 20, 2), 0) << "on the step grid";
-    EXPECT_EQ(page.opmaakTab()->sliderValue(QStringLiteral("Marge"))->text(), PdfOpmaakLayoutTab::_waardeTekst(dragged));
+    EXPECT_EQ(page.opmaakTab()->sliderValue(QStringLiteral("Marge"))->text(),
+              PdfOpmaakLayoutTab::_waardeTekst(dragged));
     EXPECT_TRUE(page.isOpmaakPending());
     EXPECT_EQ(settingsWrites(), before);
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
     EXPECT_EQ(settingsWrites(), before + 1);
-    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), dragged);
+    EXPECT_DOUBLE_EQ(db().stores().reportSettings().getPdfOpmaak().marge(), dragged);
     // The stored values outside their ranges were not touched by it.
-    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().tekstGrootte(), 30);
-    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().labelBreedte(), 50);
+    EXPECT_DOUBLE_EQ(db().stores().reportSettings().getPdfOpmaak().tekstGrootte(), 30);
+    EXPECT_DOUBLE_EQ(db().stores().reportSettings().getPdfOpmaak().labelBreedte(), 50);
 }
 
 TEST(PdfOpmaakLayoutTabTest, TheColourDialogReadsHexCodesAndCancelStoresNothing)
@@ -194,9 +197,11 @@ TEST(PdfOpmaakLayoutTabTest, TheColourDialogReadsHexCodesAndCancelStoresNothing)
     showTab(page, row);
     EXPECT_EQ(row->subtitle(), QStringLiteral("#1976D2"));
     EXPECT_FALSE(page.opmaakTab()->colourRestore(QStringLiteral("Paginatitels"))->isVisible());
-    EXPECT_EQ(page.opmaakTab()->colourRow(QStringLiteral("Tabelkoppen"))->subtitle(), QStringLiteral("#E3F2FD"));
-    EXPECT_EQ(page.opmaakTab()->colourRow(QStringLiteral("Achtergrond melding gevaarlijke situatie"))->subtitle(),
-              QStringLiteral("#DCE9F5"));
+    EXPECT_EQ(page.opmaakTab()->colourRow(QStringLiteral("Tabelkoppen"))->subtitle(),
+              QStringLiteral("#E3F2FD"));
+    EXPECT_EQ(
+        page.opmaakTab()->colourRow(QStringLiteral("Achtergrond melding gevaarlijke situatie"))->subtitle(),
+        QStringLiteral("#DCE9F5"));
 
     struct Case
     {
@@ -204,9 +209,9 @@ TEST(PdfOpmaakLayoutTabTest, TheColourDialogReadsHexCodesAndCancelStoresNothing)
         quint32 chosen; // what the dialog holds after it, starting from #0D47A1
     };
     const std::vector<Case> cases{
-        {"1976d2", 0xFF1976D2},   {"#1976D2", 0xFF1976D2},    {"  #1976d2  ", 0xFF1976D2},
-        {"1976d", 0xFF0D47A1},    {"##1976D2", 0xFF0D47A1},   {"#19 76D2", 0xFF0D47A1},
-        {"", 0xFF0D47A1},         {"zzzzzz", 0xFF0D47A1},     {"2e7d32", 0xFF2E7D32},
+        {"1976d2", 0xFF1976D2}, {"#1976D2", 0xFF1976D2},  {"  #1976d2  ", 0xFF1976D2},
+        {"1976d", 0xFF0D47A1},  {"##1976D2", 0xFF0D47A1}, {"#19 76D2", 0xFF0D47A1},
+        {"", 0xFF0D47A1},       {"zzzzzz", 0xFF0D47A1},   {"2e7d32", 0xFF2E7D32},
     };
     const int before = settingsWrites();
     bool looked = false;
@@ -256,12 +261,12 @@ TEST(PdfOpmaakLayoutTabTest, TheColourDialogReadsHexCodesAndCancelStoresNothing)
     ASSERT_TRUE(restore->isVisible());
     EXPECT_EQ(restore->toolTip(), QStringLiteral("Standaardkleur"));
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
-    EXPECT_EQ(db().getPdfOpmaak().accentKleur(), 0xFFC62828);
+    EXPECT_EQ(db().stores().reportSettings().getPdfOpmaak().accentKleur(), 0xFFC62828);
     QTest::mouseClick(restore, Qt::LeftButton);
     EXPECT_EQ(row->subtitle(), QStringLiteral("#1976D2"));
     EXPECT_FALSE(restore->isVisible());
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
-    EXPECT_EQ(db().getPdfOpmaak().accentKleur(), 0xFF1976D2);
+    EXPECT_EQ(db().stores().reportSettings().getPdfOpmaak().accentKleur(), 0xFF1976D2);
 }
 
 TEST(PdfOpmaakLayoutTabTest, CountersStopAtOneAndAtTheirMaxima)
@@ -295,7 +300,7 @@ TEST(PdfOpmaakLayoutTabTest, CountersStopAtOneAndAtTheirMaxima)
         EXPECT_EQ(page.opmaakTab()->counterValue(label)->text(), QString::number(c.max)) << c.label;
         EXPECT_EQ(clicks, c.max - c.start) << c.label;
         ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
-        EXPECT_EQ((db().getPdfOpmaak().*c.stored)(), c.max) << c.label;
+        EXPECT_EQ((db().stores().reportSettings().getPdfOpmaak().*c.stored)(), c.max) << c.label;
         clicks = 0;
         while (minus->isEnabled() && clicks < 20) {
             QTest::mouseClick(minus, Qt::LeftButton);
@@ -305,7 +310,7 @@ TEST(PdfOpmaakLayoutTabTest, CountersStopAtOneAndAtTheirMaxima)
         EXPECT_FALSE(minus->isEnabled()) << c.label;
         EXPECT_TRUE(plus->isEnabled()) << c.label;
         ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
-        EXPECT_EQ((db().getPdfOpmaak().*c.stored)(), 1) << c.label;
+        EXPECT_EQ((db().stores().reportSettings().getPdfOpmaak().*c.stored)(), 1) << c.label;
     }
     // Logo place and page numbers.
     QTest::mouseClick(page.opmaakTab()->logoChoice(PdfLogoUitlijning::midden), Qt::LeftButton);
@@ -313,17 +318,17 @@ TEST(PdfOpmaakLayoutTabTest, CountersStopAtOneAndAtTheirMaxima)
     EXPECT_FALSE(page.opmaakTab()->logoChoice(PdfLogoUitlijning::rechts)->isChecked());
     QTest::mouseClick(page.opmaakTab()->pageNumbersSwitch(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
-    EXPECT_EQ(db().getPdfOpmaak().logoUitlijning(), PdfLogoUitlijning::midden);
-    EXPECT_TRUE(db().getPdfOpmaak().paginanummers());
+    EXPECT_EQ(db().stores().reportSettings().getPdfOpmaak().logoUitlijning(), PdfLogoUitlijning::midden);
+    EXPECT_TRUE(db().stores().reportSettings().getPdfOpmaak().paginanummers());
 }
 
 TEST(PdfOpmaakLayoutTabTest, SectionsSwitchOffAndAnOrderWithoutANewerKeyPlacesIt)
 {
     PdfOpmaakChanges old;
     // Stored before "zonnestroom" existed: it belongs right after "verdelers".
-    old.onderdelen = QStringList{QStringLiteral("inleiding"), QStringLiteral("titelpagina"),
+    old.onderdelen = QStringList{QStringLiteral("inleiding"),         QStringLiteral("titelpagina"),
                                  QStringLiteral("algemene_gegevens"), QStringLiteral("inspectie_details"),
-                                 QStringLiteral("eindbeoordeling"), QStringLiteral("verdelers"),
+                                 QStringLiteral("eindbeoordeling"),   QStringLiteral("verdelers"),
                                  QStringLiteral("tekeningen")};
     cleanSlate(PdfOpmaak().copyWith(old));
     Screen screen(new PdfOpmaakPage(db()));
@@ -331,23 +336,28 @@ TEST(PdfOpmaakLayoutTabTest, SectionsSwitchOffAndAnOrderWithoutANewerKeyPlacesIt
     const QStringList shown = page.opmaakTab()->shownSections();
     ASSERT_EQ(shown.size(), 14);
     EXPECT_EQ(shown.mid(0, 8),
-              QStringList({"inleiding", "titelpagina", "algemene_gegevens", "inspectie_details", "eindbeoordeling",
-                           "verdelers", "zonnestroom", "tekeningen"}));
-    EXPECT_EQ(page.opmaakTab()->sectionLabel(QStringLiteral("zonnestroom"))->text(), QStringLiteral("Zonnestroom-installaties"));
+              QStringList({"inleiding", "titelpagina", "algemene_gegevens", "inspectie_details",
+                           "eindbeoordeling", "verdelers", "zonnestroom", "tekeningen"}));
+    EXPECT_EQ(page.opmaakTab()->sectionLabel(QStringLiteral("zonnestroom"))->text(),
+              QStringLiteral("Zonnestroom-installaties"));
 
     QCheckBox *inleiding = page.opmaakTab()->sectionSwitch(QStringLiteral("inleiding"));
     showTab(page, inleiding);
     EXPECT_TRUE(inleiding->isChecked());
     QTest::mouseClick(inleiding, Qt::LeftButton);
     EXPECT_TRUE(page.opmaakTab()->sectionLabel(QStringLiteral("inleiding"))->property("verborgen").toBool());
-    EXPECT_TRUE(page.opmaakTab()->sectionLabel(QStringLiteral("inleiding"))->styleSheet().contains(QStringLiteral("#9E9E9E")));
+    EXPECT_TRUE(page.opmaakTab()
+                    ->sectionLabel(QStringLiteral("inleiding"))
+                    ->styleSheet()
+                    .contains(QStringLiteral("#9E9E9E")));
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
-    EXPECT_EQ(db().getPdfOpmaak().verborgen(), QStringList({QStringLiteral("inleiding")}));
-    EXPECT_FALSE(db().getPdfOpmaak().toont(QStringLiteral("inleiding")));
+    EXPECT_EQ(db().stores().reportSettings().getPdfOpmaak().verborgen(),
+              QStringList({QStringLiteral("inleiding")}));
+    EXPECT_FALSE(db().stores().reportSettings().getPdfOpmaak().toont(QStringLiteral("inleiding")));
     QTest::mouseClick(page.opmaakTab()->sectionSwitch(QStringLiteral("inleiding")), Qt::LeftButton);
     EXPECT_FALSE(page.opmaakTab()->sectionLabel(QStringLiteral("inleiding"))->property("verborgen").toBool());
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
-    EXPECT_TRUE(db().getPdfOpmaak().verborgen().isEmpty());
+    EXPECT_TRUE(db().stores().reportSettings().getPdfOpmaak().verborgen().isEmpty());
 }
 
 #ifdef ROVELIN_MAKE_REPORT
@@ -355,7 +365,7 @@ TEST(PdfOpmaakLayoutTabTest, BijlagenDraggedToTheTopLeadsTheNextReport)
 {
     cleanSlate();
     QTemporaryDir files;
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     const QString attachment = files.filePath(QStringLiteral("schema.pdf"));
     {
         QPdfWriter writer(attachment);
@@ -363,7 +373,7 @@ TEST(PdfOpmaakLayoutTabTest, BijlagenDraggedToTheTopLeadsTheNextReport)
         QPainter p(&writer);
         p.drawText(QRectF(0, 0, 500, 700), Qt::AlignCenter, QStringLiteral("Schemablad"));
     }
-    db().insertBijlage(Bijlage(id, QStringLiteral("Schema"), attachment));
+    db().stores().drawings().insertBijlage(Bijlage(id, QStringLiteral("Schema"), attachment));
 
     {
         Screen screen(new PdfOpmaakPage(db()));
@@ -375,7 +385,8 @@ TEST(PdfOpmaakLayoutTabTest, BijlagenDraggedToTheTopLeadsTheNextReport)
         showTab(page, label);
         QWidget *first = page.opmaakTab()->sectionList()->rows().front();
         mousedrag::drag(label, label->rect().center(),
-                        first->mapTo(label->window(), QPoint(0, 2)) - label->mapTo(label->window(), label->rect().center()));
+                        first->mapTo(label->window(), QPoint(0, 2)) -
+                            label->mapTo(label->window(), label->rect().center()));
         EXPECT_EQ(page.opmaakTab()->shownSections(), before);
         EXPECT_FALSE(page.isOpmaakPending());
 
@@ -391,7 +402,8 @@ TEST(PdfOpmaakLayoutTabTest, BijlagenDraggedToTheTopLeadsTheNextReport)
         expected.prepend(QStringLiteral("bijlagen"));
         EXPECT_EQ(page.opmaakTab()->shownSections(), expected);
         ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
-        EXPECT_EQ(db().getPdfOpmaak().onderdelen(), expected) << "all 14 keys in the shown order";
+        EXPECT_EQ(db().stores().reportSettings().getPdfOpmaak().onderdelen(), expected)
+            << "all 14 keys in the shown order";
         pagetest::screenshot(screen.root.get(), "pdf_opmaak_tab_onderdelen");
         screen.close();
     }
@@ -418,23 +430,29 @@ TEST(PdfOpmaakLayoutTabTest, TheLayoutsListShowsWhatIsStoredAlsoAfterTheEditor)
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     showTab(page);
-    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("titelpagina"))->title(), QStringLiteral("Titelpagina"));
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("titelpagina"))->title(),
+              QStringLiteral("Titelpagina"));
     EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("titelpagina"))->subtitle(),
               QStringLiteral("Positie en afmetingen van de blokken"));
     EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("melding_p1"))->title(),
               QStringLiteral(u"Melding gevaarlijke situatie – pagina 1"));
-    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("melding_p1"))->subtitle(), QStringLiteral("Standaardopmaak"));
-    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("melding_p2"))->subtitle(), QStringLiteral("Standaardopmaak"));
-    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("constatering"))->title(), QStringLiteral("Constateringsblok"));
-    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("constatering"))->subtitle(), QStringLiteral("Vrije layout"));
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("melding_p1"))->subtitle(),
+              QStringLiteral("Standaardopmaak"));
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("melding_p2"))->subtitle(),
+              QStringLiteral("Standaardopmaak"));
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("constatering"))->title(),
+              QStringLiteral("Constateringsblok"));
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("constatering"))->subtitle(),
+              QStringLiteral("Vrije layout"));
 
     // A pending change is stored before the editor opens.
     QTest::mouseClick(page.opmaakTab()->counterPlus(QStringLiteral("Noodverlichting")), Qt::LeftButton);
     ASSERT_TRUE(page.isOpmaakPending());
     QTest::mouseClick(page.opmaakTab()->layoutRow(QStringLiteral("melding_p1")), Qt::LeftButton);
-    ASSERT_TRUE(uitest::waitUntil([&] { return qobject_cast<PdfLayoutEditorPage *>(screen.navigator()->topPage()); }));
+    ASSERT_TRUE(uitest::waitUntil(
+        [&] { return qobject_cast<PdfLayoutEditorPage *>(screen.navigator()->topPage()); }));
     EXPECT_FALSE(page.isOpmaakPending());
-    EXPECT_EQ(db().getPdfOpmaak().noodverlichtingPerPagina(), 4);
+    EXPECT_EQ(db().stores().reportSettings().getPdfOpmaak().noodverlichtingPerPagina(), 4);
     auto *editor = qobject_cast<PdfLayoutEditorPage *>(screen.navigator()->topPage());
     ASSERT_TRUE(uitest::waitUntil([&] { return !editor->isLoading(); }));
     EXPECT_EQ(editor->layoutSleutel(), QStringLiteral("melding_p1"));
@@ -443,8 +461,9 @@ TEST(PdfOpmaakLayoutTabTest, TheLayoutsListShowsWhatIsStoredAlsoAfterTheEditor)
     ASSERT_TRUE(editor->isSavePending());
     // Back within the editor's pause: the subtitle follows at once.
     screen.navigator()->pop();
-    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("melding_p1"))->subtitle(), QStringLiteral("Vrije layout"));
-    EXPECT_TRUE(db().getPdfOpmaak().isVrij(QStringLiteral("melding_p1")));
+    EXPECT_EQ(page.opmaakTab()->layoutRow(QStringLiteral("melding_p1"))->subtitle(),
+              QStringLiteral("Vrije layout"));
+    EXPECT_TRUE(db().stores().reportSettings().getPdfOpmaak().isVrij(QStringLiteral("melding_p1")));
     EXPECT_EQ(page.opmaakTab()->counterValue(QStringLiteral("Noodverlichting"))->text(), QStringLiteral("4"));
     EXPECT_FALSE(page.isOpmaakPending()) << "what the editor stored is not saved again";
 
@@ -514,7 +533,7 @@ TEST(PdfOpmaakLayoutTabTest, ScrollingThePageNeverMovesTheFocusedSliderItBringsU
     EXPECT_DOUBLE_EQ(page.opmaak().marge(), 46);
     EXPECT_FALSE(page.isOpmaakPending());
     EXPECT_EQ(settingsWrites(), before);
-    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), 46);
+    EXPECT_DOUBLE_EQ(db().stores().reportSettings().getPdfOpmaak().marge(), 46);
 
     // After a pause a turn that begins over the focused slider is the user's.
     showTab(page, marge);
@@ -522,5 +541,5 @@ TEST(PdfOpmaakLayoutTabTest, ScrollingThePageNeverMovesTheFocusedSliderItBringsU
     uitest::turnWheelOver(marge, 1);
     EXPECT_NE(page.opmaak().marge(), 46);
     ASSERT_TRUE(uitest::waitUntil([&] { return !page.isOpmaakPending(); }));
-    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), page.opmaak().marge());
+    EXPECT_DOUBLE_EQ(db().stores().reportSettings().getPdfOpmaak().marge(), page.opmaak().marge());
 }

@@ -2,13 +2,18 @@
 // restoring, the preview and leaving the page; the database read back after each step.
 #include "models/general_data.h"
 #include "models/inspection.h"
-#include "services/report/pdf_opmaak_export_service.h"
-#include "services/readers/xlsx_workbook.h"
-#include "support/platform_fakes.h"
 #include "screens/report_layout/pdf_opmaak_page.h"
 #include "screens/report_layout/pdf_opmaak_teksten_tab.h"
 #include "screens/shared/pdf_preview_page.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/readers/xlsx_workbook.h"
+#include "services/report/pdf_opmaak_export_service.h"
+#include "services/sql/sql_database.h"
 #include "support/page_test_support.h"
+#include "support/platform_fakes.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
 #include "widgets/confirm_dialog.h"
@@ -18,13 +23,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -39,13 +44,13 @@ const QString kNee = QStringLiteral("algemeen.nee");
 
 QMap<QString, QString> storedTexts()
 {
-    return db().getPdfTeksten().aangepast();
+    return db().stores().reportSettings().getPdfTeksten().aangepast();
 }
 
 void cleanSlate()
 {
-    db().resetPdfTeksten();
-    db().resetPdfOpmaak();
+    db().stores().reportSettings().resetPdfTeksten();
+    db().stores().reportSettings().resetPdfOpmaak();
 }
 
 void openGroup(PdfOpmaakPage &page, const QString &group)
@@ -136,7 +141,8 @@ TEST(PdfOpmaakPageTest, TextsAreStoredAfterAPausePerKey)
              {"empty", kPaginanummer, ""}, {"spaces", kJa, "   "}, {"the default", kNee, "Nee"}}) {
         type(page.tekstenTab()->field(c.key), c.typed);
         EXPECT_FALSE(page.tekstenTab()->restoreButton(c.key)->isVisible()) << c.name;
-        EXPECT_FALSE(page.tekstenTab()->noteLabel(c.key)->text().contains(QStringLiteral("Aangepast"))) << c.name;
+        EXPECT_FALSE(page.tekstenTab()->noteLabel(c.key)->text().contains(QStringLiteral("Aangepast")))
+            << c.name;
         ASSERT_TRUE(waitStored(page)) << c.name;
         EXPECT_FALSE(storedTexts().contains(c.key)) << c.name;
     }
@@ -146,23 +152,27 @@ TEST(PdfOpmaakPageTest, TextsAreStoredAfterAPausePerKey)
 TEST(PdfOpmaakPageTest, RestoringOneTextWhileItsSaveWaitsStoresOnlyTheRemoval)
 {
     cleanSlate();
-    db().savePdfTekst(kPaginanummer, QStringLiteral("Blad {pagina}"));
+    db().stores().reportSettings().savePdfTekst(kPaginanummer, QStringLiteral("Blad {pagina}"));
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     openGroup(page, QStringLiteral("Algemeen"));
     EXPECT_EQ(page.tekstenTab()->field(kPaginanummer)->text(), QStringLiteral("Blad {pagina}"));
     EXPECT_EQ(page.tekstenTab()->noteLabel(kPaginanummer)->text(),
               QStringLiteral("Aangepast · Plaatshouders: {pagina}, {totaal}"));
-    EXPECT_EQ(page.tekstenTab()->groupSubtitle(QStringLiteral("Algemeen")), QStringLiteral("3 teksten · 1 aangepast"));
+    EXPECT_EQ(page.tekstenTab()->groupSubtitle(QStringLiteral("Algemeen")),
+              QStringLiteral("3 teksten · 1 aangepast"));
     EXPECT_EQ(page.tekstenTab()->countLabel()->text(), QStringLiteral("1 tekst(en) aangepast"));
     QTest::keyClicks(page.tekstenTab()->field(kPaginanummer)->lineEdit(), QStringLiteral(" van {totaal}"));
     ASSERT_EQ(page.pendingTextKeys(), QStringList({kPaginanummer}));
     QCoreApplication::processEvents();
-    EXPECT_EQ(page.tekstenTab()->restoreButton(kPaginanummer)->toolTip(), QStringLiteral("Standaardtekst herstellen"));
+    EXPECT_EQ(page.tekstenTab()->restoreButton(kPaginanummer)->toolTip(),
+              QStringLiteral("Standaardtekst herstellen"));
     QTest::mouseClick(page.tekstenTab()->restoreButton(kPaginanummer), Qt::LeftButton);
     EXPECT_TRUE(page.pendingTextKeys().isEmpty());
-    EXPECT_EQ(page.tekstenTab()->field(kPaginanummer)->text(), QStringLiteral("Pagina {pagina} van {totaal}"));
-    EXPECT_EQ(page.tekstenTab()->noteLabel(kPaginanummer)->text(), QStringLiteral("Plaatshouders: {pagina}, {totaal}"));
+    EXPECT_EQ(page.tekstenTab()->field(kPaginanummer)->text(),
+              QStringLiteral("Pagina {pagina} van {totaal}"));
+    EXPECT_EQ(page.tekstenTab()->noteLabel(kPaginanummer)->text(),
+              QStringLiteral("Plaatshouders: {pagina}, {totaal}"));
     EXPECT_EQ(page.tekstenTab()->groupSubtitle(QStringLiteral("Algemeen")), QStringLiteral("3 teksten"));
     EXPECT_FALSE(storedTexts().contains(kPaginanummer));
 }
@@ -172,7 +182,8 @@ TEST(PdfOpmaakPageTest, LeavingRightAfterTypingStoresTextAndLayout)
     cleanSlate();
     Screen screen(new PdfOpmaakPage(db()));
     openGroup(*screen.page, QStringLiteral("Titelpagina"));
-    type(screen.page->tekstenTab()->field(QStringLiteral("titel.datum")), QStringLiteral("Datum van inspectie: {datum}"));
+    type(screen.page->tekstenTab()->field(QStringLiteral("titel.datum")),
+         QStringLiteral("Datum van inspectie: {datum}"));
     PdfOpmaakChanges change;
     change.marge = 55;
     screen.page->_wijzigOpmaak(screen.page->opmaak().copyWith(change));
@@ -180,13 +191,14 @@ TEST(PdfOpmaakPageTest, LeavingRightAfterTypingStoresTextAndLayout)
     screen.close();
     EXPECT_EQ(storedTexts().value(QStringLiteral("titel.datum")),
               QStringLiteral("Datum van inspectie: {datum}"));
-    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), 55);
+    EXPECT_DOUBLE_EQ(db().stores().reportSettings().getPdfOpmaak().marge(), 55);
 }
 
 TEST(PdfOpmaakPageTest, SearchFindsLabelsDefaultsAndOverridesNotKeys)
 {
     cleanSlate();
-    db().savePdfTekst(QStringLiteral("inleiding.titel"), QStringLiteral("Voorwoord"));
+    db().stores().reportSettings().savePdfTekst(QStringLiteral("inleiding.titel"),
+                                                QStringLiteral("Voorwoord"));
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     pagetest::screenshot(screen.root.get(), "pdf_opmaak_teksten");
@@ -222,7 +234,8 @@ TEST(PdfOpmaakPageTest, SearchFindsLabelsDefaultsAndOverridesNotKeys)
     // A part of a key only: no card at all, the count line stays.
     type(page.tekstenTab()->searchField(), QStringLiteral("iv_titel"));
     for (const PdfTekstGroep &groep : pdfTekstGroepen()) {
-        EXPECT_FALSE(page.tekstenTab()->groupCard(groep.groepNaam())->isVisible()) << groep.groepNaam().toStdString();
+        EXPECT_FALSE(page.tekstenTab()->groupCard(groep.groepNaam())->isVisible())
+            << groep.groepNaam().toStdString();
     }
     EXPECT_TRUE(page.tekstenTab()->countLabel()->isVisible());
     // Clearing the search closes every card again.
@@ -240,8 +253,8 @@ TEST(PdfOpmaakPageTest, SearchFindsLabelsDefaultsAndOverridesNotKeys)
 TEST(PdfOpmaakPageTest, PreviewWithoutInspectionsSaysSoAndStillStores)
 {
     cleanSlate();
-    for (const Inspection &inspection : db().getInspections())
-        db().deleteInspection(*inspection.id());
+    for (const Inspection &inspection : db().stores().inspections().getInspections())
+        db().stores().inspections().deleteInspection(*inspection.id());
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     openGroup(page, QStringLiteral("Algemeen"));
@@ -257,20 +270,22 @@ TEST(PdfOpmaakPageTest, PreviewWithoutInspectionsSaysSoAndStillStores)
 TEST(PdfOpmaakPageTest, PreviewListsTheInspectionsAndLeavesTheStatus)
 {
     cleanSlate();
-    for (const Inspection &inspection : db().getInspections())
-        db().deleteInspection(*inspection.id());
-    const qint64 none = db().createInspection();
-    const qint64 project = db().createInspection();
-    const qint64 both = db().createInspection();
+    for (const Inspection &inspection : db().stores().inspections().getInspections())
+        db().stores().inspections().deleteInspection(*inspection.id());
+    const qint64 none = db().stores().inspections().createInspection();
+    const qint64 project = db().stores().inspections().createInspection();
+    const qint64 both = db().stores().inspections().createInspection();
     TitlePageChanges p;
     p.projectNumber = QStringLiteral("P-9");
-    db().updateTitlePage(db().getOrCreateTitlePage(project).copyWith(p));
+    db().stores().generalSections().updateTitlePage(
+        db().stores().generalSections().getOrCreateTitlePage(project).copyWith(p));
     p.projectNumber = QStringLiteral("P-7");
-    db().updateTitlePage(db().getOrCreateTitlePage(both).copyWith(p));
+    db().stores().generalSections().updateTitlePage(
+        db().stores().generalSections().getOrCreateTitlePage(both).copyWith(p));
     GeneralDataChanges g;
     g.inspectionAddressName = QStringLiteral("Kerkstraat 1");
-    db().insertGeneralData(GeneralData(both).copyWith(g));
-    db().updateInspectionStatus(both, QStringLiteral("completed"));
+    db().stores().generalSections().insertGeneralData(GeneralData(both).copyWith(g));
+    db().stores().inspections().updateInspectionStatus(both, QStringLiteral("completed"));
 
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
@@ -296,9 +311,9 @@ TEST(PdfOpmaakPageTest, PreviewListsTheInspectionsAndLeavesTheStatus)
         [&] { return qobject_cast<PdfPreviewPage *>(screen.navigator()->topPage()); }, 60000));
     auto *preview = qobject_cast<PdfPreviewPage *>(screen.navigator()->topPage());
     EXPECT_EQ(preview->findChild<AppBar *>()->title(), QStringLiteral("Voorbeeld"));
-    EXPECT_EQ(db().getInspection(both)->status(), QStringLiteral("completed"));
+    EXPECT_EQ(db().stores().inspections().getInspection(both)->status(), QStringLiteral("completed"));
     // The pending change was stored before the report was made.
-    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), 60);
+    EXPECT_DOUBLE_EQ(db().stores().reportSettings().getPdfOpmaak().marge(), 60);
     EXPECT_FALSE(page.isOpmaakPending());
 }
 
@@ -307,7 +322,7 @@ TEST(PdfOpmaakPageTest, RestoringTheLayoutWithinThePauseStoresTheDefaults)
     cleanSlate();
     TitlePageChanges moved;
     moved.titleY = 0.4;
-    db().saveTitlePageLayoutDefaults(TitlePage(0).copyWith(moved));
+    db().stores().reportSettings().saveTitlePageLayoutDefaults(TitlePage(0).copyWith(moved));
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     PdfOpmaakChanges change;
@@ -334,13 +349,13 @@ TEST(PdfOpmaakPageTest, RestoringTheLayoutWithinThePauseStoresTheDefaults)
         QCoreApplication::processEvents();
         if (!confirm) {
             EXPECT_TRUE(page.isOpmaakPending());
-            EXPECT_DOUBLE_EQ(db().getTitlePageLayout().titleY(), 0.4);
+            EXPECT_DOUBLE_EQ(db().stores().reportSettings().getTitlePageLayout().titleY(), 0.4);
         }
     }
     EXPECT_FALSE(page.isOpmaakPending());
-    EXPECT_EQ(db().getPdfOpmaak(), PdfOpmaak());
+    EXPECT_EQ(db().stores().reportSettings().getPdfOpmaak(), PdfOpmaak());
     EXPECT_EQ(page.opmaak(), PdfOpmaak());
-    EXPECT_EQ(db().getTitlePageLayout().toMap(), TitlePage(0).toMap());
+    EXPECT_EQ(db().stores().reportSettings().getTitlePageLayout().toMap(), TitlePage(0).toMap());
 }
 
 TEST(PdfOpmaakPageTest, AFailedTitlePageWriteBringsNoOldSettingsBack)
@@ -348,7 +363,7 @@ TEST(PdfOpmaakPageTest, AFailedTitlePageWriteBringsNoOldSettingsBack)
     cleanSlate();
     PdfOpmaakChanges old;
     old.marge = 55;
-    db().savePdfOpmaak(PdfOpmaak().copyWith(old));
+    db().stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(old));
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     ASSERT_DOUBLE_EQ(page.opmaak().marge(), 55);
@@ -365,15 +380,16 @@ TEST(PdfOpmaakPageTest, AFailedTitlePageWriteBringsNoOldSettingsBack)
     next.tekstGrootte = 12;
     page._wijzigOpmaak(page.opmaak().copyWith(next));
     page._slaAllesOp();
-    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), 40);
-    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().tekstGrootte(), 12);
+    EXPECT_DOUBLE_EQ(db().stores().reportSettings().getPdfOpmaak().marge(), 40);
+    EXPECT_DOUBLE_EQ(db().stores().reportSettings().getPdfOpmaak().tekstGrootte(), 12);
 }
 
 TEST(PdfOpmaakPageTest, RestoringAllTextsAsksFirst)
 {
     cleanSlate();
-    db().savePdfTekst(kJa, QStringLiteral("Jazeker"));
-    db().savePdfTekst(QStringLiteral("inleiding.titel"), QStringLiteral("Voorwoord"));
+    db().stores().reportSettings().savePdfTekst(kJa, QStringLiteral("Jazeker"));
+    db().stores().reportSettings().savePdfTekst(QStringLiteral("inleiding.titel"),
+                                                QStringLiteral("Voorwoord"));
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     openGroup(page, QStringLiteral("Algemeen"));
@@ -406,7 +422,7 @@ TEST(PdfOpmaakPageTest, RestoringAllTextsAsksFirst)
 TEST(PdfOpmaakPageTest, AFailedPreviewSaysWhy)
 {
     cleanSlate();
-    db().createInspection();
+    db().stores().inspections().createInspection();
     // The exports folder cannot be made: a file stands where it belongs.
     const QDir documents(AppPaths::documentsDir());
     QDir().mkpath(documents.path());
@@ -462,7 +478,8 @@ TEST(PdfOpmaakPageTest, ExportHandsOneWorkbookToTheShareSheet)
     const QStringList files = platform.shareSheet().requests.front().files;
     ASSERT_EQ(files.size(), 1);
     const QFileInfo file(files.front());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^pdf_opmaak_\\d{13}\\.xlsx$")).match(file.fileName()).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^pdf_opmaak_\\d{13}\\.xlsx$")).match(file.fileName()).hasMatch())
         << file.fileName().toStdString();
     EXPECT_EQ(file.dir().dirName(), QStringLiteral("exports"));
     // What was typed was stored first and is in the workbook.
@@ -483,12 +500,12 @@ TEST(PdfOpmaakPageTest, ImportTakesUpperCaseXlsxAndRefusesOtherFiles)
     cleanSlate();
     QTemporaryDir documents;
     ScopedFakePlatform platform(documents.path());
-    db().savePdfTekst(kJa, QStringLiteral("Jazeker"));
-    db().savePdfTekst(kNee, QStringLiteral("Neen"));
-    db().savePdfTekst(kPaginanummer, QStringLiteral("Blad {pagina}"));
+    db().stores().reportSettings().savePdfTekst(kJa, QStringLiteral("Jazeker"));
+    db().stores().reportSettings().savePdfTekst(kNee, QStringLiteral("Neen"));
+    db().stores().reportSettings().savePdfTekst(kPaginanummer, QStringLiteral("Blad {pagina}"));
     PdfOpmaakChanges wide;
     wide.marge = 50;
-    db().savePdfOpmaak(PdfOpmaak().copyWith(wide));
+    db().stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(wide));
     const QString whole = workbookFile(documents.path(), QStringLiteral("WERKMAP.XLSX"));
     const QString textsOnly =
         workbookFile(documents.path(), QStringLiteral("teksten.Xlsx"), {QStringLiteral("Teksten")});
@@ -508,23 +525,27 @@ TEST(PdfOpmaakPageTest, ImportTakesUpperCaseXlsxAndRefusesOtherFiles)
     };
     const std::vector<Case> cases{
         {"another extension", other, QString(), 40},
-        {"only texts", textsOnly, QStringLiteral("3 tekst(en) gewijzigd.\nGeen opmaak gevonden in het bestand."), 40},
-        {"the whole workbook in capitals", whole, QStringLiteral("0 tekst(en) gewijzigd.\nOpmaak bijgewerkt."), 50},
+        {"only texts", textsOnly,
+         QStringLiteral("3 tekst(en) gewijzigd.\nGeen opmaak gevonden in het bestand."), 40},
+        {"the whole workbook in capitals", whole,
+         QStringLiteral("0 tekst(en) gewijzigd.\nOpmaak bijgewerkt."), 50},
     };
     for (const Case &c : cases) {
         SnackBar::hideCurrent(&page);
         platform.fileDialogs().answers = {c.file};
         QString shown;
         if (!c.result.isEmpty()) {
-            uitest::whenShown<QDialog>([&](QDialog *dialog) {
-                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import voltooid")) << c.name;
-                // The fields show the imported texts while the dialog is open.
-                EXPECT_EQ(page.tekstenTab()->field(kJa)->text(), QStringLiteral("Jazeker")) << c.name;
-                shown = dialog->findChild<QLabel *>(QStringLiteral("importResultaatTekst"))->text();
-                pagetest::screenshot(dialog, "pdf_opmaak_import_resultaat");
-                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("importResultaatOk")),
-                                  Qt::LeftButton);
-            }, 30000);
+            uitest::whenShown<QDialog>(
+                [&](QDialog *dialog) {
+                    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import voltooid")) << c.name;
+                    // The fields show the imported texts while the dialog is open.
+                    EXPECT_EQ(page.tekstenTab()->field(kJa)->text(), QStringLiteral("Jazeker")) << c.name;
+                    shown = dialog->findChild<QLabel *>(QStringLiteral("importResultaatTekst"))->text();
+                    pagetest::screenshot(dialog, "pdf_opmaak_import_resultaat");
+                    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("importResultaatOk")),
+                                      Qt::LeftButton);
+                },
+                30000);
         }
         const size_t calls = platform.fileDialogs().calls.size();
         pickFromMenu(page.excelMenuButton(), QStringLiteral("import"));
@@ -535,19 +556,23 @@ TEST(PdfOpmaakPageTest, ImportTakesUpperCaseXlsxAndRefusesOtherFiles)
         EXPECT_EQ(call.types.front().extensions, QStringList({QStringLiteral("xlsx")}));
         if (c.result.isEmpty()) {
             ASSERT_TRUE(uitest::waitUntil([&] { return SnackBar::current(&page) != nullptr; })) << c.name;
-            EXPECT_EQ(SnackBar::current(&page)->text(), QStringLiteral("Kies een Excel-bestand (.xlsx).")) << c.name;
+            EXPECT_EQ(SnackBar::current(&page)->text(), QStringLiteral("Kies een Excel-bestand (.xlsx)."))
+                << c.name;
             EXPECT_TRUE(storedTexts().isEmpty()) << c.name;
             EXPECT_FALSE(page.isBusy()) << c.name;
         } else {
-            ASSERT_TRUE(uitest::waitUntil([&] { return !shown.isEmpty() && !page.isBusy(); }, 30000)) << c.name;
+            ASSERT_TRUE(uitest::waitUntil([&] { return !shown.isEmpty() && !page.isBusy(); }, 30000))
+                << c.name;
             EXPECT_EQ(shown, c.result) << c.name;
             EXPECT_EQ(page.tekstenTab()->field(kJa)->text(), QStringLiteral("Jazeker")) << c.name;
-            EXPECT_EQ(page.tekstenTab()->field(kPaginanummer)->text(), QStringLiteral("Blad {pagina}")) << c.name;
-            EXPECT_EQ(page.tekstenTab()->groupSubtitle(QStringLiteral("Algemeen")), QStringLiteral("3 teksten · 3 aangepast"))
+            EXPECT_EQ(page.tekstenTab()->field(kPaginanummer)->text(), QStringLiteral("Blad {pagina}"))
+                << c.name;
+            EXPECT_EQ(page.tekstenTab()->groupSubtitle(QStringLiteral("Algemeen")),
+                      QStringLiteral("3 teksten · 3 aangepast"))
                 << c.name;
         }
         EXPECT_DOUBLE_EQ(page.opmaak().marge(), c.marge) << c.name;
-        EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), c.marge) << c.name;
+        EXPECT_DOUBLE_EQ(db().stores().reportSettings().getPdfOpmaak().marge(), c.marge) << c.name;
     }
 }
 
@@ -556,16 +581,16 @@ TEST(PdfOpmaakPageTest, AFailedImportReadsTextsAndSettingsAgain)
     cleanSlate();
     QTemporaryDir documents;
     ScopedFakePlatform platform(documents.path());
-    db().savePdfTekst(kJa, QStringLiteral("Jazeker"));
+    db().stores().reportSettings().savePdfTekst(kJa, QStringLiteral("Jazeker"));
     PdfOpmaakChanges odd;
     odd.tekstGrootte = 13.5;
-    db().savePdfOpmaak(PdfOpmaak().copyWith(odd));
+    db().stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(odd));
     const QString path = workbookFile(documents.path(), QStringLiteral("werkmap.xlsx"));
     cleanSlate();
     // The settings of the workbook cannot be stored; its texts can.
-    db().database().execute(QStringLiteral(
-        "CREATE TRIGGER no_odd_size BEFORE INSERT ON pdf_opmaak WHEN NEW.json LIKE '%13.5%' "
-        "BEGIN SELECT RAISE(ABORT, 'opslag geweigerd'); END"));
+    db().database().execute(
+        QStringLiteral("CREATE TRIGGER no_odd_size BEFORE INSERT ON pdf_opmaak WHEN NEW.json LIKE '%13.5%' "
+                       "BEGIN SELECT RAISE(ABORT, 'opslag geweigerd'); END"));
 
     {
         Screen screen(new PdfOpmaakPage(db()));
@@ -577,7 +602,8 @@ TEST(PdfOpmaakPageTest, AFailedImportReadsTextsAndSettingsAgain)
         page._wijzigOpmaak(page.opmaak().copyWith(change));
         platform.fileDialogs().answers = {path};
         pickFromMenu(page.excelMenuButton(), QStringLiteral("import"));
-        ASSERT_TRUE(uitest::waitUntil([&] { return SnackBar::current(&page) != nullptr && !page.isBusy(); }, 30000));
+        ASSERT_TRUE(
+            uitest::waitUntil([&] { return SnackBar::current(&page) != nullptr && !page.isBusy(); }, 30000));
         EXPECT_TRUE(SnackBar::current(&page)->text().startsWith(QStringLiteral("Importeren mislukt: ")))
             << SnackBar::current(&page)->text().toStdString();
         // What the workbook stored before the failure is what the page shows and builds on.
@@ -589,5 +615,5 @@ TEST(PdfOpmaakPageTest, AFailedImportReadsTextsAndSettingsAgain)
     }
     db().database().execute(QStringLiteral("DROP TRIGGER no_odd_size"));
     EXPECT_EQ(storedTexts().value(kJa), QStringLiteral("Jazeker"));
-    EXPECT_DOUBLE_EQ(db().getPdfOpmaak().marge(), 66);
+    EXPECT_DOUBLE_EQ(db().stores().reportSettings().getPdfOpmaak().marge(), 66);
 }

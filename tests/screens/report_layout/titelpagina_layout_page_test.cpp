@@ -2,6 +2,12 @@
 // rows, the lock and the restore dialog), with the stored layout read back; and the report that
 // follows the stored layout.
 #include "screens/report_layout/titelpagina_layout_page.h"
+#include "services/database/company_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "support/mouse_drag.h"
 #include "support/page_test_support.h"
 #include "support/pdf_probe.h"
@@ -122,7 +128,7 @@ TEST(TitelpaginaLayoutPageTest, AFirstStartShowsTheDefaults)
     EXPECT_EQ(page.preview()->blockText(Block::Date), QStringLiteral("Inspectiedatum"));
     EXPECT_EQ(page.preview()->blockText(Block::Address), QStringLiteral("Inspectieadres: Inspectieadres"));
     pagetest::screenshotOfEnd(screen.root.get(), screen.page, "titelpagina_layout_rows");
-    EXPECT_FALSE(db().getTitlePageLayoutDefaults().has_value());
+    EXPECT_FALSE(db().stores().reportSettings().getTitlePageLayoutDefaults().has_value());
 }
 
 TEST(TitelpaginaLayoutPageTest, ADropIsWrittenOnceAndSurvivesReopening)
@@ -136,14 +142,14 @@ TEST(TitelpaginaLayoutPageTest, ADropIsWrittenOnceAndSurvivesReopening)
         dragBlock(*screen.page, Block::Subtitle, QPoint(0, 120));
         EXPECT_EQ(layoutWrites(), writes + 1);
         droppedY = 0.26 + 120 / H;
-        EXPECT_NEAR(db().getTitlePageLayout().subtitleY(), droppedY, 1e-9);
+        EXPECT_NEAR(db().stores().reportSettings().getTitlePageLayout().subtitleY(), droppedY, 1e-9);
         // The rows follow what was stored.
         openRows(*screen.page);
         EXPECT_EQ(screen.page->rows()[Subtitel]->yField()->text(),
                   blockgeometry::percentText(droppedY - 0.035));
         // A typed change of another block right after keeps both.
         typeInto(screen.page->rows()[Titel]->xField(), QStringLiteral("5"));
-        const TitlePage stored = db().getTitlePageLayout();
+        const TitlePage stored = db().stores().reportSettings().getTitlePageLayout();
         EXPECT_NEAR(stored.subtitleY(), droppedY, 1e-9);
         EXPECT_NEAR(stored.titleX(), 0.05 + 0.4, 1e-9);
         screen.close();
@@ -164,7 +170,7 @@ TEST(TitelpaginaLayoutPageTest, TypingInFotoMovesThePhotoOnceStored)
     typeInto(foto->xField(), QStringLiteral("12,5"));
     // Every keystroke leaves a number: "1", "12", "12," and "12,5".
     EXPECT_EQ(layoutWrites(), writes + 4);
-    EXPECT_NEAR(db().getTitlePageLayout().photoX(), 0.125 + 0.3, 1e-9);
+    EXPECT_NEAR(db().stores().reportSettings().getTitlePageLayout().photoX(), 0.125 + 0.3, 1e-9);
     EXPECT_NEAR(page.preview()->geometry(Block::Photo).x, 0.425, 1e-9);
     // The typed text stays as typed while the field is being typed in, then reads the stored value.
     EXPECT_EQ(foto->xField()->text(), QStringLiteral("12,5"));
@@ -175,7 +181,7 @@ TEST(TitelpaginaLayoutPageTest, TypingInFotoMovesThePhotoOnceStored)
     EXPECT_NEAR(box.left(), 0.125 * page.preview()->canvas()->width(), 1.0);
     // Values typed for the ZADUR block are stored even without a ZADUR block on the preview.
     typeInto(page.rows()[LogoZadur]->wField(), QStringLiteral("20"));
-    EXPECT_NEAR(db().getTitlePageLayout().logoW(), 0.2, 1e-9);
+    EXPECT_NEAR(db().stores().reportSettings().getTitlePageLayout().logoW(), 0.2, 1e-9);
     // Something that is no number is not stored.
     const int before = layoutWrites();
     typeInto(foto->hField(), QStringLiteral("x"));
@@ -234,7 +240,7 @@ TEST(TitelpaginaLayoutPageTest, RestoreAsksFirst)
         moved.titleW = 0.5;
         moved.titleH = 0.2;
         moved.photoW = 1.5;
-        db().saveTitlePageLayoutDefaults(TitlePage(0).copyWith(moved));
+        db().stores().reportSettings().saveTitlePageLayoutDefaults(TitlePage(0).copyWith(moved));
         Screen screen(new TitelpaginaLayoutPage(db()));
         TitelpaginaLayoutPage &page = *screen.page;
         openRows(page);
@@ -253,7 +259,7 @@ TEST(TitelpaginaLayoutPageTest, RestoreAsksFirst)
                                           "teruggezet naar de standaard. Weet u het zeker?"));
         EXPECT_EQ(confirm, QStringLiteral("Herstellen"));
         EXPECT_EQ(cancel, QStringLiteral("Annuleren"));
-        const TitlePage stored = db().getTitlePageLayout();
+        const TitlePage stored = db().stores().reportSettings().getTitlePageLayout();
         if (c.restored) {
             EXPECT_EQ(rowTexts(page.rows()[Titel]), QStringList({"10.0", "10.0", "80.0", "10.0"}));
             EXPECT_EQ(stored.toMap(), TitlePage(0).toMap());
@@ -281,7 +287,7 @@ TEST(TitelpaginaLayoutPageTest, ShowsTheCompanyBackgroundAndZadurLogo)
     c.companyName = QStringLiteral("Keurbedrijf");
     c.logoTitelpaginaPath = dir + QStringLiteral("/achtergrond.png");
     c.logoZadurPath = dir + QStringLiteral("/zadur.png");
-    db().saveCompanyDetails(CompanyDetails().copyWith(c));
+    db().stores().company().saveCompanyDetails(CompanyDetails().copyWith(c));
     Screen screen(new TitelpaginaLayoutPage(db()));
     ASSERT_NE(screen.page->preview()->item(Block::Logo), nullptr);
     pagetest::screenshot(screen.root.get(), "titelpagina_layout_logos");
@@ -301,10 +307,11 @@ TEST(TitelpaginaLayoutPageTest, ShowsTheCompanyBackgroundAndZadurLogo)
 TEST(TitelpaginaLayoutPageTest, TheNextReportPutsTheTitleInTheMovedBlock)
 {
     freshInstallation();
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     TitlePageChanges t;
     t.title = QStringLiteral("Kantoorpand");
-    db().updateTitlePage(db().getOrCreateTitlePage(id).copyWith(t));
+    db().stores().generalSections().updateTitlePage(
+        db().stores().generalSections().getOrCreateTitlePage(id).copyWith(t));
 
     double titleY = 0;
     {
@@ -312,7 +319,7 @@ TEST(TitelpaginaLayoutPageTest, TheNextReportPutsTheTitleInTheMovedBlock)
         const double H = screen.page->preview()->canvas()->height();
         dragBlock(*screen.page, Block::Title, QPoint(0, 240));
         titleY = 0.15 + 240 / H;
-        ASSERT_NEAR(db().getTitlePageLayout().titleY(), titleY, 1e-9);
+        ASSERT_NEAR(db().stores().reportSettings().getTitlePageLayout().titleY(), titleY, 1e-9);
         ASSERT_GT(titleY, 0.22);
         screen.close();
     }

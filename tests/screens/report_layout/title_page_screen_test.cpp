@@ -2,8 +2,14 @@
 #include "models/inspection_detail.h"
 #include "screens/inspection/general_data_page.h"
 #include "screens/inspection/inspection_menu_page.h"
-#include "screens/report_layout/title_page_screen.h"
 #include "screens/inspection/type_rapport_card.h"
+#include "screens/report_layout/title_page_screen.h"
+#include "screens/shared/photo_container.h"
+#include "services/database/company_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "support/fake_image_picker.h"
 #include "support/page_test_support.h"
 #include "support/ui_wait.h"
@@ -11,7 +17,6 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/date_picker_dialog.h"
-#include "screens/shared/photo_container.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -36,7 +41,7 @@ QString today()
 
 TitlePage stored(qint64 id)
 {
-    return *db().getTitlePage(id);
+    return *db().stores().generalSections().getTitlePage(id);
 }
 
 // Answers the date picker that is about to open with the given date (none: cancel), and
@@ -68,7 +73,7 @@ void answerDatePicker(PickerAnswer &seen, std::optional<QDate> date)
 
 TEST(TitlePageScreenTest, StoresTodayOnceAndShowsTheLabels)
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     {
         Screen screen(new TitlePageScreen(id, menutest::services()));
         pagetest::screenshot(screen.root.get(), "title_page");
@@ -108,7 +113,7 @@ TEST(TitlePageScreenTest, StoresTodayOnceAndShowsTheLabels)
     // A stored date is never replaced.
     TitlePageChanges c;
     c.inspectionDate = "07-03-2025";
-    db().updateTitlePage(stored(id).copyWith(c));
+    db().stores().generalSections().updateTitlePage(stored(id).copyWith(c));
     Screen later(new TitlePageScreen(id, menutest::services()));
     EXPECT_EQ(later.page->inspectionDateField()->text(), "07-03-2025");
     EXPECT_EQ(stored(id).inspectionDate(), "07-03-2025");
@@ -116,7 +121,7 @@ TEST(TitlePageScreenTest, StoresTodayOnceAndShowsTheLabels)
 
 TEST(TitlePageScreenTest, TypingWritesAtOnceAndClosingKeepsTheLastText)
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     Screen screen(new TitlePageScreen(id, menutest::services()));
     TitlePageScreen &page = *screen.page;
     QTest::keyClicks(page.titleField()->lineEdit(), "inspectie kantoor");
@@ -146,7 +151,7 @@ TEST(TitlePageScreenTest, ColourChoicesChangeOnlyTheirOwnColumn)
         {"project", &TitlePageScreen::projectColorRow, "project_color_white"},
     };
     for (const Case &c : cases) {
-        const qint64 id = db().createInspection();
+        const qint64 id = db().stores().inspections().createInspection();
         Screen screen(new TitlePageScreen(id, menutest::services()));
         const RowMap before = stored(id).toMap();
         TextColorRow *row = (screen.page->*(c.row))();
@@ -168,7 +173,7 @@ TEST(TitlePageScreenTest, ColourChoicesChangeOnlyTheirOwnColumn)
 
 TEST(TitlePageScreenTest, DatesArePickedInTheRangeAndTheColourLabelFollows)
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     Screen screen(new TitlePageScreen(id, menutest::services()));
     TitlePageScreen &page = *screen.page;
 
@@ -238,16 +243,16 @@ TEST(TitlePageScreenTest, ZadurSwitchOnlyWithAnExistingLogo)
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(path));
 
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     CompanyDetailsChanges c;
     c.logoZadurPath = files.filePath("weg.png");
-    db().saveCompanyDetails(CompanyDetails().copyWith(c));
+    db().stores().company().saveCompanyDetails(CompanyDetails().copyWith(c));
     {
         Screen screen(new TitlePageScreen(id, menutest::services()));
         EXPECT_FALSE(screen.page->zadurSwitch()->isVisibleTo(screen.page));
     }
     c.logoZadurPath = path;
-    db().saveCompanyDetails(db().getCompanyDetails()->copyWith(c));
+    db().stores().company().saveCompanyDetails(db().stores().company().getCompanyDetails()->copyWith(c));
     Screen screen(new TitlePageScreen(id, menutest::services()));
     QCheckBox *zadur = screen.page->zadurSwitch();
     ASSERT_TRUE(zadur->isVisibleTo(screen.page));
@@ -276,10 +281,11 @@ TEST(TitlePageScreenTest, ANewPhotoReplacesThePathAndTheOldFileStays)
     const QString old = files.filePath("oud.png");
     ASSERT_TRUE(image.save(old));
 
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     TitlePageChanges c;
     c.photoPath = old;
-    db().updateTitlePage(db().getOrCreateTitlePage(id).copyWith(c));
+    db().stores().generalSections().updateTitlePage(
+        db().stores().generalSections().getOrCreateTitlePage(id).copyWith(c));
     Screen screen(new TitlePageScreen(id, menutest::services()));
     PhotoContainer *slot = screen.page->photoContainer();
     EXPECT_TRUE(slot->isFilled());
@@ -306,7 +312,7 @@ TEST(TitlePageScreenTest, ANewPhotoReplacesThePathAndTheOldFileStays)
 
 TEST(TitlePageScreenTest, NextSavesAndOpensTheGeneralData)
 {
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     Screen screen(new TitlePageScreen(id, menutest::services()));
     QTest::keyClicks(screen.page->titleField()->lineEdit(), "Rapport");
     QTest::mouseClick(screen.page->nextButton(), Qt::LeftButton);
@@ -320,15 +326,15 @@ TEST(TitlePageScreenTest, NextSavesAndOpensTheGeneralData)
 // title page is shown again and closed.
 TEST(TitlePageScreenTest, ATemplateAppliedOnTopSurvivesGoingBack)
 {
-    db().deleteAllReportTemplates();
+    db().stores().reportSettings().deleteAllReportTemplates();
     ReportTemplateFields f;
     f.typeRapport = "NEN3140";
     f.rapporttitel = "Inspectierapport NEN 3140";
     f.subtitel = "Periodieke inspectie";
     f.inleiding = "Inleiding voor [PROJECTNR].";
-    db().insertReportTemplate(ReportTemplate(f));
+    db().stores().reportSettings().insertReportTemplate(ReportTemplate(f));
 
-    const qint64 id = db().createInspection();
+    const qint64 id = db().stores().inspections().createInspection();
     Screen screen(new TitlePageScreen(id, menutest::services()));
     QTest::keyClicks(screen.page->titleField()->lineEdit(), "oude titel");
     QTest::keyClicks(screen.page->projectNumberField()->lineEdit(), "P-9");
@@ -358,5 +364,5 @@ TEST(TitlePageScreenTest, ATemplateAppliedOnTopSurvivesGoingBack)
     EXPECT_EQ(after.subtitle(), "Periodieke inspectie");
     EXPECT_EQ(after.projectNumber(), "P-9");
     EXPECT_EQ(after.identificationCode(), "K");
-    EXPECT_EQ(db().getInspectionDetail(id)->inleiding(), "Inleiding voor P-9.");
+    EXPECT_EQ(db().stores().generalSections().getInspectionDetail(id)->inleiding(), "Inleiding voor P-9.");
 }

@@ -7,12 +7,14 @@
 #include "screens/settings/company_staff_section.h"
 #include "screens/settings/inspector_detail_page.h"
 #include "screens/shared/photo_container.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/readers/xlsx_workbook.h"
 #include "services/workbooks/company_details_export_service.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
@@ -22,6 +24,9 @@
 #include "widgets/navigator.h"
 #include "widgets/platform/file_drop_target.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +59,7 @@ struct Fixture
         navigator.show();
     }
 
-    DatabaseService &db() { return database; }
+    TestDatabase &db() { return database; }
 
     CompanyDetailsPage *open()
     {
@@ -113,7 +118,7 @@ struct Fixture
     }
 
     TestEnv env;
-    DatabaseService database{env.databasePath()};
+    TestDatabase database{env.databasePath()};
     ScopedFakePlatform platform;
     Navigator navigator;
     CompanyDetailsPage *page = nullptr;
@@ -157,9 +162,9 @@ QStringList cardTexts(const QList<QWidget *> &cards)
 TEST(CompanyDetailsPageTest, FirstOpeningCreatesTheRowAndEveryKeystrokeSaves)
 {
     Fixture f;
-    ASSERT_FALSE(f.db().getCompanyDetails());
+    ASSERT_FALSE(f.db().stores().company().getCompanyDetails());
     f.open();
-    const std::optional<CompanyDetails> created = f.db().getCompanyDetails();
+    const std::optional<CompanyDetails> created = f.db().stores().company().getCompanyDetails();
     ASSERT_TRUE(created);
     ASSERT_TRUE(created->id());
     EXPECT_EQ(created->companyName(), "");
@@ -177,7 +182,7 @@ TEST(CompanyDetailsPageTest, FirstOpeningCreatesTheRowAndEveryKeystrokeSaves)
     QStringList stored;
     for (const QChar c : QStringLiteral("a@b.nl")) {
         QTest::keyClick(email->lineEdit(), c.toLatin1());
-        stored << f.db().getCompanyDetails()->email();
+        stored << f.db().stores().company().getCompanyDetails()->email();
     }
     EXPECT_EQ(stored, QStringList({"a", "a@", "a@b", "a@b.", "a@b.n", "a@b.nl"}));
     // Spaces around a text are kept; the postcode and city pair saves too.
@@ -185,7 +190,7 @@ TEST(CompanyDetailsPageTest, FirstOpeningCreatesTheRowAndEveryKeystrokeSaves)
     type(f.page->field("postalCode"), "1234 AB");
     type(f.page->field("city"), "Utrecht");
     type(f.page->field("companyName"), "voltcheck");
-    const CompanyDetails saved = *f.db().getCompanyDetails();
+    const CompanyDetails saved = *f.db().stores().company().getCompanyDetails();
     EXPECT_EQ(saved.herstelFirebaseProjectId(), "  volt-herstel  ");
     EXPECT_EQ(saved.postalCode(), "1234 AB");
     EXPECT_EQ(saved.city(), "Utrecht");
@@ -195,13 +200,13 @@ TEST(CompanyDetailsPageTest, FirstOpeningCreatesTheRowAndEveryKeystrokeSaves)
     // Leaving writes the record once more with the texts of the fields.
     CompanyDetailsChanges elsewhere;
     elsewhere.companyName = "Anders";
-    f.db().saveCompanyDetails(saved.copyWith(elsewhere));
+    f.db().stores().company().saveCompanyDetails(saved.copyWith(elsewhere));
     f.close();
-    EXPECT_EQ(f.db().getCompanyDetails()->companyName(), "Voltcheck");
+    EXPECT_EQ(f.db().stores().company().getCompanyDetails()->companyName(), "Voltcheck");
 
     // A later opening finds the same row and shows it.
     f.open();
-    EXPECT_EQ(f.db().getCompanyDetails()->id(), created->id());
+    EXPECT_EQ(f.db().stores().company().getCompanyDetails()->id(), created->id());
     EXPECT_EQ(f.page->field("companyName")->text(), "Voltcheck");
     EXPECT_EQ(f.page->field("postalCode")->text(), "1234 AB");
     EXPECT_EQ(f.page->field("herstelFirebaseProjectId")->text(), "  volt-herstel  ");
@@ -241,7 +246,7 @@ TEST(CompanyDetailsPageTest, APastedWebDomainIsStoredAsTheLinksNeedIt)
             QApplication::clipboard()->setText(c.pasted);
             QTest::keyClick(domain->lineEdit(), Qt::Key_V, Qt::ControlModifier);
         }
-        EXPECT_EQ(f.db().getCompanyDetails()->herstelWebDomain(), c.stored);
+        EXPECT_EQ(f.db().stores().company().getCompanyDetails()->herstelWebDomain(), c.stored);
         EXPECT_EQ(message->isVisibleTo(f.page), c.message);
         if (c.message) {
             EXPECT_EQ(message->text(),
@@ -254,7 +259,7 @@ TEST(CompanyDetailsPageTest, APastedWebDomainIsStoredAsTheLinksNeedIt)
         EXPECT_EQ(domain->text(), c.message ? c.pasted : c.stored);
     }
     f.close();
-    EXPECT_EQ(f.db().getCompanyDetails()->herstelWebDomain(), "");
+    EXPECT_EQ(f.db().stores().company().getCompanyDetails()->herstelWebDomain(), "");
 }
 
 TEST(CompanyDetailsPageTest, ALogoSlotOffersReplacingNeverRemoving)
@@ -270,34 +275,36 @@ TEST(CompanyDetailsPageTest, ALogoSlotOffersReplacingNeverRemoving)
 
     // An image dropped on the slot becomes the logo; the page does not take it for a workbook.
     f.drop({f.image("eerste.png")}, logo->slotArea());
-    const std::optional<QString> first = f.db().getCompanyDetails()->logoPath();
+    const std::optional<QString> first = f.db().stores().company().getCompanyDetails()->logoPath();
     ASSERT_TRUE(first);
     EXPECT_TRUE(QFileInfo(*first).absolutePath().endsWith("photos/0"));
     EXPECT_TRUE(logo->isFilled());
     EXPECT_TRUE(f.snackText().isEmpty());
     EXPECT_FALSE(f.page->isImporting());
     EXPECT_TRUE(!logo->removeButton() || logo->removeButton()->isHidden());
-    EXPECT_EQ(f.db().getCompanyDetails()->companyName(), "Volt");
+    EXPECT_EQ(f.db().stores().company().getCompanyDetails()->companyName(), "Volt");
 
     // Another image replaces it; the other logos stay empty.
     logo->importDroppedFiles({f.image("tweede.png")});
-    const std::optional<QString> second = f.db().getCompanyDetails()->logoPath();
+    const std::optional<QString> second = f.db().stores().company().getCompanyDetails()->logoPath();
     ASSERT_TRUE(second);
     EXPECT_NE(*second, *first);
     EXPECT_EQ(f.page->record()->logoPath(), second);
-    EXPECT_EQ(f.db().getCompanyDetails()->logoZadurPath(), std::nullopt);
+    EXPECT_EQ(f.db().stores().company().getCompanyDetails()->logoZadurPath(), std::nullopt);
     EXPECT_TRUE(!logo->removeButton() || logo->removeButton()->isHidden());
 }
 
 TEST(CompanyDetailsPageTest, CardsOfInspectorsAndInstrumentsAndTheirDeletion)
 {
     Fixture f;
-    const qint64 jan = f.db().insertCompanyInspector(CompanyInspector({}, "Jan", "Inspecteur", ""));
-    f.db().insertCompanyInspector(CompanyInspector({}, "Piet", "", ""));
-    f.db().insertMeasurementInstrument(
+    const qint64 jan =
+        f.db().stores().company().insertCompanyInspector(CompanyInspector({}, "Jan", "Inspecteur", ""));
+    f.db().stores().company().insertCompanyInspector(CompanyInspector({}, "Piet", "", ""));
+    f.db().stores().company().insertMeasurementInstrument(
         instrument("Metrel", "MI3152", "S1", jan, "Goedgekeurd", "01-01-2026", "01-01-2027"));
-    f.db().insertMeasurementInstrument(instrument("", "", "", {}));
-    f.db().insertMeasurementInstrument(instrument("Fluke", "", "", {}, "", "", "02-02-2027"));
+    f.db().stores().company().insertMeasurementInstrument(instrument("", "", "", {}));
+    f.db().stores().company().insertMeasurementInstrument(
+        instrument("Fluke", "", "", {}, "", "", "02-02-2027"));
     f.open();
     EXPECT_TRUE(f.page->staff()->noInspectorsLabel()->isHidden());
     EXPECT_EQ(cardTexts(f.page->staff()->inspectorCards()), QStringList({"Jan", "Piet"}));
@@ -318,7 +325,7 @@ TEST(CompanyDetailsPageTest, CardsOfInspectorsAndInstrumentsAndTheirDeletion)
     QTest::mouseClick(f.page->staff()->inspectorCards()[0]->findChild<QToolButton *>("deleteButton"),
                       Qt::LeftButton);
     EXPECT_EQ(message, "Weet u zeker dat u \"Jan\" wilt verwijderen?");
-    EXPECT_EQ(f.db().getCompanyInspectors().size(), 2u);
+    EXPECT_EQ(f.db().stores().company().getCompanyInspectors().size(), 2u);
     uitest::whenShown<ConfirmDialog>(
         [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
     QTest::mouseClick(f.page->staff()->inspectorCards()[0]->findChild<QToolButton *>("deleteButton"),
@@ -328,7 +335,7 @@ TEST(CompanyDetailsPageTest, CardsOfInspectorsAndInstrumentsAndTheirDeletion)
     // The instrument keeps its card and its link, without the name.
     EXPECT_EQ(cardTexts(f.page->staff()->instrumentCards()).last(),
               "Metrel MI3152 | SN: S1 \u00B7 Goedgekeurd\nKal.: 01-01-2026   Herk.: 01-01-2027");
-    EXPECT_EQ(f.db().getAllMeasurementInstruments().back().inspectorId(), jan);
+    EXPECT_EQ(f.db().stores().company().getAllMeasurementInstruments().back().inspectorId(), jan);
 
     // An instrument without make, model and serial number is named "–" in the question.
     uitest::whenShown<ConfirmDialog>([&](ConfirmDialog *d) {
@@ -340,7 +347,7 @@ TEST(CompanyDetailsPageTest, CardsOfInspectorsAndInstrumentsAndTheirDeletion)
                       Qt::LeftButton);
     EXPECT_EQ(message, "Weet u zeker dat u \"\u2013\" wilt verwijderen?");
     uitest::waitUntil([&] { return f.page->staff()->instrumentCards().size() == 2; });
-    EXPECT_EQ(f.db().getAllMeasurementInstruments().size(), 2u);
+    EXPECT_EQ(f.db().stores().company().getAllMeasurementInstruments().size(), 2u);
 
     // Adding an inspector through the inspector page re-reads the list.
     QTest::mouseClick(f.page->staff()->addInspectorButton(), Qt::LeftButton);
@@ -355,7 +362,7 @@ TEST(CompanyDetailsPageTest, CardsOfInspectorsAndInstrumentsAndTheirDeletion)
 TEST(CompanyDetailsPageTest, ExportHandsTheWorkbookToTheShareSheet)
 {
     Fixture f;
-    f.db().insertCompanyInspector(CompanyInspector({}, "Jan", "Inspecteur", "c2lnbg=="));
+    f.db().stores().company().insertCompanyInspector(CompanyInspector({}, "Jan", "Inspecteur", "c2lnbg=="));
     f.open();
     type(f.page->field("companyName"), "Voltcheck");
     QTest::mouseClick(f.page->exportButton(), Qt::LeftButton);
@@ -430,20 +437,20 @@ TEST(CompanyDetailsPageTest, ImportIntoAnEmptyDatabaseRestoresEverythingAndRepor
     EXPECT_EQ(cardTexts(f.page->staff()->inspectorCards()), QStringList({"Jan", "Piet"}));
     EXPECT_EQ(cardTexts(f.page->staff()->instrumentCards()),
               QStringList({"Fluke | SN: S2", "Metrel MI3152 | SN: S1 \u00B7 Piet \u00B7 OK"}));
-    const CompanyDetails stored = *f.db().getCompanyDetails();
+    const CompanyDetails stored = *f.db().stores().company().getCompanyDetails();
     EXPECT_EQ(stored.logoPath(), logo);
     EXPECT_EQ(stored.logoZadurPath(), zadur);
     EXPECT_EQ(stored.logoTitelpaginaPath(), std::nullopt);
     EXPECT_TRUE(f.page->logoSlot("logoZadurPath")->isFilled());
-    const std::vector<CompanyInspector> inspectors = f.db().getCompanyInspectors();
+    const std::vector<CompanyInspector> inspectors = f.db().stores().company().getCompanyInspectors();
     ASSERT_EQ(inspectors.size(), 2u);
     EXPECT_EQ(inspectors[0].functie(), "Inspecteur");
     EXPECT_EQ(inspectors[0].handtekening(), "") << "signatures are not exported";
 
     // Typing after the import saves over the imported record, not the one of before.
     type(f.page->field("phone"), "030");
-    EXPECT_EQ(f.db().getCompanyDetails()->companyName(), "Voltcheck");
-    EXPECT_EQ(f.db().getCompanyDetails()->phone(), "030");
+    EXPECT_EQ(f.db().stores().company().getCompanyDetails()->companyName(), "Voltcheck");
+    EXPECT_EQ(f.db().stores().company().getCompanyDetails()->phone(), "030");
     pagetest::screenshotOfEnd(&f.navigator, f.page, "company_details_cards");
 }
 
@@ -473,7 +480,7 @@ TEST(CompanyDetailsPageTest, OtherFilesAreRefusedAndOnlyTheFirstDroppedFileCount
     f.drop({good});
     EXPECT_EQ(f.snackText(), "Er loopt al een import.");
     ASSERT_NE(f.resultDialog(), nullptr);
-    EXPECT_EQ(f.db().getCompanyInspectors().size(), 1u);
+    EXPECT_EQ(f.db().stores().company().getCompanyInspectors().size(), 1u);
 }
 
 TEST(CompanyDetailsPageTest, AFailedImportShowsTheErrorAndReloadsThePage)
@@ -484,7 +491,8 @@ TEST(CompanyDetailsPageTest, AFailedImportShowsTheErrorAndReloadsThePage)
     // What an import wrote before it failed is in the database, not yet on the page.
     CompanyDetailsChanges written;
     written.companyName = "Half geïmporteerd";
-    f.db().saveCompanyDetails(f.db().getCompanyDetails()->copyWith(written));
+    f.db().stores().company().saveCompanyDetails(
+        f.db().stores().company().getCompanyDetails()->copyWith(written));
     QFile broken(f.env.filePath("kapot.xlsx"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("PK\x03\x04 geen werkboek");
@@ -497,5 +505,5 @@ TEST(CompanyDetailsPageTest, AFailedImportShowsTheErrorAndReloadsThePage)
     EXPECT_FALSE(f.page->field("companyName")->lineEdit()->isReadOnly());
     // Leaving does not write the texts of before the import over it.
     f.close();
-    EXPECT_EQ(f.db().getCompanyDetails()->companyName(), "Half geïmporteerd");
+    EXPECT_EQ(f.db().stores().company().getCompanyDetails()->companyName(), "Half geïmporteerd");
 }

@@ -1,5 +1,7 @@
 // The inspector page of the company, driven as a user drives it, with the database read back.
 #include "screens/settings/inspector_detail_page.h"
+#include "services/database/company_store.h"
+#include "services/database/stores.h"
 #include "support/page_test_support.h"
 #include "widgets/app_bar.h"
 #include "widgets/custom_text_field.h"
@@ -20,8 +22,8 @@ namespace {
 
 void clearInspectors()
 {
-    for (const CompanyInspector &i : db().getCompanyInspectors())
-        db().deleteCompanyInspector(*i.id());
+    for (const CompanyInspector &i : db().stores().company().getCompanyInspectors())
+        db().stores().company().deleteCompanyInspector(*i.id());
 }
 
 void drawStroke(SignaturePad *pad, const std::vector<QPoint> &points)
@@ -67,7 +69,7 @@ TEST(InspectorDetailPageTest, ABlankNameDoesNothing)
     QTest::mouseClick(opened.page->appBarSaveButton(), Qt::LeftButton);
     EXPECT_TRUE(opened.stillOpen());
     EXPECT_FALSE(opened.answer.has_value());
-    EXPECT_TRUE(db().getCompanyInspectors().empty());
+    EXPECT_TRUE(db().stores().company().getCompanyInspectors().empty());
 }
 
 TEST(InspectorDetailPageTest, NamesAreTrimmedAndAnUnconfirmedDrawingIsStored)
@@ -82,7 +84,7 @@ TEST(InspectorDetailPageTest, NamesAreTrimmedAndAnUnconfirmedDrawingIsStored)
     ASSERT_TRUE(opened.answer.has_value());
     EXPECT_EQ(*opened.answer, QVariant(true));
 
-    const std::vector<CompanyInspector> stored = db().getCompanyInspectors();
+    const std::vector<CompanyInspector> stored = db().stores().company().getCompanyInspectors();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.front().name(), "An de vries");
     EXPECT_EQ(stored.front().functie(), "");
@@ -100,9 +102,9 @@ TEST(InspectorDetailPageTest, EditingClearsASignatureAndUpdatesTheRow)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    const qint64 id = db().insertCompanyInspector(
+    const qint64 id = db().stores().company().insertCompanyInspector(
         CompanyInspector(std::nullopt, "Bo", "Inspecteur", QString::fromLatin1(png.toBase64())));
-    Opened opened(db().getCompanyInspectors().front());
+    Opened opened(db().stores().company().getCompanyInspectors().front());
     EXPECT_EQ(opened.page->appBar()->title(), "Inspecteur wijzigen");
     EXPECT_EQ(opened.page->nameField()->text(), "Bo");
     EXPECT_TRUE(opened.page->showsSavedSignature());
@@ -114,7 +116,7 @@ TEST(InspectorDetailPageTest, EditingClearsASignatureAndUpdatesTheRow)
     EXPECT_TRUE(opened.page->pad()->isEmpty());
     QTest::mouseClick(opened.page->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(opened.answer.has_value());
-    const std::vector<CompanyInspector> stored = db().getCompanyInspectors();
+    const std::vector<CompanyInspector> stored = db().stores().company().getCompanyInspectors();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(*stored.front().id(), id);
     EXPECT_EQ(stored.front().handtekening(), "");
@@ -134,7 +136,7 @@ TEST(InspectorDetailPageTest, AConfirmedSignatureShowsAndLeavingWritesNothing)
     EXPECT_FALSE(opened.page->storedSignature().isEmpty());
     opened.root->navigator()->pop();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(db().getCompanyInspectors().empty());
+    EXPECT_TRUE(db().stores().company().getCompanyInspectors().empty());
 }
 
 TEST(InspectorDetailPageTest, AStoredSignatureFillsItsBoxAfterReopening)
@@ -156,9 +158,9 @@ TEST(InspectorDetailPageTest, AStoredSignatureFillsItsBoxAfterReopening)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    db().insertCompanyInspector(
+    db().stores().company().insertCompanyInspector(
         CompanyInspector(std::nullopt, "Bo", "Inspecteur", QString::fromLatin1(png.toBase64())));
-    Opened opened(db().getCompanyInspectors().front());
+    Opened opened(db().stores().company().getCompanyInspectors().front());
     QCoreApplication::processEvents();
     ASSERT_TRUE(opened.page->showsSavedSignature());
     QLabel *box = opened.page->savedImage();

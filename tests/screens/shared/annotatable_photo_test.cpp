@@ -5,9 +5,12 @@
 #include "screens/shared/annotatable_photo.h"
 #include "screens/shared/defect_annotation_screen.h"
 #include "screens/shared/photo_container.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "support/page_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
@@ -33,8 +36,8 @@ struct Fixture
     {
         AppTheme::apply(*qApp);
         AppLocalizations::setCurrentLanguage(QStringLiteral("nl"));
-        const qint64 inspectionId = db.createInspection();
-        defectId = db.insertDefect(Defect(inspectionId));
+        const qint64 inspectionId = db.stores().inspections().createInspection();
+        defectId = db.stores().defects().insertDefect(Defect(inspectionId));
         photo = env.filePath("foto.jpg");
         QImage image(800, 600, QImage::Format_RGB32);
         image.fill(QColor(0x9A, 0xA4, 0xAE));
@@ -70,7 +73,7 @@ struct Fixture
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     Navigator navigator;
     AnnotatablePhoto *widget = nullptr;
     qint64 defectId = 0;
@@ -140,7 +143,7 @@ TEST(AnnotatablePhotoTest, AnnotationsDrawnInTheEditorShowOverThePhotoWithTheirC
     EXPECT_TRUE(w->showsAnnotatedPhoto());
     EXPECT_EQ(w->annotateButton()->text(), "Annotaties (2)");
     EXPECT_TRUE(w->checkIcon()->isVisible());
-    EXPECT_TRUE(f.db.getDefect(f.defectId)->hasAnnotations());
+    EXPECT_TRUE(f.db.stores().defects().getDefect(f.defectId)->hasAnnotations());
     QTest::qWait(100); // the photo is decoded on a worker
     const QColor yellow(0xFD, 0xD8, 0x35), blue(0x1E, 0x88, 0xE5);
     EXPECT_TRUE(uitest::waitUntil([&] { return shows(w->annotatedArea()->grab().toImage(), yellow); }));
@@ -152,7 +155,7 @@ TEST(AnnotatablePhotoTest, AnnotationsDrawnInTheEditorShowOverThePhotoWithTheirC
     AppLocalizations::setCurrentLanguage(QStringLiteral("nl"));
 
     // A new classification: the editor recolours the stored annotations, then builds the photo again.
-    f.db.updateAnnotationsColorForDefect(f.defectId, "Bl");
+    f.db.stores().defects().updateAnnotationsColorForDefect(f.defectId, "Bl");
     f.rebuild([](AnnotatablePhoto::Config &c) { c.classification = "Bl"; });
     for (const auto &a : w->annotations())
         EXPECT_EQ(a.color(), "Bl");
@@ -190,7 +193,7 @@ TEST(AnnotatablePhotoTest, AnnotationsStayOnTheirPlaceOfAPhotoThatIsCut)
     ASSERT_TRUE(image.save(portrait));
     DefectAnnotation::Fields fields;
     fields.color = "Rd";
-    f.db.insertAnnotation(DefectAnnotation(f.defectId, 1, 0.2, 0.4, 0.6, 0.2, fields));
+    f.db.stores().defects().insertAnnotation(DefectAnnotation(f.defectId, 1, 0.2, 0.4, 0.6, 0.2, fields));
     f.rebuild([&](AnnotatablePhoto::Config &c) { c.photoPath = portrait; });
     ASSERT_TRUE(f.widget->showsAnnotatedPhoto());
 

@@ -4,8 +4,11 @@
 #include "models/defect.h"
 #include "screens/shared/defect_annotation_screen.h"
 #include "services/database/annotation_store.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "support/page_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
@@ -15,6 +18,7 @@
 #include "widgets/defect_photo_annotator.h"
 #include "widgets/navigator.h"
 #include "widgets/zoom_pan_view.h"
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,8 +39,8 @@ struct Fixture
     {
         AppTheme::apply(*qApp);
         AppLocalizations::setCurrentLanguage(QStringLiteral("nl"));
-        const qint64 inspectionId = db.createInspection();
-        defectId = db.insertDefect(Defect(inspectionId));
+        const qint64 inspectionId = db.stores().inspections().createInspection();
+        defectId = db.stores().defects().insertDefect(Defect(inspectionId));
         photo = env.filePath("foto.png");
         QImage image(2400, 1800, QImage::Format_RGB32);
         QPainter p(&image);
@@ -74,16 +78,17 @@ struct Fixture
         f.color = color;
         f.shape = shape;
         f.label = label;
-        return db.insertAnnotation(DefectAnnotation(defectId, photoNumber, 0.3, 0.3, 0.3, 0.3, f));
+        return db.stores().defects().insertAnnotation(
+            DefectAnnotation(defectId, photoNumber, 0.3, 0.3, 0.3, 0.3, f));
     }
 
     std::vector<DefectAnnotation> stored(qint64 photoNumber)
     {
-        return db.getAnnotations(defectId, photoNumber);
+        return db.stores().defects().getAnnotations(defectId, photoNumber);
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     Navigator navigator;
     qint64 defectId = 0;
     QString photo;
@@ -198,7 +203,8 @@ TEST(DefectAnnotationScreenTest, MoveResizeAndDeleteAreStoredAtOnceAndDeleteAsks
     f.addAnnotation(1, 2, "Or", "double_arrow");
     {
         DefectAnnotation arrow = f.stored(1)[1];
-        f.db.updateAnnotation(arrow.copyWith({.x = 0.1, .y = 0.85, .width = 0.5, .height = -0.1}));
+        f.db.stores().defects().updateAnnotation(
+            arrow.copyWith({.x = 0.1, .y = 0.85, .width = 0.5, .height = -0.1}));
     }
     auto *s = f.open(1, "Ge");
     EXPECT_GE(s->annotationList()->height(), 2 * 30) << "the list is as high as its rows";
@@ -241,14 +247,14 @@ TEST(DefectAnnotationScreenTest, MoveResizeAndDeleteAreStoredAtOnceAndDeleteAsks
     EXPECT_EQ(f.stored(1)[0].shape(), "double_arrow");
     EXPECT_EQ(f.stored(1)[0].orderNumber(), 1);
     EXPECT_EQ(s->selectedIndex(), std::nullopt);
-    EXPECT_TRUE(f.db.getDefect(f.defectId)->hasAnnotations());
+    EXPECT_TRUE(f.db.stores().defects().getDefect(f.defectId)->hasAnnotations());
 
     uitest::whenShown<ConfirmDialog>(
         [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
     QTest::mouseClick(s->deleteButton(0), Qt::LeftButton);
     EXPECT_TRUE(f.stored(1).empty());
     EXPECT_FALSE(s->annotationList()->isVisible()) << "no list without annotations";
-    EXPECT_FALSE(f.db.getDefect(f.defectId)->hasAnnotations());
+    EXPECT_FALSE(f.db.stores().defects().getDefect(f.defectId)->hasAnnotations());
 }
 
 TEST(DefectAnnotationScreenTest, ViewModeClearsTheSelectionHidesTheToolsAndADragPans)
@@ -373,6 +379,6 @@ TEST(DefectAnnotationScreenTest, AMemoryStoreKeepsEverythingInItsList)
     EXPECT_EQ(store->annotations()[1].defectId(), 77);
     EXPECT_EQ(store->annotations()[1].color(), "Pa");
     EXPECT_EQ(store->annotations()[1].id(), 2);
-    EXPECT_TRUE(f.db.getAllAnnotationsForDefect(77).empty());
+    EXPECT_TRUE(f.db.stores().defects().getAllAnnotationsForDefect(77).empty());
     AppLocalizations::setCurrentLanguage(QStringLiteral("nl"));
 }

@@ -5,6 +5,8 @@
 #include "screens/drawings/bijlagen_list_page.h"
 #include "screens/drawings/tekening_detail_page.h"
 #include "screens/drawings/tekeningen_list_page.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
 #include "support/card_list_ui.h"
 #include "support/file_list_fixture.h"
 #include "support/menu_test_support.h"
@@ -38,11 +40,11 @@ std::vector<Kind> kinds()
     return {
         {"tekeningen", [](Fixture &f) -> FileListPage * { return f.open<TekeningenListPage>(); },
          [](Fixture &f, const QString &naam) {
-             return f.db.insertTekening(
+             return f.db.stores().drawings().insertTekening(
                  Tekening(f.inspectionId, naam, f.makeImage(f.elsewhere(naam + ".png")), "jpeg"));
          },
          [](Fixture &f, qint64 id) {
-             for (const Tekening &t : f.db.getTekeningen(f.inspectionId))
+             for (const Tekening &t : f.db.stores().drawings().getTekeningen(f.inspectionId))
                  if (t.id() == id)
                      return t.naam();
              return QString();
@@ -50,11 +52,11 @@ std::vector<Kind> kinds()
          [](QWidget *top) { return qobject_cast<TekeningDetailPage *>(top) != nullptr; }},
         {"bijlagen", [](Fixture &f) -> FileListPage * { return f.open<BijlagenListPage>(); },
          [](Fixture &f, const QString &naam) {
-             return f.db.insertBijlage(
+             return f.db.stores().drawings().insertBijlage(
                  Bijlage(f.inspectionId, naam, f.makePdf(f.elsewhere(naam + ".pdf"), 2)));
          },
          [](Fixture &f, qint64 id) {
-             for (const Bijlage &b : f.db.getBijlagen(f.inspectionId))
+             for (const Bijlage &b : f.db.stores().drawings().getBijlagen(f.inspectionId))
                  if (b.id() == id)
                      return b.naam();
              return QString();
@@ -66,10 +68,12 @@ std::vector<Kind> kinds()
 QMenu *shownMenu()
 {
     QMenu *menu = nullptr;
-    uitest::waitUntil([&] {
-        menu = uitest::visibleTopLevel<QMenu>();
-        return menu != nullptr;
-    }, 3000);
+    uitest::waitUntil(
+        [&] {
+            menu = uitest::visibleTopLevel<QMenu>();
+            return menu != nullptr;
+        },
+        3000);
     return menu;
 }
 

@@ -15,16 +15,28 @@
 #include "screens/library/report_templates_page.h"
 #include "screens/module_pages.h"
 #include "screens/shared/record_list_page.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
 #include "support/card_list_ui.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/navigator.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +55,7 @@ struct Fixture
     Fixture()
     {
         AppTheme::apply(*qApp);
-        inspectionId = db.createInspection();
+        inspectionId = db.stores().inspections().createInspection();
         navigator.resize(1000, 760);
         navigator.push(new QWidget); // the page below, as the inspection menu is
         navigator.show();
@@ -51,7 +63,7 @@ struct Fixture
 
     TestEnv env;
     ScopedFakePlatform platform{env.filePath("documents")};
-    DatabaseService db{env.databasePath()};
+    TestDatabase db{env.databasePath()};
     qint64 inspectionId = 0;
     Navigator navigator;
 };
@@ -89,95 +101,100 @@ std::vector<ListCase> listCases()
                  ThermogramFields fields;
                  fields.location = names[i];
                  fields.sortOrder = i;
-                 f.db.insertThermogram(Thermogram(f.inspectionId, fields));
+                 f.db.stores().drawings().insertThermogram(Thermogram(f.inspectionId, fields));
              }
          },
          [](Fixture &f) { return modulePage(f, ModulePage::thermografieList); },
-         [](Fixture &f) { return idsOf(f.db.getThermogrammen(f.inspectionId)); }},
+         [](Fixture &f) { return idsOf(f.db.stores().drawings().getThermogrammen(f.inspectionId)); }},
         {"defects",
          [](Fixture &f, const QStringList &names) {
              for (int i = 0; i < names.size(); ++i) {
                  DefectFields fields;
                  fields.location = names[i];
                  fields.sortOrder = i;
-                 f.db.insertDefect(Defect(f.inspectionId, fields));
+                 f.db.stores().defects().insertDefect(Defect(f.inspectionId, fields));
              }
          },
          [](Fixture &f) { return modulePage(f, ModulePage::defectsList); },
-         [](Fixture &f) { return idsOf(f.db.getDefects(f.inspectionId)); }},
+         [](Fixture &f) { return idsOf(f.db.stores().defects().getDefects(f.inspectionId)); }},
         {"switchboards",
          [](Fixture &f, const QStringList &names) {
              for (int i = 0; i < names.size(); ++i) {
                  SwitchboardFields fields;
                  fields.name = names[i];
                  fields.sortOrder = i;
-                 f.db.insertSwitchboard(Switchboard(f.inspectionId, fields));
+                 f.db.stores().switchboards().insertSwitchboard(Switchboard(f.inspectionId, fields));
              }
          },
          [](Fixture &f) { return modulePage(f, ModulePage::switchboardsList); },
-         [](Fixture &f) { return idsOf(f.db.getSwitchboards(f.inspectionId)); }},
+         [](Fixture &f) { return idsOf(f.db.stores().switchboards().getSwitchboards(f.inspectionId)); }},
         {"emergency lighting",
          [](Fixture &f, const QStringList &names) {
              for (int i = 0; i < names.size(); ++i)
-                 f.db.insertNoodverlichtingInstallation(
+                 f.db.stores().noodverlichting().insertNoodverlichtingInstallation(
                      NoodverlichtingInstallation(f.inspectionId, std::nullopt, i)
                          .copyWith({.name = names[i]}));
          },
          [](Fixture &f) { return modulePage(f, ModulePage::noodverlichtingList); },
-         [](Fixture &f) { return idsOf(f.db.getNoodverlichtingInstallations(f.inspectionId)); }},
+         [](Fixture &f) {
+             return idsOf(f.db.stores().noodverlichting().getNoodverlichtingInstallations(f.inspectionId));
+         }},
         {"solar installations",
          [](Fixture &f, const QStringList &names) {
              for (const QString &name : names)
-                 f.db.insertSolarInstallation(SolarInstallation(f.inspectionId).copyWith({.location = name}));
+                 f.db.stores().solar().insertSolarInstallation(
+                     SolarInstallation(f.inspectionId).copyWith({.location = name}));
          },
          [](Fixture &f) { return modulePage(f, ModulePage::solarInstallationsList); },
-         [](Fixture &f) { return idsOf(f.db.getSolarInstallations(f.inspectionId)); }},
+         [](Fixture &f) { return idsOf(f.db.stores().solar().getSolarInstallations(f.inspectionId)); }},
         {"checklists",
          [](Fixture &f, const QStringList &names) {
              for (int i = 0; i < names.size(); ++i)
-                 f.db.insertChecklist(Checklist(f.inspectionId, names[i], i));
+                 f.db.stores().findingsChecklists().insertChecklist(Checklist(f.inspectionId, names[i], i));
          },
          [](Fixture &f) { return modulePage(f, ModulePage::checklistsList); },
-         [](Fixture &f) { return idsOf(f.db.getChecklists(f.inspectionId)); }},
+         [](Fixture &f) { return idsOf(f.db.stores().findingsChecklists().getChecklists(f.inspectionId)); }},
         {"drawings",
          [](Fixture &f, const QStringList &names) {
              for (const QString &name : names)
-                 f.db.insertTekening(
+                 f.db.stores().drawings().insertTekening(
                      Tekening(f.inspectionId, name, f.env.filePath("elders/" + name + ".png"), "jpeg"));
          },
          [](Fixture &f) { return modulePage(f, ModulePage::tekeningenList); },
-         [](Fixture &f) { return idsOf(f.db.getTekeningen(f.inspectionId)); }},
+         [](Fixture &f) { return idsOf(f.db.stores().drawings().getTekeningen(f.inspectionId)); }},
         {"attachments",
          [](Fixture &f, const QStringList &names) {
              for (const QString &name : names)
-                 f.db.insertBijlage(Bijlage(f.inspectionId, name, f.env.filePath("elders/" + name + ".pdf")));
+                 f.db.stores().drawings().insertBijlage(
+                     Bijlage(f.inspectionId, name, f.env.filePath("elders/" + name + ".pdf")));
          },
          [](Fixture &f) { return modulePage(f, ModulePage::bijlagenList); },
-         [](Fixture &f) { return idsOf(f.db.getBijlagen(f.inspectionId)); }},
+         [](Fixture &f) { return idsOf(f.db.stores().drawings().getBijlagen(f.inspectionId)); }},
         {"standard checklists",
          [](Fixture &f, const QStringList &names) {
              for (int i = 0; i < names.size(); ++i)
-                 f.db.insertChecklistTemplate(ChecklistTemplate(names[i], i, std::nullopt, {"A"}));
+                 f.db.stores().findingsChecklists().insertChecklistTemplate(
+                     ChecklistTemplate(names[i], i, std::nullopt, {"A"}));
          },
          [](Fixture &f) { return new StandardChecklistsPage(f.db); },
-         [](Fixture &f) { return idsOf(f.db.getChecklistTemplates()); }},
+         [](Fixture &f) { return idsOf(f.db.stores().findingsChecklists().getChecklistTemplates()); }},
         {"report texts",
          [](Fixture &f, const QStringList &names) {
-             f.db.deleteAllReportTemplates(); // the texts a new database comes with
+             f.db.stores().reportSettings().deleteAllReportTemplates(); // the texts a new database comes with
              for (const QString &name : names)
-                 f.db.insertReportTemplate(
+                 f.db.stores().reportSettings().insertReportTemplate(
                      ReportTemplate({.typeRapport = "T " + name, .rapporttitel = name}));
          },
          [](Fixture &f) { return new ReportTemplatesPage(f.db, PhotoService::instance()); },
-         [](Fixture &f) { return idsOf(f.db.getReportTemplates()); }},
+         [](Fixture &f) { return idsOf(f.db.stores().reportSettings().getReportTemplates()); }},
         {"findings library",
          [](Fixture &f, const QStringList &names) {
              for (const QString &name : names)
-                 f.db.insertRapportConstatering(
+                 f.db.stores().findingsChecklists().insertRapportConstatering(
                      RapportConstatering({.groep = "Groep", .beschrijving = name, .kwalificatie = "Ge"}));
          },
          [](Fixture &f) { return new RapportConstateringenPage(f.db, PhotoService::instance()); },
-         [](Fixture &f) { return idsOf(f.db.getRapportConstateringen()); }},
+         [](Fixture &f) { return idsOf(f.db.stores().findingsChecklists().getRapportConstateringen()); }},
     };
 }
 

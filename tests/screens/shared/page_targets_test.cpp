@@ -9,6 +9,8 @@
 #include "screens/screen_targets.h"
 #include "screens/settings/settings_page.h"
 #include "screens/shared/page_targets.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "support/menu_test_support.h"
 #include "widgets/navigator.h"
 
@@ -147,7 +149,7 @@ TEST(PageTargetsTest, HomeOpensAnInspectionThroughTheHandedInTargets)
 
 TEST(PageTargetsTest, InspectionMenuCardsOpenModulePagesOfTheHandedInTargets)
 {
-    const qint64 id = menutest::db().createInspection(QString());
+    const qint64 id = menutest::db().stores().inspections().createInspection(QString());
     const std::vector<std::pair<QString, ModulePage>> cards = {
         {"titlepage", ModulePage::titlePage},
         {"generaldata", ModulePage::generalData},

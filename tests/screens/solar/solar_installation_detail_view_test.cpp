@@ -1,10 +1,16 @@
 // The installation editor with its inverters, photos and bonding table, driven as a user drives
 // it, with the rows read back after each step.
 #include "l10n/app_localizations.h"
+#include "screens/shared/location_row.h"
+#include "screens/shared/photo_container.h"
 #include "screens/solar/solar_installation_detail_page.h"
 #include "screens/solar/solar_inverter_detail_page.h"
 #include "screens/solar/solar_inverter_tile.h"
 #include "screens/solar/solar_vereffening_table.h"
+#include "services/database/inspections_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
@@ -14,8 +20,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
-#include "screens/shared/location_row.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/snack_bar.h"
 
 #include <QComboBox>
@@ -41,16 +45,16 @@ struct Fixture
     {
         db();
         for (const char *category : {"location", "location_a", "location_b"})
-            db().deleteAllStandards(QString::fromLatin1(category));
-        inspectionId = db().createInspection();
-        installationId = db().insertSolarInstallation(SolarInstallation(inspectionId));
+            db().stores().standards().deleteAllStandards(QString::fromLatin1(category));
+        inspectionId = db().stores().inspections().createInspection();
+        installationId = db().stores().solar().insertSolarInstallation(SolarInstallation(inspectionId));
         AppTheme::apply(*qApp);
         root = menutest::makeRoot();
         root->resize(1366, 768);
     }
     ~Fixture() { AppLocalizations::setCurrentLanguage(QStringLiteral("nl")); }
 
-    SolarInstallation stored() { return *db().getSolarInstallation(installationId); }
+    SolarInstallation stored() { return *db().stores().solar().getSolarInstallation(installationId); }
     SolarInstallationDetailPage *open()
     {
         auto *page = new SolarInstallationDetailPage(installationId, inspectionId, menutest::services());
@@ -118,7 +122,7 @@ void answerConfirm(bool yes, QString *message = nullptr)
 TEST(SolarInstallationDetailViewTest, NumbersAreStoredAsReadAndAnEmptiedFieldClearsThem)
 {
     Fixture f;
-    db().updateSolarInstallation(
+    db().stores().solar().updateSolarInstallation(
         f.stored().copyWith({.panelCount = 10, .inverterCount = 1, .wattPeak = 3000}));
     struct Case
     {
@@ -163,8 +167,9 @@ TEST(SolarInstallationDetailViewTest, NumbersAreStoredAsReadAndAnEmptiedFieldCle
 TEST(SolarInstallationDetailViewTest, ChoicesShowOnlyTheirItemsAndKeepAnotherStoredText)
 {
     Fixture f;
-    db().updateSolarInstallation(f.stored().copyWith({.buildingType = "Kantoor", .ballastPlan = "Nee"}));
-    db().insertStandard(Standard(std::nullopt, "location", "Dak", "Dak"));
+    db().stores().solar().updateSolarInstallation(
+        f.stored().copyWith({.buildingType = "Kantoor", .ballastPlan = "Nee"}));
+    db().stores().standards().insertStandard(Standard(std::nullopt, "location", "Dak", "Dak"));
     SolarInstallationDetailView *view = f.open()->view();
 
     for (const QString label :
@@ -208,14 +213,14 @@ TEST(SolarInstallationDetailViewTest, InvertersAreAddedWithTheLocationCopiedWith
     ASSERT_EQ(f.root->navigator()->depth(), depth + 1);
     auto *inverterPage = qobject_cast<SolarInverterDetailPage *>(f.root->navigator()->topPage());
     ASSERT_NE(inverterPage, nullptr);
-    const std::vector<SolarInverter> made = db().getSolarInverters(f.installationId);
+    const std::vector<SolarInverter> made = db().stores().solar().getSolarInverters(f.installationId);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].location(), "Dak oost");
     EXPECT_TRUE(made[0].showInverterFields());
     EXPECT_TRUE(made[0].showPanelFields());
     EXPECT_EQ(made[0].photoPath(), std::nullopt);
     EXPECT_EQ(f.stored().location(), ""); // the installation itself was not written
-    db().insertSolarStringMeasurement(SolarStringMeasurement(*made[0].id()));
+    db().stores().solar().insertSolarStringMeasurement(SolarStringMeasurement(*made[0].id()));
     f.close();
     ASSERT_EQ(view->inverterCards().size(), 1);
     auto *tile = qobject_cast<SolarInverterTile *>(view->inverterCards()[0]);
@@ -223,17 +228,18 @@ TEST(SolarInstallationDetailViewTest, InvertersAreAddedWithTheLocationCopiedWith
     EXPECT_EQ(tile->subtitle(), "Dak oost");
 
     // A copy: same title, no string measurements.
-    db().updateSolarInverter(made[0].copyWith({.inverterName = "WR-1", .photoPath = "/x.jpg"}));
+    db().stores().solar().updateSolarInverter(
+        made[0].copyWith({.inverterName = "WR-1", .photoPath = "/x.jpg"}));
     view->_loadInverters();
     QTest::mouseClick(qobject_cast<SolarInverterTile *>(view->inverterCards()[0])->copyButton(),
                       Qt::LeftButton);
     ASSERT_EQ(view->inverterCards().size(), 2);
-    const std::vector<SolarInverter> both = db().getSolarInverters(f.installationId);
+    const std::vector<SolarInverter> both = db().stores().solar().getSolarInverters(f.installationId);
     EXPECT_EQ(qobject_cast<SolarInverterTile *>(view->inverterCards()[1])->title(), "WR-1");
     EXPECT_EQ(both[1].photoPath(), "/x.jpg");
     EXPECT_EQ(both[1].location(), "Dak oost");
-    EXPECT_TRUE(db().getSolarStringMeasurements(*both[1].id()).empty());
-    EXPECT_EQ(db().getSolarStringMeasurements(*both[0].id()).size(), 1u);
+    EXPECT_TRUE(db().stores().solar().getSolarStringMeasurements(*both[1].id()).empty());
+    EXPECT_EQ(db().stores().solar().getSolarStringMeasurements(*both[0].id()).size(), 1u);
 
     // Delete asks; "Annuleren" keeps it.
     QString asked;
@@ -241,19 +247,19 @@ TEST(SolarInstallationDetailViewTest, InvertersAreAddedWithTheLocationCopiedWith
     QTest::mouseClick(qobject_cast<SolarInverterTile *>(view->inverterCards()[0])->deleteButton(),
                       Qt::LeftButton);
     EXPECT_EQ(asked, "Weet je zeker dat je deze omvormer wilt verwijderen?");
-    EXPECT_EQ(db().getSolarInverters(f.installationId).size(), 2u);
+    EXPECT_EQ(db().stores().solar().getSolarInverters(f.installationId).size(), 2u);
     answerConfirm(true);
     QTest::mouseClick(qobject_cast<SolarInverterTile *>(view->inverterCards()[0])->deleteButton(),
                       Qt::LeftButton);
-    EXPECT_EQ(db().getSolarInverters(f.installationId).size(), 1u);
-    EXPECT_TRUE(db().getSolarStringMeasurements(*both[0].id()).empty());
+    EXPECT_EQ(db().stores().solar().getSolarInverters(f.installationId).size(), 1u);
+    EXPECT_TRUE(db().stores().solar().getSolarStringMeasurements(*both[0].id()).empty());
     EXPECT_EQ(view->inverterCards().size(), 1);
 }
 
 TEST(SolarInstallationDetailViewTest, AMissingInstallationClosesThePageOrCallsOnMissing)
 {
     Fixture f;
-    db().deleteSolarInstallation(f.installationId);
+    db().stores().solar().deleteSolarInstallation(f.installationId);
     const int depth = f.root->navigator()->depth();
     f.root->navigator()->push(
         new SolarInstallationDetailPage(f.installationId, f.inspectionId, menutest::services()));
@@ -271,10 +277,11 @@ TEST(SolarInstallationDetailViewTest, RemovingAPhotoKeepsAFileThatAnotherRowName
     const QString shared = f.photo("photos/0/dak.png");
     const QString own = f.photo("photos/0/omvormer.png");
     const QString outside = f.photo("elders/buiten.png");
-    db().updateSolarInstallation(f.stored().copyWith(
+    db().stores().solar().updateSolarInstallation(f.stored().copyWith(
         {.photoRoof1Path = shared, .photoInverter1Path = own, .photoInverter2Path = outside}));
     // Another installation names the same roof photo.
-    db().insertSolarInstallation(SolarInstallation(f.inspectionId).copyWith({.photoRoof1Path = shared}));
+    db().stores().solar().insertSolarInstallation(
+        SolarInstallation(f.inspectionId).copyWith({.photoRoof1Path = shared}));
 
     struct Case
     {
@@ -337,7 +344,7 @@ TEST(SolarInstallationDetailViewTest, BondingTableStepByStep)
     // The stored rows, in their order, as "number:description:type:mm2:rlow".
     auto storedRows = [&] {
         QStringList out;
-        for (const SolarVereffening &r : db().getSolarVereffeningsrijen(f.installationId))
+        for (const SolarVereffening &r : db().stores().solar().getSolarVereffeningsrijen(f.installationId))
             out << QString("%1:%2:%3:%4:%5")
                        .arg(r.volgnummer())
                        .arg(r.omschrijving(), r.leidingType(), r.leidingMm2(), r.rlow());
@@ -369,7 +376,7 @@ TEST(SolarInstallationDetailViewTest, BondingTableStepByStep)
         {"the third row moved to 1", [&] { choose(line(2)->groep, "1"); }, {"1:R3:::", "2:R1:::", "3:R2:::"}},
         {"a row given its own position",
          [&] {
-             db().updateSolarVereffening(table->rows()[1].copyWith({.volgnummer = 7}));
+             db().stores().solar().updateSolarVereffening(table->rows()[1].copyWith({.volgnummer = 7}));
              choose(line(1)->groep, "2");
          },
          {"1:R3:::", "3:R2:::", "7:R1:::"}},
@@ -412,7 +419,7 @@ TEST(SolarInstallationDetailViewTest, BondingTableStepByStep)
     auto rowsSeen = [&] {
         uitest::settleLayouts();
         std::vector<QWidget *> widgets;
-        for (const SolarVereffening &r : db().getSolarVereffeningsrijen(f.installationId))
+        for (const SolarVereffening &r : db().stores().solar().getSolarVereffeningsrijen(f.installationId))
             if (const SolarVereffeningTable::Line *l = table->line(*r.id()))
                 widgets.push_back(l->widget);
         return qsizetype(uitest::rowsSeenWhole(widgets));
@@ -430,13 +437,13 @@ TEST(SolarInstallationDetailViewTest, BondingTableStepByStep)
     EXPECT_EQ(line(0)->mm2->entries(),
               QStringList({"4", "6", "10", "16", "25", "35", "50", "70", "95", "120"}));
     // A stored type outside the three shows empty and stays.
-    db().updateSolarVereffening(table->rows()[1].copyWith({.leidingType = "Staal"}));
+    db().stores().solar().updateSolarVereffening(table->rows()[1].copyWith({.leidingType = "Staal"}));
     f.close();
     view = f.open()->view();
     EXPECT_EQ(
         view->vereffeningTable()->line(*view->vereffeningTable()->rows()[1].id())->type->currentChoice(),
         std::nullopt);
-    EXPECT_EQ(db().getSolarVereffeningsrijen(f.installationId)[1].leidingType(), "Staal");
+    EXPECT_EQ(db().stores().solar().getSolarVereffeningsrijen(f.installationId)[1].leidingType(), "Staal");
 }
 
 TEST(SolarInstallationDetailViewTest, Screenshots)
@@ -444,12 +451,13 @@ TEST(SolarInstallationDetailViewTest, Screenshots)
     for (const QString language : {"nl", "en"}) {
         Fixture f;
         AppLocalizations::setCurrentLanguage(language);
-        db().updateSolarInstallation(f.stored().copyWith(
+        db().stores().solar().updateSolarInstallation(f.stored().copyWith(
             {.location = "Hoofdgebouw", .panelCount = 24, .buildingType = "Residentieel"}));
-        db().insertSolarInverter(
+        db().stores().solar().insertSolarInverter(
             SolarInverter(f.installationId).copyWith({.location = "Zolder", .inverterName = "WR-1"}));
-        db().insertSolarVereffening(SolarVereffening(f.installationId, 1)
-                                        .copyWith({.omschrijving = "Van HAR naar dakrail", .rlow = "0,05"}));
+        db().stores().solar().insertSolarVereffening(
+            SolarVereffening(f.installationId, 1)
+                .copyWith({.omschrijving = "Van HAR naar dakrail", .rlow = "0,05"}));
         SolarInstallationDetailPage *page = f.open();
         EXPECT_EQ(page->appBar()->title(),
                   language == "nl" ? "Zonnestroom-installatie" : "Solar Installation");

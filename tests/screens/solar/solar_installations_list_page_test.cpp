@@ -8,6 +8,9 @@
 #include "screens/solar/solar_inverter_detail_page.h"
 #include "screens/solar/solar_inverter_detail_view.h"
 #include "screens/solar/solar_inverter_tile.h"
+#include "services/database/inspections_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
 #include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
@@ -34,7 +37,7 @@ struct Fixture
     Fixture() : platform(documents.path())
     {
         db();
-        inspectionId = db().createInspection();
+        inspectionId = db().stores().inspections().createInspection();
         AppTheme::apply(*qApp);
         root = menutest::makeRoot();
         root->resize(1366, 768);
@@ -48,11 +51,12 @@ struct Fixture
             SolarInstallation(inspectionId).copyWith({.location = location, .panelCount = panels}).toMap();
         row.remove("id");
         row.insert("is_gemarkeerd", marked ? 1 : 0);
-        return db().insertSolarInstallation(SolarInstallation::fromMap(row));
+        return db().stores().solar().insertSolarInstallation(SolarInstallation::fromMap(row));
     }
     qint64 addInverter(qint64 installation, const QString &name = {})
     {
-        return db().insertSolarInverter(SolarInverter(installation).copyWith({.inverterName = name}));
+        return db().stores().solar().insertSolarInverter(
+            SolarInverter(installation).copyWith({.inverterName = name}));
     }
     SolarInstallationsListPage *open(int width)
     {
@@ -218,7 +222,7 @@ TEST(SolarInstallationsListPageTest, NewInstallationIsSelectedWideAndOpenedNarro
     SolarInstallationsListPage *page = f.open(1366);
     QTest::mouseClick(page->newButton(), Qt::LeftButton);
     Fixture::settle();
-    auto installations = db().getSolarInstallations(f.inspectionId);
+    auto installations = db().stores().solar().getSolarInstallations(f.inspectionId);
     ASSERT_EQ(installations.size(), 1u);
     const SolarInstallation made = installations[0];
     EXPECT_EQ(made.location(), "");
@@ -240,7 +244,7 @@ TEST(SolarInstallationsListPageTest, NewInstallationIsSelectedWideAndOpenedNarro
     QTest::keyClicks(opened->view()->locationRow(0)->textField()->lineEdit(), "Kas");
     f.root->navigator()->pop();
     Fixture::settle();
-    installations = db().getSolarInstallations(f.inspectionId);
+    installations = db().stores().solar().getSolarInstallations(f.inspectionId);
     ASSERT_EQ(installations.size(), 2u);
     EXPECT_EQ(page->installations().size(), 2u); // read again on return
     EXPECT_EQ(cardlist::title(f.list(), *installations[1].id()), "Kas");
@@ -252,10 +256,10 @@ TEST(SolarInstallationsListPageTest, DeletingAnInstallationAsksAndTakesItsTreeAn
     const qint64 keep = f.addInstallation("Blijft");
     const qint64 gone = f.addInstallation("Gaat");
     const qint64 inverter = f.addInverter(gone, "WR");
-    db().insertSolarStringMeasurement(SolarStringMeasurement(inverter));
-    db().insertSolarVereffening(SolarVereffening(gone, 1));
+    db().stores().solar().insertSolarStringMeasurement(SolarStringMeasurement(inverter));
+    db().stores().solar().insertSolarVereffening(SolarVereffening(gone, 1));
     const qint64 kept = f.addInverter(keep, "WR-blijft");
-    db().insertSolarStringMeasurement(SolarStringMeasurement(kept));
+    db().stores().solar().insertSolarStringMeasurement(SolarStringMeasurement(kept));
     SolarInstallationsListPage *page = f.open(1366);
     clickCard(f.list(), gone);
     ASSERT_EQ(page->selectedInstallation(), gone);
@@ -265,16 +269,16 @@ TEST(SolarInstallationsListPageTest, DeletingAnInstallationAsksAndTakesItsTreeAn
     clickAction(f.list(), gone, "deleteButton");
     EXPECT_EQ(title, "Installatie verwijderen");
     EXPECT_EQ(message, "Weet u zeker dat u deze installatie wilt verwijderen?");
-    EXPECT_TRUE(db().getSolarInstallation(gone).has_value());
+    EXPECT_TRUE(db().stores().solar().getSolarInstallation(gone).has_value());
     EXPECT_EQ(page->selectedInstallation(), gone);
 
     answerConfirm(true);
     clickAction(f.list(), gone, "deleteButton");
-    EXPECT_FALSE(db().getSolarInstallation(gone).has_value());
-    EXPECT_TRUE(db().getSolarInverters(gone).empty());
-    EXPECT_TRUE(db().getSolarStringMeasurements(inverter).empty());
-    EXPECT_TRUE(db().getSolarVereffeningsrijen(gone).empty());
-    EXPECT_EQ(db().getSolarStringMeasurements(kept).size(), 1u);
+    EXPECT_FALSE(db().stores().solar().getSolarInstallation(gone).has_value());
+    EXPECT_TRUE(db().stores().solar().getSolarInverters(gone).empty());
+    EXPECT_TRUE(db().stores().solar().getSolarStringMeasurements(inverter).empty());
+    EXPECT_TRUE(db().stores().solar().getSolarVereffeningsrijen(gone).empty());
+    EXPECT_EQ(db().stores().solar().getSolarStringMeasurements(kept).size(), 1u);
     EXPECT_EQ(page->selectedInstallation(), std::nullopt);
     EXPECT_EQ(page->installationEditor(), nullptr);
     EXPECT_TRUE(page->placeholderLabel()->isVisible());
@@ -287,7 +291,7 @@ TEST(SolarInstallationsListPageTest, InvertersAreCopiedWithoutStringsAndDeleting
     Fixture f;
     const qint64 installation = f.addInstallation("Dak");
     const qint64 inverter = f.addInverter(installation, "WR-1");
-    db().insertSolarStringMeasurement(SolarStringMeasurement(inverter));
+    db().stores().solar().insertSolarStringMeasurement(SolarStringMeasurement(inverter));
     SolarInstallationsListPage *page = f.open(1366);
     CardListView *view = f.list();
     clickCard(view, inverterRow(inverter));
@@ -298,10 +302,10 @@ TEST(SolarInstallationsListPageTest, InvertersAreCopiedWithoutStringsAndDeleting
     EXPECT_FALSE(cardlist::isTinted(view, installation));
 
     clickAction(view, inverterRow(inverter), "copyButton");
-    const auto both = db().getSolarInverters(installation);
+    const auto both = db().stores().solar().getSolarInverters(installation);
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[1].inverterName(), "WR-1");
-    EXPECT_TRUE(db().getSolarStringMeasurements(*both[1].id()).empty());
+    EXPECT_TRUE(db().stores().solar().getSolarStringMeasurements(*both[1].id()).empty());
     EXPECT_EQ(cardlist::title(view, inverterRow(*both[1].id())), "WR-1");
     EXPECT_EQ(page->selectedInverter(), inverter); // the selection stays
 
@@ -309,8 +313,8 @@ TEST(SolarInstallationsListPageTest, InvertersAreCopiedWithoutStringsAndDeleting
     answerConfirm(true, &title);
     clickAction(view, inverterRow(inverter), "deleteButton");
     EXPECT_EQ(title, "Omvormer verwijderen");
-    EXPECT_FALSE(db().getSolarInverter(inverter).has_value());
-    EXPECT_TRUE(db().getSolarStringMeasurements(inverter).empty());
+    EXPECT_FALSE(db().stores().solar().getSolarInverter(inverter).has_value());
+    EXPECT_TRUE(db().stores().solar().getSolarStringMeasurements(inverter).empty());
     EXPECT_EQ(page->selectedInverter(), std::nullopt);
     EXPECT_EQ(page->inverterEditor(), nullptr);
     EXPECT_TRUE(page->placeholderLabel()->isVisible());
@@ -344,7 +348,7 @@ TEST(SolarInstallationsListPageTest, SelectionSurvivesNarrowingAndTheTitleFollow
     f.resize(700);
     EXPECT_FALSE(page->isSplit());
     EXPECT_EQ(page->installationEditor(), nullptr);
-    EXPECT_EQ(db().getSolarInstallation(installation)->location(), "Nieuw");
+    EXPECT_EQ(db().stores().solar().getSolarInstallation(installation)->location(), "Nieuw");
     EXPECT_EQ(page->selectedInstallation(), installation);
     f.resize(1200);
     ASSERT_NE(page->installationEditor(), nullptr);
@@ -367,7 +371,7 @@ TEST(SolarInstallationsListPageTest, SelectionSurvivesNarrowingAndTheTitleFollow
     EXPECT_EQ(resets.count(), 0);
 
     // An editor whose record went reports it missing and the pane shows the hint.
-    db().deleteSolarInstallation(installation);
+    db().stores().solar().deleteSolarInstallation(installation);
     page->selectInstallation(installation);
     ASSERT_TRUE(uitest::waitUntil([&] { return page->selectedInstallation() == std::nullopt; }));
 }
@@ -415,8 +419,8 @@ TEST(SolarInstallationsListPageTest, TheKeyboardAloneSelectsOpensAndAsksToDelete
         Fixture::settle();
         EXPECT_EQ(title, c.title);
     }
-    EXPECT_TRUE(db().getSolarInverter(inverter).has_value());
-    EXPECT_TRUE(db().getSolarInstallation(empty).has_value());
+    EXPECT_TRUE(db().stores().solar().getSolarInverter(inverter).has_value());
+    EXPECT_TRUE(db().stores().solar().getSolarInstallation(empty).has_value());
 
     // Narrow, Enter on an inverter opens its page.
     f.resize(700);

@@ -8,6 +8,11 @@
 #include "screens/solar/solar_cable_fields.h"
 #include "screens/solar/solar_inverter_detail_page.h"
 #include "screens/solar/solar_string_table.h"
+#include "services/database/defects_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
@@ -48,9 +53,9 @@ struct Fixture
         for (const char *category :
              {"location", "location_a", "location_b", "inverter", "panel", "karakteristiek", "main_switch",
               "cable_type", "cable", "cable_length", "protection_class"})
-            db().deleteAllStandards(QString::fromLatin1(category));
-        inspectionId = db().createInspection();
-        installationId = db().insertSolarInstallation(SolarInstallation(inspectionId));
+            db().stores().standards().deleteAllStandards(QString::fromLatin1(category));
+        inspectionId = db().stores().inspections().createInspection();
+        installationId = db().stores().solar().insertSolarInstallation(SolarInstallation(inspectionId));
         AppTheme::apply(*qApp);
         root = menutest::makeRoot();
         root->resize(1366, 768);
@@ -59,12 +64,12 @@ struct Fixture
 
     qint64 addInverter(const SolarInverterChanges &c = {})
     {
-        return db().insertSolarInverter(SolarInverter(installationId).copyWith(c));
+        return db().stores().solar().insertSolarInverter(SolarInverter(installationId).copyWith(c));
     }
-    SolarInverter stored(qint64 id) { return *db().getSolarInverter(id); }
+    SolarInverter stored(qint64 id) { return *db().stores().solar().getSolarInverter(id); }
     void standard(const QString &category, const QString &value, const QString &displayName = {})
     {
-        db().insertStandard(
+        db().stores().standards().insertStandard(
             Standard(std::nullopt, category, value, displayName.isEmpty() ? value : displayName));
     }
 
@@ -242,7 +247,7 @@ TEST(SolarInverterDetailViewTest, FreeTextNoteShowsUntilAStructuredFieldOfItsGro
         const qint64 id = f.addInverter();
         RowMap withId = row;
         withId.insert("id", id);
-        db().updateSolarInverter(SolarInverter::fromMap(withId));
+        db().stores().solar().updateSolarInverter(SolarInverter::fromMap(withId));
         SolarInverterDetailView *view = f.open(id)->view();
         EXPECT_EQ(view->cableFields()->freeTextNote()->isVisible(), !c.note.isEmpty());
         EXPECT_EQ(view->cableFields()->freeTextNote()->text(), c.note);
@@ -303,7 +308,7 @@ TEST(SolarInverterDetailViewTest, GebrekAanmakenStoresFirstInsertsTheDefectAndOp
     ASSERT_TRUE(uitest::waitUntil([&] { return f.root->navigator()->depth() == depth + 1; }));
     EXPECT_NE(f.root->navigator()->topPage(), page);
 
-    const auto defects = db().getDefects(f.inspectionId);
+    const auto defects = db().stores().defects().getDefects(f.inspectionId);
     ASSERT_EQ(defects.size(), 1u);
     const RowMap row = defects[0].toMap();
     const std::vector<std::pair<QString, SqlValue>> expected = {
@@ -338,7 +343,7 @@ TEST(SolarInverterDetailViewTest, AMissingInverterClosesThePageOrCallsOnMissing)
 {
     Fixture f;
     const qint64 id = f.addInverter();
-    db().deleteSolarInverter(id);
+    db().stores().solar().deleteSolarInverter(id);
 
     const int depth = f.root->navigator()->depth();
     auto *page = new SolarInverterDetailPage(id, f.inspectionId, menutest::services());
@@ -360,7 +365,7 @@ TEST(SolarInverterDetailViewTest, OpslaanWritesEveryRowAndLocationPicksStoreAtOn
     f.standard("location", "Kelder");
     f.standard("location", "Zolder");
     const qint64 id = f.addInverter();
-    const qint64 row1 = db().insertSolarStringMeasurement(SolarStringMeasurement(id));
+    const qint64 row1 = db().stores().solar().insertSolarStringMeasurement(SolarStringMeasurement(id));
     auto *page = f.open(id);
     SolarInverterDetailView *view = page->view();
 
@@ -380,15 +385,15 @@ TEST(SolarInverterDetailViewTest, OpslaanWritesEveryRowAndLocationPicksStoreAtOn
 
     // Writing a row behind the editor's back: "Opslaan" writes the fields again.
     type(view->stringTable()->rowFields(row1)->fields[0]->lineEdit(), "S1");
-    db().updateSolarStringMeasurement(SolarStringMeasurement(id, row1));
-    db().updateSolarInverter(SolarInverter(f.installationId, id));
+    db().stores().solar().updateSolarStringMeasurement(SolarStringMeasurement(id, row1));
+    db().stores().solar().updateSolarInverter(SolarInverter(f.installationId, id));
     const int depth = f.root->navigator()->depth();
     QTest::mouseClick(view->saveButton(), Qt::LeftButton);
     ASSERT_NE(SnackBar::current(f.root.get()), nullptr);
     EXPECT_EQ(SnackBar::current(f.root.get())->text(), "Opgeslagen");
     EXPECT_EQ(SnackBar::current(f.root.get())->duration(), std::chrono::milliseconds(4000));
     EXPECT_EQ(f.root->navigator()->depth(), depth - 1);
-    EXPECT_EQ(db().getSolarStringMeasurements(id).at(0).strang(), "S1");
+    EXPECT_EQ(db().stores().solar().getSolarStringMeasurements(id).at(0).strang(), "S1");
     EXPECT_EQ(f.stored(id).location(), "Zolder");
 
     // Embedded, "Opslaan" calls onClose instead.
@@ -423,7 +428,7 @@ TEST(SolarInverterDetailViewTest, StringRowsAreAddedCopiedUnderTheirSourceAndDel
     auto rowsSeen = [&] {
         uitest::settleLayouts();
         std::vector<QWidget *> widgets;
-        for (const SolarStringMeasurement &m : db().getSolarStringMeasurements(id))
+        for (const SolarStringMeasurement &m : db().stores().solar().getSolarStringMeasurements(id))
             if (QToolButton *copy = table->copyButton(*m.id()))
                 widgets.push_back(copy->parentWidget());
         return size_t(uitest::rowsSeenWhole(widgets, table->addButton()));
@@ -441,7 +446,7 @@ TEST(SolarInverterDetailViewTest, StringRowsAreAddedCopiedUnderTheirSourceAndDel
     type(table->rowFields(made[0])->fields[0]->lineEdit(), "  Streng 1 ");
     type(table->rowFields(made[0])->fields[4]->lineEdit(), "420");
     type(table->rowFields(made[1])->fields[6]->lineEdit(), ">200");
-    const auto storedRows = db().getSolarStringMeasurements(id);
+    const auto storedRows = db().stores().solar().getSolarStringMeasurements(id);
     EXPECT_EQ(storedRows[0].strang(), "  Streng 1 ");
     EXPECT_EQ(storedRows[0].uoc(), "420");
     EXPECT_EQ(storedRows[1].riso(), ">200");
@@ -482,7 +487,7 @@ TEST(SolarInverterDetailViewTest, StringRowsAreAddedCopiedUnderTheirSourceAndDel
     QTest::mouseClick(table->deleteButton(made[1]), Qt::LeftButton);
     EXPECT_EQ(ids(), (std::vector<qint64>{made[1], withCopy[1]}));
     std::vector<qint64> storedIds;
-    for (const SolarStringMeasurement &m : db().getSolarStringMeasurements(id))
+    for (const SolarStringMeasurement &m : db().stores().solar().getSolarStringMeasurements(id))
         storedIds.push_back(*m.id());
     EXPECT_EQ(storedIds, (std::vector<qint64>{made[1], withCopy[1]}));
     EXPECT_EQ(rowsSeen(), 2u);
@@ -553,9 +558,9 @@ TEST(SolarInverterDetailViewTest, Screenshots)
                                          .cableType = "YMvK"});
         RowMap row = f.stored(id).toMap();
         row.insert("protection", "C 16 A");
-        db().updateSolarInverter(SolarInverter::fromMap(row));
+        db().stores().solar().updateSolarInverter(SolarInverter::fromMap(row));
         for (int i = 1; i <= 2; ++i)
-            db().insertSolarStringMeasurement(SolarStringMeasurement(id).copyWith(
+            db().stores().solar().insertSolarStringMeasurement(SolarStringMeasurement(id).copyWith(
                 {.strang = QString("S%1").arg(i), .panelCount = "12", .uoc = "420", .riso = ">200"}));
         SolarInverterDetailPage *page = f.open(id);
         EXPECT_FALSE(page->view()->cableFields()->freeTextNote()->text().isEmpty());
@@ -569,7 +574,8 @@ TEST(SolarInverterDetailViewTest, Screenshots)
                 d->cancelButton()->click();
             });
             f.close();
-            db().updateSolarInverter(f.stored(id).copyWith({.photoPath = f.photo("photos/0/x.png")}));
+            db().stores().solar().updateSolarInverter(
+                f.stored(id).copyWith({.photoPath = f.photo("photos/0/x.png")}));
             page = f.open(id);
             QTest::mouseClick(page->view()->photoSlot()->removeButton(), Qt::LeftButton);
             EXPECT_TRUE(f.stored(id).photoPath().has_value());

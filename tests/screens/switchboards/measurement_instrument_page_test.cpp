@@ -1,5 +1,7 @@
 // The measuring-instrument page of the company, driven as a user drives it, with the database read back.
 #include "screens/switchboards/measurement_instrument_page.h"
+#include "services/database/company_store.h"
+#include "services/database/stores.h"
 #include "support/page_test_support.h"
 #include "widgets/app_bar.h"
 #include "widgets/custom_text_field.h"
@@ -17,17 +19,18 @@ namespace {
 
 void useCompany(const QStringList &inspectorNames)
 {
-    for (const CompanyInspector &i : db().getCompanyInspectors())
-        db().deleteCompanyInspector(*i.id());
-    for (const MeasurementInstrument &m : db().getAllMeasurementInstruments())
-        db().deleteMeasurementInstrument(*m.id());
+    for (const CompanyInspector &i : db().stores().company().getCompanyInspectors())
+        db().stores().company().deleteCompanyInspector(*i.id());
+    for (const MeasurementInstrument &m : db().stores().company().getAllMeasurementInstruments())
+        db().stores().company().deleteMeasurementInstrument(*m.id());
     for (const QString &name : inspectorNames)
-        db().insertCompanyInspector(CompanyInspector(std::nullopt, name, QString(), QString()));
+        db().stores().company().insertCompanyInspector(
+            CompanyInspector(std::nullopt, name, QString(), QString()));
 }
 
 qint64 inspectorId(const QString &name)
 {
-    for (const CompanyInspector &i : db().getCompanyInspectors())
+    for (const CompanyInspector &i : db().stores().company().getCompanyInspectors())
         if (i.name() == name)
             return *i.id();
     return -1;
@@ -69,7 +72,7 @@ TEST(MeasurementInstrumentPageTest, ANewInstrumentIsStoredAsTypedTrimmed)
     choose(page.inspectorChoice(), "insp 2");
     QTest::mouseClick(page.saveButton(), Qt::LeftButton);
 
-    const std::vector<MeasurementInstrument> stored = db().getAllMeasurementInstruments();
+    const std::vector<MeasurementInstrument> stored = db().stores().company().getAllMeasurementInstruments();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.front().fabrikant(), "Metrel");
     EXPECT_EQ(stored.front().kalibratieDatum(), "Maart 2024");
@@ -84,7 +87,7 @@ TEST(MeasurementInstrumentPageTest, AnEmptyInstrumentWithoutLink)
     Screen screen(new MeasurementInstrumentPage(std::nullopt, db()));
     EXPECT_EQ(entries(screen.page->inspectorChoice()), QStringList({"Geen koppeling"}));
     QTest::mouseClick(screen.page->appBarSaveButton(), Qt::LeftButton);
-    const std::vector<MeasurementInstrument> stored = db().getAllMeasurementInstruments();
+    const std::vector<MeasurementInstrument> stored = db().stores().company().getAllMeasurementInstruments();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored.front().toMap(),
               MeasurementInstrument(MeasurementInstrumentFields{.id = stored.front().id()}).toMap());
@@ -96,9 +99,9 @@ TEST(MeasurementInstrumentPageTest, AVanishedInspectorIsKeptUntilAnotherChoice)
     MeasurementInstrumentFields f;
     f.fabrikant = "Fluke";
     f.inspectorId = 9999;
-    const qint64 id = db().insertMeasurementInstrument(MeasurementInstrument(f));
+    const qint64 id = db().stores().company().insertMeasurementInstrument(MeasurementInstrument(f));
     auto instrument = [&] {
-        for (const MeasurementInstrument &m : db().getAllMeasurementInstruments())
+        for (const MeasurementInstrument &m : db().stores().company().getAllMeasurementInstruments())
             if (m.id() == id)
                 return m;
         return MeasurementInstrument();
@@ -121,7 +124,7 @@ TEST(MeasurementInstrumentPageTest, AVanishedInspectorIsKeptUntilAnotherChoice)
     choose(screen.page->inspectorChoice(), "Geen koppeling");
     QTest::mouseClick(screen.page->saveButton(), Qt::LeftButton);
     EXPECT_FALSE(instrument().inspectorId().has_value());
-    EXPECT_EQ(db().getAllMeasurementInstruments().size(), 1u);
+    EXPECT_EQ(db().stores().company().getAllMeasurementInstruments().size(), 1u);
 }
 
 TEST(MeasurementInstrumentPageTest, LeavingWithoutSavingWritesNothing)
@@ -130,5 +133,5 @@ TEST(MeasurementInstrumentPageTest, LeavingWithoutSavingWritesNothing)
     Screen screen(new MeasurementInstrumentPage(std::nullopt, db()));
     QTest::keyClicks(screen.page->field("model")->lineEdit(), "MI 3155");
     screen.close();
-    EXPECT_TRUE(db().getAllMeasurementInstruments().empty());
+    EXPECT_TRUE(db().stores().company().getAllMeasurementInstruments().empty());
 }

@@ -3,15 +3,17 @@
 
 #include "peers/fake_metrel_tester.h"
 #include "peers/pty_namespace.h"
+#include "screens/switchboards/measurement_group_list.h"
 #include "screens/switchboards/meetgegevens_page.h"
+#include "screens/switchboards/metrel_measure_dialog.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "support/file_list_fixture.h"
 #include "support/measurement_ui.h"
 #include "support/page_test_support.h"
 #include "support/ui_wait.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
-#include "screens/switchboards/measurement_group_list.h"
-#include "screens/switchboards/metrel_measure_dialog.h"
 #include "widgets/snack_bar.h"
 
 #include <QPushButton>
@@ -93,12 +95,13 @@ TEST_F(MeetgegevensMetrelTest, StoresTheMeasuredReading)
     MeasurementGroup::Fields kelder;
     kelder.omschrijving = "Kelder";
     kelder.label = "Handmatig ingevoerd";
-    const qint64 kelderId = f.db.insertMeasurementGroup(MeasurementGroup(f.inspectionId, kelder));
+    const qint64 kelderId =
+        f.db.stores().switchboards().insertMeasurementGroup(MeasurementGroup(f.inspectionId, kelder));
     auto *page = f.open<MeetgegevensPage>();
     ASSERT_TRUE(uitest::waitUntil([&] { return !page->isLoading(); }));
 
     measure(page, "Nieuwe groep", "12", "");
-    auto groups = f.db.getMeasurementGroups(f.inspectionId);
+    auto groups = f.db.stores().switchboards().getMeasurementGroups(f.inspectionId);
     ASSERT_EQ(groups.size(), 2u);
     const MeasurementGroup metrel = groups[1]; // a copy: groups is read again below
     EXPECT_EQ(metrel.bronBestand(), "Metrel Bluetooth");
@@ -108,7 +111,7 @@ TEST_F(MeetgegevensMetrelTest, StoresTheMeasuredReading)
     EXPECT_EQ(metrel.puntNummer(), "");
     EXPECT_EQ(metrel.volgorde(), 1);
     EXPECT_FALSE(metrel.switchboardId().has_value());
-    auto readings = f.db.getMeasurementReadings(*metrel.id());
+    auto readings = f.db.stores().switchboards().getMeasurementReadings(*metrel.id());
     ASSERT_EQ(readings.size(), 1u);
     EXPECT_EQ(readings[0].puntNummer(), "12");
     EXPECT_EQ(readings[0].metingType(), "Isolatieweerstand (R iso)");
@@ -124,14 +127,14 @@ TEST_F(MeetgegevensMetrelTest, StoresTheMeasuredReading)
     EXPECT_TRUE(page->groupList()->expandedGroups().contains(*metrel.id()));
 
     measure(page, "Nieuwe groep", "13", "");
-    groups = f.db.getMeasurementGroups(f.inspectionId);
+    groups = f.db.stores().switchboards().getMeasurementGroups(f.inspectionId);
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[2].omschrijving(), "Metrel MI 3155");
     EXPECT_NE(groups[2].id(), metrel.id());
 
     measure(page, "Kelder", "14", "");
-    EXPECT_EQ(f.db.getMeasurementGroups(f.inspectionId).size(), 3u);
-    readings = f.db.getMeasurementReadings(kelderId);
+    EXPECT_EQ(f.db.stores().switchboards().getMeasurementGroups(f.inspectionId).size(), 3u);
+    readings = f.db.stores().switchboards().getMeasurementReadings(kelderId);
     ASSERT_EQ(readings.size(), 1u);
     EXPECT_EQ(readings[0].puntNummer(), "14");
     EXPECT_EQ(readings[0].volgorde(), 0);

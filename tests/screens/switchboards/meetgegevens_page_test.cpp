@@ -2,21 +2,28 @@
 #include <gtest/gtest.h>
 
 #include "models/switchboard.h"
+#include "screens/switchboards/measurement_group_list.h"
 #include "screens/switchboards/meetgegevens_page.h"
 #include "screens/switchboards/switchboard_measurements_section.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "support/file_list_fixture.h"
 #include "support/measurement_list_ui.h"
 #include "support/measurement_ui.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
+#include "support/test_database.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/group_edit_dialog.h"
-#include "screens/switchboards/measurement_group_list.h"
 #include "widgets/reading_edit_dialog.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QAction>
 #include <QFile>
@@ -29,9 +36,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using grouplist::Part;
 using measurementui::typeInto;
 using menutest::DialogAnswerer;
-using grouplist::Part;
 
 namespace {
 
@@ -90,7 +97,7 @@ qint64 addGroup(DatabaseService &db, qint64 inspectionId, std::optional<qint64> 
     f.label = "Werkmap";
     f.bronBestand = "metingen.xlsx";
     f.volgorde = volgorde;
-    return db.insertMeasurementGroup(MeasurementGroup(inspectionId, f));
+    return db.stores().switchboards().insertMeasurementGroup(MeasurementGroup(inspectionId, f));
 }
 
 qint64 addReading(DatabaseService &db, qint64 groupId, const QString &punt, qint64 volgorde)
@@ -100,20 +107,20 @@ qint64 addReading(DatabaseService &db, qint64 groupId, const QString &punt, qint
     f.metingType = "Riso 500 V";
     f.waarden = {MeasurementValue("L1-N", "250", "MΩ"), MeasurementValue("L1-PE", " ", "MΩ")};
     f.volgorde = volgorde;
-    return db.insertMeasurementReading(MeasurementReading(groupId, f));
+    return db.stores().switchboards().insertMeasurementReading(MeasurementReading(groupId, f));
 }
 
 qint64 addSwitchboard(DatabaseService &db, qint64 inspectionId, const QString &name)
 {
     SwitchboardFields f;
     f.name = name;
-    return db.insertSwitchboard(Switchboard(inspectionId, f));
+    return db.stores().switchboards().insertSwitchboard(Switchboard(inspectionId, f));
 }
 
 QStringList readingsOf(DatabaseService &db, qint64 groupId)
 {
     QStringList out;
-    for (const MeasurementReading &r : db.getMeasurementReadings(groupId))
+    for (const MeasurementReading &r : db.stores().switchboards().getMeasurementReadings(groupId))
         out << QStringLiteral("%1|%2|%3|%4")
                    .arg(r.puntNummer(), r.metingType(), r.displayText())
                    .arg(r.volgorde());
@@ -173,7 +180,7 @@ TEST(MeetgegevensPageTest, HandMadeGroupWithReadingsAndDeletingIt)
         auto answer = answerGroup(std::array<QString, 3>{"", "", ""});
         QTest::mouseClick(page->addGroupAction(), Qt::LeftButton);
     }
-    const auto groups = f.db.getMeasurementGroups(f.inspectionId);
+    const auto groups = f.db.stores().switchboards().getMeasurementGroups(f.inspectionId);
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].bronBestand(), "Handmatig");
     EXPECT_EQ(groups[0].label(), "Handmatig ingevoerd");
@@ -189,7 +196,8 @@ TEST(MeetgegevensPageTest, HandMadeGroupWithReadingsAndDeletingIt)
     ASSERT_NE(view, nullptr);
     const qint64 keuken = *groups[0].id();
     ASSERT_TRUE(grouplist::groupRow(view, keuken).isValid());
-    EXPECT_EQ(grouplist::groupRow(view, keuken).data(CardRole::Key), "measurement_group_" + QString::number(keuken));
+    EXPECT_EQ(grouplist::groupRow(view, keuken).data(CardRole::Key),
+              "measurement_group_" + QString::number(keuken));
     EXPECT_FALSE(grouplist::isOpen(view, keuken)); // a new group starts closed
     EXPECT_EQ(grouplist::shown(view, grouplist::groupRow(view, keuken), Part::Arrow), "▾");
     ASSERT_TRUE(grouplist::clickHeader(view, keuken));
@@ -224,7 +232,7 @@ TEST(MeetgegevensPageTest, HandMadeGroupWithReadingsAndDeletingIt)
         EXPECT_EQ(no.title(), "Groep verwijderen");
     }
     EXPECT_EQ(asked, "Weet u zeker dat u \"\" en alle bijbehorende metingen wilt verwijderen?");
-    EXPECT_EQ(f.db.getMeasurementGroups(f.inspectionId).size(), 2u);
+    EXPECT_EQ(f.db.stores().switchboards().getMeasurementGroups(f.inspectionId).size(), 2u);
     EXPECT_EQ(grouplist::groupIds(view), QList<qint64>({keuken, nameless}));
 
     // The menu opens from its button too, below it, with the two entries.
@@ -248,9 +256,10 @@ TEST(MeetgegevensPageTest, HandMadeGroupWithReadingsAndDeletingIt)
         ASSERT_TRUE(uitest::waitUntil([&] { return yes.asked(); }));
         EXPECT_EQ(entries, QStringList({"Bewerken", "Verwijderen"}));
     }
-    ASSERT_TRUE(uitest::waitUntil([&] { return f.db.getMeasurementGroups(f.inspectionId).size() == 1; }));
+    ASSERT_TRUE(uitest::waitUntil(
+        [&] { return f.db.stores().switchboards().getMeasurementGroups(f.inspectionId).size() == 1; }));
     EXPECT_EQ(asked, "Weet u zeker dat u \"Keuken\" en alle bijbehorende metingen wilt verwijderen?");
-    EXPECT_TRUE(f.db.getMeasurementReadings(keuken).empty());
+    EXPECT_TRUE(f.db.stores().switchboards().getMeasurementReadings(keuken).empty());
     EXPECT_EQ(grouplist::groupIds(view), QList<qint64>({nameless}));
 }
 
@@ -265,7 +274,7 @@ TEST(MeetgegevensPageTest, LongTextsAreCutAndTheMenuStaysInTheWindow)
         r.puntNummer = "1";
         r.metingType = longText;
         r.waarden = {MeasurementValue("L1-N", QString("250 ").repeated(40), "MΩ")};
-        f.db.insertMeasurementReading(MeasurementReading(group, r));
+        f.db.stores().switchboards().insertMeasurementReading(MeasurementReading(group, r));
     }
     auto *page = f.openPage();
     MeasurementGroupView *view = grouplist::viewIn(page);
@@ -280,7 +289,8 @@ TEST(MeetgegevensPageTest, LongTextsAreCutAndTheMenuStaysInTheWindow)
     EXPECT_TRUE(inWindow(view->partRect(header, Part::Arrow)));
     EXPECT_TRUE(inWindow(view->partRect(header, Part::Title)));
     EXPECT_LT(view->partRect(header, Part::Title).right(), view->partRect(header, Part::Menu).left());
-    EXPECT_TRUE(grouplist::shown(view, header, Part::Title).endsWith(QChar(0x2026))) << "the long title is cut on its line";
+    EXPECT_TRUE(grouplist::shown(view, header, Part::Title).endsWith(QChar(0x2026)))
+        << "the long title is cut on its line";
     const QList<QModelIndex> rows = grouplist::shownReadings(view, group);
     ASSERT_EQ(rows.size(), 1);
     const QModelIndex row = rows[0];
@@ -315,10 +325,12 @@ TEST(MeetgegevensPageTest, EditingChangesOnlyTheDialogsFields)
     {
         auto answer = answerGroup(std::array<QString, 3>{"Zolder", "3", "1"});
         grouplist::pickFromMenu(view, groupId, "Bewerken");
-        ASSERT_TRUE(uitest::waitUntil(
-            [&] { return f.db.getMeasurementGroups(f.inspectionId)[0].omschrijving() == "Zolder"; }));
+        ASSERT_TRUE(uitest::waitUntil([&] {
+            return f.db.stores().switchboards().getMeasurementGroups(f.inspectionId)[0].omschrijving() ==
+                   "Zolder";
+        }));
     }
-    const MeasurementGroup g = f.db.getMeasurementGroups(f.inspectionId)[0];
+    const MeasurementGroup g = f.db.stores().switchboards().getMeasurementGroups(f.inspectionId)[0];
     EXPECT_EQ(*g.id(), groupId);
     EXPECT_EQ(g.groepNummer(), "3");
     EXPECT_EQ(g.puntNummer(), "1");
@@ -347,7 +359,7 @@ TEST(MeetgegevensPageTest, EditingChangesOnlyTheDialogsFields)
         ASSERT_TRUE(grouplist::click(view, rows[0], Part::Title));
     }
     EXPECT_EQ(seen, QStringList({"4", "Riso 500 V"}));
-    const auto readings = f.db.getMeasurementReadings(groupId);
+    const auto readings = f.db.stores().switchboards().getMeasurementReadings(groupId);
     ASSERT_EQ(readings.size(), 1u);
     EXPECT_EQ(*readings[0].id(), readingId);
     EXPECT_EQ(readings[0].volgorde(), 9);
@@ -373,13 +385,13 @@ TEST(MeetgegevensPageTest, AddingAndDuplicatingFollowTheOrderRule)
     ASSERT_TRUE(grouplist::clickHeader(view, groupId));
     ASSERT_TRUE(grouplist::click(view, grouplist::shownReadings(view, groupId)[1], Part::Delete));
     EXPECT_FALSE(QApplication::activeModalWidget()); // asks nothing
-    ASSERT_EQ(f.db.getMeasurementReadings(groupId).size(), 2u);
+    ASSERT_EQ(f.db.stores().switchboards().getMeasurementReadings(groupId).size(), 2u);
 
     {
         auto answer = answerReading(std::array<QString, 5>{"4", "Nieuw", "a", "1", ""});
         ASSERT_TRUE(grouplist::click(view, grouplist::addRow(view, groupId), Part::Add));
     }
-    auto readings = f.db.getMeasurementReadings(groupId);
+    auto readings = f.db.stores().switchboards().getMeasurementReadings(groupId);
     ASSERT_EQ(readings.size(), 3u);
     EXPECT_EQ(*readings[0].id(), first);
     EXPECT_EQ(*readings[1].id(), last);
@@ -398,7 +410,7 @@ TEST(MeetgegevensPageTest, AddingAndDuplicatingFollowTheOrderRule)
     ASSERT_TRUE(grouplist::clickHeader(view, groupId));
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     ASSERT_TRUE(grouplist::click(view, grouplist::shownReadings(view, groupId)[0], Part::Duplicate));
-    readings = f.db.getMeasurementReadings(groupId);
+    readings = f.db.stores().switchboards().getMeasurementReadings(groupId);
     ASSERT_EQ(readings.size(), 4u);
     EXPECT_EQ(readings[3].volgorde(), 3);
     EXPECT_EQ(readings[3].puntNummer(), "1");
@@ -461,7 +473,8 @@ TEST(MeetgegevensPageTest, AReadingActionShowsItsGroupAgainAndLeavesTheOtherCard
     EXPECT_EQ(grouplist::groupIds(view), QList<qint64>({first, second}));
     EXPECT_TRUE(grouplist::isOpen(view, first));
     EXPECT_TRUE(grouplist::isOpen(view, second));
-    EXPECT_EQ(grouplist::shown(view, grouplist::groupRow(view, first), Part::Subtitle), "Werkmap · L P · 3 meting(en)");
+    EXPECT_EQ(grouplist::shown(view, grouplist::groupRow(view, first), Part::Subtitle),
+              "Werkmap · L P · 3 meting(en)");
     QStringList shown;
     for (const QModelIndex &row : grouplist::shownReadings(view, first))
         shown << grouplist::pointAndType(view, row);
@@ -515,10 +528,11 @@ TEST(MeetgegevensPageTest, TheKeyboardReachesEveryAction)
         QTest::keyClick(view, Qt::Key_Return);
         ASSERT_TRUE(answer->asked());
     }
-    EXPECT_EQ(f.db.getMeasurementReadings(groupId).size(), 2u);
+    EXPECT_EQ(f.db.stores().switchboards().getMeasurementReadings(groupId).size(), 2u);
     // Left goes up to the group and closes it; Right opens it again.
     view->setFocus();
-    view->setCurrentIndex(grouplist::readingRow(view, *f.db.getMeasurementReadings(groupId)[0].id()));
+    view->setCurrentIndex(
+        grouplist::readingRow(view, *f.db.stores().switchboards().getMeasurementReadings(groupId)[0].id()));
     QTest::keyClick(view, Qt::Key_Left);
     EXPECT_EQ(view->currentIndex(), grouplist::groupRow(view, groupId));
     QTest::keyClick(view, Qt::Key_Left);
@@ -535,7 +549,7 @@ TEST(MeetgegevensPageTest, TheKeyboardReachesEveryAction)
         ASSERT_TRUE(no.asked());
         EXPECT_EQ(no.title(), "Groep verwijderen");
     }
-    EXPECT_EQ(f.db.getMeasurementGroups(f.inspectionId).size(), 2u);
+    EXPECT_EQ(f.db.stores().switchboards().getMeasurementGroups(f.inspectionId).size(), 2u);
     // Escape leaves the chosen row, then goes on to the page.
     view->setFocus();
     QKeyEvent first(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -555,7 +569,7 @@ TEST(MeetgegevensPageTest, ClearAllKeepsTheSwitchboardsGroups)
     addReading(f.db, boardGroup, "1", 0);
     const qint64 own = addGroup(f.db, f.inspectionId, std::nullopt, "Eigen");
     addReading(f.db, own, "1", 0);
-    const qint64 otherInspection = f.db.createInspection();
+    const qint64 otherInspection = f.db.stores().inspections().createInspection();
     addGroup(f.db, otherInspection, std::nullopt, "Andere inspectie");
     auto *page = f.openPage();
     {
@@ -566,11 +580,11 @@ TEST(MeetgegevensPageTest, ClearAllKeepsTheSwitchboardsGroups)
         });
         QTest::mouseClick(page->clearAllAction(), Qt::LeftButton);
     }
-    EXPECT_TRUE(f.db.getMeasurementGroups(f.inspectionId).empty());
-    EXPECT_TRUE(f.db.getMeasurementReadings(own).empty());
-    EXPECT_EQ(f.db.getMeasurementGroupsForSwitchboard(board).size(), 1u);
-    EXPECT_EQ(f.db.getMeasurementReadings(boardGroup).size(), 1u);
-    EXPECT_EQ(f.db.getMeasurementGroups(otherInspection).size(), 1u);
+    EXPECT_TRUE(f.db.stores().switchboards().getMeasurementGroups(f.inspectionId).empty());
+    EXPECT_TRUE(f.db.stores().switchboards().getMeasurementReadings(own).empty());
+    EXPECT_EQ(f.db.stores().switchboards().getMeasurementGroupsForSwitchboard(board).size(), 1u);
+    EXPECT_EQ(f.db.stores().switchboards().getMeasurementReadings(boardGroup).size(), 1u);
+    EXPECT_EQ(f.db.stores().switchboards().getMeasurementGroups(otherInspection).size(), 1u);
     EXPECT_TRUE(page->emptyView()->isVisible());
     EXPECT_FALSE(page->clearAllAction()->isVisible());
 }
@@ -609,7 +623,7 @@ TEST(MeetgegevensPageTest, ImportReportsTheCountOrTheFailure)
         EXPECT_EQ(SnackBar::current(page)->kind(), c.kind);
         EXPECT_TRUE(page->importAction()->isVisible());
         EXPECT_EQ(page->groupList()->groups().size(), c.groups);
-        EXPECT_EQ(f.db.getMeasurementGroups(f.inspectionId).size(), c.groups);
+        EXPECT_EQ(f.db.stores().switchboards().getMeasurementGroups(f.inspectionId).size(), c.groups);
     }
     const auto &call = f.platform.fileDialogs().calls.back();
     ASSERT_EQ(call.types.size(), 1u);
@@ -628,7 +642,8 @@ TEST(MeetgegevensPageTest, ImportReportsTheCountOrTheFailure)
     QTest::mouseClick(page->importAction(), Qt::LeftButton);
     f.navigator.pop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(uitest::waitUntil([&] { return f.db.getMeasurementGroups(f.inspectionId).size() == 8; }));
+    ASSERT_TRUE(uitest::waitUntil(
+        [&] { return f.db.stores().switchboards().getMeasurementGroups(f.inspectionId).size() == 8; }));
     QTest::qWait(20);
 }
 
@@ -666,7 +681,7 @@ TEST(SwitchboardMeasurementsSectionTest, GroupsOfOneSwitchboardOnly)
         auto answer = answerGroup(std::array<QString, 3>{"Eindgroep", "1", "2"});
         QTest::mouseClick(sectionA->addGroupButton(), Qt::LeftButton);
     }
-    const auto groupsA = f.db.getMeasurementGroupsForSwitchboard(boardA);
+    const auto groupsA = f.db.stores().switchboards().getMeasurementGroupsForSwitchboard(boardA);
     ASSERT_EQ(groupsA.size(), 1u);
     EXPECT_EQ(groupsA[0].switchboardId(), boardA);
     EXPECT_EQ(groupsA[0].inspectionId(), f.inspectionId);
@@ -681,8 +696,8 @@ TEST(SwitchboardMeasurementsSectionTest, GroupsOfOneSwitchboardOnly)
         auto answer = answerReading(std::array<QString, 5>{punt, "Test", "a", "1", "V"});
         ASSERT_TRUE(grouplist::click(viewA, grouplist::addRow(viewA, eindgroep), Part::Add));
     }
-    ASSERT_EQ(f.db.getMeasurementReadings(eindgroep).size(), 2u);
-    EXPECT_EQ(f.db.getMeasurementReadings(eindgroep)[1].volgorde(), 1);
+    ASSERT_EQ(f.db.stores().switchboards().getMeasurementReadings(eindgroep).size(), 2u);
+    EXPECT_EQ(f.db.stores().switchboards().getMeasurementReadings(eindgroep)[1].volgorde(), 1);
     auto rows = grouplist::shownReadings(viewA, eindgroep);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_FALSE(rows[0].data(CardRole::Key).isValid()); // the section keys no reading rows
@@ -701,7 +716,7 @@ TEST(SwitchboardMeasurementsSectionTest, GroupsOfOneSwitchboardOnly)
     pagetest::screenshot(host->window(), "switchboard_measurements_section");
     ASSERT_TRUE(grouplist::click(viewA, rows[0], Part::Delete));
     EXPECT_FALSE(QApplication::activeModalWidget());
-    EXPECT_EQ(f.db.getMeasurementReadings(eindgroep).size(), 1u);
+    EXPECT_EQ(f.db.stores().switchboards().getMeasurementReadings(eindgroep).size(), 1u);
 
     // The page shows none of the switchboards' groups and its "Alles verwijderen" keeps them.
     auto *page = f.openPage();
@@ -713,9 +728,9 @@ TEST(SwitchboardMeasurementsSectionTest, GroupsOfOneSwitchboardOnly)
         });
         QTest::mouseClick(page->clearAllAction(), Qt::LeftButton);
     }
-    EXPECT_TRUE(f.db.getMeasurementGroups(f.inspectionId).empty());
-    EXPECT_EQ(f.db.getMeasurementGroupsForSwitchboard(boardA).size(), 1u);
-    EXPECT_EQ(f.db.getMeasurementGroupsForSwitchboard(boardB).size(), 1u);
+    EXPECT_TRUE(f.db.stores().switchboards().getMeasurementGroups(f.inspectionId).empty());
+    EXPECT_EQ(f.db.stores().switchboards().getMeasurementGroupsForSwitchboard(boardA).size(), 1u);
+    EXPECT_EQ(f.db.stores().switchboards().getMeasurementGroupsForSwitchboard(boardB).size(), 1u);
 
     // Deleting a group in the section takes its readings.
     f.navigator.pop();
@@ -726,8 +741,9 @@ TEST(SwitchboardMeasurementsSectionTest, GroupsOfOneSwitchboardOnly)
         grouplist::pickFromMenu(viewA, eindgroep, "Verwijderen");
         ASSERT_TRUE(uitest::waitUntil([&] { return yes.asked(); }));
     }
-    ASSERT_TRUE(uitest::waitUntil([&] { return f.db.getMeasurementGroupsForSwitchboard(boardA).empty(); }));
-    EXPECT_TRUE(f.db.getMeasurementReadings(eindgroep).empty());
+    ASSERT_TRUE(uitest::waitUntil(
+        [&] { return f.db.stores().switchboards().getMeasurementGroupsForSwitchboard(boardA).empty(); }));
+    EXPECT_TRUE(f.db.stores().switchboards().getMeasurementReadings(eindgroep).empty());
     EXPECT_TRUE(grouplist::groupIds(viewA).isEmpty());
 }
 
@@ -745,7 +761,8 @@ TEST(MeetgegevensPageTest, AGroupActionChangesTheRowsItTouches)
     MeasurementGroupView *view = grouplist::viewIn(page);
     QAbstractItemModel *model = view->model();
     EXPECT_EQ(grouplist::groupIds(view), QList<qint64>(ids.begin(), ids.end()));
-    EXPECT_TRUE(grouplist::shown(view, grouplist::groupRow(view, ids.back()), Part::Subtitle).endsWith("1 meting(en)"));
+    EXPECT_TRUE(grouplist::shown(view, grouplist::groupRow(view, ids.back()), Part::Subtitle)
+                    .endsWith("1 meting(en)"));
     ASSERT_TRUE(grouplist::clickHeader(view, ids.back()));
     const QPersistentModelIndex readingRow = grouplist::readingRow(view, reading);
     ASSERT_TRUE(readingRow.isValid());
@@ -758,7 +775,7 @@ TEST(MeetgegevensPageTest, AGroupActionChangesTheRowsItTouches)
         auto answer = answerGroup(std::array<QString, 3>{"Nieuw", "9", "1"});
         QTest::mouseClick(page->addGroupAction(), Qt::LeftButton);
     }
-    const qint64 added = *f.db.getMeasurementGroups(f.inspectionId).back().id();
+    const qint64 added = *f.db.stores().switchboards().getMeasurementGroups(f.inspectionId).back().id();
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 80);
     EXPECT_EQ(grouplist::groupIds(view).back(), added);

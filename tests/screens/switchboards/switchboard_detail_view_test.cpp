@@ -12,6 +12,11 @@
 #include "screens/switchboards/switchboard_detail_page.h"
 #include "screens/switchboards/switchboard_detail_view.h"
 #include "screens/switchboards/switchboard_measurements_section.h"
+#include "services/database/defects_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/platform/qt_preferences.h"
@@ -57,7 +62,7 @@ std::unique_ptr<Screen> openEditor(qint64 switchboardId, qint64 inspectionId, co
 
 qint64 newSwitchboard(qint64 inspectionId, SwitchboardFields fields = {})
 {
-    return db().insertSwitchboard(Switchboard(inspectionId, std::move(fields)));
+    return db().stores().switchboards().insertSwitchboard(Switchboard(inspectionId, std::move(fields)));
 }
 
 QStringList cardHeaders(SwitchboardDetailView *view)
@@ -92,7 +97,7 @@ void answerConfirm(QDialog *dialog, bool yes)
 
 TEST(SwitchboardDetailViewTest, NewSwitchboardGetsOneConvertedCardAndIdsGoOnAfterTheLargest)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const qint64 id = newSwitchboard(inspection);
     auto screen = openEditor(id, inspection);
     SwitchboardDetailView *view = screen->page->view();
@@ -138,7 +143,7 @@ TEST(SwitchboardDetailViewTest, NewSwitchboardGetsOneConvertedCardAndIdsGoOnAfte
 
 TEST(SwitchboardDetailViewTest, CrossSectionReachesTheSingleColumnOnlyAsAWholeNumber)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     SwitchboardFields legacy;
     legacy.cableType = "VVG";
     legacy.cableCrossSection = 10;
@@ -204,7 +209,7 @@ TEST(SwitchboardDetailViewTest, ChecklistAnswersAndSetAllStoreExactlyTheirItems)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.header) + (c.nl ? " nl" : " en"));
-        const qint64 inspection = db().createInspection();
+        const qint64 inspection = db().stores().inspections().createInspection();
         SwitchboardFields fields;
         fields.visualInspection = {{"Verdeler toegankelijk", "Ja"}, {"Oud item", "Nee"}};
         fields.measurements = {{"Isolatieweerstand", "ja"}};
@@ -232,7 +237,7 @@ TEST(SwitchboardDetailViewTest, ChecklistAnswersAndSetAllStoreExactlyTheirItems)
             EXPECT_EQ(item->markedChoice(), c.answer);
     }
     // A lacking item shows "N.v.t." and is appended when answered; an unknown answer marks nothing.
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     SwitchboardFields fields;
     fields.measurements = {{"Isolatieweerstand", "ja"}, {"Aardlekbeveiliging", "Nee"}};
     const qint64 id = newSwitchboard(inspection, fields);
@@ -267,7 +272,7 @@ TEST(SwitchboardDetailViewTest, ChecklistAnswersAndSetAllStoreExactlyTheirItems)
 
 TEST(SwitchboardDetailViewTest, ElectricalTableStoresCellAndUnitKeysAndOpensWhenAValueIsStored)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const qint64 id = newSwitchboard(inspection);
     auto screen = openEditor(id, inspection);
     SwitchboardDetailView *view = screen->page->view();
@@ -323,7 +328,7 @@ TEST(SwitchboardDetailViewTest, ElectricalTableStoresCellAndUnitKeysAndOpensWhen
 
 TEST(SwitchboardDetailViewTest, AMissingSwitchboardClosesThePageOrAsksTheOwner)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     auto root = menutest::makeRoot();
     const int depth = root->navigator()->depth();
     root->navigator()->push(new SwitchboardDetailPage(987654, inspection, menutest::services()));
@@ -341,11 +346,11 @@ TEST(SwitchboardDetailViewTest, AMissingSwitchboardClosesThePageOrAsksTheOwner)
 
 TEST(SwitchboardDetailViewTest, ALocationPickStoresAtOnceAndItsButtonWaitsForValues)
 {
-    const qint64 inspection = db().createInspection();
-    db().deleteAllStandards("location");
-    db().deleteAllStandards("location_b");
-    db().insertStandard(Standard(std::nullopt, "location", "Kelder", "Kelder"));
-    db().insertStandard(Standard(std::nullopt, "location", "Zolder", "Zolder"));
+    const qint64 inspection = db().stores().inspections().createInspection();
+    db().stores().standards().deleteAllStandards("location");
+    db().stores().standards().deleteAllStandards("location_b");
+    db().stores().standards().insertStandard(Standard(std::nullopt, "location", "Kelder", "Kelder"));
+    db().stores().standards().insertStandard(Standard(std::nullopt, "location", "Zolder", "Zolder"));
     const qint64 id = newSwitchboard(inspection);
     auto screen = openEditor(id, inspection);
     SwitchboardDetailView *view = screen->page->view();
@@ -365,7 +370,7 @@ TEST(SwitchboardDetailViewTest, ALocationPickStoresAtOnceAndItsButtonWaitsForVal
 
 TEST(SwitchboardDetailViewTest, RemovingAPhotoAsksClearsItsPathAndDeletesOnlyOurOwnFile)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const QString photos = PhotoService::instance().getPhotosDir(inspection);
     const QString own1 = QDir(photos).filePath("een.jpg");
     const QString own2 = QDir(photos).filePath("twee.jpg");
@@ -428,11 +433,11 @@ TEST(SwitchboardDetailViewTest, RemovingAPhotoAsksClearsItsPathAndDeletesOnlyOur
 
 TEST(SwitchboardDetailViewTest, PickListsKeepTheirDefaultsAndAnUnknownSystemShowsEmpty)
 {
-    const qint64 inspection = db().createInspection();
-    db().deleteAllStandards("cable_type");
-    db().deleteAllStandards("system");
-    db().insertStandard(Standard(std::nullopt, "system", "TT", "TT"));
-    db().insertStandard(Standard(std::nullopt, "system", "IT", "IT"));
+    const qint64 inspection = db().stores().inspections().createInspection();
+    db().stores().standards().deleteAllStandards("cable_type");
+    db().stores().standards().deleteAllStandards("system");
+    db().stores().standards().insertStandard(Standard(std::nullopt, "system", "TT", "TT"));
+    db().stores().standards().insertStandard(Standard(std::nullopt, "system", "IT", "IT"));
     const qint64 id = newSwitchboard(inspection);
     auto screen = openEditor(id, inspection);
     SwitchboardDetailView *view = screen->page->view();
@@ -448,7 +453,7 @@ TEST(SwitchboardDetailViewTest, PickListsKeepTheirDefaultsAndAnUnknownSystemShow
 
 TEST(SwitchboardDetailViewTest, HidingTheChecklistsIsRememberedAcrossARestart)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const qint64 id = newSwitchboard(inspection);
     auto screen = openEditor(id, inspection);
     SwitchboardDetailView *view = screen->page->view();
@@ -467,7 +472,7 @@ TEST(SwitchboardDetailViewTest, HidingTheChecklistsIsRememberedAcrossARestart)
     // A new preferences store reads the file again, as a new run does.
     Platform::setPreferences(std::make_unique<QtPreferences>());
     EXPECT_EQ(Platform::preferences().getBool(SwitchboardDetailView::showChecklistKey), false);
-    const qint64 other = newSwitchboard(db().createInspection());
+    const qint64 other = newSwitchboard(db().stores().inspections().createInspection());
     screen = openEditor(other, inspection);
     QCoreApplication::processEvents();
     EXPECT_FALSE(screen->page->view()->checklistShown());
@@ -477,13 +482,13 @@ TEST(SwitchboardDetailViewTest, HidingTheChecklistsIsRememberedAcrossARestart)
 
 TEST(SwitchboardDetailViewTest, CreatingADefectStoresFirstAndOpensTheNewDefect)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     SwitchboardFields fields;
     fields.location = "Hal";
     fields.locationA = "Kast 2";
     fields.installationComponent = "Verdeler";
     const qint64 id = newSwitchboard(inspection, fields);
-    db().insertDefect(Defect(inspection));
+    db().stores().defects().insertDefect(Defect(inspection));
     auto screen = openEditor(id, inspection);
     SwitchboardDetailView *view = screen->page->view();
     const int depth = screen->navigator()->depth();
@@ -493,7 +498,7 @@ TEST(SwitchboardDetailViewTest, CreatingADefectStoresFirstAndOpensTheNewDefect)
     EXPECT_EQ(screen->navigator()->depth(), depth + 1);
     EXPECT_NE(screen->navigator()->topPage(), screen->page);
 
-    const std::vector<Defect> defects = db().getDefects(inspection);
+    const std::vector<Defect> defects = db().stores().defects().getDefects(inspection);
     ASSERT_EQ(defects.size(), 2u);
     const auto made =
         std::find_if(defects.begin(), defects.end(), [](const Defect &d) { return d.naamCode() == "HV-1"; });
@@ -511,7 +516,7 @@ TEST(SwitchboardDetailViewTest, CreatingADefectStoresFirstAndOpensTheNewDefect)
 
 TEST(SwitchboardDetailViewTest, ShortCircuitCurrentStoresWholeNumbersAndAnEmptiedFieldStoresNull)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     SwitchboardFields fields;
     fields.shortCircuitCurrent = 500;
     const qint64 id = newSwitchboard(inspection, fields);
@@ -537,7 +542,7 @@ TEST(SwitchboardDetailViewTest, ShortCircuitCurrentStoresWholeNumbersAndAnEmptie
 
 TEST(SwitchboardDetailViewTest, SaveStoresConfirmsAndClosesThePage)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const qint64 id = newSwitchboard(inspection);
     auto screen = openEditor(id, inspection);
     const int depth = screen->navigator()->depth();
@@ -553,7 +558,7 @@ TEST(SwitchboardDetailViewTest, SaveStoresConfirmsAndClosesThePage)
 // field: "2" of "2,5" never overwrites the stored number, while the entry stores every keystroke.
 TEST(SwitchboardDetailViewTest, AHalfTypedNumberNeverOverwritesTheStoredOne)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     SwitchboardFields fields;
     fields.cableCrossSection = 16;
     fields.cableLength = 25;

@@ -5,6 +5,9 @@
 #include "screens/switchboards/switchboard_detail_page.h"
 #include "screens/switchboards/switchboard_detail_view.h"
 #include "screens/switchboards/switchboards_list_page.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
 #include "support/mouse_drag.h"
@@ -56,7 +59,7 @@ std::vector<qint64> makeSwitchboards(qint64 inspectionId, const QStringList &nam
         SwitchboardFields fields;
         fields.name = names[i];
         fields.sortOrder = i;
-        ids.push_back(db().insertSwitchboard(Switchboard(inspectionId, fields)));
+        ids.push_back(db().stores().switchboards().insertSwitchboard(Switchboard(inspectionId, fields)));
     }
     return ids;
 }
@@ -92,7 +95,7 @@ QStringList titles(const SwitchboardsListPage *page)
 std::vector<std::pair<QString, qint64>> storedOrder(qint64 inspectionId)
 {
     std::vector<std::pair<QString, qint64>> out;
-    for (const Switchboard &s : db().getSwitchboards(inspectionId))
+    for (const Switchboard &s : db().stores().switchboards().getSwitchboards(inspectionId))
         out.emplace_back(s.name(), s.sortOrder());
     return out;
 }
@@ -119,7 +122,7 @@ bool editorLoaded(const SwitchboardsListPage *page)
 
 TEST(SwitchboardsListPageTest, ContentWidthOf800SplitsAnd799DoesNot)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const auto ids = makeSwitchboards(inspection, {"V1", "V2"});
     auto screen = openList(inspection);
     setContentWidth(*screen, 800);
@@ -176,7 +179,7 @@ TEST(SwitchboardsListPageTest, ContentWidthOf800SplitsAnd799DoesNot)
 
 TEST(SwitchboardsListPageTest, CreatingSelectsBesideTheListOrOpensThePage)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     makeSwitchboards(inspection, {"V1", "V2"});
     auto screen = openList(inspection);
     ASSERT_TRUE(screen->page->isSplit());
@@ -213,7 +216,7 @@ TEST(SwitchboardsListPageTest, CreatingSelectsBesideTheListOrOpensThePage)
 
 TEST(SwitchboardsListPageTest, DraggingRowOneToDropPositionThreeLeavesItAtTwo)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     makeSwitchboards(inspection, {"A", "B", "C", "D"});
     auto screen = openList(inspection);
     dragCard(screen->page, 1, 3);
@@ -231,7 +234,7 @@ TEST(SwitchboardsListPageTest, DraggingRowOneToDropPositionThreeLeavesItAtTwo)
 
 TEST(SwitchboardsListPageTest, ADragSurvivesTypingInTheEditorBesideIt)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const auto ids = makeSwitchboards(inspection, {"A", "B", "C"});
     auto screen = openList(inspection);
     tapAt(screen->page, 0);
@@ -250,13 +253,14 @@ TEST(SwitchboardsListPageTest, ADragSurvivesTypingInTheEditorBesideIt)
 
 TEST(SwitchboardsListPageTest, DeletingAsksThenTakesTheGroupsAndReadings)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const auto ids = makeSwitchboards(inspection, {"A", "B", "C"});
     MeasurementGroup::Fields group;
     group.switchboardId = ids[1];
     group.omschrijving = "Groep 1";
-    const qint64 groupId = db().insertMeasurementGroup(MeasurementGroup(inspection, group));
-    db().insertMeasurementReading(MeasurementReading(groupId));
+    const qint64 groupId =
+        db().stores().switchboards().insertMeasurementGroup(MeasurementGroup(inspection, group));
+    db().stores().switchboards().insertMeasurementReading(MeasurementReading(groupId));
     auto screen = openList(inspection);
     tapAt(screen->page, 1);
     ASSERT_TRUE(uitest::waitUntil([&] { return editorLoaded(screen->page); }));
@@ -267,7 +271,7 @@ TEST(SwitchboardsListPageTest, DeletingAsksThenTakesTheGroupsAndReadings)
         EXPECT_TRUE(no.asked());
         EXPECT_EQ(no.title(), "Verdeler verwijderen");
     }
-    EXPECT_EQ(db().getSwitchboards(inspection).size(), 3u);
+    EXPECT_EQ(db().stores().switchboards().getSwitchboards(inspection).size(), 3u);
 
     // Another one goes: the selection stays.
     {
@@ -291,9 +295,9 @@ TEST(SwitchboardsListPageTest, DeletingAsksThenTakesTheGroupsAndReadings)
     EXPECT_EQ(screen->page->selectedId(), std::nullopt);
     EXPECT_EQ(screen->page->detailView(), nullptr);
     EXPECT_TRUE(screen->page->placeholderLabel()->isVisible());
-    EXPECT_FALSE(db().getSwitchboard(ids[1]).has_value());
-    EXPECT_TRUE(db().getMeasurementGroupsForSwitchboard(ids[1]).empty());
-    EXPECT_TRUE(db().getMeasurementReadings(groupId).empty());
+    EXPECT_FALSE(db().stores().switchboards().getSwitchboard(ids[1]).has_value());
+    EXPECT_TRUE(db().stores().switchboards().getMeasurementGroupsForSwitchboard(ids[1]).empty());
+    EXPECT_TRUE(db().stores().switchboards().getMeasurementReadings(groupId).empty());
 }
 
 TEST(SwitchboardsListPageTest, CardsShowNameOrNumberLocationAndTheDuplicateMark)
@@ -305,14 +309,14 @@ TEST(SwitchboardsListPageTest, CardsShowNameOrNumberLocationAndTheDuplicateMark)
     };
     for (const Case &c : {Case{"nl", "Verdeler #"}, Case{"en", "Switchboard #"}}) {
         SCOPED_TRACE(c.language);
-        const qint64 inspection = db().createInspection();
+        const qint64 inspection = db().stores().inspections().createInspection();
         SwitchboardFields named;
         named.name = "HV";
         named.location = "Hal";
         named.locationB = "Rek 2";
         named.isGemarkeerd = true;
-        const qint64 first = db().insertSwitchboard(Switchboard(inspection, named));
-        const qint64 second = db().insertSwitchboard(Switchboard(inspection));
+        const qint64 first = db().stores().switchboards().insertSwitchboard(Switchboard(inspection, named));
+        const qint64 second = db().stores().switchboards().insertSwitchboard(Switchboard(inspection));
         auto screen = openList(inspection, c.language);
         ASSERT_EQ(screen->page->shownIds().size(), 2u);
         CardListView *list = listOf(screen->page);
@@ -326,7 +330,7 @@ TEST(SwitchboardsListPageTest, CardsShowNameOrNumberLocationAndTheDuplicateMark)
         pagetest::screenshot(screen->root.get(), QStringLiteral("switchboards_list_%1").arg(c.language));
     }
 
-    const qint64 empty = db().createInspection();
+    const qint64 empty = db().stores().inspections().createInspection();
     auto screen = openList(empty);
     EXPECT_TRUE(screen->page->emptyLabel()->isVisible());
     EXPECT_EQ(screen->page->emptyLabel()->text(), "Geen verdelers.\nVoeg een nieuwe verdeler toe.");
@@ -334,7 +338,7 @@ TEST(SwitchboardsListPageTest, CardsShowNameOrNumberLocationAndTheDuplicateMark)
 
 TEST(SwitchboardsListPageTest, SaveBesideTheListConfirmsAndClearsTheSelection)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const auto ids = makeSwitchboards(inspection, {"A", "B"});
     auto screen = openList(inspection);
     tapAt(screen->page, 0);
@@ -351,7 +355,7 @@ TEST(SwitchboardsListPageTest, SaveBesideTheListConfirmsAndClearsTheSelection)
     EXPECT_EQ(switchboardColumn(ids[0], "name"), "Ax");
 
     // A switchboard that went away meanwhile: the editor asks the list, which clears the selection.
-    db().deleteSwitchboard(ids[1]);
+    db().stores().switchboards().deleteSwitchboard(ids[1]);
     tapAt(screen->page, 1);
     EXPECT_EQ(screen->page->selectedId(), ids[1]);
     ASSERT_TRUE(uitest::waitUntil([&] { return !screen->page->selectedId(); }));
@@ -363,14 +367,14 @@ TEST(SwitchboardsListPageTest, SaveBesideTheListConfirmsAndClearsTheSelection)
 TEST(SwitchboardsListPageTest, WideAndNarrowInBothLanguages)
 {
     for (const QString language : {"nl", "en"}) {
-        const qint64 inspection = db().createInspection();
+        const qint64 inspection = db().stores().inspections().createInspection();
         SwitchboardFields fields;
         fields.name = "HV-1";
         fields.location = "Kelder";
         fields.locationA = "Technische ruimte";
         fields.electricalMeasurements = {{"un_l1_n", "230"}, {"zcir_l1_n", "0,35"}};
         fields.isGemarkeerd = true;
-        db().insertSwitchboard(Switchboard(inspection, fields));
+        db().stores().switchboards().insertSwitchboard(Switchboard(inspection, fields));
         makeSwitchboards(inspection, {"OV-2", ""});
         auto screen = openList(inspection, language);
         tapAt(screen->page, 0);
@@ -401,7 +405,7 @@ TEST(SwitchboardsListPageTest, WideAndNarrowInBothLanguages)
 // button stands in the list's corner, over none of the editor's fields.
 TEST(SwitchboardsListPageTest, TheEditorBesideTheListFitsItsLabelsAndNothingCoversIt)
 {
-    const qint64 inspection = db().createInspection();
+    const qint64 inspection = db().stores().inspections().createInspection();
     const qint64 id = makeSwitchboards(inspection, {"V1"}).front();
     auto screen = openList(inspection);
     cardlist::clickCard(listOf(screen->page), id);

@@ -5,15 +5,20 @@
 #include "screens/thermography/thermografie_live_link.h"
 #include "screens/thermography/thermogram_detail_view.h"
 #include "screens/thermography/thermogram_radiometric_actions.h"
-#include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/thermal/irbridge_service.h"
 #include "services/thermograms/thermogram_file_service.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +29,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 
@@ -61,13 +66,13 @@ protected:
     void SetUp() override
     {
         AppTheme::apply(*qApp);
-        ThermogramFileService::setDatabase(&m_db);
+        ThermogramFileService::setDatabase(&m_db.service());
         m_previousPath = qgetenv("IRBRIDGE_PATH");
         qputenv("IRBRIDGE_PATH", IRBRIDGE_TOOL);
         qputenv("ACS_SIMULATED_CAMERAS", m_cameras.path().toLocal8Bit());
         IrbridgeService::_forgetToolPath();
         ThermogramRadiometricActions::setCameraDialog({});
-        m_inspectionId = m_db.createInspection();
+        m_inspectionId = m_db.stores().inspections().createInspection();
         const QString dir = m_cameras.filePath("cam1");
         QDir().mkpath(dir + "/storage/DCIM");
         QSaveFile conf(dir + "/camera.conf");
@@ -114,11 +119,14 @@ protected:
         QCoreApplication::processEvents();
         return page;
     }
-    std::vector<Thermogram> thermograms() { return m_db.getThermogrammen(m_inspectionId); }
+    std::vector<Thermogram> thermograms()
+    {
+        return m_db.stores().drawings().getThermogrammen(m_inspectionId);
+    }
 
     TestEnv m_env;
     ScopedFakePlatform m_platform{m_env.filePath("documents")};
-    DatabaseService m_db{m_env.databasePath()};
+    TestDatabase m_db{m_env.databasePath()};
     QTemporaryDir m_cameras;
     QTemporaryDir m_fixtures;
     QByteArray m_flir;
@@ -167,11 +175,11 @@ TEST_F(ThermografieCameraTest, VanCameraAndTheLiveLinkOnTheListAndTheImagesCamer
     const qint64 snapshotId = *thermograms().back().id();
     ASSERT_TRUE(waitUntil(
         [&] {
-            const std::optional<Thermogram> t = m_db.getThermogram(snapshotId);
+            const std::optional<Thermogram> t = m_db.stores().drawings().getThermogram(snapshotId);
             return t && t->tMax() && t->tRef() && t->renderPath() && !page->busyText();
         },
         40000));
-    const Thermogram snapshot = *m_db.getThermogram(snapshotId);
+    const Thermogram snapshot = *m_db.stores().drawings().getThermogram(snapshotId);
     EXPECT_EQ(snapshot.imageWidth(), 160);
     EXPECT_EQ(snapshot.spots().size(), 2);
     EXPECT_GT(*snapshot.tMax(), *snapshot.tRef());
@@ -187,22 +195,27 @@ TEST_F(ThermografieCameraTest, VanCameraAndTheLiveLinkOnTheListAndTheImagesCamer
 
     // The image's own camera button swaps the picture of the thermogram in the pane.
     const qint64 shownId = *page->selectedId();
-    const QString before = m_db.getThermogram(shownId)->radiometricImagePath().value_or("");
+    const QString before =
+        m_db.stores().drawings().getThermogram(shownId)->radiometricImagePath().value_or("");
     QToolButton *swap = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        ThermogramDetailView *view = page->detailView();
-        swap = view && view->thermogramId() == shownId ? view->findChild<QToolButton *>("otherFromCameraButton")
-                                                      : nullptr;
-        return swap && swap->isVisible() && swap->isEnabled();
-    }, 20000));
-    driveNextDialog([](FlirCameraImportDialog &dialog) {
-        QTest::mouseDClick(dialog.tiles().last(), Qt::LeftButton);
-    });
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            ThermogramDetailView *view = page->detailView();
+            swap = view && view->thermogramId() == shownId
+                       ? view->findChild<QToolButton *>("otherFromCameraButton")
+                       : nullptr;
+            return swap && swap->isVisible() && swap->isEnabled();
+        },
+        20000));
+    driveNextDialog(
+        [](FlirCameraImportDialog &dialog) { QTest::mouseDClick(dialog.tiles().last(), Qt::LeftButton); });
     QTest::mouseClick(swap, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        return m_db.getThermogram(shownId)->radiometricImagePath().value_or("") != before;
-    }, 40000));
-
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return m_db.stores().drawings().getThermogram(shownId)->radiometricImagePath().value_or("") !=
+                   before;
+        },
+        40000));
 }
 
 TEST_F(ThermografieCameraTest, WithoutTheToolNoCameraEntryShows)

@@ -7,17 +7,21 @@
 #include "screens/thermography/thermografie_list_page.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
-#include "screens/thermography/thermogram_temperature_row.h"
 #include "screens/thermography/thermogram_radiometric_actions.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
-#include "services/database/database_service.h"
+#include "screens/thermography/thermogram_temperature_row.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "services/sql/sql_database.h"
 #include "services/thermograms/thermogram_file_service.h"
 #include "support/card_list_ui.h"
 #include "support/measurement_ui.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/qt_print.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/thermal_fixtures.h"
 #include "support/ui_wait.h"
@@ -31,6 +35,8 @@
 #include "widgets/floating_action_button.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,8 +59,8 @@ struct Fixture
     explicit Fixture(int width = 1000)
     {
         AppTheme::apply(*qApp);
-        ThermogramFileService::setDatabase(&db);
-        inspectionId = db.createInspection();
+        ThermogramFileService::setDatabase(&db.service());
+        inspectionId = db.stores().inspections().createInspection();
         navigator.resize(width, 760);
         navigator.push(new QWidget); // the page below, as the inspection menu is
         navigator.show();
@@ -79,8 +85,8 @@ struct Fixture
     }
     qint64 thermogram(ThermogramFields fields = {})
     {
-        fields.sortOrder = qint64(db.getThermogrammen(inspectionId).size());
-        return db.insertThermogram(Thermogram(inspectionId, std::move(fields)));
+        fields.sortOrder = qint64(db.stores().drawings().getThermogrammen(inspectionId).size());
+        return db.stores().drawings().insertThermogram(Thermogram(inspectionId, std::move(fields)));
     }
     qint64 located(const QString &location)
     {
@@ -92,7 +98,7 @@ struct Fixture
     QStringList stored()
     {
         QStringList out;
-        for (const Thermogram &t : db.getThermogrammen(inspectionId))
+        for (const Thermogram &t : db.stores().drawings().getThermogrammen(inspectionId))
             out << QStringLiteral("%1:%2").arg(t.location()).arg(t.sortOrder());
         return out;
     }
@@ -110,7 +116,7 @@ struct Fixture
 
     TestEnv env;
     ScopedFakePlatform platform{env.filePath("documents")};
-    DatabaseService db{env.databasePath()};
+    TestDatabase db{env.databasePath()};
     qint64 inspectionId = 0;
     Navigator navigator;
 };
@@ -206,7 +212,7 @@ TEST(ThermografieListPageTest, WideNewThermogramStoresTheDefaultsAndEditsItInThe
     f.located("Bestaand");
     page->_loadData();
     QTest::mouseClick(page->newButton(), Qt::LeftButton);
-    const std::vector<Thermogram> all = f.db.getThermogrammen(f.inspectionId);
+    const std::vector<Thermogram> all = f.db.stores().drawings().getThermogrammen(f.inspectionId);
     ASSERT_EQ(all.size(), 2u);
     const Thermogram &t = all[1];
     EXPECT_EQ(t.sortOrder(), 1);
@@ -294,7 +300,7 @@ TEST(ThermografieListPageTest, NarrowATapAndNewThermogramOpenItsPage)
     QTest::mouseClick(page->newButton(), Qt::LeftButton);
     opened = qobject_cast<ThermogramDetailPage *>(f.navigator.topPage());
     ASSERT_NE(opened, nullptr);
-    const std::vector<Thermogram> all = f.db.getThermogrammen(f.inspectionId);
+    const std::vector<Thermogram> all = f.db.stores().drawings().getThermogrammen(f.inspectionId);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(opened->thermogramId(), all[1].id());
     EXPECT_EQ(page->selectedId(), std::nullopt);
@@ -305,7 +311,7 @@ TEST(ThermografieListPageTest, AViewForAThermogramThatNoLongerExistsClosesItself
     Fixture f(1000);
     const qint64 gone = f.located("Weg");
     ThermografieListPage *page = f.open();
-    f.db.deleteThermogram(gone); // behind the list's back
+    f.db.stores().drawings().deleteThermogram(gone); // behind the list's back
     cardlist::clickCard(listOf(page), gone);
     ASSERT_TRUE(uitest::waitUntil([page] { return !page->selectedId() && !page->detailView(); }));
     EXPECT_FALSE(page->placeholderLabel()->isHidden());
@@ -445,7 +451,7 @@ TEST(ThermografieListPageTest, AtTheLaptopWidthALongDescriptionIsCutBeforeTheTem
     for (const QString &line : texts.subtitle)
         EXPECT_LE(texts.subtitleMetrics.horizontalAdvance(line), texts.width);
     EXPECT_EQ(cardlist::value(listOf(page), id, Qt::ToolTipRole).toString(),
-              ThermografieListPage::_subtitle(*f.db.getThermogram(id)));
+              ThermografieListPage::_subtitle(*f.db.stores().drawings().getThermogram(id)));
     EXPECT_TRUE(texts.title.startsWith("1. Hoofdverdeler")) << texts.title.toStdString();
     EXPECT_TRUE(texts.title.endsWith(QChar(0x2026))) << "cut with an ellipsis, not mid-letter";
     EXPECT_LE(texts.titleMetrics.horizontalAdvance(texts.title), texts.width);
@@ -477,7 +483,7 @@ TEST(ThermografieListPageTest, DraggingACardByItsHandleStoresTheNewOrder)
     EXPECT_EQ(titles(page), QStringList({"1. Tweede", "2. Derde", "3. Eerste"}));
 
     // An editor open in the pane keeps the new place when it writes.
-    const qint64 derde = *f.db.getThermogrammen(f.inspectionId)[1].id();
+    const qint64 derde = *f.db.stores().drawings().getThermogrammen(f.inspectionId)[1].id();
     cardlist::clickCard(listOf(page), derde);
     ASSERT_TRUE(waitForPane(page, derde));
     ThermogramDetailView *view = page->detailView();
@@ -584,7 +590,7 @@ TEST(ThermografieListPageTest, PicturesFromTheCameraDialogBecomeThermogramsOldes
     poll->stop();
     EXPECT_EQ(multiSelect, std::vector<bool>({true}));
 
-    const std::vector<Thermogram> all = f.db.getThermogrammen(f.inspectionId);
+    const std::vector<Thermogram> all = f.db.stores().drawings().getThermogrammen(f.inspectionId);
     ASSERT_EQ(all.size(), 4u);
     QStringList order;
     for (const Thermogram &t : all) {
@@ -612,7 +618,7 @@ TEST(ThermografieListPageTest, PicturesFromTheCameraDialogBecomeThermogramsOldes
     // Nothing chosen: nothing happens.
     ThermogramRadiometricActions::setCameraDialog([](QWidget *, bool) { return QStringList(); });
     page->_importFromCamera();
-    EXPECT_EQ(f.db.getThermogrammen(f.inspectionId).size(), 5u);
+    EXPECT_EQ(f.db.stores().drawings().getThermogrammen(f.inspectionId).size(), 5u);
 }
 
 TEST(ThermografieListPageTest, TheRegistryOpensTheListAndTheCameraEntriesStayHidden)
@@ -661,7 +667,7 @@ TEST(ThermografieListPageTest, ScreenshotOfAnIs2ThermogramWithCurrents)
     ASSERT_NE(view->currentsTable(), nullptr);
     for (CustomTextField *field : view->currentsTable()->findChildren<CustomTextField *>())
         measurementui::typeInto(field, "12,5");
-    EXPECT_FALSE(f.db.getThermogram(id)->spotCurrentsJson().isEmpty());
+    EXPECT_FALSE(f.db.stores().drawings().getThermogram(id)->spotCurrentsJson().isEmpty());
     ASSERT_TRUE(uitest::waitUntil([page, id] { return !thumbnailFile(page, id).isEmpty(); }));
     pagetest::screenshot(&f.navigator, "thermografie_is2_currents");
     pagetest::screenshotOfEnd(&f.navigator, view, "thermografie_is2_currents_end");
@@ -681,7 +687,7 @@ TEST(ThermografieListPageTest, ClickingThroughTheCardsChangesNoStoredTemperature
         fields.tMax = tMax;
         fields.tRef = tRef;
         ids.push_back(f.thermogram(fields));
-        before.push_back(f.db.getThermogram(ids.back())->toMap());
+        before.push_back(f.db.stores().drawings().getThermogram(ids.back())->toMap());
     }
     ThermografieListPage *page = f.open();
     const QString firstSubtitle = cardlist::subtitle(listOf(page), ids[0]);
@@ -696,6 +702,6 @@ TEST(ThermografieListPageTest, ClickingThroughTheCardsChangesNoStoredTemperature
     ASSERT_TRUE(waitForPane(page, ids[1]));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (std::size_t i = 0; i < ids.size(); ++i)
-        EXPECT_EQ(f.db.getThermogram(ids[i])->toMap(), before[i]) << i;
+        EXPECT_EQ(f.db.stores().drawings().getThermogram(ids[i])->toMap(), before[i]) << i;
     EXPECT_EQ(cardlist::subtitle(listOf(page), ids[0]), firstSubtitle);
 }

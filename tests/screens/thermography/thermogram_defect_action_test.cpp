@@ -6,15 +6,21 @@
 #include "models/defect.h"
 #include "models/thermogram.h"
 #include "screens/thermography/thermogram_defect_action.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/thermal_fixtures.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+#include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +45,7 @@ struct Fixture
     {
         AppTheme::apply(*qApp);
         AppLocalizations::setCurrentLanguage(QStringLiteral("nl"));
-        inspectionId = db.createInspection();
+        inspectionId = db.stores().inspections().createInspection();
         page = new QWidget;
         navigator.resize(600, 500);
         navigator.push(page);
@@ -51,7 +57,7 @@ struct Fixture
     {
         ThermogramViewHooks hooks;
         hooks.view = page;
-        hooks.record = [this, thermogramId] { return db.getThermogram(thermogramId); };
+        hooks.record = [this, thermogramId] { return db.stores().drawings().getThermogram(thermogramId); };
         hooks.save = [this] { ++saves; };
         return ThermogramDefectAction(hooks, inspectionId, ScreenServices{db, PhotoService::instance()});
     }
@@ -62,7 +68,7 @@ struct Fixture
     }
 
     TestEnv env;
-    DatabaseService db{env.databasePath()};
+    TestDatabase db{env.databasePath()};
     qint64 inspectionId = 0;
     Navigator navigator;
     QWidget *page = nullptr;
@@ -120,7 +126,7 @@ TEST(ThermogramDefectActionTest, DefectsFromThermogramsOfEveryKind)
         t.radiometricPath = k.radiometric;
         t.renderPath = k.rendering;
         t.photoPath = k.foto;
-        const qint64 id = f.db.insertThermogram(Thermogram(f.inspectionId, t));
+        const qint64 id = f.db.stores().drawings().insertThermogram(Thermogram(f.inspectionId, t));
         std::vector<DefectAnnotation> marks;
         const char *shapes[] = {"rect", "arrow", "double_arrow"};
         for (int i = 0; i < k.marks; ++i)
@@ -128,15 +134,16 @@ TEST(ThermogramDefectActionTest, DefectsFromThermogramsOfEveryKind)
         ThermogramChanges c;
         c.photoAnnotationsJson =
             Thermogram::encodeAnnotations(QList<DefectAnnotation>(marks.begin(), marks.end()));
-        f.db.updateThermogram(f.db.getThermogram(id)->copyWith(c));
-        const std::optional<QString> thermogramBefore = f.db.getThermogram(id)->photoPath();
+        f.db.stores().drawings().updateThermogram(f.db.stores().drawings().getThermogram(id)->copyWith(c));
+        const std::optional<QString> thermogramBefore =
+            f.db.stores().drawings().getThermogram(id)->photoPath();
 
         const int depth = f.navigator.depth();
-        const size_t defectsBefore = f.db.getDefects(f.inspectionId).size();
+        const size_t defectsBefore = f.db.stores().defects().getDefects(f.inspectionId).size();
         f.action(id)._createDefect();
         ASSERT_TRUE(uitest::waitUntil([&] { return f.navigator.depth() == depth + 1; }))
             << "the defect page opens";
-        const std::vector<Defect> defects = f.db.getDefects(f.inspectionId);
+        const std::vector<Defect> defects = f.db.stores().defects().getDefects(f.inspectionId);
         ASSERT_EQ(defects.size(), defectsBefore + 1);
         const Defect &d = defects.back();
         EXPECT_EQ(d.classification(), k.klasse);
@@ -157,7 +164,7 @@ TEST(ThermogramDefectActionTest, DefectsFromThermogramsOfEveryKind)
             ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             EXPECT_EQ(a.readAll(), b.readAll());
         }
-        const std::vector<DefectAnnotation> copied = f.db.getAnnotations(*d.id(), 2);
+        const std::vector<DefectAnnotation> copied = f.db.stores().defects().getAnnotations(*d.id(), 2);
         const int expected = k.photo2From ? k.marks : 0;
         ASSERT_EQ(int(copied.size()), expected);
         EXPECT_EQ(d.hasAnnotations(), expected > 0);
@@ -168,8 +175,9 @@ TEST(ThermogramDefectActionTest, DefectsFromThermogramsOfEveryKind)
             EXPECT_EQ(copied[size_t(i)].label(), QStringLiteral("M%1").arg(i + 1));
             EXPECT_DOUBLE_EQ(copied[size_t(i)].x(), 0.1 * i);
         }
-        EXPECT_TRUE(f.db.getAnnotations(*d.id(), 1).empty());
-        EXPECT_EQ(f.db.getThermogram(id)->photoPath(), thermogramBefore) << "the thermogram is not changed";
+        EXPECT_TRUE(f.db.stores().defects().getAnnotations(*d.id(), 1).empty());
+        EXPECT_EQ(f.db.stores().drawings().getThermogram(id)->photoPath(), thermogramBefore)
+            << "the thermogram is not changed";
         f.navigator.pop();
         QCoreApplication::processEvents();
     }
@@ -181,13 +189,13 @@ TEST(ThermogramDefectActionTest, PressingTwiceMakesTwoDefectsWithTheirOwnCopies)
     Fixture f;
     ThermogramFields t;
     t.renderPath = image(f.env.filePath("render.png"), Qt::red, "PNG");
-    const qint64 id = f.db.insertThermogram(Thermogram(f.inspectionId, t));
+    const qint64 id = f.db.stores().drawings().insertThermogram(Thermogram(f.inspectionId, t));
     f.action(id)._createDefect();
     ASSERT_TRUE(uitest::waitUntil([&] { return f.navigator.depth() == 2; }));
     f.navigator.pop();
     f.action(id)._createDefect();
     ASSERT_TRUE(uitest::waitUntil([&] { return f.navigator.depth() == 2; }));
-    const std::vector<Defect> defects = f.db.getDefects(f.inspectionId);
+    const std::vector<Defect> defects = f.db.stores().defects().getDefects(f.inspectionId);
     ASSERT_EQ(defects.size(), 2u);
     EXPECT_NE(*defects[0].photo1Path(), *defects[1].photo1Path());
 }
@@ -212,7 +220,7 @@ TEST(ThermogramDefectActionTest, AFailingCopyOrInsertIsShownAndOpensNoPage)
         ThermogramFields t;
         t.photoPath = image(f.env.filePath("foto.jpg"), Qt::green, "JPEG");
         t.photoAnnotationsJson = Thermogram::encodeAnnotations({mark(1, 0.1, 1, "Ge", "rect")});
-        const qint64 id = f.db.insertThermogram(Thermogram(f.inspectionId, t));
+        const qint64 id = f.db.stores().drawings().insertThermogram(Thermogram(f.inspectionId, t));
         if (k.table) {
             f.db.database().execute(QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON %1 BEGIN "
                                                    "SELECT RAISE(ABORT, 'geweigerd'); END")
@@ -232,7 +240,7 @@ TEST(ThermogramDefectActionTest, AFailingCopyOrInsertIsShownAndOpensNoPage)
         EXPECT_EQ(SnackBar::current(f.page)->kind(), SnackBar::Kind::Error);
         QTest::qWait(50);
         EXPECT_EQ(f.navigator.depth(), 1) << "no page opens";
-        EXPECT_EQ(f.db.getDefects(f.inspectionId).size(), k.defectStays ? 1u : 0u);
+        EXPECT_EQ(f.db.stores().defects().getDefects(f.inspectionId).size(), k.defectStays ? 1u : 0u);
     }
 }
 

@@ -6,13 +6,17 @@
 #include "screens/thermography/thermogram_detail_view.h"
 #include "screens/thermography/thermogram_photo_panel.h"
 #include "screens/thermography/thermogram_photo_section.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/thermograms/thermogram_file_service.h"
 #include "support/measurement_ui.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/thermal_fixtures.h"
 #include "support/ui_wait.h"
@@ -21,6 +25,7 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,8 +45,8 @@ struct Fixture
     Fixture()
     {
         AppTheme::apply(*qApp);
-        ThermogramFileService::setDatabase(&db);
-        inspectionId = db.createInspection();
+        ThermogramFileService::setDatabase(&db.service());
+        inspectionId = db.stores().inspections().createInspection();
         navigator.resize(1200, 900);
         navigator.push(new QWidget);
         navigator.show();
@@ -77,7 +82,7 @@ struct Fixture
 
     TestEnv env;
     ScopedFakePlatform platform{env.filePath("documents")};
-    DatabaseService db{env.databasePath()};
+    TestDatabase db{env.databasePath()};
     qint64 inspectionId = 0;
     Navigator navigator;
 };
@@ -103,11 +108,11 @@ TEST(ThermogramDetailViewPhotoTest, AClassificationChangeRecoloursEveryMark)
     t.classification = QStringLiteral("Or");
     t.renderPath = render;
     t.photoPath = photo;
-    const qint64 id = f.db.insertThermogram(Thermogram(f.inspectionId, t));
+    const qint64 id = f.db.stores().drawings().insertThermogram(Thermogram(f.inspectionId, t));
     ThermogramChanges c;
     c.photoAnnotationsJson =
         Thermogram::encodeAnnotations({mark(id, 0.1, 1), mark(id, 0.55, 2, QStringLiteral("arrow"))});
-    f.db.updateThermogram(f.db.getThermogram(id)->copyWith(c));
+    f.db.stores().drawings().updateThermogram(f.db.stores().drawings().getThermogram(id)->copyWith(c));
 
     ThermogramDetailView *view = f.open(id);
     ThermogramPhotoPanel *panel = view->photoSection()->photoPanel();
@@ -124,11 +129,11 @@ TEST(ThermogramDetailViewPhotoTest, AClassificationChangeRecoloursEveryMark)
     pagetest::screenshot(&f.navigator, "thermogram_detail_marked_photo");
 
     ASSERT_TRUE(measurementui::choose(view->classificationDropdown(), "Rd"));
-    const QList<DefectAnnotation> stored = f.db.getThermogram(id)->photoAnnotations();
+    const QList<DefectAnnotation> stored = f.db.stores().drawings().getThermogram(id)->photoAnnotations();
     ASSERT_EQ(stored.size(), 2);
     for (const DefectAnnotation &a : stored)
         EXPECT_EQ(a.color(), "Rd");
-    EXPECT_EQ(f.db.getThermogram(id)->classification(), "Rd");
+    EXPECT_EQ(f.db.stores().drawings().getThermogram(id)->classification(), "Rd");
     EXPECT_TRUE(panel->annotateButton()->styleSheet().contains("#e53935")) << "the panel follows at once";
     for (const DefectAnnotation &a : panel->annotations())
         EXPECT_EQ(a.color(), "Rd");
@@ -145,10 +150,10 @@ TEST(ThermogramDetailViewPhotoTest, ExtractionIsOfferedForAReadableImageAndDrops
     ThermogramFields t;
     t.radiometricPath = ir;
     t.photoPath = photo;
-    const qint64 id = f.db.insertThermogram(Thermogram(f.inspectionId, t));
+    const qint64 id = f.db.stores().drawings().insertThermogram(Thermogram(f.inspectionId, t));
     ThermogramChanges c;
     c.photoAnnotationsJson = Thermogram::encodeAnnotations({mark(id, 0.1, 1)});
-    f.db.updateThermogram(f.db.getThermogram(id)->copyWith(c));
+    f.db.stores().drawings().updateThermogram(f.db.stores().drawings().getThermogram(id)->copyWith(c));
 
     ThermogramDetailView *view = f.open(id);
     ASSERT_TRUE(view->photoSection()->extractPhotoButton()->isVisible());
@@ -162,7 +167,7 @@ TEST(ThermogramDetailViewPhotoTest, ExtractionIsOfferedForAReadableImageAndDrops
     }
     ASSERT_TRUE(
         uitest::waitUntil([&] { return !view->isBusy() && view->record()->photoPath() != t.photoPath; }));
-    const Thermogram stored = *f.db.getThermogram(id);
+    const Thermogram stored = *f.db.stores().drawings().getThermogram(id);
     ASSERT_TRUE(stored.photoPath().has_value());
     EXPECT_TRUE(stored.photoPath()->endsWith(".jpg")) << stored.photoPath()->toStdString();
     EXPECT_EQ(stored.photoAnnotationsJson(), QString());
@@ -178,14 +183,14 @@ TEST(ThermogramDetailViewPhotoTest, GebrekAanmakenMakesTheDefectFromTheFieldsAsS
     ThermogramFields t;
     t.classification = QStringLiteral("Gr");
     t.renderPath = render;
-    const qint64 id = f.db.insertThermogram(Thermogram(f.inspectionId, t));
+    const qint64 id = f.db.stores().drawings().insertThermogram(Thermogram(f.inspectionId, t));
     ThermogramDetailView *view = f.open(id);
     view->descriptionField()->plainTextEdit()->setFocus();
     QTest::keyClicks(view->descriptionField()->plainTextEdit(), "Warme klem");
     const int depth = f.navigator.depth();
     QTest::mouseClick(view->photoSection()->createDefectButton(), Qt::LeftButton);
     ASSERT_TRUE(uitest::waitUntil([&] { return f.navigator.depth() == depth + 1; }));
-    const std::vector<Defect> defects = f.db.getDefects(f.inspectionId);
+    const std::vector<Defect> defects = f.db.stores().defects().getDefects(f.inspectionId);
     ASSERT_EQ(defects.size(), 1u);
     EXPECT_EQ(defects[0].description(), "Warme klem") << "saved before the defect is made";
     EXPECT_EQ(defects[0].classification(), "Gr");

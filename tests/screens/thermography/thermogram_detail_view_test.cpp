@@ -5,9 +5,13 @@
 #include "screens/shared/location_row.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
-#include "screens/thermography/thermogram_temperature_row.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
-#include "services/database/database_service.h"
+#include "screens/thermography/thermogram_temperature_row.h"
+#include "services/database/drawings_store.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "services/thermograms/thermogram_file_service.h"
@@ -15,6 +19,7 @@
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/qt_print.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_bar.h"
@@ -23,6 +28,9 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +52,8 @@ struct Fixture
     Fixture()
     {
         AppTheme::apply(*qApp);
-        ThermogramFileService::setDatabase(&db);
-        inspectionId = db.createInspection();
+        ThermogramFileService::setDatabase(&db.service());
+        inspectionId = db.stores().inspections().createInspection();
         navigator.resize(1200, 900);
         navigator.push(new QWidget); // the page below, as the inspection menu is
         navigator.show();
@@ -54,7 +62,7 @@ struct Fixture
 
     qint64 thermogram(ThermogramFields fields = {})
     {
-        return db.insertThermogram(Thermogram(inspectionId, std::move(fields)));
+        return db.stores().drawings().insertThermogram(Thermogram(inspectionId, std::move(fields)));
     }
 
     ThermogramDetailView *open(qint64 id, ThermogramDetailView::Callbacks callbacks = {})
@@ -71,11 +79,11 @@ struct Fixture
         return view;
     }
 
-    Thermogram stored(qint64 id) { return *db.getThermogram(id); }
+    Thermogram stored(qint64 id) { return *db.stores().drawings().getThermogram(id); }
 
     TestEnv env;
     ScopedFakePlatform platform{env.filePath("documents")};
-    DatabaseService db{env.databasePath()};
+    TestDatabase db{env.databasePath()};
     qint64 inspectionId = 0;
     Navigator navigator;
 };
@@ -129,7 +137,8 @@ TEST(ThermogramDetailViewTest, EveryFieldIsStoredAtOnce)
     EXPECT_EQ(view->classificationDropdown()->label(), "Classificatie");
     EXPECT_EQ(view->saveButton()->text(), "Opslaan");
     EXPECT_EQ(view->findingsButton()->toolTip(), "Opzoeken in rapport constateringen");
-    EXPECT_EQ(view->temperatures()->takeOverButton()->toolTip(), "Overnemen uit meetpunten (hoogste en laagste spot)");
+    EXPECT_EQ(view->temperatures()->takeOverButton()->toolTip(),
+              "Overnemen uit meetpunten (hoogste en laagste spot)");
 }
 
 TEST(ThermogramDetailViewTest, TemperaturesReadADecimalCommaAndShowTheDifference)
@@ -216,7 +225,7 @@ TEST(ThermogramDetailViewTest, AFindingFillsTheTextsAndRecoloursThePhotoAnnotati
     finding.tekst = "Verhoogde temperatuur aansluiting";
     finding.kwalificatie = "NO";
     finding.toelichting = "Nader onderzoeken";
-    f.db.insertRapportConstatering(RapportConstatering(finding));
+    f.db.stores().findingsChecklists().insertRapportConstatering(RapportConstatering(finding));
     QList<DefectAnnotation> annotations;
     for (int i = 0; i < 2; ++i) {
         RowMap row{{"defect_id", qint64(0)},
@@ -270,8 +279,8 @@ TEST(ThermogramDetailViewTest, AFindingFillsTheTextsAndRecoloursThePhotoAnnotati
 TEST(ThermogramDetailViewTest, EmptyPickListsDisableTheirButtonsAndAnUnknownComponentIsKept)
 {
     Fixture f;
-    for (const Standard &s : f.db.getStandards("location_a"))
-        f.db.deleteStandard(*s.id());
+    for (const Standard &s : f.db.stores().standards().getStandards("location_a"))
+        f.db.stores().standards().deleteStandard(*s.id());
     ThermogramFields fields;
     fields.installationComponent = "Trafo";
     const qint64 id = f.thermogram(fields);

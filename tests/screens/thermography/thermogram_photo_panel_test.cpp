@@ -9,11 +9,14 @@
 #include "screens/shared/photo_container.h"
 #include "screens/thermography/thermogram_photo_actions.h"
 #include "screens/thermography/thermogram_photo_panel.h"
-#include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/thermograms/thermogram_file_service.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/thermal_fixtures.h"
 #include "support/ui_wait.h"
@@ -24,6 +27,8 @@
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 #include "widgets/zoom_pan_view.h"
+#include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -66,12 +71,12 @@ struct Host
     {
         AppTheme::apply(*qApp);
         AppLocalizations::setCurrentLanguage(QStringLiteral("nl"));
-        ThermogramFileService::setDatabase(&db);
-        inspectionId = db.createInspection();
+        ThermogramFileService::setDatabase(&db.service());
+        inspectionId = db.stores().inspections().createInspection();
         ThermogramFields f;
         f.classification = QStringLiteral("Or");
-        const qint64 id = db.insertThermogram(Thermogram(inspectionId, f));
-        record = db.getThermogram(id);
+        const qint64 id = db.stores().drawings().insertThermogram(Thermogram(inspectionId, f));
+        record = db.stores().drawings().getThermogram(id);
 
         page = new QWidget;
         auto *column = new QVBoxLayout(page);
@@ -83,7 +88,7 @@ struct Host
             panel->setRecord(t);
         };
         hooks.save = [this] {
-            db.updateThermogram(*record);
+            db.stores().drawings().updateThermogram(*record);
             ++saves;
         };
         hooks.setBusy = [this](bool b) {
@@ -112,14 +117,14 @@ struct Host
     void set(const ThermogramChanges &c)
     {
         record = record->copyWith(c);
-        db.updateThermogram(*record);
+        db.stores().drawings().updateThermogram(*record);
         panel->setRecord(*record);
         QCoreApplication::processEvents();
     }
-    Thermogram stored() { return *db.getThermogram(*record->id()); }
+    Thermogram stored() { return *db.stores().drawings().getThermogram(*record->id()); }
 
     TestEnv env;
-    DatabaseService db{env.databasePath()};
+    TestDatabase db{env.databasePath()};
     qint64 inspectionId = 0;
     std::optional<Thermogram> record;
     Navigator navigator;
@@ -309,7 +314,7 @@ TEST(ThermogramPhotoPanelTest, AReplacedRemovedOrExtractedPhotoDropsTheMarks)
              ThermogramChanges c;
              c.radiometricPath = ir;
              h.record = h.record->copyWith(c);
-             h.db.updateThermogram(*h.record);
+             h.db.stores().drawings().updateThermogram(*h.record);
              menutest::DialogAnswerer yes(
                  [](QDialog *dlg) { static_cast<ConfirmDialog *>(dlg)->confirmButton()->click(); });
              h.actions->_onExtractPhotoPressed();

@@ -4,16 +4,19 @@
 #include "peers/fake_irbridge.h"
 #include "screens/thermography/flir_editor_dialog.h"
 #include "screens/thermography/thermogram_detail_view.h"
-#include "screens/thermography/thermogram_temperature_row.h"
 #include "screens/thermography/thermogram_radiometric_actions.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
-#include "services/database/database_service.h"
+#include "screens/thermography/thermogram_temperature_row.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/thermograms/thermogram_file_service.h"
 #include "support/measurement_ui.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/qt_print.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/thermal_fixtures.h"
 #include "support/ui_wait.h"
@@ -23,6 +26,9 @@
 #include "widgets/navigator.h"
 #include "widgets/platform/file_drop_target.h"
 #include "widgets/snack_bar.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -61,8 +67,8 @@ struct Fixture
     Fixture()
     {
         AppTheme::apply(*qApp);
-        ThermogramFileService::setDatabase(&db);
-        inspectionId = db.createInspection();
+        ThermogramFileService::setDatabase(&db.service());
+        inspectionId = db.stores().inspections().createInspection();
         navigator.resize(1200, 1000);
         navigator.push(new QWidget); // the page below, as the inspection menu is
         navigator.show();
@@ -76,7 +82,7 @@ struct Fixture
 
     qint64 thermogram(ThermogramFields fields = {})
     {
-        return db.insertThermogram(Thermogram(inspectionId, std::move(fields)));
+        return db.stores().drawings().insertThermogram(Thermogram(inspectionId, std::move(fields)));
     }
     ThermogramDetailView *open(qint64 id)
     {
@@ -91,7 +97,7 @@ struct Fixture
         QCoreApplication::processEvents();
         return view;
     }
-    Thermogram stored(qint64 id) { return *db.getThermogram(id); }
+    Thermogram stored(qint64 id) { return *db.stores().drawings().getThermogram(id); }
     // A file outside the photo folders.
     QString source(const QString &name, const QByteArray &bytes)
     {
@@ -103,7 +109,7 @@ struct Fixture
 
     TestEnv env;
     ScopedFakePlatform platform{env.filePath("documents")};
-    DatabaseService db{env.databasePath()};
+    TestDatabase db{env.databasePath()};
     qint64 inspectionId = 0;
     Navigator navigator;
 };
@@ -431,12 +437,13 @@ TEST(RadiometricImageTest, TheEditorsColouringIsStoredAndRenderedAgain)
     EXPECT_TRUE(view->radiometricImage()->infoLine()->firstLabel()->text().endsWith("Lava"));
 
     // One end missing: automatic scale.
-    ThermogramRadiometricActions::setEditorDialog([](QWidget *, const QString &, const FlirEditorOptions &options) {
-        EXPECT_EQ(options.scaleMax, 40.0);
-        FlirEditorResult result;
-        result.scaleMin = 10.0;
-        return std::optional<FlirEditorResult>(result);
-    });
+    ThermogramRadiometricActions::setEditorDialog(
+        [](QWidget *, const QString &, const FlirEditorOptions &options) {
+            EXPECT_EQ(options.scaleMax, 40.0);
+            FlirEditorResult result;
+            result.scaleMin = 10.0;
+            return std::optional<FlirEditorResult>(result);
+        });
     QTest::mouseClick(view->radiometricImage()->box(), Qt::LeftButton); // a tap edits a processable image
     ASSERT_TRUE(waitIdle(view));
     EXPECT_EQ(f.stored(id).scaleMin(), std::nullopt);

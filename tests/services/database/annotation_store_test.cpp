@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "services/database/annotation_store.h"
 #include "models/defect.h"
-#include "services/database/database_service.h"
+#include "services/database/annotation_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -31,14 +36,14 @@ struct DatabaseFixture
 {
     DatabaseFixture() : db(env.databasePath())
     {
-        const qint64 inspectionId = db.createInspection();
-        defectId = db.insertDefect(Defect(inspectionId));
-        otherDefectId = db.insertDefect(Defect(inspectionId));
+        const qint64 inspectionId = db.stores().inspections().createInspection();
+        defectId = db.stores().defects().insertDefect(Defect(inspectionId));
+        otherDefectId = db.stores().defects().insertDefect(Defect(inspectionId));
     }
-    bool hasAnnotations() { return db.getDefect(defectId)->hasAnnotations(); }
+    bool hasAnnotations() { return db.stores().defects().getDefect(defectId)->hasAnnotations(); }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     qint64 defectId = 0;
     qint64 otherDefectId = 0;
 };

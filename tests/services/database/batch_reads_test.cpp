@@ -5,8 +5,16 @@
 #include "models/measurement.h"
 #include "models/switchboard.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/sql/database_busy.h"
+#include "services/sql/sql_database.h"
 #include "support/test_env.h"
+#include <optional>
+#include <vector>
 
 #include <QHash>
 #include <atomic>
@@ -51,7 +59,7 @@ qint64 addSwitchboard(DatabaseService &db, qint64 inspectionId, int sortOrder)
     SwitchboardFields f;
     f.name = QStringLiteral("OV%1").arg(sortOrder);
     f.sortOrder = sortOrder;
-    return db.insertSwitchboard(Switchboard(inspectionId, f));
+    return db.stores().switchboards().insertSwitchboard(Switchboard(inspectionId, f));
 }
 
 qint64 addGroup(DatabaseService &db, qint64 inspectionId, std::optional<qint64> switchboardId, int volgorde)
@@ -60,7 +68,7 @@ qint64 addGroup(DatabaseService &db, qint64 inspectionId, std::optional<qint64> 
     f.switchboardId = switchboardId;
     f.groepNummer = QString::number(volgorde);
     f.volgorde = volgorde;
-    return db.insertMeasurementGroup(MeasurementGroup(inspectionId, f));
+    return db.stores().switchboards().insertMeasurementGroup(MeasurementGroup(inspectionId, f));
 }
 
 void addReading(DatabaseService &db, qint64 groupId, int volgorde, const QString &value)
@@ -69,7 +77,7 @@ void addReading(DatabaseService &db, qint64 groupId, int volgorde, const QString
     f.metingType = QStringLiteral("Zs");
     f.volgorde = volgorde;
     f.waarden = {MeasurementValue("L1-N", value, "Ω")};
-    db.insertMeasurementReading(MeasurementReading(groupId, f));
+    db.stores().switchboards().insertMeasurementReading(MeasurementReading(groupId, f));
 }
 
 qint64 addDefect(DatabaseService &db, qint64 inspectionId, int sortOrder)
@@ -77,7 +85,7 @@ qint64 addDefect(DatabaseService &db, qint64 inspectionId, int sortOrder)
     DefectFields f;
     f.description = QStringLiteral("Gebrek %1").arg(sortOrder);
     f.sortOrder = sortOrder;
-    return db.insertDefect(Defect(inspectionId, f));
+    return db.stores().defects().insertDefect(Defect(inspectionId, f));
 }
 
 void addAnnotation(DatabaseService &db, qint64 defectId, qint64 photo, qint64 number)
@@ -85,7 +93,7 @@ void addAnnotation(DatabaseService &db, qint64 defectId, qint64 photo, qint64 nu
     DefectAnnotationFields f;
     f.orderNumber = number;
     f.label = QStringLiteral("Punt %1").arg(number);
-    db.insertAnnotation(DefectAnnotation(defectId, photo, 0.1, 0.2, 0.3, 0.4, f));
+    db.stores().defects().insertAnnotation(DefectAnnotation(defectId, photo, 0.1, 0.2, 0.3, 0.4, f));
 }
 
 void addHerstel(DatabaseService &db, qint64 ownerId, const QString &naam,
@@ -94,7 +102,7 @@ void addHerstel(DatabaseService &db, qint64 ownerId, const QString &naam,
     HerstelFields f;
     f.naam = naam;
     f.isHersteld = true;
-    db.insertHerstel(Herstel(ownerId, f), bron);
+    db.stores().herstel().insertHerstel(Herstel(ownerId, f), bron);
 }
 
 // Fills the inspection; other is a second inspection whose rows must stay out of the first's reads.
@@ -103,28 +111,32 @@ using Shape = std::function<void(DatabaseService &, qint64 inspection, qint64 ot
 void compareBatchWithPerItem(DatabaseService &db, qint64 id)
 {
     std::vector<qint64> switchboardIds, groupIds, defectIds;
-    for (const Switchboard &switchboard : db.getSwitchboards(id))
+    for (const Switchboard &switchboard : db.stores().switchboards().getSwitchboards(id))
         switchboardIds.push_back(*switchboard.id());
     for (qint64 switchboardId : switchboardIds)
-        for (const MeasurementGroup &group : db.getMeasurementGroupsForSwitchboard(switchboardId))
+        for (const MeasurementGroup &group :
+             db.stores().switchboards().getMeasurementGroupsForSwitchboard(switchboardId))
             groupIds.push_back(*group.id());
-    for (const MeasurementGroup &group : db.getMeasurementGroups(id))
+    for (const MeasurementGroup &group : db.stores().switchboards().getMeasurementGroups(id))
         groupIds.push_back(*group.id());
-    for (const Defect &defect : db.getDefects(id))
+    for (const Defect &defect : db.stores().defects().getDefects(id))
         defectIds.push_back(*defect.id());
 
-    expectSameLists<MeasurementGroup>(db.getSwitchboardMeasurementGroups(id), switchboardIds,
-                                      [&](qint64 s) { return db.getMeasurementGroupsForSwitchboard(s); });
-    expectSameLists<MeasurementReading>(db.getMeasurementReadingsForGroups(groupIds), groupIds,
-                                        [&](qint64 g) { return db.getMeasurementReadings(g); });
-    expectSameLists<DefectAnnotation>(db.getAnnotationsForInspection(id), defectIds,
-                                      [&](qint64 d) { return db.getAllAnnotationsForDefect(d); });
+    expectSameLists<MeasurementGroup>(
+        db.stores().switchboards().getSwitchboardMeasurementGroups(id), switchboardIds,
+        [&](qint64 s) { return db.stores().switchboards().getMeasurementGroupsForSwitchboard(s); });
+    expectSameLists<MeasurementReading>(
+        db.stores().switchboards().getMeasurementReadingsForGroups(groupIds), groupIds,
+        [&](qint64 g) { return db.stores().switchboards().getMeasurementReadings(g); });
+    expectSameLists<DefectAnnotation>(
+        db.stores().defects().getAnnotationsForInspection(id), defectIds,
+        [&](qint64 d) { return db.stores().defects().getAllAnnotationsForDefect(d); });
 
-    const QHash<qint64, Herstel> herstel = db.getHerstelForInspection(id);
+    const QHash<qint64, Herstel> herstel = db.stores().herstel().getHerstelForInspection(id);
     qsizetype withRecord = 0;
     for (qint64 defectId : defectIds) {
         SCOPED_TRACE(defectId);
-        const std::optional<Herstel> expected = db.getHerstel(defectId);
+        const std::optional<Herstel> expected = db.stores().herstel().getHerstel(defectId);
         ASSERT_EQ(herstel.contains(defectId), expected.has_value());
         if (!expected)
             continue;
@@ -200,8 +212,8 @@ TEST(BatchReadsTest, GiveTheRowsAndOrderOfThePerItemReads)
         SCOPED_TRACE(c.name);
         TestEnv env;
         DatabaseService db(env.filePath("inspections.db"));
-        const qint64 id = db.createInspection();
-        const qint64 other = db.createInspection();
+        const qint64 id = db.stores().inspections().createInspection();
+        const qint64 other = db.stores().inspections().createInspection();
         db.transaction([&] { c.fill(db, id, other); });
         compareBatchWithPerItem(db, id);
         // The same inside one read batch.
@@ -217,14 +229,14 @@ TEST(ReadBatchTest, AThrowInsideEndsTheBatchAndReleasesTheFile)
     const QString path = env.filePath("inspections.db");
     DatabaseService db(path);
     DatabaseService otherProgram(path); // a second handle on the same file
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     const qint64 defect = addDefect(db, id, 0);
-    otherProgram.getDefects(id); // opened before the batch
+    otherProgram.stores().defects().getDefects(id); // opened before the batch
 
     const auto batch = [&] {
         db.readBatch([&] {
-            EXPECT_EQ(db.getDefects(id).size(), 1u);
-            db.ensureHerstelToken(defect); // a write inside
+            EXPECT_EQ(db.stores().defects().getDefects(id).size(), 1u);
+            db.stores().herstel().ensureHerstelToken(defect); // a write inside
             EXPECT_THROW(addDefect(otherProgram, id, 1), DatabaseBusyException);
             throw std::runtime_error("afgebroken");
         });
@@ -233,12 +245,12 @@ TEST(ReadBatchTest, AThrowInsideEndsTheBatchAndReleasesTheFile)
 
     addDefect(otherProgram, id, 2);
     addDefect(db, id, 3);
-    EXPECT_EQ(otherProgram.getDefects(id).size(), 3u);
-    ASSERT_TRUE(otherProgram.getHerstel(defect).has_value());
-    EXPECT_TRUE(otherProgram.getHerstel(defect)->token().has_value());
+    EXPECT_EQ(otherProgram.stores().defects().getDefects(id).size(), 3u);
+    ASSERT_TRUE(otherProgram.stores().herstel().getHerstel(defect).has_value());
+    EXPECT_TRUE(otherProgram.stores().herstel().getHerstel(defect)->token().has_value());
     // The handle is out of the batch: a transaction starts as usual.
     db.transaction([&] { addDefect(db, id, 4); });
-    EXPECT_EQ(otherProgram.getDefects(id).size(), 4u);
+    EXPECT_EQ(otherProgram.stores().defects().getDefects(id).size(), 4u);
 }
 
 // Another thread's write waits for the batch, which sees the file unchanged until it ends, and
@@ -248,24 +260,24 @@ TEST(ReadBatchTest, AWriteFromAnotherThreadWaitsForTheBatchAndLands)
 {
     TestEnv env;
     DatabaseService db(env.filePath("inspections.db"));
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     const qint64 defect = addDefect(db, id, 0);
 
     std::atomic<bool> written = false;
     std::thread writer;
     db.readBatch([&] {
-        EXPECT_EQ(db.getDefects(id).size(), 1u);
+        EXPECT_EQ(db.stores().defects().getDefects(id).size(), 1u);
         writer = std::thread([&] {
             addAnnotation(db, defect, 1, 1); // the annotation table's first use in this run
             written = true;
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_FALSE(written);
-        EXPECT_TRUE(db.getAllAnnotationsForDefect(defect).empty());
-        EXPECT_FALSE(db.getDefect(defect)->hasAnnotations());
+        EXPECT_TRUE(db.stores().defects().getAllAnnotationsForDefect(defect).empty());
+        EXPECT_FALSE(db.stores().defects().getDefect(defect)->hasAnnotations());
     });
     writer.join();
     EXPECT_TRUE(written);
-    EXPECT_EQ(db.getAllAnnotationsForDefect(defect).size(), 1u);
-    EXPECT_TRUE(db.getDefect(defect)->hasAnnotations());
+    EXPECT_EQ(db.stores().defects().getAllAnnotationsForDefect(defect).size(), 1u);
+    EXPECT_TRUE(db.stores().defects().getDefect(defect)->hasAnnotations());
 }

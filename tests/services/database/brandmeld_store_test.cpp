@@ -1,8 +1,12 @@
 // Storage of fire-alarm installations: whole rows, the order of the list and the change time.
 #include "models/brandmeld_installatie.h"
-#include "services/database/database_service.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "support/store_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <vector>
 
 #include <functional>
 
@@ -21,7 +25,7 @@ const QString kDocument = QString::fromUtf8(
     R"("draadloze_componenten":[{"element_nummer":"12","element_tekst":"Melder hal","datum_accu":"01-2024"}],)"
     R"("foto_paden":["/tmp/b.jpg","/tmp/a.jpg"]})");
 
-QString storedDocument(DatabaseService &service, qint64 id)
+QString storedDocument(TestDatabase &service, qint64 id)
 {
     const auto rows = service.database().rawQuery(
         QStringLiteral("SELECT data_json FROM brandmeld_installaties WHERE id = ?"), {id});
@@ -33,25 +37,25 @@ QString storedDocument(DatabaseService &service, qint64 id)
 TEST(BrandmeldStoreTest, WrittenAndReadBackKeepsTheDocumentByteForByte)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     const qint64 inspection = addInspection(service);
 
     const BrandmeldInstallatie original = BrandmeldInstallatie::fromMap(
         {{"inspection_id", inspection}, {"naam", "BMI 1"}, {"data_json", kDocument}, {"sort_order", 0}});
-    const qint64 id = service.insertBrandmeldInstallatie(original);
+    const qint64 id = service.stores().brandmeld().insertBrandmeldInstallatie(original);
     EXPECT_EQ(storedDocument(service, id), kDocument);
 
-    const auto read = service.getBrandmeldInstallatie(id);
+    const auto read = service.stores().brandmeld().getBrandmeldInstallatie(id);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->toMap().text("data_json"), kDocument);
     EXPECT_EQ(read->naam(), "BMI 1");
 
     // An update writes the whole document again; a new field goes to the end.
-    service.updateBrandmeldInstallatie(read->metVeld("b_nieuw", "3"));
+    service.stores().brandmeld().updateBrandmeldInstallatie(read->metVeld("b_nieuw", "3"));
     QString expected = kDocument;
     expected.replace(R"("m_midden":""})", R"("m_midden":"","b_nieuw":"3"})");
     EXPECT_EQ(storedDocument(service, id), expected);
-    const auto reread = service.getBrandmeldInstallaties(inspection);
+    const auto reread = service.stores().brandmeld().getBrandmeldInstallaties(inspection);
     ASSERT_EQ(reread.size(), 1u);
     EXPECT_EQ(reread.front().toMap().text("data_json"), expected);
 }
@@ -59,35 +63,37 @@ TEST(BrandmeldStoreTest, WrittenAndReadBackKeepsTheDocumentByteForByte)
 TEST(BrandmeldStoreTest, ListsBySortOrderThenIdAndReadsANullDocumentAsEmpty)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     const qint64 inspection = addInspection(service);
     const qint64 other = addInspection(service);
 
-    const qint64 late = service.insertBrandmeldInstallatie(BrandmeldInstallatie(inspection, {}, "B", 1));
-    const qint64 first = service.insertBrandmeldInstallatie(BrandmeldInstallatie(inspection, {}, "C", 0));
+    const qint64 late =
+        service.stores().brandmeld().insertBrandmeldInstallatie(BrandmeldInstallatie(inspection, {}, "B", 1));
+    const qint64 first =
+        service.stores().brandmeld().insertBrandmeldInstallatie(BrandmeldInstallatie(inspection, {}, "C", 0));
     const qint64 nullDocument = service.database().insert(
         "brandmeld_installaties",
         {{"inspection_id", inspection}, {"naam", "D"}, {"data_json", nullptr}, {"sort_order", 0}});
-    service.insertBrandmeldInstallatie(BrandmeldInstallatie(other, {}, "E", 0));
+    service.stores().brandmeld().insertBrandmeldInstallatie(BrandmeldInstallatie(other, {}, "E", 0));
 
     std::vector<qint64> ids;
-    for (const BrandmeldInstallatie &b : service.getBrandmeldInstallaties(inspection))
+    for (const BrandmeldInstallatie &b : service.stores().brandmeld().getBrandmeldInstallaties(inspection))
         ids.push_back(*b.id());
     EXPECT_EQ(ids, (std::vector<qint64>{first, nullDocument, late}));
 
-    const auto empty = service.getBrandmeldInstallatie(nullDocument);
+    const auto empty = service.stores().brandmeld().getBrandmeldInstallatie(nullDocument);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->velden().isEmpty());
     EXPECT_TRUE(empty->fotoPaden().isEmpty());
 
-    EXPECT_FALSE(service.getBrandmeldInstallatie(9999));
-    EXPECT_TRUE(service.getBrandmeldInstallaties(9999).empty());
+    EXPECT_FALSE(service.stores().brandmeld().getBrandmeldInstallatie(9999));
+    EXPECT_TRUE(service.stores().brandmeld().getBrandmeldInstallaties(9999).empty());
 }
 
 TEST(BrandmeldStoreTest, InsertAndUpdateStampTheInspectionDeleteDoesNot)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     const qint64 inspection = addInspection(service);
     qint64 id = 0;
     struct Step
@@ -98,12 +104,20 @@ TEST(BrandmeldStoreTest, InsertAndUpdateStampTheInspectionDeleteDoesNot)
     };
     const std::vector<Step> steps = {
         {"insert",
-         [&] { id = service.insertBrandmeldInstallatie(BrandmeldInstallatie(inspection, {}, "A")); }, true},
-        {"update", [&] { service.updateBrandmeldInstallatie(BrandmeldInstallatie(inspection, id, "B")); },
+         [&] {
+             id = service.stores().brandmeld().insertBrandmeldInstallatie(
+                 BrandmeldInstallatie(inspection, {}, "A"));
+         },
          true},
-        {"delete", [&] { service.deleteBrandmeldInstallatie(id); }, false},
+        {"update",
+         [&] {
+             service.stores().brandmeld().updateBrandmeldInstallatie(
+                 BrandmeldInstallatie(inspection, id, "B"));
+         },
+         true},
+        {"delete", [&] { service.stores().brandmeld().deleteBrandmeldInstallatie(id); }, false},
     };
     for (const Step &step : steps)
         EXPECT_EQ(stamps(service, inspection, step.run), step.stamps) << step.name;
-    EXPECT_FALSE(service.getBrandmeldInstallatie(id));
+    EXPECT_FALSE(service.stores().brandmeld().getBrandmeldInstallatie(id));
 }

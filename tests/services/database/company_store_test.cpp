@@ -1,17 +1,23 @@
 // Company details, inspectors and measuring instruments.
 #include "models/company_details.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "services/store_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 using namespace store_test;
 
 namespace {
 
-QStringList inspectorNames(DatabaseService &service)
+QStringList inspectorNames(TestDatabase &service)
 {
     QStringList out;
-    for (const CompanyInspector &inspector : service.getCompanyInspectors())
+    for (const CompanyInspector &inspector : service.stores().company().getCompanyInspectors())
         out << inspector.name();
     return out;
 }
@@ -19,7 +25,7 @@ QStringList inspectorNames(DatabaseService &service)
 // A file from before the inspectors table: company details with the older free list of names.
 void plantLegacyCompany(const QString &path, const QString &inspectors)
 {
-    DatabaseService service(path);
+    TestDatabase service(path);
     service.database().execute("CREATE TABLE company_details (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                "company_name TEXT DEFAULT '', inspectors TEXT DEFAULT '')");
     service.database().insert("company_details", {{"company_name", "Oud BV"}, {"inspectors", inspectors}});
@@ -30,8 +36,8 @@ void plantLegacyCompany(const QString &path, const QString &inspectors)
 TEST(CompanyStoreTest, FirstUseCreatesTablesAndSaveKeepsOneRow)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    EXPECT_FALSE(service.getCompanyDetails().has_value());
+    TestDatabase service(env.filePath("inspections.db"));
+    EXPECT_FALSE(service.stores().company().getCompanyDetails().has_value());
     EXPECT_EQ(service.database().tableColumns("company_details").size(), 17u);
     EXPECT_EQ(service.database().tableColumns("company_inspectors").size(), 4u);
 
@@ -39,40 +45,44 @@ TEST(CompanyStoreTest, FirstUseCreatesTablesAndSaveKeepsOneRow)
     c.companyName = "Keur BV";
     c.postalCode = "1234 AB";
     c.city = "Utrecht";
-    service.saveCompanyDetails(CompanyDetails().copyWith(c));
-    const auto saved = service.getCompanyDetails();
+    service.stores().company().saveCompanyDetails(CompanyDetails().copyWith(c));
+    const auto saved = service.stores().company().getCompanyDetails();
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->companyName(), "Keur BV");
     EXPECT_EQ(saved->postalCity(), "1234 AB Utrecht");
 
     // Without id: the existing row is updated, no second row.
     c.companyName = "Keur Groep BV";
-    service.saveCompanyDetails(CompanyDetails().copyWith(c));
+    service.stores().company().saveCompanyDetails(CompanyDetails().copyWith(c));
     EXPECT_EQ(countRows(service, "company_details"), 1);
-    EXPECT_EQ(service.getCompanyDetails()->companyName(), "Keur Groep BV");
-    EXPECT_EQ(service.getCompanyDetails()->id(), saved->id());
+    EXPECT_EQ(service.stores().company().getCompanyDetails()->companyName(), "Keur Groep BV");
+    EXPECT_EQ(service.stores().company().getCompanyDetails()->id(), saved->id());
 
     // With its id: that row; with an id that no row has: nothing.
     c.companyName = "Keur";
-    service.saveCompanyDetails(service.getCompanyDetails()->copyWith(c));
-    EXPECT_EQ(service.getCompanyDetails()->companyName(), "Keur");
+    service.stores().company().saveCompanyDetails(
+        service.stores().company().getCompanyDetails()->copyWith(c));
+    EXPECT_EQ(service.stores().company().getCompanyDetails()->companyName(), "Keur");
     c.companyName = "Spook";
-    service.saveCompanyDetails(CompanyDetails(999).copyWith(c));
+    service.stores().company().saveCompanyDetails(CompanyDetails(999).copyWith(c));
     EXPECT_EQ(countRows(service, "company_details"), 1);
-    EXPECT_EQ(service.getCompanyDetails()->companyName(), "Keur");
+    EXPECT_EQ(service.stores().company().getCompanyDetails()->companyName(), "Keur");
 }
 
 TEST(CompanyStoreTest, InspectorsAddChangeAndDelete)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    const qint64 a = service.insertCompanyInspector(CompanyInspector(std::nullopt, "Jan", "Inspecteur", ""));
-    const qint64 b = service.insertCompanyInspector(CompanyInspector(std::nullopt, "", "", ""));
+    TestDatabase service(env.filePath("inspections.db"));
+    const qint64 a = service.stores().company().insertCompanyInspector(
+        CompanyInspector(std::nullopt, "Jan", "Inspecteur", ""));
+    const qint64 b =
+        service.stores().company().insertCompanyInspector(CompanyInspector(std::nullopt, "", "", ""));
     EXPECT_EQ(inspectorNames(service), QStringList({"Jan", ""}));
 
-    service.updateCompanyInspector(CompanyInspector(b, "Piet", "Hoofdinspecteur", "iVBOR"));
-    service.updateCompanyInspector(CompanyInspector(std::nullopt, "Niemand", "", ""));
-    const auto inspectors = service.getCompanyInspectors();
+    service.stores().company().updateCompanyInspector(
+        CompanyInspector(b, "Piet", "Hoofdinspecteur", "iVBOR"));
+    service.stores().company().updateCompanyInspector(CompanyInspector(std::nullopt, "Niemand", "", ""));
+    const auto inspectors = service.stores().company().getCompanyInspectors();
     ASSERT_EQ(inspectors.size(), 2u);
     EXPECT_EQ(inspectors[1].name(), "Piet");
     EXPECT_EQ(inspectors[1].functie(), "Hoofdinspecteur");
@@ -81,37 +91,38 @@ TEST(CompanyStoreTest, InspectorsAddChangeAndDelete)
     MeasurementInstrumentFields f;
     f.inspectorId = a;
     f.fabrikant = "Metrel";
-    const qint64 instrument = service.insertMeasurementInstrument(MeasurementInstrument(f));
-    service.deleteCompanyInspector(a);
-    service.deleteCompanyInspector(12345);
+    const qint64 instrument =
+        service.stores().company().insertMeasurementInstrument(MeasurementInstrument(f));
+    service.stores().company().deleteCompanyInspector(a);
+    service.stores().company().deleteCompanyInspector(12345);
     EXPECT_EQ(inspectorNames(service), QStringList({"Piet"}));
     // The instrument keeps its link to the deleted inspector.
-    EXPECT_EQ(service.getAllMeasurementInstruments().front().id(), instrument);
-    EXPECT_EQ(service.getAllMeasurementInstruments().front().inspectorId(), a);
+    EXPECT_EQ(service.stores().company().getAllMeasurementInstruments().front().id(), instrument);
+    EXPECT_EQ(service.stores().company().getAllMeasurementInstruments().front().inspectorId(), a);
 }
 
 TEST(CompanyStoreTest, InstrumentsListUnlinkedFirstThenByInspector)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     const std::vector<std::optional<qint64>> links = {2, std::nullopt, 1, 2, std::nullopt};
     std::vector<qint64> added;
     for (const auto &link : links) {
         MeasurementInstrumentFields f;
         f.inspectorId = link;
-        added.push_back(service.insertMeasurementInstrument(MeasurementInstrument(f)));
+        added.push_back(service.stores().company().insertMeasurementInstrument(MeasurementInstrument(f)));
     }
     std::vector<qint64> order;
-    for (const MeasurementInstrument &instrument : service.getAllMeasurementInstruments())
+    for (const MeasurementInstrument &instrument : service.stores().company().getAllMeasurementInstruments())
         order.push_back(*instrument.id());
     EXPECT_EQ(order, (std::vector<qint64>{added[1], added[4], added[2], added[0], added[3]}));
 
     MeasurementInstrumentFields f;
     f.id = added[0];
     f.model = "MI 3155";
-    service.updateMeasurementInstrument(MeasurementInstrument(f));
-    service.deleteMeasurementInstrument(added[1]);
-    const auto instruments = service.getAllMeasurementInstruments();
+    service.stores().company().updateMeasurementInstrument(MeasurementInstrument(f));
+    service.stores().company().deleteMeasurementInstrument(added[1]);
+    const auto instruments = service.stores().company().getAllMeasurementInstruments();
     ASSERT_EQ(instruments.size(), 4u);
     // The update rewrote every column, the link included: now unlinked, so first.
     EXPECT_EQ(instruments.front().id(), added[0]);
@@ -126,21 +137,21 @@ TEST(CompanyStoreTest, LegacyInspectorNamesMoveOnceAndStayDeleted)
     plantLegacyCompany(path, "A, B;A\nC");
 
     {
-        DatabaseService service(path);
+        TestDatabase service(path);
         EXPECT_EQ(inspectorNames(service), QStringList({"A", "B", "C"}));
-        for (const CompanyInspector &inspector : service.getCompanyInspectors()) {
+        for (const CompanyInspector &inspector : service.stores().company().getCompanyInspectors()) {
             EXPECT_EQ(inspector.functie(), "");
             EXPECT_EQ(inspector.handtekening(), "");
         }
         // The old text stays as it was.
-        EXPECT_EQ(service.getCompanyDetails()->inspectors(), "A, B;A\nC");
-        for (const CompanyInspector &inspector : service.getCompanyInspectors())
-            service.deleteCompanyInspector(*inspector.id());
+        EXPECT_EQ(service.stores().company().getCompanyDetails()->inspectors(), "A, B;A\nC");
+        for (const CompanyInspector &inspector : service.stores().company().getCompanyInspectors())
+            service.stores().company().deleteCompanyInspector(*inspector.id());
     }
     for (int run = 0; run < 2; ++run) {
-        DatabaseService service(path);
-        EXPECT_TRUE(service.getCompanyDetails().has_value());
-        EXPECT_TRUE(service.getCompanyInspectors().empty()) << "run " << run;
+        TestDatabase service(path);
+        EXPECT_TRUE(service.stores().company().getCompanyDetails().has_value());
+        EXPECT_TRUE(service.stores().company().getCompanyInspectors().empty()) << "run " << run;
     }
 }
 
@@ -150,12 +161,12 @@ TEST(CompanyStoreTest, LegacyNamesAreNotAddedToExistingInspectors)
     const QString path = env.filePath("inspections.db");
     plantLegacyCompany(path, "A, B");
     {
-        DatabaseService service(path);
+        TestDatabase service(path);
         service.database().execute("CREATE TABLE company_inspectors (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                    "name TEXT NOT NULL)");
         service.database().insert("company_inspectors", {{"name", "Z"}});
     }
-    DatabaseService service(path);
+    TestDatabase service(path);
     EXPECT_EQ(inspectorNames(service), QStringList({"Z"}));
     EXPECT_EQ(service.database().tableColumns("company_inspectors").size(), 4u);
 }

@@ -3,11 +3,15 @@
 // failure, and the next try after the other program let go works. Also for a tool.
 #include "models/inspection.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/platform/app_paths.h"
 #include "services/sql/database_busy.h"
 #include "services/sql/sql_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <vector>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -65,14 +69,14 @@ TEST(DatabaseBusyTest, AnEditWhileAnotherProgramHoldsTheFileFailsWithTheMessageA
 {
     TestEnv env;
     DatabaseService service(env.databasePath());
-    const qint64 id = service.createInspection();
+    const qint64 id = service.stores().inspections().createInspection();
     OtherProgram other(env.databasePath());
     other.hold();
 
     // Writes, single statements and transactions.
     const std::vector<std::function<void()>> operations = {
-        [&] { service.updateInspectionStatus(id, QStringLiteral("afgerond")); },
-        [&] { service.createInspection(); },
+        [&] { service.stores().inspections().updateInspectionStatus(id, QStringLiteral("afgerond")); },
+        [&] { service.stores().inspections().createInspection(); },
         [&] {
             service.database().transaction([](SqlDatabase &tx) { tx.execute("DELETE FROM inspections"); });
         },
@@ -92,7 +96,7 @@ TEST(DatabaseBusyTest, AnEditWhileAnotherProgramHoldsTheFileFailsWithTheMessageA
     EXPECT_EQ(service.database().rawQuery("SELECT * FROM inspections").size(), 1u);
 
     other.release();
-    service.updateInspectionStatus(id, QStringLiteral("afgerond"));
+    service.stores().inspections().updateInspectionStatus(id, QStringLiteral("afgerond"));
     EXPECT_EQ(service.database().scalarInt("SELECT COUNT(*) FROM inspections"), 1);
 }
 
@@ -101,7 +105,7 @@ TEST(DatabaseBusyTest, AnOpenWhileAnotherProgramHoldsTheFileSaysSoAndATryLaterOp
     TestEnv env;
     {
         DatabaseService first(env.databasePath());
-        first.createInspection();
+        first.stores().inspections().createInspection();
     }
     OtherProgram other(env.databasePath());
     other.holdWhole();
@@ -113,11 +117,11 @@ TEST(DatabaseBusyTest, AnOpenWhileAnotherProgramHoldsTheFileSaysSoAndATryLaterOp
         EXPECT_EQ(e.message(), kInUse);
         EXPECT_FALSE(e.message().contains(QStringLiteral("geen bruikbare")));
     }
-    EXPECT_THROW(service.getInspections(), DatabaseBusyException);
+    EXPECT_THROW(service.stores().inspections().getInspections(), DatabaseBusyException);
 
     // "Opnieuw proberen": the failure is not kept.
     other.release();
-    EXPECT_EQ(service.getInspections().size(), 1u);
+    EXPECT_EQ(service.stores().inspections().getInspections().size(), 1u);
 }
 
 TEST(DatabaseBusyTest, AToolOnAHeldDatabaseFailsWithTheDutchMessage)
@@ -126,7 +130,7 @@ TEST(DatabaseBusyTest, AToolOnAHeldDatabaseFailsWithTheDutchMessage)
     qint64 id = 0;
     {
         DatabaseService service(env.databasePath());
-        id = service.createInspection();
+        id = service.stores().inspections().createInspection();
     }
     OtherProgram other(env.databasePath());
     other.hold();

@@ -9,14 +9,23 @@
 #include "models/inspection.h"
 #include "models/switchboard.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/duplication_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "services/platform/home_lock.h"
 #include "services/readers/zip_archive_reader.h"
+#include "services/sql/sql_database.h"
 #include "support/library_english.h"
 #include "support/private_mount.h"
 #include "utils/errors.h"
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -122,10 +131,11 @@ TEST(DatabaseDiskFullTest, InsideAFullFileSystem)
 
     DatabaseService service(AppPaths::databasePath(), DatabaseService::SchemaGuards::AtOpen);
     PhotoService::instance();
-    const qint64 inspection = service.createInspection();
-    const qint64 defectId =
-        service.insertDefect(Defect(inspection, {.description = QStringLiteral("scheur")}));
-    service.insertSwitchboard(Switchboard(inspection, {.name = QStringLiteral("HVK")}));
+    const qint64 inspection = service.stores().inspections().createInspection();
+    const qint64 defectId = service.stores().defects().insertDefect(
+        Defect(inspection, {.description = QStringLiteral("scheur")}));
+    service.stores().switchboards().insertSwitchboard(
+        Switchboard(inspection, {.name = QStringLiteral("HVK")}));
     const QString package = QDir(outside).filePath(QStringLiteral("pakket.zip"));
     InspectionPackageService(service).writeZip(package, inspection);
 
@@ -140,7 +150,7 @@ TEST(DatabaseDiskFullTest, InsideAFullFileSystem)
 
     fill(home);
     const QString bigText(1500 * 1024, QLatin1Char('t'));
-    const std::optional<Defect> defect = service.getDefect(defectId);
+    const std::optional<Defect> defect = service.stores().defects().getDefect(defectId);
     ASSERT_TRUE(defect);
     struct Writer
     {
@@ -149,14 +159,18 @@ TEST(DatabaseDiskFullTest, InsideAFullFileSystem)
         QString folder;
     };
     const Writer writers[] = {
-        {"storing a record", [&] { service.updateDefect(defect->copyWith({.description = bigText})); },
+        {"storing a record",
+         [&] { service.stores().defects().updateDefect(defect->copyWith({.description = bigText})); },
          databases},
         {"opening an older file", [&] { olderService.database(); }, databases},
         {"adding a record",
-         [&] { service.insertDefect(Defect(inspection, {.description = bigText.left(400 * 1024)})); },
+         [&] {
+             service.stores().defects().insertDefect(
+                 Defect(inspection, {.description = bigText.left(400 * 1024)}));
+         },
          databases},
         {"duplicating the inspection",
-         [&] { service.duplicateInspection(inspection, QStringLiteral("kopie")); },
+         [&] { service.stores().duplication().duplicateInspection(inspection, QStringLiteral("kopie")); },
          QDir::toNativeSeparators(home)},
         {"package import",
          [&] { InspectionPackageService(service).importFromArchive(*ZipArchiveReader::openFile(package)); },
@@ -179,17 +193,17 @@ TEST(DatabaseDiskFullTest, InsideAFullFileSystem)
     // Opening an inspection only reads: it works on the full disk.
     EXPECT_EQ(failureOf([&] {
                   service.readBatch([&] {
-                      service.getInspection(inspection);
-                      service.getDefects(inspection);
-                      service.getSwitchboards(inspection);
-                      service.getDigitaleSchets(inspection);
-                      service.getFinalAssessment(inspection);
+                      service.stores().inspections().getInspection(inspection);
+                      service.stores().defects().getDefects(inspection);
+                      service.stores().switchboards().getSwitchboards(inspection);
+                      service.stores().drawings().getDigitaleSchets(inspection);
+                      service.stores().generalSections().getFinalAssessment(inspection);
                   });
               }),
               QString());
     EXPECT_EQ(service.database().scalarInt(QStringLiteral("SELECT COUNT(*) FROM inspections")),
               inspectionsBefore);
-    EXPECT_EQ(service.getDefect(defectId)->description(), QStringLiteral("scheur"));
+    EXPECT_EQ(service.stores().defects().getDefect(defectId)->description(), QStringLiteral("scheur"));
     // Checked on the app's own connection: in write-ahead-log mode a new connection must make the
     // log's files first, for which a full disk has no room.
     EXPECT_EQ(service.database()
@@ -205,7 +219,7 @@ TEST(DatabaseDiskFullTest, InsideAFullFileSystem)
         SCOPED_TRACE(w.name);
         EXPECT_EQ(failureOf(w.run), QString());
     }
-    EXPECT_EQ(service.getDefect(defectId)->description(), bigText);
+    EXPECT_EQ(service.stores().defects().getDefect(defectId)->description(), bigText);
     EXPECT_EQ(homeLock.claimForApp({}), HomeLock::Claim::Owned);
     EXPECT_TRUE(olderService.database().tableExists(QStringLiteral("final_assessment")));
     EXPECT_EQ(service.database().scalarInt(QStringLiteral("SELECT COUNT(*) FROM inspections")),
@@ -223,7 +237,7 @@ TEST(DatabaseDiskFullTest, InsideAReadOnlyFolder)
     const QString dataDir = AppPaths::databaseDir();
     {
         DatabaseService first(AppPaths::databasePath());
-        first.createInspection();
+        first.stores().inspections().createInspection();
     }
     for (const bool staleLock : {false, true}) {
         SCOPED_TRACE(staleLock ? "a stale lock file" : "no lock file");
@@ -252,7 +266,7 @@ TEST(DatabaseDiskFullTest, InsideAReadOnlyFolder)
         // Writable again: trying once more works, on the same objects.
         ASSERT_TRUE(remount(home, false));
         EXPECT_EQ(homeLock.claimForApp({}), HomeLock::Claim::Owned);
-        EXPECT_EQ(failureOf([&] { service.createInspection(); }), QString());
+        EXPECT_EQ(failureOf([&] { service.stores().inspections().createInspection(); }), QString());
         EXPECT_EQ(integrity(AppPaths::databasePath()), QStringLiteral("ok"));
     }
     AppPaths::setRoot(QString());

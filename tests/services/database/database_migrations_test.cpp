@@ -1,8 +1,13 @@
 #include "models/standard.h"
-#include "utils/errors.h"
-#include "services/database/migrations.h"
 #include "services/database/database_service.h"
+#include "services/database/migrations.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "support/test_env.h"
+#include "utils/errors.h"
+#include <QStringList>
+#include <vector>
 
 #include <QFile>
 
@@ -13,10 +18,11 @@ QStringList dumpOf(const QString &path)
 {
     auto db = SqlDatabase::openPlain(path);
     QStringList out;
-    for (const RowMap &row : db->rawQuery("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+    for (const RowMap &row :
+         db->rawQuery("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
         const QString name = row.text("name");
-        out << name + ": " + row.text("sql") + " rows="
-                   + QString::number(db->scalarInt(QString("SELECT COUNT(*) FROM \"%1\"").arg(name)));
+        out << name + ": " + row.text("sql") + " rows=" +
+                   QString::number(db->scalarInt(QString("SELECT COUNT(*) FROM \"%1\"").arg(name)));
     }
     return out;
 }
@@ -65,8 +71,10 @@ TEST(DatabaseMigrationsTest, NewFileHoldsTheBuildingConditionSeedOnce)
     EXPECT_EQ(meta[0].integer("data_version"), 2);
     const auto first = db.rawQuery("SELECT * FROM nen_gebrekenlijst ORDER BY id LIMIT 1");
     EXPECT_EQ(first[0].text("elementomschrijving"),
-              "Centrale elektrotechnische voorzieningen,energie,noodstroom,eigen energieopwekking,noodstroomaggregaten");
-    EXPECT_EQ(db.rawQuery("SELECT groep FROM nen_elementcodes WHERE elementcode = '112000'")[0].text("groep"), "water");
+              "Centrale elektrotechnische voorzieningen,energie,noodstroom,eigen "
+              "energieopwekking,noodstroomaggregaten");
+    EXPECT_EQ(db.rawQuery("SELECT groep FROM nen_elementcodes WHERE elementcode = '112000'")[0].text("groep"),
+              "water");
 
     // A file relabelled before the building-condition steps runs the seeding again: it stays as it is.
     const QStringList before = dumpOf(path);
@@ -99,11 +107,11 @@ TEST(DatabaseMigrationsTest, CurrentFileRelabelledVersionTwoGainsOnlyTheEarthing
         EXPECT_EQ(after[i], before[i]);
     }
     DatabaseService service(path);
-    const auto aarding = service.getStandards("aarding");
+    const auto aarding = service.stores().standards().getStandards("aarding");
     ASSERT_EQ(aarding.size(), 8u);
     EXPECT_EQ(aarding.front().value(), "Van HAR naar gasleiding");
     EXPECT_EQ(aarding.back().displayName(), "Van HAR naar Medische lucht");
-    EXPECT_EQ(service.getStandardsCount(), 108 + 8);
+    EXPECT_EQ(service.stores().standards().getStandardsCount(), 108 + 8);
 }
 
 TEST(DatabaseMigrationsTest, StepsRunByTheirBoundsInOrder)

@@ -2,8 +2,12 @@
 #include "models/standard.h"
 #include "services/database/database_service.h"
 #include "services/database/inspection_tables.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include <vector>
 
 #include <QStringList>
 #include <latch>
@@ -105,7 +109,7 @@ TEST(DatabaseSchemaTest, NewFileHasVersionTablesAndColumnsAfterItsFirstOperation
 {
     TestEnv env;
     DatabaseService service(env.databasePath());
-    service.getStandardsCount();
+    service.stores().standards().getStandardsCount();
     SqlDatabase &db = service.database();
 
     EXPECT_EQ(db.userVersion(), 36);
@@ -261,23 +265,25 @@ TEST(DatabaseSchemaTest, NewFileHoldsTheBuiltInPickListValuesInOrder)
     // Ascending ids follow the table: category after category, the upkeep's two last.
     QStringList expectedOrder, actualOrder;
     for (const auto &[category, count] : perCategory) {
-        EXPECT_EQ(service.getStandards(category).size(), size_t(count)) << category.toStdString();
+        EXPECT_EQ(service.stores().standards().getStandards(category).size(), size_t(count))
+            << category.toStdString();
         for (int i = 0; i < count; ++i)
             expectedOrder << category;
     }
     for (const RowMap &row : db.rawQuery("SELECT category FROM standards ORDER BY id"))
         actualOrder << row.text("category");
     EXPECT_EQ(actualOrder, expectedOrder);
-    EXPECT_EQ(service.getStandardsCount(), 108);
+    EXPECT_EQ(service.stores().standards().getStandardsCount(), 108);
 
-    const auto cables = service.getStandards("cable");
+    const auto cables = service.stores().standards().getStandards("cable");
     EXPECT_EQ(cables.front().value(), "6");
     EXPECT_EQ(cables.front().displayName(), QString::fromUtf8("6 mm²"));
-    EXPECT_EQ(service.getStandards("cable_length").back().displayName(), "< 100 m");
-    EXPECT_EQ(service.getStandards("main_switch").back().displayName(), "250 A");
-    EXPECT_EQ(service.getStandards("cable_type")[15].value(), "YMVK-ss");
-    EXPECT_EQ(service.getStandards("location").front().displayName(), "Nabij hoofdentree");
-    EXPECT_EQ(service.getStandards("location_b").back().value(), "Buiten");
+    EXPECT_EQ(service.stores().standards().getStandards("cable_length").back().displayName(), "< 100 m");
+    EXPECT_EQ(service.stores().standards().getStandards("main_switch").back().displayName(), "250 A");
+    EXPECT_EQ(service.stores().standards().getStandards("cable_type")[15].value(), "YMVK-ss");
+    EXPECT_EQ(service.stores().standards().getStandards("location").front().displayName(),
+              "Nabij hoofdentree");
+    EXPECT_EQ(service.stores().standards().getStandards("location_b").back().value(), "Buiten");
 }
 
 TEST(DatabaseSchemaTest, SecondOpenChangesNothing)
@@ -306,17 +312,17 @@ TEST(DatabaseSchemaTest, UpkeepRefillsOnlyItsFourEmptiedCategories)
     const QString path = env.databasePath();
     {
         DatabaseService service(path);
-        service.deleteAllStandards("location_b");
-        service.deleteAllStandards("system");
+        service.stores().standards().deleteAllStandards("location_b");
+        service.stores().standards().deleteAllStandards("system");
     }
     {
         DatabaseService service(path);
-        EXPECT_EQ(service.getStandards("location_b").size(), 12u);
-        EXPECT_TRUE(service.getStandards("system").empty());
-        service.deleteAllStandardsEverywhere();
+        EXPECT_EQ(service.stores().standards().getStandards("location_b").size(), 12u);
+        EXPECT_TRUE(service.stores().standards().getStandards("system").empty());
+        service.stores().standards().deleteAllStandardsEverywhere();
     }
     DatabaseService service(path);
-    EXPECT_EQ(service.getStandardsCount(), 49);
+    EXPECT_EQ(service.stores().standards().getStandardsCount(), 49);
     const auto rows = service.database().rawQuery(
         "SELECT category, COUNT(*) AS n FROM standards GROUP BY category ORDER BY MIN(id)");
     ASSERT_EQ(rows.size(), 4u);
@@ -344,8 +350,8 @@ TEST(DatabaseSchemaTest, NewerFileIsSetTo36WithoutCreationAndGetsItsUpkeep)
     EXPECT_EQ(db.userVersion(), 36);
     EXPECT_TRUE(db.tableExists("thermogrammen"));
     // Only the upkeep's categories: creation (85 values) did not run.
-    EXPECT_EQ(service.getStandardsCount(), 49);
-    EXPECT_TRUE(service.getStandards("system").empty());
+    EXPECT_EQ(service.stores().standards().getStandardsCount(), 49);
+    EXPECT_TRUE(service.stores().standards().getStandards("system").empty());
 }
 
 TEST(DatabaseSchemaTest, UpkeepCompletesAnOlderFile)
@@ -682,7 +688,7 @@ TEST(DatabaseSchemaTest, AnOpenAddsMissingIndexesAndLeavesTheTablesAsTheyAre)
         EXPECT_EQ(db->scalarInt("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'idx_%'"), 0);
     }
     DatabaseService service(env.databasePath());
-    service.getStandardsCount();
+    service.stores().standards().getStandardsCount();
     SqlDatabase &db = service.database();
     EXPECT_TRUE(hasIndexOn(db, "measurement_readings", "group_id"));
     EXPECT_TRUE(hasIndexOn(db, "defects", "inspection_id"));

@@ -2,6 +2,9 @@
 // tests/fixtures/schema: what the first open creates, and what the lazy guards add to it.
 // ROVELIN_WRITE_SCHEMA_FIXTURES=1 rewrites the copies from the current code.
 #include "services/database/database_service.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -50,7 +53,7 @@ TEST(DatabaseSchemaTextTest, NewFileEqualsTheStoredStatements)
 {
     TestEnv env;
     DatabaseService service(env.databasePath());
-    service.getStandardsCount();
+    service.stores().standards().getStandardsCount();
     compareWithFixture(schemaText(service.database()), "new_file.txt");
 }
 

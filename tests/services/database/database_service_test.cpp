@@ -2,8 +2,15 @@
 #include "models/inspection.h"
 #include "models/noodverlichting_installation.h"
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +25,7 @@ namespace {
 QString failureOf(DatabaseService &service)
 {
     try {
-        service.getStandardsCount();
+        service.stores().standards().getStandardsCount();
     } catch (const DatabaseException &e) {
         return e.message();
     }
@@ -45,7 +52,7 @@ TEST(DatabaseServiceTest, OpensLazilyAtTheFirstOperation)
     TestEnv env;
     DatabaseService service(env.databasePath());
     EXPECT_FALSE(QFile::exists(env.databasePath()));
-    EXPECT_EQ(service.getStandardsCount(), 108);
+    EXPECT_EQ(service.stores().standards().getStandardsCount(), 108);
     EXPECT_TRUE(QFile::exists(env.databasePath()));
     EXPECT_EQ(&service.database(), &service.database());
 }
@@ -109,7 +116,7 @@ TEST(DatabaseServiceTest, ConcurrentFirstOperationsShareOneOpen)
         workers.emplace_back([&, i] {
             start.arrive_and_wait();
             try {
-                counts[i] = service.getStandardsCount();
+                counts[i] = service.stores().standards().getStandardsCount();
                 handles[i] = &service.database();
             } catch (...) {
             }
@@ -129,7 +136,7 @@ TEST(DatabaseServiceTest, AFileThatCannotBeWrittenFailsTheOpen)
 {
     TestEnv env;
     const QString path = env.databasePath();
-    DatabaseService(path).getStandardsCount(); // a real database file
+    DatabaseService(path).stores().standards().getStandardsCount(); // a real database file
     const QString folder = QFileInfo(path).absolutePath();
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
                                                 QFileDevice::ReadOther));
@@ -167,7 +174,7 @@ TEST(DatabaseServiceTest, FailuresCarrySqlitesMessageWithoutTheStatement)
     service.database().execute(
         "CREATE TRIGGER no_new BEFORE INSERT ON inspections BEGIN SELECT RAISE(ABORT, 'geweigerd'); END");
     try {
-        service.createInspection();
+        service.stores().inspections().createInspection();
         FAIL() << "the insert should fail";
     } catch (const DatabaseException &e) {
         EXPECT_EQ(e.message(), "geweigerd");
@@ -178,17 +185,17 @@ TEST(DatabaseServiceTest, TransactionCommitsAllOrRollsBackAllAndKeepsLazyTablesU
 {
     TestEnv env;
     DatabaseService db(env.filePath("inspections.db"));
-    const qint64 kept = db.createInspection();
+    const qint64 kept = db.stores().inspections().createInspection();
     // A failure rolls back every write of the body, also a lazy table first made inside it.
     EXPECT_THROW(db.transaction([&] {
-        db.createInspection();
-        db.getNoodverlichtingInstallations(kept);
+        db.stores().inspections().createInspection();
+        db.stores().noodverlichting().getNoodverlichtingInstallations(kept);
         throw AppException(QStringLiteral("kapot"));
     }),
                  AppException);
-    EXPECT_EQ(db.getInspections().size(), 1u);
+    EXPECT_EQ(db.stores().inspections().getInspections().size(), 1u);
     // The lazy table is made again at its next use.
-    EXPECT_TRUE(db.getNoodverlichtingInstallations(kept).empty());
-    db.transaction([&] { db.createInspection(); });
-    EXPECT_EQ(db.getInspections().size(), 2u);
+    EXPECT_TRUE(db.stores().noodverlichting().getNoodverlichtingInstallations(kept).empty());
+    db.transaction([&] { db.stores().inspections().createInspection(); });
+    EXPECT_EQ(db.stores().inspections().getInspections().size(), 2u);
 }

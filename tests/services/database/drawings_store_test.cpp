@@ -3,9 +3,13 @@
 #include "models/digitale_schets.h"
 #include "models/tekening.h"
 #include "models/thermogram.h"
-#include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "support/store_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <vector>
 
 #include <functional>
 
@@ -26,10 +30,10 @@ template <typename T> std::vector<qint64> idsOf(const std::vector<T> &records)
 TEST(DrawingsStoreTest, SketchIsReadEmptyAndSavingReplacesTheInspectionsOneRow)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     const qint64 inspection = addInspection(service);
 
-    const DigitaleSchets empty = service.getDigitaleSchets(inspection);
+    const DigitaleSchets empty = service.stores().drawings().getDigitaleSchets(inspection);
     EXPECT_FALSE(empty.id());
     EXPECT_EQ(empty.inspectionId(), inspection);
     EXPECT_TRUE(empty.blokken().isEmpty());
@@ -39,11 +43,11 @@ TEST(DrawingsStoreTest, SketchIsReadEmptyAndSavingReplacesTheInspectionsOneRow)
 
     const DigitaleSchets schets(inspection, {}, {SchetsBlok("b1", {.label = QStringLiteral("HV")})}, {},
                                 true);
-    EXPECT_TRUE(stamps(service, inspection, [&] { service.saveDigitaleSchets(schets); }));
-    const DigitaleSchets first = service.getDigitaleSchets(inspection);
+    EXPECT_TRUE(stamps(service, inspection, [&] { service.stores().drawings().saveDigitaleSchets(schets); }));
+    const DigitaleSchets first = service.stores().drawings().getDigitaleSchets(inspection);
     ASSERT_TRUE(first.id());
-    EXPECT_TRUE(stamps(service, inspection, [&] { service.saveDigitaleSchets(first); }));
-    const DigitaleSchets second = service.getDigitaleSchets(inspection);
+    EXPECT_TRUE(stamps(service, inspection, [&] { service.stores().drawings().saveDigitaleSchets(first); }));
+    const DigitaleSchets second = service.stores().drawings().getDigitaleSchets(inspection);
 
     EXPECT_EQ(count(service, "digitale_schetsen", "inspection_id = ?", {inspection}), 1);
     ASSERT_TRUE(second.id());
@@ -56,71 +60,82 @@ TEST(DrawingsStoreTest, SketchIsReadEmptyAndSavingReplacesTheInspectionsOneRow)
 TEST(DrawingsStoreTest, ThermogramOrderIsWrittenInOneTransactionAndTiesGoById)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     const qint64 inspection = addInspection(service);
     std::vector<qint64> ids;
     for (int i = 0; i < 3; ++i)
-        ids.push_back(service.insertThermogram(Thermogram(inspection)));
+        ids.push_back(service.stores().drawings().insertThermogram(Thermogram(inspection)));
     // All three have sort_order 0: listed by id.
-    EXPECT_EQ(idsOf(service.getThermogrammen(inspection)), ids);
+    EXPECT_EQ(idsOf(service.stores().drawings().getThermogrammen(inspection)), ids);
 
     const std::vector<qint64> reordered = {ids[2], ids[0], ids[1]};
-    EXPECT_FALSE(stamps(service, inspection, [&] { service.updateThermogramOrder(reordered); }));
-    EXPECT_EQ(idsOf(service.getThermogrammen(inspection)), reordered);
+    EXPECT_FALSE(
+        stamps(service, inspection, [&] { service.stores().drawings().updateThermogramOrder(reordered); }));
+    EXPECT_EQ(idsOf(service.stores().drawings().getThermogrammen(inspection)), reordered);
     for (std::size_t i = 0; i < reordered.size(); ++i)
-        EXPECT_EQ(service.getThermogram(reordered[i])->toMap().integer("sort_order"), qint64(i));
+        EXPECT_EQ(service.stores().drawings().getThermogram(reordered[i])->toMap().integer("sort_order"),
+                  qint64(i));
 
     service.database().execute(
         QStringLiteral("CREATE TRIGGER weiger BEFORE UPDATE OF sort_order ON thermogrammen "
                        "WHEN NEW.id = %1 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
             .arg(ids[2]));
-    EXPECT_ANY_THROW(service.updateThermogramOrder(ids));
-    EXPECT_EQ(idsOf(service.getThermogrammen(inspection)), reordered);
-    EXPECT_FALSE(service.getThermogram(9999));
+    EXPECT_ANY_THROW(service.stores().drawings().updateThermogramOrder(ids));
+    EXPECT_EQ(idsOf(service.stores().drawings().getThermogrammen(inspection)), reordered);
+    EXPECT_FALSE(service.stores().drawings().getThermogram(9999));
 }
 
 TEST(DrawingsStoreTest, DrawingsByNameInByteOrderPinsByNumberAttachmentsById)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     const qint64 inspection = addInspection(service);
     const qint64 other = addInspection(service);
-    const qint64 beta = service.insertTekening(Tekening(inspection, "beta"));
-    const qint64 alpha = service.insertTekening(Tekening(inspection, "Alpha"));
-    const qint64 zeta = service.insertTekening(Tekening(inspection, "Zeta"));
-    service.insertTekening(Tekening(other, "Aaa"));
-    EXPECT_EQ(idsOf(service.getTekeningen(inspection)), (std::vector<qint64>{alpha, zeta, beta}));
+    const qint64 beta = service.stores().drawings().insertTekening(Tekening(inspection, "beta"));
+    const qint64 alpha = service.stores().drawings().insertTekening(Tekening(inspection, "Alpha"));
+    const qint64 zeta = service.stores().drawings().insertTekening(Tekening(inspection, "Zeta"));
+    service.stores().drawings().insertTekening(Tekening(other, "Aaa"));
+    EXPECT_EQ(idsOf(service.stores().drawings().getTekeningen(inspection)),
+              (std::vector<qint64>{alpha, zeta, beta}));
 
-    service.updateTekening(service.getTekeningen(inspection).front().copyWith("omega"));
-    EXPECT_EQ(idsOf(service.getTekeningen(inspection)), (std::vector<qint64>{zeta, beta, alpha}));
+    service.stores().drawings().updateTekening(
+        service.stores().drawings().getTekeningen(inspection).front().copyWith("omega"));
+    EXPECT_EQ(idsOf(service.stores().drawings().getTekeningen(inspection)),
+              (std::vector<qint64>{zeta, beta, alpha}));
 
     std::vector<qint64> pins;
     for (qint64 nr : {3, 1, 2})
-        pins.push_back(service.insertTekeningPin(TekeningPin(beta, 0.1, 0.2, {.volgnummer = nr})));
-    EXPECT_EQ(idsOf(service.getTekeningPins(beta)), (std::vector<qint64>{pins[1], pins[2], pins[0]}));
-    service.updateTekeningPin(TekeningPin(beta, 0.5, 0.5, {.id = pins[0], .label = "L", .volgnummer = 0}));
-    EXPECT_EQ(service.getTekeningPins(beta).front().label(), "L");
-    service.deleteTekeningPin(pins[1]);
-    EXPECT_EQ(service.getTekeningPins(beta).size(), 2u);
+        pins.push_back(
+            service.stores().drawings().insertTekeningPin(TekeningPin(beta, 0.1, 0.2, {.volgnummer = nr})));
+    EXPECT_EQ(idsOf(service.stores().drawings().getTekeningPins(beta)),
+              (std::vector<qint64>{pins[1], pins[2], pins[0]}));
+    service.stores().drawings().updateTekeningPin(
+        TekeningPin(beta, 0.5, 0.5, {.id = pins[0], .label = "L", .volgnummer = 0}));
+    EXPECT_EQ(service.stores().drawings().getTekeningPins(beta).front().label(), "L");
+    service.stores().drawings().deleteTekeningPin(pins[1]);
+    EXPECT_EQ(service.stores().drawings().getTekeningPins(beta).size(), 2u);
 
     // Deleting a drawing leaves its pins in their table.
-    service.deleteTekening(beta);
-    EXPECT_EQ(idsOf(service.getTekeningen(inspection)), (std::vector<qint64>{zeta, alpha}));
-    EXPECT_EQ(service.getTekeningPins(beta).size(), 2u);
+    service.stores().drawings().deleteTekening(beta);
+    EXPECT_EQ(idsOf(service.stores().drawings().getTekeningen(inspection)),
+              (std::vector<qint64>{zeta, alpha}));
+    EXPECT_EQ(service.stores().drawings().getTekeningPins(beta).size(), 2u);
 
-    const qint64 second = service.insertBijlage(Bijlage(inspection, "B"));
-    const qint64 third = service.insertBijlage(Bijlage(inspection, "A"));
-    EXPECT_EQ(idsOf(service.getBijlagen(inspection)), (std::vector<qint64>{second, third}));
-    service.updateBijlage(service.getBijlagen(inspection).front().copyWith("C"));
-    EXPECT_EQ(service.getBijlagen(inspection).front().naam(), "C");
-    service.deleteBijlage(second);
-    EXPECT_EQ(idsOf(service.getBijlagen(inspection)), std::vector<qint64>{third});
+    const qint64 second = service.stores().drawings().insertBijlage(Bijlage(inspection, "B"));
+    const qint64 third = service.stores().drawings().insertBijlage(Bijlage(inspection, "A"));
+    EXPECT_EQ(idsOf(service.stores().drawings().getBijlagen(inspection)),
+              (std::vector<qint64>{second, third}));
+    service.stores().drawings().updateBijlage(
+        service.stores().drawings().getBijlagen(inspection).front().copyWith("C"));
+    EXPECT_EQ(service.stores().drawings().getBijlagen(inspection).front().naam(), "C");
+    service.stores().drawings().deleteBijlage(second);
+    EXPECT_EQ(idsOf(service.stores().drawings().getBijlagen(inspection)), std::vector<qint64>{third});
 }
 
 TEST(DrawingsStoreTest, OnlyTheSketchAndThermogramWritesStampTheInspection)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     const qint64 inspection = addInspection(service);
     qint64 tekening = 0, pin = 0, bijlage = 0, thermogram = 0;
     struct Step
@@ -130,26 +145,38 @@ TEST(DrawingsStoreTest, OnlyTheSketchAndThermogramWritesStampTheInspection)
         bool stamps;
     };
     const std::vector<Step> steps = {
-        {"insert drawing", [&] { tekening = service.insertTekening(Tekening(inspection, "T")); }, false},
-        {"update drawing", [&] { service.updateTekening(Tekening(inspection, "U", {}, {}, tekening)); },
+        {"insert drawing",
+         [&] { tekening = service.stores().drawings().insertTekening(Tekening(inspection, "T")); }, false},
+        {"update drawing",
+         [&] { service.stores().drawings().updateTekening(Tekening(inspection, "U", {}, {}, tekening)); },
          false},
-        {"insert pin", [&] { pin = service.insertTekeningPin(TekeningPin(tekening, 0.5, 0.5)); }, false},
-        {"update pin", [&] { service.updateTekeningPin(TekeningPin(tekening, 0.1, 0.1, {.id = pin})); },
+        {"insert pin",
+         [&] { pin = service.stores().drawings().insertTekeningPin(TekeningPin(tekening, 0.5, 0.5)); },
          false},
-        {"insert attachment", [&] { bijlage = service.insertBijlage(Bijlage(inspection, "B")); }, false},
-        {"update attachment", [&] { service.updateBijlage(Bijlage(inspection, "C", {}, bijlage)); }, false},
-        {"save sketch", [&] { service.saveDigitaleSchets(DigitaleSchets(inspection)); }, true},
-        {"insert thermogram", [&] { thermogram = service.insertThermogram(Thermogram(inspection)); }, true},
-        {"update thermogram",
-         [&] { service.updateThermogram(Thermogram(inspection, {.id = thermogram, .description = "Heet"})); },
+        {"update pin",
+         [&] { service.stores().drawings().updateTekeningPin(TekeningPin(tekening, 0.1, 0.1, {.id = pin})); },
+         false},
+        {"insert attachment",
+         [&] { bijlage = service.stores().drawings().insertBijlage(Bijlage(inspection, "B")); }, false},
+        {"update attachment",
+         [&] { service.stores().drawings().updateBijlage(Bijlage(inspection, "C", {}, bijlage)); }, false},
+        {"save sketch", [&] { service.stores().drawings().saveDigitaleSchets(DigitaleSchets(inspection)); },
          true},
-        {"thermogram order", [&] { service.updateThermogramOrder({thermogram}); }, false},
-        {"delete thermogram", [&] { service.deleteThermogram(thermogram); }, false},
-        {"delete pin", [&] { service.deleteTekeningPin(pin); }, false},
-        {"delete drawing", [&] { service.deleteTekening(tekening); }, false},
-        {"delete attachment", [&] { service.deleteBijlage(bijlage); }, false},
+        {"insert thermogram",
+         [&] { thermogram = service.stores().drawings().insertThermogram(Thermogram(inspection)); }, true},
+        {"update thermogram",
+         [&] {
+             service.stores().drawings().updateThermogram(
+                 Thermogram(inspection, {.id = thermogram, .description = "Heet"}));
+         },
+         true},
+        {"thermogram order", [&] { service.stores().drawings().updateThermogramOrder({thermogram}); }, false},
+        {"delete thermogram", [&] { service.stores().drawings().deleteThermogram(thermogram); }, false},
+        {"delete pin", [&] { service.stores().drawings().deleteTekeningPin(pin); }, false},
+        {"delete drawing", [&] { service.stores().drawings().deleteTekening(tekening); }, false},
+        {"delete attachment", [&] { service.stores().drawings().deleteBijlage(bijlage); }, false},
     };
     for (const Step &step : steps)
         EXPECT_EQ(stamps(service, inspection, step.run), step.stamps) << step.name;
-    EXPECT_TRUE(service.getThermogrammen(inspection).empty());
+    EXPECT_TRUE(service.stores().drawings().getThermogrammen(inspection).empty());
 }

@@ -2,9 +2,14 @@
 // checklists: natural-key upserts, manual order in one transaction, no change time.
 #include "models/checklist.h"
 #include "models/rapport_constatering.h"
-#include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "support/store_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <vector>
 
 #include <functional>
 
@@ -30,18 +35,19 @@ template <typename T> std::vector<qint64> idsOf(const std::vector<T> &records)
 TEST(FindingsChecklistsStoreTest, ANewDatabaseHasEmptyLists)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    EXPECT_TRUE(service.getRapportConstateringen().empty());
-    EXPECT_TRUE(service.getChecklists(1).empty());
-    EXPECT_TRUE(service.getChecklistTemplates().empty());
+    TestDatabase service(env.filePath("inspections.db"));
+    EXPECT_TRUE(service.stores().findingsChecklists().getRapportConstateringen().empty());
+    EXPECT_TRUE(service.stores().findingsChecklists().getChecklists(1).empty());
+    EXPECT_TRUE(service.stores().findingsChecklists().getChecklistTemplates().empty());
 }
 
 TEST(FindingsChecklistsStoreTest, UpsertOfAFindingMatchesGroupAndDescriptionExactly)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    ASSERT_TRUE(service.upsertRapportConstatering(finding("Kabels", "Los", "eerste")));
-    const qint64 id = *service.getRapportConstateringen().front().id();
+    TestDatabase service(env.filePath("inspections.db"));
+    ASSERT_TRUE(
+        service.stores().findingsChecklists().upsertRapportConstatering(finding("Kabels", "Los", "eerste")));
+    const qint64 id = *service.stores().findingsChecklists().getRapportConstateringen().front().id();
 
     struct Case
     {
@@ -55,10 +61,10 @@ TEST(FindingsChecklistsStoreTest, UpsertOfAFindingMatchesGroupAndDescriptionExac
         {finding("Kabels", "los"), true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(service.upsertRapportConstatering(c.entry), c.inserted)
+        EXPECT_EQ(service.stores().findingsChecklists().upsertRapportConstatering(c.entry), c.inserted)
             << c.entry.groep().toStdString() << "/" << c.entry.beschrijving().toStdString();
 
-    const auto all = service.getRapportConstateringen();
+    const auto all = service.stores().findingsChecklists().getRapportConstateringen();
     ASSERT_EQ(all.size(), 4u);
     const auto match = std::find_if(all.begin(), all.end(), [&](const auto &r) { return r.id() == id; });
     ASSERT_NE(match, all.end());
@@ -69,12 +75,12 @@ TEST(FindingsChecklistsStoreTest, UpsertOfAFindingMatchesGroupAndDescriptionExac
 TEST(FindingsChecklistsStoreTest, LibraryIsOrderedByGroupThenDescriptionInByteOrder)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     for (const auto &[g, b] :
          std::vector<std::pair<QString, QString>>{{"b", "x"}, {"B", "y"}, {"B", "a"}, {"", "z"}, {"a", "a"}})
-        service.insertRapportConstatering(finding(g, b));
+        service.stores().findingsChecklists().insertRapportConstatering(finding(g, b));
     QStringList order;
-    for (const RapportConstatering &r : service.getRapportConstateringen())
+    for (const RapportConstatering &r : service.stores().findingsChecklists().getRapportConstateringen())
         order << r.groep() + "/" + r.beschrijving();
     EXPECT_EQ(order, QStringList({"/z", "B/a", "B/y", "a/a", "b/x"}));
 }
@@ -82,33 +88,35 @@ TEST(FindingsChecklistsStoreTest, LibraryIsOrderedByGroupThenDescriptionInByteOr
 TEST(FindingsChecklistsStoreTest, UpdateDeleteAndDeleteAllOfTheLibrary)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    const qint64 a = service.insertRapportConstatering(finding("G", "A"));
-    const qint64 b = service.insertRapportConstatering(finding("G", "B"));
-    service.updateRapportConstatering(
+    TestDatabase service(env.filePath("inspections.db"));
+    const qint64 a = service.stores().findingsChecklists().insertRapportConstatering(finding("G", "A"));
+    const qint64 b = service.stores().findingsChecklists().insertRapportConstatering(finding("G", "B"));
+    service.stores().findingsChecklists().updateRapportConstatering(
         RapportConstatering({.id = a, .groep = "G", .beschrijving = "A", .kwalificatie = "Or"}));
-    service.deleteRapportConstatering(b);
-    const auto left = service.getRapportConstateringen();
+    service.stores().findingsChecklists().deleteRapportConstatering(b);
+    const auto left = service.stores().findingsChecklists().getRapportConstateringen();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left.front().kwalificatie(), "Or");
 
-    service.deleteAllRapportConstateringen();
-    EXPECT_TRUE(service.getRapportConstateringen().empty());
-    EXPECT_GT(service.insertRapportConstatering(finding("G", "C")), b);
+    service.stores().findingsChecklists().deleteAllRapportConstateringen();
+    EXPECT_TRUE(service.stores().findingsChecklists().getRapportConstateringen().empty());
+    EXPECT_GT(service.stores().findingsChecklists().insertRapportConstatering(finding("G", "C")), b);
 }
 
 TEST(FindingsChecklistsStoreTest, UpsertOfATemplateKeepsItsIdAndPlaceAndTakesTheNewItems)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    service.insertChecklistTemplate(ChecklistTemplate("Eerste", 0));
-    const qint64 id = service.insertChecklistTemplate(ChecklistTemplate("Keuring", 1, {}, {"oud"}));
+    TestDatabase service(env.filePath("inspections.db"));
+    service.stores().findingsChecklists().insertChecklistTemplate(ChecklistTemplate("Eerste", 0));
+    const qint64 id = service.stores().findingsChecklists().insertChecklistTemplate(
+        ChecklistTemplate("Keuring", 1, {}, {"oud"}));
 
-    EXPECT_FALSE(
-        service.upsertChecklistTemplate(ChecklistTemplate("Keuring", 7, {}, {"nieuw 1", "nieuw 2"})));
-    EXPECT_TRUE(service.upsertChecklistTemplate(ChecklistTemplate("keuring", 5, {}, {"x"})));
+    EXPECT_FALSE(service.stores().findingsChecklists().upsertChecklistTemplate(
+        ChecklistTemplate("Keuring", 7, {}, {"nieuw 1", "nieuw 2"})));
+    EXPECT_TRUE(service.stores().findingsChecklists().upsertChecklistTemplate(
+        ChecklistTemplate("keuring", 5, {}, {"x"})));
 
-    const auto all = service.getChecklistTemplates();
+    const auto all = service.stores().findingsChecklists().getChecklistTemplates();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[1].id(), id);
     EXPECT_EQ(all[1].sortOrder(), 1);
@@ -124,25 +132,35 @@ TEST(FindingsChecklistsStoreTest, OrderOperationsWriteAllPositionsInOneTransacti
     struct Table
     {
         const char *name;
-        std::function<qint64(DatabaseService &, qint64 inspection, int i)> insert;
-        std::function<void(DatabaseService &, const std::vector<qint64> &)> order;
-        std::function<std::vector<qint64>(DatabaseService &, qint64 inspection)> list;
+        std::function<qint64(TestDatabase &, qint64 inspection, int i)> insert;
+        std::function<void(TestDatabase &, const std::vector<qint64> &)> order;
+        std::function<std::vector<qint64>(TestDatabase &, qint64 inspection)> list;
     };
     const std::vector<Table> tables = {
         {"checklists",
-         [](DatabaseService &s, qint64 insp, int i) { return s.insertChecklist(Checklist(insp, "C", i)); },
-         [](DatabaseService &s, const std::vector<qint64> &ids) { s.updateChecklistOrder(ids); },
-         [](DatabaseService &s, qint64 insp) { return idsOf(s.getChecklists(insp)); }},
-        {"checklist_templates",
-         [](DatabaseService &s, qint64, int i) {
-             return s.insertChecklistTemplate(ChecklistTemplate("T", i));
+         [](TestDatabase &s, qint64 insp, int i) {
+             return s.stores().findingsChecklists().insertChecklist(Checklist(insp, "C", i));
          },
-         [](DatabaseService &s, const std::vector<qint64> &ids) { s.updateChecklistTemplateOrder(ids); },
-         [](DatabaseService &s, qint64) { return idsOf(s.getChecklistTemplates()); }},
+         [](TestDatabase &s, const std::vector<qint64> &ids) {
+             s.stores().findingsChecklists().updateChecklistOrder(ids);
+         },
+         [](TestDatabase &s, qint64 insp) {
+             return idsOf(s.stores().findingsChecklists().getChecklists(insp));
+         }},
+        {"checklist_templates",
+         [](TestDatabase &s, qint64, int i) {
+             return s.stores().findingsChecklists().insertChecklistTemplate(ChecklistTemplate("T", i));
+         },
+         [](TestDatabase &s, const std::vector<qint64> &ids) {
+             s.stores().findingsChecklists().updateChecklistTemplateOrder(ids);
+         },
+         [](TestDatabase &s, qint64) {
+             return idsOf(s.stores().findingsChecklists().getChecklistTemplates());
+         }},
     };
     for (const Table &t : tables) {
         TestEnv env;
-        DatabaseService service(env.filePath("inspections.db"));
+        TestDatabase service(env.filePath("inspections.db"));
         const qint64 inspection = addInspection(service);
         std::vector<qint64> ids;
         for (int i = 0; i < 3; ++i)
@@ -173,7 +191,7 @@ TEST(FindingsChecklistsStoreTest, OrderOperationsWriteAllPositionsInOneTransacti
 TEST(FindingsChecklistsStoreTest, ChecklistsAreStoredPerInspectionWithoutStamping)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     const qint64 inspection = addInspection(service);
     const qint64 other = addInspection(service);
     qint64 id = 0;
@@ -183,27 +201,33 @@ TEST(FindingsChecklistsStoreTest, ChecklistsAreStoredPerInspectionWithoutStampin
         std::function<void()> run;
     };
     const std::vector<Step> steps = {
-        {"insert", [&] { id = service.insertChecklist(Checklist(inspection, "Verdeler", 0)); }},
+        {"insert",
+         [&] {
+             id = service.stores().findingsChecklists().insertChecklist(Checklist(inspection, "Verdeler", 0));
+         }},
         {"update",
          [&] {
-             const Checklist stored = service.getChecklists(inspection).front();
-             service.updateChecklist(
+             const Checklist stored = service.stores().findingsChecklists().getChecklists(inspection).front();
+             service.stores().findingsChecklists().updateChecklist(
                  stored.copyWith({.items = QList<ChecklistItemEntry>{{1, "Deur dicht", "Ja"}}}));
          }},
-        {"order", [&] { service.updateChecklistOrder({id}); }},
-        {"library", [&] { service.upsertRapportConstatering(finding("G", "B")); }},
-        {"template", [&] { service.upsertChecklistTemplate(ChecklistTemplate("T", 0)); }},
+        {"order", [&] { service.stores().findingsChecklists().updateChecklistOrder({id}); }},
+        {"library",
+         [&] { service.stores().findingsChecklists().upsertRapportConstatering(finding("G", "B")); }},
+        {"template",
+         [&] { service.stores().findingsChecklists().upsertChecklistTemplate(ChecklistTemplate("T", 0)); }},
     };
     for (const Step &step : steps)
         EXPECT_FALSE(stamps(service, inspection, step.run)) << step.name;
 
-    service.insertChecklist(Checklist(other, "Ander", 0));
-    const auto lists = service.getChecklists(inspection);
+    service.stores().findingsChecklists().insertChecklist(Checklist(other, "Ander", 0));
+    const auto lists = service.stores().findingsChecklists().getChecklists(inspection);
     ASSERT_EQ(lists.size(), 1u);
     ASSERT_EQ(lists.front().items().size(), 1);
     EXPECT_EQ(lists.front().items().front().value(), "Ja");
 
-    EXPECT_FALSE(stamps(service, inspection, [&] { service.deleteChecklist(id); }));
-    EXPECT_TRUE(service.getChecklists(inspection).empty());
-    EXPECT_EQ(service.getChecklists(other).size(), 1u);
+    EXPECT_FALSE(
+        stamps(service, inspection, [&] { service.stores().findingsChecklists().deleteChecklist(id); }));
+    EXPECT_TRUE(service.stores().findingsChecklists().getChecklists(inspection).empty());
+    EXPECT_EQ(service.stores().findingsChecklists().getChecklists(other).size(), 1u);
 }

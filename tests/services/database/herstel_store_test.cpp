@@ -1,9 +1,16 @@
 // Repair records and repair tokens.
 #include "models/defect.h"
 #include "models/herstel.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
 #include "services/store_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <map>
+#include <vector>
 
 #include <QRegularExpression>
 #include <functional>
@@ -20,17 +27,17 @@ const QRegularExpression kTokenPattern(QStringLiteral("^[A-Za-z0-9_-]{22}$"));
 TEST(HerstelStoreTest, EnsureTokenCreatesTheRecordOnceAndKeepsTheToken)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    const qint64 id = service.createInspection();
-    const qint64 defect = service.insertDefect(Defect(id));
-    EXPECT_FALSE(service.getHerstel(defect).has_value());
+    TestDatabase service(env.filePath("inspections.db"));
+    const qint64 id = service.stores().inspections().createInspection();
+    const qint64 defect = service.stores().defects().insertDefect(Defect(id));
+    EXPECT_FALSE(service.stores().herstel().getHerstel(defect).has_value());
 
     plantStamp(service, id);
-    const QString token = service.ensureHerstelToken(defect);
+    const QString token = service.stores().herstel().ensureHerstelToken(defect);
     EXPECT_TRUE(kTokenPattern.match(token).hasMatch()) << token.toStdString();
     EXPECT_FALSE(stampMoved(service, id));
 
-    const auto herstel = service.getHerstel(defect);
+    const auto herstel = service.stores().herstel().getHerstel(defect);
     ASSERT_TRUE(herstel.has_value());
     EXPECT_FALSE(herstel->isHersteld());
     EXPECT_EQ(herstel->datum(), "");
@@ -39,26 +46,26 @@ TEST(HerstelStoreTest, EnsureTokenCreatesTheRecordOnceAndKeepsTheToken)
     EXPECT_FALSE(herstel->photo1Path().has_value());
     EXPECT_EQ(herstel->token(), token);
 
-    EXPECT_EQ(service.ensureHerstelToken(defect), token);
+    EXPECT_EQ(service.stores().herstel().ensureHerstelToken(defect), token);
     EXPECT_EQ(countRows(service, "herstel"), 1);
 }
 
 TEST(HerstelStoreTest, TokensAreRandomAndAnEmptyTokenIsReplaced)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     std::set<QString> tokens;
     for (qint64 defect = 1; defect <= 50; ++defect)
-        tokens.insert(service.ensureHerstelToken(defect));
+        tokens.insert(service.stores().herstel().ensureHerstelToken(defect));
     EXPECT_EQ(tokens.size(), 50u);
 
     HerstelFields f;
     f.token = QString();
     f.naam = "Installateur";
-    const qint64 herstelId = service.insertHerstel(Herstel(100, f));
-    const QString token = service.ensureHerstelToken(100);
+    const qint64 herstelId = service.stores().herstel().insertHerstel(Herstel(100, f));
+    const QString token = service.stores().herstel().ensureHerstelToken(100);
     EXPECT_TRUE(kTokenPattern.match(token).hasMatch());
-    const auto stored = service.getHerstel(100);
+    const auto stored = service.stores().herstel().getHerstel(100);
     EXPECT_EQ(stored->id(), herstelId);
     EXPECT_EQ(stored->token(), token);
     EXPECT_EQ(stored->naam(), "Installateur");
@@ -67,64 +74,67 @@ TEST(HerstelStoreTest, TokensAreRandomAndAnEmptyTokenIsReplaced)
 TEST(HerstelStoreTest, TokensOfManyDefectsAtOnceKeepStoredOnesAndMakeTheRest)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    const qint64 id = service.createInspection();
-    const qint64 withToken = service.insertDefect(Defect(id));
-    const qint64 withoutToken = service.insertDefect(Defect(id));
-    const qint64 withoutRecord = service.insertDefect(Defect(id));
-    const QString stored = service.ensureHerstelToken(withToken);
+    TestDatabase service(env.filePath("inspections.db"));
+    const qint64 id = service.stores().inspections().createInspection();
+    const qint64 withToken = service.stores().defects().insertDefect(Defect(id));
+    const qint64 withoutToken = service.stores().defects().insertDefect(Defect(id));
+    const qint64 withoutRecord = service.stores().defects().insertDefect(Defect(id));
+    const QString stored = service.stores().herstel().ensureHerstelToken(withToken);
     HerstelFields f;
     f.naam = "Installateur";
-    service.insertHerstel(Herstel(withoutToken, f));
+    service.stores().herstel().insertHerstel(Herstel(withoutToken, f));
 
     plantStamp(service, id);
-    const std::map<qint64, QString> tokens =
-        service.ensureHerstelTokens({withToken, withoutToken, withoutRecord, withoutRecord});
+    const std::map<qint64, QString> tokens = service.stores().herstel().ensureHerstelTokens(
+        {withToken, withoutToken, withoutRecord, withoutRecord});
     EXPECT_FALSE(stampMoved(service, id));
     ASSERT_EQ(tokens.size(), 3u);
     EXPECT_EQ(tokens.at(withToken), stored);
     for (const qint64 defect : {withoutToken, withoutRecord}) {
         EXPECT_TRUE(kTokenPattern.match(tokens.at(defect)).hasMatch());
-        EXPECT_EQ(service.getHerstel(defect)->token(), tokens.at(defect));
-        EXPECT_EQ(service.ensureHerstelToken(defect), tokens.at(defect));
+        EXPECT_EQ(service.stores().herstel().getHerstel(defect)->token(), tokens.at(defect));
+        EXPECT_EQ(service.stores().herstel().ensureHerstelToken(defect), tokens.at(defect));
     }
-    EXPECT_EQ(service.getHerstel(withoutToken)->naam(), "Installateur");
+    EXPECT_EQ(service.stores().herstel().getHerstel(withoutToken)->naam(), "Installateur");
     EXPECT_EQ(countRows(service, "herstel"), 3);
-    EXPECT_TRUE(service.ensureHerstelTokens({}).empty());
+    EXPECT_TRUE(service.stores().herstel().ensureHerstelTokens({}).empty());
 }
 
 TEST(HerstelStoreTest, ReadsAndWritesTheTableOfItsSource)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     HerstelFields f;
     f.naam = "Gebrek";
-    const qint64 defectRecord = service.insertHerstel(Herstel(7, f));
+    const qint64 defectRecord = service.stores().herstel().insertHerstel(Herstel(7, f));
     f.naam = "Noodverlichting";
-    const qint64 unitRecord = service.insertHerstel(Herstel(7, f), HerstelBron::noodverlichting);
+    const qint64 unitRecord =
+        service.stores().herstel().insertHerstel(Herstel(7, f), HerstelBron::noodverlichting);
 
-    EXPECT_EQ(service.getHerstel(7)->naam(), "Gebrek");
-    EXPECT_EQ(service.getHerstel(7, HerstelBron::noodverlichting)->naam(), "Noodverlichting");
+    EXPECT_EQ(service.stores().herstel().getHerstel(7)->naam(), "Gebrek");
+    EXPECT_EQ(service.stores().herstel().getHerstel(7, HerstelBron::noodverlichting)->naam(),
+              "Noodverlichting");
     EXPECT_EQ(countRows(service, "noodverlichting_herstel", "noodverlichting_installation_id = ?", {7}), 1);
 
     HerstelChanges c;
     c.isHersteld = true;
     c.datum = "01-05-2024";
     c.photo1Path = "/tmp/foto.jpg";
-    service.updateHerstel(service.getHerstel(7, HerstelBron::noodverlichting)->copyWith(c),
-                          HerstelBron::noodverlichting);
-    const Herstel unit = *service.getHerstel(7, HerstelBron::noodverlichting);
+    service.stores().herstel().updateHerstel(
+        service.stores().herstel().getHerstel(7, HerstelBron::noodverlichting)->copyWith(c),
+        HerstelBron::noodverlichting);
+    const Herstel unit = *service.stores().herstel().getHerstel(7, HerstelBron::noodverlichting);
     EXPECT_EQ(unit.id(), unitRecord);
     EXPECT_TRUE(unit.isHersteld());
     EXPECT_EQ(unit.datum(), "01-05-2024");
     EXPECT_EQ(unit.photo1Path(), "/tmp/foto.jpg");
-    const Herstel defect = *service.getHerstel(7);
+    const Herstel defect = *service.stores().herstel().getHerstel(7);
     EXPECT_EQ(defect.id(), defectRecord);
     EXPECT_FALSE(defect.isHersteld());
 
     // A record without id changes no row.
-    service.updateHerstel(Herstel(7).copyWith(c));
-    EXPECT_FALSE(service.getHerstel(7)->isHersteld());
+    service.stores().herstel().updateHerstel(Herstel(7).copyWith(c));
+    EXPECT_FALSE(service.stores().herstel().getHerstel(7)->isHersteld());
     EXPECT_EQ(countRows(service, "herstel"), 1);
 }
 
@@ -153,22 +163,26 @@ template <typename F> std::vector<QString> onEightThreads(F call)
 TEST(HerstelStoreTest, OverlappingFirstCallsLeaveOneRecordAndOneToken)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    service.getHerstel(0, HerstelBron::noodverlichting); // open the file and run the guard once
+    TestDatabase service(env.filePath("inspections.db"));
+    service.stores().herstel().getHerstel(
+        0, HerstelBron::noodverlichting); // open the file and run the guard once
     struct Case
     {
         const char *name;
         HerstelBron bron;
-        std::function<QString(DatabaseService &, qint64)> call;
+        std::function<QString(TestDatabase &, qint64)> call;
     };
     const std::vector<Case> cases = {
         {"token", HerstelBron::gebrek,
-         [](DatabaseService &s, qint64 owner) { return s.ensureHerstelToken(owner); }},
+         [](TestDatabase &s, qint64 owner) { return s.stores().herstel().ensureHerstelToken(owner); }},
         {"defect record", HerstelBron::gebrek,
-         [](DatabaseService &s, qint64 owner) { return QString::number(*s.getOrCreateHerstel(owner).id()); }},
+         [](TestDatabase &s, qint64 owner) {
+             return QString::number(*s.stores().herstel().getOrCreateHerstel(owner).id());
+         }},
         {"unit record", HerstelBron::noodverlichting,
-         [](DatabaseService &s, qint64 owner) {
-             return QString::number(*s.getOrCreateHerstel(owner, HerstelBron::noodverlichting).id());
+         [](TestDatabase &s, qint64 owner) {
+             return QString::number(
+                 *s.stores().herstel().getOrCreateHerstel(owner, HerstelBron::noodverlichting).id());
          }},
     };
     qint64 owner = 1000;
@@ -182,11 +196,11 @@ TEST(HerstelStoreTest, OverlappingFirstCallsLeaveOneRecordAndOneToken)
                 << c.name << " " << round;
         }
     }
-    const Herstel created = service.getOrCreateHerstel(5000);
+    const Herstel created = service.stores().herstel().getOrCreateHerstel(5000);
     EXPECT_FALSE(created.isHersteld());
     EXPECT_EQ(created.naam(), "");
     EXPECT_FALSE(created.token().has_value());
-    EXPECT_EQ(service.getOrCreateHerstel(5000).id(), created.id());
+    EXPECT_EQ(service.stores().herstel().getOrCreateHerstel(5000).id(), created.id());
 }
 
 // A file that an older version left with two records for one defect: every reader takes the
@@ -194,15 +208,15 @@ TEST(HerstelStoreTest, OverlappingFirstCallsLeaveOneRecordAndOneToken)
 TEST(HerstelStoreTest, TheRecordWithTheLowestIdIsTheOneRead)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     HerstelFields f;
     f.naam = "Eerste";
-    const qint64 first = service.insertHerstel(Herstel(9, f));
+    const qint64 first = service.stores().herstel().insertHerstel(Herstel(9, f));
     f.naam = "Tweede";
-    service.insertHerstel(Herstel(9, f));
+    service.stores().herstel().insertHerstel(Herstel(9, f));
     service.database().execute(QStringLiteral("UPDATE herstel SET id = 100 WHERE id = ?"), {first});
-    EXPECT_EQ(service.getHerstel(9)->naam(), "Tweede");
-    EXPECT_EQ(service.getOrCreateHerstel(9).naam(), "Tweede");
-    const QString token = service.ensureHerstelToken(9);
-    EXPECT_EQ(service.getHerstel(9)->token(), token);
+    EXPECT_EQ(service.stores().herstel().getHerstel(9)->naam(), "Tweede");
+    EXPECT_EQ(service.stores().herstel().getOrCreateHerstel(9).naam(), "Tweede");
+    const QString token = service.stores().herstel().ensureHerstelToken(9);
+    EXPECT_EQ(service.stores().herstel().getHerstel(9)->token(), token);
 }

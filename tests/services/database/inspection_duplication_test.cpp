@@ -1,12 +1,19 @@
 // Duplicating an inspection with every row and its own copies of the files.
 #include "services/database/database_service.h"
+#include "services/database/duplication_store.h"
 #include "services/database/inspection_tables.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "services/sql/sql_database.h"
 #include "support/lock_holder.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/staging_lock.h"
+#include <QHash>
+#include <QStringList>
+#include <map>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,7 +96,7 @@ TEST_F(DuplicationTest, TheCopyIsAFreshDraftWithTheSuffixedTitle)
         const qint64 source = addInspection("brandmeld", "solar,bijlagen");
         add("title_pages",
             {{"inspection_id", source}, {"title", c.title}, {"subtitle", "Sub"}, {"title_x", 0.25}});
-        const qint64 copy = service.duplicateInspection(source, c.suffix);
+        const qint64 copy = service.stores().duplication().duplicateInspection(source, c.suffix);
         ASSERT_NE(copy, source);
 
         const RowMap inspection = row("inspections", copy);
@@ -109,7 +116,7 @@ TEST_F(DuplicationTest, TheCopyIsAFreshDraftWithTheSuffixedTitle)
     }
 
     // No source row: an empty draft with the column defaults.
-    const qint64 empty = service.duplicateInspection(9999, " (kopie)");
+    const qint64 empty = service.stores().duplication().duplicateInspection(9999, " (kopie)");
     EXPECT_EQ(row("inspections", empty).text("type"), "");
     EXPECT_EQ(row("inspections", empty).text("status"), "draft");
     EXPECT_TRUE(rows("title_pages", "inspection_id = ?", {empty}).empty());
@@ -169,7 +176,7 @@ TEST_F(DuplicationTest, RowsAreCopiedWithTheirIdsRemappedAndTheirOwnFiles)
     add("steekproef_items",
         {{"inspection_id", source}, {"omvang_partij", 10}, {"steekproef", 2}, {"g", 0}, {"f", 1}});
 
-    const qint64 copy = service.duplicateInspection(source, " (kopie)");
+    const qint64 copy = service.stores().duplication().duplicateInspection(source, " (kopie)");
 
     // Files: one copy per source file, with side files; a missing file keeps its path.
     const QString copyDir = photosDir(copy);
@@ -270,7 +277,7 @@ TEST_F(DuplicationTest, BuildingPartsGoInAfterTheirParentsAndForeignFindingsAreL
     const qint64 foreign = add("nen_gebreken", {{"inspection_id", source}, {"bouwdeel_id", foreignPart}});
     add("nen_gebrek_fotos", {{"gebrek_id", foreign}, {"foto_path", foreignFoto}});
 
-    const qint64 copy = service.duplicateInspection(source, {});
+    const qint64 copy = service.stores().duplication().duplicateInspection(source, {});
 
     QHash<QString, RowMap> parts;
     for (const RowMap &r : rows("nen_bouwdelen", "inspection_id = ?", {copy}))
@@ -312,7 +319,7 @@ TEST_F(DuplicationTest, AFailureHalfWayLeavesNoRowAndNoFileOfTheCopy)
     db().execute(
         "CREATE TRIGGER fail_copy BEFORE INSERT ON bijlagen BEGIN SELECT RAISE(ABORT, 'kapot'); END");
     try {
-        service.duplicateInspection(source, " (kopie)");
+        service.stores().duplication().duplicateInspection(source, " (kopie)");
         FAIL() << "the duplication should fail";
     } catch (const DatabaseException &e) {
         EXPECT_TRUE(e.message().contains("kapot")) << e.message().toStdString();
@@ -324,7 +331,7 @@ TEST_F(DuplicationTest, AFailureHalfWayLeavesNoRowAndNoFileOfTheCopy)
 
     // The next copy takes the same id and finds its folder empty: its files keep their names.
     db().execute("DROP TRIGGER fail_copy");
-    const qint64 copy = service.duplicateInspection(source, " (kopie)");
+    const qint64 copy = service.stores().duplication().duplicateInspection(source, " (kopie)");
     EXPECT_EQ(rows("bijlagen", "inspection_id = ?", {copy}).size(), 1u);
     EXPECT_EQ(rows("title_pages", "inspection_id = ?", {copy}).at(0).text("title"), "T (kopie)");
     EXPECT_EQ(rows("defects", "inspection_id = ?", {copy}).at(0).text("photo1_path"),
@@ -418,7 +425,7 @@ TEST_F(DuplicationTest, TheCopiesMoveIntoPlaceAsOneFolder)
                         {"photo1_path", writeFile(photosDir(source) + QStringLiteral("/d%1.jpg").arg(i),
                                                   QByteArray(1000 + i, char('a' + i % 26)))},
                         {"photo2_path", photosDir(source) + "/d0.jpg"}});
-    const qint64 copy = service.duplicateInspection(source, " (kopie)");
+    const qint64 copy = service.stores().duplication().duplicateInspection(source, " (kopie)");
     const QString folder = QDir(AppPaths::documentsDir()).filePath(QStringLiteral("photos/%1").arg(copy));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 30);
     for (const RowMap &defect : rows("defects", "inspection_id = ?", {copy})) {

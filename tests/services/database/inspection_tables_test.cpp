@@ -2,10 +2,13 @@
 #include "models/inspection.h"
 #include "services/database/database_service.h"
 #include "services/database/inspection_tables.h"
-#include "services/photos/photo_service.h"
 #include "services/database/shared_file_repair.h"
+#include "services/photos/photo_service.h"
+#include "services/sql/sql_database.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <vector>
 
 #include <QDir>
 #include <QFile>

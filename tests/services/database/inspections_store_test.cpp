@@ -3,15 +3,22 @@
 #include "models/inspection.h"
 #include "models/switchboard.h"
 #include "models/title_page.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
+#include "services/sql/sql_database.h"
 #include "services/store_test_support.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <vector>
 
 using namespace store_test;
 
 namespace {
 
-RowMap inspectionRow(DatabaseService &service, qint64 id)
+RowMap inspectionRow(TestDatabase &service, qint64 id)
 {
     return service.database()
         .rawQuery(QStringLiteral("SELECT * FROM inspections WHERE id = ?"), {id})
@@ -23,8 +30,8 @@ RowMap inspectionRow(DatabaseService &service, qint64 id)
 TEST(InspectionsStoreTest, CreatesADraftWithoutTitlePage)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    const qint64 id = service.createInspection();
+    TestDatabase service(env.filePath("inspections.db"));
+    const qint64 id = service.stores().inspections().createInspection();
 
     const RowMap row = inspectionRow(service, id);
     EXPECT_EQ(row.text("status"), "draft");
@@ -34,25 +41,25 @@ TEST(InspectionsStoreTest, CreatesADraftWithoutTitlePage)
     EXPECT_EQ(row.text("created_at"), row.text("updated_at"));
     EXPECT_FALSE(row.text("created_at").isEmpty());
 
-    const auto inspection = service.getInspection(id);
+    const auto inspection = service.stores().inspections().getInspection(id);
     ASSERT_TRUE(inspection.has_value());
     EXPECT_EQ(inspection->id(), id);
     EXPECT_FALSE(inspection->isBrandmeld());
-    EXPECT_FALSE(service.getTitlePage(id).has_value());
+    EXPECT_FALSE(service.stores().generalSections().getTitlePage(id).has_value());
     EXPECT_EQ(countRows(service, "title_pages"), 0);
-    EXPECT_FALSE(service.getInspection(id + 1).has_value());
+    EXPECT_FALSE(service.stores().inspections().getInspection(id + 1).has_value());
 }
 
 TEST(InspectionsStoreTest, FireAlarmInspectionGetsOneTitledPageInTheCompanyLayout)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
+    TestDatabase service(env.filePath("inspections.db"));
     saveLogoTopLeftLayout(service);
-    const qint64 id = service.createInspection("brandmeld");
+    const qint64 id = service.stores().inspections().createInspection("brandmeld");
 
     EXPECT_EQ(inspectionRow(service, id).text("type"), "brandmeld");
     EXPECT_EQ(countRows(service, "title_pages"), 1);
-    const auto page = service.getTitlePage(id);
+    const auto page = service.stores().generalSections().getTitlePage(id);
     ASSERT_TRUE(page.has_value());
     EXPECT_EQ(page->title(), "Rapport van onderhoud");
     EXPECT_EQ(page->subtitle(), "");
@@ -65,18 +72,18 @@ TEST(InspectionsStoreTest, FireAlarmInspectionGetsOneTitledPageInTheCompanyLayou
 TEST(InspectionsStoreTest, ListsNewestFirst)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    EXPECT_TRUE(service.getInspections().empty());
-    const qint64 a = service.createInspection();
-    const qint64 b = service.createInspection();
-    const qint64 c = service.createInspection();
+    TestDatabase service(env.filePath("inspections.db"));
+    EXPECT_TRUE(service.stores().inspections().getInspections().empty());
+    const qint64 a = service.stores().inspections().createInspection();
+    const qint64 b = service.stores().inspections().createInspection();
+    const qint64 c = service.stores().inspections().createInspection();
     const std::vector<std::pair<qint64, QString>> created = {
         {a, "2024-05-01T10:00:00.000"}, {b, "2024-05-03T09:00:00.000"}, {c, "2024-05-02T23:59:59.999"}};
     for (const auto &[id, when] : created)
         service.database().execute("UPDATE inspections SET created_at = ? WHERE id = ?", {when, id});
 
     std::vector<qint64> order;
-    for (const Inspection &inspection : service.getInspections())
+    for (const Inspection &inspection : service.stores().inspections().getInspections())
         order.push_back(*inspection.id());
     EXPECT_EQ(order, (std::vector<qint64>{b, c, a}));
 }
@@ -84,53 +91,53 @@ TEST(InspectionsStoreTest, ListsNewestFirst)
 TEST(InspectionsStoreTest, StatusAndHiddenModulesSetTheChangeTime)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    const qint64 id = service.createInspection();
+    TestDatabase service(env.filePath("inspections.db"));
+    const qint64 id = service.stores().inspections().createInspection();
 
     plantStamp(service, id);
-    service.updateInspectionStatus(id, "completed");
+    service.stores().inspections().updateInspectionStatus(id, "completed");
     EXPECT_TRUE(stampMoved(service, id));
-    EXPECT_EQ(service.getInspection(id)->status(), "completed");
+    EXPECT_EQ(service.stores().inspections().getInspection(id)->status(), "completed");
 
     plantStamp(service, id);
-    service.updateInspectionHiddenModules(id, {"solar", "brandmeld", "solar"});
+    service.stores().inspections().updateInspectionHiddenModules(id, {"solar", "brandmeld", "solar"});
     EXPECT_TRUE(stampMoved(service, id));
-    EXPECT_EQ(service.getInspection(id)->hiddenModules(), "solar,brandmeld");
+    EXPECT_EQ(service.stores().inspections().getInspection(id)->hiddenModules(), "solar,brandmeld");
 
-    service.updateInspectionHiddenModules(id, {});
-    EXPECT_EQ(service.getInspection(id)->hiddenModules(), "");
-    EXPECT_TRUE(service.getInspection(id)->hiddenModuleSet().isEmpty());
+    service.stores().inspections().updateInspectionHiddenModules(id, {});
+    EXPECT_EQ(service.stores().inspections().getInspection(id)->hiddenModules(), "");
+    EXPECT_TRUE(service.stores().inspections().getInspection(id)->hiddenModuleSet().isEmpty());
 
     // An id without row: nothing changes, no error.
-    service.updateInspectionStatus(id + 100, "exported");
-    service.updateInspectionHiddenModules(id + 100, {"solar"});
+    service.stores().inspections().updateInspectionStatus(id + 100, "exported");
+    service.stores().inspections().updateInspectionHiddenModules(id + 100, {"solar"});
     EXPECT_EQ(countRows(service, "inspections"), 1);
 }
 
 TEST(InspectionsStoreTest, DeleteRemovesTheRowThermogramsAndSketchOnly)
 {
     TestEnv env;
-    DatabaseService service(env.filePath("inspections.db"));
-    const qint64 id = service.createInspection("brandmeld");
-    const qint64 other = service.createInspection();
+    TestDatabase service(env.filePath("inspections.db"));
+    const qint64 id = service.stores().inspections().createInspection("brandmeld");
+    const qint64 other = service.stores().inspections().createInspection();
     SqlDatabase &db = service.database();
     for (qint64 owner : {id, other}) {
         db.insert("thermogrammen", {{"inspection_id", owner}});
         db.insert("digitale_schetsen", {{"inspection_id", owner}});
-        service.insertDefect(Defect(owner));
-        service.insertSwitchboard(Switchboard(owner));
+        service.stores().defects().insertDefect(Defect(owner));
+        service.stores().switchboards().insertSwitchboard(Switchboard(owner));
     }
 
-    service.deleteInspection(id);
+    service.stores().inspections().deleteInspection(id);
 
-    EXPECT_FALSE(service.getInspection(id).has_value());
-    EXPECT_TRUE(service.getInspection(other).has_value());
+    EXPECT_FALSE(service.stores().inspections().getInspection(id).has_value());
+    EXPECT_TRUE(service.stores().inspections().getInspection(other).has_value());
     EXPECT_EQ(countRows(service, "thermogrammen", "inspection_id = ?", {id}), 0);
     EXPECT_EQ(countRows(service, "digitale_schetsen", "inspection_id = ?", {id}), 0);
     EXPECT_EQ(countRows(service, "thermogrammen"), 1);
     EXPECT_EQ(countRows(service, "digitale_schetsen"), 1);
     // Rows of every other table stay where they are.
-    EXPECT_EQ(service.getDefects(id).size(), 1u);
-    EXPECT_EQ(service.getSwitchboards(id).size(), 1u);
-    EXPECT_TRUE(service.getTitlePage(id).has_value());
+    EXPECT_EQ(service.stores().defects().getDefects(id).size(), 1u);
+    EXPECT_EQ(service.stores().switchboards().getSwitchboards(id).size(), 1u);
+    EXPECT_TRUE(service.stores().generalSections().getTitlePage(id).has_value());
 }

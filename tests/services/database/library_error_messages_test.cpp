@@ -1,14 +1,16 @@
 // What the readers of packages, XML, workbooks and ZIP archives say about damaged input: Dutch,
 // with line and column where the library gives them, never the library's own English.
 #include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/inspection_package_service.h"
-#include "services/workbooks/measurement_import_service.h"
+#include "services/exchange/xml_import_service.h"
 #include "services/photos/photo_service.h"
-#include "services/sql/sql_database.h"
 #include "services/readers/xls_biff_decoder.h"
 #include "services/readers/xlsx_workbook.h"
-#include "services/exchange/xml_import_service.h"
 #include "services/readers/zip_archive_reader.h"
+#include "services/sql/sql_database.h"
+#include "services/workbooks/measurement_import_service.h"
 #include "support/failure_text.h"
 #include "support/library_english.h"
 #include "support/qt_print.h"
@@ -16,6 +18,8 @@
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
+#include <QStringList>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +42,8 @@ QByteArray makeZip(const std::vector<std::pair<QString, QByteArray>> &entries)
     std::list<QByteArray> keep;
     for (const auto &[name, bytes] : entries) {
         keep.push_back(bytes);
-        zip_source_t *src = zip_source_buffer(z, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
+        zip_source_t *src =
+            zip_source_buffer(z, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
         zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
     }
     EXPECT_EQ(zip_close(z), 0);
@@ -72,10 +77,12 @@ TEST(LibraryErrorMessagesTest, DamagedInputOfEveryReaderIsReportedInDutch)
         {"package: manifest is no JSON",
          importPackage(makeZip({{QStringLiteral("inspection.json"), "{\"format\": rovelin}"}})),
          "inspection.json is onleesbaar: ongeldige waarde op regel 1, kolom 12"},
-        {"package: manifest cut off", importPackage(makeZip({{QStringLiteral("inspection.json"), "{\"tables\": ["}})),
+        {"package: manifest cut off",
+         importPackage(makeZip({{QStringLiteral("inspection.json"), "{\"tables\": ["}})),
          "inspection.json is onleesbaar: de tekst houdt onverwacht op op regel 1, kolom 13"},
         {"package: entry with a wrong checksum", importPackage(changed), ""},
-        {"package: no archive", [] { ZipArchiveReader archive(QByteArray("geen zip")); }, "Geen geldig ZIP-archief"},
+        {"package: no archive", [] { ZipArchiveReader archive(QByteArray("geen zip")); },
+         "Geen geldig ZIP-archief"},
         {"zip file: no archive",
          [&env] {
              QFile file(env.filePath(QStringLiteral("geen.zip")));
@@ -85,18 +92,21 @@ TEST(LibraryErrorMessagesTest, DamagedInputOfEveryReaderIsReportedInDutch)
              ZipArchiveReader::openFile(file.fileName());
          },
          "Geen geldig ZIP-archief"},
-        {"zip file: missing",
-         [&env] { ZipArchiveReader::openFile(env.filePath(QStringLiteral("weg.zip"))); },
+        {"zip file: missing", [&env] { ZipArchiveReader::openFile(env.filePath(QStringLiteral("weg.zip"))); },
          "Bestand "},
-        {"xml: tags do not match", [] { XmlImportService::_parse(QStringLiteral("<inspection><id>1</inspection>")); },
+        {"xml: tags do not match",
+         [] { XmlImportService::_parse(QStringLiteral("<inspection><id>1</inspection>")); },
          "XML-bestand is ongeldig: begin- en eindtag komen niet overeen op regel 1, kolom "},
         {"xml: cut off", [] { XmlImportService::_parse(QStringLiteral("<inspection>\n<id>1</id>")); },
          "XML-bestand is ongeldig: het document houdt onverwacht op op regel 2, kolom "},
         {"xml: bad character", [] { XmlImportService::_parse(QStringLiteral("<a>\u0001</a>")); },
          "XML-bestand is ongeldig: onverwachte inhoud op regel 1, kolom "},
-        {"workbook: bad XML", [] { XlsxWorkbook::decode(sheetFixture(QStringLiteral("damaged_bad_xml.xlsx"))); },
-         "Geen geldig .xlsx-bestand: onleesbare XML in xl/sheet1.xml: begin- en eindtag komen niet overeen op regel "},
-        {"workbook: cut off", [] { XlsxWorkbook::decode(sheetFixture(QStringLiteral("damaged_truncated.xlsx"))); },
+        {"workbook: bad XML",
+         [] { XlsxWorkbook::decode(sheetFixture(QStringLiteral("damaged_bad_xml.xlsx"))); },
+         "Geen geldig .xlsx-bestand: onleesbare XML in xl/sheet1.xml: begin- en eindtag komen niet overeen "
+         "op regel "},
+        {"workbook: cut off",
+         [] { XlsxWorkbook::decode(sheetFixture(QStringLiteral("damaged_truncated.xlsx"))); },
          "Geen geldig .xlsx-bestand"},
     };
     for (const Case &c : cases) {
@@ -114,7 +124,7 @@ TEST(LibraryErrorMessagesTest, DamagedXlsFilesAreReportedInDutch)
     TestEnv env;
     DatabaseService database(env.databasePath());
     database.ensureInspectionSchemas();
-    const qint64 inspectionId = database.createInspection();
+    const qint64 inspectionId = database.stores().inspections().createInspection();
     const auto importCopy = [&](const char *fixture) {
         const QString path = env.filePath(QString::fromUtf8(fixture));
         QFile::remove(path);

@@ -4,22 +4,28 @@
 #include "models/company_details.h"
 #include "models/general_data.h"
 #include "models/title_page.h"
-#include "services/database/database_service.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/company_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
 #include "services/database/maak_brandmeld_installatie.h"
+#include "services/database/stores.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
 
 #include <QDate>
 
 TEST(MaakBrandmeldInstallatieTest, PrefillsFromCompanyGeneralDataAndTitlePage)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("rovelin.db"));
-    const qint64 id = db.createInspection("brandmeld");
+    TestDatabase db(env.filePath("rovelin.db"));
+    const qint64 id = db.stores().inspections().createInspection("brandmeld");
     const QString today = QDate::currentDate().toString("dd-MM-yyyy");
 
     // Nothing known yet: only the dates.
     const qint64 bare = maakBrandmeldInstallatie(db, id, "Brandmeldinstallatie", 0);
-    const BrandmeldInstallatie first = *db.getBrandmeldInstallatie(bare);
+    const BrandmeldInstallatie first = *db.stores().brandmeld().getBrandmeldInstallatie(bare);
     EXPECT_EQ(first.naam(), "Brandmeldinstallatie");
     EXPECT_EQ(first.sortOrder(), 0);
     EXPECT_EQ(first.velden().keys(),
@@ -37,19 +43,20 @@ TEST(MaakBrandmeldInstallatieTest, PrefillsFromCompanyGeneralDataAndTitlePage)
     CompanyDetailsChanges company;
     company.companyName = "Keur BV";
     company.address = "Dorpsstraat 2";
-    db.saveCompanyDetails(CompanyDetails().copyWith(company));
+    db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(company));
     GeneralDataChanges g;
     g.inspectors = "A. de Vries";
     g.inspectionAddressStreet = "Stationsweg 1";
     g.inspectionAddressCity = "Utrecht";
     g.clientCompany = "Acme BV";
-    db.insertGeneralData(GeneralData(id).copyWith(g));
+    db.stores().generalSections().insertGeneralData(GeneralData(id).copyWith(g));
     TitlePageChanges t;
     t.projectNumber = "P-17";
-    db.updateTitlePage(db.getOrCreateTitlePage(id).copyWith(t));
+    db.stores().generalSections().updateTitlePage(
+        db.stores().generalSections().getOrCreateTitlePage(id).copyWith(t));
 
     const BrandmeldInstallatie second =
-        *db.getBrandmeldInstallatie(maakBrandmeldInstallatie(db, id, "Tweede", 1));
+        *db.stores().brandmeld().getBrandmeldInstallatie(maakBrandmeldInstallatie(db, id, "Tweede", 1));
     EXPECT_EQ(second.sortOrder(), 1);
     const BmiVelden &v = second.velden();
     EXPECT_EQ(v.keys(),
@@ -66,7 +73,8 @@ TEST(MaakBrandmeldInstallatieTest, PrefillsFromCompanyGeneralDataAndTitlePage)
     // The report author wins over the inspectors.
     GeneralDataChanges author;
     author.inspectorAuthor = "B. Bakker";
-    db.updateGeneralData(db.getGeneralData(id)->copyWith(author));
+    db.stores().generalSections().updateGeneralData(
+        db.stores().generalSections().getGeneralData(id)->copyWith(author));
     const OrderedMap<QString> prefill = _voorinvulling(db, id);
     EXPECT_EQ(prefill.value("oai_oordeel_naam"), "B. Bakker");
 }

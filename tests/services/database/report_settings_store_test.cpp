@@ -3,14 +3,21 @@
 #include "models/pdf_opmaak.h"
 #include "models/report_template.h"
 #include "models/title_page.h"
-#include "services/database/database_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-qint64 count(DatabaseService &db, const QString &table)
+qint64 count(TestDatabase &db, const QString &table)
 {
     return db.database().scalarInt(QStringLiteral("SELECT COUNT(*) FROM ") + table);
 }
@@ -20,10 +27,10 @@ qint64 count(DatabaseService &db, const QString &table)
 TEST(ReportSettingsStoreTest, LayoutSettingsStoreOneRowAndFallBackToDefaults)
 {
     TestEnv env;
-    DatabaseService db(env.databasePath());
-    EXPECT_EQ(db.getPdfOpmaak(), PdfOpmaak());
+    TestDatabase db(env.databasePath());
+    EXPECT_EQ(db.stores().reportSettings().getPdfOpmaak(), PdfOpmaak());
 
-    db.savePdfOpmaak(PdfOpmaak());
+    db.stores().reportSettings().savePdfOpmaak(PdfOpmaak());
     const auto rows = db.database().rawQuery("SELECT id, json FROM pdf_opmaak");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].integer("id"), 1);
@@ -33,25 +40,25 @@ TEST(ReportSettingsStoreTest, LayoutSettingsStoreOneRowAndFallBackToDefaults)
         PdfOpmaak()
             .copyWith({.marge = 30.0, .onderdelen = QStringList{"bijlagen"}})
             .metPositie("melding_p2", "klant", PdfBlokPositie(0.1, 0.2, 0.3, 0.4, false));
-    db.savePdfOpmaak(changed);
+    db.stores().reportSettings().savePdfOpmaak(changed);
     EXPECT_EQ(count(db, "pdf_opmaak"), 1);
-    EXPECT_EQ(db.getPdfOpmaak(), changed);
+    EXPECT_EQ(db.stores().reportSettings().getPdfOpmaak(), changed);
 
     // A broken document reads as the defaults.
     db.database().execute("UPDATE pdf_opmaak SET json = '{' WHERE id = 1");
-    EXPECT_EQ(db.getPdfOpmaak(), PdfOpmaak());
+    EXPECT_EQ(db.stores().reportSettings().getPdfOpmaak(), PdfOpmaak());
 
-    db.resetPdfOpmaak();
+    db.stores().reportSettings().resetPdfOpmaak();
     EXPECT_EQ(count(db, "pdf_opmaak"), 0);
-    EXPECT_EQ(db.getPdfOpmaak(), PdfOpmaak());
+    EXPECT_EQ(db.stores().reportSettings().getPdfOpmaak(), PdfOpmaak());
 }
 
 TEST(ReportSettingsStoreTest, TextOverridesKeepOnlyRealChanges)
 {
     TestEnv env;
-    DatabaseService db(env.databasePath());
-    EXPECT_TRUE(db.getPdfTeksten().aangepast().isEmpty());
-    EXPECT_TRUE(db.getBrandmeldTeksten().overrides().isEmpty());
+    TestDatabase db(env.databasePath());
+    EXPECT_TRUE(db.stores().reportSettings().getPdfTeksten().aangepast().isEmpty());
+    EXPECT_TRUE(db.stores().reportSettings().getBrandmeldTeksten().overrides().isEmpty());
 
     const QString key = "vd.titel";
     const QString standaard = pdfStandaardTekst(key);
@@ -73,7 +80,7 @@ TEST(ReportSettingsStoreTest, TextOverridesKeepOnlyRealChanges)
         {"geen.tekst", "iets", QString("iets")},
     };
     for (const Step &s : steps) {
-        db.savePdfTekst(s.sleutel, s.tekst);
+        db.stores().reportSettings().savePdfTekst(s.sleutel, s.tekst);
         const auto rows =
             db.database().rawQuery("SELECT tekst FROM pdf_teksten WHERE sleutel = ?", {s.sleutel});
         if (s.stored) {
@@ -83,34 +90,35 @@ TEST(ReportSettingsStoreTest, TextOverridesKeepOnlyRealChanges)
             EXPECT_TRUE(rows.empty()) << s.tekst.toStdString();
         }
     }
-    db.savePdfTekst(key, "Verdeelkast {naam}");
-    EXPECT_EQ(db.getPdfTeksten().t(key, {{"naam", QString("V1")}}), "Verdeelkast V1");
-    db.resetPdfTeksten();
+    db.stores().reportSettings().savePdfTekst(key, "Verdeelkast {naam}");
+    EXPECT_EQ(db.stores().reportSettings().getPdfTeksten().t(key, {{"naam", QString("V1")}}),
+              "Verdeelkast V1");
+    db.stores().reportSettings().resetPdfTeksten();
     EXPECT_EQ(count(db, "pdf_teksten"), 0);
-    EXPECT_EQ(db.getPdfTeksten().t(key, {{"naam", QString("V1")}}), "Verdeler: V1");
+    EXPECT_EQ(db.stores().reportSettings().getPdfTeksten().t(key, {{"naam", QString("V1")}}), "Verdeler: V1");
 
     // Fire-alarm texts: the default of an unknown key is empty, so any text is stored.
     const QString bmiKey = "tekst.gegevens_titel";
-    db.saveBrandmeldTekst(bmiKey, bmiStandaardTekst(bmiKey));
+    db.stores().reportSettings().saveBrandmeldTekst(bmiKey, bmiStandaardTekst(bmiKey));
     EXPECT_EQ(count(db, "brandmeld_teksten"), 0);
-    db.saveBrandmeldTekst(bmiKey, "Gegevens");
-    db.saveBrandmeldTekst("geen.tekst", "geen.tekst");
-    db.saveBrandmeldTekst("leeg", " ");
+    db.stores().reportSettings().saveBrandmeldTekst(bmiKey, "Gegevens");
+    db.stores().reportSettings().saveBrandmeldTekst("geen.tekst", "geen.tekst");
+    db.stores().reportSettings().saveBrandmeldTekst("leeg", " ");
     EXPECT_EQ(count(db, "brandmeld_teksten"), 2);
-    EXPECT_EQ(db.getBrandmeldTeksten().t(bmiKey), "Gegevens");
-    db.resetBrandmeldTeksten();
-    EXPECT_EQ(db.getBrandmeldTeksten().t(bmiKey), bmiStandaardTekst(bmiKey));
+    EXPECT_EQ(db.stores().reportSettings().getBrandmeldTeksten().t(bmiKey), "Gegevens");
+    db.stores().reportSettings().resetBrandmeldTeksten();
+    EXPECT_EQ(db.stores().reportSettings().getBrandmeldTeksten().t(bmiKey), bmiStandaardTekst(bmiKey));
 }
 
 TEST(ReportSettingsStoreTest, TitlePageLayoutDefaultsReadAsReals)
 {
     TestEnv env;
-    DatabaseService db(env.databasePath());
-    EXPECT_FALSE(db.getTitlePageLayoutDefaults().has_value());
+    TestDatabase db(env.databasePath());
+    EXPECT_FALSE(db.stores().reportSettings().getTitlePageLayoutDefaults().has_value());
 
     db.database().execute("INSERT INTO title_page_defaults (id, logo_x, logo_y, logo_w, logo_h, title_x) "
                           "VALUES (1, 0.1, 0.1, 0.2, 0.1, 1)");
-    const auto layout = db.getTitlePageLayoutDefaults();
+    const auto layout = db.stores().reportSettings().getTitlePageLayoutDefaults();
     ASSERT_TRUE(layout.has_value());
     EXPECT_EQ(layout->size(), 32);
     EXPECT_EQ(layout->begin()->first, "title_x");
@@ -123,8 +131,8 @@ TEST(ReportSettingsStoreTest, TitlePageLayoutDefaultsReadAsReals)
 TEST(ReportSettingsStoreTest, TitlePageLayoutIsBuiltInUntilSavedAndKeepsOneRow)
 {
     TestEnv env;
-    DatabaseService db(env.databasePath());
-    const TitlePage builtIn = db.getTitlePageLayout();
+    TestDatabase db(env.databasePath());
+    const TitlePage builtIn = db.stores().reportSettings().getTitlePageLayout();
     EXPECT_FALSE(builtIn.id().has_value());
     EXPECT_EQ(builtIn.inspectionId(), 0);
     EXPECT_EQ(builtIn.title(), "");
@@ -138,19 +146,19 @@ TEST(ReportSettingsStoreTest, TitlePageLayoutIsBuiltInUntilSavedAndKeepsOneRow)
               std::vector<double>({0.82, 0.07, 0.3, 0.12}));
 
     const TitlePage moved = builtIn.copyWith({.logoX = 0.1, .logoY = 0.1, .logoW = 0.2, .logoH = 0.1});
-    db.saveTitlePageLayoutDefaults(moved);
-    db.saveTitlePageLayoutDefaults(moved.copyWith({.addressNameY = 0.6}));
+    db.stores().reportSettings().saveTitlePageLayoutDefaults(moved);
+    db.stores().reportSettings().saveTitlePageLayoutDefaults(moved.copyWith({.addressNameY = 0.6}));
     const auto rows = db.database().rawQuery("SELECT id FROM title_page_defaults");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].integer("id"), 1);
 
-    const TitlePage saved = db.getTitlePageLayout();
+    const TitlePage saved = db.stores().reportSettings().getTitlePageLayout();
     EXPECT_EQ(std::vector<double>({saved.logoX(), saved.logoY(), saved.logoW(), saved.logoH()}),
               std::vector<double>({0.1, 0.1, 0.2, 0.1}));
     EXPECT_EQ(saved.addressNameY(), 0.6);
     EXPECT_EQ(saved.titleY(), 0.15);
     EXPECT_EQ(saved.photoH(), 0.35);
-    EXPECT_EQ(db.getTitlePageLayoutDefaults()->size(), 32);
+    EXPECT_EQ(db.stores().reportSettings().getTitlePageLayoutDefaults()->size(), 32);
 }
 
 TEST(ReportSettingsStoreTest, TemplatesAreSeededOncePerEmptyTableAtTheFirstUseOfARun)
@@ -163,8 +171,8 @@ TEST(ReportSettingsStoreTest, TemplatesAreSeededOncePerEmptyTableAtTheFirstUseOf
         "Inspectie ZADUR SCOPE 12 PI", "Inspectie ZADUR SCOPE 8 EBI",
         "Inspectie ZADUR SCOPE 8 PI",  "Inspectie ZADUR SCOPE 8 PI en SCOPE 10"};
     {
-        DatabaseService db(env.databasePath());
-        const auto templates = db.getReportTemplates();
+        TestDatabase db(env.databasePath());
+        const auto templates = db.stores().reportSettings().getReportTemplates();
         QStringList titles;
         for (const ReportTemplate &t : templates)
             titles.append(t.rapporttitel());
@@ -181,25 +189,25 @@ TEST(ReportSettingsStoreTest, TemplatesAreSeededOncePerEmptyTableAtTheFirstUseOf
         for (const RowMap &row : byId)
             EXPECT_EQ(row.text("hidden_modules"), "");
 
-        db.deleteAllReportTemplates();
-        EXPECT_TRUE(db.getReportTemplates().empty());
-        EXPECT_TRUE(db.getReportTemplates().empty());
+        db.stores().reportSettings().deleteAllReportTemplates();
+        EXPECT_TRUE(db.stores().reportSettings().getReportTemplates().empty());
+        EXPECT_TRUE(db.stores().reportSettings().getReportTemplates().empty());
     }
-    DatabaseService nextRun(env.databasePath());
-    EXPECT_EQ(nextRun.getReportTemplates().size(), 10u);
+    TestDatabase nextRun(env.databasePath());
+    EXPECT_EQ(nextRun.stores().reportSettings().getReportTemplates().size(), 10u);
 }
 
 TEST(ReportSettingsStoreTest, UpsertByTypeKeepsTheIdAndOverwritesEveryText)
 {
     TestEnv env;
-    DatabaseService db(env.databasePath());
-    const auto before = db.getReportTemplates();
+    TestDatabase db(env.databasePath());
+    const auto before = db.stores().reportSettings().getReportTemplates();
     const ReportTemplate nen3140 = *std::find_if(before.begin(), before.end(), [](const ReportTemplate &t) {
         return t.typeRapport() == "~Dravik_NEN_3140";
     });
     ASSERT_FALSE(nen3140.inleiding().isEmpty());
 
-    EXPECT_FALSE(db.upsertReportTemplateByType(ReportTemplate(
+    EXPECT_FALSE(db.stores().reportSettings().upsertReportTemplateByType(ReportTemplate(
         {.typeRapport = "~Dravik_NEN_3140", .rapporttitel = "Eigen titel", .hiddenModules = "a,b"})));
     const auto rows = db.database().rawQuery("SELECT * FROM report_templates WHERE type_rapport = ?",
                                              {QString("~Dravik_NEN_3140")});
@@ -210,29 +218,33 @@ TEST(ReportSettingsStoreTest, UpsertByTypeKeepsTheIdAndOverwritesEveryText)
     EXPECT_EQ(stored.inleiding(), "");
     EXPECT_EQ(stored.hiddenModules(), "a,b");
 
-    EXPECT_TRUE(db.upsertReportTemplateByType(ReportTemplate({.typeRapport = "eigen", .rapporttitel = "A"})));
-    EXPECT_EQ(db.getReportTemplates().size(), 11u);
+    EXPECT_TRUE(db.stores().reportSettings().upsertReportTemplateByType(
+        ReportTemplate({.typeRapport = "eigen", .rapporttitel = "A"})));
+    EXPECT_EQ(db.stores().reportSettings().getReportTemplates().size(), 11u);
 
     // Insert, update and delete by id; an update without id changes nothing.
-    const qint64 id = db.insertReportTemplate(ReportTemplate({.typeRapport = "x", .rapporttitel = "B"}));
-    db.updateReportTemplate(ReportTemplate({.id = id, .typeRapport = "x", .rapporttitel = "C"}));
-    db.updateReportTemplate(ReportTemplate({.typeRapport = "x", .rapporttitel = "D"}));
+    const qint64 id = db.stores().reportSettings().insertReportTemplate(
+        ReportTemplate({.typeRapport = "x", .rapporttitel = "B"}));
+    db.stores().reportSettings().updateReportTemplate(
+        ReportTemplate({.id = id, .typeRapport = "x", .rapporttitel = "C"}));
+    db.stores().reportSettings().updateReportTemplate(
+        ReportTemplate({.typeRapport = "x", .rapporttitel = "D"}));
     EXPECT_EQ(db.database().rawQuery("SELECT rapporttitel FROM report_templates WHERE id = ?", {id})[0].text(
                   "rapporttitel"),
               "C");
-    db.deleteReportTemplate(id);
-    EXPECT_EQ(db.getReportTemplates().size(), 11u);
+    db.stores().reportSettings().deleteReportTemplate(id);
+    EXPECT_EQ(db.stores().reportSettings().getReportTemplates().size(), 11u);
 }
 
 TEST(ReportSettingsStoreTest, OlderTemplateTableGainsColumnsWithoutReseeding)
 {
     TestEnv env;
     {
-        DatabaseService db(env.databasePath());
+        TestDatabase db(env.databasePath());
         db.database().insert("report_templates", {{"type_rapport", "oud"}, {"rapporttitel", "Oud"}});
     }
-    DatabaseService db(env.databasePath());
-    const auto templates = db.getReportTemplates();
+    TestDatabase db(env.databasePath());
+    const auto templates = db.stores().reportSettings().getReportTemplates();
     ASSERT_EQ(templates.size(), 1u);
     EXPECT_EQ(templates[0].typeRapport(), "oud");
     EXPECT_EQ(templates[0].hiddenModules(), "");
@@ -242,9 +254,9 @@ TEST(ReportSettingsStoreTest, OlderTemplateTableGainsColumnsWithoutReseeding)
 TEST(ReportSettingsStoreTest, BuiltInTemplateTextsFollowTheirShape)
 {
     TestEnv env;
-    DatabaseService db(env.databasePath());
+    TestDatabase db(env.databasePath());
     std::map<QString, ReportTemplate> byType;
-    for (const ReportTemplate &t : db.getReportTemplates())
+    for (const ReportTemplate &t : db.stores().reportSettings().getReportTemplates())
         byType.emplace(t.typeRapport(), t);
     const ReportTemplate &pi = byType.at("~Dravik_SCOPE_8_PI");
     EXPECT_TRUE(pi.vinklijstAfkeuringscriteria().startsWith(

@@ -1,8 +1,9 @@
 // Tables generated from their column lists: the CREATE TABLE text, and the columns that each
 // upkeep adds to an older form of the table.
+#include "services/database/database_service.h"
 #include "services/database/schema_tables.h"
 #include "services/database/schema_upgrade.h"
-#include "services/database/database_service.h"
+#include "services/sql/sql_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 
@@ -33,15 +34,18 @@ QStringList columnNames(SqlDatabase &db, const QString &table)
 
 QString statementOf(SqlDatabase &db, const QString &table)
 {
-    return db.rawQuery(QString("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(table)).front().text("sql");
+    return db.rawQuery(QString("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(table))
+        .front()
+        .text("sql");
 }
 
 } // namespace
 
 TEST(SchemaColumnsTest, CreateTextHoldsTheCreatedColumnsThenTheConstraints)
 {
-    EXPECT_EQ(createColumnsText(kSample), "id INTEGER PRIMARY KEY AUTOINCREMENT, owner_id INTEGER NOT NULL, "
-                                          "name TEXT DEFAULT '', FOREIGN KEY (owner_id) REFERENCES owners (id)");
+    EXPECT_EQ(createColumnsText(kSample),
+              "id INTEGER PRIMARY KEY AUTOINCREMENT, owner_id INTEGER NOT NULL, "
+              "name TEXT DEFAULT '', FOREIGN KEY (owner_id) REFERENCES owners (id)");
 }
 
 TEST(SchemaColumnsTest, EachUpkeepAddsOnlyItsMissingColumnsInListOrder)

@@ -6,10 +6,21 @@
 #include "models/solar_inverter.h"
 #include "models/switchboard.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
 #include "services/database/duplicate_matching.h"
+#include "services/database/duplication_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
+#include "services/sql/sql_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +63,8 @@ protected:
     }
     qint64 addDefect(qint64 inspection, const RowMap &fields)
     {
-        return service.insertDefect(Defect::fromMap(with({{"inspection_id", inspection}}, fields)));
+        return service.stores().defects().insertDefect(
+            Defect::fromMap(with({{"inspection_id", inspection}}, fields)));
     }
     QString photo(qint64 inspection, const QString &name, const QByteArray &bytes = "x")
     {
@@ -113,30 +125,30 @@ TEST_F(SectionCopyTest, DecisionsSkipMarkAndUnmarkAndPhotosAndAnnotationsCome)
     addDefect(
         source,
         {{"description", "geen keuze"}, {"is_gemarkeerd", 1}, {"photo2_path", gone}, {"defect_number", 7}});
-    service.insertAnnotation(DefectAnnotation::fromMap({{"defect_id", marked},
-                                                        {"photo_number", 1},
-                                                        {"x", 0.1},
-                                                        {"y", 0.2},
-                                                        {"width", 0.3},
-                                                        {"height", 0.4},
-                                                        {"label", "een"},
-                                                        {"order_number", 1}}));
-    service.insertAnnotation(DefectAnnotation::fromMap({{"defect_id", marked},
-                                                        {"photo_number", 2},
-                                                        {"x", 0.5},
-                                                        {"y", 0.5},
-                                                        {"width", 0.1},
-                                                        {"height", 0.1},
-                                                        {"label", "twee"},
-                                                        {"order_number", 2}}));
+    service.stores().defects().insertAnnotation(DefectAnnotation::fromMap({{"defect_id", marked},
+                                                                           {"photo_number", 1},
+                                                                           {"x", 0.1},
+                                                                           {"y", 0.2},
+                                                                           {"width", 0.3},
+                                                                           {"height", 0.4},
+                                                                           {"label", "een"},
+                                                                           {"order_number", 1}}));
+    service.stores().defects().insertAnnotation(DefectAnnotation::fromMap({{"defect_id", marked},
+                                                                           {"photo_number", 2},
+                                                                           {"x", 0.5},
+                                                                           {"y", 0.5},
+                                                                           {"width", 0.1},
+                                                                           {"height", 0.1},
+                                                                           {"label", "twee"},
+                                                                           {"order_number", 2}}));
 
-    service.copyDefectsToInspection(source, target,
-                                    {{skipped, DuplicateCopyAction::skip},
-                                     {marked, DuplicateCopyAction::copyMarked},
-                                     {unmarked, DuplicateCopyAction::copyUnmarked}},
-                                    {});
+    service.stores().duplication().copyDefectsToInspection(source, target,
+                                                           {{skipped, DuplicateCopyAction::skip},
+                                                            {marked, DuplicateCopyAction::copyMarked},
+                                                            {unmarked, DuplicateCopyAction::copyUnmarked}},
+                                                           {});
 
-    const std::vector<Defect> copies = service.getDefects(target);
+    const std::vector<Defect> copies = service.stores().defects().getDefects(target);
     ASSERT_EQ(copies.size(), 3u);
     EXPECT_EQ(copies[0].description(), "gemarkeerd");
     EXPECT_TRUE(copies[0].isGemarkeerd());
@@ -152,7 +164,7 @@ TEST_F(SectionCopyTest, DecisionsSkipMarkAndUnmarkAndPhotosAndAnnotationsCome)
     EXPECT_TRUE(QFileInfo::exists(foto));
 
     EXPECT_TRUE(copies[0].hasAnnotations());
-    const auto annotations = service.getAllAnnotationsForDefect(*copies[0].id());
+    const auto annotations = service.stores().defects().getAllAnnotationsForDefect(*copies[0].id());
     ASSERT_EQ(annotations.size(), 2u);
     EXPECT_EQ(annotations[0].label(), "een");
     EXPECT_EQ(annotations[0].orderNumber(), 1);
@@ -182,16 +194,16 @@ TEST_F(SectionCopyTest, CopiedDefectsContinueAfterTheHighestNumberOfTheTarget)
 
     for (const Case &c : cases) {
         const qint64 into = addInspection();
-        service.updateInspectionStatus(into, c.status);
+        service.stores().inspections().updateInspectionStatus(into, c.status);
         for (const auto &[number, classification] : c.targetDefects) {
             RowMap fields{{"description", "bestaand"}, {"classification", classification}};
             if (number)
                 fields.insert("defect_number", *number);
             addDefect(into, fields);
         }
-        service.copyDefectsToInspection(source, into, {}, {});
+        service.stores().duplication().copyDefectsToInspection(source, into, {}, {});
 
-        const std::vector<Defect> all = service.getDefects(into);
+        const std::vector<Defect> all = service.stores().defects().getDefects(into);
         ASSERT_EQ(all.size(), c.targetDefects.size() + 4);
         std::vector<std::optional<qint64>> copied;
         QSet<qint64> seen;
@@ -219,10 +231,11 @@ TEST_F(SectionCopyTest, ReplaceRemovesTheTargetAfterTheCopyAndOnlyFilesNoLongerU
     // Another record of the target still uses one of the photos.
     addDefect(target, {{"description", "ander"}, {"photo1_path", sharedFoto}});
 
-    service.copyDefectsToInspection(source, target, {{src, DuplicateCopyAction::replace}}, {{src, old}});
+    service.stores().duplication().copyDefectsToInspection(
+        source, target, {{src, DuplicateCopyAction::replace}}, {{src, old}});
 
-    EXPECT_FALSE(service.getDefect(old));
-    const std::vector<Defect> defects = service.getDefects(target);
+    EXPECT_FALSE(service.stores().defects().getDefect(old));
+    const std::vector<Defect> defects = service.stores().defects().getDefects(target);
     ASSERT_EQ(defects.size(), 2u);
     EXPECT_EQ(defects[1].description(), "D");
     EXPECT_FALSE(QFileInfo::exists(ownFoto));
@@ -230,8 +243,9 @@ TEST_F(SectionCopyTest, ReplaceRemovesTheTargetAfterTheCopyAndOnlyFilesNoLongerU
     EXPECT_TRUE(QFileInfo::exists(sourceFoto));
 
     // A replace target that is gone: the copy is made, nothing is deleted.
-    service.copyDefectsToInspection(source, target, {{src, DuplicateCopyAction::replace}}, {{src, old}});
-    EXPECT_EQ(service.getDefects(target).size(), 3u);
+    service.stores().duplication().copyDefectsToInspection(
+        source, target, {{src, DuplicateCopyAction::replace}}, {{src, old}});
+    EXPECT_EQ(service.stores().defects().getDefects(target).size(), 3u);
     EXPECT_TRUE(QFileInfo::exists(sharedFoto));
 }
 
@@ -245,71 +259,74 @@ TEST_F(SectionCopyTest, ReplaceKeepsTheTargetWhenTheCopyFails)
     // would go.
     writeFile(QDir(AppPaths::documentsDir()).filePath("photos/" + QString::number(target)), "in the way");
 
-    EXPECT_THROW(
-        service.copyDefectsToInspection(source, target, {{src, DuplicateCopyAction::replace}}, {{src, old}}),
-        AppException);
-    ASSERT_TRUE(service.getDefect(old));
-    EXPECT_EQ(service.getDefect(old)->photo1Path(), ownFoto);
-    EXPECT_EQ(service.getDefects(target).size(), 1u);
+    EXPECT_THROW(service.stores().duplication().copyDefectsToInspection(
+                     source, target, {{src, DuplicateCopyAction::replace}}, {{src, old}}),
+                 AppException);
+    ASSERT_TRUE(service.stores().defects().getDefect(old));
+    EXPECT_EQ(service.stores().defects().getDefect(old)->photo1Path(), ownFoto);
+    EXPECT_EQ(service.stores().defects().getDefects(target).size(), 1u);
     EXPECT_TRUE(QFileInfo::exists(ownFoto));
 }
 
 TEST_F(SectionCopyTest, SwitchboardsAndSolarInstallationsComeWithTheirChildren)
 {
     const QString foto = photo(source, "kast.jpg");
-    const qint64 sb = service.insertSwitchboard(Switchboard::fromMap(
+    const qint64 sb = service.stores().switchboards().insertSwitchboard(Switchboard::fromMap(
         {{"inspection_id", source}, {"name", "HV"}, {"photo1_path", foto}, {"opmerking", "let op"}}));
-    service.copySwitchboardsToInspection(source, target, {{sb, DuplicateCopyAction::copyMarked}}, {});
-    const auto boards = service.getSwitchboards(target);
+    service.stores().duplication().copySwitchboardsToInspection(source, target,
+                                                                {{sb, DuplicateCopyAction::copyMarked}}, {});
+    const auto boards = service.stores().switchboards().getSwitchboards(target);
     ASSERT_EQ(boards.size(), 1u);
     EXPECT_EQ(boards[0].name(), "HV");
     EXPECT_EQ(boards[0].opmerking(), "let op");
     EXPECT_TRUE(boards[0].isGemarkeerd());
     EXPECT_EQ(QFileInfo(*boards[0].photo1Path()).absolutePath(), photosDir(target));
 
-    const qint64 solar = service.insertSolarInstallation(SolarInstallation::fromMap(
+    const qint64 solar = service.stores().solar().insertSolarInstallation(SolarInstallation::fromMap(
         {{"inspection_id", source}, {"location", "Dak"}, {"photo_roof1_path", photo(source, "dak.jpg")}}));
-    const qint64 inverter =
-        service.insertSolarInverter(SolarInverter::fromMap({{"solar_installation_id", solar},
-                                                            {"inverter_name", "WR1"},
-                                                            {"type_plaatje_path", photo(source, "tp.jpg")}}));
-    service.insertSolarStringMeasurement(
+    const qint64 inverter = service.stores().solar().insertSolarInverter(
+        SolarInverter::fromMap({{"solar_installation_id", solar},
+                                {"inverter_name", "WR1"},
+                                {"type_plaatje_path", photo(source, "tp.jpg")}}));
+    service.stores().solar().insertSolarStringMeasurement(
         SolarStringMeasurement::fromMap({{"solar_inverter_id", inverter}, {"strang", "S1"}}));
-    service.insertSolarVereffening(
+    service.stores().solar().insertSolarVereffening(
         SolarVereffening::fromMap({{"solar_installation_id", solar}, {"volgnummer", 1}}));
 
-    service.copySolarInstallationsToInspection(source, target, {}, {});
-    const auto installations = service.getSolarInstallations(target);
+    service.stores().duplication().copySolarInstallationsToInspection(source, target, {}, {});
+    const auto installations = service.stores().solar().getSolarInstallations(target);
     ASSERT_EQ(installations.size(), 1u);
     EXPECT_FALSE(installations[0].isGemarkeerd());
-    const auto inverters = service.getSolarInverters(*installations[0].id());
+    const auto inverters = service.stores().solar().getSolarInverters(*installations[0].id());
     ASSERT_EQ(inverters.size(), 1u);
     EXPECT_EQ(inverters[0].inverterName(), "WR1");
     EXPECT_EQ(QFileInfo(*inverters[0].typePlaatjePath()).absolutePath(), photosDir(target));
-    EXPECT_EQ(service.getSolarStringMeasurements(*inverters[0].id()).size(), 1u);
-    EXPECT_EQ(service.getSolarVereffeningsrijen(*installations[0].id()).size(), 1u);
+    EXPECT_EQ(service.stores().solar().getSolarStringMeasurements(*inverters[0].id()).size(), 1u);
+    EXPECT_EQ(service.stores().solar().getSolarVereffeningsrijen(*installations[0].id()).size(), 1u);
 }
 
 TEST_F(SectionCopyTest, EmergencyLightingReplaceTakesTheUnitsDefectPhotosAlong)
 {
     SqlDatabase &db = service.database();
-    const qint64 src = service.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(
-        {{"inspection_id", source}, {"name", "NV"}, {"photo_accu_path", photo(source, "accu.jpg")}}));
+    const qint64 src = service.stores().noodverlichting().insertNoodverlichtingInstallation(
+        NoodverlichtingInstallation::fromMap(
+            {{"inspection_id", source}, {"name", "NV"}, {"photo_accu_path", photo(source, "accu.jpg")}}));
     db.insert("noodverlichting_defecten",
               {{"noodverlichting_installation_id", src}, {"photo1_path", photo(source, "def.jpg")}});
     db.insert("noodverlichting_herstel", {{"noodverlichting_installation_id", src}, {"naam", "niet mee"}});
 
     const QString oldAccu = photo(target, "oud_accu.jpg");
     const QString oldDefect = photo(target, "oud_def.jpg");
-    const qint64 old = service.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(
-        {{"inspection_id", target}, {"name", "NV"}, {"photo_accu_path", oldAccu}}));
+    const qint64 old = service.stores().noodverlichting().insertNoodverlichtingInstallation(
+        NoodverlichtingInstallation::fromMap(
+            {{"inspection_id", target}, {"name", "NV"}, {"photo_accu_path", oldAccu}}));
     db.insert("noodverlichting_defecten",
               {{"noodverlichting_installation_id", old}, {"photo2_path", oldDefect}});
 
-    service.copyNoodverlichtingToInspection(source, target, {{src, DuplicateCopyAction::replace}},
-                                            {{src, old}});
+    service.stores().duplication().copyNoodverlichtingToInspection(
+        source, target, {{src, DuplicateCopyAction::replace}}, {{src, old}});
 
-    const auto units = service.getNoodverlichtingInstallations(target);
+    const auto units = service.stores().noodverlichting().getNoodverlichtingInstallations(target);
     ASSERT_EQ(units.size(), 1u);
     EXPECT_NE(units[0].id(), old);
     const auto defects = db.query("noodverlichting_defecten", {.where = "noodverlichting_installation_id = ?",
@@ -340,13 +357,14 @@ TEST_F(SectionCopyTest, CopiesGoAfterTheTargetsRecordsInTheirOwnOrder)
     for (const auto &[name, order] : targetRows)
         addDefect(target, {{"description", name}, {"sort_order", order}});
     // The last source defect replaces the target's second one: its copy still goes at the end.
-    const std::vector<Defect> sourceDefects = service.getDefects(source);
-    const qint64 replacedId = *service.getDefects(target)[1].id();
-    service.copyDefectsToInspection(source, target, {{*sourceDefects[3].id(), DuplicateCopyAction::replace}},
-                                    {{*sourceDefects[3].id(), replacedId}});
+    const std::vector<Defect> sourceDefects = service.stores().defects().getDefects(source);
+    const qint64 replacedId = *service.stores().defects().getDefects(target)[1].id();
+    service.stores().duplication().copyDefectsToInspection(
+        source, target, {{*sourceDefects[3].id(), DuplicateCopyAction::replace}},
+        {{*sourceDefects[3].id(), replacedId}});
     QStringList defects;
     std::vector<qint64> orders;
-    for (const Defect &d : service.getDefects(target)) {
+    for (const Defect &d : service.stores().defects().getDefects(target)) {
         defects << d.description();
         orders.push_back(d.sortOrder());
     }
@@ -356,26 +374,29 @@ TEST_F(SectionCopyTest, CopiesGoAfterTheTargetsRecordsInTheirOwnOrder)
     const qint64 from = addInspection();
     const qint64 into = addInspection();
     for (const auto &[name, order] : sourceRows)
-        service.insertSwitchboard(
+        service.stores().switchboards().insertSwitchboard(
             Switchboard::fromMap({{"inspection_id", from}, {"name", name}, {"sort_order", order}}));
     for (const auto &[name, order] : targetRows)
-        service.insertSwitchboard(
+        service.stores().switchboards().insertSwitchboard(
             Switchboard::fromMap({{"inspection_id", into}, {"name", name}, {"sort_order", order}}));
-    service.copySwitchboardsToInspection(from, into, {}, {});
+    service.stores().duplication().copySwitchboardsToInspection(from, into, {}, {});
     QStringList boards;
-    for (const Switchboard &s : service.getSwitchboards(into))
+    for (const Switchboard &s : service.stores().switchboards().getSwitchboards(into))
         boards << s.name();
     EXPECT_EQ(boards, expected);
 
     for (const auto &[name, order] : sourceRows)
-        service.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(
-            {{"inspection_id", from}, {"name", name}, {"sort_order", order}}));
+        service.stores().noodverlichting().insertNoodverlichtingInstallation(
+            NoodverlichtingInstallation::fromMap(
+                {{"inspection_id", from}, {"name", name}, {"sort_order", order}}));
     for (const auto &[name, order] : targetRows)
-        service.insertNoodverlichtingInstallation(NoodverlichtingInstallation::fromMap(
-            {{"inspection_id", into}, {"name", name}, {"sort_order", order}}));
-    service.copyNoodverlichtingToInspection(from, into, {}, {});
+        service.stores().noodverlichting().insertNoodverlichtingInstallation(
+            NoodverlichtingInstallation::fromMap(
+                {{"inspection_id", into}, {"name", name}, {"sort_order", order}}));
+    service.stores().duplication().copyNoodverlichtingToInspection(from, into, {}, {});
     QStringList units;
-    for (const NoodverlichtingInstallation &u : service.getNoodverlichtingInstallations(into))
+    for (const NoodverlichtingInstallation &u :
+         service.stores().noodverlichting().getNoodverlichtingInstallations(into))
         units << u.name();
     EXPECT_EQ(units, expected);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "services/database/database_service.h"
 #include "services/database/shared_file_repair.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -15,11 +15,11 @@ TEST(SharedFileRepairTest, SetsTheFlagOnlyAfterSuccessAndSkipsOnceSet)
     QFile blocker(env.filePath("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    DatabaseService broken(env.filePath("blocker/inspections.db"));
+    TestDatabase broken(env.filePath("blocker/inspections.db"));
     EXPECT_THROW(repairSharedInspectionFilesOnce(broken, preferences), AppException);
     EXPECT_FALSE(preferences.getBool(kSharedInspectionFilesRepairedKey).has_value());
 
-    DatabaseService database(env.filePath("inspections.db"));
+    TestDatabase database(env.filePath("inspections.db"));
     repairSharedInspectionFilesOnce(database, preferences);
     EXPECT_EQ(preferences.getBool(kSharedInspectionFilesRepairedKey), true);
 

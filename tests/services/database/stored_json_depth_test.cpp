@@ -3,9 +3,16 @@
 #include "models/brandmeld_installatie.h"
 #include "models/checklist.h"
 #include "models/digitale_schets.h"
+#include "services/database/brandmeld_store.h"
 #include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/duplication_store.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/photos/photo_service.h"
+#include "services/sql/sql_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/json.h"
@@ -44,7 +51,7 @@ protected:
     {
         service.ensureInspectionSchemas();
         PhotoService::instance();
-        inspection = service.createInspection();
+        inspection = service.stores().inspections().createInspection();
     }
     SqlDatabase &db() { return service.database(); }
 
@@ -63,11 +70,12 @@ TEST_F(StoredJsonDepthTest, EveryReadNamesTheTableTheRecordAndTheColumn)
         std::function<void()> read;
     };
     const Case cases[] = {
-        {"checklists", "items_json", nested(kJsonMaxDepth + 1), [&] { service.getChecklists(inspection); }},
+        {"checklists", "items_json", nested(kJsonMaxDepth + 1),
+         [&] { service.stores().findingsChecklists().getChecklists(inspection); }},
         {"digitale_schetsen", "data_json", nestedObject(kJsonMaxDepth + 1),
-         [&] { service.getDigitaleSchets(inspection); }},
+         [&] { service.stores().drawings().getDigitaleSchets(inspection); }},
         {"brandmeld_installaties", "data_json", nestedObject(kJsonMaxDepth + 1),
-         [&] { service.getBrandmeldInstallaties(inspection); }},
+         [&] { service.stores().brandmeld().getBrandmeldInstallaties(inspection); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table);
@@ -90,7 +98,7 @@ TEST_F(StoredJsonDepthTest, TheDuplicationNamesTheSketchItCannotRead)
     const qint64 id = db().insert(QStringLiteral("digitale_schetsen"),
                                   {{QStringLiteral("inspection_id"), inspection},
                                    {QStringLiteral("data_json"), nestedObject(kJsonMaxDepth + 1)}});
-    EXPECT_EQ(failureOf([&] { service.duplicateInspection(inspection, QString()); }),
+    EXPECT_EQ(failureOf([&] { service.stores().duplication().duplicateInspection(inspection, QString()); }),
               QStringLiteral(
                   "Ongeldige JSON: meer dan 128 niveaus genest (tabel digitale_schetsen, record %1, kolom "
                   "data_json)")
@@ -102,7 +110,7 @@ TEST_F(StoredJsonDepthTest, AtTheBoundTheRecordIsRead)
 {
     db().insert(QStringLiteral("checklists"), {{QStringLiteral("inspection_id"), inspection},
                                                {QStringLiteral("items_json"), QStringLiteral("[]")}});
-    EXPECT_EQ(service.getChecklists(inspection).size(), 1u);
+    EXPECT_EQ(service.stores().findingsChecklists().getChecklists(inspection).size(), 1u);
     // The package writer lets a deep text at the bound through; the readers refuse only past it.
     db().insert(QStringLiteral("bijlagen"), {{QStringLiteral("inspection_id"), inspection},
                                              {QStringLiteral("naam"), nested(kJsonMaxDepth)}});

@@ -6,10 +6,18 @@
 #include "models/switchboard.h"
 #include "models/title_page.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/exchange/file_maker_import_service.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "support/test_env.h"
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -244,7 +252,7 @@ struct ImportFixture
     ImportFixture()
     {
         QDir().mkpath(docs);
-        inspection = db.createInspection();
+        inspection = db.stores().inspections().createInspection();
     }
     QString doc(const QString &name) const { return QDir(docs).filePath(name); }
     QString apply(const FileMakerImportResult &result)
@@ -298,13 +306,13 @@ TEST(FileMakerImportApply, WritesTheReportIntoTheInspection)
     existing.clientCompany = "Oud BV";
     existing.clientAddress = "Oude straat 1";
     existing.clientPhone = "010-123";
-    f.db.insertGeneralData(GeneralData(f.inspection).copyWith(existing));
+    f.db.stores().generalSections().insertGeneralData(GeneralData(f.inspection).copyWith(existing));
 
     const QString snapshot = f.apply(fullResult());
     const qint64 id = f.inspection;
 
     // Details: the first non-empty plan field, mapped connection texts, the report's year.
-    const auto detail = f.db.getInspectionDetail(id);
+    const auto detail = f.db.stores().generalSections().getInspectionDetail(id);
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->scopeDescription(), QStringLiteral("Hele gebouw"));
     EXPECT_EQ(detail->inspectionReason(), QStringLiteral("Periodiek"));
@@ -314,7 +322,7 @@ TEST(FileMakerImportApply, WritesTheReportIntoTheInspection)
     EXPECT_EQ(detail->bouwjaar(), QStringLiteral("1985"));
 
     // General data: empty sources keep what was there.
-    const auto general = f.db.getGeneralData(id);
+    const auto general = f.db.stores().generalSections().getGeneralData(id);
     ASSERT_TRUE(general);
     EXPECT_EQ(general->clientCompany(), QStringLiteral("Klant BV"));
     EXPECT_EQ(general->clientAddress(), QStringLiteral("Oude straat 1"));
@@ -323,7 +331,7 @@ TEST(FileMakerImportApply, WritesTheReportIntoTheInspection)
     EXPECT_EQ(general->inspectionAddressName(), QStringLiteral("Hal 3"));
     EXPECT_EQ(general->inspectionAddressPostalCode(), QStringLiteral("1234 AB"));
 
-    const auto defects = f.db.getDefects(id);
+    const auto defects = f.db.stores().defects().getDefects(id);
     ASSERT_EQ(defects.size(), 2u);
     EXPECT_EQ(defects[0].classification(), QStringLiteral("Or"));
     EXPECT_EQ(defects[1].classification(), QStringLiteral("Gr"));
@@ -334,14 +342,14 @@ TEST(FileMakerImportApply, WritesTheReportIntoTheInspection)
     EXPECT_EQ(readFile(*defects[1].photo2Path()), QByteArray("foto-c1-detail"));
     EXPECT_EQ(readFile(f.doc(QStringLiteral("constatering_%1_0_1.jpg").arg(id))), QByteArray("foto-c0"));
 
-    const auto boards = f.db.getSwitchboards(id);
+    const auto boards = f.db.stores().switchboards().getSwitchboards(id);
     ASSERT_EQ(boards.size(), 1u);
     EXPECT_EQ(boards[0].name(), QStringLiteral("HV"));
     EXPECT_EQ(readFile(*boards[0].photo1Path()), QByteArray("foto-v0"));
     EXPECT_EQ(*boards[0].photo1Path(), f.doc(QStringLiteral("verdeler_%1_0_1.jpg").arg(id)));
 
     // Solar: "Dak|Noord" and " dak | noord " are one installation.
-    const auto installations = f.db.getSolarInstallations(id);
+    const auto installations = f.db.stores().solar().getSolarInstallations(id);
     ASSERT_EQ(installations.size(), 2u);
     EXPECT_EQ(installations[0].location(), QStringLiteral("Dak"));
     EXPECT_EQ(installations[0].locationA(), QStringLiteral("Noord"));
@@ -353,7 +361,7 @@ TEST(FileMakerImportApply, WritesTheReportIntoTheInspection)
     EXPECT_EQ(installations[1].location(), QStringLiteral("Garage"));
     EXPECT_EQ(installations[1].inverterCount(), 1);
     EXPECT_FALSE(installations[1].panelCount());
-    const auto inverters = f.db.getSolarInverters(*installations[0].id());
+    const auto inverters = f.db.stores().solar().getSolarInverters(*installations[0].id());
     ASSERT_EQ(inverters.size(), 2u);
     EXPECT_EQ(inverters[0].inverterName(), QStringLiteral("Omv 1"));
     EXPECT_EQ(inverters[0].protectionCurrent(), QStringLiteral("16"));
@@ -361,10 +369,11 @@ TEST(FileMakerImportApply, WritesTheReportIntoTheInspection)
     EXPECT_FALSE(inverters[0].typePlaatjePath());
     EXPECT_EQ(*inverters[1].typePlaatjePath(), f.doc(QStringLiteral("omvormer_%1_0_2_2.jpg").arg(id)));
     EXPECT_EQ(readFile(*inverters[1].typePlaatjePath()), QByteArray("omv-2-type"));
-    EXPECT_EQ(f.db.getSolarInverters(*installations[1].id()).at(0).protectionCurrent(),
+    EXPECT_EQ(f.db.stores().solar().getSolarInverters(*installations[1].id()).at(0).protectionCurrent(),
               QStringLiteral("16 mA"));
 
-    EXPECT_EQ(f.db.getTitlePage(id)->inspectionDate(), QStringLiteral("03-02-2026"));
+    EXPECT_EQ(f.db.stores().generalSections().getTitlePage(id)->inspectionDate(),
+              QStringLiteral("03-02-2026"));
 
     // Files: the object photo, the snapshot with two-space indentation in fixed member order.
     EXPECT_EQ(readFile(f.doc(QStringLiteral("tessarin_objectfoto_%1.jpg").arg(id))),
@@ -402,21 +411,22 @@ TEST(FileMakerImportApply, ReportWithoutDataKeepsTheInspectionsOwn)
     FileMakerImportResult empty;
     empty.moduleRapport = rec("78", R"({"Datum":""})");
     f.apply(empty);
-    EXPECT_EQ(f.db.getDefects(f.inspection).size(), 2u);
-    EXPECT_EQ(f.db.getSwitchboards(f.inspection).size(), 1u);
-    EXPECT_EQ(f.db.getSolarInstallations(f.inspection).size(), 2u);
-    EXPECT_EQ(f.db.getTitlePage(f.inspection)->inspectionDate(), QStringLiteral("03-02-2026"));
+    EXPECT_EQ(f.db.stores().defects().getDefects(f.inspection).size(), 2u);
+    EXPECT_EQ(f.db.stores().switchboards().getSwitchboards(f.inspection).size(), 1u);
+    EXPECT_EQ(f.db.stores().solar().getSolarInstallations(f.inspection).size(), 2u);
+    EXPECT_EQ(f.db.stores().generalSections().getTitlePage(f.inspection)->inspectionDate(),
+              QStringLiteral("03-02-2026"));
 
     // Only a report text: one installation without location or inverters.
     FileMakerImportResult roof;
     roof.moduleRapport = rec("79", R"({"tekstveld_type_dak":"Schuin"})");
     f.apply(roof);
-    const auto installations = f.db.getSolarInstallations(f.inspection);
+    const auto installations = f.db.stores().solar().getSolarInstallations(f.inspection);
     ASSERT_EQ(installations.size(), 1u);
     EXPECT_EQ(installations[0].location(), QString());
     EXPECT_FALSE(installations[0].inverterCount());
     EXPECT_EQ(installations[0].roofType(), std::optional<QString>("Schuin"));
-    EXPECT_TRUE(f.db.getSolarInverters(*installations[0].id()).empty());
+    EXPECT_TRUE(f.db.stores().solar().getSolarInverters(*installations[0].id()).empty());
 }
 
 TEST(FileMakerImportApply, SecondImportOverwritesThePhotos)
@@ -426,7 +436,7 @@ TEST(FileMakerImportApply, SecondImportOverwritesThePhotos)
     FileMakerImportResult again = fullResult();
     again.constateringFotos = {QByteArray("nieuw"), std::nullopt};
     f.apply(again);
-    EXPECT_EQ(f.db.getDefects(f.inspection).size(), 2u);
+    EXPECT_EQ(f.db.stores().defects().getDefects(f.inspection).size(), 2u);
     EXPECT_EQ(readFile(f.doc(QStringLiteral("constatering_%1_0_1.jpg").arg(f.inspection))),
               QByteArray("nieuw"));
 }
@@ -444,7 +454,7 @@ TEST(FileMakerImportApply, FailureLeavesTheInspectionAsItWas)
     const qint64 id = f.inspection;
     const QString photo = f.doc(QStringLiteral("constatering_%1_0_1.jpg").arg(id));
     ASSERT_EQ(readFile(photo), QByteArray("foto-c0"));
-    const auto detailBefore = f.db.getInspectionDetail(id)->toMap();
+    const auto detailBefore = f.db.stores().generalSections().getInspectionDetail(id)->toMap();
 
     f.db.database().execute(
         QStringLiteral("CREATE TRIGGER kapot BEFORE INSERT ON solar_inverters "
@@ -456,14 +466,14 @@ TEST(FileMakerImportApply, FailureLeavesTheInspectionAsItWas)
     second.modulePlan = rec("3", R"({"Omvang":"Ander"})");
     EXPECT_THROW(f.apply(second), std::exception);
 
-    const auto defects = f.db.getDefects(id);
+    const auto defects = f.db.stores().defects().getDefects(id);
     ASSERT_EQ(defects.size(), 2u);
     EXPECT_EQ(defects[0].description(), QStringLiteral("Kap weg"));
-    EXPECT_EQ(f.db.getSwitchboards(id).size(), 1u);
-    const auto installations = f.db.getSolarInstallations(id);
+    EXPECT_EQ(f.db.stores().switchboards().getSwitchboards(id).size(), 1u);
+    const auto installations = f.db.stores().solar().getSolarInstallations(id);
     ASSERT_EQ(installations.size(), 2u);
-    EXPECT_EQ(f.db.getSolarInverters(*installations[0].id()).size(), 1u);
-    EXPECT_EQ(f.db.getInspectionDetail(id)->toMap(), detailBefore);
+    EXPECT_EQ(f.db.stores().solar().getSolarInverters(*installations[0].id()).size(), 1u);
+    EXPECT_EQ(f.db.stores().generalSections().getInspectionDetail(id)->toMap(), detailBefore);
     EXPECT_EQ(readFile(photo), QByteArray("foto-c0"));
     for (const QString &name : QDir(f.docs).entryList(QDir::Files))
         EXPECT_FALSE(name.endsWith(".import-tmp")) << name.toStdString();
@@ -492,7 +502,7 @@ TEST(FileMakerImportApply, PhotosOfTheReplacedRecordsAreRemoved)
     db.insert("defects", {{"inspection_id", f.inspection}, {"photo1_path", shared}});
     db.insert("switchboards", {{"inspection_id", f.inspection}, {"photo1_path", board}});
     db.insert("solar_installations", {{"inspection_id", f.inspection}, {"photo_roof1_path", roof}});
-    const qint64 other = f.db.createInspection();
+    const qint64 other = f.db.stores().inspections().createInspection();
     db.insert("defects", {{"inspection_id", other}, {"photo1_path", shared}});
 
     f.apply(fullResult());
@@ -502,7 +512,7 @@ TEST(FileMakerImportApply, PhotosOfTheReplacedRecordsAreRemoved)
     for (const QString &kept : {shared, loose})
         EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
     // The new records' own photos stand.
-    for (const Defect &d : f.db.getDefects(f.inspection))
+    for (const Defect &d : f.db.stores().defects().getDefects(f.inspection))
         for (const auto &path : {d.photo1Path(), d.photo2Path()})
             if (path)
                 EXPECT_TRUE(QFile::exists(*path)) << path->toStdString();
@@ -528,5 +538,5 @@ TEST(FileMakerImportApply, AFailedImportKeepsThePhotosOfTheOldRecords)
                        "WHEN NEW.inverter_name = 'laatste' BEGIN SELECT RAISE(ABORT, 'mislukt'); END"));
     EXPECT_THROW(f.apply(fullResult()), std::exception);
     EXPECT_TRUE(QFile::exists(path));
-    ASSERT_EQ(f.db.getDefects(f.inspection).size(), 1u);
+    ASSERT_EQ(f.db.stores().defects().getDefects(f.inspection).size(), 1u);
 }

@@ -3,10 +3,17 @@
 #include "models/company_details.h"
 #include "models/defect.h"
 #include "peers/herstel_peer.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/herstel_sync_service.h"
 #include "support/qt_print.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +32,10 @@ const QString kProjectMissing =
 struct Fixture
 {
     TestEnv env;
-    DatabaseService db{env.databasePath()};
+    TestDatabase db{env.databasePath()};
     HerstelPeer peer;
-    qint64 inspection = db.createInspection();
-    qint64 defect = db.insertDefect(Defect(inspection));
+    qint64 inspection = db.stores().inspections().createInspection();
+    qint64 defect = db.stores().defects().insertDefect(Defect(inspection));
 
     Fixture() { setProject(HerstelPeer::projectId, HerstelPeer::bucket); }
     void setProject(const QString &projectId, const QString &bucket)
@@ -36,7 +43,8 @@ struct Fixture
         CompanyDetailsChanges c;
         c.herstelFirebaseProjectId = projectId;
         c.herstelFirebaseStorageBucket = bucket;
-        db.saveCompanyDetails(db.getCompanyDetails().value_or(CompanyDetails()).copyWith(c));
+        db.stores().company().saveCompanyDetails(
+            db.stores().company().getCompanyDetails().value_or(CompanyDetails()).copyWith(c));
     }
     HerstelSyncEndpoints endpoints(std::chrono::milliseconds timeout = std::chrono::milliseconds(15000)) const
     {
@@ -348,7 +356,7 @@ TEST(HerstelSyncService, FailureTable)
 TEST(HerstelSyncService, ProjectIdAndBucketAreOneEncodedSegmentEach)
 {
     TestEnv env;
-    DatabaseService db(env.databasePath());
+    TestDatabase db(env.databasePath());
     HerstelSyncService service(db, {QUrl("http://127.0.0.1:1"), QUrl("http://127.0.0.1:2")});
     EXPECT_EQ(
         service.documentUrl("a/b?c#d", kToken).toEncoded(),
@@ -371,21 +379,22 @@ TEST(HerstelSyncService, ProjectIdAndBucketAreOneEncodedSegmentEach)
 TEST(HerstelBatch, PushAllGivesATokenAndSyncAllMerges)
 {
     Fixture f;
-    const qint64 second = f.db.insertDefect(Defect(f.inspection));
+    const qint64 second = f.db.stores().defects().insertDefect(Defect(f.inspection));
     HerstelFields open;
-    f.db.insertHerstel(Herstel(second, open));
+    f.db.stores().herstel().insertHerstel(Herstel(second, open));
     HerstelFields done;
     done.isHersteld = true;
     done.naam = "Klaar";
-    f.db.insertHerstel(Herstel(f.defect, done));
-    QList<HerstelBatchEntry> entries = {{f.defect, "Gebrek #1", *f.db.getHerstel(f.defect)},
-                                        {second, "Gebrek #2", *f.db.getHerstel(second)}};
+    f.db.stores().herstel().insertHerstel(Herstel(f.defect, done));
+    QList<HerstelBatchEntry> entries = {
+        {f.defect, "Gebrek #1", *f.db.stores().herstel().getHerstel(f.defect)},
+        {second, "Gebrek #2", *f.db.stores().herstel().getHerstel(second)}};
     const HerstelPushAllReport pushed = HerstelBatch::pushAll(f.db, entries, f.endpoints());
     EXPECT_EQ(pushed.snackText(), "1 verstuurd, 0 al ingezonden overgeslagen.");
-    const QString token = f.db.getHerstel(f.defect)->token().value_or(QString());
+    const QString token = f.db.stores().herstel().getHerstel(f.defect)->token().value_or(QString());
     EXPECT_TRUE(HerstelSyncService::isValidToken(token));
     EXPECT_EQ(entries[0].record.token(), token);
-    EXPECT_FALSE(f.db.getHerstel(second)->token());
+    EXPECT_FALSE(f.db.stores().herstel().getHerstel(second)->token());
 
     const HerstelPushAllReport again = HerstelBatch::pushAll(f.db, entries, f.endpoints());
     EXPECT_EQ(again.snackText(), "0 verstuurd, 1 al ingezonden overgeslagen.");
@@ -394,12 +403,13 @@ TEST(HerstelBatch, PushAllGivesATokenAndSyncAllMerges)
                             R"({"isHersteld":{"booleanValue":true},"naam":{"stringValue":"Eigenaar"}})");
     const HerstelSyncAllReport synced = HerstelBatch::syncAll(f.db, entries, f.inspection, f.endpoints());
     EXPECT_EQ(synced.snackText(), "1 bijgewerkt");
-    EXPECT_EQ(f.db.getHerstel(f.defect)->naam(), "Eigenaar");
-    EXPECT_EQ(f.db.getHerstel(f.defect)->token(), token);
+    EXPECT_EQ(f.db.stores().herstel().getHerstel(f.defect)->naam(), "Eigenaar");
+    EXPECT_EQ(f.db.stores().herstel().getHerstel(f.defect)->token(), token);
     EXPECT_EQ(entries[0].record.naam(), "Eigenaar");
 
     f.setProject("", "");
-    entries[1].record = f.db.getHerstel(second)->copyWith(HerstelChanges{.isHersteld = true});
+    entries[1].record =
+        f.db.stores().herstel().getHerstel(second)->copyWith(HerstelChanges{.isHersteld = true});
     const HerstelPushAllReport failed = HerstelBatch::pushAll(f.db, entries, f.endpoints());
     EXPECT_EQ(failed.snackText(), "0 verstuurd, 0 al ingezonden overgeslagen, 2 mislukt.");
     EXPECT_EQ(failed.failures,

@@ -2,16 +2,20 @@
 // into a new inspection with new ids and its own files, or into nothing.
 #include "models/inspection.h"
 #include "services/database/database_service.h"
-#include "services/exchange/inspection_package_service.h"
 #include "services/database/inspection_tables.h"
+#include "services/exchange/inspection_package_service.h"
 #include "services/photos/photo_service.h"
 #include "services/readers/zip_archive_reader.h"
+#include "services/sql/sql_database.h"
 #include "support/lock_holder.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/json.h"
 #include "utils/staging_lock.h"
+#include <QStringList>
+#include <map>
+#include <vector>
 
 #include <QBuffer>
 #include <QDir>

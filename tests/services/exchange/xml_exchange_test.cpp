@@ -6,14 +6,23 @@
 #include "models/solar_installation.h"
 #include "models/switchboard.h"
 #include "models/title_page.h"
-#include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/exchange/inspection_package_service.h"
-#include "services/photos/photo_service.h"
 #include "services/exchange/xml_export_service.h"
 #include "services/exchange/xml_import_service.h"
+#include "services/photos/photo_service.h"
+#include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/work_progress.h"
+#include <QStringList>
+#include <vector>
 
 #include <QDateTime>
 #include <QDir>
@@ -55,43 +64,45 @@ class XmlTest : public ::testing::Test
 protected:
     qint64 seedFull()
     {
-        const qint64 id = db.createInspection();
+        const qint64 id = db.stores().inspections().createInspection();
         db.database().update(
             "inspections",
             {{"created_at", "2024-03-01T09:00:00.000"}, {"updated_at", "2024-03-02T10:00:00.000"}}, "id = ?",
             {id});
-        RowMap page = db.getOrCreateTitlePage(id).toMap();
+        RowMap page = db.stores().generalSections().getOrCreateTitlePage(id).toMap();
         page.insert("title", "Keuring \"Hal\" & <kantoor>");
         page.insert("photo_path", "/foto/titel.jpg");
         page.insert("inspection_date", "01-03-2024");
         page.insert("identification_code", "ID-7");
         page.insert("project_number", "P 12");
-        db.updateTitlePage(TitlePage::fromMap(page));
-        db.insertGeneralData(GeneralData::fromMap({{"inspection_id", id},
-                                                   {"client_company", "Bakkerij Zoë"},
-                                                   {"client_address", "Dorpsstraat 1"},
-                                                   {"client_postal_code", "1234 AB"},
-                                                   {"client_city", "Één Dorp"},
-                                                   {"client_contact", "Mevr. Café"},
-                                                   {"inspection_address_name", "Hal"},
-                                                   {"inspection_address_street", "Weg 2"},
-                                                   {"inspection_address_postal_city", "Amsterdam"},
-                                                   {"inspection_address_contact", "Jan"},
-                                                   {"inspector_company", "Keur BV"},
-                                                   {"inspector_address", "Laan 3"},
-                                                   {"inspector_postal_code", "5678CD"},
-                                                   {"inspector_city", "Utrecht"},
-                                                   {"inspector_phone", "030-1"},
-                                                   {"inspector_email", "a@b.nl"},
-                                                   {"inspector_contact", "Piet"},
-                                                   {"inspectors", "Piet, Klaas"}}));
-        db.insertInspectionDetail(InspectionDetail::fromMap({{"inspection_id", id},
-                                                             {"scope_description", "Alles bij 20 °C"},
-                                                             {"not_inspected_parts", "Zolder"},
-                                                             {"not_inspected_reason", "Geen toegang"},
-                                                             {"inspection_reason", "Periodiek"},
-                                                             {"performed_according_to", "NEN 3140"},
-                                                             {"tested_against", "NEN 1010"}}));
+        db.stores().generalSections().updateTitlePage(TitlePage::fromMap(page));
+        db.stores().generalSections().insertGeneralData(
+            GeneralData::fromMap({{"inspection_id", id},
+                                  {"client_company", "Bakkerij Zoë"},
+                                  {"client_address", "Dorpsstraat 1"},
+                                  {"client_postal_code", "1234 AB"},
+                                  {"client_city", "Één Dorp"},
+                                  {"client_contact", "Mevr. Café"},
+                                  {"inspection_address_name", "Hal"},
+                                  {"inspection_address_street", "Weg 2"},
+                                  {"inspection_address_postal_city", "Amsterdam"},
+                                  {"inspection_address_contact", "Jan"},
+                                  {"inspector_company", "Keur BV"},
+                                  {"inspector_address", "Laan 3"},
+                                  {"inspector_postal_code", "5678CD"},
+                                  {"inspector_city", "Utrecht"},
+                                  {"inspector_phone", "030-1"},
+                                  {"inspector_email", "a@b.nl"},
+                                  {"inspector_contact", "Piet"},
+                                  {"inspectors", "Piet, Klaas"}}));
+        db.stores().generalSections().insertInspectionDetail(
+            InspectionDetail::fromMap({{"inspection_id", id},
+                                       {"scope_description", "Alles bij 20 °C"},
+                                       {"not_inspected_parts", "Zolder"},
+                                       {"not_inspected_reason", "Geen toegang"},
+                                       {"inspection_reason", "Periodiek"},
+                                       {"performed_according_to", "NEN 3140"},
+                                       {"tested_against", "NEN 1010"}}));
         SwitchboardFields f;
         f.name = "HV 'één'";
         f.location = "Kelder";
@@ -99,20 +110,21 @@ protected:
         f.cableLength = 12;
         f.visualInspection = OrderedTextMap{{"Kast & deur", "Ja"}, {"Aarding", "N.v.t."}};
         f.measurements = OrderedTextMap{{"Isolatie <1 MΩ>", "Nee"}};
-        db.insertSwitchboard(Switchboard(id, f));
-        db.insertSolarInstallation(SolarInstallation::fromMap({{"inspection_id", id},
-                                                               {"location", "Dak"},
-                                                               {"panel_count", 20},
-                                                               {"construction_type", "Plat"}}));
-        db.insertDefect(Defect::fromMap({{"inspection_id", id},
-                                         {"location", "Kelder"},
-                                         {"classification", "Rood"},
-                                         {"description", "Stof & vocht < norm\x01"}}));
+        db.stores().switchboards().insertSwitchboard(Switchboard(id, f));
+        db.stores().solar().insertSolarInstallation(
+            SolarInstallation::fromMap({{"inspection_id", id},
+                                        {"location", "Dak"},
+                                        {"panel_count", 20},
+                                        {"construction_type", "Plat"}}));
+        db.stores().defects().insertDefect(Defect::fromMap({{"inspection_id", id},
+                                                            {"location", "Kelder"},
+                                                            {"classification", "Rood"},
+                                                            {"description", "Stof & vocht < norm\x01"}}));
         return id;
     }
 
     TestEnv env;
-    DatabaseService db{env.databasePath()};
+    TestDatabase db{env.databasePath()};
 };
 
 } // namespace
@@ -142,30 +154,31 @@ TEST_F(XmlTest, ExportMatchesTheGoldenFileAndMarksTheInspectionExported)
     EXPECT_GE(m.captured(1).toLongLong(), before);
     EXPECT_EQ(QFileInfo(path).absolutePath(),
               QFileInfo(PhotoService::instance().getExportsDir()).absoluteFilePath());
-    EXPECT_EQ(db.getInspection(id)->status(), "exported");
+    EXPECT_EQ(db.stores().inspections().getInspection(id)->status(), "exported");
 }
 
 TEST_F(XmlTest, AnEmptyInspectionGivesItsFourBasicElements)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     const QString doc = QString::fromUtf8(XmlExportService(db)._document(id));
     EXPECT_EQ(doc, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<inspection>\n  <id>%1</id>\n"
                                   "  <created_at>%2</created_at>\n  <updated_at>%3</updated_at>\n"
                                   "  <status>draft</status>\n</inspection>\n")
                        .arg(id)
-                       .arg(db.getInspection(id)->createdAt(), db.getInspection(id)->updatedAt()));
+                       .arg(db.stores().inspections().getInspection(id)->createdAt(),
+                            db.stores().inspections().getInspection(id)->updatedAt()));
 }
 
 TEST_F(XmlTest, AFailedWriteKeepsTheStatus)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     const QString exports = PhotoService::instance().getExportsDir();
     QDir(exports).removeRecursively();
     QFile blocker(exports);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
     EXPECT_THROW(XmlExportService(db).exportInspection(id), AppException);
-    EXPECT_EQ(db.getInspection(id)->status(), "draft");
+    EXPECT_EQ(db.stores().inspections().getInspection(id)->status(), "draft");
 }
 
 TEST_F(XmlTest, AnExportReadBackKeepsEveryField)
@@ -174,14 +187,14 @@ TEST_F(XmlTest, AnExportReadBackKeepsEveryField)
     const qint64 copy = XmlImportService(db).importFromZip(
         makeZip({{"rapport.pdf", "%PDF"}, {"map/EXPORT.XML", XmlExportService(db)._document(id)}}));
     ASSERT_NE(copy, id);
-    const TitlePage page = *db.getTitlePage(copy);
+    const TitlePage page = *db.stores().generalSections().getTitlePage(copy);
     const RowMap t = page.toMap();
     EXPECT_EQ(t.text("title"), "Keuring \"Hal\" & <kantoor>");
     EXPECT_EQ(t.text("identification_code"), "ID-7");
     EXPECT_EQ(t.text("project_number"), "P 12");
     EXPECT_EQ(t.text("inspection_date"), "01-03-2024");
     EXPECT_NE(t.text("photo_path"), "/foto/titel.jpg");
-    const RowMap g = db.getGeneralData(copy)->toMap();
+    const RowMap g = db.stores().generalSections().getGeneralData(copy)->toMap();
     EXPECT_EQ(g.text("client_company"), "Bakkerij Zoë");
     EXPECT_EQ(g.text("client_postal_code"), "1234 AB");
     EXPECT_EQ(g.text("client_city"), "Één Dorp");
@@ -191,10 +204,10 @@ TEST_F(XmlTest, AnExportReadBackKeepsEveryField)
     EXPECT_EQ(g.text("inspector_postal_code"), "5678CD");
     EXPECT_EQ(g.text("inspectors"), "Piet, Klaas");
     EXPECT_EQ(g.text("inspector_email"), "a@b.nl");
-    const RowMap d = db.getInspectionDetail(copy)->toMap();
+    const RowMap d = db.stores().generalSections().getInspectionDetail(copy)->toMap();
     EXPECT_EQ(d.text("scope_description"), "Alles bij 20 °C");
     EXPECT_EQ(d.text("tested_against"), "NEN 1010");
-    const auto boards = db.getSwitchboards(copy);
+    const auto boards = db.stores().switchboards().getSwitchboards(copy);
     ASSERT_EQ(boards.size(), 1u);
     EXPECT_EQ(boards[0].name(), "HV 'één'");
     EXPECT_EQ(boards[0].system(), "TN-S");
@@ -202,16 +215,16 @@ TEST_F(XmlTest, AnExportReadBackKeepsEveryField)
     EXPECT_FALSE(boards[0].cableCrossSection());
     EXPECT_EQ(boards[0].visualInspection().keys(), QStringList({"Kast & deur", "Aarding"}));
     EXPECT_EQ(boards[0].measurements().value("Isolatie <1 MΩ>"), "Nee");
-    const auto solar = db.getSolarInstallations(copy);
+    const auto solar = db.stores().solar().getSolarInstallations(copy);
     ASSERT_EQ(solar.size(), 1u);
     EXPECT_EQ(solar[0].panelCount(), 20);
     EXPECT_FALSE(solar[0].wattPeak());
-    const auto defects = db.getDefects(copy);
+    const auto defects = db.stores().defects().getDefects(copy);
     ASSERT_EQ(defects.size(), 1u);
     EXPECT_EQ(defects[0].toMap().text("description"),
               "Stof & vocht < norm"); // the control character is left out
     EXPECT_EQ(defects[0].toMap().text("classification"), "Rood");
-    EXPECT_EQ(db.getInspection(copy)->status(), "draft");
+    EXPECT_EQ(db.stores().inspections().getInspection(copy)->status(), "draft");
 }
 
 TEST_F(XmlTest, ImportRulesOfTheXmlReader)
@@ -223,7 +236,7 @@ TEST_F(XmlTest, ImportRulesOfTheXmlReader)
 <defects><defect><location>L</location></defect><defect><classification></classification></defect></defects>
 <general_data><client><postal_city>Den Haag</postal_city></client></general_data></export>)";
     const qint64 id = XmlImportService(db).importFromZip(makeZip({{"a/b.xml", doc}, {"c.xml", "<bad"}}));
-    const auto boards = db.getSwitchboards(id);
+    const auto boards = db.stores().switchboards().getSwitchboards(id);
     ASSERT_EQ(boards.size(), 1u);
     EXPECT_EQ(boards[0].name(), "A");
     EXPECT_EQ(boards[0].system(), "");
@@ -232,12 +245,12 @@ TEST_F(XmlTest, ImportRulesOfTheXmlReader)
     EXPECT_EQ(boards[0].visualInspection().keys(), QStringList({"x", ""}));
     EXPECT_EQ(boards[0].visualInspection().value("x"), "Nee");
     EXPECT_TRUE(boards[0].measurements().keys().isEmpty());
-    const auto defects = db.getDefects(id);
+    const auto defects = db.stores().defects().getDefects(id);
     ASSERT_EQ(defects.size(), 2u);
     for (const Defect &d : defects)
         EXPECT_EQ(d.toMap().text("classification"), "Ge");
-    EXPECT_EQ(db.getGeneralData(id)->toMap().text("client_city"), "Den Haag");
-    EXPECT_FALSE(db.getInspectionDetail(id));
+    EXPECT_EQ(db.stores().generalSections().getGeneralData(id)->toMap().text("client_city"), "Den Haag");
+    EXPECT_FALSE(db.stores().generalSections().getInspectionDetail(id));
 
     EXPECT_EQ(XmlImportService::_parseInt("12"), 12);
     EXPECT_EQ(XmlImportService::_parseInt("-3"), -3);
@@ -311,7 +324,7 @@ TEST_F(XmlTest, AListLongerThanTheLimitIsRefusedNamingTheTable)
 
 TEST_F(XmlTest, AFailureHalfWayLeavesNothing)
 {
-    db.createInspection();
+    db.stores().inspections().createInspection();
     SqlDatabase &sql = db.database();
     sql.execute("CREATE TRIGGER kapot BEFORE INSERT ON defects WHEN NEW.description = 'Gebrek 700' "
                 "BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
@@ -369,7 +382,7 @@ TEST_F(XmlTest, APackageWithAnXmlGoesToThePackageReader)
     const qint64 copy = XmlImportService(db).importFromZip(readFile(zip));
     // The package keeps what the XML does not carry (the status); a photo path that names no
     // file here is dropped.
-    EXPECT_EQ(db.getInspection(copy)->status(), "exported");
-    EXPECT_EQ(db.getTitlePage(copy)->toMap().text("photo_path"), "");
-    EXPECT_EQ(db.getDefects(copy).size(), 1u);
+    EXPECT_EQ(db.stores().inspections().getInspection(copy)->status(), "exported");
+    EXPECT_EQ(db.stores().generalSections().getTitlePage(copy)->toMap().text("photo_path"), "");
+    EXPECT_EQ(db.stores().defects().getDefects(copy).size(), 1u);
 }

@@ -1,12 +1,18 @@
 // The photo and export folders and the ways files come into them.
 #include "models/tekening.h"
-#include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/file_references.h"
 #include "services/photos/photo_service.h"
 #include "support/fake_image_picker.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -260,8 +266,8 @@ TEST(DialogImagePickerTest, TheGalleryIsAnImageFileDialogAndThereIsNoCamera)
 
 TEST_F(PhotoServiceTest, DeletesOnlyOwnedFilesThatNoRowNames)
 {
-    DatabaseService db(env.databasePath());
-    const qint64 inspectionId = db.createInspection();
+    TestDatabase db(env.databasePath());
+    const qint64 inspectionId = db.stores().inspections().createInspection();
     struct Case
     {
         const char *name;
@@ -282,7 +288,7 @@ TEST_F(PhotoServiceTest, DeletesOnlyOwnedFilesThatNoRowNames)
         SCOPED_TRACE(c.name);
         writeFile(c.path, "x");
         if (c.namedByARow)
-            db.insertBijlage(Bijlage(inspectionId, "b", c.path));
+            db.stores().drawings().insertBijlage(Bijlage(inspectionId, "b", c.path));
         EXPECT_EQ(PhotoService::instance().deleteOwnedFile(c.path, db), c.deleted);
         EXPECT_EQ(QFile::exists(c.path), !c.deleted);
     }

@@ -5,6 +5,7 @@
 #include "services/database/database_service.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/photos/photo_service.h"
+#include "services/sql/sql_database.h"
 #include "services/workbooks/workbook_export_file.h"
 #include "support/failure_text.h"
 #include "support/library_english.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr const char *kFullVariable = "ROVELIN_FULL_DIR";         // no room left
+constexpr const char *kFullVariable = "ROVELIN_FULL_DIR";          // no room left
 constexpr const char *kNoInodesVariable = "ROVELIN_NO_INODES_DIR"; // room, but no new file
 
 // Fills the file system of the folder: with data until a write fails, or with empty files until
@@ -69,13 +70,14 @@ TEST(DiskFullTest, WritersSayTheDiskIsFullNamingTheFolder)
     env.insert(QString::fromLatin1(kNoInodesVariable), noInodes);
     inner.setProcessEnvironment(env);
     inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(unshare, {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                          QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                          QStringLiteral("mount -t tmpfs -o size=512k rovelin-vol \"$%1\" && "
-                                         "mount -t tmpfs -o size=4m,nr_inodes=8 rovelin-inodes \"$%2\" && "
-                                         "exec \"$0\" --gtest_filter=DiskFullTest.InsideAFullFileSystem")
-                              .arg(QString::fromLatin1(kFullVariable), QString::fromLatin1(kNoInodesVariable)),
-                          QCoreApplication::applicationFilePath()});
+    inner.start(unshare,
+                {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                 QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount -t tmpfs -o size=512k rovelin-vol \"$%1\" && "
+                                "mount -t tmpfs -o size=4m,nr_inodes=8 rovelin-inodes \"$%2\" && "
+                                "exec \"$0\" --gtest_filter=DiskFullTest.InsideAFullFileSystem")
+                     .arg(QString::fromLatin1(kFullVariable), QString::fromLatin1(kNoInodesVariable)),
+                 QCoreApplication::applicationFilePath()});
     ASSERT_TRUE(inner.waitForFinished(90000));
     const QString output = QString::fromUtf8(inner.readAll());
     if (output.contains(QStringLiteral("mount:")) || output.contains(QStringLiteral("unshare:")))
@@ -101,9 +103,9 @@ TEST(DiskFullTest, InsideAFullFileSystem)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(2 * 1024 * 1024, 'f'));
     }
-    const qint64 inspection =
-        database.database().insert(QStringLiteral("inspections"), {{QStringLiteral("created_at"), QStringLiteral("x")},
-                                                                   {QStringLiteral("updated_at"), QStringLiteral("x")}});
+    const qint64 inspection = database.database().insert(
+        QStringLiteral("inspections"), {{QStringLiteral("created_at"), QStringLiteral("x")},
+                                        {QStringLiteral("updated_at"), QStringLiteral("x")}});
     database.database().insert(QStringLiteral("defects"), {{QStringLiteral("inspection_id"), inspection},
                                                            {QStringLiteral("photo1_path"), photo}});
     fill(full, true);
@@ -120,12 +122,15 @@ TEST(DiskFullTest, InsideAFullFileSystem)
         };
         const Writer writers[] = {
             {"workbook export", [&] { writeWorkbookExport(bytes, folder, QStringLiteral("bedrijf")); }},
-            {"package", [&] {
+            {"package",
+             [&] {
                  InspectionPackageService(database).writeZip(QDir(folder).filePath(QStringLiteral("p.zip")),
                                                              inspection, {});
              }},
-            {"photo copy", [&] { copyFileOrThrow(photo, QDir(folder).filePath(QStringLiteral("kopie.jpg"))); }},
-            {"save file", [&] {
+            {"photo copy",
+             [&] { copyFileOrThrow(photo, QDir(folder).filePath(QStringLiteral("kopie.jpg"))); }},
+            {"save file",
+             [&] {
                  QSaveFile file(QDir(folder).filePath(QStringLiteral("los.bin")));
                  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
                      throw AppException(fileErrorText(file));

@@ -6,12 +6,16 @@
 #include "models/defect.h"
 #include "models/inspection.h"
 #include "services/database/database_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/exchange/file_maker_import_service.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/exchange/xml_export_service.h"
 #include "services/photos/photo_service.h"
 #include "services/readers/zip_archive_reader.h"
 #include "services/report/pdf_layout.h"
+#include "services/sql/sql_database.h"
 #include "services/workbooks/workbook_export_file.h"
 #include "support/failure_text.h"
 #include "support/library_english.h"
@@ -19,6 +23,9 @@
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/save_file.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDir>
 #include <QDirIterator>
@@ -141,11 +148,11 @@ TEST(DiskFullWritersTest, InsideSmallFileSystems)
     db.insert(QStringLiteral("defects"), {{QStringLiteral("inspection_id"), inspection},
                                           {QStringLiteral("photo1_path"), photo},
                                           {QStringLiteral("description"), QString(int(kLarge), u'o')}});
-    const qint64 recordsInspection = database.createInspection();
+    const qint64 recordsInspection = database.stores().inspections().createInspection();
     const QString package = home.filePath(QStringLiteral("pakket.zip"));
     InspectionPackageService(database).writeZip(package, inspection);
     const std::unique_ptr<ZipArchiveReader> archive = ZipArchiveReader::openFile(package);
-    const auto statusOf = [&] { return database.getInspection(inspection)->status(); };
+    const auto statusOf = [&] { return database.stores().inspections().getInspection(inspection)->status(); };
     const QString statusBefore = statusOf();
     const int inspectionsBefore = int(db.rawQuery(QStringLiteral("SELECT id FROM inspections"), {}).size());
 
@@ -250,7 +257,7 @@ TEST(DiskFullWritersTest, InsideSmallFileSystems)
             EXPECT_EQ(statusOf(), statusBefore);
             EXPECT_EQ(int(db.rawQuery(QStringLiteral("SELECT id FROM inspections"), {}).size()),
                       inspectionsBefore);
-            EXPECT_TRUE(database.getDefects(recordsInspection).empty());
+            EXPECT_TRUE(database.stores().defects().getDefects(recordsInspection).empty());
 
             // With room again the same action works, in the same run.
             freeUp(exports);
@@ -260,13 +267,13 @@ TEST(DiskFullWritersTest, InsideSmallFileSystems)
             // The next round starts from what stands now.
             for (const QString &path : QStringList{filesBelow(exports) + filesBelow(photos)})
                 QFile::remove(path.left(path.lastIndexOf(QLatin1String(" ("))));
-            database.deleteAllDefects(recordsInspection);
+            database.stores().defects().deleteAllDefects(recordsInspection);
             if (statusOf() != statusBefore)
-                database.updateInspectionStatus(inspection, statusBefore);
+                database.stores().inspections().updateInspectionStatus(inspection, statusBefore);
             for (const auto &row :
                  db.rawQuery(QStringLiteral("SELECT id FROM inspections WHERE id NOT IN (?, ?)"),
                              {inspection, recordsInspection}))
-                database.deleteInspection(row.integer(QStringLiteral("id")));
+                database.stores().inspections().deleteInspection(row.integer(QStringLiteral("id")));
         }
     }
     EXPECT_EQ(db.rawQuery(QStringLiteral("PRAGMA integrity_check"), {})

@@ -5,12 +5,18 @@
 #include "models/rapport_constatering.h"
 #include "models/report_template.h"
 #include "models/standard.h"
-#include "services/workbooks/checklist_template_export_service.h"
 #include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
+#include "services/sql/sql_database.h"
+#include "services/workbooks/checklist_template_export_service.h"
 #include "services/workbooks/noodverlichting_export_service.h"
 #include "services/workbooks/rapport_constateringen_workbook.h"
 #include "services/workbooks/report_templates_workbook.h"
-#include "services/sql/sql_database.h"
 #include "services/workbooks/standards_export_service.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
@@ -47,17 +53,18 @@ qint64 count(DatabaseService &db, const char *table)
 const Case kCases[] = {
     {"emergency-lighting units",
      [](DatabaseService &db, const QString &folder) {
-         const qint64 id = db.createInspection();
+         const qint64 id = db.stores().inspections().createInspection();
          for (int i = 0; i < kRows; ++i) {
              NoodverlichtingInstallationChanges c;
              c.name = QStringLiteral("Unit %1").arg(i);
-             db.insertNoodverlichtingInstallation(
+             db.stores().noodverlichting().insertNoodverlichtingInstallation(
                  NoodverlichtingInstallation(id, std::nullopt, i).copyWith(c));
          }
          return Written{NoodverlichtingExportService(db).generateExcel(id, folder), kRows};
      },
      [](DatabaseService &db, const QString &path, WorkProgress *progress) {
-         NoodverlichtingExportService(db).importExcel(path, db.createInspection(), progress);
+         NoodverlichtingExportService(db).importExcel(path, db.stores().inspections().createInspection(),
+                                                      progress);
      },
      [](DatabaseService &db) { return count(db, "noodverlichting_installations"); }},
     {"findings",
@@ -66,55 +73,62 @@ const Case kCases[] = {
              RapportConstatering::Fields f;
              f.groep = QStringLiteral("Groep %1").arg(i % 7);
              f.beschrijving = QStringLiteral("Constatering %1").arg(i);
-             db.insertRapportConstatering(RapportConstatering(f));
+             db.stores().findingsChecklists().insertRapportConstatering(RapportConstatering(f));
          }
-         return Written{RapportConstateringenWorkbook::exportToFolder(db.getRapportConstateringen(), folder),
+         return Written{RapportConstateringenWorkbook::exportToFolder(
+                            db.stores().findingsChecklists().getRapportConstateringen(), folder),
                         kRows};
      },
      [](DatabaseService &db, const QString &path, WorkProgress *progress) {
          RapportConstateringenWorkbook::importFile(db, path, progress);
      },
-     [](DatabaseService &db) { return qint64(db.getRapportConstateringen().size()); }},
+     [](DatabaseService &db) {
+         return qint64(db.stores().findingsChecklists().getRapportConstateringen().size());
+     }},
     {"report texts",
      [](DatabaseService &db, const QString &folder) {
-         db.deleteAllReportTemplates();
+         db.stores().reportSettings().deleteAllReportTemplates();
          for (int i = 0; i < kRows; ++i) {
              RowMap map;
              map.insert(QStringLiteral("type_rapport"), QStringLiteral("Type %1").arg(i));
-             db.insertReportTemplate(ReportTemplate::fromMap(map));
+             db.stores().reportSettings().insertReportTemplate(ReportTemplate::fromMap(map));
          }
-         return Written{ReportTemplatesWorkbook::exportToFolder(db.getReportTemplates(), folder), kRows};
+         return Written{ReportTemplatesWorkbook::exportToFolder(
+                            db.stores().reportSettings().getReportTemplates(), folder),
+                        kRows};
      },
      [](DatabaseService &db, const QString &path, WorkProgress *progress) {
          ReportTemplatesWorkbook::importFile(db, path, progress);
      },
-     [](DatabaseService &db) { return qint64(db.getReportTemplates().size()); }},
+     [](DatabaseService &db) { return qint64(db.stores().reportSettings().getReportTemplates().size()); }},
     {"standards",
      [](DatabaseService &db, const QString &folder) {
          for (int i = 0; i < kRows; ++i)
-             db.insertStandard(Standard(std::nullopt, QStringLiteral("location_a"),
-                                        QStringLiteral("Ruimte %1").arg(i),
-                                        QStringLiteral("Ruimte %1").arg(i)));
+             db.stores().standards().insertStandard(Standard(std::nullopt, QStringLiteral("location_a"),
+                                                             QStringLiteral("Ruimte %1").arg(i),
+                                                             QStringLiteral("Ruimte %1").arg(i)));
          // The built-in values are written too.
          return Written{
              StandardsExportService(db).generateExcel(StandardsExportService::dutchLabels(), folder),
-             db.getStandardsCount()};
+             db.stores().standards().getStandardsCount()};
      },
      [](DatabaseService &db, const QString &path, WorkProgress *progress) {
          StandardsExportService(db).importExcel(path, progress);
      },
-     [](DatabaseService &db) { return db.getStandardsCount(); }},
+     [](DatabaseService &db) { return db.stores().standards().getStandardsCount(); }},
     {"checklist templates",
      [](DatabaseService &db, const QString &folder) {
          for (int i = 0; i < kRows; ++i)
-             db.insertChecklistTemplate(
+             db.stores().findingsChecklists().insertChecklistTemplate(
                  ChecklistTemplate(QStringLiteral("Lijst %1").arg(i), i, std::nullopt, {"een", "twee"}));
          return Written{ChecklistTemplateExportService(db).generateExcel(folder), kRows};
      },
      [](DatabaseService &db, const QString &path, WorkProgress *progress) {
          ChecklistTemplateExportService(db).importExcel(path, progress);
      },
-     [](DatabaseService &db) { return qint64(db.getChecklistTemplates().size()); }},
+     [](DatabaseService &db) {
+         return qint64(db.stores().findingsChecklists().getChecklistTemplates().size());
+     }},
 };
 
 TEST(WorkbookImportProgressTest, EveryImportCountsTheRowsItStores)

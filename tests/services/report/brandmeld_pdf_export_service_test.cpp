@@ -1,6 +1,11 @@
 #include "data/bmi_test_printers.h"
-#include "services/report/brandmeld_pdf_export_service.h"
+#include "services/database/brandmeld_store.h"
+#include "services/database/company_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "services/report/brandmeld_pdf_export_service.h"
 #include "support/report_test_support.h"
 #include "utils/errors.h"
 
@@ -77,7 +82,7 @@ protected:
                                                 .lijsten = lijsten,
                                                 .voedingen = voedingen,
                                                 .fotoPaden = fotos});
-        return db.insertBrandmeldInstallatie(b);
+        return db.stores().brandmeld().insertBrandmeldInstallatie(b);
     }
 
     static int paginas(const QString &pdf)
@@ -94,11 +99,11 @@ TEST_F(BrandmeldPdfTest, FootersAndPageNumbersRunOverAllInstallations)
 {
     const QString logo = env.path() + QStringLiteral("/logo.png");
     schrijf(logo, png(60, 30, Qt::darkGreen));
-    db.saveCompanyDetails(
+    db.stores().company().saveCompanyDetails(
         CompanyDetails().copyWith({.companyName = QStringLiteral("Firma"), .logoPath = logo}));
-    db.saveBrandmeldTekst(QStringLiteral("tekst.rapport_subtitel"),
-                          QStringLiteral("Eigen ondertitel van de firma"));
-    const qint64 id = db.createInspection(QStringLiteral("brandmeld"));
+    db.stores().reportSettings().saveBrandmeldTekst(QStringLiteral("tekst.rapport_subtitel"),
+                                                    QStringLiteral("Eigen ondertitel van de firma"));
+    const qint64 id = db.stores().inspections().createInspection(QStringLiteral("brandmeld"));
     installatie(id, QStringLiteral("BMC 1"), {{QStringLiteral("documentnummer"), QStringLiteral("D-1")}});
     installatie(id, QStringLiteral("BMC 2"));
 
@@ -149,8 +154,8 @@ TEST_F(BrandmeldPdfTest, FootersAndPageNumbersRunOverAllInstallations)
 
 TEST_F(BrandmeldPdfTest, NothingToReportWritesNoFile)
 {
-    const qint64 leeg = db.createInspection(QStringLiteral("brandmeld"));
-    const qint64 ander = db.createInspection(QStringLiteral("brandmeld"));
+    const qint64 leeg = db.stores().inspections().createInspection(QStringLiteral("brandmeld"));
+    const qint64 ander = db.stores().inspections().createInspection(QStringLiteral("brandmeld"));
     const qint64 vreemd = installatie(ander, QStringLiteral("BMC X"));
     const std::vector<std::pair<qint64, std::optional<qint64>>> gevallen = {{leeg, std::nullopt},
                                                                             {leeg, vreemd}};
@@ -170,7 +175,7 @@ TEST_F(BrandmeldPdfTest, NothingToReportWritesNoFile)
 
 TEST_F(BrandmeldPdfTest, BodyShowsJudgementsListsSuppliesCalculationsAndPhotos)
 {
-    const qint64 id = db.createInspection(QStringLiteral("brandmeld"));
+    const qint64 id = db.stores().inspections().createInspection(QStringLiteral("brandmeld"));
     const QString foto = env.path() + QStringLiteral("/foto%1.png");
     schrijf(foto.arg(1), png(40, 30, Qt::blue));
     schrijf(foto.arg(3), QByteArray("geen afbeelding"));
@@ -195,11 +200,12 @@ TEST_F(BrandmeldPdfTest, BodyShowsJudgementsListsSuppliesCalculationsAndPhotos)
     OrderedMap<QStringList> lijsten;
     lijsten.insert(BmiTeksten().bmiRestpunten().sleutel,
                    {QString(), QStringLiteral("  "), QStringLiteral("Lekkende accu")});
-    db.insertCompanyInspector(CompanyInspector(std::nullopt, QStringLiteral("Jan Jansen"), {},
-                                               QString::fromLatin1(png(11, 7, Qt::red).toBase64())));
-    db.insertCompanyInspector(CompanyInspector(std::nullopt, QStringLiteral(" jan jansen "), {},
-                                               QString::fromLatin1(png(13, 9, Qt::black).toBase64())));
-    db.insertCompanyInspector(
+    db.stores().company().insertCompanyInspector(CompanyInspector(
+        std::nullopt, QStringLiteral("Jan Jansen"), {}, QString::fromLatin1(png(11, 7, Qt::red).toBase64())));
+    db.stores().company().insertCompanyInspector(
+        CompanyInspector(std::nullopt, QStringLiteral(" jan jansen "), {},
+                         QString::fromLatin1(png(13, 9, Qt::black).toBase64())));
+    db.stores().company().insertCompanyInspector(
         CompanyInspector(std::nullopt, QStringLiteral("Piet"), {}, QStringLiteral("geen base64!")));
     installatie(id, QStringLiteral("BMC 1"), velden, voedingen,
                 {foto.arg(1), foto.arg(2), foto.arg(3), foto.arg(4)}, oordelen, lijsten);
@@ -243,7 +249,7 @@ TEST_F(BrandmeldPdfTest, BodyShowsJudgementsListsSuppliesCalculationsAndPhotos)
 
 TEST_F(BrandmeldPdfTest, MakeReportWritesTheReportOrSaysWhyNot)
 {
-    const qint64 id = db.createInspection(QStringLiteral("brandmeld"));
+    const qint64 id = db.stores().inspections().createInspection(QStringLiteral("brandmeld"));
     const qint64 inst = installatie(id, QStringLiteral("BMC 1"));
     const auto run = [&](const QStringList &args, QString *out, QString *err) {
         QProcess process;
@@ -269,7 +275,7 @@ TEST_F(BrandmeldPdfTest, MakeReportWritesTheReportOrSaysWhyNot)
 
 TEST_F(BrandmeldPdfTest, AnEmptyInstallationShowsItsPlaceholdersOnce)
 {
-    const qint64 id = db.createInspection(QStringLiteral("brandmeld"));
+    const qint64 id = db.stores().inspections().createInspection(QStringLiteral("brandmeld"));
     installatie(id, QString());
     const QString pdf = maak(id);
     const QString woorden = words(pdf);
@@ -286,7 +292,7 @@ TEST_F(BrandmeldPdfTest, AnEmptyInstallationShowsItsPlaceholdersOnce)
 
 TEST_F(BrandmeldPdfTest, OnlyALogoThatExistsButDoesNotDecodeFailsTheRun)
 {
-    const qint64 id = db.createInspection(QStringLiteral("brandmeld"));
+    const qint64 id = db.stores().inspections().createInspection(QStringLiteral("brandmeld"));
     installatie(id, QStringLiteral("BMC 1"));
     const QString kapot = env.path() + QStringLiteral("/kapot.png");
     schrijf(kapot, QByteArray("geen afbeelding"));
@@ -297,7 +303,7 @@ TEST_F(BrandmeldPdfTest, OnlyALogoThatExistsButDoesNotDecodeFailsTheRun)
     };
     for (const Geval &g : std::vector<Geval>{
              {QString(), false}, {env.path() + QStringLiteral("/weg.png"), false}, {kapot, true}}) {
-        db.saveCompanyDetails(CompanyDetails().copyWith({.logoPath = g.logo}));
+        db.stores().company().saveCompanyDetails(CompanyDetails().copyWith({.logoPath = g.logo}));
         const int voor = int(exports().size());
         try {
             const QString pdf = maak(id);
@@ -314,7 +320,7 @@ TEST_F(BrandmeldPdfTest, OnlyALogoThatExistsButDoesNotDecodeFailsTheRun)
 // The three options of every "Voldoet?" cell stand on one line, in every table that has them.
 TEST_F(BrandmeldPdfTest, TheOptionsOfAJudgementStandOnOneLine)
 {
-    const qint64 id = db.createInspection(QStringLiteral("brandmeld"));
+    const qint64 id = db.stores().inspections().createInspection(QStringLiteral("brandmeld"));
     const BmiEisenSectie deelA = BmiTeksten().bmiDeelA();
     OrderedMap<BmiBeoordeling> oordelen;
     oordelen.insert(deelA.eisen.at(0).sleutel, BmiBeoordeling(QStringLiteral("N.v.t."), QString(), {}));

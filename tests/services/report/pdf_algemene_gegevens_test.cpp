@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "services/database/company_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "support/report_test_support.h"
 
 namespace {
@@ -9,8 +13,8 @@ class AlgemeneGegevensTest : public ReportTest
 protected:
     qint64 withGeneralData(const GeneralDataChanges &c)
     {
-        const qint64 id = db.createInspection();
-        db.insertGeneralData(GeneralData(id).copyWith(c));
+        const qint64 id = db.stores().inspections().createInspection();
+        db.stores().generalSections().insertGeneralData(GeneralData(id).copyWith(c));
         return id;
     }
 };
@@ -19,7 +23,8 @@ TEST_F(AlgemeneGegevensTest, InstrumentIdsAreReadLooselyAndPrintedOnceInTheCompa
 {
     // Instruments 1..7; instrument 3 belongs to an inspector, so the company list (unlinked
     // first) holds 7 before 3.
-    const qint64 inspector = db.insertCompanyInspector(CompanyInspector(std::nullopt, "Jan", "", ""));
+    const qint64 inspector =
+        db.stores().company().insertCompanyInspector(CompanyInspector(std::nullopt, "Jan", "", ""));
     for (int i = 1; i <= 7; ++i) {
         MeasurementInstrumentFields f;
         f.registratienummer = QStringLiteral("REG-%1").arg(i);
@@ -29,7 +34,7 @@ TEST_F(AlgemeneGegevensTest, InstrumentIdsAreReadLooselyAndPrintedOnceInTheCompa
         f.status = QStringLiteral("Actief");
         if (i == 3)
             f.inspectorId = inspector;
-        ASSERT_EQ(db.insertMeasurementInstrument(MeasurementInstrument(f)), i);
+        ASSERT_EQ(db.stores().company().insertMeasurementInstrument(MeasurementInstrument(f)), i);
     }
 
     struct Case
@@ -91,7 +96,7 @@ TEST_F(AlgemeneGegevensTest, AnEmptyRecordGivesTheTitleAloneAndNoRecordNoSection
     ASSERT_EQ(pdfprobe::pageCount(empty), 2);
     EXPECT_EQ(words(empty, 2), QStringLiteral("Algemene Gegevens"));
 
-    const QString none = generate(db.createInspection());
+    const QString none = generate(db.stores().inspections().createInspection());
     EXPECT_EQ(pdfprobe::pageCount(none), 1);
     EXPECT_FALSE(words(none).contains(QStringLiteral("Algemene")));
 }
@@ -104,7 +109,7 @@ TEST_F(AlgemeneGegevensTest, EveryFieldFilledPrintsTheFourBlocksAndTheInstrument
     f.model = QStringLiteral("1664 FC");
     f.herkalibratieDatum = QStringLiteral("01-06-2027");
     f.status = QStringLiteral("Goedgekeurd");
-    const qint64 instrument = db.insertMeasurementInstrument(MeasurementInstrument(f));
+    const qint64 instrument = db.stores().company().insertMeasurementInstrument(MeasurementInstrument(f));
     GeneralDataChanges g;
 #define ROVELIN_X(name, column, ...) g.name = QStringLiteral(column);
     ROVELIN_GENERAL_DATA_TEXTS(ROVELIN_X)

@@ -2,15 +2,23 @@
 // make_report tool from seeded rows and read back with poppler-utils.
 #include <gtest/gtest.h>
 
-#include "models/herstel.h"
 #include "models/defect.h"
+#include "models/herstel.h"
 #include "models/inspection.h"
-#include "services/database/database_service.h"
-#include "services/report/pdf_export_service.h"
+#include "services/database/company_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "services/report/pdf_export_service.h"
 #include "services/sql/sql_database.h"
 #include "support/pdf_probe.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +53,7 @@ protected:
         f.locationA = QStringLiteral("Kast 2");
         f.classification = klasse;
         f.photo1Path = foto;
-        return db.insertDefect(Defect(inspection, f));
+        return db.stores().defects().insertDefect(Defect(inspection, f));
     }
 
     // Runs make_report; the path it printed, or the error with an empty path.
@@ -84,10 +92,10 @@ protected:
     // The page's text as laid out, every run of white space one space.
     static QString flat(const QString &pdf, int page = 0) { return pdfprobe::text(pdf, page).simplified(); }
 
-    QString status(qint64 id) { return db.getInspection(id)->status(); }
+    QString status(qint64 id) { return db.stores().inspections().getInspection(id)->status(); }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
 };
 
 TEST_F(PdfConstateringRapportenTest, FileNamesStatusAndRepairTokensOfTheThreeReports)
@@ -106,7 +114,7 @@ TEST_F(PdfConstateringRapportenTest, FileNamesStatusAndRepairTokensOfTheThreeRep
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.soort);
-        const qint64 id = db.createInspection();
+        const qint64 id = db.stores().inspections().createInspection();
         const qint64 a = defect(id, QStringLiteral("Een"));
         const qint64 b = defect(id, QStringLiteral("Twee"), QStringLiteral("Rd"));
         const qint64 intern = defect(id, QStringLiteral("Intern"), QStringLiteral("I"));
@@ -121,14 +129,16 @@ TEST_F(PdfConstateringRapportenTest, FileNamesStatusAndRepairTokensOfTheThreeRep
                 .hasMatch())
             << QFileInfo(path).fileName().toStdString();
         EXPECT_EQ(status(id), QLatin1String(k.statusNa));
-        EXPECT_EQ(db.getHerstel(a).has_value(), k.maaktTokens);
-        EXPECT_EQ(db.getHerstel(b).has_value(), k.maaktTokens);
-        EXPECT_FALSE(db.getHerstel(intern).has_value()) << "an internal defect never gets a repair row";
+        EXPECT_EQ(db.stores().herstel().getHerstel(a).has_value(), k.maaktTokens);
+        EXPECT_EQ(db.stores().herstel().getHerstel(b).has_value(), k.maaktTokens);
+        EXPECT_FALSE(db.stores().herstel().getHerstel(intern).has_value())
+            << "an internal defect never gets a repair row";
         if (k.maaktTokens) {
-            const QString token = *db.getHerstel(a)->token();
+            const QString token = *db.stores().herstel().getHerstel(a)->token();
             const QString second = make(id, QString::fromLatin1(k.soort));
             EXPECT_NE(second, path);
-            EXPECT_EQ(*db.getHerstel(a)->token(), token) << "a second run keeps the tokens";
+            EXPECT_EQ(*db.stores().herstel().getHerstel(a)->token(), token)
+                << "a second run keeps the tokens";
         }
     }
 }
@@ -138,9 +148,9 @@ TEST_F(PdfConstateringRapportenTest, InternalReportListsOnlyClassIWithoutQrCodes
     CompanyDetailsChanges company;
     company.herstelWebDomain = QStringLiteral("herstel.example.nl");
     company.logoPath = flatPhoto(env.filePath("logo.jpg"), QSize(200, 80), Qt::blue);
-    db.saveCompanyDetails(CompanyDetails().copyWith(company));
+    db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(company));
 
-    const qint64 zonder = db.createInspection();
+    const qint64 zonder = db.stores().inspections().createInspection();
     defect(zonder, QStringLiteral("Klant"));
     QString path = make(zonder, QStringLiteral("--constatering-intern"));
     ASSERT_EQ(pdfprobe::pageCount(path), 1);
@@ -148,7 +158,7 @@ TEST_F(PdfConstateringRapportenTest, InternalReportListsOnlyClassIWithoutQrCodes
         pageWords(path),
         QStringLiteral("Interne constateringen Er zijn geen interne constateringen (classificatie I)."));
 
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     defect(id, QStringLiteral("Klant"));
     for (int i = 1; i <= 3; ++i)
         defect(id, QStringLiteral("Intern%1").arg(i), QStringLiteral("I"),
@@ -185,7 +195,7 @@ TEST_F(PdfConstateringRapportenTest, InternalReportListsOnlyClassIWithoutQrCodes
 
 TEST_F(PdfConstateringRapportenTest, OverviewTablesRepeatTheirHeaderOnEveryPageAndTheStoredNumbers)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     QString lang;
     for (int i = 0; i < 6; ++i)
         lang += QStringLiteral("Een omschrijving die over meerdere regels van de tabel loopt. ");
@@ -229,7 +239,7 @@ TEST_F(PdfConstateringRapportenTest, OverviewTablesRepeatTheirHeaderOnEveryPageA
 
 TEST_F(PdfConstateringRapportenTest, RepairReportShowsEachDefectWithItsRepair)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     QString lang;
     for (int i = 1; i <= 120; ++i)
         lang += QStringLiteral("Zin %1 van een omschrijving die over een volgende pagina doorloopt. ").arg(i);
@@ -238,13 +248,13 @@ TEST_F(PdfConstateringRapportenTest, RepairReportShowsEachDefectWithItsRepair)
     const qint64 foto = defect(id, QStringLiteral("Met herstelfoto"));
     defect(id, QStringLiteral("Interne opmerking"), QStringLiteral("I"));
     Herstel alleenNee(nee);
-    db.insertHerstel(alleenNee);
+    db.stores().herstel().insertHerstel(alleenNee);
     HerstelChanges c;
     c.isHersteld = true;
     c.naam = QStringLiteral("Installateur");
     c.datum = QStringLiteral("03-03-2026");
     c.photo2Path = flatPhoto(env.filePath("herstel.jpg"), QSize(800, 600), QColor(60, 180, 170));
-    db.insertHerstel(Herstel(foto).copyWith(c));
+    db.stores().herstel().insertHerstel(Herstel(foto).copyWith(c));
 
     const QString path = make(id, QStringLiteral("--herstel"));
     ASSERT_FALSE(path.isEmpty());
@@ -311,7 +321,7 @@ TEST_F(PdfConstateringRapportenTest, RepairReportShowsEachDefectWithItsRepair)
 
 TEST_F(PdfConstateringRapportenTest, AReportWithoutPagesIsRefused)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     defect(id, QStringLiteral("Intern"), QStringLiteral("I"));
     for (const char *soort : {"--constatering", "--herstel"}) {
         SCOPED_TRACE(soort);

@@ -4,13 +4,22 @@
 #include "models/defect.h"
 #include "models/herstel.h"
 #include "models/pdf_layout_def.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/report_engine.h"
 #include "services/sql/sql_database.h"
 #include "support/pdf_probe.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -51,13 +60,16 @@ bool near(QColor a, QColor b, int tolerance = 45)
 class PdfConstateringenTest : public ::testing::Test
 {
 protected:
-    PdfConstateringenTest() : db(AppPaths::databasePath()) { id = db.createInspection(); }
+    PdfConstateringenTest() : db(AppPaths::databasePath())
+    {
+        id = db.stores().inspections().createInspection();
+    }
 
     // Only the defect pages: every other section hidden.
     void onlyDefects(PdfOpmaakChanges c = {})
     {
         c.verborgen = kAlleSecties;
-        db.savePdfOpmaak(PdfOpmaak().copyWith(c));
+        db.stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(c));
     }
 
     qint64 defect(const QString &omschrijving, std::optional<QString> foto1 = std::nullopt,
@@ -70,19 +82,19 @@ protected:
         f.classification = klasse;
         f.photo1Path = foto1;
         f.photo2Path = foto2;
-        return db.insertDefect(Defect(id, f));
+        return db.stores().defects().insertDefect(Defect(id, f));
     }
 
     void company(const QString &domein)
     {
         CompanyDetailsChanges c;
         c.herstelWebDomain = domein;
-        db.saveCompanyDetails(CompanyDetails().copyWith(c));
+        db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(c));
     }
 
     QString generate()
     {
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         const QString path = service.generatePdf(id, false);
         // ROVELIN_KEEP_PDF=DIR keeps a copy of every report to look at.
         const QString keep = qEnvironmentVariable("ROVELIN_KEEP_PDF");
@@ -130,7 +142,7 @@ protected:
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     qint64 id = 0;
     int m_scans = 0;
     int m_kept = 0;
@@ -155,8 +167,8 @@ TEST_F(PdfConstateringenTest, PagesNeverMixPhotoStatesAndFollowTheCapacities)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        for (const Defect &d : db.getDefects(id))
-            db.deleteDefect(*d.id());
+        for (const Defect &d : db.stores().defects().getDefects(id))
+            db.stores().defects().deleteDefect(*d.id());
         for (int i = 0; i < k.states.size(); ++i) {
             const QChar s = k.states[i];
             defect(QStringLiteral("Gebrek%1").arg(i + 1),
@@ -215,7 +227,7 @@ TEST_F(PdfConstateringenTest, TheFullReportsDefectPagesCarryTheLogo)
 {
     CompanyDetailsChanges c;
     c.logoPath = flatPhoto(env.filePath("logo.jpg"), QSize(300, 100), Qt::blue);
-    db.saveCompanyDetails(CompanyDetails().copyWith(c));
+    db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(c));
     defect(QStringLiteral("Een"));
     defect(QStringLiteral("Intern"), std::nullopt, std::nullopt, QStringLiteral("I"));
     onlyDefects();
@@ -238,7 +250,7 @@ TEST_F(PdfConstateringenTest, TheQrCodeOpensTheRepairFormOfItsDefect)
     company(QString());
     QString pdf = generate();
     EXPECT_TRUE(qrCodes(render(pdf, 1, 300)).isEmpty()) << "no code without a domain";
-    const QString tokenEen = *db.getHerstel(een)->token();
+    const QString tokenEen = *db.stores().herstel().getHerstel(een)->token();
     ASSERT_EQ(tokenEen.size(), 22);
 
     company(QStringLiteral("herstel.example.nl:8443"));
@@ -248,11 +260,12 @@ TEST_F(PdfConstateringenTest, TheQrCodeOpensTheRepairFormOfItsDefect)
         ASSERT_EQ(pdfprobe::pageCount(pdf), 2);
         int page = 1;
         for (qint64 defectId : {een, twee}) {
-            const QString token = *db.getHerstel(defectId)->token();
+            const QString token = *db.stores().herstel().getHerstel(defectId)->token();
             EXPECT_EQ(qrCodes(render(pdf, page++, 300)),
                       QStringList{QStringLiteral("https://herstel.example.nl:8443/herstel?token=") + token});
         }
-        EXPECT_EQ(*db.getHerstel(een)->token(), tokenEen) << "a later report keeps the tokens";
+        EXPECT_EQ(*db.stores().herstel().getHerstel(een)->token(), tokenEen)
+            << "a later report keeps the tokens";
     }
     EXPECT_EQ(report::_herstelLink(QStringLiteral("h.nl"), QStringLiteral("a+b/c d")),
               QStringLiteral("https://h.nl/herstel?token=a%2Bb%2Fc%20d"));
@@ -268,7 +281,7 @@ TEST_F(PdfConstateringenTest, APastedDomainGivesAWorkingLinkAndNoHostNameGivesNo
     onlyDefects(c);
     company(QString());
     generate(); // gives the defect its token
-    const QString token = *db.getHerstel(een)->token();
+    const QString token = *db.stores().herstel().getHerstel(een)->token();
     const QString link = QStringLiteral("https://herstel.example.nl/herstel?token=") + token;
     const std::vector<std::pair<QString, QStringList>> cases = {
         {QStringLiteral("https://herstel.example.nl/"), {link}},
@@ -304,8 +317,8 @@ TEST_F(PdfConstateringenTest, AnnotationsLandOnThePhotoInTheReportColours)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        for (const Defect &d : db.getDefects(id))
-            db.deleteDefect(*d.id());
+        for (const Defect &d : db.stores().defects().getDefects(id))
+            db.stores().defects().deleteDefect(*d.id());
         const QString p1 = flatPhoto(env.filePath("a.jpg"), k.foto1, kleur1);
         std::optional<QString> p2;
         if (k.foto2)
@@ -315,17 +328,17 @@ TEST_F(PdfConstateringenTest, AnnotationsLandOnThePhotoInTheReportColours)
             DefectAnnotationFields rect;
             rect.color = QStringLiteral("Rd");
             rect.label = QStringLiteral("A");
-            db.insertAnnotation(DefectAnnotation(d, photo, 0.1, 0.1, 0.3, 0.3, rect));
+            db.stores().defects().insertAnnotation(DefectAnnotation(d, photo, 0.1, 0.1, 0.3, 0.3, rect));
             DefectAnnotationFields arrow;
             arrow.color = QStringLiteral("Bl");
             arrow.shape = QStringLiteral("arrow");
             arrow.orderNumber = 2;
-            db.insertAnnotation(DefectAnnotation(d, photo, 0.6, 0.2, 0.3, 0.0, arrow));
+            db.stores().defects().insertAnnotation(DefectAnnotation(d, photo, 0.6, 0.2, 0.3, 0.0, arrow));
             DefectAnnotationFields dbl;
             dbl.color = QStringLiteral("Gr");
             dbl.shape = QStringLiteral("double_arrow");
             dbl.orderNumber = 3;
-            db.insertAnnotation(DefectAnnotation(d, photo, 0.5, 0.7, 0.0, 0.25, dbl));
+            db.stores().defects().insertAnnotation(DefectAnnotation(d, photo, 0.5, 0.7, 0.0, 0.25, dbl));
         }
         PdfOpmaakChanges c;
         c.marge = k.marge;
@@ -407,7 +420,7 @@ TEST_F(PdfConstateringenTest, FreeLayoutPlacesShowsHidesAndRunsOnItsBlocks)
         lang += QStringLiteral("Zin %1 van een lange toelichting die niet in het blok past. ").arg(i);
     f.toelichting = lang + QStringLiteral("Slotwoord");
     f.location = QStringLiteral("Hal");
-    db.insertDefect(Defect(id, f));
+    db.stores().defects().insertDefect(Defect(id, f));
 
     PdfOpmaakChanges c;
     c.constateringenZonderFoto = 1;
@@ -419,7 +432,7 @@ TEST_F(PdfConstateringenTest, FreeLayoutPlacesShowsHidesAndRunsOnItsBlocks)
                                PdfBlokPositie(0.1, 0.3, 0.1, 0.15));
     opmaak = opmaak.metPositie(QStringLiteral("constatering"), QStringLiteral("omschrijving"),
                                PdfBlokPositie(0.5, 0.8, 1, 0.2, false));
-    db.savePdfOpmaak(opmaak);
+    db.stores().reportSettings().savePdfOpmaak(opmaak);
 
     const QString pdf = generate();
     ASSERT_EQ(pdfprobe::pageCount(pdf), 2) << "the explanation runs on over the next page";
@@ -471,8 +484,8 @@ TEST_F(PdfConstateringenTest, ADefectTallerThanItsShareMovesOnInsteadOfShrinking
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        for (const Defect &d : db.getDefects(id))
-            db.deleteDefect(*d.id());
+        for (const Defect &d : db.stores().defects().getDefects(id))
+            db.stores().defects().deleteDefect(*d.id());
         std::vector<int> aantallen;
         for (int i = 0; i < k.defects; ++i) {
             const int aantal = k.woordenPerDefect > 0 ? k.woordenPerDefect : (i == 1 ? 530 : 5);
@@ -538,8 +551,8 @@ TEST_F(PdfConstateringenTest, TheDefectsPerPageAreHonouredAtEveryTextLengthMargi
     for (const Layout &layout : layouts) {
         for (const Texts &t : texts) {
             SCOPED_TRACE(std::string(layout.name) + ", " + t.name);
-            for (const Defect &d : db.getDefects(id))
-                db.deleteDefect(*d.id());
+            for (const Defect &d : db.stores().defects().getDefects(id))
+                db.stores().defects().deleteDefect(*d.id());
             for (int k = 0; k < kDefects; ++k) {
                 QStringList woorden;
                 for (int w = 0; w < t.words; ++w)
@@ -558,7 +571,7 @@ TEST_F(PdfConstateringenTest, TheDefectsPerPageAreHonouredAtEveryTextLengthMargi
                     onlyDefects(c);
                     const double marge = layout.marge.value_or(PdfOpmaak().marge());
                     pdf::PaintLog log;
-                    PdfExportService service(&db);
+                    PdfExportService service(&db.service());
                     const QString pdf = report == Report::full ? service.generatePdf(id, false)
                                                                : service.generateConstateringPdf(id);
                     const int pages = pdfprobe::pageCount(pdf);
@@ -642,7 +655,7 @@ TEST_F(PdfConstateringenTest, EachPhotoFileIsStoredOnceWhereverTheReportDrawsIt)
     QStringList verborgen = kAlleSecties;
     verborgen.removeAll(QStringLiteral("melding_gevaarlijke_situatie"));
     c.verborgen = verborgen;
-    db.savePdfOpmaak(PdfOpmaak().copyWith(c));
+    db.stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(c));
     const QString pdf = generate();
     const std::vector<pdfprobe::PlacedImage> placed = pdfprobe::placedImages(pdf);
     ASSERT_FALSE(placed.empty());
@@ -681,11 +694,11 @@ TEST_F(PdfConstateringenTest, AnUnreadablePhotoEndsTheReportNamingDefectAndFile)
     };
     for (const Case &c : {Case{"damaged JPEG", kapot, "kapot.jpg"}, Case{"HEIC", heic, "IMG_0001.HEIC"}}) {
         SCOPED_TRACE(c.name);
-        for (const Defect &d : db.getDefects(id))
-            db.deleteDefect(*d.id());
+        for (const Defect &d : db.stores().defects().getDefects(id))
+            db.stores().defects().deleteDefect(*d.id());
         defect(QStringLiteral("Een"), goed);
         defect(QStringLiteral("Twee"), goed, c.pad);
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         try {
             service.generatePdf(id, false);
             ADD_FAILURE() << "no error";

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/report_test_support.h"
 #include "models/defect.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "support/report_test_support.h"
 
 #include <QBuffer>
 #include <set>
@@ -13,8 +17,8 @@ class EindbeoordelingTest : public ReportTest
 protected:
     qint64 withAssessment(const QString &tekst, const QString &volgend, const FinalAssessmentChanges &c = {})
     {
-        const qint64 id = db.createInspection();
-        db.insertFinalAssessment(FinalAssessment(id).copyWith(tekst, volgend, c));
+        const qint64 id = db.stores().inspections().createInspection();
+        db.stores().generalSections().insertFinalAssessment(FinalAssessment(id).copyWith(tekst, volgend, c));
         return id;
     }
 
@@ -62,7 +66,7 @@ TEST_F(EindbeoordelingTest, TheOverviewCountsTheSixCodesOfTheReportDefects)
     for (const char *code : {"Rd", "Rd", "Ge", "Or", "rd", "XX", "I"}) {
         DefectFields f;
         f.classification = QString::fromLatin1(code);
-        db.insertDefect(Defect(id, f));
+        db.stores().defects().insertDefect(Defect(id, f));
     }
     const QString path = generate(id);
     const QStringList l = lines(path, 2);
@@ -130,7 +134,8 @@ TEST_F(EindbeoordelingTest, AnUndecodableSignatureFailsTheReportNamingIt)
         }
         EXPECT_EQ(status(id), before);
     }
-    EXPECT_FALSE(words(generate(db.createInspection())).contains(QStringLiteral("Eindbeoordeling")));
+    EXPECT_FALSE(words(generate(db.stores().inspections().createInspection()))
+                     .contains(QStringLiteral("Eindbeoordeling")));
 }
 
 } // namespace

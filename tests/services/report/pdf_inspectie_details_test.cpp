@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "support/report_test_support.h"
 
 namespace {
@@ -9,8 +12,8 @@ class InspectieDetailsTest : public ReportTest
 protected:
     qint64 withDetail(const InspectionDetailChanges &c)
     {
-        const qint64 id = db.createInspection();
-        db.insertInspectionDetail(InspectionDetail(id).copyWith(c));
+        const qint64 id = db.stores().inspections().createInspection();
+        db.stores().generalSections().insertInspectionDetail(InspectionDetail(id).copyWith(c));
         return id;
     }
 };
@@ -33,7 +36,8 @@ TEST_F(InspectieDetailsTest, EveryBlockFilledGivesItsRowsAndTheMethodOnNewPages)
     c.methodeCriteria = QStringLiteral("Rd: direct gevaar\nOr: ernstig");
     c.inleiding = QString(); // no introduction section
     const qint64 id = withDetail(c);
-    db.insertSteekproefItem(SteekproefItem(std::nullopt, id, QStringLiteral("WCD"), 1200, 80, 2, 3));
+    db.stores().generalSections().insertSteekproefItem(
+        SteekproefItem(std::nullopt, id, QStringLiteral("WCD"), 1200, 80, 2, 3));
 
     const QString path = generate(id);
     ASSERT_EQ(pdfprobe::pageCount(path), 4);
@@ -74,12 +78,13 @@ TEST_F(InspectieDetailsTest, AYearWithoutBuildingFunctionsAndAnEmptyRecordGiveTh
 TEST_F(InspectieDetailsTest, SamplingAloneShowsTheScopeHeadingAndTheTable)
 {
     const qint64 id = withDetail({});
-    db.insertSteekproefItem(SteekproefItem(std::nullopt, id, QStringLiteral("Groepen"), 40, 13, 1, 2));
+    db.stores().generalSections().insertSteekproefItem(
+        SteekproefItem(std::nullopt, id, QStringLiteral("Groepen"), 40, 13, 1, 2));
     const QString path = generate(id);
     EXPECT_EQ(lines(path, 2),
               (QStringList{"Inspectie Details", "Omvang", "Steekproef",
                            "Beschrijving Omvang partij Steekproef G F", "Groepen 40 13 1 2"}));
-    const QString none = generate(db.createInspection());
+    const QString none = generate(db.stores().inspections().createInspection());
     EXPECT_FALSE(words(none).contains(QStringLiteral("Inspectie Details"))) << "no record, no section";
 }
 

@@ -1,16 +1,25 @@
 // The dangerous-situation notice, in the full report and stand-alone, read back with poppler.
 #include <gtest/gtest.h>
 
-#include "models/inspection.h"
 #include "models/defect.h"
+#include "models/inspection.h"
 #include "models/pdf_layout_def.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/photos/photo_service.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_layout.h"
-#include "services/photos/photo_service.h"
 #include "services/report/report_section.h"
 #include "support/pdf_probe.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QBuffer>
 #include <QDate>
@@ -57,19 +66,19 @@ QString flatPhoto(const QString &path, QColor color)
 class PdfMeldingTest : public ::testing::Test
 {
 protected:
-    PdfMeldingTest() : db(AppPaths::databasePath()) { id = db.createInspection(); }
+    PdfMeldingTest() : db(AppPaths::databasePath()) { id = db.stores().inspections().createInspection(); }
 
     // Only the notice section of the full report.
     void alleenMelding(PdfOpmaakChanges c = {})
     {
         c.verborgen = kAlleSecties;
-        db.savePdfOpmaak(PdfOpmaak().copyWith(c));
+        db.stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(c));
     }
     void alleenMelding(const PdfOpmaak &opmaak)
     {
         PdfOpmaakChanges c;
         c.verborgen = kAlleSecties;
-        db.savePdfOpmaak(opmaak.copyWith(c));
+        db.stores().reportSettings().savePdfOpmaak(opmaak.copyWith(c));
     }
 
     qint64 defect(const QString &omschrijving, const QString &klasse = QStringLiteral("Rd"),
@@ -82,7 +91,7 @@ protected:
         f.defectNumber = nummer;
         f.photo1Path = foto1;
         f.photo2Path = foto2;
-        return db.insertDefect(Defect(id, f));
+        return db.stores().defects().insertDefect(Defect(id, f));
     }
 
     void algemeen(const QString &straat, const QString &bedrijf)
@@ -93,10 +102,10 @@ protected:
         c.inspectionAddressCity = QStringLiteral("Utrecht");
         c.inspectorCompany = bedrijf;
         c.clientCompany = QStringLiteral("Opdrachtgever BV");
-        if (const auto bestaand = db.getGeneralData(id))
-            db.updateGeneralData(bestaand->copyWith(c));
+        if (const auto bestaand = db.stores().generalSections().getGeneralData(id))
+            db.stores().generalSections().updateGeneralData(bestaand->copyWith(c));
         else
-            db.insertGeneralData(GeneralData(id).copyWith(c));
+            db.stores().generalSections().insertGeneralData(GeneralData(id).copyWith(c));
     }
 
     void eindbeoordeling(const QString &naam1, const QString &sig1, const QString &naam2, const QString &sig2)
@@ -106,15 +115,17 @@ protected:
         c.handtekening1 = sig1;
         c.naam2 = naam2;
         c.handtekening2 = sig2;
-        if (const auto bestaand = db.getFinalAssessment(id))
-            db.updateFinalAssessment(bestaand->copyWith(std::nullopt, std::nullopt, c));
+        if (const auto bestaand = db.stores().generalSections().getFinalAssessment(id))
+            db.stores().generalSections().updateFinalAssessment(
+                bestaand->copyWith(std::nullopt, std::nullopt, c));
         else
-            db.insertFinalAssessment(FinalAssessment(id).copyWith(std::nullopt, std::nullopt, c));
+            db.stores().generalSections().insertFinalAssessment(
+                FinalAssessment(id).copyWith(std::nullopt, std::nullopt, c));
     }
 
     QString generate()
     {
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         return keep(service.generatePdf(id, false));
     }
 
@@ -170,7 +181,7 @@ protected:
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     qint64 id = 0;
     int m_kept = 0;
 };
@@ -241,7 +252,7 @@ TEST_F(PdfMeldingTest, NoRdDefectNoSection)
     defect(QStringLiteral("Oranje"), QStringLiteral("Or"));
     defect(QStringLiteral("Intern"), QStringLiteral("I"));
     defect(QStringLiteral("Klein"), QStringLiteral("rd"));
-    ReportContext ctx = ReportContext::laad(&db, id);
+    ReportContext ctx = ReportContext::laad(&db.service(), id);
     ctx.rapportData = std::make_shared<PdfRapportData>(report::_laadRapportData(db, id));
     pdf::Document doc;
     report::sectie(QStringLiteral("melding_gevaarlijke_situatie"))->voegToe(doc, ctx);
@@ -338,19 +349,19 @@ TEST_F(PdfMeldingTest, TheSectionsNoticeText)
         algemeen(k.straat, k.bedrijf);
         InspectionDetailChanges dc;
         dc.typeRapport = k.typeRapport;
-        if (const auto bestaand = db.getInspectionDetail(id))
-            db.updateInspectionDetail(bestaand->copyWith(dc));
+        if (const auto bestaand = db.stores().generalSections().getInspectionDetail(id))
+            db.stores().generalSections().updateInspectionDetail(bestaand->copyWith(dc));
         else
-            db.insertInspectionDetail(InspectionDetail(id).copyWith(dc));
-        for (const ReportTemplate &t : db.getReportTemplates())
-            db.deleteReportTemplate(*t.id());
+            db.stores().generalSections().insertInspectionDetail(InspectionDetail(id).copyWith(dc));
+        for (const ReportTemplate &t : db.stores().reportSettings().getReportTemplates())
+            db.stores().reportSettings().deleteReportTemplate(*t.id());
         if (!k.templateType.isEmpty()) {
             ReportTemplateFields f;
             f.typeRapport = k.templateType;
             f.meldingGevaarlijkeSituatie = k.templateTekst;
-            db.insertReportTemplate(ReportTemplate(f));
+            db.stores().reportSettings().insertReportTemplate(ReportTemplate(f));
         }
-        db.savePdfTekst(QStringLiteral("mg.standaardtekst"), k.eigenStandaard);
+        db.stores().reportSettings().savePdfTekst(QStringLiteral("mg.standaardtekst"), k.eigenStandaard);
         const QString pdf = generate();
         const QString een = woorden(pdf, 2);
         for (const QString &m : k.moet)
@@ -465,8 +476,8 @@ TEST_F(PdfMeldingTest, PhotosThatExistArePrinted)
         alleenMelding(c);
         for (const Case &k : cases) {
             SCOPED_TRACE(std::string(k.name) + (vrij ? " (free layout)" : ""));
-            for (const Defect &d : db.getDefects(id))
-                db.deleteDefect(*d.id());
+            for (const Defect &d : db.stores().defects().getDefects(id))
+                db.stores().defects().deleteDefect(*d.id());
             defect(QStringLiteral("Gebrek"), QStringLiteral("Rd"), std::nullopt, k.foto1, k.foto2);
             const QString pdf = generate();
             EXPECT_EQ(pdfprobe::images(pdf).size(), k.fotos);
@@ -481,12 +492,12 @@ TEST_F(PdfMeldingTest, TheStandAloneNoticeCarriesTheScreensValues)
     algemeen(QStringLiteral("Dorpsstraat 1"), QStringLiteral("Keur BV"));
     TitlePageChanges tc;
     tc.projectNumber = QStringLiteral("PRJ-77");
-    db.insertTitlePage(TitlePage(id).copyWith(tc));
-    db.updateInspectionStatus(id, QStringLiteral("draft"));
+    db.stores().generalSections().insertTitlePage(TitlePage(id).copyWith(tc));
+    db.stores().inspections().updateInspectionStatus(id, QStringLiteral("draft"));
 
-    PdfExportService service(&db);
+    PdfExportService service(&db.service());
     const QString pdf = keep(service.generateMeldingGevaarlijkeSituatiePdf(
-        *db.getDefect(defectId), 7, handtekening(), handtekening(Qt::darkGreen), id,
+        *db.stores().defects().getDefect(defectId), 7, handtekening(), handtekening(Qt::darkGreen), id,
         QStringLiteral("Jan Jansen"), QStringLiteral("0612345678"),
         QStringLiteral("Eigen meldingstekst van het scherm."), QStringLiteral("Ingrid Inspecteur"),
         QStringLiteral("Karel Klant"), QStringLiteral("Kabel los in kast.")));
@@ -497,7 +508,7 @@ TEST_F(PdfMeldingTest, TheStandAloneNoticeCarriesTheScreensValues)
                     .match(file.fileName())
                     .hasMatch())
         << file.fileName().toStdString();
-    EXPECT_EQ(db.getInspection(id)->status(), QStringLiteral("draft"));
+    EXPECT_EQ(db.stores().inspections().getInspection(id)->status(), QStringLiteral("draft"));
     ASSERT_EQ(pdfprobe::pageCount(pdf), 2);
     const QString een = regels(pdf, 1), twee = woorden(pdf, 2);
     for (const char *m : {"Project-/werkbonnummer : PRJ-77",
@@ -538,10 +549,11 @@ TEST_F(PdfMeldingTest, AnUnreadableSignatureFailsNamingIt)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         try {
-            service.generateMeldingGevaarlijkeSituatiePdf(*db.getDefect(defectId), 3, k.inspecteur, k.klant,
-                                                          id, {}, {}, QStringLiteral("Tekst"), {}, {}, {});
+            service.generateMeldingGevaarlijkeSituatiePdf(*db.stores().defects().getDefect(defectId), 3,
+                                                          k.inspecteur, k.klant, id, {}, {},
+                                                          QStringLiteral("Tekst"), {}, {}, {});
             ADD_FAILURE() << "no failure";
         } catch (const AppException &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(k.melding));
@@ -568,10 +580,11 @@ TEST_F(PdfMeldingTest, TheLogoBoxStandsAtTheRightOnlyWithALogoFile)
         SCOPED_TRACE(k.name);
         CompanyDetailsChanges c;
         c.logoPath = k.logo;
-        db.saveCompanyDetails(CompanyDetails().copyWith(c));
-        PdfExportService service(&db);
+        db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(c));
+        PdfExportService service(&db.service());
         const QString pdf = keep(service.generateMeldingGevaarlijkeSituatiePdf(
-            *db.getDefect(defectId), 1, {}, {}, id, {}, {}, QStringLiteral("Tekst"), {}, {}, {}));
+            *db.stores().defects().getDefect(defectId), 1, {}, {}, id, {}, {}, QStringLiteral("Tekst"), {},
+            {}, {}));
         for (int page : {1, 2}) {
             const QImage image = render(pdf, page); // 0.5 pixel per point
             const QColor seen = image.pixelColor(qRound((595.28 - 28 - 55) * 0.5), qRound((28 + 36) * 0.5));
@@ -621,20 +634,21 @@ TEST_F(PdfMeldingTest, ALongDescriptionRunsOnAndTheLastPageSigns)
         f.classification = QStringLiteral("Rd");
         f.meldingNaamKlant = QStringLiteral("Karel Klant");
         f.meldingHandtekeningKlant = handtekening(Qt::darkGreen);
-        for (const Defect &oud : db.getDefects(id))
-            db.deleteDefect(*oud.id());
-        const qint64 defectId = db.insertDefect(Defect(id, f));
+        for (const Defect &oud : db.stores().defects().getDefects(id))
+            db.stores().defects().deleteDefect(*oud.id());
+        const qint64 defectId = db.stores().defects().insertDefect(Defect(id, f));
         eindbeoordeling(QStringLiteral("Ingrid Inspecteur"), handtekening(), QString(), QString());
 
         pdf::PaintLog log;
         QString pdf;
         int eerste = 2; // the first notice page: after the cover page
         if (g.los) {
-            PdfExportService service(&db);
+            PdfExportService service(&db.service());
             pdf = keep(service.generateMeldingGevaarlijkeSituatiePdf(
-                *db.getDefect(defectId), 1, handtekening(), handtekening(Qt::darkGreen), id, QString(),
-                QString(), QStringLiteral("Meldingstekst."), QStringLiteral("Ingrid Inspecteur"),
-                QStringLiteral("Karel Klant"), QStringLiteral("Kabel los.")));
+                *db.stores().defects().getDefect(defectId), 1, handtekening(), handtekening(Qt::darkGreen),
+                id, QString(), QString(), QStringLiteral("Meldingstekst."),
+                QStringLiteral("Ingrid Inspecteur"), QStringLiteral("Karel Klant"),
+                QStringLiteral("Kabel los.")));
             eerste = 1;
         } else {
             pdf = generate();
@@ -700,11 +714,11 @@ TEST_F(PdfMeldingTest, BothSignaturesPrintAsInkInsetInTheirBoxes)
     PdfOpmaakChanges c;
     c.meldingKleur = 0xFFFFE0B2;
     alleenMelding(c);
-    PdfExportService service(&db);
+    PdfExportService service(&db.service());
     const QString pdf = keep(service.generateMeldingGevaarlijkeSituatiePdf(
-        *db.getDefect(defectId), 1, handtekeningOp(Qt::transparent), handtekeningOp(Qt::white), id, QString(),
-        QString(), QStringLiteral("Tekst."), QStringLiteral("Ingrid Inspecteur"),
-        QStringLiteral("Karel Klant"), QString()));
+        *db.stores().defects().getDefect(defectId), 1, handtekeningOp(Qt::transparent),
+        handtekeningOp(Qt::white), id, QString(), QString(), QStringLiteral("Tekst."),
+        QStringLiteral("Ingrid Inspecteur"), QStringLiteral("Karel Klant"), QString()));
 
     const QStringList lijst =
         pdfprobe::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));

@@ -10,11 +10,22 @@
 #include "models/noodverlichting_installation.h"
 #include "models/pdf_opmaak.h"
 #include "models/title_page.h"
-#include "services/database/database_service.h"
-#include "services/report/pdf_export_service.h"
+#include "services/database/defects_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "services/report/pdf_export_service.h"
 #include "support/pdf_probe.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +87,7 @@ protected:
 
     QString generate(qint64 id, Soort soort)
     {
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         const QString path = soort == Soort::extern_ ? service.generateNoodverlichtingPdf(id)
                                                      : service.generateNoodverlichtingInternPdf(id);
         const QString keep = qEnvironmentVariable("ROVELIN_KEEP_PDF");
@@ -90,7 +101,7 @@ protected:
 
     qint64 unit(qint64 id, const NoodverlichtingInstallationChanges &c)
     {
-        return db.insertNoodverlichtingInstallation(
+        return db.stores().noodverlichting().insertNoodverlichtingInstallation(
             NoodverlichtingInstallation(id, std::nullopt, m_sort++).copyWith(c));
     }
 
@@ -110,7 +121,10 @@ protected:
         return path;
     }
 
-    void opmaak(const PdfOpmaakChanges &c) { db.savePdfOpmaak(db.getPdfOpmaak().copyWith(c)); }
+    void opmaak(const PdfOpmaakChanges &c)
+    {
+        db.stores().reportSettings().savePdfOpmaak(db.stores().reportSettings().getPdfOpmaak().copyWith(c));
+    }
 
     // The page (from 1) on which a word first appears, 0 when nowhere.
     static int pageOf(const std::vector<pdfprobe::Word> &words, const QString &text)
@@ -131,10 +145,10 @@ protected:
         return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
     }
 
-    QString status(qint64 id) { return db.getInspection(id)->status(); }
+    QString status(qint64 id) { return db.stores().inspections().getInspection(id)->status(); }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     qint64 m_sort = 0;
     int m_renders = 0;
 };
@@ -163,7 +177,7 @@ TEST_F(PdfNoodverlichtingTest, EachGroupOfTheUnitsPerPageSettingStartsAPage)
         c.noodverlichtingPerPagina = k.soort == Soort::extern_ ? k.perPagina.value_or(3) : 3;
         c.noodverlichtingInternPerPagina = k.soort == Soort::intern ? k.perPagina.value_or(2) : 2;
         opmaak(c);
-        const qint64 id = db.createInspection();
+        const qint64 id = db.stores().inspections().createInspection();
         for (int i = 0; i < k.units; ++i)
             unitNamed(id, QStringLiteral("NVU%1").arg(i + 1));
         const QString path = generate(id, k.soort);
@@ -189,7 +203,7 @@ TEST_F(PdfNoodverlichtingTest, EachGroupOfTheUnitsPerPageSettingStartsAPage)
 
 TEST_F(PdfNoodverlichtingTest, TitlesLocationsAndEmptyPropertiesInBothBlocks)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     NoodverlichtingInstallationChanges a;
     a.nameCode = "NV-01";
     a.name = "Gang";
@@ -232,7 +246,7 @@ TEST_F(PdfNoodverlichtingTest, StatusBadgesPrintTheirWordInTheirColour)
         {"X", "Grijs", QColor("#9E9E9E")}, {"G", "Groen", QColor("#4CAF50")},
         {"r", "Groen", QColor("#4CAF50")}, {"", "Groen", QColor("#4CAF50")},
     };
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     for (const auto &[letter, word, colour] : cases) {
         NoodverlichtingInstallationChanges c;
         c.status = letter;
@@ -263,7 +277,7 @@ TEST_F(PdfNoodverlichtingTest, StatusBadgesPrintTheirWordInTheirColour)
 
 TEST_F(PdfNoodverlichtingTest, ExternalBlockShowsPictureAndDetailStackedAt72PointsWithoutCaptions)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     NoodverlichtingInstallationChanges c;
     c.nameCode = "NV-F";
     c.photoAccuPath = photo("accu", Qt::red);
@@ -308,7 +322,7 @@ TEST_F(PdfNoodverlichtingTest, InternalGridHasTwoCaptionedColumnsAndALonePhotoKe
     PdfOpmaakChanges o;
     o.noodverlichtingInternPerPagina = 1;
     opmaak(o);
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     NoodverlichtingInstallationChanges lone;
     lone.nameCode = "NV-1";
     lone.photoTypePlaatjePath = photo("plaatje", Qt::yellow);
@@ -351,7 +365,7 @@ TEST_F(PdfNoodverlichtingTest, InternalGridHasTwoCaptionedColumnsAndALonePhotoKe
 
 TEST_F(PdfNoodverlichtingTest, InternalBlockPrintsIntervalReinspectionDateAndRemarks)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     NoodverlichtingInstallationChanges a;
     a.nameCode = "NV-A";
     a.inspectieDatum = "01-02-2023";
@@ -409,16 +423,16 @@ TEST_F(PdfNoodverlichtingTest, HiddenModulesAndSectionsRemoveTheirPagesWhileToke
         PdfOpmaakChanges o;
         o.verborgen = k.hiddenSections;
         opmaak(o);
-        const qint64 id = db.createInspection();
-        db.updateInspectionHiddenModules(id, k.hiddenModules);
+        const qint64 id = db.stores().inspections().createInspection();
+        db.stores().inspections().updateInspectionHiddenModules(id, k.hiddenModules);
         GeneralDataChanges g;
         g.clientCompany = "Klant Bedrijfsnaam";
-        db.insertGeneralData(GeneralData(id).copyWith(g));
+        db.stores().generalSections().insertGeneralData(GeneralData(id).copyWith(g));
         unitNamed(id, "NV-Z");
         DefectFields f;
         f.description = "Armatuur defect";
         f.location = "Trappenhuis";
-        const qint64 defect = db.insertDefect(Defect(id, f));
+        const qint64 defect = db.stores().defects().insertDefect(Defect(id, f));
 
         for (Soort soort : {Soort::extern_, Soort::intern}) {
             const QString path = generate(id, soort);
@@ -430,7 +444,7 @@ TEST_F(PdfNoodverlichtingTest, HiddenModulesAndSectionsRemoveTheirPagesWhileToke
             EXPECT_EQ(pageOf(words, "Trappenhuis") > 0, k.defects);
             EXPECT_EQ(pdfprobe::pageCount(path), units + (k.defects ? 2 : 0));
         }
-        const std::optional<Herstel> herstel = db.getHerstel(defect);
+        const std::optional<Herstel> herstel = db.stores().herstel().getHerstel(defect);
         ASSERT_TRUE(herstel);
         EXPECT_TRUE(herstel->token() && !herstel->token()->isEmpty());
         EXPECT_EQ(status(id), "exported");
@@ -440,10 +454,10 @@ TEST_F(PdfNoodverlichtingTest, HiddenModulesAndSectionsRemoveTheirPagesWhileToke
 // A report with nothing to print is refused by the engine and leaves the status alone.
 TEST_F(PdfNoodverlichtingTest, AReportWithoutPagesIsRefusedAndWritesNothing)
 {
-    const qint64 id = db.createInspection();
-    db.updateInspectionHiddenModules(id, {"titlepage"});
+    const qint64 id = db.stores().inspections().createInspection();
+    db.stores().inspections().updateInspectionHiddenModules(id, {"titlepage"});
     for (Soort soort : {Soort::extern_, Soort::intern}) {
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         try {
             soort == Soort::extern_ ? service.generateNoodverlichtingPdf(id)
                                     : service.generateNoodverlichtingInternPdf(id);
@@ -464,7 +478,7 @@ TEST_F(PdfNoodverlichtingTest, MakeReportWritesBothFilesByTheirNamesAndMarksTheI
     };
     for (const auto &[option, tag] : cases) {
         SCOPED_TRACE(option.toStdString());
-        const qint64 id = db.createInspection();
+        const qint64 id = db.stores().inspections().createInspection();
         unitNamed(id, "NV-1");
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -490,8 +504,8 @@ TEST_F(PdfNoodverlichtingTest, MakeReportWritesBothFilesByTheirNamesAndMarksTheI
 TEST_F(PdfNoodverlichtingTest, AReportOfOnlyABlankTitlePageIsRefusedAndLeavesTheStatus)
 {
     for (Soort soort : {Soort::extern_, Soort::intern}) {
-        const qint64 leeg = db.createInspection();
-        PdfExportService service(&db);
+        const qint64 leeg = db.stores().inspections().createInspection();
+        PdfExportService service(&db.service());
         try {
             soort == Soort::extern_ ? service.generateNoodverlichtingPdf(leeg)
                                     : service.generateNoodverlichtingInternPdf(leeg);
@@ -501,10 +515,11 @@ TEST_F(PdfNoodverlichtingTest, AReportOfOnlyABlankTitlePageIsRefusedAndLeavesThe
         }
         EXPECT_EQ(status(leeg), "draft");
 
-        const qint64 metTitel = db.createInspection();
+        const qint64 metTitel = db.stores().inspections().createInspection();
         TitlePageChanges t;
         t.title = "Noodverlichting Gebouw Oost";
-        db.updateTitlePage(db.getOrCreateTitlePage(metTitel).copyWith(t));
+        db.stores().generalSections().updateTitlePage(
+            db.stores().generalSections().getOrCreateTitlePage(metTitel).copyWith(t));
         const QString path = generate(metTitel, soort);
         EXPECT_EQ(pdfprobe::pageCount(path), 1);
         EXPECT_TRUE(pageText(path, 1).contains("Gebouw Oost"));
@@ -523,7 +538,7 @@ TEST_F(PdfNoodverlichtingTest, TheRemarksHeadingStaysWithItsText)
     opmaak(o);
     int checked = 0;
     for (int regels = 0; regels <= 75; regels += 3) {
-        const qint64 id = db.createInspection();
+        const qint64 id = db.stores().inspections().createInspection();
         NoodverlichtingInstallationChanges a;
         a.nameCode = "NV-1";
         // The remarks run together as one paragraph of about `regels` lines.
@@ -556,7 +571,7 @@ TEST_F(PdfNoodverlichtingTest, AUnitTallerThanAPageStartsWhereItIs)
     o.noodverlichtingInternPerPagina = 3;
     o.verborgen = QStringList{"titelpagina", "inleiding", "algemene_gegevens", "constateringen"};
     opmaak(o);
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     NoodverlichtingInstallationChanges a;
     a.nameCode = "NV-1";
     a.photoAfbeeldingPath = photo("afbeelding", QColor(40, 120, 200));

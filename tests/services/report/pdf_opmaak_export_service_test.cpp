@@ -1,13 +1,18 @@
 // The layout workbook: what the export writes (read back by openpyxl too), the round trip, and the
 // reading rules of every sheet.
 #include "models/pdf_layout_def.h"
-#include "services/database/database_service.h"
-#include "services/report/pdf_opmaak_export_service.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/report/pdf_opmaak_export_service.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/hex_kleur.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +40,7 @@ struct Fixture
     FakeShareSheet &share() { return static_cast<FakeShareSheet &>(Platform::shareSheet()); }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     ScopedFakePlatform platform;
 };
 
@@ -78,10 +83,10 @@ TEST(PdfOpmaakExportServiceTest, ExportWritesFiveSheetsAndSharesTheFileAlone)
 {
     Fixture f;
     const QString sleutel = pdfTekstGroepen().front().definities().front().sleutel();
-    f.db.savePdfTekst(sleutel, "Eigen tekst {pagina}");
-    f.db.savePdfOpmaak(f.db.getPdfOpmaak().metPositie("constatering",
-                                                      pdfLayout("constatering")->blokken()[0].sleutel(),
-                                                      PdfBlokPositie(0.25, 0.5, 0.3, 0.2, false)));
+    f.db.stores().reportSettings().savePdfTekst(sleutel, "Eigen tekst {pagina}");
+    f.db.stores().reportSettings().savePdfOpmaak(f.db.stores().reportSettings().getPdfOpmaak().metPositie(
+        "constatering", pdfLayout("constatering")->blokken()[0].sleutel(),
+        PdfBlokPositie(0.25, 0.5, 0.3, 0.2, false)));
 
     PdfOpmaakExportService(f.db).exportExcelAndShare();
     ASSERT_EQ(f.share().requests.size(), 1u);
@@ -158,10 +163,11 @@ TEST(PdfOpmaakExportServiceTest, AnUnchangedRoundTripChangesNothingAndEmptiedTex
 {
     Fixture f;
     const std::vector<PdfTekstDef> &eerste = pdfTekstGroepen().front().definities();
-    f.db.savePdfTekst(eerste[0].sleutel(), "Aangepast");
-    const PdfOpmaak opmaak = f.db.getPdfOpmaak().copyWith({.marge = 30.5, .paginanummers = true});
-    f.db.savePdfOpmaak(opmaak);
-    const TitlePage titel = f.db.getTitlePageLayout();
+    f.db.stores().reportSettings().savePdfTekst(eerste[0].sleutel(), "Aangepast");
+    const PdfOpmaak opmaak =
+        f.db.stores().reportSettings().getPdfOpmaak().copyWith({.marge = 30.5, .paginanummers = true});
+    f.db.stores().reportSettings().savePdfOpmaak(opmaak);
+    const TitlePage titel = f.db.stores().reportSettings().getTitlePageLayout();
 
     PdfOpmaakExportService service(f.db);
     const QString path = service.generateExcel();
@@ -169,9 +175,11 @@ TEST(PdfOpmaakExportServiceTest, AnUnchangedRoundTripChangesNothingAndEmptiedTex
     EXPECT_EQ(same.tekstenGewijzigd, 0);
     EXPECT_TRUE(same.opmaakBijgewerkt);
     // The same settings; the section order is now written out in full.
-    EXPECT_EQ(f.db.getPdfOpmaak(), opmaak.copyWith({.onderdelen = opmaak.volgorde()}));
-    EXPECT_EQ(f.db.getTitlePageLayout().toMap(), titel.toMap());
-    EXPECT_EQ(f.db.getPdfTeksten().aangepast().value(eerste[0].sleutel()), "Aangepast");
+    EXPECT_EQ(f.db.stores().reportSettings().getPdfOpmaak(),
+              opmaak.copyWith({.onderdelen = opmaak.volgorde()}));
+    EXPECT_EQ(f.db.stores().reportSettings().getTitlePageLayout().toMap(), titel.toMap());
+    EXPECT_EQ(f.db.stores().reportSettings().getPdfTeksten().aangepast().value(eerste[0].sleutel()),
+              "Aangepast");
 
     // Emptied cells: the override goes and counts; a text without override counts for nothing.
     const XlsxWorkbook emptied = workbookOf(
@@ -179,7 +187,7 @@ TEST(PdfOpmaakExportServiceTest, AnUnchangedRoundTripChangesNothingAndEmptiedTex
     const PdfOpmaakImportResultaat result = service.importExcel(f.write("leeg.xlsx", emptied));
     EXPECT_EQ(result.tekstenGewijzigd, 1);
     EXPECT_FALSE(result.opmaakBijgewerkt);
-    EXPECT_TRUE(f.db.getPdfTeksten().aangepast().isEmpty());
+    EXPECT_TRUE(f.db.stores().reportSettings().getPdfTeksten().aangepast().isEmpty());
 }
 
 TEST(PdfOpmaakExportServiceTest, ReadingTheSheets)
@@ -310,10 +318,10 @@ TEST(PdfOpmaakExportServiceTest, AFileThatIsNoWorkbookStoresNothing)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("geen werkmap");
     file.close();
-    const PdfOpmaak voor = f.db.getPdfOpmaak();
+    const PdfOpmaak voor = f.db.stores().reportSettings().getPdfOpmaak();
     EXPECT_THROW(PdfOpmaakExportService(f.db).importExcel(file.fileName()), AppException);
-    EXPECT_EQ(f.db.getPdfOpmaak(), voor);
-    EXPECT_TRUE(f.db.getPdfTeksten().aangepast().isEmpty());
+    EXPECT_EQ(f.db.stores().reportSettings().getPdfOpmaak(), voor);
+    EXPECT_TRUE(f.db.stores().reportSettings().getPdfTeksten().aangepast().isEmpty());
 }
 
 TEST(HexKleurTest, WrittenAndRead)

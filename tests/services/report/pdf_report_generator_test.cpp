@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "models/inspection.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/photos/photo_service.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_fonts.h"
-#include "services/photos/photo_service.h"
 #include "support/pdf_probe.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/worker_start.h"
+#include <QStringList>
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +49,7 @@ protected:
 
     QString generate(qint64 id, bool mark = true)
     {
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         const QString path = service.generatePdf(id, mark);
         keep(path);
         return path;
@@ -68,7 +75,7 @@ protected:
         return path;
     }
 
-    QString status(qint64 id) { return db.getInspection(id)->status(); }
+    QString status(qint64 id) { return db.stores().inspections().getInspection(id)->status(); }
 
     static QString allWords(const QString &pdf, int page = 0)
     {
@@ -80,12 +87,12 @@ protected:
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
 };
 
 TEST_F(PdfReportGeneratorTest, AnEmptyInspectionGivesTheTitlePageAloneAndIsMarkedExported)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     const QString before = status(id);
     const QString kept = generate(id, false);
     EXPECT_EQ(status(id), before) << "asked not to mark, the status stays";
@@ -103,7 +110,7 @@ TEST_F(PdfReportGeneratorTest, AnEmptyInspectionGivesTheTitlePageAloneAndIsMarke
 
 TEST_F(PdfReportGeneratorTest, TitlePageUsesTheCompanyLayoutAndPrintsTheDatePeriod)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     TitlePageChanges c;
     c.title = QStringLiteral("Keuringsrapport");
     c.inspectionDate = QStringLiteral("01-02-2026");
@@ -113,7 +120,7 @@ TEST_F(PdfReportGeneratorTest, TitlePageUsesTheCompanyLayoutAndPrintsTheDatePeri
     c.titleY = 0.6;
     c.titleW = 0.3;
     c.titleH = 0.3;
-    db.insertTitlePage(TitlePage(id).copyWith(c));
+    db.stores().generalSections().insertTitlePage(TitlePage(id).copyWith(c));
 
     const QString path = generate(id);
     const auto words = pdfprobe::words(path);
@@ -130,10 +137,10 @@ TEST_F(PdfReportGeneratorTest, TitlePageUsesTheCompanyLayoutAndPrintsTheDatePeri
     EXPECT_LT(title->box.bottom(), 168.38);
     EXPECT_TRUE(allWords(path).contains(QStringLiteral("Datum: 01-02-2026 t/m 03-02-2026")));
 
-    const TitlePage stored = *db.getTitlePage(id);
+    const TitlePage stored = *db.stores().generalSections().getTitlePage(id);
     TitlePageChanges clear;
     clear.inspectionDateEnd = QString();
-    db.updateTitlePage(stored.copyWith(clear));
+    db.stores().generalSections().updateTitlePage(stored.copyWith(clear));
     const QString single = allWords(generate(id));
     EXPECT_TRUE(single.contains(QStringLiteral("Datum: 01-02-2026")));
     EXPECT_FALSE(single.contains(QStringLiteral("t/m")));
@@ -141,15 +148,17 @@ TEST_F(PdfReportGeneratorTest, TitlePageUsesTheCompanyLayoutAndPrintsTheDatePeri
 
 TEST_F(PdfReportGeneratorTest, AttachmentsGetAnOverviewAndCaptionedPageImages)
 {
-    const qint64 id = db.createInspection();
-    db.insertBijlage(Bijlage(id, QStringLiteral("Meetrapport"), attachmentPdf("een.pdf", 1)));
-    db.insertBijlage(Bijlage(id, QStringLiteral("Keuring"), attachmentPdf("twee.pdf", 2)));
+    const qint64 id = db.stores().inspections().createInspection();
+    db.stores().drawings().insertBijlage(
+        Bijlage(id, QStringLiteral("Meetrapport"), attachmentPdf("een.pdf", 1)));
+    db.stores().drawings().insertBijlage(
+        Bijlage(id, QStringLiteral("Keuring"), attachmentPdf("twee.pdf", 2)));
     const QString damaged = env.filePath("kapot.pdf");
     QFile f(damaged);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("%PDF-1.4\nniet echt een pdf");
     f.close();
-    db.insertBijlage(Bijlage(id, QStringLiteral("Kapotte bijlage"), damaged));
+    db.stores().drawings().insertBijlage(Bijlage(id, QStringLiteral("Kapotte bijlage"), damaged));
 
     const QString path = generate(id);
     ASSERT_EQ(pdfprobe::pageCount(path), 1 + 1 + 3);
@@ -170,7 +179,7 @@ TEST_F(PdfReportGeneratorTest, AttachmentsGetAnOverviewAndCaptionedPageImages)
 
 TEST_F(PdfReportGeneratorTest, AFailedReportWritesNoFileAndLeavesTheStatus)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     const QString logo = env.filePath("logo.png");
     QFile f(logo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -178,13 +187,13 @@ TEST_F(PdfReportGeneratorTest, AFailedReportWritesNoFileAndLeavesTheStatus)
     f.close();
     CompanyDetailsChanges company;
     company.logoPath = logo;
-    db.saveCompanyDetails(CompanyDetails().copyWith(company));
+    db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(company));
     InspectionDetailChanges c;
     c.inleiding = QStringLiteral("Tekst");
-    db.insertInspectionDetail(InspectionDetail(id).copyWith(c));
+    db.stores().generalSections().insertInspectionDetail(InspectionDetail(id).copyWith(c));
     const QString before = status(id);
 
-    PdfExportService service(&db);
+    PdfExportService service(&db.service());
     try {
         service.generatePdf(id);
         ADD_FAILURE() << "no error";
@@ -198,13 +207,13 @@ TEST_F(PdfReportGeneratorTest, AFailedReportWritesNoFileAndLeavesTheStatus)
 
 TEST_F(PdfReportGeneratorTest, TheReportIsMadeOffTheUiThread)
 {
-    const qint64 id = db.createInspection();
-    db.insertBijlage(Bijlage(id, QStringLiteral("Tekening"), attachmentPdf("t.pdf", 2)));
+    const qint64 id = db.stores().inspections().createInspection();
+    db.stores().drawings().insertBijlage(Bijlage(id, QStringLiteral("Tekening"), attachmentPdf("t.pdf", 2)));
     InspectionDetailChanges c;
     c.inleiding = QStringLiteral("Tekst ≥ 5");
-    db.insertInspectionDetail(InspectionDetail(id).copyWith(c));
+    db.stores().generalSections().insertInspectionDetail(InspectionDetail(id).copyWith(c));
     QFuture<QString> future = startWorker([this, id] {
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         return service.generatePdf(id);
     });
     future.waitForFinished();
@@ -217,9 +226,10 @@ TEST_F(PdfReportGeneratorTest, TheReportIsMadeOffTheUiThread)
 
 TEST_F(PdfReportGeneratorTest, ALongAttachmentListContinuesUnderTheLogoAndTitle)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     for (int i = 1; i <= 90; ++i)
-        db.insertBijlage(Bijlage(id, QStringLiteral("Document%1").arg(i), env.filePath("ontbreekt.pdf")));
+        db.stores().drawings().insertBijlage(
+            Bijlage(id, QStringLiteral("Document%1").arg(i), env.filePath("ontbreekt.pdf")));
     const QString path = generate(id);
     const int pages = pdfprobe::pageCount(path);
     ASSERT_GE(pages, 3);
@@ -238,15 +248,16 @@ TEST_F(PdfReportGeneratorTest, ALongAttachmentListContinuesUnderTheLogoAndTitle)
 
 TEST_F(PdfReportGeneratorTest, SectionOrderAndHiddenSectionsFollowTheLayout)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     TitlePageChanges c;
     c.title = QStringLiteral("Titelblad");
-    db.insertTitlePage(TitlePage(id).copyWith(c));
-    db.insertBijlage(Bijlage(id, QStringLiteral("Schema"), attachmentPdf("schema.pdf", 1)));
+    db.stores().generalSections().insertTitlePage(TitlePage(id).copyWith(c));
+    db.stores().drawings().insertBijlage(
+        Bijlage(id, QStringLiteral("Schema"), attachmentPdf("schema.pdf", 1)));
 
     PdfOpmaakChanges order;
     order.onderdelen = QStringList{QStringLiteral("bijlagen"), QStringLiteral("titelpagina")};
-    db.savePdfOpmaak(PdfOpmaak().copyWith(order));
+    db.stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(order));
     QString path = generate(id);
     ASSERT_EQ(pdfprobe::pageCount(path), 3);
     EXPECT_TRUE(allWords(path, 1).contains(QLatin1String("Bijlagen"))) << "the overview comes first";
@@ -266,25 +277,26 @@ TEST_F(PdfReportGeneratorTest, SectionOrderAndHiddenSectionsFollowTheLayout)
         SCOPED_TRACE(k.name);
         PdfOpmaakChanges hide;
         hide.verborgen = k.verborgen;
-        db.savePdfOpmaak(PdfOpmaak().copyWith(hide));
-        db.updateInspectionHiddenModules(id, k.hiddenModules);
+        db.stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(hide));
+        db.stores().inspections().updateInspectionHiddenModules(id, k.hiddenModules);
         path = generate(id);
         EXPECT_EQ(pdfprobe::pageCount(path), 1);
         EXPECT_EQ(allWords(path), QStringLiteral("Titelblad"));
-        EXPECT_EQ(db.getPdfOpmaak().verborgen(), k.verborgen) << "the stored settings keep their hidden set";
+        EXPECT_EQ(db.stores().reportSettings().getPdfOpmaak().verborgen(), k.verborgen)
+            << "the stored settings keep their hidden set";
     }
 }
 
 TEST_F(PdfReportGeneratorTest, IntroductionAndRepairDeclarationFlowWithTheFrame)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     InspectionDetailChanges c;
     c.inleiding = QStringLiteral("Eerste alinea\nmet een tweede regel\n\n- punt een\n1.1) sub");
     c.herstelVerklaring = QStringLiteral("Regel een\nRegel twee");
-    db.insertInspectionDetail(InspectionDetail(id).copyWith(c));
+    db.stores().generalSections().insertInspectionDetail(InspectionDetail(id).copyWith(c));
     PdfOpmaakChanges numbers;
     numbers.paginanummers = true;
-    db.savePdfOpmaak(PdfOpmaak().copyWith(numbers));
+    db.stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(numbers));
 
     const QString path = generate(id);
     ASSERT_EQ(pdfprobe::pageCount(path), 4);
@@ -311,16 +323,16 @@ QString picture(const QString &path, QSize size, QColor color)
 
 TEST_F(PdfReportGeneratorTest, AFullReportKeepsEveryWordOnItsPageInTheAppFonts)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     CompanyDetailsChanges company;
     company.logoPath = picture(env.filePath("logo.png"), QSize(300, 100), QColor(0x19, 0x76, 0xD2));
     company.logoTitelpaginaPath =
         picture(env.filePath("achtergrond.jpg"), QSize(600, 840), QColor(0x30, 0x50, 0x70));
     company.logoZadurPath = picture(env.filePath("zadur.png"), QSize(200, 200), Qt::darkGreen);
-    db.saveCompanyDetails(CompanyDetails().copyWith(company));
+    db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(company));
     GeneralDataChanges general;
     general.inspectionAddressName = QStringLiteral("Kantoorpand De Linde");
-    db.insertGeneralData(GeneralData(id).copyWith(general));
+    db.stores().generalSections().insertGeneralData(GeneralData(id).copyWith(general));
     TitlePageChanges title;
     title.title = QStringLiteral("Inspectierapport NEN 3140 elektrische installatie");
     title.subtitle = QStringLiteral("Periodieke inspectie");
@@ -331,7 +343,7 @@ TEST_F(PdfReportGeneratorTest, AFullReportKeepsEveryWordOnItsPageInTheAppFonts)
     title.dateColorWhite = true;
     title.codeColorWhite = true;
     title.projectColorWhite = true;
-    db.insertTitlePage(TitlePage(id).copyWith(title));
+    db.stores().generalSections().insertTitlePage(TitlePage(id).copyWith(title));
     InspectionDetailChanges detail;
     QString inleiding = QStringLiteral("In opdracht van de eigenaar is de installatie geïnspecteerd.\n\n");
     for (int i = 1; i <= 40; ++i)
@@ -340,13 +352,13 @@ TEST_F(PdfReportGeneratorTest, AFullReportKeepsEveryWordOnItsPageInTheAppFonts)
     detail.inleiding = inleiding;
     detail.herstelVerklaring =
         QStringLiteral("Ondergetekende verklaart dat de gebreken zijn hersteld.\nNaam:\nDatum:");
-    db.insertInspectionDetail(InspectionDetail(id).copyWith(detail));
+    db.stores().generalSections().insertInspectionDetail(InspectionDetail(id).copyWith(detail));
     for (int i = 1; i <= 3; ++i)
-        db.insertBijlage(Bijlage(id, QStringLiteral("Bijlage %1").arg(i),
-                                 attachmentPdf(QStringLiteral("b%1.pdf").arg(i), i)));
+        db.stores().drawings().insertBijlage(Bijlage(id, QStringLiteral("Bijlage %1").arg(i),
+                                                     attachmentPdf(QStringLiteral("b%1.pdf").arg(i), i)));
     PdfOpmaakChanges numbers;
     numbers.paginanummers = true;
-    db.savePdfOpmaak(PdfOpmaak().copyWith(numbers));
+    db.stores().reportSettings().savePdfOpmaak(PdfOpmaak().copyWith(numbers));
 
     const QString path = generate(id);
     const int pages = pdfprobe::pageCount(path);
@@ -390,7 +402,7 @@ TEST_F(PdfReportGeneratorTest, AFullReportKeepsEveryWordOnItsPageInTheAppFonts)
 #ifdef ROVELIN_MAKE_REPORT
 TEST_F(PdfReportGeneratorTest, MakeReportToolWritesTheReportOfOneInspection)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ROVELIN_HOME"), env.path());
     const auto run = [&](const QStringList &args, QString *out, QString *err) {
@@ -434,10 +446,10 @@ TEST_F(PdfReportGeneratorTest, AFontOfTheSameFamilyOnTheMachineIsNotUsed)
                    .toUtf8());
     conf.close();
 
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     InspectionDetailChanges c;
     c.inleiding = QStringLiteral("Tekst in de basisletter");
-    db.insertInspectionDetail(InspectionDetail(id).copyWith(c));
+    db.stores().generalSections().insertInspectionDetail(InspectionDetail(id).copyWith(c));
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ROVELIN_HOME"), env.path());

@@ -5,13 +5,18 @@
 // and at which style sizes; the sizes and lines themselves are read from the file.
 #include <gtest/gtest.h>
 
+#include "services/database/defects_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/report/brandmeld_pdf_export_service.h"
-#include "services/database/database_service.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_layout.h"
 #include "support/pdf_probe.h"
 #include "support/seeded_notice.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
@@ -129,26 +134,28 @@ void expectNoTextShrunk(const std::vector<pdfprobe::Word> &words, const std::vec
 using Maak = std::function<QString()>;
 
 // Every report of the inspection, by name.
-std::vector<std::pair<const char *, Maak>> alleRapporten(DatabaseService &db, qint64 id)
+std::vector<std::pair<const char *, Maak>> alleRapporten(TestDatabase &db, qint64 id)
 {
     return {
-        {"rapport", [&db, id] { return PdfExportService(&db).generatePdf(id, false); }},
-        {"constatering", [&db, id] { return PdfExportService(&db).generateConstateringPdf(id); }},
+        {"rapport", [&db, id] { return PdfExportService(&db.service()).generatePdf(id, false); }},
+        {"constatering", [&db, id] { return PdfExportService(&db.service()).generateConstateringPdf(id); }},
         {"constatering_intern",
-         [&db, id] { return PdfExportService(&db).generateConstateringInternPdf(id); }},
-        {"herstel", [&db, id] { return PdfExportService(&db).generateHerstelPdf(id); }},
-        {"schakelv", [&db, id] { return PdfExportService(&db).generateSwitchboardsConstateringPdf(id); }},
-        {"noodverlichting", [&db, id] { return PdfExportService(&db).generateNoodverlichtingPdf(id); }},
+         [&db, id] { return PdfExportService(&db.service()).generateConstateringInternPdf(id); }},
+        {"herstel", [&db, id] { return PdfExportService(&db.service()).generateHerstelPdf(id); }},
+        {"schakelv",
+         [&db, id] { return PdfExportService(&db.service()).generateSwitchboardsConstateringPdf(id); }},
+        {"noodverlichting",
+         [&db, id] { return PdfExportService(&db.service()).generateNoodverlichtingPdf(id); }},
         {"noodverlichting_intern",
-         [&db, id] { return PdfExportService(&db).generateNoodverlichtingInternPdf(id); }},
-        {"brandmeld", [&db, id] { return BrandmeldPdfExportService(&db).generatePdf(id); }},
+         [&db, id] { return PdfExportService(&db.service()).generateNoodverlichtingInternPdf(id); }},
+        {"brandmeld", [&db, id] { return BrandmeldPdfExportService(&db.service()).generatePdf(id); }},
         {"melding", [&db, id] { return seededNoticePdf(db, id); }},
     };
 }
 
 TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingNoTextIsShrunkAndContinuedTablesRepeatTheirHeader)
 {
-    DatabaseService db(AppPaths::databasePath());
+    TestDatabase db(AppPaths::databasePath());
     const auto rapporten = alleRapporten(db, s_id);
     // An attachment page's caption heads the rasterised page below it.
     static const QRegularExpression bijlageKop(QStringLiteral("\\(\\d+/\\d+\\)$"));
@@ -212,15 +219,15 @@ TEST_F(PdfReportPagesTest, NoPageEndsInAHeadingNoTextIsShrunkAndContinuedTablesR
 // head is broken inside a word.
 TEST_F(PdfReportPagesTest, FreeLayoutsKeepTheirTextReadable)
 {
-    DatabaseService db(AppPaths::databasePath());
-    const PdfOpmaak opgeslagen = db.getPdfOpmaak();
+    TestDatabase db(AppPaths::databasePath());
+    const PdfOpmaak opgeslagen = db.stores().reportSettings().getPdfOpmaak();
     PdfOpmaakChanges c;
     c.marge = 72;
     c.tekstGrootte = 14;
     c.tabelGrootte = 12;
     c.vrijeLayouts = QStringList{QStringLiteral("constatering"), QStringLiteral("melding_p1"),
                                  QStringLiteral("melding_p2")};
-    db.savePdfOpmaak(opgeslagen.copyWith(c));
+    db.stores().reportSettings().savePdfOpmaak(opgeslagen.copyWith(c));
     QStringList zin;
     for (int i = 0; i < 120; ++i)
         zin << QStringLiteral("leesbaar%1").arg(i);
@@ -231,7 +238,7 @@ TEST_F(PdfReportPagesTest, FreeLayoutsKeepTheirTextReadable)
         f.description = zin.join(QLatin1Char(' '));
         f.toelichting = zin.mid(0, 60).join(QLatin1Char(' '));
         f.installationComponent = QStringLiteral("Hoofdverdeler kelder met een lange naam");
-        extra.push_back(db.insertDefect(Defect(s_id, f)));
+        extra.push_back(db.stores().defects().insertDefect(Defect(s_id, f)));
     }
 
     for (const auto &[naam, maak] : alleRapporten(db, s_id)) {
@@ -255,6 +262,6 @@ TEST_F(PdfReportPagesTest, FreeLayoutsKeepTheirTextReadable)
         }
     }
 
-    db.deleteDefects(extra);
-    db.savePdfOpmaak(opgeslagen);
+    db.stores().defects().deleteDefects(extra);
+    db.stores().reportSettings().savePdfOpmaak(opgeslagen);
 }

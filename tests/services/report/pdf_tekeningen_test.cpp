@@ -3,6 +3,10 @@
 #include "models/digitale_schets.h"
 #include "models/switchboard.h"
 #include "models/tekening.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/report/report_engine.h"
 #include "support/report_test_support.h"
 
@@ -48,7 +52,7 @@ protected:
         f.metingWaarde = waarde;
         f.metingEenheid = eenheid;
         f.label = label;
-        return db.insertTekeningPin(TekeningPin(tekening, x, y, f));
+        return db.stores().drawings().insertTekeningPin(TekeningPin(tekening, x, y, f));
     }
 
     // The bounding box of the pixels near a colour.
@@ -83,13 +87,15 @@ protected:
 
 TEST_F(TekeningenReportTest, EveryDrawingStartsAPageInNameOrderWithItsLegend)
 {
-    const qint64 leeg = db.createInspection();
+    const qint64 leeg = db.stores().inspections().createInspection();
     const int basis = pdfprobe::pageCount(generate(leeg));
 
-    const qint64 id = db.createInspection();
-    const qint64 c = db.insertTekening(Tekening(id, "C kelder", squareImage("c.png", Qt::green), "jpeg"));
-    db.insertTekening(Tekening(id, "A begane grond", squareImage("a.png", Qt::green), "jpeg"));
-    db.insertTekening(Tekening(id, "B zolder", file("bestaat-niet.png"), "jpeg"));
+    const qint64 id = db.stores().inspections().createInspection();
+    const qint64 c = db.stores().drawings().insertTekening(
+        Tekening(id, "C kelder", squareImage("c.png", Qt::green), "jpeg"));
+    db.stores().drawings().insertTekening(
+        Tekening(id, "A begane grond", squareImage("a.png", Qt::green), "jpeg"));
+    db.stores().drawings().insertTekening(Tekening(id, "B zolder", file("bestaat-niet.png"), "jpeg"));
     pin(c, 0.5, 0.5, 1, "Rd", "meting", "Zi", "0,35", "mΩ");
     pin(c, 0.2, 0.2, 2, "Bl", "meting", "Overig", "5", "mA");
     pin(c, 0.3, 0.3, 3, "Xx", "notitie", {}, {}, "Ω", "Kast open");
@@ -117,9 +123,9 @@ TEST_F(TekeningenReportTest, EveryDrawingStartsAPageInNameOrderWithItsLegend)
 
 TEST_F(TekeningenReportTest, TheDrawingBoxIsStretchedAndPinsSitOnTheirSpot)
 {
-    const qint64 id = db.createInspection();
-    const qint64 t =
-        db.insertTekening(Tekening(id, "Plan", squareImage("plan.png", QColor(0, 160, 0)), "jpeg"));
+    const qint64 id = db.stores().inspections().createInspection();
+    const qint64 t = db.stores().drawings().insertTekening(
+        Tekening(id, "Plan", squareImage("plan.png", QColor(0, 160, 0)), "jpeg"));
     pin(t, 0.5, 0.5, 1, "Rd");
     pin(t, 0.0, 0.0, 2, "Bl");
     const QString pdf = generate(id);
@@ -141,8 +147,9 @@ TEST_F(TekeningenReportTest, TheDrawingBoxIsStretchedAndPinsSitOnTheirSpot)
 
 TEST_F(TekeningenReportTest, APdfDrawingGivesOneImagePerPageAndPinsOnTheFirstOnly)
 {
-    const qint64 id = db.createInspection();
-    const qint64 t = db.insertTekening(Tekening(id, "Schema", pdfOfPages("schema.pdf", 3), "pdf"));
+    const qint64 id = db.stores().inspections().createInspection();
+    const qint64 t =
+        db.stores().drawings().insertTekening(Tekening(id, "Schema", pdfOfPages("schema.pdf", 3), "pdf"));
     pin(t, 0.5, 0.5, 1, "Rd");
     const QString pdf = generate(id);
     EXPECT_EQ(pdfprobe::images(pdf).size(), 3u);
@@ -154,24 +161,25 @@ TEST_F(TekeningenReportTest, APdfDrawingGivesOneImagePerPageAndPinsOnTheFirstOnl
 
 TEST_F(TekeningenReportTest, TheSketchOnOneLandscapePageThenItsRemarks)
 {
-    const qint64 leeg = db.createInspection();
+    const qint64 leeg = db.stores().inspections().createInspection();
     const int basis = pdfprobe::pageCount(generate(leeg));
 
     // Not marked for the report, or without blocks: no page.
-    const qint64 niet = db.createInspection();
-    db.saveDigitaleSchets(DigitaleSchets(niet, std::nullopt, {SchetsBlok("a")}, {}, false));
+    const qint64 niet = db.stores().inspections().createInspection();
+    db.stores().drawings().saveDigitaleSchets(
+        DigitaleSchets(niet, std::nullopt, {SchetsBlok("a")}, {}, false));
     EXPECT_EQ(pdfprobe::pageCount(generate(niet)), basis);
-    const qint64 zonder = db.createInspection();
-    db.saveDigitaleSchets(DigitaleSchets(zonder, std::nullopt, {}, {}, true));
+    const qint64 zonder = db.stores().inspections().createInspection();
+    db.stores().drawings().saveDigitaleSchets(DigitaleSchets(zonder, std::nullopt, {}, {}, true));
     EXPECT_EQ(pdfprobe::pageCount(generate(zonder)), basis);
 
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     SwitchboardFields sf;
     sf.name = "HVK";
     HoofdschakelaarEntry::Fields e1;
     e1.hoofdschakelaar = "63";
     sf.hoofdschakelaars = {HoofdschakelaarEntry(e1), HoofdschakelaarEntry(e1)};
-    const qint64 hvk = db.insertSwitchboard(Switchboard(id, sf));
+    const qint64 hvk = db.stores().switchboards().insertSwitchboard(Switchboard(id, sf));
     SchetsBlokFields verdeler;
     verdeler.type = "verdeler";
     verdeler.switchboardId = hvk;
@@ -186,7 +194,7 @@ TEST_F(TekeningenReportTest, TheSketchOnOneLandscapePageThenItsRemarks)
     ups.opmerking = "Accu vervangen";
     ups.x = 40;
     ups.y = 260;
-    db.saveDigitaleSchets(DigitaleSchets(
+    db.stores().drawings().saveDigitaleSchets(DigitaleSchets(
         id, std::nullopt, {SchetsBlok("v", verdeler), SchetsBlok("w", weg), SchetsBlok("u", ups)},
         {SchetsVerbinding("1", "v", "u", "YMvK 5x10")}, true));
     const QString pdf = generate(id);
@@ -216,13 +224,13 @@ TEST_F(TekeningenReportTest, TheSketchOnOneLandscapePageThenItsRemarks)
 
 TEST_F(TekeningenReportTest, AWideOrFarAwaySketchIsScaledIntoItsPage)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     SchetsBlokFields ver;
     ver.x = 1e18;
     ver.label = "Ver weg";
     SchetsBlokFields dichtbij;
     dichtbij.label = "Dichtbij";
-    db.saveDigitaleSchets(
+    db.stores().drawings().saveDigitaleSchets(
         DigitaleSchets(id, std::nullopt, {SchetsBlok("a", dichtbij), SchetsBlok("b", ver)}, {}, true));
     const QString pdf = generate(id);
     const std::vector<QSizeF> sizes = pdfprobe::pageSizes(pdf);

@@ -4,12 +4,18 @@
 
 #include "models/company_details.h"
 #include "models/thermogram.h"
-#include "services/database/database_service.h"
+#include "services/database/company_store.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/report_thermogram_pages.h"
 #include "support/pdf_probe.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +81,7 @@ protected:
 
     qint64 thermogram(qint64 inspection, const ThermogramFields &f)
     {
-        return db.insertThermogram(Thermogram(inspection, f));
+        return db.stores().drawings().insertThermogram(Thermogram(inspection, f));
     }
 
     // Runs make_report; the path it printed, or an empty path with the error.
@@ -110,7 +116,7 @@ protected:
     static QString spots(const QList<FlirSpot> &lijst) { return Thermogram::encodeSpots(lijst); }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
 };
 
 } // namespace
@@ -119,15 +125,15 @@ TEST_F(PdfThermografieTest, NoThermogramsAddNothingAndThermogramsAloneMakeTheSib
 {
     PdfFonts::laad();
     pdf::Document leeg;
-    report::_addThermografiePages(ReportContext::laad(&db), leeg, {}, std::nullopt);
+    report::_addThermografiePages(ReportContext::laad(&db.service()), leeg, {}, std::nullopt);
     EXPECT_EQ(leeg.pageCount(), 0) << "not even the section title";
 
     CompanyDetailsChanges company;
     company.logoPath = gradient(env.filePath("logo.png"), QSize(200, 80));
-    db.saveCompanyDetails(CompanyDetails().copyWith(company));
+    db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(company));
 
-    const qint64 zonder = db.createInspection();
-    const qint64 met = db.createInspection();
+    const qint64 zonder = db.stores().inspections().createInspection();
+    const qint64 met = db.stores().inspections().createInspection();
     ThermogramFields f = velden(QStringLiteral("Hal 1"));
     f.renderPath = gradient(env.filePath("r.png"), QSize(64, 48));
     thermogram(met, f);
@@ -166,7 +172,7 @@ TEST_F(PdfThermografieTest, NoThermogramsAddNothingAndThermogramsAloneMakeTheSib
 
 TEST_F(PdfThermografieTest, OverviewNumbersByPositionWithDecimalCommas)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     ThermogramFields a = velden(QStringLiteral("Hal 1"));
     a.tMax = 45.26;
     a.tRef = 30;
@@ -196,7 +202,7 @@ TEST_F(PdfThermografieTest, OverviewNumbersByPositionWithDecimalCommas)
 
 TEST_F(PdfThermografieTest, BlocksShowReadingsSpotsCurrentsAndTexts)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     const QString render = gradient(env.filePath("render.png"), QSize(640, 480));
     const QString radiometrisch = gradient(env.filePath("ir.jpg"), QSize(320, 240), "JPEG");
     const QString foto = gradient(env.filePath("foto.jpg"), QSize(800, 600), "JPEG");
@@ -249,7 +255,7 @@ TEST_F(PdfThermografieTest, BlocksShowReadingsSpotsCurrentsAndTexts)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.naam);
-        const qint64 insp = db.createInspection();
+        const qint64 insp = db.stores().inspections().createInspection();
         ThermogramFields f = velden(QStringLiteral("Hal 1"));
         f.installationComponent = QStringLiteral("Hoofdverdeler");
         f.naamCode = QStringLiteral("HV-1");
@@ -286,7 +292,7 @@ TEST_F(PdfThermografieTest, BlocksShowReadingsSpotsCurrentsAndTexts)
 
 TEST_F(PdfThermografieTest, BlocksAreNumberedAndKeptWhole)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     const QString render = gradient(env.filePath("render.png"), QSize(640, 480));
     for (int i = 1; i <= 4; ++i) {
         ThermogramFields f = velden(QStringLiteral("Ruimte %1").arg(i));
@@ -333,7 +339,7 @@ TEST_F(PdfThermografieTest, UndecodableImagesEndTheReportNamingTheThermogramAndF
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.naam);
-        const qint64 id = db.createInspection();
+        const qint64 id = db.stores().inspections().createInspection();
         ThermogramFields eerst = velden(QStringLiteral("Hal 1"));
         eerst.renderPath = goed;
         thermogram(id, eerst);
@@ -378,7 +384,7 @@ TEST_F(PdfThermografieTest, LabelWidthsAreThoseOfTheFontThatDrawsThem)
 
 TEST_F(PdfThermografieTest, FiveCloseSpotsAndATallBlockArePrinted)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     ThermogramFields f = velden(QStringLiteral("Hal 1"));
     f.renderPath = gradient(env.filePath("render.png"), QSize(640, 480));
     f.photoPath = gradient(env.filePath("foto.jpg"), QSize(1600, 1200), "JPEG");
@@ -421,7 +427,7 @@ TEST_F(PdfThermografieTest, FiveCloseSpotsAndATallBlockArePrinted)
 // on, and the section title stays with the start of the table.
 TEST_F(PdfThermografieTest, ALongDescriptionRunsOnOverPagesAtItsOwnSize)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     ThermogramFields f = velden(QStringLiteral("Hal 1"));
     QStringList woorden;
     for (int i = 0; i < 1300; ++i)

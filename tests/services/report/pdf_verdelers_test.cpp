@@ -2,15 +2,24 @@
 // made with the make_report tool from seeded rows and read back with poppler-utils.
 #include <gtest/gtest.h>
 
-#include "models/herstel.h"
 #include "models/defect.h"
+#include "models/herstel.h"
 #include "models/inspection.h"
-#include "services/database/database_service.h"
-#include "services/report/pdf_export_service.h"
+#include "services/database/company_store.h"
+#include "services/database/defects_store.h"
+#include "services/database/herstel_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
+#include "services/report/pdf_export_service.h"
 #include "services/report/report_context.h"
 #include "support/pdf_probe.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +61,7 @@ protected:
 
     qint64 verdeler(qint64 inspection, SwitchboardFields f)
     {
-        return db.insertSwitchboard(Switchboard(inspection, std::move(f)));
+        return db.stores().switchboards().insertSwitchboard(Switchboard(inspection, std::move(f)));
     }
     qint64 defect(qint64 inspection, const QString &omschrijving, const QString &klasse)
     {
@@ -60,7 +69,7 @@ protected:
         f.description = omschrijving;
         f.location = QStringLiteral("Hal");
         f.classification = klasse;
-        return db.insertDefect(Defect(inspection, f));
+        return db.stores().defects().insertDefect(Defect(inspection, f));
     }
     // A switchboard with nothing filled in: no system, no protection, no main switch.
     static SwitchboardFields leeg(const QString &naam)
@@ -122,12 +131,12 @@ protected:
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
 };
 
 TEST_F(PdfVerdelersTest, SwitchboardBlocksInBothReports)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     SwitchboardFields een = leeg(QStringLiteral("Een"));
     een.location = QStringLiteral("Kelder");
     een.system = QStringLiteral("TN-C-S");
@@ -222,8 +231,8 @@ TEST_F(PdfVerdelersTest, SwitchboardsReportFileStatusTokensAndDefects)
     CompanyDetailsChanges company;
     company.herstelWebDomain = QStringLiteral("herstel.example.nl");
     company.logoPath = flatPhoto(env.filePath("logo.jpg"), QSize(200, 80), Qt::blue);
-    db.saveCompanyDetails(CompanyDetails().copyWith(company));
-    db.savePdfTekst(QStringLiteral("vd.titel"), QStringLiteral("Kast {naam}"));
+    db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(company));
+    db.stores().reportSettings().savePdfTekst(QStringLiteral("vd.titel"), QStringLiteral("Kast {naam}"));
 
     struct Case
     {
@@ -233,8 +242,8 @@ TEST_F(PdfVerdelersTest, SwitchboardsReportFileStatusTokensAndDefects)
     };
     for (const Case &c : {Case{2, 0, false}, Case{1, 2, true}, Case{0, 1, true}}) {
         SCOPED_TRACE(c.verdelers * 10 + c.defects);
-        const qint64 id = db.createInspection();
-        db.updateInspectionStatus(id, QStringLiteral("completed"));
+        const qint64 id = db.stores().inspections().createInspection();
+        db.stores().inspections().updateInspectionStatus(id, QStringLiteral("completed"));
         for (int i = 0; i < c.verdelers; ++i)
             verdeler(id, leeg(QStringLiteral("V%1").arg(i + 1)));
         std::vector<qint64> defects;
@@ -250,7 +259,7 @@ TEST_F(PdfVerdelersTest, SwitchboardsReportFileStatusTokensAndDefects)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1_schakelv_constatering_\\d{13}\\.pdf$").arg(id))
                         .match(QFileInfo(path).fileName())
                         .hasMatch());
-        EXPECT_EQ(db.getInspection(id)->status(), "exported");
+        EXPECT_EQ(db.stores().inspections().getInspection(id)->status(), "exported");
         for (int i = 0; i < c.verdelers; ++i)
             EXPECT_TRUE(flat(path, i + 1).startsWith(QStringLiteral("Kast V%1").arg(i + 1)));
         const QString alles = flat(path);
@@ -258,18 +267,18 @@ TEST_F(PdfVerdelersTest, SwitchboardsReportFileStatusTokensAndDefects)
         EXPECT_FALSE(alles.contains(QStringLiteral("Intern punt")));
         EXPECT_TRUE(pdfprobe::images(path).empty()) << "no logo on any page";
         for (qint64 d : defects) {
-            ASSERT_TRUE(db.getHerstel(d).has_value());
-            EXPECT_TRUE(db.getHerstel(d)->token().has_value());
+            ASSERT_TRUE(db.stores().herstel().getHerstel(d).has_value());
+            EXPECT_TRUE(db.stores().herstel().getHerstel(d)->token().has_value());
         }
-        EXPECT_FALSE(db.getHerstel(intern).has_value());
+        EXPECT_FALSE(db.stores().herstel().getHerstel(intern).has_value());
     }
 }
 
 TEST_F(PdfVerdelersTest, NothingToReportAndAnUnreadablePhotoWriteNoFile)
 {
-    const qint64 leegId = db.createInspection();
+    const qint64 leegId = db.stores().inspections().createInspection();
     defect(leegId, QStringLiteral("Intern"), QStringLiteral("I"));
-    const qint64 kapotId = db.createInspection();
+    const qint64 kapotId = db.stores().inspections().createInspection();
     SwitchboardFields f = leeg(QStringLiteral("Kapot"));
     QFile kapot(env.filePath("kapot.jpg"));
     ASSERT_TRUE(kapot.open(QIODevice::WriteOnly));
@@ -286,7 +295,7 @@ TEST_F(PdfVerdelersTest, NothingToReportAndAnUnreadablePhotoWriteNoFile)
         QString error;
         EXPECT_TRUE(make(id, {QStringLiteral("--schakelv")}, &error).isEmpty());
         EXPECT_EQ(error.toStdString(), melding.toStdString());
-        EXPECT_EQ(db.getInspection(id)->status(), "draft");
+        EXPECT_EQ(db.stores().inspections().getInspection(id)->status(), "draft");
     }
     EXPECT_TRUE(QDir(PhotoService::instance().getExportsDir()).entryList(QDir::Files).isEmpty());
 }

@@ -5,10 +5,17 @@
 #include "models/pdf_opmaak.h"
 #include "models/solar_installation.h"
 #include "models/solar_inverter.h"
-#include "services/database/database_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/solar_store.h"
+#include "services/database/stores.h"
 #include "services/report/pdf_export_service.h"
 #include "support/pdf_probe.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include <QStringList>
+#include <map>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,11 +44,11 @@ protected:
 
     qint64 installatie(qint64 inspection, const SolarInstallationChanges &c)
     {
-        return db.insertSolarInstallation(SolarInstallation(inspection).copyWith(c));
+        return db.stores().solar().insertSolarInstallation(SolarInstallation(inspection).copyWith(c));
     }
     qint64 omvormer(qint64 installatieId, const SolarInverterChanges &c)
     {
-        return db.insertSolarInverter(SolarInverter(installatieId).copyWith(c));
+        return db.stores().solar().insertSolarInverter(SolarInverter(installatieId).copyWith(c));
     }
     void streng(qint64 omvormerId, const QString &naam)
     {
@@ -53,7 +60,7 @@ protected:
         c.uoc = QStringLiteral("480");
         c.isc = QStringLiteral("9,1");
         c.riso = QStringLiteral(">200");
-        db.insertSolarStringMeasurement(SolarStringMeasurement(omvormerId).copyWith(c));
+        db.stores().solar().insertSolarStringMeasurement(SolarStringMeasurement(omvormerId).copyWith(c));
     }
 
     QString make(qint64 id, QString *error = nullptr)
@@ -112,12 +119,12 @@ protected:
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
 };
 
 TEST_F(PdfZonnestroomTest, InstallationsInverterHeadingsGroupsAndRows)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     SolarInstallationChanges a;
     a.location = QStringLiteral("Dak");
     a.wattPeak = 5000;
@@ -210,8 +217,8 @@ TEST_F(PdfZonnestroomTest, StringTableStaysAt8PtAndInvertersKeep160PtOnTheirPage
 {
     PdfOpmaakChanges o;
     o.tabelGrootte = 12;
-    db.savePdfOpmaak(db.getPdfOpmaak().copyWith(o));
-    const qint64 id = db.createInspection();
+    db.stores().reportSettings().savePdfOpmaak(db.stores().reportSettings().getPdfOpmaak().copyWith(o));
+    const qint64 id = db.stores().inspections().createInspection();
     const qint64 ia = installatie(id, SolarInstallationChanges{});
     for (int i = 1; i <= 8; ++i) {
         SolarInverterChanges c;
@@ -223,7 +230,8 @@ TEST_F(PdfZonnestroomTest, StringTableStaysAt8PtAndInvertersKeep160PtOnTheirPage
     QString error;
     const QString pdf = make(id, &error);
     ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
-    const double bodem = pdfprobe::pageSizes(pdf).front().height() - db.getPdfOpmaak().marge();
+    const double bodem =
+        pdfprobe::pageSizes(pdf).front().height() - db.stores().reportSettings().getPdfOpmaak().marge();
     std::set<int> paginas;
     int koppen = 0;
     for (const auto &w : pdfprobe::words(pdf)) {
@@ -244,7 +252,7 @@ TEST_F(PdfZonnestroomTest, StringTableStaysAt8PtAndInvertersKeep160PtOnTheirPage
 
 TEST_F(PdfZonnestroomTest, AnInstallationPhotoThatIsNoImageEndsTheReportNamingIt)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     QFile kapot(env.filePath("dak.jpg"));
     ASSERT_TRUE(kapot.open(QIODevice::WriteOnly));
     kapot.write("geen foto");
@@ -267,7 +275,7 @@ TEST_F(PdfZonnestroomTest, AContinuedStringTableRepeatsItsHeaderRow)
 {
     for (int vooraf : {0, 3, 6}) {
         SCOPED_TRACE(vooraf);
-        const qint64 id = db.createInspection();
+        const qint64 id = db.stores().inspections().createInspection();
         const qint64 ia = installatie(id, SolarInstallationChanges{});
         for (int i = 0; i < vooraf; ++i) {
             SolarInverterChanges c;

@@ -8,15 +8,17 @@
 //     ROVELIN_WRITE_REPORT_REFERENCE=tests/fixtures/report_reference ctest -R ReportReference
 #include <gtest/gtest.h>
 
+#include "services/readers/xlsx_workbook.h"
 #include "services/report/brandmeld_pdf_export_service.h"
-#include "services/database/database_service.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_opmaak_export_service.h"
-#include "services/readers/xlsx_workbook.h"
 #include "support/pdf_probe.h"
 #include "support/seeded_notice.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <vector>
 
 #include <QDate>
 #include <QDir>
@@ -112,23 +114,26 @@ QString sheetReference(const QString &path)
 
 TEST_F(ReportReferenceTest, EveryReportKindGivesTheStoredTextAndPageCount)
 {
-    DatabaseService db(AppPaths::databasePath());
+    TestDatabase db(AppPaths::databasePath());
     const qint64 id = s_id;
     using Maak = std::function<QString()>;
     const auto pdf = [](const Maak &maak) { return [maak] { return pdfReference(maak()); }; };
     const std::vector<std::pair<const char *, Maak>> soorten = {
-        {"constatering", pdf([&] { return PdfExportService(&db).generateConstateringPdf(id); })},
-        {"constatering_intern", pdf([&] { return PdfExportService(&db).generateConstateringInternPdf(id); })},
-        {"herstel", pdf([&] { return PdfExportService(&db).generateHerstelPdf(id); })},
-        {"schakelv", pdf([&] { return PdfExportService(&db).generateSwitchboardsConstateringPdf(id); })},
-        {"noodverlichting", pdf([&] { return PdfExportService(&db).generateNoodverlichtingPdf(id); })},
+        {"constatering", pdf([&] { return PdfExportService(&db.service()).generateConstateringPdf(id); })},
+        {"constatering_intern",
+         pdf([&] { return PdfExportService(&db.service()).generateConstateringInternPdf(id); })},
+        {"herstel", pdf([&] { return PdfExportService(&db.service()).generateHerstelPdf(id); })},
+        {"schakelv",
+         pdf([&] { return PdfExportService(&db.service()).generateSwitchboardsConstateringPdf(id); })},
+        {"noodverlichting",
+         pdf([&] { return PdfExportService(&db.service()).generateNoodverlichtingPdf(id); })},
         {"noodverlichting_intern",
-         pdf([&] { return PdfExportService(&db).generateNoodverlichtingInternPdf(id); })},
-        {"brandmeld", pdf([&] { return BrandmeldPdfExportService(&db).generatePdf(id); })},
+         pdf([&] { return PdfExportService(&db.service()).generateNoodverlichtingInternPdf(id); })},
+        {"brandmeld", pdf([&] { return BrandmeldPdfExportService(&db.service()).generatePdf(id); })},
         {"melding", pdf([&] { return seededNoticePdf(db, id); })},
         {"pdf_opmaak", [&] { return sheetReference(PdfOpmaakExportService(db).generateExcel()); }},
         // Last: the full report marks the inspection exported.
-        {"rapport", pdf([&] { return PdfExportService(&db).generatePdf(id); })},
+        {"rapport", pdf([&] { return PdfExportService(&db.service()).generatePdf(id); })},
     };
     const QString schrijfMap = qEnvironmentVariable("ROVELIN_WRITE_REPORT_REFERENCE");
     const QString folder = QDir(s_env->path()).canonicalPath();

@@ -1,15 +1,21 @@
 #include "services/thermograms/thermogram_file_service.h"
 
 #include "peers/fake_irbridge.h"
-#include "services/database/database_service.h"
+#include "services/database/drawings_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/thermal/flir_camera.h"
 #include "services/thermal/irbridge_service.h"
 #include "support/qt_print.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/thermal_fixtures.h"
 #include "support/ui_wait.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDateTime>
 #include <QDir>
@@ -49,8 +55,8 @@ class ThermogramFileServiceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ThermogramFileService::setDatabase(&db);
-        inspection = db.createInspection();
+        ThermogramFileService::setDatabase(&db.service());
+        inspection = db.stores().inspections().createInspection();
         photos = PhotoService::instance().getPhotosDir(inspection);
         outside = env.filePath("outside");
         QDir().mkpath(outside);
@@ -59,10 +65,10 @@ protected:
 
     Thermogram stored(Thermogram::Fields fields = {})
     {
-        fields.id = db.insertThermogram(Thermogram(inspection, fields));
+        fields.id = db.stores().drawings().insertThermogram(Thermogram(inspection, fields));
         return Thermogram(inspection, fields);
     }
-    Thermogram reread(const Thermogram &t) { return *db.getThermogram(*t.id()); }
+    Thermogram reread(const Thermogram &t) { return *db.stores().drawings().getThermogram(*t.id()); }
     QString write(const QString &path, const QByteArray &bytes)
     {
         EXPECT_TRUE(writeFile(path, bytes));
@@ -71,7 +77,7 @@ protected:
     QString is2Source() { return write(outside + "/IR_0007.IS2", is2Bytes(sampleIs2())); }
 
     TestEnv env;
-    DatabaseService db{env.databasePath()};
+    TestDatabase db{env.databasePath()};
     qint64 inspection = 0;
     QString photos;
     QString outside;

@@ -1,11 +1,15 @@
 // The standard-checklists workbook: export rows per item, import grouping by name, merge by name,
 // and the round trip into the same installation.
 #include "models/checklist.h"
-#include "services/workbooks/checklist_template_export_service.h"
-#include "services/database/database_service.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/workbooks/checklist_template_export_service.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,10 +42,10 @@ QString writeWorkbook(const QString &path, const std::vector<std::pair<QString, 
 }
 
 // "name:sort:item/item" per stored template in the database's order.
-QStringList stored(DatabaseService &db)
+QStringList stored(TestDatabase &db)
 {
     QStringList out;
-    for (const ChecklistTemplate &t : db.getChecklistTemplates())
+    for (const ChecklistTemplate &t : db.stores().findingsChecklists().getChecklistTemplates())
         out.append(QStringLiteral("%1:%2:%3").arg(t.name()).arg(t.sortOrder()).arg(t.items().join('/')));
     return out;
 }
@@ -91,9 +95,10 @@ TEST(ChecklistTemplateExportServiceTest, ImportCases)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TestEnv env;
-        DatabaseService db(env.filePath("inspections.db"));
+        TestDatabase db(env.filePath("inspections.db"));
         for (int i = 0; i < c.before.size(); ++i)
-            db.insertChecklistTemplate(ChecklistTemplate(c.before[i], i, std::nullopt, {"oud"}));
+            db.stores().findingsChecklists().insertChecklistTemplate(
+                ChecklistTemplate(c.before[i], i, std::nullopt, {"oud"}));
         ChecklistTemplateExportService service(db);
         const auto result = service.importExcel(writeWorkbook(env.filePath("import.xlsx"), c.sheets));
         EXPECT_EQ(result.added, c.added);
@@ -105,11 +110,12 @@ TEST(ChecklistTemplateExportServiceTest, ImportCases)
 TEST(ChecklistTemplateExportServiceTest, ExportImportsBackUpdatingAllAddingNone)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("inspections.db"));
-    db.insertChecklistTemplate(
+    TestDatabase db(env.filePath("inspections.db"));
+    db.stores().findingsChecklists().insertChecklistTemplate(
         ChecklistTemplate("Meterkast", 1, std::nullopt, {"Deksel dicht", "Labels", "Labels"}));
-    db.insertChecklistTemplate(ChecklistTemplate("Leeg", 0));
-    db.insertChecklistTemplate(ChecklistTemplate("Buiten", 2, std::nullopt, {"Lamp"}));
+    db.stores().findingsChecklists().insertChecklistTemplate(ChecklistTemplate("Leeg", 0));
+    db.stores().findingsChecklists().insertChecklistTemplate(
+        ChecklistTemplate("Buiten", 2, std::nullopt, {"Lamp"}));
     const QStringList before = stored(db);
     ASSERT_EQ(before, QStringList({"Leeg:0:", "Meterkast:1:Deksel dicht/Labels/Labels", "Buiten:2:Lamp"}));
 
@@ -143,7 +149,7 @@ TEST(ChecklistTemplateExportServiceTest, ExportImportsBackUpdatingAllAddingNone)
 TEST(ChecklistTemplateExportServiceTest, AFileThatIsNoWorkbookFails)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("inspections.db"));
+    TestDatabase db(env.filePath("inspections.db"));
     QFile damaged(env.filePath("kapot.xlsx"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("PK\x03\x04 geen werkmap");
@@ -152,5 +158,5 @@ TEST(ChecklistTemplateExportServiceTest, AFileThatIsNoWorkbookFails)
     for (const QString &path : {env.filePath("kapot.xlsx"), env.filePath("bestaat-niet.xlsx")}) {
         EXPECT_THROW(service.importExcel(path), AppException) << path.toStdString();
     }
-    EXPECT_TRUE(db.getChecklistTemplates().empty());
+    EXPECT_TRUE(db.stores().findingsChecklists().getChecklistTemplates().empty());
 }

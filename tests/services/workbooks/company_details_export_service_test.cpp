@@ -1,14 +1,20 @@
 // The company workbook: what the export writes, the round trip into an empty installation, and
 // the import's matching of inspectors and instruments, its labels, logos and layout sheet.
 #include "models/company_details.h"
-#include "services/workbooks/company_details_export_service.h"
-#include "services/database/database_service.h"
-#include "services/workbooks/titelpagina_layout_sheet.h"
+#include "services/database/company_store.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/workbooks/company_details_export_service.h"
+#include "services/workbooks/titelpagina_layout_sheet.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/ordered_map.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +49,7 @@ struct Fixture
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     ScopedFakePlatform platform;
 };
 
@@ -73,20 +79,20 @@ Rows textRows(const XlsxSheet &sheet)
     return out;
 }
 
-QStringList inspectorTexts(DatabaseService &db)
+QStringList inspectorTexts(TestDatabase &db)
 {
     QStringList out;
-    for (const CompanyInspector &i : db.getCompanyInspectors())
+    for (const CompanyInspector &i : db.stores().company().getCompanyInspectors())
         out << QStringLiteral("%1|%2|%3").arg(i.name(), i.functie(), i.handtekening());
     return out;
 }
 
 // "make|model|serial|inspector name|calibration|recalibration|certificate|frequency|registration|status"
-QStringList instrumentTexts(DatabaseService &db)
+QStringList instrumentTexts(TestDatabase &db)
 {
-    const std::vector<CompanyInspector> inspectors = db.getCompanyInspectors();
+    const std::vector<CompanyInspector> inspectors = db.stores().company().getCompanyInspectors();
     QStringList out;
-    for (const MeasurementInstrument &m : db.getAllMeasurementInstruments()) {
+    for (const MeasurementInstrument &m : db.stores().company().getAllMeasurementInstruments()) {
         QString name = m.inspectorId() ? QStringLiteral("?") : QString();
         for (const CompanyInspector &i : inspectors)
             if (i.id() == m.inspectorId())
@@ -204,16 +210,19 @@ TEST(CompanyDetailsExportServiceTest, RoundTripIntoAnEmptyInstallationAndAgain)
     c.herstelFirebaseProjectId = "volt-herstel";
     c.herstelFirebaseStorageBucket = "volt-herstel.appspot.com";
     c.herstelWebDomain = "herstel.voltcheck.nl";
-    f.db.saveCompanyDetails(CompanyDetails().copyWith(c));
-    const qint64 jan = f.db.insertCompanyInspector(CompanyInspector({}, "Jan", "Inspecteur", "c2lnbg=="));
-    const qint64 piet = f.db.insertCompanyInspector(CompanyInspector({}, "Piet", "Monteur", ""));
-    f.db.insertMeasurementInstrument(instrument("Metrel", "S1", jan, "OK"));
-    f.db.insertMeasurementInstrument(instrument("Fluke", "S2", piet));
-    f.db.insertMeasurementInstrument(instrument("Gossen", "", {}));
+    f.db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(c));
+    const qint64 jan =
+        f.db.stores().company().insertCompanyInspector(CompanyInspector({}, "Jan", "Inspecteur", "c2lnbg=="));
+    const qint64 piet =
+        f.db.stores().company().insertCompanyInspector(CompanyInspector({}, "Piet", "Monteur", ""));
+    f.db.stores().company().insertMeasurementInstrument(instrument("Metrel", "S1", jan, "OK"));
+    f.db.stores().company().insertMeasurementInstrument(instrument("Fluke", "S2", piet));
+    f.db.stores().company().insertMeasurementInstrument(instrument("Gossen", "", {}));
     const QString path = CompanyDetailsExportService(f.db).generateExcel(
-        *f.db.getCompanyDetails(), f.db.getCompanyInspectors(), f.db.getAllMeasurementInstruments());
+        *f.db.stores().company().getCompanyDetails(), f.db.stores().company().getCompanyInspectors(),
+        f.db.stores().company().getAllMeasurementInstruments());
 
-    DatabaseService empty(f.env.filePath("b.db"));
+    TestDatabase empty(f.env.filePath("b.db"));
     const CompanyDetailsImportResult first = CompanyDetailsExportService(empty).importExcel(path);
     EXPECT_TRUE(first.companyUpdated);
     EXPECT_EQ(first.inspectorsAdded, 2);
@@ -222,8 +231,8 @@ TEST(CompanyDetailsExportServiceTest, RoundTripIntoAnEmptyInstallationAndAgain)
     EXPECT_EQ(first.instrumentsUpdated, 0);
     EXPECT_FALSE(first.layoutUpdated);
 
-    const CompanyDetails read = *empty.getCompanyDetails();
-    const CompanyDetails source = *f.db.getCompanyDetails();
+    const CompanyDetails read = *empty.stores().company().getCompanyDetails();
+    const CompanyDetails source = *f.db.stores().company().getCompanyDetails();
     EXPECT_EQ(read.companyName(), "Voltcheck");
     EXPECT_EQ(read.address(), source.address());
     EXPECT_EQ(read.postalCode(), "1234 AB");
@@ -253,16 +262,17 @@ TEST(CompanyDetailsExportServiceTest, RoundTripIntoAnEmptyInstallationAndAgain)
     EXPECT_EQ(second.inspectorsUpdated, 2);
     EXPECT_EQ(second.instrumentsAdded, 1);
     EXPECT_EQ(second.instrumentsUpdated, 2);
-    EXPECT_EQ(empty.getCompanyInspectors().size(), 2u);
-    EXPECT_EQ(empty.getAllMeasurementInstruments().size(), 4u);
+    EXPECT_EQ(empty.stores().company().getCompanyInspectors().size(), 2u);
+    EXPECT_EQ(empty.stores().company().getAllMeasurementInstruments().size(), 4u);
 }
 
 TEST(CompanyDetailsExportServiceTest, MatchingByNameAndSerialIgnoringCase)
 {
     Fixture f;
-    const qint64 jan = f.db.insertCompanyInspector(CompanyInspector({}, "Jan", "Oud", "c2lnbg=="));
-    const qint64 kees = f.db.insertCompanyInspector(CompanyInspector({}, "Kees", "", ""));
-    f.db.insertMeasurementInstrument(instrument("Metrel", "ab-1", kees, "Oud"));
+    const qint64 jan =
+        f.db.stores().company().insertCompanyInspector(CompanyInspector({}, "Jan", "Oud", "c2lnbg=="));
+    const qint64 kees = f.db.stores().company().insertCompanyInspector(CompanyInspector({}, "Kees", "", ""));
+    f.db.stores().company().insertMeasurementInstrument(instrument("Metrel", "ab-1", kees, "Oud"));
 
     XlsxWorkbook book;
     addSheet(book, "Inspecteurs",
@@ -283,13 +293,14 @@ TEST(CompanyDetailsExportServiceTest, MatchingByNameAndSerialIgnoringCase)
     EXPECT_EQ(r.inspectorsUpdated, 1);
     EXPECT_EQ(r.instrumentsAdded, 2);
     EXPECT_EQ(r.instrumentsUpdated, 1);
-    EXPECT_FALSE(f.db.getCompanyDetails());
+    EXPECT_FALSE(f.db.stores().company().getCompanyDetails());
 
     EXPECT_EQ(inspectorTexts(f.db),
               QStringList({"Jan|Hoofdinspecteur|c2lnbg==", "Kees||", "Nieuw|Een|", "nieuw|Twee|"}));
-    const std::vector<CompanyInspector> inspectors = f.db.getCompanyInspectors();
+    const std::vector<CompanyInspector> inspectors = f.db.stores().company().getCompanyInspectors();
     const qint64 later = *inspectors[3].id();
-    const std::vector<MeasurementInstrument> instruments = f.db.getAllMeasurementInstruments();
+    const std::vector<MeasurementInstrument> instruments =
+        f.db.stores().company().getAllMeasurementInstruments();
     ASSERT_EQ(instruments.size(), 3u);
     EXPECT_EQ(instruments[0].serienummer(), "Y");
     EXPECT_EQ(instruments[0].inspectorId(), std::nullopt);
@@ -328,11 +339,11 @@ TEST(CompanyDetailsExportServiceTest, CompanySheetLabelsLogosAndPostcodePlaats)
         {"a folder is no logo", {{"Logo ZADUR pad", f.env.path()}}, "", "", ""},
     };
     for (const Case &c : cases) {
-        DatabaseService db(f.env.filePath(QString::fromLatin1(c.name) + ".db"));
+        TestDatabase db(f.env.filePath(QString::fromLatin1(c.name) + ".db"));
         XlsxWorkbook book;
         addSheet(book, "Bedrijfsgegevens", c.rows);
         EXPECT_TRUE(CompanyDetailsExportService(db).importWorkbook(book).companyUpdated) << c.name;
-        const CompanyDetails read = *db.getCompanyDetails();
+        const CompanyDetails read = *db.stores().company().getCompanyDetails();
         EXPECT_EQ(read.postalCode(), c.postalCode) << c.name;
         EXPECT_EQ(read.city(), c.city) << c.name;
         EXPECT_EQ(read.logoZadurPath().value_or(QString()), c.zadur) << c.name;
@@ -343,11 +354,11 @@ TEST(CompanyDetailsExportServiceTest, CompanySheetLabelsLogosAndPostcodePlaats)
     start.companyName = "Oud";
     start.phone = "010";
     start.email = "a@b.nl";
-    f.db.saveCompanyDetails(CompanyDetails().copyWith(start));
+    f.db.stores().company().saveCompanyDetails(CompanyDetails().copyWith(start));
     XlsxWorkbook book;
     addSheet(book, "Bedrijfsgegevens", {{"Telefoon"}, {"E-mail"}, {"", "geen label"}, {"Onbekend", "x"}});
     EXPECT_TRUE(CompanyDetailsExportService(f.db).importWorkbook(book).companyUpdated);
-    const CompanyDetails read = *f.db.getCompanyDetails();
+    const CompanyDetails read = *f.db.stores().company().getCompanyDetails();
     EXPECT_EQ(read.companyName(), "Oud");
     EXPECT_EQ(read.phone(), "");
     EXPECT_EQ(read.email(), "");
@@ -366,7 +377,7 @@ TEST(CompanyDetailsExportServiceTest, LayoutSheetAndWorkbooksWithoutTheSheets)
     EXPECT_FALSE(none.layoutUpdated);
     EXPECT_EQ(none.inspectorsAdded + none.inspectorsUpdated + none.instrumentsAdded + none.instrumentsUpdated,
               0);
-    EXPECT_FALSE(f.db.getTitlePageLayoutDefaults());
+    EXPECT_FALSE(f.db.stores().reportSettings().getTitlePageLayoutDefaults());
 
     TitlePageChanges c;
     c.photoX = 0.3;
@@ -377,8 +388,8 @@ TEST(CompanyDetailsExportServiceTest, LayoutSheetAndWorkbooksWithoutTheSheets)
     const CompanyDetailsImportResult r = CompanyDetailsExportService(f.db).importExcel(path);
     EXPECT_TRUE(r.layoutUpdated);
     EXPECT_FALSE(r.companyUpdated);
-    EXPECT_EQ(f.db.getTitlePageLayout().photoX(), 0.3);
-    EXPECT_EQ(f.db.getTitlePageLayout().logoW(), 0.25);
+    EXPECT_EQ(f.db.stores().reportSettings().getTitlePageLayout().photoX(), 0.3);
+    EXPECT_EQ(f.db.stores().reportSettings().getTitlePageLayout().logoW(), 0.25);
 }
 
 TEST(CompanyDetailsExportServiceTest, UnreadableFilesAndNoWorkbookWriteNothing)
@@ -391,6 +402,6 @@ TEST(CompanyDetailsExportServiceTest, UnreadableFilesAndNoWorkbookWriteNothing)
     for (const QString &path : {f.env.filePath("bestaat-niet.xlsx"), text.fileName()}) {
         EXPECT_THROW(CompanyDetailsExportService(f.db).importExcel(path), AppException) << path.toStdString();
     }
-    EXPECT_FALSE(f.db.getCompanyDetails());
-    EXPECT_TRUE(f.db.getCompanyInspectors().empty());
+    EXPECT_FALSE(f.db.stores().company().getCompanyDetails());
+    EXPECT_TRUE(f.db.stores().company().getCompanyInspectors().empty());
 }

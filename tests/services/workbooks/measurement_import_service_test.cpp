@@ -1,10 +1,16 @@
 // Importing measurement workbooks: the rows each fixture stores, in both formats.
 #include "services/database/database_service.h"
-#include "services/workbooks/measurement_import_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/stores.h"
+#include "services/database/switchboards_store.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/sql/sql_database.h"
+#include "services/workbooks/measurement_import_service.h"
 #include "support/kill_trial.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +23,12 @@ const QString kFixtures = QStringLiteral(ROVELIN_FIXTURES_DIR "/measurements/");
 QStringList dump(DatabaseService &db, qint64 inspectionId)
 {
     QStringList out;
-    for (const MeasurementGroup &g : db.getMeasurementGroups(inspectionId)) {
+    for (const MeasurementGroup &g : db.stores().switchboards().getMeasurementGroups(inspectionId)) {
         out << QStringLiteral("G %1|%2|%3|%4|%5|%6|%7")
                    .arg(g.label(), g.groepNummer(), g.puntNummer(), g.omschrijving())
                    .arg(g.volgorde())
                    .arg(g.bronBestand(), g.switchboardId() ? QStringLiteral("board") : QStringLiteral("-"));
-        for (const MeasurementReading &r : db.getMeasurementReadings(*g.id())) {
+        for (const MeasurementReading &r : db.stores().switchboards().getMeasurementReadings(*g.id())) {
             QStringList values;
             for (const MeasurementValue &v : r.waarden())
                 values << QStringLiteral("%1=%2[%3]").arg(v.l(), v.v(), v.u());
@@ -94,8 +100,8 @@ TEST_P(MeasurementImportTest, StoresTheRowsOfTheGrammar)
     const QString name = QString::fromUtf8(c.stem) + ext;
     TestEnv env;
     DatabaseService db(env.filePath("inspections.db"));
-    const qint64 inspection = db.createInspection();
-    const qint64 other = db.createInspection();
+    const qint64 inspection = db.stores().inspections().createInspection();
+    const qint64 other = db.stores().inspections().createInspection();
 
     MeasurementImportService service(db);
     EXPECT_EQ(service.importFile(kFixtures + name, inspection), c.groups);
@@ -133,13 +139,13 @@ TEST(MeasurementImportServiceTest, ImportingAgainAddsAndUpperCaseExtensionIsAcce
 {
     TestEnv env;
     DatabaseService db(env.filePath("inspections.db"));
-    const qint64 inspection = db.createInspection();
+    const qint64 inspection = db.stores().inspections().createInspection();
     const QString upper = env.filePath("METINGEN.XLSX");
     ASSERT_TRUE(QFile::copy(kFixtures + "two_sheets.xlsx", upper));
     MeasurementImportService service(db);
     EXPECT_EQ(service.importFile(upper, inspection), 3);
     EXPECT_EQ(service.importFile(upper, inspection), 3);
-    const auto groups = db.getMeasurementGroups(inspection);
+    const auto groups = db.stores().switchboards().getMeasurementGroups(inspection);
     ASSERT_EQ(groups.size(), 6u);
     EXPECT_EQ(groups[0].bronBestand(), "METINGEN.XLSX");
     // volgorde restarts with every import: the second import's groups sort between the first's.
@@ -152,7 +158,7 @@ TEST(MeasurementImportServiceTest, RefusedFilesStoreNothing)
 {
     TestEnv env;
     DatabaseService db(env.filePath("inspections.db"));
-    const qint64 inspection = db.createInspection();
+    const qint64 inspection = db.stores().inspections().createInspection();
     const QString csv = env.filePath("metingen.csv");
     ASSERT_TRUE(QFile::copy(kFixtures + "label_row.xlsx", csv));
     const QString noWorkbook = env.filePath("kapot.xls");
@@ -182,7 +188,7 @@ TEST(MeasurementImportServiceTest, RefusedFilesStoreNothing)
         ADD_FAILURE() << "missing file";
     } catch (const AppException &) {
     }
-    EXPECT_TRUE(db.getMeasurementGroups(inspection).empty());
+    EXPECT_TRUE(db.stores().switchboards().getMeasurementGroups(inspection).empty());
 }
 
 // A sheet of two cells far apart (A1 and the last cell) is read and holds no measurements: the
@@ -191,28 +197,29 @@ TEST(MeasurementImportServiceTest, ASheetWithOneFarCellImportsNothing)
 {
     TestEnv env;
     DatabaseService db(env.filePath("inspections.db"));
-    const qint64 inspection = db.createInspection();
+    const qint64 inspection = db.stores().inspections().createInspection();
     MeasurementImportService service(db);
     for (const char *name : {"raw_far_cell.xls", "raw_far_cell.xlsx"}) {
         const QString path = env.filePath(QString::fromLatin1(name));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ROVELIN_FIXTURES_DIR "/sheets/") + QString::fromLatin1(name), path));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(ROVELIN_FIXTURES_DIR "/sheets/") + QString::fromLatin1(name), path));
         EXPECT_EQ(service.importFile(path, inspection), 0) << name;
     }
-    EXPECT_TRUE(db.getMeasurementGroups(inspection).empty());
+    EXPECT_TRUE(db.stores().switchboards().getMeasurementGroups(inspection).empty());
 }
 
 TEST(MeasurementImportServiceTest, AFailureStoresNothingOfTheFile)
 {
     TestEnv env;
     DatabaseService db(env.filePath("inspections.db"));
-    const qint64 inspection = db.createInspection();
+    const qint64 inspection = db.stores().inspections().createInspection();
     // A trigger makes the third group's insert fail.
     db.database().execute(
         QStringLiteral("CREATE TRIGGER fail_third BEFORE INSERT ON measurement_groups "
                        "WHEN NEW.omschrijving = 'C' BEGIN SELECT RAISE(ABORT, 'vol'); END"));
     MeasurementImportService service(db);
     EXPECT_THROW(service.importFile(kFixtures + "two_sheets.xlsx", inspection), DatabaseException);
-    EXPECT_TRUE(db.getMeasurementGroups(inspection).empty());
+    EXPECT_TRUE(db.stores().switchboards().getMeasurementGroups(inspection).empty());
     EXPECT_EQ(db.database().scalarInt("SELECT COUNT(*) FROM measurement_readings"), 0);
 }
 
@@ -263,7 +270,7 @@ TEST(MeasurementImportServiceTest, AnImportKilledAtAnyMomentLeavesNothing)
     qint64 inspection = 0;
     {
         DatabaseService db(dbPath);
-        inspection = db.createInspection();
+        inspection = db.stores().inspections().createInspection();
         db.ensureInspectionSchemas(); // the lazy tables made before the trials
     }
     QProcessEnvironment extra;

@@ -5,12 +5,19 @@
 
 #include "models/noodverlichting_installation.h"
 #include "services/database/database_service.h"
-#include "services/workbooks/noodverlichting_export_service.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/sql/sql_database.h"
+#include "services/workbooks/noodverlichting_export_service.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +82,7 @@ SheetCell t(const QString &text)
 
 TEST_F(NoodverlichtingExportServiceTest, ExportHoldsTheOneSheetWithItsHeadersAndGoesToTheShareSheetAlone)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     NoodverlichtingInstallationChanges c;
     c.componentNr = 12;
     c.name = "Gang";
@@ -86,11 +93,13 @@ TEST_F(NoodverlichtingExportServiceTest, ExportHoldsTheOneSheetWithItsHeadersAnd
     c.inspectieInterval = "3";
     c.status = "O";
     c.opmerking = "regel 1\nregel 2";
-    db.insertNoodverlichtingInstallation(NoodverlichtingInstallation(id, std::nullopt, 0).copyWith(c));
+    db.stores().noodverlichting().insertNoodverlichtingInstallation(
+        NoodverlichtingInstallation(id, std::nullopt, 0).copyWith(c));
     NoodverlichtingInstallationChanges bare;
     bare.name = "Zonder nummer";
     bare.status = "q";
-    db.insertNoodverlichtingInstallation(NoodverlichtingInstallation(id, std::nullopt, 1).copyWith(bare));
+    db.stores().noodverlichting().insertNoodverlichtingInstallation(
+        NoodverlichtingInstallation(id, std::nullopt, 1).copyWith(bare));
 
     service.exportExcelAndShare(id);
     ASSERT_EQ(platform.shareSheet().requests.size(), 1u);
@@ -148,12 +157,12 @@ TEST_F(NoodverlichtingExportServiceTest, ComponentNumberCells)
         {"huge text", t("1e30"), std::nullopt},
         {"infinity as text", t("inf"), std::nullopt},
     };
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     QList<SheetRow> rows;
     for (const Case &c : cases)
         rows.append({c.cell, t(c.what)});
     EXPECT_EQ(service.importExcel(write({"Component nr", "Naam"}, rows), id), int(cases.size()));
-    const auto units = db.getNoodverlichtingInstallations(id);
+    const auto units = db.stores().noodverlichting().getNoodverlichtingInstallations(id);
     ASSERT_EQ(units.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(units[i].componentNr(), cases[i].expected) << cases[i].what;
@@ -161,7 +170,7 @@ TEST_F(NoodverlichtingExportServiceTest, ComponentNumberCells)
 
 TEST_F(NoodverlichtingExportServiceTest, StatusWordsDatesDefaultsAndSkippedRows)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     // Headers in another order than the export's, an unknown one among them.
     const QStringList headers{"Status",  "Inspectiedatum", "Onbekend",         "Naam code",
                               "Locatie", "Naam",           "Type installatie", "Herinspectiedatum"};
@@ -182,7 +191,7 @@ TEST_F(NoodverlichtingExportServiceTest, StatusWordsDatesDefaultsAndSkippedRows)
         {},
     };
     EXPECT_EQ(service.importExcel(write(headers, rows), id), 8);
-    const auto units = db.getNoodverlichtingInstallations(id);
+    const auto units = db.stores().noodverlichting().getNoodverlichtingInstallations(id);
     ASSERT_EQ(units.size(), 8u);
     const QStringList expected{"rood:R", "r:R", "oranje:O", "x:X", "groen:G", "leeg:G", "paars:G", ":G"};
     QStringList got;
@@ -203,7 +212,7 @@ TEST_F(NoodverlichtingExportServiceTest, StatusWordsDatesDefaultsAndSkippedRows)
 
 TEST_F(NoodverlichtingExportServiceTest, ExportingAndImportingDoublesTheUnits)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     for (int i = 0; i < 3; ++i) {
         NoodverlichtingInstallationChanges c;
         if (i != 1)
@@ -216,11 +225,12 @@ TEST_F(NoodverlichtingExportServiceTest, ExportingAndImportingDoublesTheUnits)
         c.opmerkingOptie = "optie";
         c.opmerking = "a\nb";
         c.photoAccuPath = "/nergens/foto.jpg";
-        db.insertNoodverlichtingInstallation(NoodverlichtingInstallation(id, std::nullopt, i).copyWith(c));
+        db.stores().noodverlichting().insertNoodverlichtingInstallation(
+            NoodverlichtingInstallation(id, std::nullopt, i).copyWith(c));
     }
     const QString path = service.generateExcel(id, env.filePath("uit"));
     EXPECT_EQ(service.importExcel(path, id), 3);
-    const auto units = db.getNoodverlichtingInstallations(id);
+    const auto units = db.stores().noodverlichting().getNoodverlichtingInstallations(id);
     ASSERT_EQ(units.size(), 6u);
     for (size_t i = 0; i < 3; ++i) {
         const auto &a = units[i];
@@ -240,7 +250,7 @@ TEST_F(NoodverlichtingExportServiceTest, ExportingAndImportingDoublesTheUnits)
 
 TEST_F(NoodverlichtingExportServiceTest, AFileThatIsNoWorkbookFailsAndAddsNothing)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     const QString path = env.filePath("geen.xlsx");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -248,12 +258,12 @@ TEST_F(NoodverlichtingExportServiceTest, AFileThatIsNoWorkbookFailsAndAddsNothin
     file.close();
     EXPECT_THROW(service.importExcel(path, id), AppException);
     EXPECT_THROW(service.importExcel(env.filePath("ontbreekt.xlsx"), id), AppException);
-    EXPECT_TRUE(db.getNoodverlichtingInstallations(id).empty());
+    EXPECT_TRUE(db.stores().noodverlichting().getNoodverlichtingInstallations(id).empty());
 }
 
 TEST_F(NoodverlichtingExportServiceTest, WrongHeadersNameTheColumnsNotFound)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     QStringList quoted;
     for (const QString &header : NoodverlichtingExportService::headers())
         if (header != "Locatie")
@@ -266,14 +276,14 @@ TEST_F(NoodverlichtingExportServiceTest, WrongHeadersNameTheColumnsNotFound)
         EXPECT_TRUE(e.message().startsWith("Verwachte kolommen niet gevonden: \"Component nr\", \"Naam\", "))
             << e.message().toStdString();
     }
-    EXPECT_TRUE(db.getNoodverlichtingInstallations(id).empty());
+    EXPECT_TRUE(db.stores().noodverlichting().getNoodverlichtingInstallations(id).empty());
     // One of the two name columns is enough.
     EXPECT_EQ(service.importExcel(write({"Naam code"}, {{t("NV-1")}}), id), 1);
 }
 
 TEST_F(NoodverlichtingExportServiceTest, AFailureHalfWayAddsNothing)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     db.ensureInspectionSchemas();
     db.database().execute("CREATE TRIGGER kapot BEFORE INSERT ON noodverlichting_installations "
                           "WHEN NEW.name = 'Derde' BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
@@ -281,5 +291,5 @@ TEST_F(NoodverlichtingExportServiceTest, AFailureHalfWayAddsNothing)
         service.importExcel(write({"Naam"}, {{t("Eerste")}, {t("Tweede")}, {t("Derde")}, {t("Vierde")}}), id),
         DatabaseException);
     db.database().execute("DROP TRIGGER kapot");
-    EXPECT_TRUE(db.getNoodverlichtingInstallations(id).empty());
+    EXPECT_TRUE(db.stores().noodverlichting().getNoodverlichtingInstallations(id).empty());
 }

@@ -6,13 +6,20 @@
 #include "models/general_data.h"
 #include "models/noodverlichting_installation.h"
 #include "models/title_page.h"
-#include "services/database/database_service.h"
-#include "services/workbooks/noodverlichting_pdf_import_service.h"
+#include "services/database/general_sections_store.h"
+#include "services/database/inspections_store.h"
+#include "services/database/noodverlichting_store.h"
+#include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
+#include "services/workbooks/noodverlichting_pdf_import_service.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QBuffer>
 #include <QDir>
@@ -72,13 +79,14 @@ protected:
     QStringList names(qint64 inspectionId)
     {
         QStringList out;
-        for (const NoodverlichtingInstallation &u : db.getNoodverlichtingInstallations(inspectionId))
+        for (const NoodverlichtingInstallation &u :
+             db.stores().noodverlichting().getNoodverlichtingInstallations(inspectionId))
             out << QStringLiteral("%1@%2").arg(u.name()).arg(u.sortOrder());
         return out;
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     NoodverlichtingPdfImportService service;
 };
 
@@ -86,7 +94,7 @@ protected:
 
 TEST_F(NoodverlichtingPdfImportServiceTest, FixtureReportGivesUnitsGeneralDataAndTitlePage)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     // The parse runs on a worker and answers on this thread.
     QObject receiver;
     std::optional<NoodverlichtingPdfReport> parsed;
@@ -99,7 +107,8 @@ TEST_F(NoodverlichtingPdfImportServiceTest, FixtureReportGivesUnitsGeneralDataAn
     EXPECT_EQ(result.componentCount, 6);
     EXPECT_EQ(result.photoCount, 12);
 
-    const std::vector<NoodverlichtingInstallation> units = db.getNoodverlichtingInstallations(id);
+    const std::vector<NoodverlichtingInstallation> units =
+        db.stores().noodverlichting().getNoodverlichtingInstallations(id);
     ASSERT_EQ(units.size(), 6u);
     const QStringList statuses{"R", "O", "G", "X", "R", "O"};
     for (size_t i = 0; i < units.size(); ++i) {
@@ -137,14 +146,14 @@ TEST_F(NoodverlichtingPdfImportServiceTest, FixtureReportGivesUnitsGeneralDataAn
         EXPECT_FALSE(u.photoGebruiktPictogramPath());
     }
 
-    const std::optional<GeneralData> general = db.getGeneralData(id);
+    const std::optional<GeneralData> general = db.stores().generalSections().getGeneralData(id);
     ASSERT_TRUE(general);
     EXPECT_EQ(general->clientCompany(), "Café de Hoek B.V.");
     EXPECT_EQ(general->clientContact(), "J. de Vries");
     EXPECT_EQ(general->inspectionAddressName(), "Dorpsstraat 1");
     EXPECT_EQ(general->clientCity(), "");
 
-    const TitlePage page = *db.getTitlePage(id);
+    const TitlePage page = *db.stores().generalSections().getTitlePage(id);
     EXPECT_EQ(page.identificationCode(), "20240117");
     EXPECT_EQ(page.projectNumber(), "Project Zuidpark");
     EXPECT_EQ(page.inspectionDate(), "03-04-2024");
@@ -208,12 +217,13 @@ TEST_F(NoodverlichtingPdfImportServiceTest, FieldsNotesHeightAndChemistry)
         {"a grey unit gets its note last", component("7", "Hal", {{"Stand", "uit"}}, {"niet getest"}, "X"),
          "", "", "", "", "niet getest\nStand: uit\nNiet kunnen of mogen schakelen voor de duurtest."},
     };
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     NoodverlichtingPdfReport report;
     for (const Case &c : cases)
         report.components.push_back(c.unit);
     service.importReport(report, id, false);
-    const std::vector<NoodverlichtingInstallation> units = db.getNoodverlichtingInstallations(id);
+    const std::vector<NoodverlichtingInstallation> units =
+        db.stores().noodverlichting().getNoodverlichtingInstallations(id);
     ASSERT_EQ(units.size(), cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
@@ -224,19 +234,20 @@ TEST_F(NoodverlichtingPdfImportServiceTest, FieldsNotesHeightAndChemistry)
         EXPECT_EQ(units[i].opmerking(), cases[i].opmerking);
     }
     // No sections, title data or photo: the general data stays absent.
-    EXPECT_FALSE(db.getGeneralData(id));
+    EXPECT_FALSE(db.stores().generalSections().getGeneralData(id));
 }
 
 TEST_F(NoodverlichtingPdfImportServiceTest, EightPhotosAreSavedAndCountedSixLinkedInTheirOrder)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     NoodverlichtingPdfReport report;
     report.components.push_back(component("1", "Hal", {}, {}, "G", 8));
     const NoodverlichtingPdfImportResult result = service.importReport(report, id, false);
     EXPECT_EQ(result.componentCount, 1);
     EXPECT_EQ(result.photoCount, 8);
     EXPECT_EQ(photoFiles(id).size(), 8);
-    const NoodverlichtingInstallation u = db.getNoodverlichtingInstallations(id).front();
+    const NoodverlichtingInstallation u =
+        db.stores().noodverlichting().getNoodverlichtingInstallations(id).front();
     const std::optional<QString> linked[] = {u.photoAfbeeldingPath(),  u.photoAfbeeldingDetailPath(),
                                              u.photoAccuPath(),        u.photoStekkerAansluitingPath(),
                                              u.photoTypePlaatjePath(), u.photoGebruiktPictogramPath()};
@@ -252,12 +263,12 @@ TEST_F(NoodverlichtingPdfImportServiceTest, ReplacingNumbersFromZeroAddingGoesOn
 {
     for (bool replace : {false, true}) {
         SCOPED_TRACE(replace);
-        const qint64 id = db.createInspection();
+        const qint64 id = db.stores().inspections().createInspection();
         qint64 oldId = 0;
         for (int i = 0; i < 5; ++i) {
             NoodverlichtingInstallationChanges c;
             c.name = QStringLiteral("oud%1").arg(i);
-            oldId = db.insertNoodverlichtingInstallation(
+            oldId = db.stores().noodverlichting().insertNoodverlichtingInstallation(
                 NoodverlichtingInstallation(id, std::nullopt, i).copyWith(c));
         }
         db.database().insert("noodverlichting_defecten", RowMap{{"noodverlichting_installation_id", oldId}});
@@ -286,11 +297,12 @@ TEST_F(NoodverlichtingPdfImportServiceTest, ReplacingNumbersFromZeroAddingGoesOn
 // new ones: the units stay as they were and the photo files it wrote are gone.
 TEST_F(NoodverlichtingPdfImportServiceTest, AFailedReplacingImportLeavesTheUnitsAndFilesAsTheyWere)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     for (int i = 0; i < 3; ++i) {
         NoodverlichtingInstallationChanges c;
         c.name = QStringLiteral("oud%1").arg(i);
-        db.insertNoodverlichtingInstallation(NoodverlichtingInstallation(id, std::nullopt, i).copyWith(c));
+        db.stores().noodverlichting().insertNoodverlichtingInstallation(
+            NoodverlichtingInstallation(id, std::nullopt, i).copyWith(c));
     }
     const QStringList before = photoFiles(id);
     db.database().execute("CREATE TRIGGER weiger BEFORE INSERT ON noodverlichting_installations "
@@ -304,22 +316,23 @@ TEST_F(NoodverlichtingPdfImportServiceTest, AFailedReplacingImportLeavesTheUnits
     EXPECT_EQ(names(id), QStringList({"oud0@0", "oud1@1", "oud2@2"}));
     EXPECT_EQ(photoFiles(id), before);
     // The import ended before the title page.
-    EXPECT_FALSE(db.getTitlePage(id));
+    EXPECT_FALSE(db.stores().generalSections().getTitlePage(id));
 }
 
 TEST_F(NoodverlichtingPdfImportServiceTest, GeneralDataAndTitlePageAreFilledOnlyWhereEmpty)
 {
-    const qint64 id = db.createInspection();
+    const qint64 id = db.stores().inspections().createInspection();
     GeneralDataChanges g;
     g.clientCompany = "Bestaand B.V.";
     g.inspectorCity = "  ";
-    db.insertGeneralData(GeneralData(id).copyWith(g));
+    db.stores().generalSections().insertGeneralData(GeneralData(id).copyWith(g));
     const QString ownPhoto = env.filePath("eigen.jpg");
     QImage(4, 4, QImage::Format_RGB32).save(ownPhoto, "JPEG");
     TitlePageChanges t;
     t.photoPath = ownPhoto;
     t.projectNumber = "P-1";
-    db.updateTitlePage(db.getOrCreateTitlePage(id).copyWith(t));
+    db.stores().generalSections().updateTitlePage(
+        db.stores().generalSections().getOrCreateTitlePage(id).copyWith(t));
 
     NoodverlichtingPdfReport report;
     report.reportNumber = "4711";
@@ -343,7 +356,7 @@ TEST_F(NoodverlichtingPdfImportServiceTest, GeneralDataAndTitlePageAreFilledOnly
     report.components = {component("1", "Hal")};
     service.importReport(report, id, false);
 
-    const GeneralData general = *db.getGeneralData(id);
+    const GeneralData general = *db.stores().generalSections().getGeneralData(id);
     EXPECT_EQ(general.clientCompany(), "Bestaand B.V.");
     EXPECT_EQ(general.clientPostalCode(), "1234 AB");
     EXPECT_EQ(general.clientCity(), "Amsterdam");
@@ -359,7 +372,7 @@ TEST_F(NoodverlichtingPdfImportServiceTest, GeneralDataAndTitlePageAreFilledOnly
     EXPECT_EQ(general.inspectors(), "Jan, Kees");
     EXPECT_EQ(general.clientEmail(), "");
 
-    const TitlePage page = *db.getTitlePage(id);
+    const TitlePage page = *db.stores().generalSections().getTitlePage(id);
     EXPECT_EQ(page.photoPath(), ownPhoto);
     EXPECT_EQ(page.projectNumber(), "P-1");
     EXPECT_EQ(page.identificationCode(), "4711");

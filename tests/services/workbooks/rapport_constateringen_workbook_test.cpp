@@ -1,12 +1,16 @@
 // The findings library workbook: its one sheet and title row, import by column titles and by the
 // pair of group and description, and the failures of a file that is no workbook.
 #include "models/rapport_constatering.h"
-#include "services/database/database_service.h"
-#include "services/workbooks/rapport_constateringen_workbook.h"
-#include "services/sql/sql_database.h"
+#include "services/database/findings_checklists_store.h"
+#include "services/database/stores.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/sql/sql_database.h"
+#include "services/workbooks/rapport_constateringen_workbook.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -50,9 +54,9 @@ QString writeWorkbook(const QString &path, const QString &sheetName, const Rows 
 }
 
 // "groep|beschrijving|tekst|kwalificatie|norm|toelichting" per stored finding, in id order.
-QStringList stored(DatabaseService &db)
+QStringList stored(TestDatabase &db)
 {
-    auto list = db.getRapportConstateringen();
+    auto list = db.stores().findingsChecklists().getRapportConstateringen();
     std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return *a.id() < *b.id(); });
     QStringList out;
     for (const RapportConstatering &c : list)
@@ -121,8 +125,9 @@ TEST(RapportConstateringenWorkbookTest, ImportCases)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TestEnv env;
-        DatabaseService db(env.filePath("inspections.db"));
-        db.insertRapportConstatering(finding("Verlichting", "Lamp defect", "Oude tekst", "Or"));
+        TestDatabase db(env.filePath("inspections.db"));
+        db.stores().findingsChecklists().insertRapportConstatering(
+            finding("Verlichting", "Lamp defect", "Oude tekst", "Or"));
         const QString path = writeWorkbook(env.filePath("import.xlsx"), "Blad met andere naam", c.rows);
         const auto result = RapportConstateringenWorkbook::importFile(db, path);
         EXPECT_EQ(result.added, c.added);
@@ -134,15 +139,15 @@ TEST(RapportConstateringenWorkbookTest, ImportCases)
 TEST(RapportConstateringenWorkbookTest, ExportHasOneSheetAndReimportsAsUpdates)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("inspections.db"));
-    db.insertRapportConstatering(
+    TestDatabase db(env.filePath("inspections.db"));
+    db.stores().findingsChecklists().insertRapportConstatering(
         finding("Verlichting", "Lamp defect", "De lamp brandt niet.", "Er", "NEN 1010", "Vervangen"));
-    db.insertRapportConstatering(finding("", "Zonder groep", "", "X"));
-    db.insertRapportConstatering(finding("Aarding", "", "Zonder beschrijving"));
+    db.stores().findingsChecklists().insertRapportConstatering(finding("", "Zonder groep", "", "X"));
+    db.stores().findingsChecklists().insertRapportConstatering(finding("Aarding", "", "Zonder beschrijving"));
     const QStringList before = stored(db);
 
-    const QString path =
-        RapportConstateringenWorkbook::exportToFolder(db.getRapportConstateringen(), env.filePath("exports"));
+    const QString path = RapportConstateringenWorkbook::exportToFolder(
+        db.stores().findingsChecklists().getRapportConstateringen(), env.filePath("exports"));
     EXPECT_TRUE(
         QFileInfo(path).fileName().contains(QRegularExpression("^rapport_constateringen_\\d{13}\\.xlsx$")))
         << path.toStdString();
@@ -185,12 +190,14 @@ TEST(RapportConstateringenWorkbookTest, ExportHasOneSheetAndReimportsAsUpdates)
 TEST(RapportConstateringenWorkbookTest, UnchangedFindingsAreNotWrittenAgain)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("inspections.db"));
-    db.insertRapportConstatering(finding("Verlichting", "Lamp defect", "De lamp brandt niet.", "Er"));
-    db.insertRapportConstatering(finding("Aarding", "Geen aarding", "Aardgeleider ontbreekt.", "Or"));
+    TestDatabase db(env.filePath("inspections.db"));
+    db.stores().findingsChecklists().insertRapportConstatering(
+        finding("Verlichting", "Lamp defect", "De lamp brandt niet.", "Er"));
+    db.stores().findingsChecklists().insertRapportConstatering(
+        finding("Aarding", "Geen aarding", "Aardgeleider ontbreekt.", "Or"));
     const QStringList before = stored(db);
-    const QString path =
-        RapportConstateringenWorkbook::exportToFolder(db.getRapportConstateringen(), env.filePath("exports"));
+    const QString path = RapportConstateringenWorkbook::exportToFolder(
+        db.stores().findingsChecklists().getRapportConstateringen(), env.filePath("exports"));
     // Any write of a finding fails from here on.
     db.database().execute("CREATE TRIGGER geen_schrijven BEFORE UPDATE ON rapport_constateringen "
                           "BEGIN SELECT RAISE(ABORT, 'geschreven'); END");
@@ -216,7 +223,7 @@ TEST(RapportConstateringenWorkbookTest, UnchangedFindingsAreNotWrittenAgain)
 TEST(RapportConstateringenWorkbookTest, AFileThatIsNoWorkbookFails)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("inspections.db"));
+    TestDatabase db(env.filePath("inspections.db"));
     QFile damaged(env.filePath("kapot.xlsx"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("PK\x03\x04 geen werkmap");
@@ -224,5 +231,5 @@ TEST(RapportConstateringenWorkbookTest, AFileThatIsNoWorkbookFails)
     for (const QString &path : {env.filePath("kapot.xlsx"), env.filePath("bestaat-niet.xlsx")}) {
         EXPECT_THROW(RapportConstateringenWorkbook::importFile(db, path), AppException) << path.toStdString();
     }
-    EXPECT_TRUE(db.getRapportConstateringen().empty());
+    EXPECT_TRUE(db.stores().findingsChecklists().getRapportConstateringen().empty());
 }

@@ -1,12 +1,18 @@
 // The report-text templates workbook: the 26 titles as existing workbooks spell them, import by
 // title and by report type, and the round trip of export and import.
 #include "models/report_template.h"
-#include "services/database/database_service.h"
-#include "services/workbooks/report_templates_workbook.h"
+#include "services/database/report_settings_store.h"
+#include "services/database/stores.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/sql/sql_database.h"
+#include "services/workbooks/report_templates_workbook.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/row_map.h"
+#include <QStringList>
+#include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,10 +43,10 @@ QString writeWorkbook(const QString &path, const std::vector<std::pair<QString, 
 }
 
 // "type|titel|subtitel|hidden" per stored template in the database's order.
-QStringList stored(DatabaseService &db)
+QStringList stored(TestDatabase &db)
 {
     QStringList out;
-    for (const ReportTemplate &t : db.getReportTemplates())
+    for (const ReportTemplate &t : db.stores().reportSettings().getReportTemplates())
         out.append(QStringList{t.typeRapport(), t.rapporttitel(), t.subtitel(), t.hiddenModules()}.join('|'));
     return out;
 }
@@ -102,8 +108,8 @@ TEST(ReportTemplatesWorkbookTest, ImportCases)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TestEnv env;
-        DatabaseService db(env.filePath("inspections.db"));
-        db.deleteAllReportTemplates();
+        TestDatabase db(env.filePath("inspections.db"));
+        db.stores().reportSettings().deleteAllReportTemplates();
         const auto result =
             ReportTemplatesWorkbook::importFile(db, writeWorkbook(env.filePath("import.xlsx"), c.sheets));
         EXPECT_EQ(result.added, c.added);
@@ -115,10 +121,11 @@ TEST(ReportTemplatesWorkbookTest, ImportCases)
 TEST(ReportTemplatesWorkbookTest, ExportAndReimportKeepTemplatesButTrimAndDropUnknownKeys)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("inspections.db"));
-    db.deleteAllReportTemplates();
-    const qint64 alone = db.insertReportTemplate(full("Type A", "solar,onbekend,thermografie"));
-    const auto before = db.getReportTemplates();
+    TestDatabase db(env.filePath("inspections.db"));
+    db.stores().reportSettings().deleteAllReportTemplates();
+    const qint64 alone =
+        db.stores().reportSettings().insertReportTemplate(full("Type A", "solar,onbekend,thermografie"));
+    const auto before = db.stores().reportSettings().getReportTemplates();
 
     const QString path = ReportTemplatesWorkbook::exportToFolder(before, env.filePath("exports"));
     EXPECT_TRUE(QFileInfo(path).fileName().contains(QRegularExpression("^rapport_teksten_\\d{13}\\.xlsx$")));
@@ -136,7 +143,7 @@ TEST(ReportTemplatesWorkbookTest, ExportAndReimportKeepTemplatesButTrimAndDropUn
     const auto result = ReportTemplatesWorkbook::importFile(db, path);
     EXPECT_EQ(result.added, 0);
     EXPECT_EQ(result.updated, 1);
-    const auto after = db.getReportTemplates();
+    const auto after = db.stores().reportSettings().getReportTemplates();
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].id(), alone);
     const RowMap was = before[0].toMap();
@@ -151,21 +158,21 @@ TEST(ReportTemplatesWorkbookTest, ExportAndReimportKeepTemplatesButTrimAndDropUn
 TEST(ReportTemplatesWorkbookTest, TemplatesSharingATypeMeetInTheFirstAndOnesWithoutTypeStay)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("inspections.db"));
-    db.deleteAllReportTemplates();
+    TestDatabase db(env.filePath("inspections.db"));
+    db.stores().reportSettings().deleteAllReportTemplates();
     ReportTemplateFields a1{.typeRapport = "A", .rapporttitel = "1 eerste", .hiddenModules = "solar"};
     ReportTemplateFields none{.typeRapport = "", .rapporttitel = "2 zonder type"};
     ReportTemplateFields a2{.typeRapport = "A", .rapporttitel = "3 tweede", .subtitel = " sub "};
-    const qint64 idA1 = db.insertReportTemplate(ReportTemplate(a1));
-    const qint64 idNone = db.insertReportTemplate(ReportTemplate(none));
-    const qint64 idA2 = db.insertReportTemplate(ReportTemplate(a2));
-    const auto before = db.getReportTemplates();
+    const qint64 idA1 = db.stores().reportSettings().insertReportTemplate(ReportTemplate(a1));
+    const qint64 idNone = db.stores().reportSettings().insertReportTemplate(ReportTemplate(none));
+    const qint64 idA2 = db.stores().reportSettings().insertReportTemplate(ReportTemplate(a2));
+    const auto before = db.stores().reportSettings().getReportTemplates();
     const QString path = ReportTemplatesWorkbook::exportToFolder(before, env.filePath("exports"));
     const auto result = ReportTemplatesWorkbook::importFile(db, path);
     EXPECT_EQ(result.added, 0);
     EXPECT_EQ(result.updated, 2);
     std::map<qint64, QString> byId;
-    for (const ReportTemplate &t : db.getReportTemplates())
+    for (const ReportTemplate &t : db.stores().reportSettings().getReportTemplates())
         byId[*t.id()] =
             QStringList{t.typeRapport(), t.rapporttitel(), t.subtitel(), t.hiddenModules()}.join('|');
     EXPECT_EQ(byId,
@@ -176,7 +183,7 @@ TEST(ReportTemplatesWorkbookTest, TemplatesSharingATypeMeetInTheFirstAndOnesWith
 TEST(ReportTemplatesWorkbookTest, AFileThatIsNoWorkbookFails)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("inspections.db"));
+    TestDatabase db(env.filePath("inspections.db"));
     QFile damaged(env.filePath("kapot.xlsx"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("geen werkmap");

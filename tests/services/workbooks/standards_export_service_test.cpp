@@ -2,11 +2,15 @@
 // import by key or label in any case, skipped rows and display names.
 #include "l10n/app_localizations.h"
 #include "models/standard.h"
-#include "services/database/database_service.h"
-#include "services/workbooks/standards_export_service.h"
+#include "services/database/standards_store.h"
+#include "services/database/stores.h"
 #include "services/readers/xlsx_workbook.h"
+#include "services/workbooks/standards_export_service.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+#include <QStringList>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,11 +43,11 @@ QString writeWorkbook(const QString &path, const Rows &rows)
 }
 
 // "category|value|display" of every stored value, category by category in the fixed order.
-QStringList stored(DatabaseService &db)
+QStringList stored(TestDatabase &db)
 {
     QStringList out;
     for (const QString &key : StandardsExportService::categoryKeys())
-        for (const Standard &s : db.getStandards(key))
+        for (const Standard &s : db.stores().standards().getStandards(key))
             out.append(QStringList{s.category(), s.value(), s.displayName()}.join('|'));
     return out;
 }
@@ -116,9 +120,9 @@ TEST(StandardsExportServiceTest, CategoryNamesMatchTheCatalogueInBothLanguages)
 TEST(StandardsExportServiceTest, ImportCountsAddedUpdatedAndSkipped)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("inspections.db"));
-    db.deleteAllStandardsEverywhere();
-    db.insertStandard(Standard(std::nullopt, "system", "TN-S", "TN-S oud"));
+    TestDatabase db(env.filePath("inspections.db"));
+    db.stores().standards().deleteAllStandardsEverywhere();
+    db.stores().standards().insertStandard(Standard(std::nullopt, "system", "TN-S", "TN-S oud"));
     StandardsExportService service(db);
     const auto result = service.importExcel(
         writeWorkbook(env.filePath("import.xlsx"), {{"Waarde", " Categorie ", "Weergavenaam"},
@@ -140,21 +144,23 @@ TEST(StandardsExportServiceTest, ImportCountsAddedUpdatedAndSkipped)
 TEST(StandardsExportServiceTest, ImportMatchesEachValueOnceAcrossTheWholeWorkbook)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("inspections.db"));
-    db.deleteAllStandardsEverywhere();
-    const qint64 first = db.insertStandard(Standard(std::nullopt, "system", "TN-S", "eerste"));
-    const qint64 second = db.insertStandard(Standard(std::nullopt, "system", "TN-S", "tweede"));
+    TestDatabase db(env.filePath("inspections.db"));
+    db.stores().standards().deleteAllStandardsEverywhere();
+    const qint64 first =
+        db.stores().standards().insertStandard(Standard(std::nullopt, "system", "TN-S", "eerste"));
+    const qint64 second =
+        db.stores().standards().insertStandard(Standard(std::nullopt, "system", "TN-S", "tweede"));
     StandardsExportService service(db);
-    const auto result = service.importExcel(writeWorkbook(env.filePath("import.xlsx"),
-                                                          {{"Categorie", "Weergavenaam", "Waarde"},
-                                                           {"system", "TT 1", "TT"},
-                                                           {"system", "TT 2", "TT"},
-                                                           {"protection", "TT 3", "TT"},
-                                                           {"system", "nieuw", "TN-S"}}));
+    const auto result = service.importExcel(
+        writeWorkbook(env.filePath("import.xlsx"), {{"Categorie", "Weergavenaam", "Waarde"},
+                                                    {"system", "TT 1", "TT"},
+                                                    {"system", "TT 2", "TT"},
+                                                    {"protection", "TT 3", "TT"},
+                                                    {"system", "nieuw", "TN-S"}}));
     EXPECT_EQ(result.added, 2);
     EXPECT_EQ(result.updated, 2);
     std::map<qint64, QString> names;
-    for (const Standard &s : db.getStandards("system"))
+    for (const Standard &s : db.stores().standards().getStandards("system"))
         names[*s.id()] = s.displayName();
     EXPECT_EQ(names[first], "nieuw");
     EXPECT_EQ(names[second], "tweede");
@@ -165,8 +171,8 @@ TEST(StandardsExportServiceTest, ImportMatchesEachValueOnceAcrossTheWholeWorkboo
 TEST(StandardsExportServiceTest, EnglishExportImportsUnderDutchIntoTheRightCategories)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("inspections.db"));
-    db.deleteAllStandardsEverywhere();
+    TestDatabase db(env.filePath("inspections.db"));
+    db.stores().standards().deleteAllStandardsEverywhere();
     StandardsExportService service(db);
 
     // No values: only the header row.
@@ -175,9 +181,10 @@ TEST(StandardsExportServiceTest, EnglishExportImportsUnderDutchIntoTheRightCateg
     EXPECT_TRUE(QFileInfo(empty).fileName().contains(QRegularExpression("^standaarden_\\d{13}\\.xlsx$")));
     EXPECT_EQ(readWithPython(empty), QStringList({"['Standaarden']", "Categorie|Weergavenaam|Waarde"}));
 
-    db.insertStandard(Standard(std::nullopt, "noodverlichting_montage", "plafond", "Plafondmontage"));
-    db.insertStandard(Standard(std::nullopt, "system", "TT", "TT"));
-    db.insertStandard(Standard(std::nullopt, "location_a", "Kelder", "Kelder"));
+    db.stores().standards().insertStandard(
+        Standard(std::nullopt, "noodverlichting_montage", "plafond", "Plafondmontage"));
+    db.stores().standards().insertStandard(Standard(std::nullopt, "system", "TT", "TT"));
+    db.stores().standards().insertStandard(Standard(std::nullopt, "location_a", "Kelder", "Kelder"));
     const QStringList before = stored(db);
     const QString path =
         service.generateExcel(StandardsExportService::englishLabels(), env.filePath("exports"));
@@ -185,7 +192,7 @@ TEST(StandardsExportServiceTest, EnglishExportImportsUnderDutchIntoTheRightCateg
                                                  "System|TT|TT", "Location A|Kelder|Kelder",
                                                  "Emergency lighting mounting|Plafondmontage|plafond"}));
 
-    db.deleteAllStandardsEverywhere();
+    db.stores().standards().deleteAllStandardsEverywhere();
     const auto result = service.importExcel(path);
     EXPECT_EQ(result.added, 3);
     EXPECT_EQ(result.updated, 0);
