@@ -3,12 +3,12 @@
 // reading the page counts of 20 attachments of 300 pages each (one document at a time, as the
 // list does) beside `pdfinfo` on each of them.
 #include "screens/drawings/bijlagen_list_page.h"
-#include "services/database/database_service.h"
 #include "services/database/drawings_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 #include <QStringList>
@@ -131,7 +131,7 @@ struct Scene
     }
 
     QTemporaryDir home;
-    DatabaseService db;
+    TestDatabase db;
     ScopedFakePlatform platform;
     Navigator navigator;
     qint64 inspectionId = 0;

@@ -36,9 +36,9 @@ using recordlistbench::timeOpensOf;
 std::unique_ptr<QTemporaryDir> g_dir;
 std::map<int, qint64> g_inspections; // by checklist count
 
-DatabaseService &db()
+TestDatabase &db()
 {
-    return DatabaseService::instance();
+    return TestDatabase::app();
 }
 
 QStringList itemTexts(int count)
@@ -92,7 +92,7 @@ void BM_OpenChecklists(benchmark::State &state)
 {
     const qint64 inspection = g_inspections.at(int(state.range(0)));
     timeOpensOf(state, QStringLiteral("checklists"),
-                [inspection] { return new ChecklistsListPage(inspection, DatabaseService::instance()); });
+                [inspection] { return new ChecklistsListPage(inspection, TestDatabase::app()); });
 }
 RECORD_LIST_BENCHMARK(BM_OpenChecklists);
 
@@ -100,16 +100,15 @@ void BM_OpenStandardChecklists(benchmark::State &state)
 {
     seedStandardChecklists(int(state.range(0)));
     timeOpensOf(state, QStringLiteral("standard"),
-                [] { return new StandardChecklistsPage(DatabaseService::instance()); });
+                [] { return new StandardChecklistsPage(TestDatabase::app()); });
 }
 RECORD_LIST_BENCHMARK(BM_OpenStandardChecklists);
 
 void BM_OpenReportTemplates(benchmark::State &state)
 {
     seedReportTemplates(int(state.range(0)));
-    timeOpensOf(state, QStringLiteral("reporttexts"), [] {
-        return new ReportTemplatesPage(DatabaseService::instance(), PhotoService::instance());
-    });
+    timeOpensOf(state, QStringLiteral("reporttexts"),
+                [] { return new ReportTemplatesPage(TestDatabase::app(), PhotoService::instance()); });
 }
 RECORD_LIST_BENCHMARK(BM_OpenReportTemplates);
 

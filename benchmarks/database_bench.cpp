@@ -1,7 +1,7 @@
 // Opening a database and bulk pick-list inserts.
 #include "models/standard.h"
-#include "services/database/database_service.h"
 #include "services/sql/sql_database.h"
+#include "support/test_database.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -12,7 +12,7 @@ static void BM_FirstOpenOfNewDatabase(benchmark::State &state)
         state.PauseTiming();
         QTemporaryDir dir;
         state.ResumeTiming();
-        DatabaseService service(dir.filePath("inspections.db"));
+        TestDatabase service(dir.filePath("inspections.db"));
         service.database();
     }
 }
@@ -22,9 +22,9 @@ static void BM_ReopenExistingDatabase(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("inspections.db");
-    DatabaseService(path).database();
+    TestDatabase(path).database();
     for (auto _ : state) {
-        DatabaseService service(path);
+        TestDatabase service(path);
         service.database();
     }
 }
@@ -33,7 +33,7 @@ BENCHMARK(BM_ReopenExistingDatabase)->Unit(benchmark::kMillisecond);
 static void BM_TenThousandPickListInsertsInOneBatch(benchmark::State &state)
 {
     QTemporaryDir dir;
-    DatabaseService service(dir.filePath("inspections.db"));
+    TestDatabase service(dir.filePath("inspections.db"));
     SqlDatabase &db = service.database();
     for (auto _ : state) {
         SqlBatch batch;

@@ -13,7 +13,6 @@
 #include "models/defect.h"
 #include "models/inspection.h"
 #include "services/database/company_store.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/report_settings_store.h"
@@ -23,7 +22,7 @@
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
 #include "services/report/report_engine.h"
-#include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include <QStringList>
 #include <vector>
 
@@ -82,7 +81,7 @@ const QStringList &photos()
 
 // An inspection of 300 defects, two photos each with a rectangle, an arrow and a double arrow,
 // and only the defect pages visible.
-qint64 seededInspection(DatabaseService &db)
+qint64 seededInspection(TestDatabase &db)
 {
     static const qint64 id = [&db] {
         const QStringList &paths = photos();
@@ -129,15 +128,15 @@ qint64 seededInspection(DatabaseService &db)
     return id;
 }
 
-DatabaseService &database()
+TestDatabase &database()
 {
-    static DatabaseService db(AppPaths::databasePath());
+    static TestDatabase db(AppPaths::databasePath());
     return db;
 }
 
 void BM_DefectPages300With600Photos(benchmark::State &state)
 {
-    DatabaseService &db = database();
+    TestDatabase &db = database();
     const qint64 id = seededInspection(db);
     double seconds = 0;
     qint64 bytes = 0;
@@ -145,7 +144,7 @@ void BM_DefectPages300With600Photos(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         const QString path = service.generatePdf(id, false);
         seconds = double(timer.nsecsElapsed()) / 1e9;
         bytes = QFileInfo(path).size();
@@ -200,7 +199,7 @@ void BM_Make300QrCodes(benchmark::State &state)
 //     taskset -c 0-3 build/benchmarks/defect_pages_bench --benchmark_filter=ThirdRed
 constexpr int kRedDefects = 150;
 
-qint64 redInspection(DatabaseService &db)
+qint64 redInspection(TestDatabase &db)
 {
     static const qint64 id = [&db] {
         const QStringList &paths = photos();
@@ -247,7 +246,7 @@ double redPhotosAlone(qint64 *jpeg)
 // busy machine weighs on both; the ratios are of the fastest of each.
 void BM_ReportWith300PhotosThirdRed(benchmark::State &state)
 {
-    DatabaseService &db = database();
+    TestDatabase &db = database();
     const qint64 id = redInspection(db);
     PdfOpmaakChanges c;
     QStringList verborgen = PdfOpmaak().volgorde();
@@ -263,7 +262,7 @@ void BM_ReportWith300PhotosThirdRed(benchmark::State &state)
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         const QString path = service.generatePdf(id, false);
         report = std::min(report, double(timer.nsecsElapsed()) / 1e9);
         bytes = QFileInfo(path).size();

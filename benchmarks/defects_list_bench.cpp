@@ -11,13 +11,13 @@
 #include "models/herstel.h"
 #include "navigator_window.h"
 #include "screens/defects/defects_list_page.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/herstel_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
+#include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
 #include <QStringList>
@@ -44,7 +44,7 @@ void seed()
 {
     g_dir = std::make_unique<QTemporaryDir>();
     AppPaths::setRoot(g_dir->path());
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     g_inspection = db.stores().inspections().createInspection();
     const QStringList codes = Defect::classifications();
     for (int i = 0; i < kDefects; ++i) {
@@ -73,8 +73,8 @@ void openList(benchmark::State &state, QSize windowSize)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        auto *page = new DefectsListPage(
-            g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+        auto *page =
+            new DefectsListPage(g_inspection, ScreenServices{TestDatabase::app(), PhotoService::instance()});
         navigator->push(page);
         PaintWatch watch;
         spinUntil([&] { return !page->isLoading() && !page->shownIds().empty(); }, 30000);
@@ -110,7 +110,7 @@ BENCHMARK(BM_OpenDefectsListNarrow)->Unit(benchmark::kMillisecond)->UseManualTim
 
 void BM_ReadDefectsAndRepairs(benchmark::State &state)
 {
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     for (auto _ : state) {
         int repaired = 0;
         for (const Defect &d : db.stores().defects().getDefects(g_inspection)) {

@@ -11,7 +11,6 @@
 #include "models/noodverlichting_installation.h"
 #include "models/rapport_constatering.h"
 #include "models/switchboard.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/findings_checklists_store.h"
 #include "services/database/inspections_store.h"
@@ -25,6 +24,7 @@
 #include "services/sql/sql_database.h"
 #include "services/workbooks/noodverlichting_export_service.h"
 #include "services/workbooks/rapport_constateringen_workbook.h"
+#include "support/test_database.h"
 #include "utils/errors.h"
 #include "utils/work_progress.h"
 
@@ -95,7 +95,7 @@ QByteArray zipOf(const QString &name, const QByteArray &bytes)
 
 void xmlAgainstPackage(const QString &folder)
 {
-    DatabaseService db(QDir(folder).filePath(QStringLiteral("xml.db")));
+    TestDatabase db(QDir(folder).filePath(QStringLiteral("xml.db")));
     const qint64 id = db.stores().inspections().createInspection();
     db.transaction([&] {
         for (int i = 0; i < 20; ++i) {
@@ -125,7 +125,7 @@ void xmlAgainstPackage(const QString &folder)
 
 void unitWorkbook(const QString &folder)
 {
-    DatabaseService db(QDir(folder).filePath(QStringLiteral("units.db")));
+    TestDatabase db(QDir(folder).filePath(QStringLiteral("units.db")));
     const qint64 source = db.stores().inspections().createInspection();
     db.transaction([&] {
         for (int i = 0; i < 5000; ++i) {
@@ -155,7 +155,7 @@ void unitWorkbook(const QString &folder)
 
 void findingsWorkbook(const QString &folder)
 {
-    DatabaseService db(QDir(folder).filePath(QStringLiteral("findings.db")));
+    TestDatabase db(QDir(folder).filePath(QStringLiteral("findings.db")));
     db.transaction([&] {
         for (int i = 0; i < 8000; ++i) {
             RapportConstatering::Fields f;
@@ -178,12 +178,12 @@ void findingsWorkbook(const QString &folder)
     // a progress, as the screen runs them.
     WorkProgress progress;
     std::unique_ptr<QTemporaryDir> empty;
-    std::unique_ptr<DatabaseService> fresh;
+    std::unique_ptr<TestDatabase> fresh;
     const double addMs = medianMs(
         [&] {
             fresh.reset();
             empty = std::make_unique<QTemporaryDir>();
-            fresh = std::make_unique<DatabaseService>(empty->filePath(QStringLiteral("leeg.db")));
+            fresh = std::make_unique<TestDatabase>(empty->filePath(QStringLiteral("leeg.db")));
             // A library as the app has it after its start: its table there.
             fresh->stores().findingsChecklists().getRapportConstateringen();
         },
@@ -200,7 +200,7 @@ void findingsWorkbook(const QString &folder)
 void manySmallDefects(const QString &folder)
 {
     constexpr int defects = 200000;
-    DatabaseService db(QDir(folder).filePath(QStringLiteral("many.db")));
+    TestDatabase db(QDir(folder).filePath(QStringLiteral("many.db")));
     QString xml = QStringLiteral("<inspection><title_page><title>Groot</title></title_page><defects>");
     for (int i = 0; i < defects; ++i)
         xml += QStringLiteral("<defect><location>L%1</location><description>Gebrek %1</description></defect>")

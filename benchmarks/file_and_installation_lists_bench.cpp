@@ -19,7 +19,6 @@
 #include "screens/fire_alarm/brandmeld_installaties_list_page.h"
 #include "screens/fire_alarm/brandmeld_installaties_section.h"
 #include "screens/solar/solar_installations_list_page.h"
-#include "services/database/database_service.h"
 #include "services/database/drawings_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/maak_brandmeld_installatie.h"
@@ -27,6 +26,7 @@
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
+#include "support/test_database.h"
 #include "widgets/card_list_view.h"
 #include <vector>
 
@@ -47,14 +47,14 @@ std::map<int, qint64> g_tekeningen, g_bijlagen, g_brandmeld, g_solar;
 
 ScreenServices services()
 {
-    return ScreenServices{DatabaseService::instance(), PhotoService::instance()};
+    return ScreenServices{TestDatabase::app(), PhotoService::instance()};
 }
 
 void seed()
 {
     g_dir = std::make_unique<QTemporaryDir>();
     AppPaths::setRoot(g_dir->path());
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     for (int count : {0, 250, 1000}) {
         g_tekeningen[count] = db.stores().inspections().createInspection();
         g_bijlagen[count] = db.stores().inspections().createInspection();

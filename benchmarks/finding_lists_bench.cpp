@@ -10,12 +10,12 @@
 #include "navigator_window.h"
 #include "screens/library/constateringen_picker.h"
 #include "screens/library/rapport_constateringen_page.h"
-#include "services/database/database_service.h"
 #include "services/database/findings_checklists_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "services/workbooks/rapport_constateringen_workbook.h"
+#include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include <QStringList>
 #include <vector>
@@ -42,7 +42,7 @@
 namespace {
 
 std::unique_ptr<QTemporaryDir> g_dir;
-std::map<int, std::unique_ptr<DatabaseService>> g_libraries; // by number of findings
+std::map<int, std::unique_ptr<TestDatabase>> g_libraries; // by number of findings
 
 std::vector<RapportConstatering> findings(int count)
 {
@@ -70,7 +70,7 @@ void seed()
     g_dir = std::make_unique<QTemporaryDir>();
     AppPaths::setRoot(g_dir->path());
     for (int count : {0, 250, 4000}) {
-        auto db = std::make_unique<DatabaseService>(g_dir->filePath(QStringLiteral("lib%1.db").arg(count)));
+        auto db = std::make_unique<TestDatabase>(g_dir->filePath(QStringLiteral("lib%1.db").arg(count)));
         for (const RapportConstatering &c : findings(count))
             db->stores().findingsChecklists().insertRapportConstatering(c);
         g_libraries[count] = std::move(db);
@@ -133,7 +133,7 @@ void timeOpens(benchmark::State &state, const std::function<Opened()> &make)
 
 void BM_OpenLibrary(benchmark::State &state)
 {
-    DatabaseService &db = *g_libraries.at(int(state.range(0)));
+    TestDatabase &db = *g_libraries.at(int(state.range(0)));
     Window w;
     timeOpens(state, [&] {
         auto *page = new RapportConstateringenPage(db, PhotoService::instance());
@@ -151,7 +151,7 @@ BENCHMARK(BM_OpenLibrary)
 
 void BM_LibrarySearchLetter(benchmark::State &state)
 {
-    DatabaseService &db = *g_libraries.at(int(state.range(0)));
+    TestDatabase &db = *g_libraries.at(int(state.range(0)));
     Window w;
     auto *page = new RapportConstateringenPage(db, PhotoService::instance());
     w.navigator->push(page);
@@ -239,7 +239,7 @@ void BM_ImportWorkbook(benchmark::State &state)
         state.PauseTiming();
         const QString path =
             g_dir->filePath(QStringLiteral("import%1.db").arg(QDateTime::currentMSecsSinceEpoch()));
-        DatabaseService db(path);
+        TestDatabase db(path);
         Window w;
         auto *page = new RapportConstateringenPage(db, PhotoService::instance());
         w.navigator->push(page);

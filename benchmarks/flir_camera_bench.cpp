@@ -9,13 +9,13 @@
 #include "screens/thermography/flir_camera_import_dialog.h"
 #include "screens/thermography/thermografie_list_page.h"
 #include "screens/thermography/thermografie_live_link.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "services/thermal/irbridge_service.h"
 #include "services/thermograms/thermogram_file_service.h"
+#include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 #include <QStringList>
@@ -196,8 +196,8 @@ int main(int argc, char **argv)
         "ratio %.2f\n",
         median(dialog), median(tool), median(dialog) / median(tool));
 
-    DatabaseService db(AppPaths::databasePath());
-    ThermogramFileService::setDatabase(&db);
+    TestDatabase db(AppPaths::databasePath());
+    ThermogramFileService::setDatabase(&db.service());
     const qint64 inspectionId = db.stores().inspections().createInspection();
     Navigator navigator;
     navigator.resize(1366, 768);

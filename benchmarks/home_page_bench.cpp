@@ -14,12 +14,12 @@
 #include "screens/home/home_page.h"
 #include "screens/home/inspection_list_model.h"
 #include "screens/home/inspection_list_view.h"
-#include "services/database/database_service.h"
 #include "services/database/general_sections_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include "utils/timestamp.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
@@ -36,12 +36,12 @@
 namespace {
 constexpr int kInspections = 1000;
 std::unique_ptr<QTemporaryDir> g_dir;
-std::unique_ptr<DatabaseService> g_db;
+std::unique_ptr<TestDatabase> g_db;
 
 void seed()
 {
     g_dir = std::make_unique<QTemporaryDir>();
-    g_db = std::make_unique<DatabaseService>(g_dir->filePath(QStringLiteral("inspections.db")));
+    g_db = std::make_unique<TestDatabase>(g_dir->filePath(QStringLiteral("inspections.db")));
     const QString now = nowIsoTimestamp();
     SqlDatabase &db = g_db->database();
     db.execute(QStringLiteral("BEGIN"));

@@ -11,12 +11,12 @@
 //   build/benchmarks/measurement_groups_bench
 #include "screens/switchboards/measurement_group_list.h"
 #include "screens/switchboards/meetgegevens_page.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
 #include "services/platform/app_paths.h"
 #include "services/sql/sql_database.h"
+#include "support/test_database.h"
 
 #include "widget_bench.h"
 
@@ -30,7 +30,7 @@
 namespace {
 
 std::unique_ptr<QTemporaryDir> g_dir;
-std::unique_ptr<DatabaseService> g_db;
+std::unique_ptr<TestDatabase> g_db;
 std::map<int, qint64> g_inspections; // by group count
 double g_emptyGrowth = 0;
 
@@ -38,7 +38,7 @@ void seed()
 {
     g_dir = std::make_unique<QTemporaryDir>();
     AppPaths::setRoot(g_dir->path());
-    g_db = std::make_unique<DatabaseService>(g_dir->filePath(QStringLiteral("bench.db")));
+    g_db = std::make_unique<TestDatabase>(g_dir->filePath(QStringLiteral("bench.db")));
     for (int count : {0, 250, 1000}) {
         const qint64 inspection = g_db->stores().inspections().createInspection();
         g_inspections[count] = inspection;

@@ -7,13 +7,13 @@
 
 #include "screens/switchboards/measurement_group_list.h"
 #include "screens/switchboards/meetgegevens_page.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
 #include "services/platform/app_paths.h"
 #include "services/sql/sql_database.h"
 #include "services/workbooks/measurement_import_service.h"
+#include "support/test_database.h"
 #include "widgets/app_theme.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +51,7 @@ QList<ParsedMeasurementGroup> parsedOf(const QString &extension)
     return out;
 }
 
-void storeAll(DatabaseService &db, qint64 inspectionId, const QList<ParsedMeasurementGroup> &groups)
+void storeAll(TestDatabase &db, qint64 inspectionId, const QList<ParsedMeasurementGroup> &groups)
 {
     qint64 order = 0;
     for (const ParsedMeasurementGroup &parsed : groups) {
@@ -117,7 +117,7 @@ void BM_ImportFile(benchmark::State &state, const QString &extension)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto db = std::make_unique<DatabaseService>(dir.filePath(QStringLiteral("bench.db")));
+        auto db = std::make_unique<TestDatabase>(dir.filePath(QStringLiteral("bench.db")));
         const qint64 inspection = db->stores().inspections().createInspection();
         MeasurementImportService service(*db);
         state.ResumeTiming();
@@ -139,7 +139,7 @@ void BM_Store(benchmark::State &state, bool oneTransaction)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto db = std::make_unique<DatabaseService>(dir.filePath(QStringLiteral("bench.db")));
+        auto db = std::make_unique<TestDatabase>(dir.filePath(QStringLiteral("bench.db")));
         const qint64 inspection = db->stores().inspections().createInspection();
         state.ResumeTiming();
         if (oneTransaction)
@@ -156,11 +156,11 @@ void BM_Store(benchmark::State &state, bool oneTransaction)
 struct PageHome
 {
     QTemporaryDir dir;
-    std::unique_ptr<DatabaseService> db;
+    std::unique_ptr<TestDatabase> db;
     qint64 inspection = 0;
     PageHome()
     {
-        db = std::make_unique<DatabaseService>(dir.filePath(QStringLiteral("bench.db")));
+        db = std::make_unique<TestDatabase>(dir.filePath(QStringLiteral("bench.db")));
         inspection = db->stores().inspections().createInspection();
         MeasurementImportService(*db).importFile(workbook(QStringLiteral(".xlsx")), inspection);
     }

@@ -11,13 +11,13 @@
 #include "models/noodverlichting_installation.h"
 #include "navigator_window.h"
 #include "screens/emergency_lighting/noodverlichting_list_page.h"
-#include "services/database/database_service.h"
 #include "services/database/herstel_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/noodverlichting_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
+#include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
 
@@ -41,7 +41,7 @@ void seed()
 {
     g_dir = std::make_unique<QTemporaryDir>();
     AppPaths::setRoot(g_dir->path());
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     g_inspection = db.stores().inspections().createInspection();
     const QString statuses[] = {QStringLiteral("G"), QStringLiteral("R"), QStringLiteral("O"),
                                 QStringLiteral("X")};
@@ -71,7 +71,7 @@ void BM_OpenListFirstPaint(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         auto *page = new NoodverlichtingListPage(
-            g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+            g_inspection, ScreenServices{TestDatabase::app(), PhotoService::instance()});
         PaintWatch spy;
         page->findChild<CardListView *>()->viewport()->installEventFilter(&spy);
         navigator->push(page);
@@ -96,7 +96,7 @@ BENCHMARK(BM_OpenListFirstPaint)
 
 void BM_ReadRowsOnly(benchmark::State &state)
 {
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     for (auto _ : state) {
         benchmark::DoNotOptimize(db.stores().noodverlichting().getNoodverlichtingInstallations(g_inspection));
         benchmark::DoNotOptimize(db.stores().noodverlichting().getHersteldeNoodverlichtingIds(g_inspection));

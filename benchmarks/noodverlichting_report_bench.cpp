@@ -12,7 +12,6 @@
 #include "bench_photo.h"
 #include "models/noodverlichting_installation.h"
 #include "models/pdf_opmaak.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/noodverlichting_store.h"
 #include "services/database/report_settings_store.h"
@@ -21,7 +20,7 @@
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
-#include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include <QStringList>
 #include <vector>
 
@@ -78,7 +77,7 @@ const QStringList &photos()
 }
 
 // An inspection of 200 fully recorded units with six photos each; only the unit pages print.
-qint64 seededInspection(DatabaseService &db)
+qint64 seededInspection(TestDatabase &db)
 {
     static const qint64 id = [&db] {
         const QStringList &paths = photos();
@@ -123,15 +122,15 @@ qint64 seededInspection(DatabaseService &db)
     return id;
 }
 
-DatabaseService &database()
+TestDatabase &database()
 {
-    static DatabaseService db(AppPaths::databasePath());
+    static TestDatabase db(AppPaths::databasePath());
     return db;
 }
 
 void BM_InternalReport200UnitsWith1200Photos(benchmark::State &state)
 {
-    DatabaseService &db = database();
+    TestDatabase &db = database();
     const qint64 id = seededInspection(db);
     double seconds = 0;
     qint64 bytes = 0;
@@ -139,7 +138,7 @@ void BM_InternalReport200UnitsWith1200Photos(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         const QString path = service.generateNoodverlichtingInternPdf(id);
         seconds = double(timer.nsecsElapsed()) / 1e9;
         bytes = QFileInfo(path).size();

@@ -3,8 +3,8 @@
 // marker, its group's subtitle and the count, so the two should stay close.
 #include "screens/report_layout/pdf_opmaak_page.h"
 #include "screens/report_layout/pdf_opmaak_teksten_tab.h"
-#include "services/database/database_service.h"
 #include "services/platform/app_paths.h"
+#include "support/test_database.h"
 #include "widgets/custom_text_field.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ void BM_KeystrokeAllGroupsOpen(benchmark::State &state)
 {
     QTemporaryDir dir;
     AppPaths::setRoot(dir.path());
-    auto *page = new PdfOpmaakPage(DatabaseService::instance());
+    auto *page = new PdfOpmaakPage(TestDatabase::app());
     page->resize(1366, 768);
     page->show();
     (void)QTest::qWaitForWindowExposed(page);

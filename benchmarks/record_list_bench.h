@@ -6,8 +6,8 @@
 
 #include "screens/screen_services.h"
 #include "screens/shared/record_list_page.h"
-#include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
+#include "support/test_database.h"
 #include "widgets/card_list_view.h"
 
 #include "list_open_bench.h"
@@ -53,7 +53,7 @@ void timeOpens(benchmark::State &state, const QString &name, qint64 inspection,
     timeOpensOf(
         state, name,
         [inspection] {
-            return new Page(inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+            return new Page(inspection, ScreenServices{TestDatabase::app(), PhotoService::instance()});
         },
         settled ? std::function<bool(RecordListPage *)>(
                       [settled](RecordListPage *page) { return settled(static_cast<Page *>(page)); })

@@ -19,7 +19,6 @@
 #include "screens/defects/defects_list_page.h"
 #include "screens/emergency_lighting/noodverlichting_list_page.h"
 #include "screens/thermography/thermografie_list_page.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/drawings_store.h"
 #include "services/database/herstel_store.h"
@@ -28,6 +27,7 @@
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
+#include "support/test_database.h"
 #include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
 #include <QStringList>
@@ -61,7 +61,7 @@ std::map<int, qint64> g_thermoInspections; // by thermogram count
 
 void seedNoodverlichting(qint64 inspection, int count)
 {
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     const QString statuses[] = {QStringLiteral("G"), QStringLiteral("R"), QStringLiteral("O"),
                                 QStringLiteral("X")};
     for (int i = 0; i < count; ++i) {
@@ -83,7 +83,7 @@ void seedNoodverlichting(qint64 inspection, int count)
 
 void seedDefects(qint64 inspection, int count)
 {
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     const QStringList codes = Defect::classifications();
     for (int i = 0; i < count; ++i) {
         DefectFields f;
@@ -104,7 +104,7 @@ void seedDefects(qint64 inspection, int count)
 
 void seedThermograms(qint64 inspection, int count)
 {
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     const QString folder =
         QDir(g_dir->path()).filePath(QStringLiteral("documents/photos/%1").arg(inspection));
     QDir().mkpath(folder);
@@ -134,7 +134,7 @@ void seed()
 {
     g_dir = std::make_unique<QTemporaryDir>();
     AppPaths::setRoot(g_dir->path());
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     for (int count : {0, 250, 1000}) {
         g_noodInspections[count] = db.stores().inspections().createInspection();
         seedNoodverlichting(g_noodInspections[count], count);

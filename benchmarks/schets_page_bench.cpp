@@ -1,11 +1,11 @@
 // One drag step of the sketch editor (the block moved, the canvas laid out and painted again)
 // with 500 blocks and 600 labelled connections.
 #include "screens/drawings/digitale_schets_page.h"
-#include "services/database/database_service.h"
 #include "services/database/drawings_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "support/test_database.h"
 #include "widgets/zoom_pan_view.h"
 
 #include <QApplication>
@@ -18,7 +18,7 @@ namespace {
 void BM_DragStep(benchmark::State &state)
 {
     QTemporaryDir dir;
-    DatabaseService db(dir.filePath("inspections.db"));
+    TestDatabase db(dir.filePath("inspections.db"));
     const qint64 inspectionId = db.stores().inspections().createInspection();
     QList<SchetsBlok> blokken;
     for (int i = 0; i < 500; ++i) {

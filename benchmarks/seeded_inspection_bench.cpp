@@ -23,7 +23,6 @@
 #include "screens/switchboards/switchboards_list_page.h"
 #include "screens/vidurir_app.h"
 #include "services/database/company_store.h"
-#include "services/database/database_service.h"
 #include "services/database/drawings_store.h"
 #include "services/database/duplication_store.h"
 #include "services/database/inspection_tables.h"
@@ -38,6 +37,7 @@
 #include "services/report/pdf_layout.h"
 #include "services/report/report_context.h"
 #include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 #include <QStringList>
@@ -122,7 +122,7 @@ double cpFolder(const QString &source, const QString &target)
 
 // Removes a copy that a run made with every row below it, so that no run finds the rows of the
 // runs before it (deleting an inspection in the app leaves its child rows).
-void removeInspection(DatabaseService &db, qint64 id)
+void removeInspection(TestDatabase &db, qint64 id)
 {
     SqlDatabase &sql = db.database();
     std::map<QString, std::vector<qint64>> ids{{QStringLiteral("inspections"), {id}}};
@@ -155,7 +155,7 @@ qint64 jpegSize(const QImage &image)
 
 // How many image objects of the company logo's pixel size the PDF holds (pdfimages -list lists
 // every placement; placements of one object share its object number).
-int logoObjects(DatabaseService &db, const QString &pdf)
+int logoObjects(TestDatabase &db, const QString &pdf)
 {
     const std::optional<CompanyDetails> company = db.stores().company().getCompanyDetails();
     if (!company || !company->logoPath())
@@ -174,7 +174,7 @@ int logoObjects(DatabaseService &db, const QString &pdf)
     return int(objects.size());
 }
 
-void benchReport(DatabaseService &db, qint64 id)
+void benchReport(TestDatabase &db, qint64 id)
 {
     PdfFonts::laad();
     const QStringList photos = photosOf(id);
@@ -195,7 +195,7 @@ void benchReport(DatabaseService &db, qint64 id)
             jpegBytes += jpegSize(image);
         }
         QString path;
-        const double reportMs = timed([&] { path = PdfExportService(&db).generatePdf(id, false); });
+        const double reportMs = timed([&] { path = PdfExportService(&db.service()).generatePdf(id, false); });
         pdfBytes = QFileInfo(path).size();
         lastReport = path;
         QProcess info;
@@ -234,7 +234,7 @@ void benchReport(DatabaseService &db, qint64 id)
 
 // ---- Duplication ----
 
-void benchDuplicate(DatabaseService &db, qint64 id, const QString &scratch)
+void benchDuplicate(TestDatabase &db, qint64 id, const QString &scratch)
 {
     const QString photos = PhotoService::instance().getPhotosDir(id);
     std::vector<double> dup, cp;
@@ -259,7 +259,7 @@ void benchDuplicate(DatabaseService &db, qint64 id, const QString &scratch)
 
 // ---- Package ----
 
-void benchPackage(DatabaseService &db, qint64 id, const QString &scratch)
+void benchPackage(TestDatabase &db, qint64 id, const QString &scratch)
 {
     const QString photos = PhotoService::instance().getPhotosDir(id);
     const QString zip = scratch + QStringLiteral("/pakket.zip");
@@ -322,7 +322,7 @@ protected:
 void benchLists(qint64 id)
 {
     AppTheme::apply(*qApp);
-    VidurirApp root(ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+    VidurirApp root(ScreenServices{TestDatabase::app(), PhotoService::instance()});
     root.resize(1366, 768);
     root.show();
     QApplication::processEvents();
@@ -395,7 +395,7 @@ int main(int argc, char **argv)
             stderr);
         return 1;
     }
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     if (!db.stores().inspections().getInspection(id)) {
         std::fprintf(stderr, "no inspection %lld\n", static_cast<long long>(id));
         return 1;

@@ -13,12 +13,12 @@
 #include "screens/shared/location_row.h"
 #include "screens/solar/solar_installation_detail_view.h"
 #include "screens/solar/solar_installations_list_page.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/solar_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
+#include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 
@@ -48,7 +48,7 @@ void seed()
 {
     g_dir = std::make_unique<QTemporaryDir>();
     AppPaths::setRoot(g_dir->path());
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     g_inspection = db.stores().inspections().createInspection();
     for (int i = 0; i < kInstallations; ++i) {
         const qint64 id = db.stores().solar().insertSolarInstallation(
@@ -66,7 +66,7 @@ void seed()
 void BM_EmbeddedLocationKeystroke(benchmark::State &state)
 {
     auto *page = new SolarInstallationsListPage(
-        g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+        g_inspection, ScreenServices{TestDatabase::app(), PhotoService::instance()});
     NavigatorWindow screen(QSize(1366, 768), page);
     spinUntil([&] { return !page->isLoading() && page->isSplit(); }, 30000, 100);
     page->selectInstallation(g_first);
@@ -98,7 +98,7 @@ BENCHMARK(BM_EmbeddedLocationKeystroke)
 
 void BM_BareUpdateSolarInstallation(benchmark::State &state)
 {
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     SolarInstallation installation = *db.stores().solar().getSolarInstallation(g_first);
     int typed = 0;
     for (auto _ : state) {

@@ -13,9 +13,9 @@
 //
 // Run with a display (xvfb-run -a) or it falls back to the offscreen platform:
 //   scripts/bench-startup.sh
-#include "services/database/database_service.h"
 #include "services/platform/app_paths.h"
 #include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include "utils/timestamp.h"
 
 #include <QCoreApplication>
@@ -101,7 +101,7 @@ double median(std::vector<double> values)
 void seedInspections(const QString &root)
 {
     AppPaths::setRoot(root);
-    DatabaseService service(AppPaths::databasePath());
+    TestDatabase service(AppPaths::databasePath());
     SqlBatch batch;
     const QString now = nowIsoTimestamp();
     for (int i = 0; i < kInspections; ++i)

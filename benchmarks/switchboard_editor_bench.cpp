@@ -7,12 +7,12 @@
 #include "models/switchboard.h"
 #include "screens/switchboards/switchboard_detail_view.h"
 #include "screens/switchboards/switchboards_list_page.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
+#include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
@@ -36,7 +36,7 @@ void BM_NameKeystrokes(benchmark::State &state)
 {
     QTemporaryDir home;
     AppPaths::setRoot(home.path());
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     const qint64 inspection = db.stores().inspections().createInspection();
     for (int i = 0; i < kSwitchboards; ++i) {
         SwitchboardFields fields;
@@ -48,8 +48,8 @@ void BM_NameKeystrokes(benchmark::State &state)
     }
     Navigator navigator;
     navigator.resize(1366, 768);
-    auto *page = new SwitchboardsListPage(
-        inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+    auto *page =
+        new SwitchboardsListPage(inspection, ScreenServices{TestDatabase::app(), PhotoService::instance()});
     navigator.push(page);
     navigator.show();
     if (!QTest::qWaitFor([&] { return !page->isLoading() && page->isSplit(); })) {

@@ -11,7 +11,6 @@
 
 #include "bench_photo.h"
 #include "models/inspection.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/report_settings_store.h"
 #include "services/database/stores.h"
@@ -20,7 +19,7 @@
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
-#include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include <QStringList>
 #include <vector>
 
@@ -76,7 +75,7 @@ const QStringList &photos()
 
 // An inspection of 50 switchboards, each with two main switches, two photos and every
 // checklist item answered; only the switchboards section visible.
-qint64 seededInspection(DatabaseService &db)
+qint64 seededInspection(TestDatabase &db)
 {
     static const qint64 id = [&db] {
         const QStringList &paths = photos();
@@ -115,15 +114,15 @@ qint64 seededInspection(DatabaseService &db)
     return id;
 }
 
-DatabaseService &database()
+TestDatabase &database()
 {
-    static DatabaseService db(AppPaths::databasePath());
+    static TestDatabase db(AppPaths::databasePath());
     return db;
 }
 
 void BM_Switchboards50With100Photos(benchmark::State &state)
 {
-    DatabaseService &db = database();
+    TestDatabase &db = database();
     const qint64 id = seededInspection(db);
     double seconds = 0;
     qint64 bytes = 0;
@@ -131,7 +130,7 @@ void BM_Switchboards50With100Photos(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         const QString path = service.generatePdf(id, false);
         seconds = double(timer.nsecsElapsed()) / 1e9;
         bytes = QFileInfo(path).size();

@@ -1,11 +1,11 @@
 // Opening a drawing: the first page of an A1 PDF rasterised at twice its size, beside poppler's
 // pdftoppm at the same resolution on the same file; and one zoom-and-pan frame with 300 pins.
 #include "screens/drawings/tekening_detail_page.h"
-#include "services/database/database_service.h"
 #include "services/database/drawings_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
+#include "support/test_database.h"
 #include "widgets/zoom_pan_view.h"
 
 #include <QApplication>
@@ -64,7 +64,7 @@ BENCHMARK(BM_PdftoppmA1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ZoomPanFrame300Pins(benchmark::State &state)
 {
-    DatabaseService db(dir().filePath("inspections.db"));
+    TestDatabase db(dir().filePath("inspections.db"));
     const qint64 inspectionId = db.stores().inspections().createInspection();
     QImage image(2000, 1400, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -2,12 +2,12 @@
 // 500 blocks with 600 labelled connections, written as a full report.
 #include "models/digitale_schets.h"
 #include "models/tekening.h"
-#include "services/database/database_service.h"
 #include "services/database/drawings_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/platform/app_paths.h"
 #include "services/report/pdf_export_service.h"
+#include "support/test_database.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -21,7 +21,7 @@ void BM_DrawingsAndSketch(benchmark::State &state)
 {
     QTemporaryDir dir;
     AppPaths::setRoot(dir.path());
-    DatabaseService db(AppPaths::databasePath());
+    TestDatabase db(AppPaths::databasePath());
     const qint64 id = db.stores().inspections().createInspection();
     QImage plan(2400, 1700, QImage::Format_RGB32);
     plan.fill(Qt::white);
@@ -50,7 +50,7 @@ void BM_DrawingsAndSketch(benchmark::State &state)
     db.stores().drawings().saveDigitaleSchets(DigitaleSchets(id, std::nullopt, blokken, verbindingen, true));
     qint64 bytes = 0;
     for (auto _ : state) {
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         const QString path = service.generatePdf(id, false);
         bytes = QFileInfo(path).size();
     }

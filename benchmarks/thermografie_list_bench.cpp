@@ -12,12 +12,12 @@
 #include "models/thermogram.h"
 #include "navigator_window.h"
 #include "screens/thermography/thermografie_list_page.h"
-#include "services/database/database_service.h"
 #include "services/database/drawings_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
+#include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
 #include "widgets/record_list_model.h"
@@ -53,7 +53,7 @@ void seed()
 {
     g_dir = std::make_unique<QTemporaryDir>();
     AppPaths::setRoot(g_dir->path());
-    DatabaseService &db = DatabaseService::instance();
+    TestDatabase &db = TestDatabase::app();
     g_inspection = db.stores().inspections().createInspection();
     const QString folder =
         QDir(g_dir->path()).filePath(QStringLiteral("documents/photos/%1").arg(g_inspection));
@@ -87,8 +87,8 @@ void BM_ShowList(benchmark::State &state)
         ThermografieListPage::_clearThumbnailCache();
         QElapsedTimer timer;
         timer.start();
-        auto *page = new ThermografieListPage(
-            g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+        auto *page = new ThermografieListPage(g_inspection,
+                                              ScreenServices{TestDatabase::app(), PhotoService::instance()});
         screen.navigator->push(page);
         spinUntil([page] { return !page->isLoading(); });
         page->repaint();
@@ -115,8 +115,8 @@ BENCHMARK(BM_ShowList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 void BM_ScrollList(benchmark::State &state)
 {
     Screen screen;
-    auto *page = new ThermografieListPage(
-        g_inspection, ScreenServices{DatabaseService::instance(), PhotoService::instance()});
+    auto *page =
+        new ThermografieListPage(g_inspection, ScreenServices{TestDatabase::app(), PhotoService::instance()});
     screen.navigator->push(page);
     spinUntil([page] { return !page->isLoading(); });
     QCoreApplication::processEvents();

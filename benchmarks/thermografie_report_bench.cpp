@@ -11,7 +11,6 @@
 // read from its own path as a real inspection's would be.
 
 #include "bench_photo.h"
-#include "services/database/database_service.h"
 #include "services/database/drawings_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
@@ -19,7 +18,7 @@
 #include "services/report/pdf_export_service.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
-#include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include <QStringList>
 #include <vector>
 
@@ -104,16 +103,16 @@ const Files &files()
     return made;
 }
 
-DatabaseService &database()
+TestDatabase &database()
 {
-    static DatabaseService db(AppPaths::databasePath());
+    static TestDatabase db(AppPaths::databasePath());
     return db;
 }
 
 qint64 seededInspection()
 {
     static const qint64 id = [] {
-        DatabaseService &db = database();
+        TestDatabase &db = database();
         const Files &f = files();
         const qint64 inspection = db.stores().inspections().createInspection();
         const QString codes[] = {QStringLiteral("Rd"), QStringLiteral("Or"), QStringLiteral("Ge"),
@@ -169,7 +168,7 @@ void BM_Decode100PhotosAlone(benchmark::State &state)
 
 void BM_ThermographySection100(benchmark::State &state)
 {
-    DatabaseService &db = database();
+    TestDatabase &db = database();
     const qint64 id = seededInspection();
     double seconds = 0;
     qint64 bytes = 0;
@@ -177,7 +176,7 @@ void BM_ThermographySection100(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         const QString path = service.generateHerstelPdf(id);
         seconds = double(timer.nsecsElapsed()) / 1e9;
         bytes = QFileInfo(path).size();

@@ -2,7 +2,6 @@
 // FLIR image through the thermal-camera tool and a 160 × 120 Fluke IS2 file through the own
 // engine, beside what every import pays at least: copying the file, and starting a process that
 // does nothing (/bin/true).
-#include "services/database/database_service.h"
 #include "services/database/drawings_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
@@ -10,6 +9,7 @@
 #include "services/platform/app_paths.h"
 #include "services/thermal/irbridge_service.h"
 #include "services/thermograms/thermogram_file_service.h"
+#include "support/test_database.h"
 #include "support/thermal_fixtures.h"
 
 #include <QDir>
@@ -27,7 +27,7 @@ namespace {
 struct Setup
 {
     QTemporaryDir dir;
-    std::unique_ptr<DatabaseService> db;
+    std::unique_ptr<TestDatabase> db;
     qint64 inspection = 0;
     QString flir;
     QString is2;
@@ -36,8 +36,8 @@ struct Setup
     Setup()
     {
         AppPaths::setRoot(dir.filePath("home"));
-        db = std::make_unique<DatabaseService>(AppPaths::databasePath());
-        ThermogramFileService::setDatabase(db.get());
+        db = std::make_unique<TestDatabase>(AppPaths::databasePath());
+        ThermogramFileService::setDatabase(&db->service());
         inspection = db->stores().inspections().createInspection();
         QDir().mkpath(dir.filePath("flir"));
         QProcess generator;

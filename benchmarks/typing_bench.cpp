@@ -16,13 +16,13 @@
 #include "screens/defects/defect_detail_page.h"
 #include "screens/defects/defect_detail_view.h"
 #include "screens/inspection/inleiding_page.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/general_sections_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
+#include "support/test_database.h"
 #include "widget_bench.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
@@ -146,7 +146,7 @@ void BM_TypeIntoInleiding(benchmark::State &state)
     const int keys = keyCount();
     QTemporaryDir home;
     AppPaths::setRoot(home.path());
-    DatabaseService db(AppPaths::databasePath());
+    TestDatabase db(AppPaths::databasePath());
     const qint64 inspection = db.stores().inspections().createInspection();
     db.stores().generalSections().insertInspectionDetail(InspectionDetail(inspection));
     for (auto _ : state) {
@@ -176,7 +176,7 @@ void BM_TypeIntoDefectDescription(benchmark::State &state)
     const int keys = keyCount();
     QTemporaryDir home;
     AppPaths::setRoot(home.path());
-    DatabaseService db(AppPaths::databasePath());
+    TestDatabase db(AppPaths::databasePath());
     PhotoService &photos = PhotoService::instance();
     const qint64 inspection = db.stores().inspections().createInspection();
     DefectFields fields;

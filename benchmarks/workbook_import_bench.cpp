@@ -11,7 +11,6 @@
 #include "models/report_template.h"
 #include "models/standard.h"
 #include "services/database/company_store.h"
-#include "services/database/database_service.h"
 #include "services/database/findings_checklists_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/noodverlichting_store.h"
@@ -25,6 +24,7 @@
 #include "services/workbooks/rapport_constateringen_workbook.h"
 #include "services/workbooks/report_templates_workbook.h"
 #include "services/workbooks/standards_export_service.h"
+#include "support/test_database.h"
 #include <QStringList>
 #include <vector>
 
@@ -53,23 +53,23 @@ struct Home
     Home()
     {
         AppPaths::setRoot(dir.path());
-        database = std::make_unique<DatabaseService>(AppPaths::databasePath());
+        database = std::make_unique<TestDatabase>(AppPaths::databasePath());
         database->database();
     }
     QString folder() const { return dir.path(); }
 
     QTemporaryDir dir;
-    std::unique_ptr<DatabaseService> database;
+    std::unique_ptr<TestDatabase> database;
 };
 
 struct Kind
 {
     const char *name;
     // Fills the database with about n rows of this kind.
-    std::function<void(DatabaseService &, int n)> fill;
+    std::function<void(TestDatabase &, int n)> fill;
     // Exports to the folder; answers the file.
-    std::function<QString(DatabaseService &, const QString &folder)> exportTo;
-    std::function<void(DatabaseService &, const QString &path)> importFrom;
+    std::function<QString(TestDatabase &, const QString &folder)> exportTo;
+    std::function<void(TestDatabase &, const QString &path)> importFrom;
 };
 
 double median(std::vector<double> values)
@@ -86,30 +86,28 @@ QString text(const char *prefix, int i)
 std::vector<Kind> kinds()
 {
     std::vector<Kind> out;
-    out.push_back({"findings",
-                   [](DatabaseService &db, int n) {
-                       SqlBatch batch;
-                       for (int i = 0; i < n; ++i) {
-                           RapportConstateringFields f;
-                           f.groep = text("Groep", i % 40);
-                           f.beschrijving = text("Beschrijving van de constatering", i);
-                           f.tekst = text("Een langere tekst die in het rapport komt te staan", i);
-                           f.norm = QStringLiteral("NEN 1010");
-                           batch.insert(QStringLiteral("rapport_constateringen"),
-                                        RapportConstatering(f).toMap());
-                       }
-                       db.database().commitBatch(batch);
-                   },
-                   [](DatabaseService &db, const QString &folder) {
-                       return RapportConstateringenWorkbook::exportToFolder(
-                           db.stores().findingsChecklists().getRapportConstateringen(), folder);
-                   },
-                   [](DatabaseService &db, const QString &path) {
-                       RapportConstateringenWorkbook::importFile(db, path);
-                   }});
+    out.push_back(
+        {"findings",
+         [](TestDatabase &db, int n) {
+             SqlBatch batch;
+             for (int i = 0; i < n; ++i) {
+                 RapportConstateringFields f;
+                 f.groep = text("Groep", i % 40);
+                 f.beschrijving = text("Beschrijving van de constatering", i);
+                 f.tekst = text("Een langere tekst die in het rapport komt te staan", i);
+                 f.norm = QStringLiteral("NEN 1010");
+                 batch.insert(QStringLiteral("rapport_constateringen"), RapportConstatering(f).toMap());
+             }
+             db.database().commitBatch(batch);
+         },
+         [](TestDatabase &db, const QString &folder) {
+             return RapportConstateringenWorkbook::exportToFolder(
+                 db.stores().findingsChecklists().getRapportConstateringen(), folder);
+         },
+         [](TestDatabase &db, const QString &path) { RapportConstateringenWorkbook::importFile(db, path); }});
     out.push_back(
         {"report texts",
-         [](DatabaseService &db, int n) {
+         [](TestDatabase &db, int n) {
              db.transaction([&] {
                  for (int i = 0; i < n; ++i) {
                      ReportTemplateFields f;
@@ -120,13 +118,13 @@ std::vector<Kind> kinds()
                  }
              });
          },
-         [](DatabaseService &db, const QString &folder) {
+         [](TestDatabase &db, const QString &folder) {
              return ReportTemplatesWorkbook::exportToFolder(db.stores().reportSettings().getReportTemplates(),
                                                             folder);
          },
-         [](DatabaseService &db, const QString &path) { ReportTemplatesWorkbook::importFile(db, path); }});
+         [](TestDatabase &db, const QString &path) { ReportTemplatesWorkbook::importFile(db, path); }});
     out.push_back({"standard checklists",
-                   [](DatabaseService &db, int n) {
+                   [](TestDatabase &db, int n) {
                        // Ten items a checklist: a row per item.
                        SqlBatch batch;
                        for (int i = 0; i < n / 10; ++i) {
@@ -139,15 +137,15 @@ std::vector<Kind> kinds()
                        }
                        db.database().commitBatch(batch);
                    },
-                   [](DatabaseService &db, const QString &folder) {
+                   [](TestDatabase &db, const QString &folder) {
                        return ChecklistTemplateExportService(db).generateExcel(folder);
                    },
-                   [](DatabaseService &db, const QString &path) {
+                   [](TestDatabase &db, const QString &path) {
                        ChecklistTemplateExportService(db).importExcel(path);
                    }});
     out.push_back(
         {"standards",
-         [](DatabaseService &db, int n) {
+         [](TestDatabase &db, int n) {
              const QStringList &keys = StandardsExportService::categoryKeys();
              SqlBatch batch;
              for (int i = 0; i < n; ++i)
@@ -156,39 +154,37 @@ std::vector<Kind> kinds()
                                                                .toMap());
              db.database().commitBatch(batch);
          },
-         [](DatabaseService &db, const QString &folder) {
+         [](TestDatabase &db, const QString &folder) {
              return StandardsExportService(db).generateExcel(StandardsExportService::dutchLabels(), folder);
          },
-         [](DatabaseService &db, const QString &path) { StandardsExportService(db).importExcel(path); }});
-    out.push_back({"company (inspectors, instruments)",
-                   [](DatabaseService &db, int n) {
-                       db.transaction([&] {
-                           for (int i = 0; i < n / 2; ++i) {
-                               const qint64 id = db.stores().company().insertCompanyInspector(
-                                   CompanyInspector(std::nullopt, text("Inspecteur", i),
-                                                    QStringLiteral("Inspecteur"), {}));
-                               MeasurementInstrumentFields f;
-                               f.inspectorId = id;
-                               f.fabrikant = QStringLiteral("Metrel");
-                               f.model = QStringLiteral("MI 3155");
-                               f.serienummer = text("SN", i);
-                               f.kalibratieDatum = QStringLiteral("01-01-2026");
-                               db.stores().company().insertMeasurementInstrument(MeasurementInstrument(f));
-                           }
-                       });
-                   },
-                   [](DatabaseService &db, const QString &folder) {
-                       (void)folder;
-                       return CompanyDetailsExportService(db).generateExcel(
-                           db.stores().company().getCompanyDetails().value_or(CompanyDetails()),
-                           db.stores().company().getCompanyInspectors(),
-                           db.stores().company().getAllMeasurementInstruments());
-                   },
-                   [](DatabaseService &db, const QString &path) {
-                       CompanyDetailsExportService(db).importExcel(path);
-                   }});
+         [](TestDatabase &db, const QString &path) { StandardsExportService(db).importExcel(path); }});
+    out.push_back(
+        {"company (inspectors, instruments)",
+         [](TestDatabase &db, int n) {
+             db.transaction([&] {
+                 for (int i = 0; i < n / 2; ++i) {
+                     const qint64 id = db.stores().company().insertCompanyInspector(CompanyInspector(
+                         std::nullopt, text("Inspecteur", i), QStringLiteral("Inspecteur"), {}));
+                     MeasurementInstrumentFields f;
+                     f.inspectorId = id;
+                     f.fabrikant = QStringLiteral("Metrel");
+                     f.model = QStringLiteral("MI 3155");
+                     f.serienummer = text("SN", i);
+                     f.kalibratieDatum = QStringLiteral("01-01-2026");
+                     db.stores().company().insertMeasurementInstrument(MeasurementInstrument(f));
+                 }
+             });
+         },
+         [](TestDatabase &db, const QString &folder) {
+             (void)folder;
+             return CompanyDetailsExportService(db).generateExcel(
+                 db.stores().company().getCompanyDetails().value_or(CompanyDetails()),
+                 db.stores().company().getCompanyInspectors(),
+                 db.stores().company().getAllMeasurementInstruments());
+         },
+         [](TestDatabase &db, const QString &path) { CompanyDetailsExportService(db).importExcel(path); }});
     out.push_back({"emergency-lighting units",
-                   [](DatabaseService &db, int n) {
+                   [](TestDatabase &db, int n) {
                        const qint64 inspection = db.stores().inspections().createInspection();
                        db.transaction([&] {
                            for (int i = 0; i < n; ++i) {
@@ -202,11 +198,11 @@ std::vector<Kind> kinds()
                            }
                        });
                    },
-                   [](DatabaseService &db, const QString &folder) {
+                   [](TestDatabase &db, const QString &folder) {
                        return NoodverlichtingExportService(db).generateExcel(
                            db.stores().inspections().getInspections().front().id().value(), folder);
                    },
-                   [](DatabaseService &db, const QString &path) {
+                   [](TestDatabase &db, const QString &path) {
                        // Units are always added: into the inspection the database holds, or a new one.
                        const auto inspections = db.stores().inspections().getInspections();
                        const qint64 id = inspections.empty() ? db.stores().inspections().createInspection()

@@ -3,12 +3,12 @@
 #include "models/switchboard.h"
 #include "models/title_page.h"
 #include "screens/inspection/copy_sections_dialog.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
 #include "support/offscreen_screen.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/app_theme.h"
 
@@ -37,7 +37,7 @@ TEST(DialogFitTest, CopySectionsStepTwoKeepsItsButtonsInsideTheWindow)
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1366, 768));
     TestEnv env;
     ScopedFakePlatform platform(env.filePath(QStringLiteral("documents")));
-    auto db = std::make_unique<DatabaseService>(env.databasePath());
+    auto db = std::make_unique<TestDatabase>(env.databasePath());
     const qint64 target = db->stores().inspections().createInspection();
     const qint64 source = db->stores().inspections().createInspection();
     // Many duplicates: the list wants far more room than the screen has.

@@ -15,7 +15,6 @@
 #include "screens/solar/solar_installation_detail_page.h"
 #include "screens/switchboards/switchboard_detail_page.h"
 #include "screens/thermography/thermogram_detail_page.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/drawings_store.h"
 #include "services/database/inspections_store.h"
@@ -94,7 +93,7 @@ protected:
         root->resize(1366, 768);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
         root->activateWindow();
-        DatabaseService &d = db();
+        TestDatabase &d = db();
         inspection = d.stores().inspections().createInspection();
     }
     void TearDown() override
@@ -154,7 +153,7 @@ protected:
 
 TEST_F(FailedStoreTest, EveryEditorTellsARefusedStoreOnceAndStaysUsable)
 {
-    DatabaseService &d = db();
+    TestDatabase &d = db();
     struct Editor
     {
         const char *name;
@@ -206,7 +205,7 @@ TEST_F(FailedStoreTest, EveryEditorTellsARefusedStoreOnceAndStaysUsable)
 // told in the main window after the page has gone, once; "Opslaan" that is refused keeps the page.
 TEST_F(FailedStoreTest, LeavingARepairPageTellsARefusedStoreInTheWindow)
 {
-    DatabaseService &d = db();
+    TestDatabase &d = db();
     const qint64 defect = d.stores().defects().insertDefect(
         Defect(inspection, DefectFields{.location = QStringLiteral("Meterkast")}));
     struct Page

@@ -2,7 +2,6 @@
 
 #include "l10n/app_localizations.h"
 #include "screens/vidurir_app.h"
-#include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "support/menu_test_support.h"
 #include "support/platform_fakes.h"
@@ -37,7 +36,7 @@ protected:
 TEST(VidurirAppTest, StartsInDutchWithTitleAndHomePage)
 {
     TestEnv env;
-    DatabaseService &database = menutest::db();
+    TestDatabase &database = menutest::db();
     VidurirApp root(ScreenServices{database, PhotoService::instance()});
     root.show();
     EXPECT_EQ(root.languageCode(), "nl");
@@ -54,7 +53,7 @@ TEST(VidurirAppTest, StartsInDutchWithTitleAndHomePage)
 TEST(VidurirAppTest, LanguageButtonRebuildsEveryOpenPage)
 {
     TestEnv env;
-    DatabaseService &database = menutest::db();
+    TestDatabase &database = menutest::db();
     VidurirApp root(ScreenServices{database, PhotoService::instance()});
     root.show();
     auto *probe = new ProbePage;
@@ -83,7 +82,7 @@ TEST(VidurirAppTest, LanguageButtonRebuildsEveryOpenPage)
 TEST(VidurirAppTest, SetLocaleWithoutRootAboveDoesNothing)
 {
     TestEnv env;
-    DatabaseService &database = menutest::db();
+    TestDatabase &database = menutest::db();
     VidurirApp root(ScreenServices{database, PhotoService::instance()});
     QWidget stranger;
     QSignalSpy changed(&root, &VidurirApp::languageChanged);
@@ -97,7 +96,7 @@ TEST(VidurirAppTest, SetLocaleWithoutRootAboveDoesNothing)
 TEST(VidurirAppTest, AnyOtherLanguageReadsEnglish)
 {
     TestEnv env;
-    DatabaseService &database = menutest::db();
+    TestDatabase &database = menutest::db();
     VidurirApp root(ScreenServices{database, PhotoService::instance()});
     VidurirApp::setLocale(root.navigator()->topPage(), "de");
     EXPECT_EQ(AppLocalizations::current().cancel(), "Cancel");
@@ -107,7 +106,7 @@ TEST(VidurirAppTest, AnyOtherLanguageReadsEnglish)
 TEST(VidurirAppTest, StandardControlsSpeakTheAppLanguage)
 {
     TestEnv env;
-    DatabaseService &database = menutest::db();
+    TestDatabase &database = menutest::db();
     VidurirApp root(ScreenServices{database, PhotoService::instance()});
     // Qt's own Dutch texts (package qt6-translations-l10n) while the app is Dutch.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuleren")

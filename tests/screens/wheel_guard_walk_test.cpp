@@ -25,7 +25,6 @@
 #include "screens/thermography/flir_editor_controls.h"
 #include "screens/thermography/flir_editor_dialog.h"
 #include "screens/thermography/thermogram_detail_page.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/drawings_store.h"
 #include "services/database/inspections_store.h"
@@ -246,7 +245,7 @@ protected:
 
     void seed()
     {
-        DatabaseService &d = db();
+        TestDatabase &d = db();
         inspection = d.stores().inspections().createInspection();
         switchboard = d.stores().switchboards().insertSwitchboard(Switchboard(inspection));
         DefectFields f;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "models/title_page.h"
-#include "services/database/database_service.h"
 #include "services/database/report_settings_store.h"
 #include "services/database/stores.h"
 #include "services/sql/sql_database.h"
+#include "support/test_database.h"
 
 #include <QString>
 
@@ -13,26 +13,26 @@ namespace store_test {
 
 inline const QString kOldStamp = QStringLiteral("2000-01-01T00:00:00.000");
 
-inline void plantStamp(DatabaseService &service, qint64 inspectionId)
+inline void plantStamp(TestDatabase &service, qint64 inspectionId)
 {
     service.database().execute(QStringLiteral("UPDATE inspections SET updated_at = ? WHERE id = ?"),
                                {kOldStamp, inspectionId});
 }
 
-inline QString stampOf(DatabaseService &service, qint64 inspectionId)
+inline QString stampOf(TestDatabase &service, qint64 inspectionId)
 {
     const auto rows = service.database().rawQuery(
         QStringLiteral("SELECT updated_at FROM inspections WHERE id = ?"), {inspectionId});
     return rows.empty() ? QString() : rows.front().text(QStringLiteral("updated_at"));
 }
 
-inline bool stampMoved(DatabaseService &service, qint64 inspectionId)
+inline bool stampMoved(TestDatabase &service, qint64 inspectionId)
 {
     return stampOf(service, inspectionId) != kOldStamp;
 }
 
 // Table name from a fixed list in the test.
-inline qint64 countRows(DatabaseService &service, const QString &table, const QString &where = QString(),
+inline qint64 countRows(TestDatabase &service, const QString &table, const QString &where = QString(),
                         const SqlArgs &args = {})
 {
     QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + SqlDatabase::checkIdentifier(table);
@@ -42,7 +42,7 @@ inline qint64 countRows(DatabaseService &service, const QString &table, const QS
 }
 
 // Saves a company title-page layout whose logo block is at (0.1, 0.1, 0.2, 0.1).
-inline void saveLogoTopLeftLayout(DatabaseService &service)
+inline void saveLogoTopLeftLayout(TestDatabase &service)
 {
     TitlePageChanges logo;
     logo.logoX = 0.1;

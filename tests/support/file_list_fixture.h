@@ -4,11 +4,11 @@
 // dialogs, a navigator showing the list page, and small images and PDFs to choose.
 
 #include "screens/screen_services.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_roles.h"
@@ -83,7 +83,7 @@ struct Fixture
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     ScopedFakePlatform platform;
     Navigator navigator;
     qint64 inspectionId = 0;

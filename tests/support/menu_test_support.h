@@ -4,9 +4,9 @@
 // root window with a page pushed on it, and a user who answers the next dialog.
 
 #include "screens/vidurir_app.h"
-#include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/navigator.h"
 
@@ -26,14 +26,14 @@ namespace detail {
 struct OwnDatabase
 {
     std::unique_ptr<TestEnv> env;
-    std::unique_ptr<DatabaseService> database;
+    std::unique_ptr<TestDatabase> database;
 };
 } // namespace detail
 
 // The database of the running test, made on its first call: in the folder the test set up (a
 // TestEnv of its own) or in a new one, and never that of another test. The databases of finished
 // tests stay open until the binary ends, since a page of theirs may still be going away.
-inline DatabaseService &db()
+inline TestDatabase &db()
 {
     static std::vector<std::unique_ptr<detail::OwnDatabase>> all;
     static const ::testing::TestInfo *owner = nullptr;
@@ -43,13 +43,13 @@ inline DatabaseService &db()
         auto own = std::make_unique<detail::OwnDatabase>();
         const QString root = AppPaths::root();
         const bool ownFolder =
-            !root.isEmpty() && root != qEnvironmentVariable("ROVELIN_HOME") && // not the folder of the whole run
-            std::none_of(all.begin(), all.end(), [&root](const auto &o) {
-                return o->env && o->env->path() == root;
-            });
+            !root.isEmpty() &&
+            root != qEnvironmentVariable("ROVELIN_HOME") && // not the folder of the whole run
+            std::none_of(all.begin(), all.end(),
+                         [&root](const auto &o) { return o->env && o->env->path() == root; });
         if (!ownFolder)
             own->env = std::make_unique<TestEnv>();
-        own->database = std::make_unique<DatabaseService>(AppPaths::databasePath());
+        own->database = std::make_unique<TestDatabase>(AppPaths::databasePath());
         all.push_back(std::move(own));
     }
     return *all.back()->database;

@@ -4,11 +4,11 @@
 // and the words of the result read back with poppler.
 
 #include "models/inspection.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/report/pdf_export_service.h"
 #include "support/pdf_probe.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include <QStringList>
 
@@ -25,7 +25,7 @@ protected:
     // The report of the inspection; a copy stays in $ROVELIN_KEEP_PDF when that is set.
     QString generate(qint64 id)
     {
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         const QString path = service.generatePdf(id);
         const QString dir = qEnvironmentVariable("ROVELIN_KEEP_PDF");
         if (!dir.isEmpty()) {
@@ -80,5 +80,5 @@ protected:
     QString status(qint64 id) { return db.stores().inspections().getInspection(id)->status(); }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
 };

@@ -4,15 +4,15 @@
 // its first defect that is not internal, with fixed names and texts.
 
 #include "models/defect.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/stores.h"
 #include "services/report/pdf_export_service.h"
+#include "support/test_database.h"
 #include "utils/errors.h"
 
 #include <optional>
 
-inline QString seededNoticePdf(DatabaseService &db, qint64 inspectionId)
+inline QString seededNoticePdf(TestDatabase &db, qint64 inspectionId)
 {
     std::optional<Defect> eerste;
     for (const Defect &defect : db.stores().defects().getDefects(inspectionId))
@@ -20,8 +20,9 @@ inline QString seededNoticePdf(DatabaseService &db, qint64 inspectionId)
             eerste = defect;
     if (!eerste)
         throw AppException(QStringLiteral("geen constatering"));
-    return PdfExportService(&db).generateMeldingGevaarlijkeSituatiePdf(
-        *eerste, 3, QString(), QString(), inspectionId, QStringLiteral("Jan Jansen"),
-        QStringLiteral("0612345678"), QString(), QStringLiteral("Ingrid Inspecteur"),
-        QStringLiteral("Karel Klant"), QStringLiteral("Kabel los in kast."));
+    return PdfExportService(&db.service())
+        .generateMeldingGevaarlijkeSituatiePdf(
+            *eerste, 3, QString(), QString(), inspectionId, QStringLiteral("Jan Jansen"),
+            QStringLiteral("0612345678"), QString(), QStringLiteral("Ingrid Inspecteur"),
+            QStringLiteral("Karel Klant"), QStringLiteral("Kabel los in kast."));
 }

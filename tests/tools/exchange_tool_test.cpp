@@ -1,11 +1,11 @@
 // The exchange tool: writing and reading packages from the command line, and imports killed at
 // random moments leaving either a whole inspection or nothing.
-#include "services/database/database_service.h"
 #include "services/exchange/inspection_package_service.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "support/kill_trial.h"
 #include "support/qt_print.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include <QStringList>
 
@@ -55,7 +55,7 @@ constexpr int kDefects = 150;
 // An inspection with many rows and photos, written as a package.
 QString makePackage(const TestEnv &env, int defects = kDefects, int photoBytes = 64 * 1024)
 {
-    DatabaseService service(env.databasePath());
+    TestDatabase service(env.databasePath());
     const qint64 id = service.database().insert("inspections", {{"created_at", "2024-01-01T00:00:00.000"},
                                                                 {"updated_at", "2024-01-01T00:00:00.000"}});
     const QString folder = PhotoService::instance().getPhotosDir(id);
@@ -105,7 +105,7 @@ TEST(ExchangeToolTest, KilledXmlImportsLeaveTheDatabaseAsItWas)
     ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
     const QString dbPath = QDir(home.path()).filePath("databases/inspections.db");
     const auto counts = [&] {
-        DatabaseService service(dbPath);
+        TestDatabase service(dbPath);
         SqlDatabase &db = service.database();
         EXPECT_EQ(db.rawQuery("PRAGMA integrity_check").at(0).text("integrity_check"), "ok");
         return std::pair(db.scalarInt("SELECT COUNT(*) FROM inspections"),
@@ -190,7 +190,7 @@ TEST(ExchangeToolTest, KilledImportsLeaveWholeInspectionsOrNothing)
     // The next start cleans up.
     ASSERT_EQ(runTool(home.path(), {"write-zip", "1", home.filePath("x.zip")}).exitCode, 0);
 
-    DatabaseService service(QDir(home.path()).filePath("databases/inspections.db"));
+    TestDatabase service(QDir(home.path()).filePath("databases/inspections.db"));
     SqlDatabase &db = service.database();
     EXPECT_EQ(db.rawQuery("PRAGMA integrity_check").at(0).text("integrity_check"), "ok");
     QSet<QString> ids;
@@ -236,7 +236,7 @@ TEST(ExchangeToolTest, ASecondRunDuringAnImportLeavesTheImportsPhotos)
         ASSERT_EQ(import.exitCode(), 0) << import.readAllStandardError().toStdString();
         const qint64 id = QString::fromUtf8(import.readAllStandardOutput()).trimmed().toLongLong();
 
-        DatabaseService service(QDir(home.path()).filePath("databases/inspections.db"));
+        TestDatabase service(QDir(home.path()).filePath("databases/inspections.db"));
         const auto defects = service.database().rawQuery(
             QStringLiteral("SELECT photo1_path FROM defects WHERE inspection_id = %1").arg(id));
         ASSERT_EQ(defects.size(), std::size_t(kPhotos));

@@ -1,11 +1,11 @@
 #include "models/defect.h"
 #include "peers/file_maker_peer.h"
 #include "peers/test_tls.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/platform/app_paths.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "utils/json.h"
@@ -58,7 +58,7 @@ void fillPeer(FileMakerPeer &peer)
 TEST(RecordsImportTool, ImportsOneReportAndPrintsTheSnapshot)
 {
     TestEnv env;
-    const qint64 inspection = DatabaseService(env.databasePath()).stores().inspections().createInspection();
+    const qint64 inspection = TestDatabase(env.databasePath()).stores().inspections().createInspection();
     FileMakerPeer peer(true);
     fillPeer(peer);
     const QStringList args = {
@@ -72,7 +72,7 @@ TEST(RecordsImportTool, ImportsOneReportAndPrintsTheSnapshot)
     EXPECT_FALSE(snapshot.contains("Objectfoto"));
     EXPECT_FALSE(run.out.contains(FileMakerPeer::password));
 
-    DatabaseService db(env.databasePath());
+    TestDatabase db(env.databasePath());
     const auto defects = db.stores().defects().getDefects(inspection);
     ASSERT_EQ(defects.size(), 1u);
     EXPECT_EQ(defects[0].description(), QStringLiteral("Kap weg"));
@@ -85,7 +85,7 @@ TEST(RecordsImportTool, ImportsOneReportAndPrintsTheSnapshot)
 TEST(RecordsImportTool, FailuresGoToStderrWithExitOne)
 {
     TestEnv env;
-    const qint64 inspection = DatabaseService(env.databasePath()).stores().inspections().createInspection();
+    const qint64 inspection = TestDatabase(env.databasePath()).stores().inspections().createInspection();
     FileMakerPeer peer(true);
     fillPeer(peer);
     const QStringList base = {"--server",   peer.main.baseUrl().toString(),
@@ -107,7 +107,7 @@ TEST(RecordsImportTool, FailuresGoToStderrWithExitOne)
                                       QStringList{"--server", "http://example.com", "--database", "d",
                                                   "--user", "u", QString::number(inspection), "77"});
     EXPECT_EQ(elsewhere.exitCode, 2);
-    EXPECT_TRUE(DatabaseService(env.databasePath()).stores().defects().getDefects(inspection).empty());
+    EXPECT_TRUE(TestDatabase(env.databasePath()).stores().defects().getDefects(inspection).empty());
 }
 
 // A server whose certificate is not trusted: one Dutch line on stderr, no log lines before it and
@@ -115,7 +115,7 @@ TEST(RecordsImportTool, FailuresGoToStderrWithExitOne)
 TEST(RecordsImportTool, AnUntrustedServerIsSaidInDutchOnOneLine)
 {
     TestEnv env;
-    const qint64 inspection = DatabaseService(env.databasePath()).stores().inspections().createInspection();
+    const qint64 inspection = TestDatabase(env.databasePath()).stores().inspections().createInspection();
     LoopbackHttpServer untrusted([](const PeerRequest &) { return PeerResponse::json("{}"); },
                                  TestTls::instance().untrusted);
     const ToolRun run = runTool(env, FileMakerPeer::password,

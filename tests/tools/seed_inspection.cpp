@@ -48,12 +48,12 @@
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "services/readers/test_report_parser.h"
-#include "services/sql/sql_database.h"
 #include "services/thermal/irbridge_service.h"
 #include "services/thermograms/thermogram_file_service.h"
 #include "support/thermal_fixtures.h"
 #include "tool_output.h"
 #include "utils/errors.h"
+#include "utils/row_map.h"
 #include "utils/worker_hand_over.h"
 #include <QStringList>
 #include <optional>

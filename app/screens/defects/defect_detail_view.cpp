@@ -9,14 +9,13 @@
 #include "screens/shared/detail_view_support.h"
 #include "screens/shared/location_row.h"
 #include "screens/shared/page_targets.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/findings_checklists_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
-#include "services/sql/sql_database.h"
 #include "utils/errors.h"
+#include "utils/row_map.h"
 #include "widgets/app_theme.h"
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
@@ -174,7 +173,7 @@ const QStringList &DefectDetailView::installationComponents()
 DefectDetailView::DefectDetailView(qint64 defectId, qint64 inspectionId, ScreenServices services,
                                    Callbacks callbacks, QWidget *parent)
     : QWidget(parent), m_defectId(defectId), m_inspectionId(inspectionId), m_callbacks(std::move(callbacks)),
-      m_services(services), m_db(services.database)
+      m_services(services), m_db(services.stores)
 {
     setObjectName(QStringLiteral("defectDetailView"));
     m_body = addLoadingStack(this);

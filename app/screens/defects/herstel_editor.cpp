@@ -2,7 +2,6 @@
 
 #include "screens/shared/photo_container.h"
 #include "screens/shared/standaard_uitvoerder_dialog.h"
-#include "services/database/database_service.h"
 #include "services/database/herstel_defaults_service.h"
 #include "services/database/herstel_store.h"
 #include "services/database/stores.h"

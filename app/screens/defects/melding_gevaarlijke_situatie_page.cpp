@@ -5,7 +5,6 @@
 #include "screens/shared/detail_view_support.h"
 #include "screens/shared/pdf_preview_page.h"
 #include "services/database/company_store.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/general_sections_store.h"
 #include "services/database/report_settings_store.h"
@@ -121,15 +120,15 @@ void MeldingGevaarlijkeSituatiePage::_loadData()
 
 void MeldingGevaarlijkeSituatiePage::_load()
 {
-    std::vector<CompanyInspector> inspectors = m_db.stores().company().getCompanyInspectors();
+    std::vector<CompanyInspector> inspectors = m_services.stores.company().getCompanyInspectors();
     const std::optional<FinalAssessment> finalAssessment =
-        m_db.stores().generalSections().getFinalAssessment(m_inspectionId);
+        m_services.stores.generalSections().getFinalAssessment(m_inspectionId);
     const std::optional<GeneralData> generalData =
-        m_db.stores().generalSections().getGeneralData(m_inspectionId);
+        m_services.stores.generalSections().getGeneralData(m_inspectionId);
     const std::optional<InspectionDetail> details =
-        m_db.stores().generalSections().getInspectionDetail(m_inspectionId);
+        m_services.stores.generalSections().getInspectionDetail(m_inspectionId);
     if (m_handedIn.id())
-        if (std::optional<Defect> stored = m_db.stores().defects().getDefect(*m_handedIn.id()))
+        if (std::optional<Defect> stored = m_services.stores.defects().getDefect(*m_handedIn.id()))
             m_defect = std::move(*stored);
 
     // Name and signature of one signatory, so that a signature never stands under another name.
@@ -138,7 +137,7 @@ void MeldingGevaarlijkeSituatiePage::_load()
     QString templateTekst;
     if (details && !details->typeRapport().isEmpty())
         templateTekst =
-            meldingTemplateTekst(m_db.stores().reportSettings().getReportTemplates(), details, waarden);
+            meldingTemplateTekst(m_services.stores.reportSettings().getReportTemplates(), details, waarden);
 
     m_inspectors = std::move(inspectors);
     m_handtekeningInspecteur = inspecteur.handtekening;
@@ -340,7 +339,7 @@ void MeldingGevaarlijkeSituatiePage::_saveKlantData()
     if (!m_defect.id())
         return;
     guarded(this, lcMelding, "saving the client's name and signature failed:", [&] {
-        m_db.stores().defects().updateDefect(m_defect);
+        m_services.stores.defects().updateDefect(m_defect);
     });
 }
 

@@ -4,7 +4,6 @@
 #include "screens/drawings/schets_canvas.h"
 #include "screens/drawings/schets_stijl.h"
 #include "screens/shared/page_targets.h"
-#include "services/database/database_service.h"
 #include "services/database/drawings_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
@@ -108,8 +107,7 @@ const QStringList &DigitaleSchetsPage::onderdeelSoorten()
 // ---- The page -----------------------------------------------------------------------------------
 
 DigitaleSchetsPage::DigitaleSchetsPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database),
-      m_clock([] {
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.stores), m_clock([] {
           const auto now = std::chrono::system_clock::now().time_since_epoch();
           return qint64(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
       }),

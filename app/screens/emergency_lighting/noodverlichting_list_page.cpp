@@ -6,15 +6,14 @@
 #include "screens/emergency_lighting/noodverlichting_detail_view.h"
 #include "screens/emergency_lighting/noodverlichting_transfer.h"
 #include "screens/shared/record_card_look.h"
-#include "services/database/database_service.h"
 #include "services/database/noodverlichting_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
-#include "services/sql/sql_database.h"
 #include "services/workbooks/noodverlichting_export_service.h"
 #include "services/workbooks/noodverlichting_pdf_import_service.h"
 #include "utils/errors.h"
+#include "utils/row_map.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_roles.h"
@@ -341,9 +340,9 @@ void NoodverlichtingListPage::_loadData()
     std::vector<NoodverlichtingInstallation> units;
     std::vector<qint64> repaired;
     try {
-        DatabaseService &db = m_services.database;
-        units = db.stores().noodverlichting().getNoodverlichtingInstallations(m_inspectionId);
-        repaired = db.stores().noodverlichting().getHersteldeNoodverlichtingIds(m_inspectionId);
+        Stores &db = m_services.stores;
+        units = db.noodverlichting().getNoodverlichtingInstallations(m_inspectionId);
+        repaired = db.noodverlichting().getHersteldeNoodverlichtingIds(m_inspectionId);
     } catch (const std::exception &e) {
         // The spinner stays until a reload succeeds.
         showFailure(this, lcNoodverlichtingList, "loading the units failed:", e, loadFailedPhrase());

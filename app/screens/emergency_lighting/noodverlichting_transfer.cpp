@@ -3,7 +3,6 @@
 #include "l10n/count_text.h"
 #include "screens/emergency_lighting/noodverlichting_import_log_page.h"
 #include "screens/emergency_lighting/noodverlichting_list_page.h"
-#include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/platform/platform.h"
 #include "services/workbooks/noodverlichting_export_service.h"

@@ -5,7 +5,6 @@
 #include "screens/shared/record_card_look.h"
 #include "screens/shared/record_list_page.h"
 #include "services/database/brandmeld_store.h"
-#include "services/database/database_service.h"
 #include "services/database/maak_brandmeld_installatie.h"
 #include "services/database/stores.h"
 #include "utils/errors.h"
@@ -109,7 +108,7 @@ QString BrandmeldInstallatiesSection::voorgesteldeNaam(int aantal)
 
 BrandmeldInstallatiesSection::BrandmeldInstallatiesSection(qint64 inspectionId, ScreenServices services,
                                                            QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.stores)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,6 @@
 #include "screens/home/download_page.h"
 
 #include "screens/shared/file_maker_credentials_form.h"
-#include "services/database/database_service.h"
 #include "services/exchange/file_maker_import_result.h"
 #include "services/exchange/file_maker_import_service.h"
 #include "services/exchange/file_maker_prefs.h"

@@ -12,7 +12,6 @@
 #include "screens/settings/settings_page.h"
 #include "screens/shared/page_targets.h"
 #include "screens/vidurir_app.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/platform/platform.h"
@@ -208,7 +207,7 @@ void HomePage::_buildBody()
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_emptyLabel->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(kGreyText.name()));
 
-    m_model = new InspectionListModel(m_database, this);
+    m_model = new InspectionListModel(m_services.stores, this);
     m_delegate = new InspectionTileDelegate(this);
     m_list = new InspectionListView(m_body);
     m_list->setModel(m_model);
@@ -329,9 +328,9 @@ void HomePage::_loadInspections()
     m_loading = true;
     m_error.reset();
     _showState();
-    DatabaseService *database = &m_database;
+    Stores *stores = &m_services.stores;
     runInBackground(
-        this, [database] { return database->stores().inspections().getInspections(); },
+        this, [stores] { return stores->inspections().getInspections(); },
         [this](std::vector<Inspection> inspections) {
             m_inspections = std::move(inspections);
             m_model->setInspections(m_inspections);
@@ -388,9 +387,9 @@ void HomePage::openInspection(qint64 inspectionId)
 
 void HomePage::_createInspection(const QString &type)
 {
-    DatabaseService *database = &m_database;
+    Stores *stores = &m_services.stores;
     runInBackground(
-        this, [database, type] { return database->stores().inspections().createInspection(type); },
+        this, [stores, type] { return stores->inspections().createInspection(type); },
         [this](qint64 id) { openInspection(id); },
         [this](std::exception_ptr error) {
             SnackBar::showError(this, QStringLiteral("Aanmaken mislukt: ") + errorText(error));
@@ -400,13 +399,13 @@ void HomePage::_createInspection(const QString &type)
 void HomePage::_duplicateInspection(const Inspection &inspection)
 {
     QPointer<HomePage> self(this);
-    DatabaseService *database = &m_database;
+    Stores *stores = &m_services.stores;
     const PageTargets *targets = &PageTargets::of(m_services);
     const qint64 id = inspection.id().value_or(-1);
     const QString suffix = l10n().copySuffix();
     try {
-        ProgressIndicator::run(this, [database, targets, id, suffix] {
-            return targets->duplicateInspection(*database, id, suffix);
+        ProgressIndicator::run(this, [stores, targets, id, suffix] {
+            return targets->duplicateInspection(*stores, id, suffix);
         });
         if (!self)
             return;
@@ -437,11 +436,10 @@ void HomePage::_deleteInspection(const Inspection &inspection)
                                  texts.delete_(), texts.cancel());
     if (!self || !yes)
         return;
-    DatabaseService *database = &m_database;
+    Stores *stores = &m_services.stores;
     const qint64 id = inspection.id().value_or(-1);
     runInBackground(
-        this, [database, id] { database->stores().inspections().deleteInspection(id); },
-        [this] { _loadInspections(); },
+        this, [stores, id] { stores->inspections().deleteInspection(id); }, [this] { _loadInspections(); },
         [this](std::exception_ptr error) {
             guarded(
                 this, lcHome, "deleting an inspection failed:", [&] { std::rethrow_exception(error); },
@@ -463,7 +461,7 @@ void HomePage::_copySections(const Inspection &inspection)
     QPointer<HomePage> self(this);
     try {
         const std::optional<QString> summary =
-            PageTargets::of(m_services).copySections(this, m_database, inspection, candidates);
+            PageTargets::of(m_services).copySections(this, m_services.stores, inspection, candidates);
         if (self && summary)
             SnackBar::show(this, *summary);
     } catch (const std::exception &e) {

@@ -14,7 +14,6 @@
 #include "services/platform/platform.h"
 #include "services/report/brandmeld_pdf_export_service.h"
 #include "services/report/pdf_export_service.h"
-#include "services/sql/sql_database.h"
 #include "utils/errors.h"
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"

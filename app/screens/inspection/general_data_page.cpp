@@ -3,10 +3,8 @@
 #include "l10n/app_localizations.h"
 #include "screens/shared/page_targets.h"
 #include "services/database/company_store.h"
-#include "services/database/database_service.h"
 #include "services/database/general_sections_store.h"
 #include "services/database/stores.h"
-#include "services/sql/sql_database.h"
 #include "utils/errors.h"
 #include "utils/natural_order.h"
 #include "widgets/app_bar.h"
@@ -164,7 +162,7 @@ QString GeneralDataPage::instrumentTooltip(const MeasurementInstrument &instrume
 // ---- Page ----
 
 GeneralDataPage::GeneralDataPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database)
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.stores)
 {
     setObjectName(QStringLiteral("generalDataPage"));
     m_appBar = new AppBar(this);

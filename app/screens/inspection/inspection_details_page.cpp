@@ -5,7 +5,6 @@
 #include "screens/inspection/steekproef_items_controller.h"
 #include "screens/inspection/steekproef_section.h"
 #include "screens/shared/page_targets.h"
-#include "services/database/database_service.h"
 #include "services/database/general_sections_store.h"
 #include "services/database/standards_store.h"
 #include "services/database/stores.h"
@@ -148,7 +147,7 @@ const std::vector<OptionGroup> &InspectionDetailsPage::bijzondereInstallatieGrou
 
 InspectionDetailsPage::InspectionDetailsPage(qint64 inspectionId, ScreenServices services,
                                              BagEndpoints bagEndpoints, QWidget *parent)
-    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.database),
+    : QWidget(parent), m_inspectionId(inspectionId), m_services(services), m_db(services.stores),
       m_bag(std::move(bagEndpoints)),
       m_sampling(new SteekproefItemsController(inspectionId, services.stores, this))
 {

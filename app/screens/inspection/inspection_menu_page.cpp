@@ -26,7 +26,6 @@
 #include "services/database/solar_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
-#include "services/sql/sql_database.h"
 #include "utils/errors.h"
 #include "widgets/app_bar.h"
 #include "widgets/app_theme.h"

@@ -5,9 +5,7 @@
 #include "screens/shared/import_page_support.h"
 #include "screens/shared/photo_container.h"
 #include "services/database/company_store.h"
-#include "services/database/database_service.h"
 #include "services/database/stores.h"
-#include "services/sql/sql_database.h"
 #include "services/workbooks/company_details_export_service.h"
 #include "utils/background_call.h"
 #include "utils/errors.h"
@@ -92,7 +90,7 @@ const std::vector<TextField> &textFields()
 // ---- Page ----
 
 CompanyDetailsPage::CompanyDetailsPage(ScreenServices services, QWidget *parent)
-    : QWidget(parent), m_db(services.database), m_photos(services.photos),
+    : QWidget(parent), m_db(services.database), m_stores(services.stores), m_photos(services.photos),
       m_staff(new CompanyStaffSection(services.stores, this))
 {
     setObjectName(QStringLiteral("companyDetailsPage"));
@@ -168,15 +166,15 @@ void CompanyDetailsPage::_load()
     std::vector<CompanyInspector> inspectors;
     std::vector<MeasurementInstrument> instruments;
     {
-        std::optional<CompanyDetails> record = m_db.stores().company().getCompanyDetails();
+        std::optional<CompanyDetails> record = m_stores.company().getCompanyDetails();
         if (!record) {
-            m_db.stores().company().saveCompanyDetails(CompanyDetails());
-            record = m_db.stores().company().getCompanyDetails();
+            m_stores.company().saveCompanyDetails(CompanyDetails());
+            record = m_stores.company().getCompanyDetails();
             if (!record)
                 throw DatabaseException(QStringLiteral("De bedrijfsgegevens konden niet worden gelezen."));
         }
-        inspectors = m_db.stores().company().getCompanyInspectors();
-        instruments = m_db.stores().company().getAllMeasurementInstruments();
+        inspectors = m_stores.company().getCompanyInspectors();
+        instruments = m_stores.company().getAllMeasurementInstruments();
         m_record = std::move(record);
     }
     if (m_fields.empty())
@@ -251,7 +249,7 @@ void CompanyDetailsPage::_autoSave()
     _updateWebDomainMessage();
     const CompanyDetails updated = m_record->copyWith(c);
     if (guarded(this, lcCompanyDetails, "saving the company details failed:", [&] {
-            m_db.stores().company().saveCompanyDetails(updated);
+            m_stores.company().saveCompanyDetails(updated);
         }))
         m_record = updated;
 }

@@ -13,6 +13,7 @@ class BusySpinner;
 class CompanyStaffSection;
 class CustomTextField;
 class DatabaseService;
+class Stores;
 class PhotoService;
 class FileDropLayer;
 class PhotoContainer;
@@ -80,6 +81,7 @@ private:
     void _tidyWebDomain();
 
     DatabaseService &m_db;
+    Stores &m_stores;
     PhotoService &m_photos;
     CompanyStaffSection *m_staff;
     bool m_loading = true;

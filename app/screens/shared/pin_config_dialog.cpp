@@ -1,7 +1,6 @@
 #include "screens/shared/pin_config_dialog.h"
 
 #include "screens/shared/page_targets.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/stores.h"
 #include "utils/errors.h"
@@ -104,7 +103,7 @@ PinConfigDialog::PinConfigDialog(qint64 inspectionId, qint64 tekeningId, std::op
                                  double x, double y, const QString &kleur, qint64 volgnummer,
                                  ScreenServices services, QWidget *parent)
     : QDialog(parent), m_inspectionId(inspectionId), m_tekeningId(tekeningId), m_pin(std::move(pin)), m_x(x),
-      m_y(y), m_volgnummer(volgnummer), m_services(services), m_db(services.database)
+      m_y(y), m_volgnummer(volgnummer), m_services(services), m_db(services.stores)
 {
     setObjectName(QStringLiteral("pinConfigDialog"));
     setWindowTitle(m_pin ? QStringLiteral("Pin bewerken") : QStringLiteral("Nieuwe pin"));

@@ -8,7 +8,6 @@
 #include "screens/shared/photo_container.h"
 #include "screens/solar/solar_cable_fields.h"
 #include "screens/solar/solar_string_table.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/solar_store.h"
 #include "services/database/standards_store.h"
@@ -83,7 +82,7 @@ SolarInverterDetailView::SolarInverterDetailView(qint64 inverterId, qint64 inspe
                                                  ScreenServices services, Callbacks callbacks,
                                                  QWidget *parent)
     : QWidget(parent), m_inverterId(inverterId), m_inspectionId(inspectionId),
-      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.database),
+      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.stores),
       m_cable(new SolarCableFields(this))
 {
     setObjectName(QStringLiteral("solarInverterDetailView"));

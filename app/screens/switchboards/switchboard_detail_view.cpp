@@ -12,7 +12,6 @@
 #include "screens/switchboards/switchboard_checklist_block.h"
 #include "screens/switchboards/switchboard_checklists.h"
 #include "screens/switchboards/switchboard_measurements_section.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/standards_store.h"
 #include "services/database/stores.h"
@@ -105,7 +104,7 @@ const QStringList &SwitchboardDetailView::beschermingsklassen()
 SwitchboardDetailView::SwitchboardDetailView(qint64 switchboardId, qint64 inspectionId,
                                              ScreenServices services, Callbacks callbacks, QWidget *parent)
     : QWidget(parent), m_switchboardId(switchboardId), m_inspectionId(inspectionId),
-      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.database),
+      m_callbacks(std::move(callbacks)), m_services(services), m_db(services.stores),
       m_pickLists(defaultPickLists())
 {
     setObjectName(QStringLiteral("switchboardDetailView"));

@@ -4,7 +4,6 @@
 #include "screens/shared/record_card_look.h"
 #include "screens/switchboards/switchboard_detail_page.h"
 #include "screens/switchboards/switchboard_detail_view.h"
-#include "services/database/database_service.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
 #include "utils/errors.h"

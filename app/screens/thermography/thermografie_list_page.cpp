@@ -7,7 +7,6 @@
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
 #include "screens/thermography/thermogram_radiometric_actions.h"
-#include "services/database/database_service.h"
 #include "services/database/drawings_store.h"
 #include "services/database/stores.h"
 #include "services/thermal/irbridge_service.h"
@@ -339,7 +338,7 @@ RecordListPage::Config listConfig()
 
 ThermografieListPage::ThermografieListPage(qint64 inspectionId, ScreenServices services, QWidget *parent)
     : RecordListPage(listConfig(), parent), m_inspectionId(inspectionId), m_services(services),
-      m_db(services.database)
+      m_db(services.stores)
 {
     setObjectName(QStringLiteral("thermografieListPage"));
 

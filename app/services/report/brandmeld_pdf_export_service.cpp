@@ -161,10 +161,10 @@ QString BrandmeldPdfExportService::generatePdf(qint64 inspectionId, std::optiona
 
     // The report fonts come with the context; the texts of this report are its own.
     const ReportContext ctx = ReportContext::laad(m_database);
-    m_teksten = ctx.database->stores().reportSettings().getBrandmeldTeksten();
-    const std::optional<CompanyDetails> bedrijf = ctx.database->stores().company().getCompanyDetails();
+    m_teksten = ctx.stores->reportSettings().getBrandmeldTeksten();
+    const std::optional<CompanyDetails> bedrijf = ctx.stores->company().getCompanyDetails();
     Handtekeningen handtekeningen;
-    for (const CompanyInspector &inspecteur : ctx.database->stores().company().getCompanyInspectors())
+    for (const CompanyInspector &inspecteur : ctx.stores->company().getCompanyInspectors())
         if (!inspecteur.name().isEmpty() && !inspecteur.handtekening().isEmpty())
             handtekeningen.insert(inspecteur.name().trimmed().toLower(), inspecteur.handtekening());
 

@@ -106,10 +106,10 @@ QString ConstateringRapporten::generateConstateringPdf(qint64 inspectionId)
 {
     const ReportContext &ctx = m_ctx;
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
-    const std::optional<CompanyDetails> company = ctx.database->stores().company().getCompanyDetails();
+    const std::optional<CompanyDetails> company = ctx.stores->company().getCompanyDetails();
     const auto annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, defects);
     const std::map<qint64, QString> tokens =
-        ctx.database->stores().herstel().ensureHerstelTokens(report::defectIds(defects));
+        ctx.stores->herstel().ensureHerstelTokens(report::defectIds(defects));
 
     pdf::Document doc;
     if (!defects.empty())
@@ -118,12 +118,11 @@ QString ConstateringRapporten::generateConstateringPdf(qint64 inspectionId)
                      _defectsTable(ctx, defects)});
     _addDefectPhotoPages(ctx, doc, defects, annotaties, std::nullopt, tokens,
                          company ? std::optional<QString>(company->herstelWebDomain()) : std::nullopt);
-    _addThermografiePages(ctx, doc, ctx.database->stores().drawings().getThermogrammen(inspectionId),
-                          std::nullopt);
+    _addThermografiePages(ctx, doc, ctx.stores->drawings().getThermogrammen(inspectionId), std::nullopt);
 
     const QString pad = exportPad(inspectionId, QStringLiteral("constatering"));
     doc.write(pad); // refuses a report without pages
-    ctx.database->stores().inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    ctx.stores->inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return pad;
 }
 
@@ -131,7 +130,7 @@ QString ConstateringRapporten::generateConstateringInternPdf(qint64 inspectionId
 {
     const ReportContext &ctx = m_ctx;
     std::vector<Defect> intern;
-    for (Defect &d : ctx.database->stores().defects().getDefects(inspectionId))
+    for (Defect &d : ctx.stores->defects().getDefects(inspectionId))
         if (d.classification() == QLatin1String("I"))
             intern.push_back(std::move(d));
     const auto annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, intern);
@@ -159,8 +158,7 @@ QString ConstateringRapporten::generateHerstelPdf(qint64 inspectionId)
     std::map<qint64, std::optional<Herstel>> herstel;
     std::map<qint64, std::vector<DefectAnnotation>> annotaties;
     ctx.database->readBatch([&] {
-        const QHash<qint64, Herstel> records =
-            ctx.database->stores().herstel().getHerstelForInspection(inspectionId);
+        const QHash<qint64, Herstel> records = ctx.stores->herstel().getHerstelForInspection(inspectionId);
         for (const Defect &d : defects) {
             if (!d.id())
                 continue;
@@ -241,25 +239,23 @@ QString ConstateringRapporten::generateHerstelPdf(qint64 inspectionId)
         }
         doc.addFlow(frame, std::move(blokken));
     }
-    _addThermografiePages(ctx, doc, ctx.database->stores().drawings().getThermogrammen(inspectionId),
-                          std::nullopt);
+    _addThermografiePages(ctx, doc, ctx.stores->drawings().getThermogrammen(inspectionId), std::nullopt);
 
     const QString pad = exportPad(inspectionId, QStringLiteral("herstel"));
     doc.write(pad);
-    ctx.database->stores().inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    ctx.stores->inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return pad;
 }
 
 QString ConstateringRapporten::generateSwitchboardsConstateringPdf(qint64 inspectionId)
 {
     const ReportContext &ctx = m_ctx;
-    const std::vector<Switchboard> verdelers =
-        ctx.database->stores().switchboards().getSwitchboards(inspectionId);
+    const std::vector<Switchboard> verdelers = ctx.stores->switchboards().getSwitchboards(inspectionId);
     const std::vector<Defect> defects = report::_getRapportDefects(*ctx.database, inspectionId);
-    const std::optional<CompanyDetails> company = ctx.database->stores().company().getCompanyDetails();
+    const std::optional<CompanyDetails> company = ctx.stores->company().getCompanyDetails();
     const auto annotaties = report::_laadAnnotaties(*ctx.database, inspectionId, defects);
     const std::map<qint64, QString> tokens =
-        ctx.database->stores().herstel().ensureHerstelTokens(report::defectIds(defects));
+        ctx.stores->herstel().ensureHerstelTokens(report::defectIds(defects));
 
     pdf::Document doc;
     for (const Switchboard &verdeler : verdelers)
@@ -270,14 +266,13 @@ QString ConstateringRapporten::generateSwitchboardsConstateringPdf(qint64 inspec
                      _defectsTable(ctx, defects)});
     _addDefectPhotoPages(ctx, doc, defects, annotaties, std::nullopt, tokens,
                          company ? std::optional<QString>(company->herstelWebDomain()) : std::nullopt);
-    _addThermografiePages(ctx, doc, ctx.database->stores().drawings().getThermogrammen(inspectionId),
-                          std::nullopt);
+    _addThermografiePages(ctx, doc, ctx.stores->drawings().getThermogrammen(inspectionId), std::nullopt);
 
     const QString pad = QDir(PhotoService::instance().getExportsDir())
                             .filePath(QStringLiteral("%1_schakelv_constatering_%2.pdf")
                                           .arg(inspectionId)
                                           .arg(QDateTime::currentMSecsSinceEpoch()));
     doc.write(pad); // refuses a report without pages
-    ctx.database->stores().inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    ctx.stores->inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return pad;
 }

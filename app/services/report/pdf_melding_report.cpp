@@ -3,7 +3,6 @@
 
 #include "models/defect.h"
 #include "services/database/company_store.h"
-#include "services/database/database_service.h"
 #include "services/database/general_sections_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
@@ -31,11 +30,9 @@ QString MeldingReport::generateMeldingGevaarlijkeSituatiePdf(
     const QString &naamInspecteur, const QString &naamKlant, const QString &opmerkingen)
 {
     const ReportContext &ctx = m_ctx;
-    const std::optional<CompanyDetails> company = ctx.database->stores().company().getCompanyDetails();
-    const std::optional<GeneralData> generalData =
-        ctx.database->stores().generalSections().getGeneralData(inspectionId);
-    const std::optional<TitlePage> titlePage =
-        ctx.database->stores().generalSections().getTitlePage(inspectionId);
+    const std::optional<CompanyDetails> company = ctx.stores->company().getCompanyDetails();
+    const std::optional<GeneralData> generalData = ctx.stores->generalSections().getGeneralData(inspectionId);
+    const std::optional<TitlePage> titlePage = ctx.stores->generalSections().getTitlePage(inspectionId);
 
     pdf::Document doc;
     doc.setTitle(_t(ctx, QStringLiteral("mg.titel")));

@@ -5,7 +5,6 @@
 #include "models/defect.h"
 #include "models/noodverlichting_installation.h"
 #include "services/database/company_store.h"
-#include "services/database/database_service.h"
 #include "services/database/general_sections_store.h"
 #include "services/database/herstel_store.h"
 #include "services/database/inspections_store.h"
@@ -326,18 +325,18 @@ NoodverlichtingRapporten::_buildNoodverlichtingPdf(qint64 inspectionId, const No
     auto gegevens = std::make_shared<PdfRapportData>();
     PdfRapportData &data = *gegevens;
     data.inspectionId = inspectionId;
-    data.titlePage = ctx.database->stores().generalSections().getTitlePage(inspectionId);
-    data.titlePageLayout = ctx.database->stores().reportSettings().getTitlePageLayout();
-    data.companyDetails = ctx.database->stores().company().getCompanyDetails();
-    data.generalData = ctx.database->stores().generalSections().getGeneralData(inspectionId);
-    data.inspectionDetail = ctx.database->stores().generalSections().getInspectionDetail(inspectionId);
-    data.measurementInstruments = ctx.database->stores().company().getAllMeasurementInstruments();
+    data.titlePage = ctx.stores->generalSections().getTitlePage(inspectionId);
+    data.titlePageLayout = ctx.stores->reportSettings().getTitlePageLayout();
+    data.companyDetails = ctx.stores->company().getCompanyDetails();
+    data.generalData = ctx.stores->generalSections().getGeneralData(inspectionId);
+    data.inspectionDetail = ctx.stores->generalSections().getInspectionDetail(inspectionId);
+    data.measurementInstruments = ctx.stores->company().getAllMeasurementInstruments();
     const std::vector<NoodverlichtingInstallation> units =
-        ctx.database->stores().noodverlichting().getNoodverlichtingInstallations(inspectionId);
+        ctx.stores->noodverlichting().getNoodverlichtingInstallations(inspectionId);
     data.rapportDefects = report::_getRapportDefects(*ctx.database, inspectionId);
     data.annotationsByDefect = report::_laadAnnotaties(*ctx.database, inspectionId, data.rapportDefects);
     data.herstelTokenByDefect =
-        ctx.database->stores().herstel().ensureHerstelTokens(report::defectIds(data.rapportDefects));
+        ctx.stores->herstel().ensureHerstelTokens(report::defectIds(data.rapportDefects));
     if (data.companyDetails && data.companyDetails->logoPath() &&
         !data.companyDetails->logoPath()->isEmpty() && QFileInfo::exists(*data.companyDetails->logoPath()))
         data.logo = pdf::readLogo(*data.companyDetails->logoPath());
@@ -405,6 +404,6 @@ NoodverlichtingRapporten::_buildNoodverlichtingPdf(qint64 inspectionId, const No
                                           .arg(bestandTag)
                                           .arg(QDateTime::currentMSecsSinceEpoch()));
     doc.write(pad);
-    ctx.database->stores().inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+    ctx.stores->inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return pad;
 }

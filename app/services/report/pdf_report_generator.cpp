@@ -2,7 +2,6 @@
 #include "services/report/pdf_report_generator.h"
 
 #include "models/defect.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
@@ -97,7 +96,7 @@ QString ReportGenerator::generatePdf(qint64 inspectionId, bool markeerGeexportee
                                            .arg(QDateTime::currentMSecsSinceEpoch()));
     doc.write(path);
     if (markeerGeexporteerd)
-        ctx.database->stores().inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
+        ctx.stores->inspections().updateInspectionStatus(inspectionId, QStringLiteral("exported"));
     return path;
 }
 

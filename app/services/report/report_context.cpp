@@ -51,7 +51,8 @@ ReportContext ReportContext::laad(DatabaseService *database, std::optional<qint6
                                   PdfTeksten teksten, PdfOpmaak opmaak)
 {
     PdfFonts::laad();
-    ReportContext ctx{database, std::move(teksten), std::move(opmaak), nullptr};
+    ReportContext ctx{database, std::move(teksten), std::move(opmaak), nullptr,
+                      database ? &database->stores() : nullptr};
     if (!database)
         return ctx;
     ctx.teksten = database->stores().reportSettings().getPdfTeksten();

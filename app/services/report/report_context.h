@@ -11,6 +11,7 @@
 
 class DatabaseService;
 class Defect;
+class Stores;
 
 // What every part of a report reads: the database the report is made from, the report texts,
 // the layout settings and, for the reports of one inspection, its data loaded once before any
@@ -22,6 +23,8 @@ struct ReportContext
     PdfTeksten teksten;
     PdfOpmaak opmaak;
     std::shared_ptr<const PdfRapportData> rapportData;
+    // The stores of that database.
+    Stores *stores = nullptr;
 
     // The inspection's data, or an empty data set when none was loaded.
     const PdfRapportData &data() const;

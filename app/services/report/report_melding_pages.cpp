@@ -3,7 +3,6 @@
 #include "services/report/report_melding_pages.h"
 
 #include "models/defect.h"
-#include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/report/report_engine.h"
 #include "utils/postcode_plaats.h"

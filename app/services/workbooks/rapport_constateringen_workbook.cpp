@@ -4,10 +4,10 @@
 #include "services/database/findings_checklists_store.h"
 #include "services/database/stores.h"
 #include "services/readers/xlsx_workbook.h"
-#include "services/sql/sql_database.h"
 #include "services/workbooks/workbook_export_file.h"
 #include "services/workbooks/workbook_import_sheet.h"
 #include "utils/errors.h"
+#include "utils/row_map.h"
 #include "utils/work_progress.h"
 #include <QStringList>
 #include <vector>

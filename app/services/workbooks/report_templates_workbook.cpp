@@ -5,7 +5,6 @@
 #include "services/database/report_settings_store.h"
 #include "services/database/stores.h"
 #include "services/readers/xlsx_workbook.h"
-#include "services/sql/sql_database.h"
 #include "services/workbooks/workbook_export_file.h"
 #include "services/workbooks/workbook_import_sheet.h"
 #include "utils/errors.h"

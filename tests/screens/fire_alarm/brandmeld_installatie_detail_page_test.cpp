@@ -10,7 +10,6 @@
 #include "screens/shared/pdf_preview_page.h"
 #include "services/database/brandmeld_store.h"
 #include "services/database/company_store.h"
-#include "services/database/database_service.h"
 #include "services/database/general_sections_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/maak_brandmeld_installatie.h"
@@ -172,7 +171,7 @@ TEST(BrandmeldInstallatieDetailPageTest, TheInstallationsListShowsARenameDoneJus
     // The real opener, on the application's database.
     AppTheme::apply(*qApp);
     auto root = menutest::makeRoot();
-    DatabaseService &db = menutest::db();
+    TestDatabase &db = menutest::db();
     const qint64 inspectionId = db.stores().inspections().createInspection("brandmeld");
     const qint64 hal = maakBrandmeldInstallatie(db, inspectionId, "Hal 1", 0);
     auto *list = new BrandmeldInstallatiesListPage(inspectionId, menutest::services());

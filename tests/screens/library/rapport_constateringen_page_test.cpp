@@ -2,7 +2,6 @@
 // search, the edit, new-group and delete dialogs, and the workbook export and import.
 #include "screens/library/rapport_constatering_edit_dialog.h"
 #include "screens/library/rapport_constateringen_page.h"
-#include "services/database/database_service.h"
 #include "services/database/findings_checklists_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
@@ -10,6 +9,7 @@
 #include "services/sql/sql_database.h"
 #include "services/workbooks/rapport_constateringen_workbook.h"
 #include "support/platform_fakes.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
@@ -88,13 +88,13 @@ struct Fixture
     }
 
     TestEnv env;
-    DatabaseService db;
+    TestDatabase db;
     ScopedFakePlatform platform;
     Navigator navigator;
 };
 
 // "groep|beschrijving|tekst|kwalificatie|norm|toelichting" per stored finding in the database's order.
-QStringList stored(DatabaseService &db)
+QStringList stored(TestDatabase &db)
 {
     QStringList out;
     for (const RapportConstatering &c : db.stores().findingsChecklists().getRapportConstateringen())

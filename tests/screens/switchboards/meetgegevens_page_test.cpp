@@ -88,7 +88,7 @@ std::unique_ptr<DialogAnswerer> answerReading(std::optional<std::array<QString, 
     });
 }
 
-qint64 addGroup(DatabaseService &db, qint64 inspectionId, std::optional<qint64> switchboardId,
+qint64 addGroup(TestDatabase &db, qint64 inspectionId, std::optional<qint64> switchboardId,
                 const QString &omschrijving, qint64 volgorde = 0)
 {
     MeasurementGroup::Fields f;
@@ -100,7 +100,7 @@ qint64 addGroup(DatabaseService &db, qint64 inspectionId, std::optional<qint64> 
     return db.stores().switchboards().insertMeasurementGroup(MeasurementGroup(inspectionId, f));
 }
 
-qint64 addReading(DatabaseService &db, qint64 groupId, const QString &punt, qint64 volgorde)
+qint64 addReading(TestDatabase &db, qint64 groupId, const QString &punt, qint64 volgorde)
 {
     MeasurementReading::Fields f;
     f.puntNummer = punt;
@@ -110,14 +110,14 @@ qint64 addReading(DatabaseService &db, qint64 groupId, const QString &punt, qint
     return db.stores().switchboards().insertMeasurementReading(MeasurementReading(groupId, f));
 }
 
-qint64 addSwitchboard(DatabaseService &db, qint64 inspectionId, const QString &name)
+qint64 addSwitchboard(TestDatabase &db, qint64 inspectionId, const QString &name)
 {
     SwitchboardFields f;
     f.name = name;
     return db.stores().switchboards().insertSwitchboard(Switchboard(inspectionId, f));
 }
 
-QStringList readingsOf(DatabaseService &db, qint64 groupId)
+QStringList readingsOf(TestDatabase &db, qint64 groupId)
 {
     QStringList out;
     for (const MeasurementReading &r : db.stores().switchboards().getMeasurementReadings(groupId))

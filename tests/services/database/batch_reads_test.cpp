@@ -4,15 +4,15 @@
 #include "models/herstel.h"
 #include "models/measurement.h"
 #include "models/switchboard.h"
-#include "services/database/database_service.h"
 #include "services/database/defects_store.h"
 #include "services/database/herstel_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
 #include "services/sql/database_busy.h"
-#include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
+#include "utils/row_map.h"
 #include <optional>
 #include <vector>
 
@@ -54,7 +54,7 @@ void expectSameLists(const QHash<qint64, std::vector<Record>> &batch, const std:
     EXPECT_EQ(batch.size(), nonEmpty);
 }
 
-qint64 addSwitchboard(DatabaseService &db, qint64 inspectionId, int sortOrder)
+qint64 addSwitchboard(TestDatabase &db, qint64 inspectionId, int sortOrder)
 {
     SwitchboardFields f;
     f.name = QStringLiteral("OV%1").arg(sortOrder);
@@ -62,7 +62,7 @@ qint64 addSwitchboard(DatabaseService &db, qint64 inspectionId, int sortOrder)
     return db.stores().switchboards().insertSwitchboard(Switchboard(inspectionId, f));
 }
 
-qint64 addGroup(DatabaseService &db, qint64 inspectionId, std::optional<qint64> switchboardId, int volgorde)
+qint64 addGroup(TestDatabase &db, qint64 inspectionId, std::optional<qint64> switchboardId, int volgorde)
 {
     MeasurementGroup::Fields f;
     f.switchboardId = switchboardId;
@@ -71,7 +71,7 @@ qint64 addGroup(DatabaseService &db, qint64 inspectionId, std::optional<qint64> 
     return db.stores().switchboards().insertMeasurementGroup(MeasurementGroup(inspectionId, f));
 }
 
-void addReading(DatabaseService &db, qint64 groupId, int volgorde, const QString &value)
+void addReading(TestDatabase &db, qint64 groupId, int volgorde, const QString &value)
 {
     MeasurementReading::Fields f;
     f.metingType = QStringLiteral("Zs");
@@ -80,7 +80,7 @@ void addReading(DatabaseService &db, qint64 groupId, int volgorde, const QString
     db.stores().switchboards().insertMeasurementReading(MeasurementReading(groupId, f));
 }
 
-qint64 addDefect(DatabaseService &db, qint64 inspectionId, int sortOrder)
+qint64 addDefect(TestDatabase &db, qint64 inspectionId, int sortOrder)
 {
     DefectFields f;
     f.description = QStringLiteral("Gebrek %1").arg(sortOrder);
@@ -88,7 +88,7 @@ qint64 addDefect(DatabaseService &db, qint64 inspectionId, int sortOrder)
     return db.stores().defects().insertDefect(Defect(inspectionId, f));
 }
 
-void addAnnotation(DatabaseService &db, qint64 defectId, qint64 photo, qint64 number)
+void addAnnotation(TestDatabase &db, qint64 defectId, qint64 photo, qint64 number)
 {
     DefectAnnotationFields f;
     f.orderNumber = number;
@@ -96,8 +96,7 @@ void addAnnotation(DatabaseService &db, qint64 defectId, qint64 photo, qint64 nu
     db.stores().defects().insertAnnotation(DefectAnnotation(defectId, photo, 0.1, 0.2, 0.3, 0.4, f));
 }
 
-void addHerstel(DatabaseService &db, qint64 ownerId, const QString &naam,
-                HerstelBron bron = HerstelBron::gebrek)
+void addHerstel(TestDatabase &db, qint64 ownerId, const QString &naam, HerstelBron bron = HerstelBron::gebrek)
 {
     HerstelFields f;
     f.naam = naam;
@@ -106,9 +105,9 @@ void addHerstel(DatabaseService &db, qint64 ownerId, const QString &naam,
 }
 
 // Fills the inspection; other is a second inspection whose rows must stay out of the first's reads.
-using Shape = std::function<void(DatabaseService &, qint64 inspection, qint64 other)>;
+using Shape = std::function<void(TestDatabase &, qint64 inspection, qint64 other)>;
 
-void compareBatchWithPerItem(DatabaseService &db, qint64 id)
+void compareBatchWithPerItem(TestDatabase &db, qint64 id)
 {
     std::vector<qint64> switchboardIds, groupIds, defectIds;
     for (const Switchboard &switchboard : db.stores().switchboards().getSwitchboards(id))
@@ -156,14 +155,14 @@ TEST(BatchReadsTest, GiveTheRowsAndOrderOfThePerItemReads)
         Shape fill;
     };
     const std::vector<Case> cases = {
-        {"an empty inspection", [](DatabaseService &, qint64, qint64) {}},
+        {"an empty inspection", [](TestDatabase &, qint64, qint64) {}},
         {"defects without annotations or repairs",
-         [](DatabaseService &db, qint64 id, qint64) {
+         [](TestDatabase &db, qint64 id, qint64) {
              for (int i = 0; i < 3; ++i)
                  addDefect(db, id, i);
          }},
         {"annotations on both photos, added out of their order, equal numbers and gaps",
-         [](DatabaseService &db, qint64 id, qint64 other) {
+         [](TestDatabase &db, qint64 id, qint64 other) {
              const qint64 first = addDefect(db, id, 1);
              const qint64 second = addDefect(db, id, 0);
              addDefect(db, id, 2); // none
@@ -176,7 +175,7 @@ TEST(BatchReadsTest, GiveTheRowsAndOrderOfThePerItemReads)
              addAnnotation(db, addDefect(db, other, 0), 1, 1);
          }},
         {"repairs of both sources, and a defect with two records",
-         [](DatabaseService &db, qint64 id, qint64 other) {
+         [](TestDatabase &db, qint64 id, qint64 other) {
              const qint64 repaired = addDefect(db, id, 0);
              const qint64 twice = addDefect(db, id, 1);
              const qint64 unitOnly = addDefect(db, id, 2);
@@ -190,7 +189,7 @@ TEST(BatchReadsTest, GiveTheRowsAndOrderOfThePerItemReads)
              addHerstel(db, addDefect(db, other, 0), "Elders");
          }},
         {"switchboards with groups and readings out of their order",
-         [](DatabaseService &db, qint64 id, qint64 other) {
+         [](TestDatabase &db, qint64 id, qint64 other) {
              const qint64 a = addSwitchboard(db, id, 1);
              const qint64 b = addSwitchboard(db, id, 0);
              addSwitchboard(db, id, 2); // no groups
@@ -211,7 +210,7 @@ TEST(BatchReadsTest, GiveTheRowsAndOrderOfThePerItemReads)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TestEnv env;
-        DatabaseService db(env.filePath("inspections.db"));
+        TestDatabase db(env.filePath("inspections.db"));
         const qint64 id = db.stores().inspections().createInspection();
         const qint64 other = db.stores().inspections().createInspection();
         db.transaction([&] { c.fill(db, id, other); });
@@ -227,8 +226,8 @@ TEST(ReadBatchTest, AThrowInsideEndsTheBatchAndReleasesTheFile)
 {
     TestEnv env;
     const QString path = env.filePath("inspections.db");
-    DatabaseService db(path);
-    DatabaseService otherProgram(path); // a second handle on the same file
+    TestDatabase db(path);
+    TestDatabase otherProgram(path); // a second handle on the same file
     const qint64 id = db.stores().inspections().createInspection();
     const qint64 defect = addDefect(db, id, 0);
     otherProgram.stores().defects().getDefects(id); // opened before the batch
@@ -259,7 +258,7 @@ TEST(ReadBatchTest, AThrowInsideEndsTheBatchAndReleasesTheFile)
 TEST(ReadBatchTest, AWriteFromAnotherThreadWaitsForTheBatchAndLands)
 {
     TestEnv env;
-    DatabaseService db(env.filePath("inspections.db"));
+    TestDatabase db(env.filePath("inspections.db"));
     const qint64 id = db.stores().inspections().createInspection();
     const qint64 defect = addDefect(db, id, 0);
 

@@ -2,12 +2,12 @@
 // that says so (not SQLite's English, not "no usable database"), nothing is kept from the
 // failure, and the next try after the other program let go works. Also for a tool.
 #include "models/inspection.h"
-#include "services/database/database_service.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/platform/app_paths.h"
 #include "services/sql/database_busy.h"
 #include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include <QStringList>
@@ -68,7 +68,7 @@ TEST(DatabaseBusyTest, TheMessageSaysInDutchThatAnotherProgramHasTheDatabase)
 TEST(DatabaseBusyTest, AnEditWhileAnotherProgramHoldsTheFileFailsWithTheMessageAndWorksAfterwards)
 {
     TestEnv env;
-    DatabaseService service(env.databasePath());
+    TestDatabase service(env.databasePath());
     const qint64 id = service.stores().inspections().createInspection();
     OtherProgram other(env.databasePath());
     other.hold();
@@ -104,12 +104,12 @@ TEST(DatabaseBusyTest, AnOpenWhileAnotherProgramHoldsTheFileSaysSoAndATryLaterOp
 {
     TestEnv env;
     {
-        DatabaseService first(env.databasePath());
+        TestDatabase first(env.databasePath());
         first.stores().inspections().createInspection();
     }
     OtherProgram other(env.databasePath());
     other.holdWhole();
-    DatabaseService service(env.databasePath());
+    TestDatabase service(env.databasePath());
     try {
         service.database();
         FAIL() << "the open did not fail";
@@ -129,7 +129,7 @@ TEST(DatabaseBusyTest, AToolOnAHeldDatabaseFailsWithTheDutchMessage)
     TestEnv env;
     qint64 id = 0;
     {
-        DatabaseService service(env.databasePath());
+        TestDatabase service(env.databasePath());
         id = service.stores().inspections().createInspection();
     }
     OtherProgram other(env.databasePath());

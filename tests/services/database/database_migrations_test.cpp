@@ -1,9 +1,9 @@
 #include "models/standard.h"
-#include "services/database/database_service.h"
 #include "services/database/migrations.h"
 #include "services/database/standards_store.h"
 #include "services/database/stores.h"
 #include "services/sql/sql_database.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include <QStringList>
@@ -42,7 +42,7 @@ std::vector<int> stepsWhenOpening(const QString &path)
 {
     std::vector<int> steps;
     setUpgradeStepObserver([&](int bound) { steps.push_back(bound); });
-    DatabaseService service(path);
+    TestDatabase service(path);
     service.database();
     setUpgradeStepObserver({});
     return steps;
@@ -51,7 +51,7 @@ std::vector<int> stepsWhenOpening(const QString &path)
 QString currentFile(TestEnv &env)
 {
     const QString path = env.filePath("inspections.db");
-    DatabaseService(path).database();
+    TestDatabase(path).database();
     return path;
 }
 
@@ -61,7 +61,7 @@ TEST(DatabaseMigrationsTest, NewFileHoldsTheBuildingConditionSeedOnce)
 {
     TestEnv env;
     const QString path = currentFile(env);
-    DatabaseService service(path);
+    TestDatabase service(path);
     SqlDatabase &db = service.database();
     EXPECT_EQ(db.scalarInt("SELECT COUNT(*) FROM nen_elementcodes"), 5);
     EXPECT_EQ(db.scalarInt("SELECT COUNT(*) FROM nen_gebrekenlijst"), 4);
@@ -106,7 +106,7 @@ TEST(DatabaseMigrationsTest, CurrentFileRelabelledVersionTwoGainsOnlyTheEarthing
             continue;
         EXPECT_EQ(after[i], before[i]);
     }
-    DatabaseService service(path);
+    TestDatabase service(path);
     const auto aarding = service.stores().standards().getStandards("aarding");
     ASSERT_EQ(aarding.size(), 8u);
     EXPECT_EQ(aarding.front().value(), "Van HAR naar gasleiding");
@@ -147,7 +147,7 @@ TEST(DatabaseMigrationsTest, OldFileGetsItsMissingColumnsAndTables)
         db->execute("ALTER TABLE general_data DROP COLUMN client_email");
         db->setUserVersion(25);
     }
-    DatabaseService service(path);
+    TestDatabase service(path);
     SqlDatabase &db = service.database();
     EXPECT_TRUE(db.tableExists("checklists"));
     EXPECT_TRUE(db.tableExists("brandmeld_installaties"));
@@ -163,7 +163,7 @@ TEST(DatabaseMigrationsTest, FailingStepLeavesTheFileAtItsOldVersion)
     setVersion(path, 1);
     const QStringList before = dumpOf(path);
     setVersion(path, 1);
-    DatabaseService service(path);
+    TestDatabase service(path);
     try {
         service.database();
         FAIL() << "the open should fail";

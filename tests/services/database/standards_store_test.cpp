@@ -2,7 +2,6 @@
 #include "models/standard.h"
 #include "services/database/standards_store.h"
 #include "services/database/stores.h"
-#include "services/sql/sql_database.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"

@@ -4,7 +4,6 @@
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
-#include "services/sql/sql_database.h"
 #include "services/store_test_support.h"
 #include "support/test_database.h"
 #include "support/test_env.h"

@@ -57,7 +57,7 @@ class BrandmeldPdfTest : public ReportTest
 protected:
     QString maak(qint64 id, std::optional<qint64> installatie = std::nullopt)
     {
-        BrandmeldPdfExportService service(&db);
+        BrandmeldPdfExportService service(&db.service());
         const QString path = service.generatePdf(id, installatie);
         const QString keep = qEnvironmentVariable("ROVELIN_KEEP_PDF");
         if (!keep.isEmpty()) {

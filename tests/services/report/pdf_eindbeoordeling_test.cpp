@@ -125,7 +125,7 @@ TEST_F(EindbeoordelingTest, AnUndecodableSignatureFailsTheReportNamingIt)
         (k.which == 1 ? c.handtekening1 : c.handtekening2) = k.stored;
         const qint64 id = withAssessment(QString(), QString(), c);
         const QString before = status(id);
-        PdfExportService service(&db);
+        PdfExportService service(&db.service());
         try {
             service.generatePdf(id);
             ADD_FAILURE() << k.stored.toStdString();

@@ -1,10 +1,10 @@
 // The Dutch texts of SQLite's failures: each names its cause and the file or folder, and none
 // passes SQLite's English on.
-#include "services/database/database_service.h"
 #include "services/sql/database_busy.h"
 #include "services/sql/sql_database.h"
 #include "services/sql/sql_error_text.h"
 #include "support/library_english.h"
+#include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
 

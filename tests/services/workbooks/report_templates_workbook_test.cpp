@@ -4,7 +4,6 @@
 #include "services/database/report_settings_store.h"
 #include "services/database/stores.h"
 #include "services/readers/xlsx_workbook.h"
-#include "services/sql/sql_database.h"
 #include "services/workbooks/report_templates_workbook.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
