@@ -13,7 +13,8 @@ class PdfTekstDef
 {
 public:
     PdfTekstDef(QString sleutel, QString omschrijving, QString standaard)
-        : m_sleutel(std::move(sleutel)), m_omschrijving(std::move(omschrijving)), m_standaard(std::move(standaard))
+        : m_sleutel(std::move(sleutel)), m_omschrijving(std::move(omschrijving)),
+          m_standaard(std::move(standaard))
     {
     }
 
@@ -60,6 +61,13 @@ bool isPdfTekstSleutel(const QString &sleutel);
 // Named values for the brace placeholders of a text, applied in this order; a null value
 // fills in the empty text.
 using PdfTekstWaarden = std::vector<std::pair<QString, std::optional<QString>>>;
+
+// The columns of a table of text overrides, one row per overridden key: pdf_teksten for the
+// report texts, brandmeld_teksten for those of the fire-alarm report (data/bmi_teksten.h).
+// Field, column, definition, when (models/column_list.h).
+#define ROVELIN_TEKST_OVERRIDE_COLUMNS(X)                                                                    \
+    X(sleutel, "sleutel", "TEXT PRIMARY KEY", kCreated)                                                      \
+    X(tekst, "tekst", "TEXT NOT NULL DEFAULT ''", kCreated)
 
 // The report texts as the user set them: the overrides (key to text) over the defaults.
 class PdfTeksten

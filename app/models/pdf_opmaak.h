@@ -47,7 +47,11 @@ struct PdfOpmaakChanges
     std::optional<PdfBlokPosities> blokPosities;
 };
 
-// The company-wide look of the inspection report, stored as one JSON document.
+// The company-wide look of the inspection report, stored as one JSON document: the text of
+// encode() in the one row (id 1) of pdf_opmaak. The column that holds it: field, column,
+// definition, when (models/column_list.h).
+#define ROVELIN_PDF_OPMAAK_COLUMNS(X) X(json, "json", "TEXT NOT NULL DEFAULT ''", kCreated)
+
 // The fourteen report sections in their default order, each with its label.
 const std::vector<std::pair<QString, QString>> &pdfOnderdeelLabels();
 

@@ -19,6 +19,24 @@ const QString kBrandmeldTekstenTable = QStringLiteral("brandmeld_teksten");
 const QString kTitlePageDefaultsTable = QStringLiteral("title_page_defaults");
 const QString kTemplatesTable = QStringLiteral("report_templates");
 
+// The columns of a table of text overrides, as its column list names them.
+struct TekstOverrideColumns
+{
+#define ROVELIN_X(field, column, ...) const QString field = QStringLiteral(column);
+    ROVELIN_TEKST_OVERRIDE_COLUMNS(ROVELIN_X)
+#undef ROVELIN_X
+};
+const TekstOverrideColumns kOverride;
+
+// The column of the layout row, as its column list names it.
+struct PdfOpmaakColumns
+{
+#define ROVELIN_X(field, column, ...) const QString field = QStringLiteral(column);
+    ROVELIN_PDF_OPMAAK_COLUMNS(ROVELIN_X)
+#undef ROVELIN_X
+};
+const PdfOpmaakColumns kOpmaak;
+
 // The geometry columns of the title-page layout in table order, with the built-in layout.
 const std::array<std::pair<const char *, double>, 32> &titlePageLayoutColumns()
 {
@@ -44,10 +62,10 @@ void saveTekstOverride(SqlDatabase &db, const QString &table, const QString &sle
                        const QString &standaard)
 {
     if (!tekst.trimmed().isEmpty() && tekst != standaard) {
-        db.insert(table, {{QStringLiteral("sleutel"), sleutel}, {QStringLiteral("tekst"), tekst}},
+        db.insert(table, {{kOverride.sleutel, sleutel}, {kOverride.tekst, tekst}},
                   ConflictAlgorithm::Replace);
     } else {
-        db.remove(table, QStringLiteral("sleutel = ?"), {sleutel});
+        db.remove(table, kOverride.sleutel + QStringLiteral(" = ?"), {sleutel});
     }
 }
 
@@ -55,7 +73,7 @@ QMap<QString, QString> readTekstOverrides(SqlDatabase &db, const QString &table)
 {
     QMap<QString, QString> overrides;
     for (const RowMap &row : db.query(table))
-        overrides.insert(row.text(QStringLiteral("sleutel")), row.text(QStringLiteral("tekst")));
+        overrides.insert(row.text(kOverride.sleutel), row.text(kOverride.tekst));
     return overrides;
 }
 
@@ -72,13 +90,13 @@ PdfOpmaak ReportSettingsStore::getPdfOpmaak()
     const auto rows = database().query(kOpmaakTable, options);
     if (rows.empty())
         return PdfOpmaak();
-    const SqlValue &json = rows.front().value(QStringLiteral("json"));
+    const SqlValue &json = rows.front().value(kOpmaak.json);
     return PdfOpmaak::decode(json.isText() ? std::optional<QString>(json.asText()) : std::nullopt);
 }
 
 void ReportSettingsStore::savePdfOpmaak(const PdfOpmaak &opmaak)
 {
-    database().insert(kOpmaakTable, {{QStringLiteral("id"), 1}, {QStringLiteral("json"), opmaak.encode()}},
+    database().insert(kOpmaakTable, {{QStringLiteral("id"), 1}, {kOpmaak.json, opmaak.encode()}},
                       ConflictAlgorithm::Replace);
 }
 

@@ -3,10 +3,11 @@
 // The column list of every table of the database, from which its CREATE TABLE statement and
 // the adding of missing columns are generated; shared by the create callback, the upkeep at
 // every open and the lazy schema guards. Records take their columns from their own lists
-// (models/*.h). A table's columns stand in the order in which a file that lacks them gets
-// them; see ColumnWhen. Foreign keys are declared but never enforced: nothing switches PRAGMA
-// foreign_keys on.
+// (models/*.h; the text overrides theirs from data/pdf_teksten.h). A table's columns stand in
+// the order in which a file that lacks them gets them; see ColumnWhen. Foreign keys are
+// declared but never enforced: nothing switches PRAGMA foreign_keys on.
 
+#include "data/pdf_teksten.h"
 #include "models/brandmeld_installatie.h"
 #include "models/checklist.h"
 #include "models/company_details.h"
@@ -19,6 +20,7 @@
 #include "models/inspection_detail.h"
 #include "models/measurement.h"
 #include "models/noodverlichting_installation.h"
+#include "models/pdf_opmaak.h"
 #include "models/rapport_constatering.h"
 #include "models/report_template.h"
 #include "models/solar_installation.h"
@@ -282,20 +284,18 @@ inline constexpr Column kChecklistTemplatesColumns[] = {
 inline constexpr Table checklistTemplates{"checklist_templates", kChecklistTemplatesColumns};
 
 inline constexpr Column kBrandmeldTekstenColumns[] = {
-    {"sleutel", "TEXT PRIMARY KEY"},
-    {"tekst", "TEXT NOT NULL DEFAULT ''"},
+    ROVELIN_TEKST_OVERRIDE_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table brandmeldTeksten{"brandmeld_teksten", kBrandmeldTekstenColumns};
 
 inline constexpr Column kPdfTekstenColumns[] = {
-    {"sleutel", "TEXT PRIMARY KEY"},
-    {"tekst", "TEXT NOT NULL DEFAULT ''"},
+    ROVELIN_TEKST_OVERRIDE_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table pdfTeksten{"pdf_teksten", kPdfTekstenColumns};
 
 inline constexpr Column kPdfOpmaakColumns[] = {
     {"id", "INTEGER PRIMARY KEY CHECK (id = 1)"},
-    {"json", "TEXT NOT NULL DEFAULT ''"},
+    ROVELIN_PDF_OPMAAK_COLUMNS(ROVELIN_SCHEMA_COLUMN)
 };
 inline constexpr Table pdfOpmaak{"pdf_opmaak", kPdfOpmaakColumns};
 
