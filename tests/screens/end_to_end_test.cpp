@@ -6,25 +6,28 @@
 #include "models/herstel.h"
 #include "models/inspection_detail.h"
 #include "models/measurement.h"
-#include "screens/shared/annotatable_photo.h"
 #include "screens/app_startup.h"
-#include "screens/shared/defect_annotation_screen.h"
 #include "screens/defects/defect_detail_page.h"
 #include "screens/defects/defect_detail_view.h"
-#include "screens/inspection/general_data_page.h"
 #include "screens/home/home_page.h"
 #include "screens/home/inspection_list_model.h"
 #include "screens/home/inspection_list_view.h"
-#include "screens/inspection/inspection_menu_page.h"
 #include "screens/home/inspection_tile_delegate.h"
-#include "screens/main_window.h"
+#include "screens/home/welkom_banner_dialog.h"
+#include "screens/inspection/general_data_page.h"
+#include "screens/inspection/inspection_menu_page.h"
 #include "screens/inspection/menu_card.h"
+#include "screens/inspection/type_rapport_card.h"
+#include "screens/main_window.h"
+#include "screens/report_layout/title_page_screen.h"
+#include "screens/shared/annotatable_photo.h"
+#include "screens/shared/defect_annotation_screen.h"
 #include "screens/shared/pdf_preview_page.h"
+#include "screens/shared/photo_container.h"
+#include "screens/switchboards/measurement_group_list.h"
 #include "screens/switchboards/switchboard_detail_view.h"
 #include "screens/switchboards/switchboard_measurements_section.h"
 #include "screens/switchboards/switchboards_list_page.h"
-#include "screens/report_layout/title_page_screen.h"
-#include "screens/inspection/type_rapport_card.h"
 #include "screens/vidurir_app.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
@@ -44,11 +47,8 @@
 #include "widgets/defect_photo_annotator.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/group_edit_dialog.h"
-#include "screens/switchboards/measurement_group_list.h"
 #include "widgets/navigator.h"
-#include "screens/shared/photo_container.h"
 #include "widgets/reading_edit_dialog.h"
-#include "screens/home/welkom_banner_dialog.h"
 #include "widgets/zoom_pan_view.h"
 
 #include <QAbstractItemView>
@@ -218,7 +218,7 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
     QTest::mouseClick(menu->card(QStringLiteral("switchboards")), Qt::LeftButton);
     SwitchboardsListPage *boards = waitForTop<SwitchboardsListPage>(navigator);
     ASSERT_NE(boards, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !boards->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !boards->cards()->isLoading(); }));
     QTest::mouseClick(boards->addButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         return boards->detailView() && !boards->detailView()->isLoading() &&

@@ -427,7 +427,7 @@ DefectDetailView *DefectsListPage::detailView() const
 
 void DefectsListPage::_loadData()
 {
-    setLoading(true);
+    cards()->setLoading(true);
     QPointer<DefectsListPage> self(this);
     DatabaseService &db = m_services.database;
     std::vector<Defect> defects;
@@ -453,7 +453,7 @@ void DefectsListPage::_loadData()
             showRecord(std::nullopt);
     }
     _rebuildList();
-    setLoading(false);
+    cards()->setLoading(false);
     _updateCardActions();
     _updateBars();
 }
@@ -524,9 +524,9 @@ void DefectsListPage::_updateCardActions()
                         .iconSize = 24});
     else
         actions.append({.name = QStringLiteral("gripRoom"), .width = 28, .passive = true});
-    cardDelegate()->setCardActions(actions);
-    setReorderable(draggable);
-    listView()->doItemsLayout();
+    cards()->cardDelegate()->setCardActions(actions);
+    cards()->setReorderable(draggable);
+    cards()->listView()->doItemsLayout();
 }
 
 void DefectsListPage::splitChanged()
@@ -664,7 +664,7 @@ void DefectsListPage::_delete(qint64 defectId)
 {
     const AppLocalizations &t = l10n();
     QPointer<DefectsListPage> self(this);
-    const QString shown = recordTitle(defectId);
+    const QString shown = cards()->recordTitle(defectId);
     const QString subject = shown.isEmpty()
                                 ? QString()
                                 : (t.isNl() ? QStringLiteral("Gebrek ") : QStringLiteral("Defect ")) + shown;

@@ -7,9 +7,9 @@
 #include "screens/thermography/thermografie_list_page.h"
 #include "screens/thermography/thermogram_detail_page.h"
 #include "screens/thermography/thermogram_detail_view.h"
-#include "screens/thermography/thermogram_temperature_row.h"
 #include "screens/thermography/thermogram_radiometric_actions.h"
 #include "screens/thermography/thermogram_radiometric_image.h"
+#include "screens/thermography/thermogram_temperature_row.h"
 #include "services/database/database_service.h"
 #include "services/photos/photo_service.h"
 #include "services/thermograms/thermogram_file_service.h"
@@ -194,13 +194,13 @@ TEST(ThermografieListPageTest, WideNewThermogramStoresTheDefaultsAndEditsItInThe
     EXPECT_TRUE(page->isSplit());
     EXPECT_FALSE(page->placeholderLabel()->isHidden());
     EXPECT_EQ(page->placeholderLabel()->text(), "Selecteer een thermogram om de details te bekijken.");
-    EXPECT_EQ(page->emptyLabel()->text(),
+    EXPECT_EQ(page->cards()->emptyLabel()->text(),
               "Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een gewone "
               "foto toe via \"Nieuw thermogram\".");
-    EXPECT_TRUE(page->emptyLabel()->isVisible());
-    EXPECT_EQ(page->listColumn()->width(), ThermografieListPage::listWidth);
+    EXPECT_TRUE(page->cards()->emptyLabel()->isVisible());
+    EXPECT_EQ(page->cards()->listColumn()->width(), ThermografieListPage::listWidth);
     EXPECT_EQ(page->findChild<QWidget *>("thermografieBody")->findChild<QLabel *>("emptyText"),
-              page->emptyLabel());
+              page->cards()->emptyLabel());
     pagetest::screenshot(&f.navigator, "thermografie_empty");
 
     f.located("Bestaand");
@@ -387,8 +387,10 @@ TEST(ThermografieListPageTest, CardTitlesSubtitlesBadgesAndThumbnails)
     ThermografieListPage::_clearThumbnailCache();
     int resets = 0, changed = 0;
     ThermografieListPage *page = f.open([&](ThermografieListPage *made) {
-        QObject::connect(made->listModel(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
-        QObject::connect(made->listModel(), &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
+        QObject::connect(made->cards()->listModel(), &QAbstractItemModel::modelReset,
+                         [&resets] { ++resets; });
+        QObject::connect(made->cards()->listModel(), &QAbstractItemModel::dataChanged,
+                         [&changed] { ++changed; });
     });
     ASSERT_TRUE(uitest::waitUntil([page, a, b] {
         return !thumbnailFile(page, a).isEmpty() && !thumbnailFile(page, b).isEmpty();
@@ -554,7 +556,7 @@ TEST(ThermografieListPageTest, ADeleteAsksAndRemovesTheRowAndItsFilesInThePhotoF
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.stored().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(*foreign.radiometricPath)) << "a file outside the photo folder stays";
-    EXPECT_TRUE(page->emptyLabel()->isVisible());
+    EXPECT_TRUE(page->cards()->emptyLabel()->isVisible());
 }
 
 TEST(ThermografieListPageTest, PicturesFromTheCameraDialogBecomeThermogramsOldestFirst)
