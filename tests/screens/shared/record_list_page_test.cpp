@@ -281,6 +281,30 @@ TEST(RecordListPageTest, CardsMoveByKeyOrGripByRowAndNotWhileTheOrderIsFixed)
     }
 }
 
+// The list column tells the page when its filter changed: the keys stand on the shown record
+// again once the filter that hid it is gone.
+TEST(RecordListPageTest, AfterTheFilterTheKeysStandOnTheShownRecordAgain)
+{
+    Fixture f(1366);
+    cardlist::clickCard(f.list, 13);
+    f.settle();
+    ASSERT_EQ(f.page->shownId(), 13);
+    ASSERT_EQ(f.currentId(), 13);
+
+    f.page->cards()->setFilterTags({QStringLiteral("none")});
+    f.settle();
+    EXPECT_TRUE(f.page->cards()->shownIds().empty());
+    EXPECT_TRUE(f.page->cards()->noMatchLabel()->isVisible());
+    EXPECT_FALSE(f.list->currentIndex().isValid());
+
+    f.page->cards()->setFilterTags({});
+    f.settle();
+    EXPECT_EQ(f.page->cards()->shownIds(), (std::vector<qint64>{11, 12, 13}));
+    EXPECT_TRUE(f.list->isVisible());
+    EXPECT_EQ(f.currentId(), 13);
+    EXPECT_EQ(f.page->shownId(), 13);
+}
+
 TEST(RecordListPageTest, SelectionModeTicksByTapOrEnterAndEscapeLeavesItThenThePage)
 {
     Fixture f(1366);
