@@ -77,7 +77,7 @@ void openList(benchmark::State &state, QSize windowSize)
             new DefectsListPage(g_inspection, ScreenServices{TestDatabase::app(), PhotoService::instance()});
         navigator->push(page);
         PaintWatch watch;
-        spinUntil([&] { return !page->isLoading() && !page->shownIds().empty(); }, 30000);
+        spinUntil([&] { return !page->cards()->isLoading() && !page->cards()->shownIds().empty(); }, 30000);
         QWidget *cards = page->findChild<CardListView *>()->viewport();
         cards->installEventFilter(&watch);
         spinUntil([&] { return watch.painted; }, 30000);
@@ -85,7 +85,7 @@ void openList(benchmark::State &state, QSize windowSize)
         // Every row stands in the model at once; the view lays them out in batches as it paints.
         complete += double(timer.nsecsElapsed()) / 1e6;
         ++runs;
-        if (int(page->shownIds().size()) != kDefects || !watch.painted)
+        if (int(page->cards()->shownIds().size()) != kDefects || !watch.painted)
             state.SkipWithError("the list did not show every defect");
         cards->removeEventFilter(&watch);
         navigator->pop();

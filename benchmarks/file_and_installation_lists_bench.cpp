@@ -89,10 +89,10 @@ template <typename Page> void timeFileList(benchmark::State &state, const QStrin
         state, name, [inspection] { return new Page(inspection, services()); },
         [](Page *page, int count) {
             return listbench::Probe{
-                [page] { return page->isLoading(); },
-                count ? page->listView()->viewport()
+                [page] { return page->cards()->isLoading(); },
+                count ? page->cards()->listView()->viewport()
                       : page->template findChild<QWidget *>(QStringLiteral("fileListEmpty")),
-                [page] { return int(page->shownIds().size()); }};
+                [page] { return int(page->cards()->shownIds().size()); }};
         });
 }
 
@@ -151,11 +151,12 @@ void BM_OpenSolar(benchmark::State &state)
         [inspection] { return new SolarInstallationsListPage(inspection, services()); },
         [](SolarInstallationsListPage *page, int count) {
             return listbench::Probe{
-                [page] { return page->isLoading(); },
-                count ? page->listView()->viewport() : static_cast<QWidget *>(page->emptyLabel()),
+                [page] { return page->cards()->isLoading(); },
+                count ? page->cards()->listView()->viewport()
+                      : static_cast<QWidget *>(page->cards()->emptyLabel()),
                 [page] {
                     // The installations' own rows, not their inverters'.
-                    const std::vector<qint64> ids = page->shownIds();
+                    const std::vector<qint64> ids = page->cards()->shownIds();
                     return int(std::count_if(ids.begin(), ids.end(), [](qint64 id) { return id > 0; }));
                 }};
         });

@@ -213,11 +213,11 @@ int main(int argc, char **argv)
     }
     std::vector<double> card, watch;
     for (int run = 0; run < 3; ++run) {
-        const size_t before = page->shownIds().size();
+        const size_t before = page->cards()->shownIds().size();
         QElapsedTimer clock;
         clock.start();
         camera.take();
-        waitFor([&] { return page->shownIds().size() > before; }, 60000);
+        waitFor([&] { return page->cards()->shownIds().size() > before; }, 60000);
         card.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     page->liveLink()->stop();

@@ -75,9 +75,9 @@ void BM_OpenListFirstPaint(benchmark::State &state)
         PaintWatch spy;
         page->findChild<CardListView *>()->viewport()->installEventFilter(&spy);
         navigator->push(page);
-        spinUntil([&] { return !page->isLoading() && spy.painted; });
+        spinUntil([&] { return !page->cards()->isLoading() && spy.painted; });
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        cards = int(page->shownIds().size());
+        cards = int(page->cards()->shownIds().size());
         page->findChild<CardListView *>()->viewport()->removeEventFilter(&spy);
         navigator->pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -26,7 +26,7 @@ inline QWidget *emptyShown(RecordListPage *page)
 {
     if (auto *view = page->findChild<QWidget *>(QStringLiteral("emptyView")))
         return view;
-    return page->emptyLabel();
+    return page->cards()->emptyLabel();
 }
 
 // Opens the page that makePage makes as listbench::timeOpens does, watching its list view, or
@@ -38,9 +38,9 @@ inline void timeOpensOf(benchmark::State &state, const QString &name,
     listbench::timeOpens<RecordListPage>(
         state, name, makePage,
         [](RecordListPage *page, int count) {
-            return listbench::Probe{[page] { return page->isLoading(); },
-                                    count ? page->listView()->viewport() : emptyShown(page),
-                                    [page] { return int(page->shownIds().size()); }};
+            return listbench::Probe{[page] { return page->cards()->isLoading(); },
+                                    count ? page->cards()->listView()->viewport() : emptyShown(page),
+                                    [page] { return int(page->cards()->shownIds().size()); }};
         },
         settled);
 }

@@ -163,7 +163,7 @@ void BM_OpenThermografie(benchmark::State &state)
     const int count = int(state.range(0));
     // Settled once every row shows its decoded thumbnail.
     const std::function<bool(ThermografieListPage *)> thumbnailsIn = [count](ThermografieListPage *page) {
-        const RecordListModel *model = page->listModel();
+        const RecordListModel *model = page->cards()->listModel();
         if (model->rowCount() != count)
             return false;
         for (int row = 0; row < count; ++row)

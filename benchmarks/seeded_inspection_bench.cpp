@@ -345,9 +345,9 @@ void benchLists(qint64 id)
             QWidget *page = createModulePage(entry.page, id, root.services());
             watch.page = page;
             if (auto *boards = qobject_cast<SwitchboardsListPage *>(page))
-                watch.loaded = [boards] { return !boards->isLoading(); };
+                watch.loaded = [boards] { return !boards->cards()->isLoading(); };
             else if (auto *defects = qobject_cast<DefectsListPage *>(page))
-                watch.loaded = [defects] { return !defects->isLoading(); };
+                watch.loaded = [defects] { return !defects->cards()->isLoading(); };
             else if (page->metaObject()->indexOfMethod("isLoading()") >= 0)
                 watch.loaded = [page] {
                     bool loading = true;

@@ -68,7 +68,7 @@ void BM_EmbeddedLocationKeystroke(benchmark::State &state)
     auto *page = new SolarInstallationsListPage(
         g_inspection, ScreenServices{TestDatabase::app(), PhotoService::instance()});
     NavigatorWindow screen(QSize(1366, 768), page);
-    spinUntil([&] { return !page->isLoading() && page->isSplit(); }, 30000, 100);
+    spinUntil([&] { return !page->cards()->isLoading() && page->isSplit(); }, 30000, 100);
     page->selectInstallation(g_first);
     spinUntil([&] { return page->installationEditor() && !page->installationEditor()->isLoading(); }, 30000,
               100);
@@ -88,7 +88,7 @@ void BM_EmbeddedLocationKeystroke(benchmark::State &state)
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         ++typed;
     }
-    if (page->indexOf(g_first).data(Qt::DisplayRole).toString() != location->text())
+    if (page->cards()->indexOf(g_first).data(Qt::DisplayRole).toString() != location->text())
         state.SkipWithError("the list did not follow the typing");
 }
 BENCHMARK(BM_EmbeddedLocationKeystroke)

@@ -52,7 +52,7 @@ void BM_NameKeystrokes(benchmark::State &state)
         new SwitchboardsListPage(inspection, ScreenServices{TestDatabase::app(), PhotoService::instance()});
     navigator.push(page);
     navigator.show();
-    if (!QTest::qWaitFor([&] { return !page->isLoading() && page->isSplit(); })) {
+    if (!QTest::qWaitFor([&] { return !page->cards()->isLoading() && page->isSplit(); })) {
         state.SkipWithError("the list did not load beside an editor");
         return;
     }

@@ -90,15 +90,15 @@ void BM_ShowList(benchmark::State &state)
         auto *page = new ThermografieListPage(g_inspection,
                                               ScreenServices{TestDatabase::app(), PhotoService::instance()});
         screen.navigator->push(page);
-        spinUntil([page] { return !page->isLoading(); });
+        spinUntil([page] { return !page->cards()->isLoading(); });
         page->repaint();
         QCoreApplication::processEvents();
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        if (page->shownIds().size() != size_t(kThermograms))
+        if (page->cards()->shownIds().size() != size_t(kThermograms))
             state.SkipWithError("not every thermogram was listed");
         // The thumbnails come in from the workers afterwards; the next round starts when they are in.
         spinUntil([page] {
-            const RecordListModel *model = page->listModel();
+            const RecordListModel *model = page->cards()->listModel();
             for (int row = 0; row < model->rowCount(); ++row)
                 if (model->index(row).data(ThermogramListModel::ThumbnailFileRole).toString().isEmpty())
                     return false;
@@ -118,9 +118,9 @@ void BM_ScrollList(benchmark::State &state)
     auto *page =
         new ThermografieListPage(g_inspection, ScreenServices{TestDatabase::app(), PhotoService::instance()});
     screen.navigator->push(page);
-    spinUntil([page] { return !page->isLoading(); });
+    spinUntil([page] { return !page->cards()->isLoading(); });
     QCoreApplication::processEvents();
-    CardListView *scroll = page->listView();
+    CardListView *scroll = page->cards()->listView();
     QScrollBar *bar = scroll->verticalScrollBar();
     int steps = 0;
     for (auto _ : state) {

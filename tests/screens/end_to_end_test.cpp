@@ -229,7 +229,7 @@ TEST(EndToEndTest, AnInspectionFromTheFirstScreenToItsReport)
     QTest::mouseClick(menu->card(QStringLiteral("switchboards")), Qt::LeftButton);
     SwitchboardsListPage *boards = waitForTop<SwitchboardsListPage>(navigator);
     ASSERT_NE(boards, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !boards->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !boards->cards()->isLoading(); }));
     QTest::mouseClick(boards->addButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         return boards->detailView() && !boards->detailView()->isLoading() &&

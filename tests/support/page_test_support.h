@@ -16,6 +16,15 @@
 
 namespace pagetest {
 
+// Whether the page still reads what it shows; a list of records tells by its list column.
+template <typename Page> bool isLoading(const Page *page)
+{
+    if constexpr (requires { page->cards(); })
+        return page->cards()->isLoading();
+    else
+        return page->isLoading();
+}
+
 // The root window at 1366×768 with the app theme, the page pushed on its home page, and the
 // page's first load waited for.
 template <typename Page> struct PageScreen
@@ -36,7 +45,7 @@ template <typename Page> struct PageScreen
     }
     void waitLoaded() const
     {
-        QTRY_VERIFY(!page->isLoading());
+        QTRY_VERIFY(!isLoading(page));
         QCoreApplication::processEvents();
     }
     Navigator *navigator() const { return root->navigator(); }

@@ -91,9 +91,9 @@ ChecklistsListPage::ChecklistsListPage(qint64 inspectionId, Stores &database, QW
     setListModel(m_model);
     _updateCardActions();
     // 16 pixels between the app bar and the first card.
-    listColumn()->layout()->setContentsMargins(0, 8, 0, 0);
+    cards()->listColumn()->layout()->setContentsMargins(0, 8, 0, 0);
     // Tab goes from the app bar to the cards, then to what stands beside or instead of them.
-    setTabOrder(add, listView());
+    setTabOrder(add, cards()->listView());
     _load();
 }
 
@@ -140,7 +140,7 @@ void ChecklistsListPage::_buildEmpty()
              [this] { _createChecklist(); }},
             {QStringLiteral("Standaard checklijst laden"), screenIcon(QStringLiteral("library_add"), primary),
              [this] { _loadFromTemplate(); }}});
-    setEmptyWidget(empty);
+    cards()->setEmptyWidget(empty);
 }
 
 // Delete, in the split view the chevron, and the grip.
@@ -150,9 +150,9 @@ void ChecklistsListPage::_updateCardActions()
     if (isSplit())
         actions.append(RecordCardLook::chevronAction());
     actions.append(RecordCardLook::dragAction());
-    cardDelegate()->setCardActions(actions);
-    setReorderable(true);
-    listView()->doItemsLayout();
+    cards()->cardDelegate()->setCardActions(actions);
+    cards()->setReorderable(true);
+    cards()->listView()->doItemsLayout();
 }
 
 void ChecklistsListPage::splitChanged()
@@ -171,7 +171,7 @@ void ChecklistsListPage::_load()
     if (selectedId() && !recordWithId(m_checklists, *selectedId()))
         showRecord(std::nullopt);
     m_model->setChecklists(m_checklists);
-    setLoading(false);
+    cards()->setLoading(false);
 }
 
 QWidget *ChecklistsListPage::makeEditor(qint64 id)
@@ -189,7 +189,7 @@ QWidget *ChecklistsListPage::makeEditor(qint64 id)
                 QTimer::singleShot(0, self, [self] { self->showRecord(std::nullopt); });
         },
         detailPane());
-    setTabOrder(listView(), view);
+    setTabOrder(cards()->listView(), view);
     return view;
 }
 

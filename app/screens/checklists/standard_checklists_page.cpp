@@ -93,14 +93,14 @@ StandardChecklistsPage::StandardChecklistsPage(DatabaseService &database, QWidge
     _buildEmpty();
     m_model = new ChecklistTemplateListModel(this);
     setListModel(m_model);
-    cardDelegate()->setCardActions(
+    cards()->cardDelegate()->setCardActions(
         {RecordCardLook::deleteAction(), RecordCardLook::chevronAction(), RecordCardLook::dragAction()});
-    setReorderable(true);
+    cards()->setReorderable(true);
     _updateActions();
     // 16 pixels between the app bar and the first card.
-    listColumn()->layout()->setContentsMargins(0, 8, 0, 0);
+    cards()->listColumn()->layout()->setContentsMargins(0, 8, 0, 0);
     // Tab goes from the app bar to the cards, then to what stands beside or instead of them.
-    setTabOrder(add, listView());
+    setTabOrder(add, cards()->listView());
     _load();
 }
 
@@ -124,7 +124,7 @@ void StandardChecklistsPage::_buildEmpty()
         QList<EmptyStateView::Button>{
             {kAddText, screenIcon(QStringLiteral("add"), primary), [this] { _createTemplate(); }},
             {kImportText, screenIcon(QStringLiteral("upload_file"), primary), [this] { _pickAndImport(); }}});
-    setEmptyWidget(empty);
+    cards()->setEmptyWidget(empty);
 }
 
 void StandardChecklistsPage::_load()
@@ -141,7 +141,7 @@ void StandardChecklistsPage::_load()
 void StandardChecklistsPage::_showTemplates()
 {
     m_model->setTemplates(m_templates);
-    setLoading(false);
+    cards()->setLoading(false);
     _updateActions();
 }
 
@@ -153,7 +153,7 @@ void StandardChecklistsPage::_updateActions()
     m_exportButton->setVisible(!m_exporting);
     m_exportButton->setEnabled(!empty);
     m_exportSpinner->setVisible(m_exporting);
-    newButton()->setVisible(!isLoading() && !empty);
+    newButton()->setVisible(!cards()->isLoading() && !empty);
 }
 
 void StandardChecklistsPage::_openTemplate(const ChecklistTemplate &checklistTemplate)

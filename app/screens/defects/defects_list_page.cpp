@@ -431,7 +431,7 @@ DefectDetailView *DefectsListPage::detailView() const
 
 void DefectsListPage::_loadData()
 {
-    setLoading(true);
+    cards()->setLoading(true);
     QPointer<DefectsListPage> self(this);
     DatabaseService &db = m_services.database;
     std::vector<Defect> defects;
@@ -457,7 +457,7 @@ void DefectsListPage::_loadData()
             showRecord(std::nullopt);
     }
     _rebuildList();
-    setLoading(false);
+    cards()->setLoading(false);
     _updateCardActions();
     _updateBars();
 }
@@ -528,9 +528,9 @@ void DefectsListPage::_updateCardActions()
                         .iconSize = 24});
     else
         actions.append({.name = QStringLiteral("gripRoom"), .width = 28, .passive = true});
-    cardDelegate()->setCardActions(actions);
-    setReorderable(draggable);
-    listView()->doItemsLayout();
+    cards()->cardDelegate()->setCardActions(actions);
+    cards()->setReorderable(draggable);
+    cards()->listView()->doItemsLayout();
 }
 
 void DefectsListPage::splitChanged()
@@ -668,7 +668,7 @@ void DefectsListPage::_delete(qint64 defectId)
 {
     const AppLocalizations &t = l10n();
     QPointer<DefectsListPage> self(this);
-    const QString shown = recordTitle(defectId);
+    const QString shown = cards()->recordTitle(defectId);
     const QString subject = shown.isEmpty()
                                 ? QString()
                                 : (t.isNl() ? QStringLiteral("Gebrek ") : QStringLiteral("Defect ")) + shown;

@@ -3,6 +3,7 @@
 #include "domain/schets_indeling.h"
 #include "screens/drawings/schets_canvas.h"
 #include "screens/drawings/schets_stijl.h"
+#include "screens/drawings/schets_werkbalk.h"
 #include "screens/shared/page_targets.h"
 #include "services/database/drawings_store.h"
 #include "services/database/stores.h"
@@ -10,7 +11,6 @@
 #include "utils/errors.h"
 #include "utils/natural_order.h"
 #include "utils/schets_id.h"
-#include "widgets/app_bar.h"
 #include "widgets/app_theme.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/busy_spinner.h"
@@ -56,9 +56,6 @@ Q_LOGGING_CATEGORY(lcSchets, "rovelin.schets")
 using namespace SchetsStijl;
 
 namespace {
-
-const QColor kPdfAanKleur = AppTheme::color(u"green500");
-const QColor kBannerAchtergrond = AppTheme::color(u"orange100");
 
 constexpr double kTikAfstand = 12;
 
@@ -138,54 +135,19 @@ QWidget *DigitaleSchetsPage::blokWidget(const QString &id) const
     return nullptr;
 }
 
-QString DigitaleSchetsPage::connectBannerText() const
-{
-    return m_bannerText->text();
-}
-
 void DigitaleSchetsPage::_buildUi()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_appBar = new AppBar(this);
-    m_appBar->setTitle(QStringLiteral("Digitale schets"));
-    const QColor iconColor = AppTheme::colors().onSurface;
-    m_verdelersButton = m_appBar->addIconAction(menuIcon(QStringLiteral("lan"), iconColor),
-                                                QStringLiteral("Verdelers toevoegen"));
-    m_onderdeelButton = m_appBar->addIconAction(menuIcon(QStringLiteral("add_box"), iconColor),
-                                                QStringLiteral("Onderdeel toevoegen"));
-    m_verbindenButton =
-        m_appBar->addIconAction(menuIcon(QStringLiteral("link"), iconColor), QStringLiteral("Verbinden"));
-    m_indelenButton = m_appBar->addIconAction(menuIcon(QStringLiteral("account_tree"), iconColor),
-                                              QStringLiteral("Automatisch indelen"));
-    m_pdfButton = m_appBar->addIconAction(menuIcon(QStringLiteral("picture_as_pdf"), iconColor),
-                                          QStringLiteral("Niet in PDF (tik om op te nemen)"));
-    layout->addWidget(m_appBar);
-
-    connect(m_verdelersButton, &QToolButton::clicked, this, [this] { _kiesVerdelers(); });
-    connect(m_onderdeelButton, &QToolButton::clicked, this, [this] { _voegOnderdeelToe(); });
-    connect(m_verbindenButton, &QToolButton::clicked, this, [this] { _zetVerbinden(!m_connectMode); });
-    connect(m_indelenButton, &QToolButton::clicked, this, [this] { _automatischIndelen(); });
-    connect(m_pdfButton, &QToolButton::clicked, this, [this] { _wisselInPdf(); });
-
-    m_banner = new QFrame(this);
-    m_banner->setObjectName(QStringLiteral("verbindBanner"));
-    m_banner->setStyleSheet(
-        QStringLiteral("#verbindBanner { background: %1; }").arg(kBannerAchtergrond.name()));
-    auto *bannerRow = new QHBoxLayout(m_banner);
-    bannerRow->setContentsMargins(16, 6, 8, 6);
-    bannerRow->addWidget(iconLabel(QStringLiteral("link"), AppTheme::color(u"brown700"), 20, m_banner));
-    m_bannerText = new QLabel(m_banner);
-    m_bannerText->setWordWrap(true);
-    bannerRow->addWidget(m_bannerText, 1);
-    m_bannerDone = new QPushButton(QStringLiteral("Klaar"), m_banner);
-    m_bannerDone->setProperty("variant", QStringLiteral("text"));
-    connect(m_bannerDone, &QPushButton::clicked, this, [this] { _zetVerbinden(false); });
-    bannerRow->addWidget(m_bannerDone);
-    m_banner->hide();
-    layout->addWidget(m_banner);
+    m_werkbalk = new SchetsWerkbalk(this, layout);
+    connect(m_werkbalk, &SchetsWerkbalk::verdelersGevraagd, this, [this] { _kiesVerdelers(); });
+    connect(m_werkbalk, &SchetsWerkbalk::onderdeelGevraagd, this, [this] { _voegOnderdeelToe(); });
+    connect(m_werkbalk, &SchetsWerkbalk::verbindenGevraagd, this, [this] { _zetVerbinden(!m_connectMode); });
+    connect(m_werkbalk, &SchetsWerkbalk::indelenGevraagd, this, [this] { _automatischIndelen(); });
+    connect(m_werkbalk, &SchetsWerkbalk::pdfGevraagd, this, [this] { _wisselInPdf(); });
+    connect(m_werkbalk, &SchetsWerkbalk::verbindenKlaar, this, [this] { _zetVerbinden(false); });
 
     m_stack = new QStackedWidget(this);
     layout->addWidget(m_stack, 1);
@@ -381,23 +343,8 @@ void DigitaleSchetsPage::_rebuild()
 
 void DigitaleSchetsPage::_syncChrome()
 {
-    const bool enabled = !m_loading && m_loadError.isEmpty();
-    for (QToolButton *button :
-         {m_verdelersButton, m_onderdeelButton, m_verbindenButton, m_indelenButton, m_pdfButton})
-        button->setEnabled(enabled);
-    const QColor iconColor = AppTheme::colors().onSurface;
-    m_verbindenButton->setIcon(m_connectMode ? menuIcon(QStringLiteral("link_off"), kBronKleur)
-                                             : menuIcon(QStringLiteral("link"), iconColor));
-    m_verbindenButton->setToolTip(m_connectMode ? QStringLiteral("Verbinden stoppen")
-                                                : QStringLiteral("Verbinden"));
-    m_pdfButton->setIcon(m_inPdf ? menuIcon(QStringLiteral("picture_as_pdf_filled"), kPdfAanKleur)
-                                 : menuIcon(QStringLiteral("picture_as_pdf"), iconColor));
-    m_pdfButton->setToolTip(m_inPdf ? QStringLiteral("Opgenomen in PDF (tik om uit te zetten)")
-                                    : QStringLiteral("Niet in PDF (tik om op te nemen)"));
-    m_banner->setVisible(m_connectMode);
-    m_bannerText->setText(m_connectSource
-                              ? QStringLiteral("Tik nu op het blok dat hieruit gevoed wordt.")
-                              : QStringLiteral("Tik op het voedende blok (bijv. de hoofdverdeler)."));
+    m_werkbalk->toon(!m_loading && m_loadError.isEmpty(), m_connectMode, m_connectSource.has_value(),
+                     m_inPdf);
 }
 
 QString DigitaleSchetsPage::_nieuwId()

@@ -15,14 +15,12 @@
 #include <optional>
 #include <vector>
 
-class AppBar;
 class Stores;
 class QLabel;
-class QPushButton;
 class QStackedWidget;
-class QToolButton;
 class SchetsCanvas;
 class SchetsBlokWidget;
+class SchetsWerkbalk;
 class ZoomPanView;
 
 // Distance from p to the segment from a to b.
@@ -73,14 +71,8 @@ public:
     // The widget of the first block with this id, or null.
     QWidget *blokWidget(const QString &id) const;
     QWidget *emptyView() const { return m_emptyView; }
-    QWidget *connectBanner() const { return m_banner; }
-    QString connectBannerText() const;
-    QPushButton *connectBannerDone() const { return m_bannerDone; }
-    QToolButton *verdelersButton() const { return m_verdelersButton; }
-    QToolButton *onderdeelButton() const { return m_onderdeelButton; }
-    QToolButton *verbindenButton() const { return m_verbindenButton; }
-    QToolButton *indelenButton() const { return m_indelenButton; }
-    QToolButton *pdfButton() const { return m_pdfButton; }
+    // The app bar's actions and the banner of connect mode.
+    SchetsWerkbalk *werkbalk() const { return m_werkbalk; }
     QSizeF _canvasGrootte() const;
     double _volgendeRijY() const;
 
@@ -131,15 +123,7 @@ private:
     std::function<qint64()> m_clock;
     std::function<int()> m_random;
 
-    AppBar *m_appBar = nullptr;
-    QToolButton *m_verdelersButton = nullptr;
-    QToolButton *m_onderdeelButton = nullptr;
-    QToolButton *m_verbindenButton = nullptr;
-    QToolButton *m_indelenButton = nullptr;
-    QToolButton *m_pdfButton = nullptr;
-    QWidget *m_banner = nullptr;
-    QLabel *m_bannerText = nullptr;
-    QPushButton *m_bannerDone = nullptr;
+    SchetsWerkbalk *m_werkbalk = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_loadingView = nullptr;
     QLabel *m_errorView = nullptr;

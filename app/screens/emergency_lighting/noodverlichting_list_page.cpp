@@ -264,7 +264,7 @@ NoodverlichtingListPage::NoodverlichtingListPage(qint64 inspectionId, ScreenServ
         connect(m_chips[i], &FilterChip::toggled, this, [this, key](bool on) { _setFilter(key, on); });
         flow->addWidget(m_chips[i]);
     }
-    setListHeader(m_filterBar);
+    cards()->setListHeader(m_filterBar);
     m_model = new NoodverlichtingListModel(this);
     setListModel(m_model);
 
@@ -336,7 +336,7 @@ NoodverlichtingDetailView *NoodverlichtingListPage::detailView() const
 
 void NoodverlichtingListPage::_loadData()
 {
-    setLoading(true);
+    cards()->setLoading(true);
     std::vector<NoodverlichtingInstallation> units;
     std::vector<qint64> repaired;
     try {
@@ -357,7 +357,7 @@ void NoodverlichtingListPage::_loadData()
     m_model->setUnits(m_installations, m_hersteldeIds);
     _updateActions();
     _updateChips();
-    setLoading(false);
+    cards()->setLoading(false);
 }
 
 void NoodverlichtingListPage::_updateActions()
@@ -398,9 +398,9 @@ void NoodverlichtingListPage::_updateCardActions()
                         .icon = cachedScreenIcon(QStringLiteral("drag_handle"), grey),
                         .toolTip = QStringLiteral("Verslepen om te verplaatsen"),
                         .iconSize = 24});
-    cardDelegate()->setCardActions(actions);
-    setReorderable(reorderable);
-    listView()->doItemsLayout();
+    cards()->cardDelegate()->setCardActions(actions);
+    cards()->setReorderable(reorderable);
+    cards()->listView()->doItemsLayout();
 }
 
 void NoodverlichtingListPage::splitChanged()
@@ -446,7 +446,7 @@ void NoodverlichtingListPage::_onSaved(const NoodverlichtingInstallation &unit)
         stored = unit;
         m_model->updateUnit(unit, m_hersteldeIds.count(unit.id().value_or(0)) > 0);
         _updateChips();
-        updateListState();
+        cards()->updateListState();
         return;
     }
 }
@@ -463,7 +463,7 @@ void NoodverlichtingListPage::_onHersteldChanged(qint64 unitId, bool hersteld)
         if (unit.id() == unitId)
             m_model->updateUnit(unit, hersteld);
     _updateChips();
-    updateListState();
+    cards()->updateListState();
 }
 
 void NoodverlichtingListPage::_setFilter(const QString &key, bool on)
@@ -472,7 +472,7 @@ void NoodverlichtingListPage::_setFilter(const QString &key, bool on)
         m_filters.insert(key);
     else
         m_filters.erase(key);
-    setFilterTags(m_filters);
+    cards()->setFilterTags(m_filters);
     _updateChips();
     _updateCardActions();
 }

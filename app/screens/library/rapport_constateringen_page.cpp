@@ -114,14 +114,14 @@ RapportConstateringenPage::RapportConstateringenPage(DatabaseService &database, 
     m_searchBar->stackUnder(contentArea());
 
     // The grey of the library's hints, and the round button without a label.
-    for (QLabel *hint : {emptyLabel(), noMatchLabel()})
+    for (QLabel *hint : {cards()->emptyLabel(), cards()->noMatchLabel()})
         hint->setStyleSheet(AppTheme::css(u"color: @textSecondary; font-size: 15px;"));
     newButton()->setText(QString());
     // The current row shows as chosen, as the keyboard moves.
-    listView()->setSelectionMode(QAbstractItemView::SingleSelection);
-    cardDelegate()->setHeaderActions({{QStringLiteral("groupAdd"), screenIcon(QStringLiteral("add")),
-                                       QStringLiteral("Constatering toevoegen aan groep")}});
-    cardDelegate()->setCardActions(
+    cards()->listView()->setSelectionMode(QAbstractItemView::SingleSelection);
+    cards()->cardDelegate()->setHeaderActions({{QStringLiteral("groupAdd"), screenIcon(QStringLiteral("add")),
+                                                QStringLiteral("Constatering toevoegen aan groep")}});
+    cards()->cardDelegate()->setCardActions(
         {{QStringLiteral("editButton"), screenIcon(QStringLiteral("edit")), QStringLiteral("Bewerken")},
          {QStringLiteral("deleteButton"), screenIcon(QStringLiteral("delete"), kRood),
           QStringLiteral("Verwijderen")}});
@@ -241,7 +241,7 @@ void RapportConstateringenPage::_show(std::vector<RapportConstatering> list,
     // The drop target comes with the first completed load.
     m_dropLayer->watch(contentArea());
     m_model->setRows(std::move(rows));
-    setLoading(false);
+    cards()->setLoading(false);
     _showList();
 }
 
@@ -270,10 +270,10 @@ RapportConstateringenPage::_grouped(const std::vector<RapportConstatering> &list
 
 void RapportConstateringenPage::_showList()
 {
-    if (isLoading())
+    if (cards()->isLoading())
         return;
-    noMatchLabel()->setText(QStringLiteral("Geen resultaten voor \"%1\".").arg(m_searchText));
-    setSearchText(m_searchText);
+    cards()->noMatchLabel()->setText(QStringLiteral("Geen resultaten voor \"%1\".").arg(m_searchText));
+    cards()->setSearchText(m_searchText);
     _updateActions();
 }
 
@@ -337,17 +337,17 @@ void RapportConstateringenPage::newRequested()
 
 QString RapportConstateringenPage::emptyText() const
 {
-    if (isLoading())
+    if (cards()->isLoading())
         return {};
     if (m_model->rowCount() == 0)
-        return emptyLabel()->text();
-    return listView()->model()->rowCount() == 0 ? noMatchLabel()->text() : QString();
+        return cards()->emptyLabel()->text();
+    return cards()->listView()->model()->rowCount() == 0 ? cards()->noMatchLabel()->text() : QString();
 }
 
 QStringList RapportConstateringenPage::rowTexts() const
 {
     QStringList out;
-    const QAbstractItemModel *shown = listView()->model();
+    const QAbstractItemModel *shown = cards()->listView()->model();
     for (int i = 0; i < shown->rowCount(); ++i) {
         const QModelIndex index = shown->index(i, 0);
         if (index.data(CardRole::Header).toBool())

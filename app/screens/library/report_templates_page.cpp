@@ -106,16 +106,16 @@ ReportTemplatesPage::ReportTemplatesPage(DatabaseService &database, PhotoService
 
     m_model = new ReportTemplateListModel(this);
     setListModel(m_model);
-    cardDelegate()->setCardActions(
+    cards()->cardDelegate()->setCardActions(
         {{.name = QStringLiteral("editButton"),
           .icon = cachedScreenIcon(QStringLiteral("edit"), AppTheme::colors().onSurface),
           .toolTip = l10n().editReportTemplate()},
          RecordCardLook::deleteAction(l10n().deleteReportTemplate())});
     _updateActions();
     // 16 pixels between the app bar and the first card.
-    listColumn()->layout()->setContentsMargins(0, 8, 0, 0);
+    cards()->listColumn()->layout()->setContentsMargins(0, 8, 0, 0);
     // Tab goes from the app bar to the cards, then to what stands beside or instead of them.
-    setTabOrder(m_deleteAllButton, listView());
+    setTabOrder(m_deleteAllButton, cards()->listView());
     _load();
 }
 
@@ -129,10 +129,10 @@ void ReportTemplatesPage::_load()
         return;
     }
     // The drop target comes with the first completed load.
-    if (isLoading())
+    if (cards()->isLoading())
         m_dropLayer->watch(contentArea());
     m_model->setTemplates(m_templates);
-    setLoading(false);
+    cards()->setLoading(false);
     _updateActions();
 }
 

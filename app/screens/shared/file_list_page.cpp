@@ -77,28 +77,28 @@ FileListPage::FileListPage(const Texts &texts, qint64 inspectionId, ScreenServic
                                 .constFirst();
     emptyAdd->setIcon(screenIcon(QStringLiteral("add"), AppTheme::colors().primary));
     connect(emptyAdd, &QPushButton::clicked, this, [this] { addRequested(); });
-    setEmptyWidget(empty);
+    cards()->setEmptyWidget(empty);
 
     // The round button shows only its icon; its text stays the tool tip.
     addButton()->setText(QString());
     addButton()->hide();
 
     // The cards stand 16 below the app bar: 8 here and the gap above each card.
-    listColumn()->setContentsMargins(0, 8, 0, 0);
+    cards()->listColumn()->setContentsMargins(0, 8, 0, 0);
 
     m_model = new FileListModel(this);
     setListModel(m_model);
-    cardDelegate()->setCardActions(
+    cards()->cardDelegate()->setCardActions(
         {{.name = kMenuAction,
           .icon = cachedScreenIcon(QStringLiteral("more_vert"), AppTheme::colors().onSurface),
           .toolTip = QStringLiteral("Meer")}});
     // The cards were buttons: Space opens one as Enter does.
-    listView()->setSpaceOpens(true);
+    cards()->listView()->setSpaceOpens(true);
     // The menu key or a long press on a card opens its menu where the card shows it.
-    connect(listView(), &CardListView::longPressed, this, [this](const QModelIndex &index) {
+    connect(cards()->listView(), &CardListView::longPressed, this, [this](const QModelIndex &index) {
         const qint64 id = index.data(CardRole::RecordId).toLongLong();
-        const QRect rect = listView()->actionRect(index, kMenuAction);
-        const QPoint at = listView()->viewport()->mapToGlobal(rect.bottomLeft());
+        const QRect rect = cards()->listView()->actionRect(index, kMenuAction);
+        const QPoint at = cards()->listView()->viewport()->mapToGlobal(rect.bottomLeft());
         QTimer::singleShot(0, this, [this, id, at] { _showMenu(id, at); });
     });
 }
@@ -109,7 +109,7 @@ void FileListPage::setFiles(const std::vector<FileListModel::File> &files)
     addButton()->setVisible(!files.empty());
     if (!files.empty())
         addButton()->raise();
-    setLoading(false);
+    cards()->setLoading(false);
 }
 
 void FileListPage::setFile(const FileListModel::File &file)
@@ -123,8 +123,8 @@ void FileListPage::rowAction(qint64 id, const QString &name)
         RecordListPage::rowAction(id, name);
         return;
     }
-    const QRect rect = listView()->actionRect(indexOf(id), kMenuAction);
-    _showMenu(id, listView()->viewport()->mapToGlobal(rect.bottomLeft()));
+    const QRect rect = cards()->listView()->actionRect(cards()->indexOf(id), kMenuAction);
+    _showMenu(id, cards()->listView()->viewport()->mapToGlobal(rect.bottomLeft()));
 }
 
 void FileListPage::_showMenu(qint64 id, const QPoint &globalPos)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/card_delegate.h"
+#include "screens/shared/record_card_list.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,24 +8,19 @@
 #include <optional>
 #include <set>
 
-class CardListView;
 class FloatingActionButton;
 class QFrame;
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
-class RecordFilterProxy;
-class RecordListModel;
 
 // The frame of a page that lists the records of one kind as cards: above, the bars the page adds;
-// below them the list (a spinner while loading, the empty text, else an optional header such as a
-// filter bar over the cards or the no-match text) and, from a content width of 800, a divider and
-// the editor of the shown record beside a list 380 wide; narrower, opening a card pushes its
-// editor page. A floating button makes a new record.
+// below them the list column (a RecordCardList: a spinner while loading, the empty text, else an
+// optional header such as a filter bar over the cards or the no-match text) and, from a content
+// width of 800, a divider and the editor of the shown record beside a list 380 wide; narrower,
+// opening a card pushes its editor page. A floating button makes a new record.
 //
-// The cards are rows of a RecordListModel of the page's own, painted by a CardDelegate and
-// filtered by a RecordFilterProxy (the filter keys of CardRole::Tags); the page here adds to each
-// row its tint (shown beside the list, or ticked in selection mode) and its box. The keyboard:
+// The page adds to each row of its RecordListModel its tint (shown beside the list, or ticked in
+// selection mode) and its box. The keyboard:
 // the arrows move through the cards (beside the list the card they stand on is shown, as after a
 // click), Enter opens the current one, Delete asks to delete the record shown beside the list (or,
 // without one, the current card),
@@ -61,7 +56,6 @@ public:
     explicit RecordListPage(const Config &config, QWidget *parent = nullptr);
     ~RecordListPage() override;
 
-    bool isLoading() const { return m_loading; }
     bool isSplit() const { return m_split; }
     bool inSelectionMode() const { return m_selectionMode; }
     // The records ticked in selection mode.
@@ -70,21 +64,11 @@ public:
     const std::optional<qint64> &shownId() const { return m_shownId; }
 
     QWidget *contentArea() const { return m_content; }
-    QWidget *listColumn() const { return m_listColumn; }
+    // The list column: its states, the cards, their filter and their actions.
+    RecordCardList *cards() const { return m_cards; }
     QWidget *detailPane() const { return m_detailPane; }
-    QLabel *emptyLabel() const { return m_empty; }
-    QLabel *noMatchLabel() const { return m_noMatch; }
     QLabel *placeholderLabel() const { return m_placeholder; }
     FloatingActionButton *newButton() const { return m_fab; }
-    CardListView *listView() const { return m_view; }
-    CardDelegate *cardDelegate() const { return m_delegate; }
-    RecordListModel *listModel() const { return m_model; }
-    // The shown row of the record, or an invalid index.
-    QModelIndex indexOf(qint64 id) const;
-    // The ids of the cards as shown, top to bottom.
-    std::vector<qint64> shownIds() const;
-    // The title on the record's card (a delete question names the record by it); empty without one.
-    QString recordTitle(qint64 id) const;
 
 protected:
     // The layout above the content, for the page's bars.
@@ -92,23 +76,6 @@ protected:
     // Takes the model of the page's records; it must be set once, in the constructor. Its rows
     // are keyed "r:<id>" and hold the id in CardRole::RecordId.
     void setListModel(RecordListModel *model);
-    // Shows above the cards (not with the empty text), as a filter bar.
-    void setListHeader(QWidget *header);
-    // Shows in place of the empty text while there are no records (an icon, a hint, a button).
-    void setEmptyWidget(QWidget *widget);
-    void setLoading(bool loading);
-    // Shows the spinner, the empty text, the no-match text or the cards, as the rows stand.
-    void updateListState();
-    // Only rows with one of these tags show; all when empty.
-    void setFilterTags(const std::set<QString> &tags);
-    // Only records whose CardRole::Search holds the lower-cased text show (headers with them).
-    void setSearchText(const QString &text);
-    const std::set<QString> &filterTags() const { return m_tags; }
-    void setReorderable(bool reorderable);
-    bool isReorderable() const;
-    // The actions of every card, the grip among them where the cards can be dragged; the rows are
-    // laid out again.
-    void setCardActions(QList<CardDelegate::Action> actions, bool reorderable);
 
     void showRecord(std::optional<qint64> id);
     // The editor beside the list made anew (for the same record).
@@ -154,35 +121,21 @@ protected:
 private:
     void _applyLayout();
     void _updateEditor(bool rebuild = false);
-    qint64 _idAt(const QModelIndex &index) const;
     // Makes the card of the shown record the view's current one (the split view only).
     void _currentToShown();
     // Puts the focus on the card of m_refocusId once it shows.
     void _restoreFocus();
 
-    bool m_loading = true;
     bool m_split = false;
     bool m_selectionMode = false;
     bool m_selectable = false;
     bool m_splitView = true;
     std::set<qint64> m_checked;
     std::optional<qint64> m_shownId;
-    std::set<QString> m_tags;
 
     QVBoxLayout *m_bars = nullptr;
     QWidget *m_content = nullptr;
-    QWidget *m_listColumn = nullptr;
-    QStackedWidget *m_listStack = nullptr;
-    QLabel *m_empty = nullptr;
-    QWidget *m_emptyWidget = nullptr; // what shows without records: m_empty or the page's own
-    QWidget *m_listPage = nullptr;
-    QVBoxLayout *m_listPageLayout = nullptr;
-    QStackedWidget *m_resultStack = nullptr;
-    QLabel *m_noMatch = nullptr;
-    CardDelegate *m_delegate = nullptr;
-    CardListView *m_view = nullptr;
-    RecordListModel *m_model = nullptr;
-    RecordFilterProxy *m_proxy = nullptr;
+    RecordCardList *m_cards = nullptr;
     QFrame *m_divider = nullptr;
     QWidget *m_detailPane = nullptr;
     QVBoxLayout *m_detailLayout = nullptr;

@@ -165,7 +165,7 @@ SolarInstallationsListPage::SolarInstallationsListPage(qint64 inspectionId, Scre
     barLayout()->addWidget(new InspectionNavBar(inspectionId, true, NavSection::solar, false, this));
     m_model = new SolarListModel(this);
     setListModel(m_model);
-    listView()->setSpaceOpens(true);
+    cards()->listView()->setSpaceOpens(true);
     _updateCardActions();
 
     // Whatever a page on top changed is read again when it closes.
@@ -226,7 +226,7 @@ void SolarInstallationsListPage::_updateCardActions()
     const AppLocalizations &t = AppLocalizations::current();
     const QString deleteText = t.isNl() ? QStringLiteral("Verwijderen") : QStringLiteral("Delete");
     const ColorScheme &colors = AppTheme::colors();
-    cardDelegate()->setCardActions({
+    cards()->cardDelegate()->setCardActions({
         {.name = kDuplicate,
          .icon = cachedScreenIcon(QStringLiteral("copy"), AppTheme::color(u"orange500")),
          .toolTip = QStringLiteral("Overgenomen als duplicaat"),
@@ -265,7 +265,7 @@ void SolarInstallationsListPage::_updateCardActions()
 void SolarInstallationsListPage::_showRows()
 {
     m_model->setInstallations(m_installations, m_inverters, isSplit(), m_expanded);
-    updateListState();
+    cards()->updateListState();
 }
 
 void SolarInstallationsListPage::splitChanged()
@@ -277,7 +277,7 @@ void SolarInstallationsListPage::splitChanged()
 
 void SolarInstallationsListPage::_loadData()
 {
-    setLoading(true);
+    cards()->setLoading(true);
     std::vector<SolarInstallation> installations;
     std::map<qint64, std::vector<SolarInverter>> inverters;
     try {
@@ -298,7 +298,7 @@ void SolarInstallationsListPage::_loadData()
     if (shownId() && !present)
         showRecord(std::nullopt);
     _showRows();
-    setLoading(false);
+    cards()->setLoading(false);
 }
 
 std::optional<SolarInverter> SolarInstallationsListPage::_inverter(qint64 id) const
@@ -455,7 +455,8 @@ void SolarInstallationsListPage::_delete(const SolarInstallation &installation)
     const bool nl = l10n.isNl();
     const QPointer<SolarInstallationsListPage> self(this);
     const bool yes = ConfirmDialog::askDelete(
-        this, l10n.deleteInstallation(), installation.id() ? recordTitle(*installation.id()) : QString(),
+        this, l10n.deleteInstallation(),
+        installation.id() ? cards()->recordTitle(*installation.id()) : QString(),
         l10n.deleteInstallationConfirm(), nl ? QStringLiteral("Verwijderen") : QStringLiteral("Delete"),
         nl ? QStringLiteral("Annuleren") : QStringLiteral("Cancel"));
     if (!yes || !self || !installation.id())

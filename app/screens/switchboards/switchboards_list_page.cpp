@@ -173,9 +173,9 @@ void SwitchboardsListPage::_updateCardActions()
                     .toolTip = l10n().isNl() ? QStringLiteral("Slepen om te verplaatsen")
                                              : QStringLiteral("Drag to reorder"),
                     .iconSize = 24});
-    cardDelegate()->setCardActions(actions);
-    setReorderable(true);
-    listView()->doItemsLayout();
+    cards()->cardDelegate()->setCardActions(actions);
+    cards()->setReorderable(true);
+    cards()->listView()->doItemsLayout();
 }
 
 void SwitchboardsListPage::splitChanged()
@@ -187,7 +187,7 @@ void SwitchboardsListPage::splitChanged()
 
 void SwitchboardsListPage::_loadData()
 {
-    setLoading(true);
+    cards()->setLoading(true);
     m_switchboards = m_services.stores.switchboards().getSwitchboards(m_inspectionId);
     if (selectedId()) {
         const bool present = std::any_of(m_switchboards.begin(), m_switchboards.end(),
@@ -196,7 +196,7 @@ void SwitchboardsListPage::_loadData()
             showRecord(std::nullopt);
     }
     m_model->setSwitchboards(m_switchboards);
-    setLoading(false);
+    cards()->setLoading(false);
 }
 
 QWidget *SwitchboardsListPage::makeEditor(qint64 id)

@@ -401,7 +401,7 @@ ThermografieListPage::ThermografieListPage(qint64 inspectionId, ScreenServices s
     setListModel(m_model);
     _updateCardActions();
     // Space opens the current card as Enter does.
-    listView()->installEventFilter(this);
+    cards()->listView()->installEventFilter(this);
 
     _updateCameraButtons();
     QTimer::singleShot(0, this, [this] { _loadData(); });
@@ -423,10 +423,10 @@ ThermogramDetailView *ThermografieListPage::detailView() const
 
 bool ThermografieListPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == listView() && event->type() == QEvent::KeyPress &&
+    if (watched == cards()->listView() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space &&
         static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
-        const QModelIndex current = listView()->currentIndex();
+        const QModelIndex current = cards()->listView()->currentIndex();
         if (const qint64 id = current.isValid() ? current.data(CardRole::RecordId).toLongLong() : 0) {
             recordActivated(id);
             return true;
@@ -455,7 +455,7 @@ void ThermografieListPage::_updateCardActions()
              .iconSize = 20,
              .passive = true});
     actions.append(RecordCardLook::gripAction(AppTheme::color(u"textSecondary")));
-    setCardActions(std::move(actions), true);
+    cards()->setCardActions(std::move(actions), true);
 }
 
 void ThermografieListPage::splitChanged()
@@ -497,7 +497,7 @@ void ThermografieListPage::_loadData()
                                      [this](const Thermogram &t) { return t.id() == selectedId(); }))
         showRecord(std::nullopt);
     m_model->setThermograms(m_thermograms);
-    setLoading(false);
+    cards()->setLoading(false);
     _updateCameraButtons();
     _decodeThumbnails();
 }
@@ -653,7 +653,7 @@ void ThermografieListPage::_delete(const Thermogram &thermogram)
 {
     const bool nl = AppLocalizations::current().isNl();
     QPointer<ThermografieListPage> self(this);
-    const QString shown = thermogram.id() ? recordTitle(*thermogram.id()) : QString();
+    const QString shown = thermogram.id() ? cards()->recordTitle(*thermogram.id()) : QString();
     const bool yes = ConfirmDialog::askDelete(
         this, QStringLiteral("Thermogram verwijderen"),
         shown.isEmpty() ? QString() : QStringLiteral("Thermogram ") + shown,

@@ -94,7 +94,7 @@ QStringList cardTexts(const ChecklistsListPage *page)
 
 qint64 idAt(const ChecklistsListPage *page, int row)
 {
-    return page->shownIds().at(std::size_t(row));
+    return page->cards()->shownIds().at(std::size_t(row));
 }
 
 void tapAt(const ChecklistsListPage *page, int row)
@@ -272,7 +272,7 @@ TEST(ChecklistsListPageTest, TheSplitStandsFrom800PixelsAndKeepsTheSelection)
     f.checklist("Tweede");
     ChecklistsListPage *page = f.open();
     ASSERT_TRUE(page->isSplit());
-    EXPECT_EQ(page->listColumn()->width(), 380);
+    EXPECT_EQ(page->cards()->listColumn()->width(), 380);
     EXPECT_EQ(named<QFrame>(page, "paneDivider")->width(), 1);
     EXPECT_TRUE(page->placeholderLabel()->isVisible());
     EXPECT_EQ(page->placeholderLabel()->text(), "Selecteer een checklijst om de details te bekijken.");

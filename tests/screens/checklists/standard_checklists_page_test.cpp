@@ -173,7 +173,7 @@ TEST(StandardChecklistsPageTest, EmptyStateCreateOpensTheEditorAndRowsFollowOnRe
     EXPECT_EQ(f.navigator.topPage(), page);
     page->_load();
     EXPECT_EQ(cardTexts(page), QStringList({"Meterkast | 3 item(s)", "(naamloos) | Geen items"}));
-    EXPECT_EQ(cardlist::actions(listOf(page), page->shownIds()[0]),
+    EXPECT_EQ(cardlist::actions(listOf(page), page->cards()->shownIds()[0]),
               QStringList({"deleteButton", "chevron", "dragHandle"}));
     EXPECT_EQ(page->newButton()->toolTip(), "Standaard checklijst toevoegen");
     EXPECT_TRUE(page->newButton()->text().isEmpty());
@@ -189,7 +189,7 @@ TEST(StandardChecklistsPageTest, EmptyStateCreateOpensTheEditorAndRowsFollowOnRe
         message = d->message();
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
     });
-    ASSERT_TRUE(cardlist::clickAction(listOf(page), page->shownIds()[1], "deleteButton"));
+    ASSERT_TRUE(cardlist::clickAction(listOf(page), page->cards()->shownIds()[1], "deleteButton"));
     EXPECT_EQ(message, "Weet u zeker dat u \"Meterkast\" wilt verwijderen?");
     EXPECT_EQ(f.stored(), QStringList({":0:"}));
     EXPECT_EQ(f.db.stores().findingsChecklists().getChecklists(inspection)[0].items().size(), 1);
@@ -278,7 +278,7 @@ TEST(StandardChecklistsPageTest, ImportCountsAndFailures)
     ASSERT_EQ(calls[0].types.size(), 1u);
     EXPECT_EQ(calls[0].types[0].label, "Excel");
     EXPECT_EQ(calls[0].types[0].extensions, QStringList({"xlsx"}));
-    EXPECT_EQ(page->shownIds().size(), 3u);
+    EXPECT_EQ(page->cards()->shownIds().size(), 3u);
 
     f.platform.fileDialogs().answers = {broken};
     QTest::mouseClick(importButton(page), Qt::LeftButton);
@@ -288,7 +288,7 @@ TEST(StandardChecklistsPageTest, ImportCountsAndFailures)
     EXPECT_TRUE(snack->text().startsWith("Importeren mislukt: ")) << snack->text().toStdString();
     EXPECT_GT(snack->text().size(), QString("Importeren mislukt: ").size());
     EXPECT_EQ(snack->kind(), SnackBar::Kind::Error);
-    EXPECT_EQ(page->shownIds().size(), 3u);
+    EXPECT_EQ(page->cards()->shownIds().size(), 3u);
 }
 
 // Writes the list and its empty state to ROVELIN_SCREENSHOTS.
@@ -324,7 +324,7 @@ TEST(StandardChecklistsPageTest, TapAndKeyboardOpenReorderAndDelete)
     StandardChecklistsPage *page = f.open();
     CardListView *list = listOf(page);
     EXPECT_FALSE(page->detailPane()->isVisible()) << "no editor beside the list at any width";
-    cardlist::clickCard(list, page->shownIds()[1]);
+    cardlist::clickCard(list, page->cards()->shownIds()[1]);
     auto *editor = qobject_cast<ChecklistTemplateDetailPage *>(f.navigator.topPage());
     ASSERT_NE(editor, nullptr);
     f.db.stores().findingsChecklists().insertChecklistTemplate(ChecklistTemplate("Zolder", 2));

@@ -91,7 +91,7 @@ CardListView *listOf(const DefectsListPage *page)
 QStringList shown(const DefectsListPage *page)
 {
     QStringList out;
-    for (const qint64 id : page->shownIds())
+    for (const qint64 id : page->cards()->shownIds())
         out << cardlist::title(listOf(page), id).section(QLatin1Char('.'), 0, 0) + QLatin1Char(' ') +
                    cardlist::subtitle(listOf(page), id);
     return out;
@@ -380,7 +380,7 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     EXPECT_EQ(entry->rankBadge(DefectSortField::naamCode)->text(), "1");
     EXPECT_EQ(entry->rankBadge(DefectSortField::location)->text(), "2");
     EXPECT_FALSE(entry->rankBadge(DefectSortField::locationB)->isVisibleTo(entry));
-    EXPECT_FALSE(cardShows(page, page->shownIds().front(), "dragHandle"));
+    EXPECT_FALSE(cardShows(page, page->cards()->shownIds().front(), "dragHandle"));
     EXPECT_FALSE(listOf(page)->isReorderable());
     tickField(page, DefectSortField::naamCode);
     EXPECT_EQ(entry->rankBadge(DefectSortField::location)->text(), "1");
@@ -389,7 +389,7 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     EXPECT_EQ(page->sortMode(), DefectSortMode::manual);
     EXPECT_FALSE(page->manualAction()->isChecked() && page->classificationAction()->isChecked());
     EXPECT_TRUE(page->manualAction()->isChecked());
-    EXPECT_TRUE(cardShows(page, page->shownIds().front(), "dragHandle"));
+    EXPECT_TRUE(cardShows(page, page->cards()->shownIds().front(), "dragHandle"));
     EXPECT_TRUE(listOf(page)->isReorderable());
 }
 
@@ -499,8 +499,8 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
         EXPECT_EQ(yes.title(), "Alle gebreken verwijderen");
     }
     EXPECT_TRUE(db().stores().defects().getDefects(inspection).empty());
-    EXPECT_TRUE(page->emptyLabel()->isVisible());
-    EXPECT_EQ(page->emptyLabel()->text(), "Geen gebreken.\nVoeg een nieuw gebrek toe.");
+    EXPECT_TRUE(page->cards()->emptyLabel()->isVisible());
+    EXPECT_EQ(page->cards()->emptyLabel()->text(), "Geen gebreken.\nVoeg een nieuw gebrek toe.");
     EXPECT_TRUE(page->sortButton()->isVisible());
     EXPECT_FALSE(page->selectButton()->isVisible());
     EXPECT_FALSE(page->renumberButton()->isVisible());
@@ -518,7 +518,7 @@ TEST(DefectsListPageTest, SplitFromContentWidth800_RepairedChipOpensRepairAndRel
     DefectsListPage *page = screen->page;
     setContentWidth(*screen, 800);
     EXPECT_TRUE(page->isSplit());
-    EXPECT_EQ(page->listColumn()->width(), 380);
+    EXPECT_EQ(page->cards()->listColumn()->width(), 380);
     EXPECT_TRUE(cardShows(page, ids[0], "chevron"));
     setContentWidth(*screen, 799);
     EXPECT_FALSE(page->isSplit());
@@ -614,13 +614,13 @@ TEST(DefectsListPageTest, ALongListShowsEveryCardAfterTheFirstScreenful)
     makeDefects(inspection, rows);
     auto screen = openList(inspection);
     DefectsListPage *page = screen->page;
-    ASSERT_EQ(page->shownIds().size(), 70u);
+    ASSERT_EQ(page->cards()->shownIds().size(), 70u);
     EXPECT_EQ(shown(page).back(), "56 d69");
     // Sorting to and fro shows every card once, in the new order.
     page->classificationAction()->trigger();
     page->manualAction()->trigger();
     page->classificationAction()->trigger();
-    ASSERT_EQ(page->shownIds().size(), 70u);
+    ASSERT_EQ(page->cards()->shownIds().size(), 70u);
     EXPECT_EQ(shown(page).front(), "1 d1");
     EXPECT_EQ(shown(page).back(), "14 d65");
 }

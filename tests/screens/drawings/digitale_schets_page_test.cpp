@@ -6,6 +6,7 @@
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
+#include "screens/drawings/schets_werkbalk.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
@@ -147,7 +148,7 @@ void addComponent(DigitaleSchetsPage &page, const QString &label, const QString 
         QTest::keyClicks(field->lineEdit(), label);
         buttonWithText(dialog, "Toevoegen")->click();
     });
-    page.onderdeelButton()->click();
+    page.werkbalk()->onderdeelButton()->click();
     EXPECT_TRUE(answer.asked());
 }
 
@@ -204,7 +205,7 @@ TEST(DigitaleSchetsPageTest, WithoutSwitchboardsTheEmptyViewAndNothingStored)
     EXPECT_TRUE(page->emptyView()->isVisible());
     EXPECT_FALSE(e.storedJson());
     // Each refusal has its snack bar.
-    page->verdelersButton()->click();
+    page->werkbalk()->verdelersButton()->click();
     EXPECT_EQ(snackText(page.get()), "Deze inspectie heeft nog geen verdelers.");
     addComponent(*page, "Net", "Hoofdaansluiting");
     ASSERT_EQ(page->blokken().size(), 1);
@@ -242,7 +243,7 @@ TEST(DigitaleSchetsPageTest, NewBlocksLandOnTheNextRowAndThePickerOffersTheMissi
         list->item(1)->setCheckState(Qt::Unchecked);
         buttonWithText(dialog, "Toevoegen")->click();
     });
-    page->verdelersButton()->click();
+    page->werkbalk()->verdelersButton()->click();
     EXPECT_EQ(offered, QStringList({"A", "C", "E"}));
     ASSERT_EQ(page->blokken().size(), 4);
     EXPECT_EQ(positions(page->blokken()).mid(2), QStringList({"40,420", "280,420"}));
@@ -253,8 +254,8 @@ TEST(DigitaleSchetsPageTest, NewBlocksLandOnTheNextRowAndThePickerOffersTheMissi
     addComponent(*page, "Meter", "kWh-meter");
     EXPECT_EQ(positions(page->blokken()).last(), "40,610");
     DialogAnswerer all([&](QDialog *dialog) { buttonWithText(dialog, "Toevoegen")->click(); });
-    page->verdelersButton()->click();
-    page->verdelersButton()->click();
+    page->werkbalk()->verdelersButton()->click();
+    page->werkbalk()->verdelersButton()->click();
     EXPECT_EQ(snackText(page.get()), "Alle verdelers staan al in de schets.");
     EXPECT_EQ(e.stored().blokken().size(), 6);
 }
@@ -268,13 +269,13 @@ TEST(DigitaleSchetsPageTest, ConnectModeMakesOneConnectionPerPair)
     addComponent(*page, "C");
     const QString a = page->blokken()[0].id(), b = page->blokken()[1].id(), c = page->blokken()[2].id();
 
-    page->verbindenButton()->click();
-    EXPECT_TRUE(page->connectBanner()->isVisible());
-    EXPECT_EQ(page->connectBannerText(), "Tik op het voedende blok (bijv. de hoofdverdeler).");
-    EXPECT_EQ(page->verbindenButton()->toolTip(), "Verbinden stoppen");
+    page->werkbalk()->verbindenButton()->click();
+    EXPECT_TRUE(page->werkbalk()->connectBanner()->isVisible());
+    EXPECT_EQ(page->werkbalk()->connectBannerText(), "Tik op het voedende blok (bijv. de hoofdverdeler).");
+    EXPECT_EQ(page->werkbalk()->verbindenButton()->toolTip(), "Verbinden stoppen");
     tapBlock(*page, a);
     ASSERT_TRUE(uitest::waitUntil([&] { return page->connectSource() == a; }));
-    EXPECT_EQ(page->connectBannerText(), "Tik nu op het blok dat hieruit gevoed wordt.");
+    EXPECT_EQ(page->werkbalk()->connectBannerText(), "Tik nu op het blok dat hieruit gevoed wordt.");
     tapBlock(*page, b);
     ASSERT_TRUE(uitest::waitUntil([&] { return page->verbindingen().size() == 1; }));
     EXPECT_FALSE(page->connectSource());
@@ -301,9 +302,9 @@ TEST(DigitaleSchetsPageTest, ConnectModeMakesOneConnectionPerPair)
     tapCanvas(*page, QPointF(1500, 1200));
     ASSERT_TRUE(uitest::waitUntil([&] { return !page->connectSource(); }));
 
-    page->connectBannerDone()->click();
+    page->werkbalk()->connectBannerDone()->click();
     EXPECT_FALSE(page->connectMode());
-    EXPECT_FALSE(page->connectBanner()->isVisible());
+    EXPECT_FALSE(page->werkbalk()->connectBanner()->isVisible());
     EXPECT_EQ(e.stored().verbindingen().size(), 2);
 
     // "Verbinden vanaf hier" starts it with that block as the source.
@@ -346,11 +347,11 @@ TEST(DigitaleSchetsPageTest, ClickNearALineOpensTheConnectionWithinTheTolerance)
         // 12 units away nothing opens; in connect mode nothing opens either.
         DialogAnswerer never([](QDialog *dialog) { dialog->reject(); });
         tapCanvas(*page, QPointF(390, 88.5));
-        page->verbindenButton()->click();
+        page->werkbalk()->verbindenButton()->click();
         tapCanvas(*page, QPointF(390, 77));
         QTest::qWait(50);
         EXPECT_FALSE(never.asked());
-        page->verbindenButton()->click();
+        page->werkbalk()->verbindenButton()->click();
     }
 
     // A typed "verwijder" is a label; only the button deletes.
@@ -392,7 +393,7 @@ TEST(DigitaleSchetsPageTest, EnterInTheOneFieldDialogsConfirmsThem)
         QTest::keyClicks(line, "Hoofdschakelaar");
         QTest::keyClick(line, Qt::Key_Return);
     });
-    page->onderdeelButton()->click();
+    page->werkbalk()->onderdeelButton()->click();
     ASSERT_TRUE(component.asked());
     EXPECT_TRUE(confirmIsDefault);
     ASSERT_EQ(page->blokken().size(), 3);
@@ -511,16 +512,16 @@ TEST(DigitaleSchetsPageTest, InPdfToggleAndLayoutButton)
                                                                {SchetsBlok("a", f), SchetsBlok("b", f)},
                                                                {SchetsVerbinding("v", "a", "b")}, false));
     auto page = e.open();
-    page->pdfButton()->click();
+    page->werkbalk()->pdfButton()->click();
     EXPECT_TRUE(e.stored().inPdf());
     EXPECT_EQ(snackText(page.get()), "De schets wordt opgenomen in de PDF.");
-    EXPECT_EQ(page->pdfButton()->toolTip(), "Opgenomen in PDF (tik om uit te zetten)");
-    page->pdfButton()->click();
+    EXPECT_EQ(page->werkbalk()->pdfButton()->toolTip(), "Opgenomen in PDF (tik om uit te zetten)");
+    page->werkbalk()->pdfButton()->click();
     EXPECT_FALSE(e.stored().inPdf());
     EXPECT_EQ(snackText(page.get()), "De schets wordt niet opgenomen in de PDF.");
 
     page->view()->zoomAt(2, QPointF(100, 100));
-    page->indelenButton()->click();
+    page->werkbalk()->indelenButton()->click();
     EXPECT_EQ(positions(e.stored().blokken()), QStringList({"40,40", "40,230"}));
     EXPECT_EQ(page->view()->transformation().m11(), 1);
 }
@@ -538,7 +539,7 @@ TEST(DigitaleSchetsPageTest, ABatchGetsDistinctIdsWithTheClockAndRandomHeldFixed
     auto page = e.open();
     page->setIdSources([] { return qint64(1700000000000000); }, [] { return 7; });
     DialogAnswerer all([](QDialog *dialog) { buttonWithText(dialog, "Toevoegen")->click(); });
-    page->verdelersButton()->click();
+    page->werkbalk()->verdelersButton()->click();
     ASSERT_EQ(page->blokken().size(), 4);
     QSet<QString> ids;
     for (const SchetsBlok &b : page->blokken().mid(1)) {
@@ -558,9 +559,9 @@ TEST(DigitaleSchetsPageTest, DamagedOrHugeStoredSketches)
     {
         auto page = e.open();
         EXPECT_FALSE(page->loadError().isEmpty());
-        EXPECT_FALSE(page->verdelersButton()->isEnabled());
-        EXPECT_FALSE(page->onderdeelButton()->isEnabled());
-        EXPECT_FALSE(page->pdfButton()->isEnabled());
+        EXPECT_FALSE(page->werkbalk()->verdelersButton()->isEnabled());
+        EXPECT_FALSE(page->werkbalk()->onderdeelButton()->isEnabled());
+        EXPECT_FALSE(page->werkbalk()->pdfButton()->isEnabled());
         EXPECT_EQ(*e.storedJson(), "{\"blokken\": [");
     }
 
@@ -630,12 +631,12 @@ TEST(DigitaleSchetsPageTest, Screenshots)
     page->view()->zoomAt(0.7, QPointF(0, 0));
     QTest::qWait(50);
     page->grab().save(dir + "/schets_tien_blokken.png");
-    page->verbindenButton()->click();
+    page->werkbalk()->verbindenButton()->click();
     tapBlock(*page, "hvk");
     uitest::waitUntil([&] { return page->connectSource().has_value(); });
     QTest::qWait(50);
     page->grab().save(dir + "/schets_verbinden.png");
-    page->connectBannerDone()->click();
+    page->werkbalk()->connectBannerDone()->click();
     uitest::whenShown<BottomSheet>([&](BottomSheet *sheet) {
         QTest::qWait(100);
         page->window()->grab().save(dir + "/schets_blok.png");

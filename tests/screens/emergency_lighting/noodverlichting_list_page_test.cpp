@@ -81,7 +81,7 @@ struct Fixture
         root->resize(width, 768);
         page = new NoodverlichtingListPage(inspectionId, menutest::services());
         root->navigator()->push(page);
-        EXPECT_TRUE(uitest::waitUntil([&] { return !page->isLoading(); }));
+        EXPECT_TRUE(uitest::waitUntil([&] { return !page->cards()->isLoading(); }));
         settle();
         return page;
     }
@@ -91,7 +91,7 @@ struct Fixture
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-    std::vector<qint64> shownIds() const { return page->shownIds(); }
+    std::vector<qint64> shownIds() const { return page->cards()->shownIds(); }
     CardListView *list() const { return page->findChild<CardListView *>("noodverlichtingList"); }
     bool listed(qint64 id) const { return cardlist::indexOf(list(), id).isValid(); }
     void tapCard(qint64 id) const
@@ -149,8 +149,8 @@ TEST(NoodverlichtingListPageTest, WithoutUnitsTheEmptyTextAndNoFilterBar)
         NoodverlichtingListPage *page = f.open(width);
         EXPECT_EQ(page->isSplit(), width >= 800);
         EXPECT_EQ(page->appBar()->title(), "Noodverlichting");
-        EXPECT_TRUE(page->emptyLabel()->isVisible());
-        EXPECT_EQ(page->emptyLabel()->text(), "Nog geen noodverlichting toegevoegd.");
+        EXPECT_TRUE(page->cards()->emptyLabel()->isVisible());
+        EXPECT_EQ(page->cards()->emptyLabel()->text(), "Nog geen noodverlichting toegevoegd.");
         EXPECT_FALSE(page->filterBar()->isVisible());
         EXPECT_FALSE(page->exportAction()->isEnabled());
         EXPECT_FALSE(page->deleteAllAction()->isEnabled());
@@ -314,8 +314,8 @@ TEST(NoodverlichtingListPageTest, FiltersShowUnitsMatchingAnyActiveKeyAndCountsS
     page->_loadData();
     Fixture::settle();
     EXPECT_TRUE(f.shownIds().empty());
-    EXPECT_TRUE(page->noMatchLabel()->isVisible());
-    EXPECT_EQ(page->noMatchLabel()->text(), "Geen noodverlichting voor dit filter.");
+    EXPECT_TRUE(page->cards()->noMatchLabel()->isVisible());
+    EXPECT_EQ(page->cards()->noMatchLabel()->text(), "Geen noodverlichting voor dit filter.");
     EXPECT_EQ(page->filterChip("R")->chipText(), "Rood (0)");
 }
 
@@ -501,7 +501,7 @@ TEST(NoodverlichtingListPageTest, DeletingOneOrAllAfterTheQuestion)
               "kan niet ongedaan worden gemaakt.");
     EXPECT_EQ(confirm, "Alles verwijderen");
     EXPECT_TRUE(f.storedIds().empty());
-    EXPECT_TRUE(page->emptyLabel()->isVisible());
+    EXPECT_TRUE(page->cards()->emptyLabel()->isVisible());
     EXPECT_FALSE(page->deleteAllAction()->isEnabled());
 }
 

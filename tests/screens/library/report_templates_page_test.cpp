@@ -108,7 +108,7 @@ QStringList cardTexts(const ReportTemplatesPage *page)
 // The id of the card with that title, or 0.
 qint64 cardOf(const ReportTemplatesPage *page, const QString &title)
 {
-    for (const qint64 id : page->shownIds())
+    for (const qint64 id : page->cards()->shownIds())
         if (cardlist::title(listOf(page), id) == title)
             return id;
     return 0;
@@ -368,7 +368,7 @@ TEST(ReportTemplatesPageTest, Screenshots)
     auto *page = f.open();
     QTest::qWait(100);
     f.navigator.grab().save(dir + "/rapport_teksten.png");
-    ASSERT_TRUE(cardlist::clickAction(listOf(page), page->shownIds().front(), "editButton"));
+    ASSERT_TRUE(cardlist::clickAction(listOf(page), page->cards()->shownIds().front(), "editButton"));
     QTest::mouseClick(f.editor()->sectionHeaders().last(), Qt::LeftButton);
     QTest::qWait(100);
     f.navigator.grab().save(dir + "/rapport_tekst_editor.png");

@@ -219,8 +219,8 @@ void answerNext(Asked &asked, bool confirm)
 
 qint64 idOfName(RecordListPage *page, const QString &name)
 {
-    for (const qint64 id : page->shownIds())
-        if (page->recordTitle(id).contains(name))
+    for (const qint64 id : page->cards()->shownIds())
+        if (page->cards()->recordTitle(id).contains(name))
             return id;
     return 0;
 }
@@ -240,16 +240,17 @@ TEST(ListDeleteKeysTest, EveryListDeletesTheRecordTheUserSeesAndNamesIt)
         ASSERT_NE(page, nullptr);
         f.navigator.push(page);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.navigator));
-        ASSERT_TRUE(uitest::waitUntil([&] { return !page->isLoading() && idOfName(page, "Derde"); }));
-        CardListView *list = page->listView();
+        ASSERT_TRUE(
+            uitest::waitUntil([&] { return !page->cards()->isLoading() && idOfName(page, "Derde"); }));
+        CardListView *list = page->cards()->listView();
         // The records in the list's own order (some lists sort by name).
-        std::vector<qint64> order = page->shownIds();
+        std::vector<qint64> order = page->cards()->shownIds();
         std::erase(order, 0);
         ASSERT_EQ(order.size(), 3u);
         const qint64 first = order[0], second = order[1], last = order[2];
         const auto nameOf = [&](qint64 id) {
             for (const QString &name : names)
-                if (page->recordTitle(id).contains(name))
+                if (page->cards()->recordTitle(id).contains(name))
                     return name;
             return QString();
         };
@@ -331,12 +332,13 @@ TEST(ListDeleteKeysTest, BackFromAPageTheFocusIsOnTheCardThatOpenedIt)
         RecordListPage *page = c.make(f);
         f.navigator.push(page);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.navigator));
-        ASSERT_TRUE(uitest::waitUntil([&] { return !page->isLoading() && idOfName(page, "Derde"); }));
+        ASSERT_TRUE(
+            uitest::waitUntil([&] { return !page->cards()->isLoading() && idOfName(page, "Derde"); }));
         ASSERT_FALSE(page->isSplit());
-        CardListView *list = page->listView();
+        CardListView *list = page->cards()->listView();
         const qint64 second = idOfName(page, "Tweede");
         list->setFocus();
-        list->setCurrentIndex(page->indexOf(second));
+        list->setCurrentIndex(page->cards()->indexOf(second));
         QTest::keyClick(list, Qt::Key_Return);
         ASSERT_TRUE(uitest::waitUntil([&] { return f.navigator.topPage() != page; }));
         QWidget *opened = f.navigator.topPage();

@@ -34,13 +34,14 @@ public:
         barLayout()->addWidget(bar);
         m_model = new RecordListModel(this);
         setListModel(m_model);
-        cardDelegate()->setCardActions({{.name = QStringLiteral("deleteButton"),
-                                         .icon = cachedScreenIcon(QStringLiteral("delete"), Qt::red)},
-                                        {.name = CardListView::dragActionName(),
-                                         .icon = cachedScreenIcon(QStringLiteral("drag_handle"), Qt::gray)}});
-        setReorderable(true);
+        cards()->cardDelegate()->setCardActions(
+            {{.name = QStringLiteral("deleteButton"),
+              .icon = cachedScreenIcon(QStringLiteral("delete"), Qt::red)},
+             {.name = CardListView::dragActionName(),
+              .icon = cachedScreenIcon(QStringLiteral("drag_handle"), Qt::gray)}});
+        cards()->setReorderable(true);
         show();
-        setLoading(false);
+        cards()->setLoading(false);
     }
 
     static Config config()
@@ -68,7 +69,7 @@ public:
             rows.push_back(std::move(row));
         }
         m_model->setRows(std::move(rows));
-        updateListState();
+        cards()->updateListState();
     }
 
     void rename(qint64 id, const QString &name)
@@ -92,7 +93,6 @@ public:
     }
 
     using RecordListPage::enterSelectionMode;
-    using RecordListPage::setReorderable;
     std::vector<qint64> opened;
 
 protected:
@@ -153,7 +153,7 @@ struct Fixture
     std::vector<qint64> tinted() const
     {
         std::vector<qint64> ids;
-        for (qint64 id : page->shownIds())
+        for (qint64 id : page->cards()->shownIds())
             if (cardlist::isTinted(list, id))
                 ids.push_back(id);
         return ids;
@@ -181,7 +181,7 @@ TEST(RecordListPageTest, ArrowsMoveEnterOpensBesideTheListOrAsAPageAndDeleteAsks
         Fixture f(width);
         const bool split = width >= RecordListPage::splitWidth;
         EXPECT_EQ(f.page->isSplit(), split);
-        EXPECT_EQ(f.page->listColumn()->width() == RecordListPage::listWidth, split);
+        EXPECT_EQ(f.page->cards()->listColumn()->width() == RecordListPage::listWidth, split);
         EXPECT_EQ(f.page->detailPane()->isVisible(), split);
         f.list->setCurrentIndex(cardlist::indexOf(f.list, 11));
         f.key(Qt::Key_Down);
@@ -216,14 +216,14 @@ TEST(RecordListPageTest, ArrowsMoveEnterOpensBesideTheListOrAsAPageAndDeleteAsks
         answer(false, &asked);
         f.key(Qt::Key_Delete);
         ASSERT_TRUE(uitest::waitUntil([&] { return asked; }));
-        EXPECT_EQ(f.page->shownIds(), (std::vector<qint64>{11, 12, 13}));
+        EXPECT_EQ(f.page->cards()->shownIds(), (std::vector<qint64>{11, 12, 13}));
         asked = false;
         answer(true, &asked);
         f.list->setFocus();
         f.key(Qt::Key_Delete);
         ASSERT_TRUE(uitest::waitUntil([&] { return asked; }));
         Fixture::settle();
-        EXPECT_EQ(f.page->shownIds(), (std::vector<qint64>{11, 13}));
+        EXPECT_EQ(f.page->cards()->shownIds(), (std::vector<qint64>{11, 13}));
         EXPECT_FALSE(f.page->shownId());
         EXPECT_EQ(f.page->findChild<QLabel *>("editor"), nullptr);
         EXPECT_EQ(f.page->placeholderLabel()->isVisible(), split);
@@ -253,9 +253,9 @@ TEST(RecordListPageTest, CardsMoveByKeyOrGripByRowAndNotWhileTheOrderIsFixed)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f(1366);
-        f.page->setReorderable(c.reorderable);
-        QSignalSpy resets(f.page->listModel(), &QAbstractItemModel::modelReset);
-        QSignalSpy moves(f.page->listModel(), &QAbstractItemModel::rowsMoved);
+        f.page->cards()->setReorderable(c.reorderable);
+        QSignalSpy resets(f.page->cards()->listModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy moves(f.page->cards()->listModel(), &QAbstractItemModel::rowsMoved);
         const QModelIndex card = cardlist::indexOf(f.list, c.card);
         if (c.key > 0) {
             f.list->setCurrentIndex(card);
@@ -271,7 +271,7 @@ TEST(RecordListPageTest, CardsMoveByKeyOrGripByRowAndNotWhileTheOrderIsFixed)
             Fixture::settle();
         }
         EXPECT_EQ(f.page->order(), c.order);
-        EXPECT_EQ(f.page->shownIds(), c.order);
+        EXPECT_EQ(f.page->cards()->shownIds(), c.order);
         // The rows move one by one; the list is never reset, and the moved card stays current.
         EXPECT_EQ(resets.count(), 0);
         EXPECT_EQ(moves.count() > 0, c.order != std::vector<qint64>({11, 12, 13}));
@@ -281,10 +281,34 @@ TEST(RecordListPageTest, CardsMoveByKeyOrGripByRowAndNotWhileTheOrderIsFixed)
     }
 }
 
+// The list column tells the page when its filter changed: the keys stand on the shown record
+// again once the filter that hid it is gone.
+TEST(RecordListPageTest, AfterTheFilterTheKeysStandOnTheShownRecordAgain)
+{
+    Fixture f(1366);
+    cardlist::clickCard(f.list, 13);
+    f.settle();
+    ASSERT_EQ(f.page->shownId(), 13);
+    ASSERT_EQ(f.currentId(), 13);
+
+    f.page->cards()->setFilterTags({QStringLiteral("none")});
+    f.settle();
+    EXPECT_TRUE(f.page->cards()->shownIds().empty());
+    EXPECT_TRUE(f.page->cards()->noMatchLabel()->isVisible());
+    EXPECT_FALSE(f.list->currentIndex().isValid());
+
+    f.page->cards()->setFilterTags({});
+    f.settle();
+    EXPECT_EQ(f.page->cards()->shownIds(), (std::vector<qint64>{11, 12, 13}));
+    EXPECT_TRUE(f.list->isVisible());
+    EXPECT_EQ(f.currentId(), 13);
+    EXPECT_EQ(f.page->shownId(), 13);
+}
+
 TEST(RecordListPageTest, SelectionModeTicksByTapOrEnterAndEscapeLeavesItThenThePage)
 {
     Fixture f(1366);
-    QSignalSpy resets(f.page->listModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy resets(f.page->cards()->listModel(), &QAbstractItemModel::modelReset);
     f.list->setCurrentIndex(cardlist::indexOf(f.list, 11));
     f.key(Qt::Key_Return);
     ASSERT_EQ(f.page->shownId(), 11);
@@ -336,8 +360,9 @@ public:
     {
         auto *model = new RecordListModel(this);
         setListModel(model);
-        cardDelegate()->setHeaderActions({{.name = QStringLiteral("groupAdd"),
-                                           .icon = cachedScreenIcon(QStringLiteral("add"), Qt::black)}});
+        cards()->cardDelegate()->setHeaderActions(
+            {{.name = QStringLiteral("groupAdd"),
+              .icon = cachedScreenIcon(QStringLiteral("add"), Qt::black)}});
         std::vector<RecordListModel::Row> rows;
         for (const QString &group : {QStringLiteral("A"), QStringLiteral("B")}) {
             RecordListModel::Row header;
@@ -356,7 +381,7 @@ public:
             }
         }
         model->setRows(std::move(rows));
-        setLoading(false);
+        cards()->setLoading(false);
     }
 
     static Config config()
@@ -367,7 +392,6 @@ public:
         return config;
     }
 
-    using RecordListPage::setSearchText;
     std::vector<qint64> opened, deleted;
     QStringList headerActions; // "<group> <action>"
     int editorsMade = 0;
@@ -414,7 +438,7 @@ TEST(RecordListPageTest, WithoutTheSplitViewHeadersRunTheirActionAndTheSearchNar
     list->setFocus();
     EXPECT_FALSE(page->isSplit());
     EXPECT_FALSE(page->detailPane()->isVisible());
-    EXPECT_EQ(page->listColumn()->width(), page->contentArea()->width());
+    EXPECT_EQ(page->cards()->listColumn()->width(), page->contentArea()->width());
 
     list->setCurrentIndex(cardlist::indexOf(list, 12));
     QTest::keyClick(list, Qt::Key_Down);
@@ -444,12 +468,12 @@ TEST(RecordListPageTest, WithoutTheSplitViewHeadersRunTheirActionAndTheSearchNar
     EXPECT_EQ(page->opened, std::vector<qint64>{21});
     EXPECT_EQ(page->headerActions.size(), 2);
 
-    page->setSearchText("b2");
-    EXPECT_EQ(page->shownIds(), (std::vector<qint64>{0, 22}));
+    page->cards()->setSearchText("b2");
+    EXPECT_EQ(page->cards()->shownIds(), (std::vector<qint64>{0, 22}));
     EXPECT_EQ(headerRow(list, "B").data(CardRole::Count).toInt(), 1);
-    page->setSearchText("zz");
-    EXPECT_TRUE(page->shownIds().empty());
-    EXPECT_TRUE(page->noMatchLabel()->isVisible());
-    page->setSearchText({});
-    EXPECT_EQ(page->shownIds().size(), 6u);
+    page->cards()->setSearchText("zz");
+    EXPECT_TRUE(page->cards()->shownIds().empty());
+    EXPECT_TRUE(page->cards()->noMatchLabel()->isVisible());
+    page->cards()->setSearchText({});
+    EXPECT_EQ(page->cards()->shownIds().size(), 6u);
 }

@@ -63,7 +63,7 @@ struct Fixture
         root->resize(width, 768);
         page = new SolarInstallationsListPage(inspectionId, menutest::services());
         root->navigator()->push(page);
-        EXPECT_TRUE(uitest::waitUntil([&] { return !page->isLoading(); }));
+        EXPECT_TRUE(uitest::waitUntil([&] { return !page->cards()->isLoading(); }));
         settle();
         return page;
     }
@@ -196,8 +196,8 @@ TEST(SolarInstallationsListPageTest, EmptyTextAndTheSplitAt800PointsOfContent)
 {
     Fixture f;
     SolarInstallationsListPage *page = f.open(1000);
-    ASSERT_NE(page->emptyLabel(), nullptr);
-    EXPECT_EQ(page->emptyLabel()->text(), "Geen installaties.\nVoeg een nieuwe installatie toe.");
+    ASSERT_NE(page->cards()->emptyLabel(), nullptr);
+    EXPECT_EQ(page->cards()->emptyLabel()->text(), "Geen installaties.\nVoeg een nieuwe installatie toe.");
     EXPECT_EQ(page->placeholderLabel()->text(),
               "Selecteer een zonnestroominstallatie of omvormer om de details te bekijken.");
 
@@ -211,8 +211,8 @@ TEST(SolarInstallationsListPageTest, EmptyTextAndTheSplitAt800PointsOfContent)
         ASSERT_EQ(f.bodyWidth(), c.width);
         EXPECT_EQ(page->isSplit(), c.split) << c.width;
         EXPECT_EQ(page->placeholderLabel()->isVisible(), c.split) << c.width;
-        ASSERT_NE(page->emptyLabel(), nullptr);
-        EXPECT_TRUE(page->emptyLabel()->isVisible());
+        ASSERT_NE(page->cards()->emptyLabel(), nullptr);
+        EXPECT_TRUE(page->cards()->emptyLabel()->isVisible());
     }
 }
 

@@ -71,7 +71,7 @@ CardListView *listOf(const SwitchboardsListPage *page)
 
 qint64 idAt(const SwitchboardsListPage *page, int row)
 {
-    return page->shownIds().at(std::size_t(row));
+    return page->cards()->shownIds().at(std::size_t(row));
 }
 
 void tapAt(const SwitchboardsListPage *page, int row)
@@ -87,7 +87,7 @@ void clickActionAt(const SwitchboardsListPage *page, int row, const QString &nam
 QStringList titles(const SwitchboardsListPage *page)
 {
     QStringList out;
-    for (const qint64 id : page->shownIds())
+    for (const qint64 id : page->cards()->shownIds())
         out << cardlist::title(listOf(page), id);
     return out;
 }
@@ -127,7 +127,7 @@ TEST(SwitchboardsListPageTest, ContentWidthOf800SplitsAnd799DoesNot)
     auto screen = openList(inspection);
     setContentWidth(*screen, 800);
     EXPECT_TRUE(screen->page->isSplit());
-    EXPECT_EQ(screen->page->listColumn()->width(), 380);
+    EXPECT_EQ(screen->page->cards()->listColumn()->width(), 380);
     EXPECT_TRUE(screen->page->placeholderLabel()->isVisible());
     EXPECT_EQ(screen->page->placeholderLabel()->text(), "Selecteer een verdeler om de details te bekijken.");
     EXPECT_TRUE(cardlist::actions(listOf(screen->page), idAt(screen->page, 0)).contains("chevron"));
@@ -154,7 +154,7 @@ TEST(SwitchboardsListPageTest, ContentWidthOf800SplitsAnd799DoesNot)
     EXPECT_FALSE(screen->page->isSplit());
     EXPECT_FALSE(screen->page->detailPane()->isVisible());
     EXPECT_EQ(screen->page->detailView(), nullptr);
-    EXPECT_EQ(screen->page->listColumn()->width(), 799);
+    EXPECT_EQ(screen->page->cards()->listColumn()->width(), 799);
     EXPECT_FALSE(cardlist::isTinted(listOf(screen->page), idAt(screen->page, 1)));
     // The selection stays while narrow and shows again when wide.
     EXPECT_EQ(screen->page->selectedId(), ids[1]);
@@ -193,7 +193,7 @@ TEST(SwitchboardsListPageTest, CreatingSelectsBesideTheListOrOpensThePage)
     EXPECT_EQ(screen->page->detailView()->switchboardId(), *made.id());
     EXPECT_EQ(made.system(), "TN-S");
     EXPECT_EQ(made.protectionClass(), "IP54");
-    EXPECT_EQ(screen->page->shownIds().back(), *made.id());
+    EXPECT_EQ(screen->page->cards()->shownIds().back(), *made.id());
     EXPECT_EQ(cardlist::title(listOf(screen->page), *made.id()),
               QStringLiteral("Verdeler #%1").arg(*made.id()));
     EXPECT_TRUE(cardlist::subtitle(listOf(screen->page), *made.id()).isEmpty());
@@ -318,7 +318,7 @@ TEST(SwitchboardsListPageTest, CardsShowNameOrNumberLocationAndTheDuplicateMark)
         const qint64 first = db().stores().switchboards().insertSwitchboard(Switchboard(inspection, named));
         const qint64 second = db().stores().switchboards().insertSwitchboard(Switchboard(inspection));
         auto screen = openList(inspection, c.language);
-        ASSERT_EQ(screen->page->shownIds().size(), 2u);
+        ASSERT_EQ(screen->page->cards()->shownIds().size(), 2u);
         CardListView *list = listOf(screen->page);
         EXPECT_EQ(cardlist::title(list, first), "HV");
         EXPECT_EQ(cardlist::subtitle(list, first), "Hal Rek 2");
@@ -332,8 +332,8 @@ TEST(SwitchboardsListPageTest, CardsShowNameOrNumberLocationAndTheDuplicateMark)
 
     const qint64 empty = db().stores().inspections().createInspection();
     auto screen = openList(empty);
-    EXPECT_TRUE(screen->page->emptyLabel()->isVisible());
-    EXPECT_EQ(screen->page->emptyLabel()->text(), "Geen verdelers.\nVoeg een nieuwe verdeler toe.");
+    EXPECT_TRUE(screen->page->cards()->emptyLabel()->isVisible());
+    EXPECT_EQ(screen->page->cards()->emptyLabel()->text(), "Geen verdelers.\nVoeg een nieuwe verdeler toe.");
 }
 
 TEST(SwitchboardsListPageTest, SaveBesideTheListConfirmsAndClearsTheSelection)
@@ -430,7 +430,7 @@ TEST(SwitchboardsListPageTest, TheEditorBesideTheListFitsItsLabelsAndNothingCove
         const QRect buttonRect(button->mapTo(screen->root.get(), QPoint(0, 0)), button->size());
         const QRect editorRect(view->mapTo(screen->root.get(), QPoint(0, 0)), view->size());
         EXPECT_FALSE(buttonRect.intersects(editorRect));
-        QWidget *list = screen->page->listColumn();
+        QWidget *list = screen->page->cards()->listColumn();
         EXPECT_TRUE(
             QRect(list->mapTo(screen->page, QPoint(0, 0)), list->size()).contains(button->geometry()));
         pagetest::screenshot(screen->root.get(), QStringLiteral("switchboard_editor_%1").arg(width));

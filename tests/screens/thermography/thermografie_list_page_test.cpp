@@ -200,13 +200,13 @@ TEST(ThermografieListPageTest, WideNewThermogramStoresTheDefaultsAndEditsItInThe
     EXPECT_TRUE(page->isSplit());
     EXPECT_FALSE(page->placeholderLabel()->isHidden());
     EXPECT_EQ(page->placeholderLabel()->text(), "Selecteer een thermogram om de details te bekijken.");
-    EXPECT_EQ(page->emptyLabel()->text(),
+    EXPECT_EQ(page->cards()->emptyLabel()->text(),
               "Nog geen thermogrammen.\nVoeg een radiometrisch FLIR-beeld en een gewone "
               "foto toe via \"Nieuw thermogram\".");
-    EXPECT_TRUE(page->emptyLabel()->isVisible());
-    EXPECT_EQ(page->listColumn()->width(), ThermografieListPage::listWidth);
+    EXPECT_TRUE(page->cards()->emptyLabel()->isVisible());
+    EXPECT_EQ(page->cards()->listColumn()->width(), ThermografieListPage::listWidth);
     EXPECT_EQ(page->findChild<QWidget *>("thermografieBody")->findChild<QLabel *>("emptyText"),
-              page->emptyLabel());
+              page->cards()->emptyLabel());
     pagetest::screenshot(&f.navigator, "thermografie_empty");
 
     f.located("Bestaand");
@@ -393,8 +393,10 @@ TEST(ThermografieListPageTest, CardTitlesSubtitlesBadgesAndThumbnails)
     ThermografieListPage::_clearThumbnailCache();
     int resets = 0, changed = 0;
     ThermografieListPage *page = f.open([&](ThermografieListPage *made) {
-        QObject::connect(made->listModel(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
-        QObject::connect(made->listModel(), &QAbstractItemModel::dataChanged, [&changed] { ++changed; });
+        QObject::connect(made->cards()->listModel(), &QAbstractItemModel::modelReset,
+                         [&resets] { ++resets; });
+        QObject::connect(made->cards()->listModel(), &QAbstractItemModel::dataChanged,
+                         [&changed] { ++changed; });
     });
     ASSERT_TRUE(uitest::waitUntil([page, a, b] {
         return !thumbnailFile(page, a).isEmpty() && !thumbnailFile(page, b).isEmpty();
@@ -560,7 +562,7 @@ TEST(ThermografieListPageTest, ADeleteAsksAndRemovesTheRowAndItsFilesInThePhotoF
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.stored().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(*foreign.radiometricPath)) << "a file outside the photo folder stays";
-    EXPECT_TRUE(page->emptyLabel()->isVisible());
+    EXPECT_TRUE(page->cards()->emptyLabel()->isVisible());
 }
 
 TEST(ThermografieListPageTest, PicturesFromTheCameraDialogBecomeThermogramsOldestFirst)
