@@ -503,6 +503,39 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
     EXPECT_FALSE(page->bars()->deleteAllButton()->isVisible());
 }
 
+// The select button of the app bar and the close button of the selection bar switch between
+// the two bars; selecting this way starts with nothing chosen.
+TEST(DefectsListPageTest, SelectAndCloseSwitchTheBars)
+{
+    const qint64 inspection = db().createInspection();
+    const auto ids = makeDefects(inspection, {{"Ge", "A", "", "a"}, {"Rd", "B", "", "b"}});
+    auto screen = openList(inspection);
+    DefectsListPage *page = screen->page;
+    ASSERT_TRUE(uitest::waitUntil([&] { return page->defects().size() == 2; }));
+    DefectsListBars *bars = page->bars();
+    EXPECT_TRUE(bars->appBar()->isVisible());
+    EXPECT_FALSE(bars->selectionBar()->isVisible());
+
+    bars->selectButton()->click();
+    EXPECT_TRUE(page->inSelectionMode());
+    EXPECT_TRUE(page->selection().empty());
+    EXPECT_FALSE(bars->appBar()->isVisible());
+    EXPECT_TRUE(bars->selectionBar()->isVisible());
+    EXPECT_EQ(bars->selectionBar()->title(), "0 geselecteerd");
+    EXPECT_FALSE(bars->deleteSelectedButton()->isEnabled());
+    EXPECT_FALSE(page->addButton()->isVisible());
+    tapCard(page, ids[1]);
+    EXPECT_EQ(bars->selectionBar()->title(), "1 geselecteerd");
+    EXPECT_TRUE(bars->deleteSelectedButton()->isEnabled());
+
+    bars->closeSelectionButton()->click();
+    EXPECT_FALSE(page->inSelectionMode());
+    EXPECT_TRUE(bars->appBar()->isVisible());
+    EXPECT_FALSE(bars->selectionBar()->isVisible());
+    EXPECT_TRUE(page->addButton()->isVisible());
+    EXPECT_EQ(db().getDefects(inspection).size(), 2u);
+}
+
 TEST(DefectsListPageTest, SplitFromContentWidth800_RepairedChipOpensRepairAndReloads)
 {
     const qint64 inspection = db().createInspection();
