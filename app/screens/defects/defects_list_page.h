@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/defect.h"
+#include "screens/defects/defect_list_model.h"
 #include "screens/defects/defects_list_bars.h"
 #include "screens/screen_services.h"
 #include "screens/shared/record_list_page.h"
@@ -18,23 +19,6 @@
 
 class DefectDetailView;
 class FloatingActionButton;
-
-// The rows of the defects list, in the order shown: the classification badge, the number with
-// the location, the first line of the description, and which of the duplicate mark and the
-// "Hersteld" chip the row shows.
-class DefectListModel : public RecordListModel
-{
-    Q_OBJECT
-public:
-    using RecordListModel::RecordListModel;
-
-    // The rows of `shown`, numbered as in the stored list.
-    void setDefects(const std::vector<Defect> &shown, const std::vector<Defect> &stored,
-                    const QHash<qint64, bool> &repaired);
-    static Row rowOf(const Defect &defect, qint64 number, bool repaired);
-    // The fill of a classification badge.
-    static QColor classificationColor(const QString &code);
-};
 
 // The defects (gebreken) of one inspection with their numbers, classifications and repair
 // state: create, delete one, a selection or all, sort three ways, drag into a manual order and
