@@ -26,14 +26,10 @@
 #include <optional>
 #include <vector>
 
-#include <QAction>
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -43,7 +39,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 #include <algorithm>
 #include <numeric>
@@ -55,13 +50,6 @@ namespace {
 const AppLocalizations &l10n()
 {
     return AppLocalizations::current();
-}
-
-QString cardTitle(const Defect &defect, qint64 number)
-{
-    const QString full = defect.locationFull();
-    return QStringLiteral("%1. %2").arg(number).arg(
-        full.isEmpty() ? l10n().defectNumber(int(defect.id().value_or(0))) : full);
 }
 
 QString fieldValue(const Defect &defect, DefectSortField field)
@@ -79,148 +67,7 @@ QString fieldValue(const Defect &defect, DefectSortField field)
     return {};
 }
 
-QString fieldLabel(DefectSortField field)
-{
-    const AppLocalizations &t = l10n();
-    switch (field) {
-    case DefectSortField::naamCode:
-        return t.sortByNaamCode();
-    case DefectSortField::location:
-        return t.sortByLocation();
-    case DefectSortField::locationA:
-        return t.sortByLocationA();
-    case DefectSortField::locationB:
-        return t.sortByLocationB();
-    }
-    return {};
-}
-
-const std::array<DefectSortField, 4> kAllFields = {DefectSortField::naamCode, DefectSortField::location,
-                                                   DefectSortField::locationA, DefectSortField::locationB};
-
 } // namespace
-
-// ---- DefectListModel ----
-
-QColor DefectListModel::classificationColor(const QString &code)
-{
-    static const QHash<QString, QColor> colors = {
-        {QStringLiteral("Rd"), QColor(0xF4, 0x43, 0x36)}, {QStringLiteral("Or"), QColor(0xFF, 0x98, 0x00)},
-        {QStringLiteral("Ge"), QColor(0xFB, 0xC0, 0x2D)}, {QStringLiteral("Bl"), QColor(0x21, 0x96, 0xF3)},
-        {QStringLiteral("Pa"), QColor(0x9C, 0x27, 0xB0)}, {QStringLiteral("I"), QColor(0x54, 0x6E, 0x7A)},
-    };
-    return colors.value(code, QColor(0x9E, 0x9E, 0x9E));
-}
-
-DefectListModel::Row DefectListModel::rowOf(const Defect &defect, qint64 number, bool repaired)
-{
-    const qint64 id = defect.id().value_or(0);
-    Row row;
-    row.key = QStringLiteral("r:%1").arg(id);
-    row.values.insert(CardRole::RecordId, id);
-    row.values.insert(Qt::DisplayRole, cardTitle(defect, number));
-    // One line of the description; more lines are marked with an ellipsis.
-    const QString description = defect.description();
-    const QString firstLine = description.section(QLatin1Char('\n'), 0, 0);
-    row.values.insert(CardRole::Subtitle,
-                      firstLine == description ? firstLine : firstLine + QStringLiteral(" …"));
-    row.values.insert(CardRole::BadgeColor, classificationColor(defect.classification()));
-    row.values.insert(CardRole::BadgeLabel, defect.classification());
-    row.values.insert(CardRole::BadgeText, defect.classification());
-    QStringList hidden;
-    if (!defect.isGemarkeerd())
-        hidden << QStringLiteral("duplicateIcon");
-    if (!repaired)
-        hidden << QStringLiteral("hersteldChip");
-    row.values.insert(CardRole::HiddenActions, hidden);
-    return row;
-}
-
-void DefectListModel::setDefects(const std::vector<Defect> &shown, const std::vector<Defect> &stored,
-                                 const QHash<qint64, bool> &repaired)
-{
-    QHash<qint64, qint64> numbers;
-    numbers.reserve(qsizetype(stored.size()));
-    for (std::size_t i = 0; i < stored.size(); ++i)
-        numbers.insert(stored[i].id().value_or(0), Defect::displayedNumber(stored, i));
-    std::vector<Row> rows;
-    rows.reserve(shown.size());
-    for (const Defect &defect : shown) {
-        const qint64 id = defect.id().value_or(0);
-        rows.push_back(rowOf(defect, numbers.value(id), repaired.value(id, false)));
-    }
-    setRows(std::move(rows));
-}
-
-// ---- DefectSortFieldsEntry ----
-
-DefectSortFieldsEntry::DefectSortFieldsEntry(std::function<void(DefectSortField)> onToggle, QWidget *parent)
-    : QWidget(parent), m_onToggle(std::move(onToggle))
-{
-    setObjectName(QStringLiteral("sortFieldsEntry"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 0, 8, 0);
-    column->setSpacing(0);
-    const QColor primary = AppTheme::colors().primary;
-    for (DefectSortField field : kAllFields) {
-        auto *row = new QWidget(this);
-        row->setObjectName(QStringLiteral("sortFieldRow"));
-        row->setCursor(Qt::PointingHandCursor);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(8, 4, 8, 4);
-        line->setSpacing(8);
-        auto *box = new QCheckBox(row);
-        connect(box, &QCheckBox::clicked, this, [this, field] {
-            if (m_onToggle)
-                m_onToggle(field);
-        });
-        line->addWidget(box);
-        auto *label = new QLabel(fieldLabel(field), row);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        line->addWidget(label, 1);
-        auto *badge = new QLabel(row);
-        badge->setObjectName(QStringLiteral("rankBadge"));
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setFixedSize(18, 18);
-        badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 9px;"
-                                            " font-size: 11px; font-weight: bold; }")
-                                 .arg(primary.name()));
-        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-        badge->hide();
-        line->addWidget(badge);
-        row->installEventFilter(this);
-        column->addWidget(row);
-        m_rows << row;
-        m_boxes << box;
-        m_badges << badge;
-    }
-}
-
-void DefectSortFieldsEntry::setChosen(const std::vector<DefectSortField> &chosen)
-{
-    for (DefectSortField field : kAllFields) {
-        const auto it = std::find(chosen.begin(), chosen.end(), field);
-        const bool on = it != chosen.end();
-        const QSignalBlocker blocker(m_boxes[int(field)]);
-        m_boxes[int(field)]->setChecked(on);
-        m_badges[int(field)]->setVisible(on);
-        m_badges[int(field)]->setText(on ? QString::number(int(it - chosen.begin()) + 1) : QString());
-    }
-}
-
-bool DefectSortFieldsEntry::eventFilter(QObject *watched, QEvent *event)
-{
-    const int index = int(m_rows.indexOf(static_cast<QWidget *>(watched)));
-    if (index >= 0 && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            if (m_onToggle)
-                m_onToggle(kAllFields[std::size_t(index)]);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 // ---- Ordering ----
 
@@ -322,78 +169,24 @@ DefectsListPage::DefectsListPage(qint64 inspectionId, ScreenServices services, Q
     : RecordListPage(listConfig(), parent), m_inspectionId(inspectionId), m_services(services)
 {
     setObjectName(QStringLiteral("defectsListPage"));
-    const AppLocalizations &t = l10n();
-
-    // The app bar outside selection mode.
-    m_appBar = new AppBar(this);
-    m_appBar->setTitle(t.defectsTitle());
-    m_sortButton = new QToolButton(m_appBar);
-    m_sortButton->setObjectName(QStringLiteral("sortButton"));
-    m_sortButton->setIcon(screenIcon(QStringLiteral("sort")));
-    m_sortButton->setIconSize(QSize(24, 24));
-    m_sortButton->setAutoRaise(true);
-    m_sortButton->setToolTip(t.sortDefects());
-    m_sortButton->setPopupMode(QToolButton::InstantPopup);
-    m_sortMenu = new QMenu(m_sortButton);
-    m_sortMenu->setObjectName(QStringLiteral("sortMenu"));
-    m_manualAction = m_sortMenu->addAction(t.sortByManual());
-    m_manualAction->setCheckable(true);
-    connect(m_manualAction, &QAction::triggered, this, [this] { _setSortMode(DefectSortMode::manual); });
-    m_classificationAction = m_sortMenu->addAction(t.sortByClassification());
-    m_classificationAction->setCheckable(true);
-    connect(m_classificationAction, &QAction::triggered, this,
-            [this] { _setSortMode(DefectSortMode::classification); });
-    m_sortMenu->addSeparator();
-    auto *fieldsAction = new QWidgetAction(m_sortMenu);
-    m_fieldsEntry = new DefectSortFieldsEntry([this](DefectSortField field) { _toggleSortField(field); });
-    fieldsAction->setDefaultWidget(m_fieldsEntry);
-    m_sortMenu->addAction(fieldsAction);
-    m_sortButton->setMenu(m_sortMenu);
-    m_appBar->addActionWidget(m_sortButton);
-    m_selectButton = m_appBar->addIconAction(screenIcon(QStringLiteral("checklist")), t.selectDefects());
-    m_selectButton->setObjectName(QStringLiteral("selectButton"));
-    connect(m_selectButton, &QToolButton::clicked, this, [this] { _enterSelectionMode(); });
-    m_renumberButton =
-        m_appBar->addIconAction(screenIcon(QStringLiteral("format_list_numbered")), t.renumberDefects());
-    m_renumberButton->setObjectName(QStringLiteral("renumberButton"));
-    connect(m_renumberButton, &QToolButton::clicked, this,
+    m_bars = new DefectsListBars(this);
+    connect(m_bars, &DefectsListBars::sortModeChosen, this,
+            [this](DefectSortMode mode) { _setSortMode(mode); });
+    connect(m_bars, &DefectsListBars::sortFieldToggled, this,
+            [this](DefectSortField field) { _toggleSortField(field); });
+    connect(m_bars, &DefectsListBars::selectRequested, this, [this] { _enterSelectionMode(); });
+    connect(m_bars, &DefectsListBars::renumberRequested, this,
             [this] { guarded(this, lcDefects, "renumbering failed:", [this] { _renumber(); }); });
-    m_deleteAllButton =
-        m_appBar->addIconAction(screenIcon(QStringLiteral("delete_sweep")), t.deleteAllDefects());
-    m_deleteAllButton->setObjectName(QStringLiteral("deleteAllButton"));
-    connect(m_deleteAllButton, &QToolButton::clicked, this,
+    connect(m_bars, &DefectsListBars::deleteAllRequested, this,
             [this] { guarded(this, lcDefects, "deleting all defects failed:", [this] { _deleteAll(); }); });
-    barLayout()->addWidget(m_appBar);
-
-    // The app bar in selection mode: a close button in front of the count.
-    m_selectionBar = new AppBar(this);
-    m_selectionBar->setObjectName(QStringLiteral("selectionBar"));
-    m_selectionBar->setBackButtonVisible(false);
-    m_selectionBar->setTitleCentered(false);
-    m_closeSelection = new QToolButton(m_selectionBar);
-    m_closeSelection->setObjectName(QStringLiteral("closeSelectionButton"));
-    m_closeSelection->setIcon(screenIcon(QStringLiteral("close")));
-    m_closeSelection->setIconSize(QSize(24, 24));
-    m_closeSelection->setAutoRaise(true);
-    connect(m_closeSelection, &QToolButton::clicked, this, [this] { _exitSelectionMode(); });
-    if (auto *barRow = qobject_cast<QHBoxLayout *>(m_selectionBar->layout()))
-        barRow->insertWidget(0, m_closeSelection);
-    m_selectAllButton =
-        m_selectionBar->addIconAction(screenIcon(QStringLiteral("ticked_list")), t.selectAll());
-    m_selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
-    connect(m_selectAllButton, &QToolButton::clicked, this, [this] { _selectAllRecords(); });
-    m_deselectAllButton =
-        m_selectionBar->addIconAction(screenIcon(QStringLiteral("crop_square")), t.deselectAll());
-    m_deselectAllButton->setObjectName(QStringLiteral("deselectAllButton"));
-    connect(m_deselectAllButton, &QToolButton::clicked, this, [this] { _deselectAllRecords(); });
-    m_deleteSelectedButton = m_selectionBar->addIconAction(
-        screenIcon(QStringLiteral("delete"), AppTheme::color(u"red500")), t.deleteSelected());
-    m_deleteSelectedButton->setObjectName(QStringLiteral("deleteSelectedButton"));
-    connect(m_deleteSelectedButton, &QToolButton::clicked, this, [this] {
+    connect(m_bars, &DefectsListBars::closeSelectionRequested, this, [this] { _exitSelectionMode(); });
+    connect(m_bars, &DefectsListBars::selectAllRequested, this, [this] { _selectAllRecords(); });
+    connect(m_bars, &DefectsListBars::deselectAllRequested, this, [this] { _deselectAllRecords(); });
+    connect(m_bars, &DefectsListBars::deleteSelectedRequested, this, [this] {
         guarded(this, lcDefects, "deleting the selection failed:", [this] { _deleteSelected(); });
     });
-    m_selectionBar->hide();
-    barLayout()->addWidget(m_selectionBar);
+    barLayout()->addWidget(m_bars->appBar());
+    barLayout()->addWidget(m_bars->selectionBar());
 
     barLayout()->addWidget(new InspectionNavBar(inspectionId, true, NavSection::defects, false, this));
     m_model = new DefectListModel(this);
@@ -474,20 +267,9 @@ void DefectsListPage::_rebuildList()
 
 void DefectsListPage::_updateBars()
 {
-    const AppLocalizations &t = l10n();
     const bool selecting = inSelectionMode();
-    m_appBar->setVisible(!selecting);
-    m_selectionBar->setVisible(selecting);
-    const bool any = !m_defects.empty();
-    m_selectButton->setVisible(any);
-    m_renumberButton->setVisible(any);
-    m_deleteAllButton->setVisible(any);
-    m_selectionBar->setTitle(t.selectedCount(int(selection().size())));
-    m_deleteSelectedButton->setEnabled(!selection().empty());
+    m_bars->showState(selecting, !m_defects.empty(), int(selection().size()), m_sortMode, m_sortFields);
     newButton()->setVisible(!selecting);
-    m_manualAction->setChecked(m_sortMode == DefectSortMode::manual);
-    m_classificationAction->setChecked(m_sortMode == DefectSortMode::classification);
-    m_fieldsEntry->setChosen(m_sortFields);
 }
 
 // The duplicate mark, the "Hersteld" chip, delete and in the split view the chevron (none of

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/defect.h"
+#include "screens/defects/defect_list_model.h"
+#include "screens/defects/defects_list_bars.h"
 #include "screens/screen_services.h"
 #include "screens/shared/record_list_page.h"
 #include "widgets/record_list_model.h"
@@ -15,61 +17,8 @@
 #include <set>
 #include <vector>
 
-class AppBar;
 class DefectDetailView;
 class FloatingActionButton;
-class QAction;
-class QCheckBox;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
-
-// How the defects list is shown: as stored (and dragged), by classification, or by chosen fields.
-enum class DefectSortMode { manual, classification, fields };
-// The fields the list can be sorted by, in the order the sort menu offers them.
-enum class DefectSortField { naamCode, location, locationA, locationB };
-
-// The rows of the defects list, in the order shown: the classification badge, the number with
-// the location, the first line of the description, and which of the duplicate mark and the
-// "Hersteld" chip the row shows.
-class DefectListModel : public RecordListModel
-{
-    Q_OBJECT
-public:
-    using RecordListModel::RecordListModel;
-
-    // The rows of `shown`, numbered as in the stored list.
-    void setDefects(const std::vector<Defect> &shown, const std::vector<Defect> &stored,
-                    const QHash<qint64, bool> &repaired);
-    static Row rowOf(const Defect &defect, qint64 number, bool repaired);
-    // The fill of a classification badge.
-    static QColor classificationColor(const QString &code);
-};
-
-// The fields part of the sort menu: four rows with a box and, for a chosen field, its rank.
-// A tap on a row toggles the field and leaves the menu open.
-class DefectSortFieldsEntry : public QWidget
-{
-    Q_OBJECT
-public:
-    DefectSortFieldsEntry(std::function<void(DefectSortField)> onToggle, QWidget *parent = nullptr);
-
-    void setChosen(const std::vector<DefectSortField> &chosen);
-    QCheckBox *checkBox(DefectSortField field) const { return m_boxes.value(int(field)); }
-    QWidget *row(DefectSortField field) const { return m_rows.value(int(field)); }
-    // The rank badge of a field (hidden when the field is not chosen).
-    QLabel *rankBadge(DefectSortField field) const { return m_badges.value(int(field)); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    std::function<void(DefectSortField)> m_onToggle;
-    QList<QWidget *> m_rows;
-    QList<QCheckBox *> m_boxes;
-    QList<QLabel *> m_badges;
-};
 
 // The defects (gebreken) of one inspection with their numbers, classifications and repair
 // state: create, delete one, a selection or all, sort three ways, drag into a manual order and
@@ -101,20 +50,8 @@ public:
 
     DefectDetailView *detailView() const;
     FloatingActionButton *addButton() const { return newButton(); }
-    AppBar *appBar() const { return m_appBar; }
-    AppBar *selectionBar() const { return m_selectionBar; }
-    QToolButton *sortButton() const { return m_sortButton; }
-    QMenu *sortMenu() const { return m_sortMenu; }
-    QAction *manualAction() const { return m_manualAction; }
-    QAction *classificationAction() const { return m_classificationAction; }
-    DefectSortFieldsEntry *sortFieldsEntry() const { return m_fieldsEntry; }
-    QToolButton *selectButton() const { return m_selectButton; }
-    QToolButton *renumberButton() const { return m_renumberButton; }
-    QToolButton *deleteAllButton() const { return m_deleteAllButton; }
-    QToolButton *closeSelectionButton() const { return m_closeSelection; }
-    QToolButton *selectAllButton() const { return m_selectAllButton; }
-    QToolButton *deselectAllButton() const { return m_deselectAllButton; }
-    QToolButton *deleteSelectedButton() const { return m_deleteSelectedButton; }
+    // The app bars with the sort menu and the selection actions.
+    DefectsListBars *bars() const { return m_bars; }
 
     void _loadData();
     void _create();
@@ -161,19 +98,5 @@ private:
     DefectSortMode m_sortMode = DefectSortMode::manual;
     std::vector<DefectSortField> m_sortFields;
     DefectListModel *m_model = nullptr;
-
-    AppBar *m_appBar = nullptr;
-    AppBar *m_selectionBar = nullptr;
-    QToolButton *m_sortButton = nullptr;
-    QMenu *m_sortMenu = nullptr;
-    QAction *m_manualAction = nullptr;
-    QAction *m_classificationAction = nullptr;
-    DefectSortFieldsEntry *m_fieldsEntry = nullptr;
-    QToolButton *m_selectButton = nullptr;
-    QToolButton *m_renumberButton = nullptr;
-    QToolButton *m_deleteAllButton = nullptr;
-    QToolButton *m_closeSelection = nullptr;
-    QToolButton *m_selectAllButton = nullptr;
-    QToolButton *m_deselectAllButton = nullptr;
-    QToolButton *m_deleteSelectedButton = nullptr;
+    DefectsListBars *m_bars = nullptr;
 };

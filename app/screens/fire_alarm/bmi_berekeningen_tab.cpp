@@ -46,7 +46,7 @@ QWidget *uitkomst(const QString &label, const QString &value, std::optional<bool
 BmiBerekeningenTab::BmiBerekeningenTab(BmiTabContext &context) : BmiTabWidget(context)
 {
     QVBoxLayout *column = tabKolom(this);
-    column->addWidget(m_context._kop(
+    column->addWidget(m_veldControls._kop(
         m_teksten.bmiBerekeningenTitel(),
         QStringLiteral("Risicoklassen komen uit bijlage A, stromen en accu's uit bijlage B.")));
 
@@ -61,7 +61,7 @@ BmiBerekeningenTab::BmiBerekeningenTab(BmiTabContext &context) : BmiTabWidget(co
             m_contractLabel = veld.label;
         if (veld.sleutel == QLatin1String("melduren_buiten_werking"))
             m_meldurenLabel = veld.label;
-        invoerLayout->addWidget(m_context._veld(veld));
+        invoerLayout->addWidget(m_veldControls._veld(veld));
     }
     column->addWidget(invoer);
 
@@ -93,7 +93,7 @@ void BmiBerekeningenTab::_kaartMet(QVBoxLayout *column, const QString &naam, con
     QLabel *kop = tekst(titel, 14, QFont::DemiBold);
     kop->setObjectName(QStringLiteral("kaartTitel"));
     cardLayout->addWidget(kop);
-    cardLayout->addWidget(m_context._info(toelichting));
+    cardLayout->addWidget(m_veldControls._info(toelichting));
     auto *body = new Herbouwbaar([this, rijen](QVBoxLayout *rows) {
         if (m_record)
             rijen(rows, BmiBerekeningen::voor(*m_record));

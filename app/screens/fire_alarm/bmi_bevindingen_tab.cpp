@@ -23,9 +23,9 @@ BmiBevindingenTab::BmiBevindingenTab(BmiTabContext &context, const BmiEisenSecti
     column->addSpacing(8);
     column->addWidget(new BmiSectieWidget(m_context, partB));
     column->addWidget(_lijst(advies));
-    column->addWidget(m_context._kop(m_teksten.label(QStringLiteral("verklaring_opsteller"))));
-    column->addWidget(m_context._info(declaration));
-    column->addWidget(m_context._ondertekening(nameKey, dateKey, nameLabel));
+    column->addWidget(m_veldControls._kop(m_teksten.label(QStringLiteral("verklaring_opsteller"))));
+    column->addWidget(m_veldControls._info(declaration));
+    column->addWidget(m_veldControls._ondertekening(nameKey, dateKey, nameLabel));
 }
 
 // ---- Free list
@@ -39,8 +39,8 @@ QWidget *BmiBevindingenTab::_lijst(const BmiLijstDef &lijst)
     widget->setObjectName(QStringLiteral("lijst_") + key);
     QToolButton *toevoegen = knop(QStringLiteral("Toevoegen"), QStringLiteral("add"));
     toevoegen->setObjectName(QStringLiteral("toevoegen_") + key);
-    column->addWidget(m_context._kop(lijst.titel, QString(), toevoegen));
-    column->addWidget(m_context._info(lijst.toelichting));
+    column->addWidget(m_veldControls._kop(lijst.titel, QString(), toevoegen));
+    column->addWidget(m_veldControls._info(lijst.toelichting));
 
     auto *rijen = new Herbouwbaar([this, key, prefix](QVBoxLayout *rows) {
         const QStringList items = m_record ? m_record->lijst(key) : QStringList();
@@ -61,7 +61,7 @@ QWidget *BmiBevindingenTab::_lijst(const BmiLijstDef &lijst)
             line->addWidget(nummer, 0, Qt::AlignTop);
             TekstOpties opties;
             opties.multiline = true;
-            line->addWidget(m_context._tekstVeld(
+            line->addWidget(m_veldControls._tekstVeld(
                                 prefix + QString::number(i),
                                 m_teksten.label(QStringLiteral("kolom_omschrijving")), items[i],
                                 [this, key, i](const QString &text) {
@@ -84,7 +84,7 @@ QWidget *BmiBevindingenTab::_lijst(const BmiLijstDef &lijst)
             connect(weg, &QToolButton::clicked, this, [this, key, prefix, i, rowsOwner] {
                 if (!m_record)
                     return;
-                m_context._resetControllers(prefix);
+                m_veldControls._resetControllers(prefix);
                 QStringList copy = m_record->lijst(key);
                 if (i < copy.size())
                     copy.removeAt(i);
@@ -101,7 +101,7 @@ QWidget *BmiBevindingenTab::_lijst(const BmiLijstDef &lijst)
     connect(toevoegen, &QToolButton::clicked, this, [this, key, prefix, rijenGuard] {
         if (!m_record)
             return;
-        m_context._resetControllers(prefix);
+        m_veldControls._resetControllers(prefix);
         QStringList copy = m_record->lijst(key);
         copy << QString();
         m_context._update(m_record->metLijst(key, copy));

@@ -60,20 +60,20 @@ BmiBijlageBTab::BmiBijlageBTab(BmiTabContext &context)
     : BmiTabWidget(context), m_voedingVelden(context.teksten().bijlageBVoedingVelden())
 {
     QVBoxLayout *column = tabKolom(this);
-    column->addWidget(m_context._kop(m_teksten.bijlageBTitel()));
+    column->addWidget(m_veldControls._kop(m_teksten.bijlageBTitel()));
 
     QVBoxLayout *meetLayout = nullptr;
     QFrame *meetmiddel = kaart(&meetLayout);
     meetLayout->addWidget(tekst(m_teksten.label(QStringLiteral("meetmiddel_kop")), 14, QFont::Bold));
     for (const BmiVeld &veld : m_teksten.bijlageBMeetmiddel())
-        meetLayout->addWidget(m_context._veld(veld));
+        meetLayout->addWidget(m_veldControls._veld(veld));
     column->addWidget(meetmiddel);
 
     QToolButton *toevoegen =
         kleurKnop(QStringLiteral("Voeding toevoegen"), QStringLiteral("add"), AppTheme::color(u"accent"));
     toevoegen->setObjectName(QStringLiteral("voedingToevoegen"));
-    column->addWidget(m_context._kop(m_teksten.label(QStringLiteral("voedingen_kop")),
-                                     QStringLiteral("BMC, nodes en lokale voedingen"), toevoegen));
+    column->addWidget(m_veldControls._kop(m_teksten.label(QStringLiteral("voedingen_kop")),
+                                          QStringLiteral("BMC, nodes en lokale voedingen"), toevoegen));
 
     auto *rijen = new Herbouwbaar([this](QVBoxLayout *rows) {
         const int aantal = m_record ? int(m_record->voedingen().size()) : 0;
@@ -95,8 +95,8 @@ BmiBijlageBTab::BmiBijlageBTab(BmiTabContext &context)
             rijenGuard->herbouw();
     });
 
-    column->addWidget(m_context._info(m_teksten.bijlageBTijdHint()));
-    column->addWidget(m_context._veld(m_teksten.bijlageBLusstromen()));
+    column->addWidget(m_veldControls._info(m_teksten.bijlageBTijdHint()));
+    column->addWidget(m_veldControls._veld(m_teksten.bijlageBLusstromen()));
 }
 
 void BmiBijlageBTab::_zetVoeding(int index, const QString &key, const QString &text)
@@ -148,7 +148,7 @@ QWidget *BmiBijlageBTab::_voedingKaart(QVBoxLayout *rows, int i, int aantal)
     connect(weg, &QToolButton::clicked, this, [this, i, rowsOwner] {
         if (!m_record || i >= m_record->voedingen().size())
             return;
-        m_context._resetControllers(QStringLiteral("voeding_"));
+        m_veldControls._resetControllers(QStringLiteral("voeding_"));
         QList<BmiVelden> voedingen = m_record->voedingen();
         voedingen.removeAt(i);
         m_context._update(m_record->copyWith({.voedingen = voedingen}));
@@ -177,7 +177,7 @@ void BmiBijlageBTab::_voedingVelden(QVBoxLayout *bodyLayout, int i, const BmiVel
         const QString key = veld.sleutel;
         auto zet = [this, i, key](const QString &text) { _zetVoeding(i, key, text); };
         if (veld.type == BmiVeldType::choice) {
-            bodyLayout->addWidget(m_context._keuze(
+            bodyLayout->addWidget(m_veldControls._keuze(
                 veld.label, veld.opties,
                 [this, i, key] {
                     return m_record && i < m_record->voedingen().size()
@@ -186,12 +186,13 @@ void BmiBijlageBTab::_voedingVelden(QVBoxLayout *bodyLayout, int i, const BmiVel
                 },
                 zet));
         } else if (veld.type == BmiVeldType::date) {
-            bodyLayout->addWidget(m_context._datumVeld(prefix + key, veld.label, voeding.value(key), zet));
+            bodyLayout->addWidget(
+                m_veldControls._datumVeld(prefix + key, veld.label, voeding.value(key), zet));
         } else {
             TekstOpties opties;
             opties.eenheid = veld.eenheid;
             bodyLayout->addWidget(
-                m_context._tekstVeld(prefix + key, veld.label, voeding.value(key), zet, opties));
+                m_veldControls._tekstVeld(prefix + key, veld.label, voeding.value(key), zet, opties));
         }
     }
 }
@@ -230,7 +231,7 @@ void BmiBijlageBTab::_invullen(int i, const QString &prefix)
         {QStringLiteral("min_cap_12"), bmiFormat(c12->benodigdAh)},
     };
     for (const auto &[key, text] : waarden) {
-        m_context._zetController(prefix + key, text);
+        m_veldControls._zetController(prefix + key, text);
         _zetVoeding(i, key, text);
     }
 }

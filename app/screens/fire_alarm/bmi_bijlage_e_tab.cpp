@@ -17,7 +17,7 @@ BmiBijlageETab::BmiBijlageETab(BmiTabContext &context) : BmiTabWidget(context)
     QToolButton *toevoegen =
         kleurKnop(QStringLiteral("Component toevoegen"), QStringLiteral("add"), AppTheme::color(u"accent"));
     toevoegen->setObjectName(QStringLiteral("componentToevoegen"));
-    column->addWidget(m_context._kop(m_teksten.bijlageETitel(), QString(), toevoegen));
+    column->addWidget(m_veldControls._kop(m_teksten.bijlageETitel(), QString(), toevoegen));
 
     auto *rijen = new Herbouwbaar([this](QVBoxLayout *rows) {
         const QList<BmiDraadlozeComponent> lijst =
@@ -37,7 +37,7 @@ BmiBijlageETab::BmiBijlageETab(BmiTabContext &context) : BmiTabWidget(context)
     connect(toevoegen, &QToolButton::clicked, this, [this, rijenGuard] {
         if (!m_record)
             return;
-        m_context._resetControllers(QStringLiteral("draadloos_"));
+        m_veldControls._resetControllers(QStringLiteral("draadloos_"));
         QList<BmiDraadlozeComponent> lijst = m_record->draadlozeComponenten();
         lijst.append(BmiDraadlozeComponent());
         m_context._update(m_record->copyWith({.draadlozeComponenten = lijst}));
@@ -71,21 +71,22 @@ QWidget *BmiBijlageETab::_component(QVBoxLayout *rows, int i, const BmiDraadloze
     line->setSpacing(8);
     static_cast<QVBoxLayout *>(card->layout())->addLayout(line);
     line->addWidget(
-        m_context._tekstVeld(prefix + QStringLiteral("_nr"),
-                             m_teksten.label(QStringLiteral("kolom_element_nummer")), c.elementNummer(),
-                             [this, i](const QString &text) { _zet(i, _huidig(i).copyWith(text)); }),
+        m_veldControls._tekstVeld(prefix + QStringLiteral("_nr"),
+                                  m_teksten.label(QStringLiteral("kolom_element_nummer")), c.elementNummer(),
+                                  [this, i](const QString &text) { _zet(i, _huidig(i).copyWith(text)); }),
         2);
-    line->addWidget(m_context._tekstVeld(
+    line->addWidget(m_veldControls._tekstVeld(
                         prefix + QStringLiteral("_tekst"),
                         m_teksten.label(QStringLiteral("kolom_element_tekst")), c.elementTekst(),
                         [this, i](const QString &text) { _zet(i, _huidig(i).copyWith(std::nullopt, text)); }),
                     4);
-    line->addWidget(m_context._datumVeld(prefix + QStringLiteral("_datum"),
-                                         m_teksten.label(QStringLiteral("kolom_datum_accu")), c.datumAccu(),
-                                         [this, i](const QString &text) {
-                                             _zet(i, _huidig(i).copyWith(std::nullopt, std::nullopt, text));
-                                         }),
-                    3);
+    line->addWidget(
+        m_veldControls._datumVeld(prefix + QStringLiteral("_datum"),
+                                  m_teksten.label(QStringLiteral("kolom_datum_accu")), c.datumAccu(),
+                                  [this, i](const QString &text) {
+                                      _zet(i, _huidig(i).copyWith(std::nullopt, std::nullopt, text));
+                                  }),
+        3);
     auto *weg = new QToolButton(card);
     weg->setObjectName(QStringLiteral("verwijder"));
     weg->setIcon(screenIcon(QStringLiteral("delete")));
@@ -96,7 +97,7 @@ QWidget *BmiBijlageETab::_component(QVBoxLayout *rows, int i, const BmiDraadloze
     connect(weg, &QToolButton::clicked, this, [this, i, rowsOwner] {
         if (!m_record || i >= m_record->draadlozeComponenten().size())
             return;
-        m_context._resetControllers(QStringLiteral("draadloos_"));
+        m_veldControls._resetControllers(QStringLiteral("draadloos_"));
         QList<BmiDraadlozeComponent> lijst = m_record->draadlozeComponenten();
         lijst.removeAt(i);
         m_context._update(m_record->copyWith({.draadlozeComponenten = lijst}));

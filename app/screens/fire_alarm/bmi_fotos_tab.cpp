@@ -11,7 +11,7 @@ BmiFotosTab::BmiFotosTab(BmiTabContext &context, PhotoService &photos)
     : BmiTabWidget(context), m_photos(photos)
 {
     QVBoxLayout *column = tabKolom(this);
-    column->addWidget(m_context._kop(m_teksten.bmiFotosTitel()));
+    column->addWidget(m_veldControls._kop(m_teksten.bmiFotosTitel()));
     auto *raster = new FotoRaster;
     raster->setObjectName(QStringLiteral("fotoRaster"));
     column->addWidget(raster);

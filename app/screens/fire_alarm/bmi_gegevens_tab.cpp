@@ -11,7 +11,7 @@ using namespace bmiui;
 BmiGegevensTab::BmiGegevensTab(BmiTabContext &context, const QString &rapporttitel) : BmiTabWidget(context)
 {
     QVBoxLayout *column = tabKolom(this);
-    column->addWidget(m_context._kop(m_teksten.bmiRapportTitel(), m_teksten.bmiRapportSubtitel()));
+    column->addWidget(m_veldControls._kop(m_teksten.bmiRapportTitel(), m_teksten.bmiRapportSubtitel()));
 
     // The explanation of the blocks, closed when the tab opens.
     auto *panel = kaart();
@@ -30,7 +30,7 @@ BmiGegevensTab::BmiGegevensTab(BmiTabContext &context, const QString &rapporttit
     body->setObjectName(QStringLiteral("blokkenToelichtingInhoud"));
     for (const auto &[titel, uitleg] : m_teksten.bmiBlokToelichtingen()) {
         bodyLayout->addWidget(tekst(titel, 14, QFont::Bold));
-        bodyLayout->addWidget(m_context._info(uitleg));
+        bodyLayout->addWidget(m_veldControls._info(uitleg));
     }
     for (const QString &regel : m_teksten.bmiBijlagenOverzicht())
         bodyLayout->addWidget(tekst(regel, 12.5));
@@ -42,10 +42,10 @@ BmiGegevensTab::BmiGegevensTab(BmiTabContext &context, const QString &rapporttit
     });
     column->addWidget(panel);
 
-    column->addWidget(m_context._tekstVeld(QStringLiteral("rapporttitel"), QStringLiteral("Rapporttitel"),
-                                           rapporttitel,
-                                           [this](const QString &text) { m_context._setTitel(text); }));
-    column->addWidget(m_context._kop(m_teksten.bmiGegevensTitel()));
+    column->addWidget(m_veldControls._tekstVeld(QStringLiteral("rapporttitel"),
+                                                QStringLiteral("Rapporttitel"), rapporttitel,
+                                                [this](const QString &text) { m_context._setTitel(text); }));
+    column->addWidget(m_veldControls._kop(m_teksten.bmiGegevensTitel()));
 
     for (const BmiVeldGroep &groep : m_teksten.bmiGegevensGroepen()) {
         QVBoxLayout *cardLayout = nullptr;
@@ -55,9 +55,9 @@ BmiGegevensTab::BmiGegevensTab(BmiTabContext &context, const QString &rapporttit
         for (const BmiVeld &veld : groep.velden) {
             if (veld.sleutel == QLatin1String("opgesteld_door") ||
                 veld.sleutel == QLatin1String("onderhoud_deskundige"))
-                cardLayout->addWidget(m_context._naamVeld(veld.sleutel, veld.label));
+                cardLayout->addWidget(m_veldControls._naamVeld(veld.sleutel, veld.label));
             else
-                cardLayout->addWidget(m_context._veld(veld));
+                cardLayout->addWidget(m_veldControls._veld(veld));
         }
         column->addWidget(card);
     }

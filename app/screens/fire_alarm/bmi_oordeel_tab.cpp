@@ -54,7 +54,7 @@ BmiOordeelTab::BmiOordeelTab(BmiTabContext &context, const QString &dateKey, con
     : BmiTabWidget(context)
 {
     QVBoxLayout *column = tabKolom(this);
-    column->addWidget(m_context._kop(title));
+    column->addWidget(m_veldControls._kop(title));
 
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("oordeelKaart"));
@@ -88,10 +88,10 @@ BmiOordeelTab::BmiOordeelTab(BmiTabContext &context, const QString &dateKey, con
         tekstGuard->setText(o.tekst);
     });
 
-    column->addWidget(m_context._info(statement));
-    column->addWidget(
-        m_context._ondertekening(nameKey, dateKey, m_teksten.label(QStringLiteral("onderhoudsdeskundige"))));
+    column->addWidget(m_veldControls._info(statement));
+    column->addWidget(m_veldControls._ondertekening(nameKey, dateKey,
+                                                    m_teksten.label(QStringLiteral("onderhoudsdeskundige"))));
     column->addSpacing(8);
     for (const QString &extra : extraTexts)
-        column->addWidget(m_context._info(extra));
+        column->addWidget(m_veldControls._info(extra));
 }

@@ -86,7 +86,7 @@ QWidget *BmiSectieWidget::_sectieKop(const BmiEisenSectie &sectie, const QString
     QToolButton *allesJa = knop(QStringLiteral("Open op JA"), QStringLiteral("ticked_list"));
     allesJa->setObjectName(QStringLiteral("openOpJa_") + sectie.sleutel);
     connect(allesJa, &QToolButton::clicked, this, [this, sectie] { _allesJa(sectie); });
-    QWidget *kop = m_context._kop(title, _sectieOndertitel(sectie), allesJa);
+    QWidget *kop = m_veldControls._kop(title, _sectieOndertitel(sectie), allesJa);
     kop->setObjectName(QStringLiteral("sectie_") + sectie.sleutel);
     const QPointer<QLabel> onder(kop->findChild<QLabel *>(QStringLiteral("kopOndertitel")));
     const QPointer<QToolButton> knopGuard(allesJa);
@@ -123,7 +123,7 @@ QWidget *BmiSectieWidget::_eisRij(const BmiEis &eis, bool grouped)
         m_context._update(m_record->metBeoordeling(key, b));
     };
     if (eis.metOmschrijving)
-        column->addWidget(m_context._tekstVeld(
+        column->addWidget(m_veldControls._tekstVeld(
             QStringLiteral("omschr_") + key, m_teksten.label(QStringLiteral("te_weten")),
             huidig.omschrijving(), [zet](const QString &text) { zet(std::nullopt, std::nullopt, text); }));
 
@@ -139,7 +139,7 @@ QWidget *BmiSectieWidget::_eisRij(const BmiEis &eis, bool grouped)
                    ? QStringLiteral("Bij NEE altijd een opmerking invullen")
                    : QString();
     };
-    column->addWidget(m_context._tekstVeld(
+    column->addWidget(m_veldControls._tekstVeld(
         QStringLiteral("opm_") + key, m_teksten.label(QStringLiteral("kolom_opmerking")), huidig.opmerking(),
         [zet](const QString &text) { zet(std::nullopt, text, std::nullopt); }, opties));
     return row;

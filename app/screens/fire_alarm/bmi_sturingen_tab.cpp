@@ -13,13 +13,13 @@ BmiSturingenTab::BmiSturingenTab(BmiTabContext &context, const QString &title, c
     : BmiTabWidget(context)
 {
     QVBoxLayout *column = tabKolom(this);
-    column->addWidget(m_context._kop(title));
+    column->addWidget(m_veldControls._kop(title));
     column->addWidget(new BmiSectieWidget(m_context, section));
     if (voetnoot) {
         QLabel *noot = grijs(QStringLiteral("(**) ") + *voetnoot, 11.5);
         noot->setObjectName(QStringLiteral("voetnoot"));
         column->addWidget(noot);
     }
-    column->addWidget(m_context._kop(explanationTitle));
-    column->addWidget(m_context._info(explanation));
+    column->addWidget(m_veldControls._kop(explanationTitle));
+    column->addWidget(m_veldControls._info(explanation));
 }

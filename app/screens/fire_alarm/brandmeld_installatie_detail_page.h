@@ -2,6 +2,7 @@
 
 #include "models/title_page.h"
 #include "screens/fire_alarm/bmi_tab_context.h"
+#include "screens/fire_alarm/bmi_veld_controls.h"
 #include "screens/screen_services.h"
 
 #include <QMap>
@@ -65,28 +66,15 @@ public:
     // ---- The operations of the screen, public for the tests that drive it.
     void _update(const BrandmeldInstallatie &record) override;
     void _saveNow();
-    void _setVeld(const QString &key, const QString &text);
     void _hernoem();
     void _maakPdf();
     void _setTitel(const QString &text) override;
     void _saveTitel();
-    // The text a field of the key starts with: the registry's, or the initial text, registered.
-    QString _ctrl(const QString &key, const QString &initial);
-    void _resetControllers(const QString &prefix) override;
-    void _zetController(const QString &key, const QString &text) override;
-    // The live input of a registry key, or null.
-    QWidget *_controllerWidget(const QString &key) const;
 
 protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    struct Controller
-    {
-        QString text;
-        QPointer<QWidget> widget;
-    };
-
     void _buildUi();
     void _load();
     void _showLoaded();
@@ -101,19 +89,8 @@ private:
 public:
     void _opVerandering(QObject *owner, Refresher refresher) override;
     void _naVerandering(QObject *owner, Refresher refresher) override;
-    QWidget *_tekstVeld(const QString &key, const QString &label, const QString &value,
-                        std::function<void(const QString &)> change, TekstOpties opties = {}) override;
-    QWidget *_datumVeld(const QString &key, const QString &label, const QString &value,
-                        std::function<void(const QString &)> change) override;
-    QWidget *_keuze(const QString &label, const QStringList &options, std::function<QString()> value,
-                    std::function<void(const QString &)> change) override;
-    QWidget *_veld(const BmiVeld &veld) override;
-    QWidget *_naamVeld(const QString &key, const QString &label) override;
-    QWidget *_ondertekening(const QString &nameKey, const QString &dateKey,
-                            const QString &nameLabel) override;
-    QWidget *_kop(const QString &title, const QString &subtitle = QString(),
-                  QWidget *trailing = nullptr) override;
-    QWidget *_info(const QString &text) override;
+    // The field controls and the registry of their texts.
+    BmiVeldControls &veldControls() override { return m_veldControls; }
 
 private:
     ScreenServices m_services;
@@ -128,8 +105,8 @@ private:
     QStringList m_inspectorNames;
     bool m_loading = true;
     bool m_notFound = false;
+    BmiVeldControls m_veldControls;
 
-    QMap<QString, Controller> m_controllers;
     std::vector<std::pair<QPointer<QObject>, Refresher>> m_refreshers;
     QTimer *m_saveTimer = nullptr;
     QTimer *m_titleTimer = nullptr;

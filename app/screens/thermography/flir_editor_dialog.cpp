@@ -82,9 +82,9 @@ void FlirEditorDialog::_connectPanels()
     FlirEditorState *state = m_state;
     connect(m_imagePanel, &FlirEditorImagePanel::imageTapped, state, &FlirEditorState::_onImageTap);
     FlirImageCanvas *canvas = m_imagePanel->canvas();
-    connect(canvas, &FlirImageCanvas::dragStarted, state, &FlirEditorState::startDrag);
-    connect(canvas, &FlirImageCanvas::draggedBy, state, &FlirEditorState::dragBy);
-    connect(canvas, &FlirImageCanvas::dragEnded, state, &FlirEditorState::endDrag);
+    connect(canvas, &FlirImageCanvas::dragStarted, state->drag(), &FlirSpotDrag::start);
+    connect(canvas, &FlirImageCanvas::draggedBy, state->drag(), &FlirSpotDrag::moveBy);
+    connect(canvas, &FlirImageCanvas::dragEnded, state->drag(), &FlirSpotDrag::drop);
     connect(state, &FlirEditorState::markersChanged, canvas, &FlirImageCanvas::rebuildMarkers);
 
     FlirEditorControls *controls = m_controls;

@@ -102,8 +102,11 @@ FlirEditorState::FlirEditorState(const QString &radiometricPath, const FlirEdito
     connect(m_queue, &FlirCommandQueue::changed, this, &FlirEditorState::refresh);
     connect(m_queue, &FlirCommandQueue::failed, this, [this](const QString &text) {
         m_status = text;
-        m_drag.reset();
+        m_drag->reset();
     });
+    m_drag = new FlirSpotDrag(m_result, this);
+    connect(m_drag, &FlirSpotDrag::changed, this, &FlirEditorState::markersChanged);
+    connect(m_drag, &FlirSpotDrag::dropped, this, &FlirEditorState::_onMoveSpot);
 }
 
 FlirEditorState::~FlirEditorState()
@@ -365,7 +368,7 @@ void FlirEditorState::_onMoveSpot(qint64 id, qint64 x, qint64 y)
             return o;
         },
         [this, id, old, hasArea, area, out](Outcome &o) {
-            m_drag.reset();
+            m_drag->reset();
             if (o.info)
                 m_result = o.info;
             if (o.commandOk) {
@@ -502,33 +505,4 @@ void FlirEditorState::close()
         return;
     m_queue->close();
     m_copy.cleanUp();
-}
-
-// ---- marker drags ----
-
-void FlirEditorState::startDrag(qint64 id, const QPointF &centre)
-{
-    m_drag = std::make_pair(id, centre);
-    emit markersChanged();
-}
-
-void FlirEditorState::dragBy(const QPointF &delta)
-{
-    if (!m_drag || !m_result)
-        return;
-    QPointF c = m_drag->second + delta;
-    c.setX(std::clamp(c.x(), 0.0, double(m_result->width)));
-    c.setY(std::clamp(c.y(), 0.0, double(m_result->height)));
-    m_drag->second = c;
-    emit markersChanged();
-}
-
-void FlirEditorState::endDrag()
-{
-    if (!m_drag || !m_result)
-        return;
-    // The pixel nearest the drop point, on the image.
-    const qint64 x = std::clamp<qint64>(qint64(std::floor(m_drag->second.x())), 0, m_result->width - 1);
-    const qint64 y = std::clamp<qint64>(qint64(std::floor(m_drag->second.y())), 0, m_result->height - 1);
-    _onMoveSpot(m_drag->first, x, y);
 }

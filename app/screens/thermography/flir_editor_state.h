@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/flir_types.h"
+#include "screens/thermography/flir_spot_drag.h"
 #include "screens/thermography/flir_working_copy.h"
 
 #include <QMap>
@@ -87,8 +88,8 @@ public:
         std::optional<double> low;
         std::optional<double> high;
     };
-    // Spot dragged on the image, with its centre (image units).
-    std::optional<std::pair<qint64, QPointF>> dragging() const { return m_drag; }
+    // The spot marker dragged on the image.
+    FlirSpotDrag *drag() const { return m_drag; }
 
     // ---- operations ----
     void _render();
@@ -107,9 +108,6 @@ public:
     // Span and level are set by hand only: they switch the manual scale on.
     void _setSpanLevel(double span, double level);
     void setParams(double emissivity, double distance, double reflectedTemp, double humidity);
-    void startDrag(qint64 id, const QPointF &centre);
-    void dragBy(const QPointF &delta);
-    void endDrag();
 
     // Writes the copy back over the source (a failure shown in the context) and closes; answers
     // the colouring to keep.
@@ -142,5 +140,5 @@ private:
     MeasurementTool m_tool = MeasurementTool::none;
     std::optional<Reading> m_reading;
     QMap<QPair<qint64, qint64>, QRectF> m_maxAreas;
-    std::optional<std::pair<qint64, QPointF>> m_drag;
+    FlirSpotDrag *m_drag = nullptr;
 };

@@ -83,7 +83,7 @@ void FlirImageCanvas::rebuildMarkers()
         }
         const auto areaIt = m_state->_maxAreas().constFind({spot.x(), spot.y()});
         const bool hasArea = areaIt != m_state->_maxAreas().constEnd();
-        const auto drag = m_state->dragging();
+        const auto drag = m_state->drag()->current();
         const bool dragged = drag && drag->first == spot.id();
         QPointF centre = hasArea ? areaIt->center() : QPointF(double(spot.x()), double(spot.y()));
         if (dragged)

@@ -134,7 +134,7 @@ void answerConfirm(QDialog *dialog, bool yes)
 
 void tickField(DefectsListPage *page, DefectSortField field)
 {
-    page->sortFieldsEntry()->checkBox(field)->click();
+    page->bars()->sortFieldsEntry()->checkBox(field)->click();
     QCoreApplication::processEvents();
 }
 
@@ -244,7 +244,7 @@ TEST(DefectsListPageTest, NumbersAndOrderFollowKindSortModeAndRenumbering)
         case Act::none:
             break;
         case Act::classification:
-            page->classificationAction()->trigger();
+            page->bars()->classificationAction()->trigger();
             break;
         case Act::fields:
             for (DefectSortField field : c.fields)
@@ -253,11 +253,11 @@ TEST(DefectsListPageTest, NumbersAndOrderFollowKindSortModeAndRenumbering)
         case Act::renumberByClassification:
         case Act::renumberByLocation: {
             if (c.act == Act::renumberByClassification)
-                page->classificationAction()->trigger();
+                page->bars()->classificationAction()->trigger();
             else
                 tickField(page, DefectSortField::location);
             DialogAnswerer answer([](QDialog *d) { answerConfirm(d, true); });
-            page->renumberButton()->click();
+            page->bars()->renumberButton()->click();
             ASSERT_TRUE(answer.asked());
             EXPECT_EQ(page->sortMode(), DefectSortMode::manual);
             EXPECT_TRUE(page->sortFields().empty());
@@ -372,7 +372,7 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     // The fields menu: two ticks rank 1 and 2, no drag handles; unticking both returns to manual order.
     tickField(page, DefectSortField::naamCode);
     tickField(page, DefectSortField::location);
-    DefectSortFieldsEntry *entry = page->sortFieldsEntry();
+    DefectSortFieldsEntry *entry = page->bars()->sortFieldsEntry();
     EXPECT_EQ(page->sortMode(), DefectSortMode::fields);
     EXPECT_TRUE(entry->checkBox(DefectSortField::naamCode)->isChecked());
     EXPECT_TRUE(entry->checkBox(DefectSortField::location)->isChecked());
@@ -387,8 +387,9 @@ TEST(DefectsListPageTest, NewDefectAppendsAndOpensBesideOrOnTop_FieldsMenuRanks)
     EXPECT_EQ(page->sortMode(), DefectSortMode::fields);
     tickField(page, DefectSortField::location);
     EXPECT_EQ(page->sortMode(), DefectSortMode::manual);
-    EXPECT_FALSE(page->manualAction()->isChecked() && page->classificationAction()->isChecked());
-    EXPECT_TRUE(page->manualAction()->isChecked());
+    EXPECT_FALSE(page->bars()->manualAction()->isChecked() &&
+                 page->bars()->classificationAction()->isChecked());
+    EXPECT_TRUE(page->bars()->manualAction()->isChecked());
     EXPECT_TRUE(cardShows(page, page->cards()->shownIds().front(), "dragHandle"));
     EXPECT_TRUE(listOf(page)->isReorderable());
 }
@@ -434,8 +435,8 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
     EXPECT_EQ(page->selection(), std::set<qint64>({ids[1]}));
     EXPECT_FALSE(page->shownId().has_value());
     EXPECT_EQ(page->detailView(), nullptr);
-    EXPECT_TRUE(page->selectionBar()->isVisible());
-    EXPECT_EQ(page->selectionBar()->title(), "1 geselecteerd");
+    EXPECT_TRUE(page->bars()->selectionBar()->isVisible());
+    EXPECT_EQ(page->bars()->selectionBar()->title(), "1 geselecteerd");
     EXPECT_FALSE(page->addButton()->isVisible());
     EXPECT_FALSE(cardShows(page, ids[0], "dragHandle"));
     EXPECT_FALSE(cardShows(page, ids[0], "deleteButton"));
@@ -444,11 +445,11 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
     // Taps toggle; "Alles deselecteren" disables the delete.
     tapCard(page, ids[2]);
     EXPECT_EQ(page->selection(), std::set<qint64>({ids[1], ids[2]}));
-    page->deselectAllButton()->click();
-    EXPECT_FALSE(page->deleteSelectedButton()->isEnabled());
-    page->selectAllButton()->click();
+    page->bars()->deselectAllButton()->click();
+    EXPECT_FALSE(page->bars()->deleteSelectedButton()->isEnabled());
+    page->bars()->selectAllButton()->click();
     EXPECT_EQ(page->selection().size(), 5u);
-    page->deselectAllButton()->click();
+    page->bars()->deselectAllButton()->click();
     tapCard(page, ids[0]);
     tapCard(page, ids[4]);
     EXPECT_EQ(page->selection(), std::set<qint64>({ids[0], ids[4]}));
@@ -456,13 +457,13 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
     // Deleting the selection asks first: no keeps everything, yes deletes those two.
     {
         DialogAnswerer no([](QDialog *d) { answerConfirm(d, false); });
-        page->deleteSelectedButton()->click();
+        page->bars()->deleteSelectedButton()->click();
         ASSERT_TRUE(no.asked());
         EXPECT_EQ(db().stores().defects().getDefects(inspection).size(), 5u);
     }
     {
         DialogAnswerer yes([](QDialog *d) { answerConfirm(d, true); });
-        page->deleteSelectedButton()->click();
+        page->bars()->deleteSelectedButton()->click();
         ASSERT_TRUE(yes.asked());
         EXPECT_EQ(yes.title(), "Selectie verwijderen");
     }
@@ -488,23 +489,56 @@ TEST(DefectsListPageTest, DragLongPressAndDeletesThatAskFirst)
     // Deleting all asks first; afterwards only the sort button and the empty text remain.
     {
         DialogAnswerer no([](QDialog *d) { answerConfirm(d, false); });
-        page->deleteAllButton()->click();
+        page->bars()->deleteAllButton()->click();
         ASSERT_TRUE(no.asked());
         EXPECT_EQ(db().stores().defects().getDefects(inspection).size(), 2u);
     }
     {
         DialogAnswerer yes([](QDialog *d) { answerConfirm(d, true); });
-        page->deleteAllButton()->click();
+        page->bars()->deleteAllButton()->click();
         ASSERT_TRUE(yes.asked());
         EXPECT_EQ(yes.title(), "Alle gebreken verwijderen");
     }
     EXPECT_TRUE(db().stores().defects().getDefects(inspection).empty());
     EXPECT_TRUE(page->cards()->emptyLabel()->isVisible());
     EXPECT_EQ(page->cards()->emptyLabel()->text(), "Geen gebreken.\nVoeg een nieuw gebrek toe.");
-    EXPECT_TRUE(page->sortButton()->isVisible());
-    EXPECT_FALSE(page->selectButton()->isVisible());
-    EXPECT_FALSE(page->renumberButton()->isVisible());
-    EXPECT_FALSE(page->deleteAllButton()->isVisible());
+    EXPECT_TRUE(page->bars()->sortButton()->isVisible());
+    EXPECT_FALSE(page->bars()->selectButton()->isVisible());
+    EXPECT_FALSE(page->bars()->renumberButton()->isVisible());
+    EXPECT_FALSE(page->bars()->deleteAllButton()->isVisible());
+}
+
+// The select button of the app bar and the close button of the selection bar switch between
+// the two bars; selecting this way starts with nothing chosen.
+TEST(DefectsListPageTest, SelectAndCloseSwitchTheBars)
+{
+    const qint64 inspection = db().stores().inspections().createInspection();
+    const auto ids = makeDefects(inspection, {{"Ge", "A", "", "a"}, {"Rd", "B", "", "b"}});
+    auto screen = openList(inspection);
+    DefectsListPage *page = screen->page;
+    ASSERT_TRUE(uitest::waitUntil([&] { return page->defects().size() == 2; }));
+    DefectsListBars *bars = page->bars();
+    EXPECT_TRUE(bars->appBar()->isVisible());
+    EXPECT_FALSE(bars->selectionBar()->isVisible());
+
+    bars->selectButton()->click();
+    EXPECT_TRUE(page->inSelectionMode());
+    EXPECT_TRUE(page->selection().empty());
+    EXPECT_FALSE(bars->appBar()->isVisible());
+    EXPECT_TRUE(bars->selectionBar()->isVisible());
+    EXPECT_EQ(bars->selectionBar()->title(), "0 geselecteerd");
+    EXPECT_FALSE(bars->deleteSelectedButton()->isEnabled());
+    EXPECT_FALSE(page->addButton()->isVisible());
+    tapCard(page, ids[1]);
+    EXPECT_EQ(bars->selectionBar()->title(), "1 geselecteerd");
+    EXPECT_TRUE(bars->deleteSelectedButton()->isEnabled());
+
+    bars->closeSelectionButton()->click();
+    EXPECT_FALSE(page->inSelectionMode());
+    EXPECT_TRUE(bars->appBar()->isVisible());
+    EXPECT_FALSE(bars->selectionBar()->isVisible());
+    EXPECT_TRUE(page->addButton()->isVisible());
+    EXPECT_EQ(db().stores().defects().getDefects(inspection).size(), 2u);
 }
 
 TEST(DefectsListPageTest, SplitFromContentWidth800_RepairedChipOpensRepairAndReloads)
@@ -582,15 +616,15 @@ TEST(DefectsListPageTest, Screenshots)
     pagetest::screenshotOfEnd(screen->root.get(), screen->page->detailView(), "defects_list_1280_end");
     tickField(screen->page, DefectSortField::location);
     pagetest::screenshot(screen->root.get(), "defects_list_1280_sorted");
-    screen->page->sortMenu()->popup(screen->page->sortButton()->mapToGlobal(QPoint(0, 40)));
+    screen->page->bars()->sortMenu()->popup(screen->page->bars()->sortButton()->mapToGlobal(QPoint(0, 40)));
     QCoreApplication::processEvents();
-    pagetest::screenshot(screen->page->sortMenu(), "defects_sort_menu");
-    screen->page->sortMenu()->hide();
-    screen->page->selectButton()->click();
+    pagetest::screenshot(screen->page->bars()->sortMenu(), "defects_sort_menu");
+    screen->page->bars()->sortMenu()->hide();
+    screen->page->bars()->selectButton()->click();
     QCoreApplication::processEvents();
     tapCard(screen->page, ids[1]);
     pagetest::screenshot(screen->root.get(), "defects_list_1280_selecting");
-    screen->page->closeSelectionButton()->click();
+    screen->page->bars()->closeSelectionButton()->click();
 
     screen->root->resize(700, 800);
     QCoreApplication::processEvents();
@@ -617,9 +651,9 @@ TEST(DefectsListPageTest, ALongListShowsEveryCardAfterTheFirstScreenful)
     ASSERT_EQ(page->cards()->shownIds().size(), 70u);
     EXPECT_EQ(shown(page).back(), "56 d69");
     // Sorting to and fro shows every card once, in the new order.
-    page->classificationAction()->trigger();
-    page->manualAction()->trigger();
-    page->classificationAction()->trigger();
+    page->bars()->classificationAction()->trigger();
+    page->bars()->manualAction()->trigger();
+    page->bars()->classificationAction()->trigger();
     ASSERT_EQ(page->cards()->shownIds().size(), 70u);
     EXPECT_EQ(shown(page).front(), "1 d1");
     EXPECT_EQ(shown(page).back(), "14 d65");

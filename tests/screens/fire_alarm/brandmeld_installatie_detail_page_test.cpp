@@ -393,13 +393,13 @@ TEST(BrandmeldInstallatieDetailPageTest, ChoiceIsChipsUpToFiveOptionsElseASorted
     QString stored;
     QWidget host;
     auto *layout = new QVBoxLayout(&host);
-    QWidget *chips = page->_keuze(
+    QWidget *chips = page->veldControls()._keuze(
         "Contract", {"8", "12", "24"}, [&] { return value; }, [&](const QString &v) { stored = v; });
     layout->addWidget(chips);
     const QStringList twaalf{"Optie 10", "Optie 2", "Optie 1", "Optie 12", "Optie 3", "Optie 4",
                              "Optie 5",  "Optie 6", "Optie 7", "Optie 8",  "Optie 9", "Optie 11"};
     QString kies = "onbekend";
-    QWidget *dropdown = page->_keuze(
+    QWidget *dropdown = page->veldControls()._keuze(
         "Gebruik", twaalf, [&] { return kies; }, [&](const QString &v) { kies = v; });
     layout->addWidget(dropdown);
     host.show();
@@ -460,7 +460,8 @@ TEST(BrandmeldInstallatieDetailPageTest, CheckBoxStoresTrueOrTheEmptyText)
     auto *page = f.open("tab_gegevens");
     QWidget host;
     auto *layout = new QVBoxLayout(&host);
-    layout->addWidget(page->_veld(BmiVeld{"risico_onbekend", "Onbekend", BmiVeldType::check, {}, {}}));
+    layout->addWidget(
+        page->veldControls()._veld(BmiVeld{"risico_onbekend", "Onbekend", BmiVeldType::check, {}, {}}));
     host.show();
     auto *box = host.findChild<QCheckBox *>("veld_risico_onbekend");
     ASSERT_NE(box, nullptr);

@@ -451,8 +451,8 @@ TEST_F(EditorTest, ImagePanelWithTheStandInTool)
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
     for (int dx = 40; dx <= 800; dx += 40)
         QTest::mouseMove(view->viewport(), start + QPoint(dx, 0));
-    ASSERT_TRUE(dialog->state()->dragging());
-    EXPECT_EQ(dialog->state()->dragging()->second.x(), 320.0);
+    ASSERT_TRUE(dialog->state()->drag()->current());
+    EXPECT_EQ(dialog->state()->drag()->current()->second.x(), 320.0);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, start + QPoint(800, 0));
     ASSERT_TRUE(idle());
     bool moved = false;
@@ -460,7 +460,7 @@ TEST_F(EditorTest, ImagePanelWithTheStandInTool)
         if (call.value(0) == "move-spot")
             moved = call.mid(3) == QStringList{"1", "319", "20"};
     EXPECT_TRUE(moved);
-    EXPECT_FALSE(dialog->state()->dragging());
+    EXPECT_FALSE(dialog->state()->drag()->current());
 
     // Zoom: buttons, slider text, and 100% undoing any pan.
     const QTransform opening = view->transformation();
