@@ -21,7 +21,6 @@
 #include "services/exchange/xml_export_service.h"
 #include "services/exchange/xml_import_service.h"
 #include "services/platform/app_paths.h"
-#include "services/sql/sql_database.h"
 #include "services/workbooks/noodverlichting_export_service.h"
 #include "services/workbooks/rapport_constateringen_workbook.h"
 #include "support/test_database.h"
@@ -208,7 +207,7 @@ void manySmallDefects(const QString &folder)
     xml += QStringLiteral("</defects></inspection>");
     const QByteArray bytes = xml.toUtf8();
     const QByteArray zip = zipOf(QStringLiteral("export.xml"), bytes);
-    const auto inspections = [&] { return db.database().scalarInt("SELECT COUNT(*) FROM inspections"); };
+    const auto inspections = [&] { return db.scalarInt("SELECT COUNT(*) FROM inspections"); };
     const auto before = inspections();
     QString outcome;
     bool acceptable = false;

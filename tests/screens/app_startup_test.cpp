@@ -7,7 +7,6 @@
 #include "services/photos/photo_service.h"
 #include "services/platform/app_paths.h"
 #include "services/platform/qt_preferences.h"
-#include "services/sql/sql_database.h"
 #include "support/log_capture.h"
 #include "support/platform_fakes.h"
 #include "support/test_database.h"
@@ -70,7 +69,7 @@ TEST(AppStartupTest, FailedRepairIsLoggedOnceAndTriedAgainAtTheNextStart)
     TestDatabase working(env.filePath("ok/inspections.db"));
     EXPECT_TRUE(startOnce(working, preferences).isEmpty());
     EXPECT_EQ(preferences.value(kSharedInspectionFilesRepairedKey), QVariant(true));
-    EXPECT_TRUE(working.database().tableExists("inspections"));
+    EXPECT_TRUE(working.tableExists("inspections"));
 
     // Once it has succeeded it is skipped: not even a broken database is touched.
     const int writes = preferences.writes();

@@ -23,7 +23,6 @@
 #include "services/database/solar_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
-#include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
 #include "support/test_database.h"
 #include "support/ui_wait.h"
@@ -68,8 +67,7 @@ struct SnackWatch : QObject
 
 void setReadOnly(bool on)
 {
-    db().database().execute(on ? QStringLiteral("PRAGMA query_only = ON")
-                               : QStringLiteral("PRAGMA query_only = OFF"));
+    db().execute(on ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF"));
 }
 
 // The first one-line text field of the editor that the user can type in.

@@ -1,6 +1,7 @@
 #include "support/test_database.h"
 
 #include "services/database/database_service.h"
+#include "services/sql/sql_database.h"
 
 TestDatabase::TestDatabase(const QString &path)
     : m_owned(std::make_unique<DatabaseService>(path)), m_service(m_owned.get())
@@ -45,4 +46,35 @@ void TestDatabase::transaction(const std::function<void()> &body)
 void TestDatabase::readBatch(const std::function<void()> &body)
 {
     m_service->readBatch(body);
+}
+
+void TestDatabase::execute(const QString &sql, const SqlArgs &args)
+{
+    database().execute(sql, args);
+}
+
+std::vector<RowMap> TestDatabase::rawQuery(const QString &sql, const SqlArgs &args)
+{
+    return database().rawQuery(sql, args);
+}
+
+qint64 TestDatabase::scalarInt(const QString &sql, const SqlArgs &args)
+{
+    return database().scalarInt(sql, args);
+}
+
+qint64 TestDatabase::insert(const QString &table, const RowMap &values)
+{
+    return database().insert(table, values);
+}
+
+int TestDatabase::update(const QString &table, const RowMap &values, const QString &where,
+                         const SqlArgs &whereArgs)
+{
+    return database().update(table, values, where, whereArgs);
+}
+
+bool TestDatabase::tableExists(const QString &table)
+{
+    return database().tableExists(table);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/row_map.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,6 +33,16 @@ public:
     // The service's transaction and read batch (DatabaseService::transaction, readBatch).
     void transaction(const std::function<void()> &body);
     void readBatch(const std::function<void()> &body);
+
+    // Plain SQL on the file, for a test that sets up or reads rows the stores do not reach
+    // (SqlDatabase's own calls).
+    void execute(const QString &sql, const SqlArgs &args = {});
+    std::vector<RowMap> rawQuery(const QString &sql, const SqlArgs &args = {});
+    qint64 scalarInt(const QString &sql, const SqlArgs &args = {});
+    qint64 insert(const QString &table, const RowMap &values);
+    int update(const QString &table, const RowMap &values, const QString &where = {},
+               const SqlArgs &whereArgs = {});
+    bool tableExists(const QString &table);
 
     operator Stores &() { return stores(); }
     operator DatabaseService &() { return service(); }

@@ -70,7 +70,7 @@ int main(int argc, char **argv)
             const qint64 id = args.at(1).toLongLong(&ok);
             if (!ok)
                 return usage();
-            std::printf("%s\n", XmlExportService(db).exportInspection(id).toUtf8().constData());
+            std::printf("%s\n", XmlExportService(db.stores()).exportInspection(id).toUtf8().constData());
             return 0;
         }
     } catch (const std::exception &e) {

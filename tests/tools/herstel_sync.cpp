@@ -79,7 +79,7 @@ int fetch(DatabaseService &db, const HerstelSyncEndpoints &endpoints, qint64 def
     if (record.token().value_or(QString()).isEmpty())
         return fail(QStringLiteral("Genereer eerst een PDF met QR-code"));
     try {
-        const Herstel merged = HerstelBatch::fetchOne(db, record, defect->inspectionId(), endpoints);
+        const Herstel merged = HerstelBatch::fetchOne(db.stores(), record, defect->inspectionId(), endpoints);
         Json herstel = Json::object();
         herstel["isHersteld"] = merged.isHersteld();
         herstel["naam"] = merged.naam().toStdString();
@@ -116,7 +116,7 @@ int pushAll(DatabaseService &db, const HerstelSyncEndpoints &endpoints, qint64 i
         repaired += entry.record.isHersteld() ? 1 : 0;
     if (repaired == 0)
         return fail(QStringLiteral("Geen herstelde gebreken om te versturen."));
-    const HerstelPushAllReport report = HerstelBatch::pushAll(db, entries, endpoints);
+    const HerstelPushAllReport report = HerstelBatch::pushAll(db.stores(), entries, endpoints);
     Json defects = Json::array();
     int index = 0;
     for (const HerstelBatchEntry &entry : entries) {

@@ -3,7 +3,6 @@
 // runs again once the app is gone.
 #include "services/platform/app_paths.h"
 #include "services/platform/home_lock.h"
-#include "services/sql/sql_database.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include <QStringList>
@@ -74,8 +73,8 @@ TEST(HomeLockTest, ASecondAppIsHandedOverAndARunningImportStaysWhole)
     TestEnv env;
     const qint64 inspectionId = [] {
         TestDatabase database(AppPaths::databasePath());
-        return database.database().insert("inspections", {{"created_at", "2024-01-01T00:00:00.000"},
-                                                          {"updated_at", "2024-01-01T00:00:00.000"}});
+        return database.insert("inspections", {{"created_at", "2024-01-01T00:00:00.000"},
+                                               {"updated_at", "2024-01-01T00:00:00.000"}});
     }();
 
     QProcess first;

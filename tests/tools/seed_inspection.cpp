@@ -787,7 +787,7 @@ private:
 
     void seedBrandmeld()
     {
-        const qint64 id = maakBrandmeldInstallatie(m_db, m_id, QStringLiteral("BMI hoofdgebouw"), 0);
+        const qint64 id = maakBrandmeldInstallatie(m_db.stores(), m_id, QStringLiteral("BMI hoofdgebouw"), 0);
         const std::optional<BrandmeldInstallatie> installatie =
             m_db.stores().brandmeld().getBrandmeldInstallatie(id);
         BrandmeldInstallatieChanges changes;

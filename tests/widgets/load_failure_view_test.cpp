@@ -12,7 +12,6 @@
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
-#include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
@@ -80,7 +79,7 @@ TEST(LoadFailureViewTest, ARefusedFirstReadShowsItsCauseAndTryingAgainLoadsThePa
         root->resize(1366, 768);
         const qint64 id = db().stores().inspections().createInspection();
         c.readOnce();
-        db().database().execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_weg").arg(c.table));
+        db().execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_weg").arg(c.table));
 
         QWidget *page = c.make(id);
         root->navigator()->push(page);
@@ -101,7 +100,7 @@ TEST(LoadFailureViewTest, ARefusedFirstReadShowsItsCauseAndTryingAgainLoadsThePa
         EXPECT_TRUE(c.loading(page));
 
         // The cause gone, the keyboard alone: the button has the focus and Space presses it.
-        db().database().execute(QStringLiteral("ALTER TABLE %1_weg RENAME TO %1").arg(c.table));
+        db().execute(QStringLiteral("ALTER TABLE %1_weg RENAME TO %1").arg(c.table));
         ASSERT_TRUE(failure->retryButton()->hasFocus());
         QTest::keyClick(failure->retryButton(), Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return !c.loading(page); }));

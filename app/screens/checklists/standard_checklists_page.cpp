@@ -165,7 +165,7 @@ void StandardChecklistsPage::_openTemplate(const ChecklistTemplate &checklistTem
 void StandardChecklistsPage::openRecordPage(qint64 id)
 {
     pushListDetailPage(
-        this, [this, id] { return new ChecklistTemplateDetailPage(id, m_db); }, [this] { _load(); });
+        this, [this, id] { return new ChecklistTemplateDetailPage(id, m_db.stores()); }, [this] { _load(); });
 }
 
 void StandardChecklistsPage::newRequested()

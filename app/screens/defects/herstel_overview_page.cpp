@@ -409,7 +409,7 @@ void HerstelOverviewPage::_pushAll()
     runInBackground(
         this,
         [db, entries, endpoints]() mutable {
-            HerstelPushAllReport report = HerstelBatch::pushAll(*db, entries, endpoints);
+            HerstelPushAllReport report = HerstelBatch::pushAll(db->stores(), entries, endpoints);
             return std::make_pair(report, entries);
         },
         [this](std::pair<HerstelPushAllReport, QList<HerstelBatchEntry>> outcome) {
@@ -481,7 +481,8 @@ void HerstelOverviewPage::_syncAll()
     runInBackground(
         this,
         [db, entries, inspectionId, endpoints]() mutable {
-            HerstelSyncAllReport report = HerstelBatch::syncAll(*db, entries, inspectionId, endpoints);
+            HerstelSyncAllReport report =
+                HerstelBatch::syncAll(db->stores(), entries, inspectionId, endpoints);
             return std::make_pair(report, entries);
         },
         [this](std::pair<HerstelSyncAllReport, QList<HerstelBatchEntry>> outcome) {

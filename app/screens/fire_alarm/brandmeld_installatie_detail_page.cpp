@@ -14,7 +14,6 @@
 #include "screens/shared/pdf_preview_page.h"
 #include "services/database/brandmeld_store.h"
 #include "services/database/company_store.h"
-#include "services/database/database_service.h"
 #include "services/database/general_sections_store.h"
 #include "services/database/report_settings_store.h"
 #include "services/database/stores.h"
@@ -175,13 +174,13 @@ void BrandmeldInstallatieDetailPage::_load()
     std::optional<TitlePage> titlePage;
     // The page keeps its progress indicator until the user goes back.
     if (!guardedLoad(this, lcBrandmeldScherm, "Brandmeldinstallatie niet geladen:", [&] {
-            record = m_db.stores().brandmeld().getBrandmeldInstallatie(m_installatieId);
-            for (const CompanyInspector &inspector : m_db.stores().company().getCompanyInspectors()) {
+            record = m_services.stores.brandmeld().getBrandmeldInstallatie(m_installatieId);
+            for (const CompanyInspector &inspector : m_services.stores.company().getCompanyInspectors()) {
                 if (!inspector.name().isEmpty())
                     names << inspector.name();
             }
-            teksten = m_db.stores().reportSettings().getBrandmeldTeksten();
-            titlePage = m_db.stores().generalSections().getTitlePage(m_inspectionId);
+            teksten = m_services.stores.reportSettings().getBrandmeldTeksten();
+            titlePage = m_services.stores.generalSections().getTitlePage(m_inspectionId);
         }))
         return;
     m_teksten = std::move(teksten);
@@ -362,7 +361,7 @@ bool BrandmeldInstallatieDetailPage::_write()
         return false;
     // On a failure the record stays in memory; the next write carries it again.
     return guarded(this, lcBrandmeldScherm, "Brandmeldinstallatie niet opgeslagen:", [&] {
-        m_db.stores().brandmeld().updateBrandmeldInstallatie(*m_record);
+        m_services.stores.brandmeld().updateBrandmeldInstallatie(*m_record);
         ++m_writes;
     });
 }
@@ -405,12 +404,13 @@ void BrandmeldInstallatieDetailPage::_saveTitel()
     const QString text = *m_pendingTitle;
     m_pendingTitle.reset();
     guarded(this, lcBrandmeldScherm, "Rapporttitel niet opgeslagen:", [&] {
-        const TitlePage page =
-            m_titlePage ? *m_titlePage : m_db.stores().generalSections().getOrCreateTitlePage(m_inspectionId);
+        const TitlePage page = m_titlePage
+                                   ? *m_titlePage
+                                   : m_services.stores.generalSections().getOrCreateTitlePage(m_inspectionId);
         TitlePageChanges changes;
         changes.title = text;
         m_titlePage = page.copyWith(changes);
-        m_db.stores().generalSections().updateTitlePage(*m_titlePage);
+        m_services.stores.generalSections().updateTitlePage(*m_titlePage);
     });
 }
 

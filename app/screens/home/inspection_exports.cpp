@@ -71,7 +71,7 @@ void InspectionExports::exportZip(HomePage *home, const Inspection &inspection, 
         const QString target = zipPath;
         skipped = ProgressIndicator::run(home, [database, id, target] {
             const QString report = PdfExportService(database).generatePdf(*id);
-            const QString xml = XmlExportService(*database).exportInspection(*id);
+            const QString xml = XmlExportService(database->stores()).exportInspection(*id);
             // Built beside the target and renamed over it when complete: a failure leaves an
             // earlier package of that name as it was.
             return InspectionPackageService(*database).writeZip(target, *id, {report, xml});

@@ -202,7 +202,7 @@ void InspectionMenuPage::_load()
             general = m_db.stores().generalSections().getGeneralData(id);
         });
         if (pass == 0 && inspection && inspection->isBrandmeld() && brandmeld.empty()) {
-            maakBrandmeldInstallatie(m_db, id, QStringLiteral("Brandmeldinstallatie"), 0);
+            maakBrandmeldInstallatie(m_db.stores(), id, QStringLiteral("Brandmeldinstallatie"), 0);
             continue;
         }
         break;

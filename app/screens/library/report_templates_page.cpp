@@ -176,10 +176,11 @@ void ReportTemplatesPage::_openTemplate(const std::optional<ReportTemplate> &rep
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    navigator->push(new ReportTemplateDetailPage(reportTemplate, m_db), this, [this](const QVariant &result) {
-        if (result.toBool())
-            _load();
-    });
+    navigator->push(new ReportTemplateDetailPage(reportTemplate, m_db.stores()), this,
+                    [this](const QVariant &result) {
+                        if (result.toBool())
+                            _load();
+                    });
 }
 
 void ReportTemplatesPage::_deleteTemplate(const ReportTemplate &reportTemplate)

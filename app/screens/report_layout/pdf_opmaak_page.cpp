@@ -244,7 +244,7 @@ void PdfOpmaakPage::_build(const QMap<QString, QString> &teksten)
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pdfOpmaakTabs"));
     m_tabs->setDocumentMode(true);
-    m_tekstenTab = new PdfOpmaakTekstenTab(m_db, teksten);
+    m_tekstenTab = new PdfOpmaakTekstenTab(m_db.stores(), teksten);
     m_tabs->addTab(m_tekstenTab, QStringLiteral("Teksten"));
     m_opmaakTab = new PdfOpmaakLayoutTab;
     connect(m_opmaakTab, &PdfOpmaakLayoutTab::opmaakGewijzigd, this, &PdfOpmaakPage::_wijzigOpmaak);
@@ -363,7 +363,7 @@ void PdfOpmaakPage::_exporteerExcel()
     DatabaseService *database = &m_db;
     // The workbook is written off the UI thread; the share sheet is opened on it.
     runInBackground(
-        this, [database] { return PdfOpmaakExportService(*database).generateExcel(); },
+        this, [database] { return PdfOpmaakExportService(database->stores()).generateExcel(); },
         [this](const QString &path) {
             try {
                 Platform::shareSheet().share(ShareRequest{{path}, QString(), QString()});
@@ -410,7 +410,7 @@ void PdfOpmaakPage::_importeerExcel()
     DatabaseService *database = &m_db;
     const QString chosen = *path;
     runInBackground(
-        this, [database, chosen] { return PdfOpmaakExportService(*database).importExcel(chosen); },
+        this, [database, chosen] { return PdfOpmaakExportService(database->stores()).importExcel(chosen); },
         [this, self](const PdfOpmaakImportResultaat &resultaat) {
             _herlaad();
             _toonImportResultaat(resultaat.tekstenGewijzigd, resultaat.opmaakBijgewerkt);
@@ -526,7 +526,7 @@ void PdfOpmaakPage::_openTitelpagina()
 {
     // The designer edits the title-page layout, not these settings: nothing is written or read around it.
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new TitelpaginaLayoutPage(m_db));
+        navigator->push(new TitelpaginaLayoutPage(m_db.stores()));
 }
 
 void PdfOpmaakPage::_openLayout(const QString &sleutel)
@@ -537,7 +537,7 @@ void PdfOpmaakPage::_openLayout(const QString &sleutel)
     Navigator *navigator = Navigator::of(this);
     if (!self || !navigator)
         return;
-    auto *editor = new PdfLayoutEditorPage(sleutel, m_db);
+    auto *editor = new PdfLayoutEditorPage(sleutel, m_db.stores());
     QPointer<PdfLayoutEditorPage> geopend(editor);
     navigator->push(editor, this, [this, geopend](const QVariant &) {
         // The editor writes what it still holds before the settings are read again.

@@ -71,7 +71,7 @@ MeetgegevensPage::MeetgegevensPage(qint64 inspectionId, DatabaseService &databas
     config.keyPrefix = QStringLiteral("measurement_group_");
     config.keyedReadings = true;
     config.margins = QMargins(12, 12, 12, 88);
-    m_list = new MeasurementGroupList(config, m_db, m_stack);
+    m_list = new MeasurementGroupList(config, m_db.stores(), m_stack);
     connect(m_list, &MeasurementGroupList::loaded, this, &MeetgegevensPage::_afterLoad);
     m_stack->addWidget(m_list);
 

@@ -44,8 +44,6 @@ public:
 
     // The stores that read and write the records of each group of tables.
     Stores &stores() { return *m_stores; }
-    // A caller that only reads and writes records may be handed the repository itself.
-    operator Stores &() { return *m_stores; }
 
     // The open database; opens it on first use.
     SqlDatabase &database();

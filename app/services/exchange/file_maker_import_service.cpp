@@ -275,7 +275,7 @@ QString FileMakerImportService::_applyImport(qint64 inspectionId, const FileMake
     // Only a file that no row names any more goes, and only from the app's own folders.
     for (const QString &path : namedBefore) {
         try {
-            PhotoService::instance().deleteOwnedFile(path, m_database);
+            PhotoService::instance().deleteOwnedFile(path, m_database.stores());
         } catch (const std::exception &e) {
             qCWarning(lcFileMakerImport) << "photo of a replaced record not removed:" << path << errorText(e);
         }

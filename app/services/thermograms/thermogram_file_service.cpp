@@ -183,7 +183,7 @@ void ThermogramFileService::deleteFiles(const QList<std::optional<QString>> &pat
         if (!present(path) || !QFileInfo::exists(*path))
             continue;
         try {
-            if (!PhotoService::instance().deleteOwnedFile(*path, _db()))
+            if (!PhotoService::instance().deleteOwnedFile(*path, _db().stores()))
                 qCDebug(lcThermogramFiles) << "left in place:" << *path;
         } catch (const std::exception &e) {
             qCDebug(lcThermogramFiles) << "could not delete" << *path << e.what();

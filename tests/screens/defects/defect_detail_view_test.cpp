@@ -16,7 +16,6 @@
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
 #include "services/photos/photo_service.h"
-#include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
 #include "support/ui_wait.h"
@@ -295,14 +294,14 @@ TEST(DefectDetailViewTest, NumberCountsKindsApart_KeystrokesNeverWriteIt)
         EXPECT_TRUE(screen->page->view()->numberField()->lineEdit()->isReadOnly());
     }
 
-    db().database().update(QStringLiteral("defects"), {{QStringLiteral("defect_number"), qint64(7)}},
-                           QStringLiteral("id = ?"), {ids[2]});
+    db().update(QStringLiteral("defects"), {{QStringLiteral("defect_number"), qint64(7)}},
+                QStringLiteral("id = ?"), {ids[2]});
     auto screen = openEditor(ids[2], inspection);
     DefectDetailView *view = screen->page->view();
     EXPECT_EQ(view->numberField()->text(), "7");
     // A renumbering elsewhere while the editor is open: typing never writes the number back.
-    db().database().update(QStringLiteral("defects"), {{QStringLiteral("defect_number"), qint64(9)}},
-                           QStringLiteral("id = ?"), {ids[2]});
+    db().update(QStringLiteral("defects"), {{QStringLiteral("defect_number"), qint64(9)}},
+                QStringLiteral("id = ?"), {ids[2]});
     QTest::keyClicks(view->locationRow(0)->textField()->lineEdit(), "Hal");
     QTest::keyClicks(view->naamCodeField()->lineEdit(), "V3");
     QTest::keyClicks(view->descriptionField()->plainTextEdit(), "Los");

@@ -11,7 +11,6 @@
 #include "services/database/herstel_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
-#include "services/sql/sql_database.h"
 #include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
 #include "support/mouse_drag.h"
@@ -230,9 +229,9 @@ TEST(DefectsListPageTest, NumbersAndOrderFollowKindSortModeAndRenumbering)
         const std::vector<qint64> ids = makeDefects(inspection, c.rows);
         for (std::size_t i = 0; i < c.frozenByHand.size(); ++i) {
             if (c.frozenByHand[i] >= 0) {
-                db().database().update(QStringLiteral("defects"),
-                                       {{QStringLiteral("defect_number"), qint64(c.frozenByHand[i])}},
-                                       QStringLiteral("id = ?"), {ids[i]});
+                db().update(QStringLiteral("defects"),
+                            {{QStringLiteral("defect_number"), qint64(c.frozenByHand[i])}},
+                            QStringLiteral("id = ?"), {ids[i]});
             }
         }
         if (c.freeze) {

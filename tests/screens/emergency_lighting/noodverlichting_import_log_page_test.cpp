@@ -8,7 +8,6 @@
 #include "services/database/stores.h"
 #include "services/exchange/file_maker_prefs.h"
 #include "services/exchange/file_maker_service.h"
-#include "services/sql/sql_database.h"
 #include "support/log_capture.h"
 #include "support/menu_test_support.h"
 #include "support/page_test_support.h"
@@ -588,11 +587,10 @@ TEST(NoodverlichtingImportLogPageTest, AStoringFailureHalfWayKeepsTheOldUnitsAnd
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("oude foto");
     }
-    db().database().execute(
-        QStringLiteral("CREATE TRIGGER kapot_nood BEFORE INSERT ON noodverlichting_installations "
-                       "WHEN NEW.inspection_id = %1 AND NEW.sort_order = 1 "
-                       "BEGIN SELECT RAISE(ABORT, 'schijf vol'); END")
-            .arg(f.inspection));
+    db().execute(QStringLiteral("CREATE TRIGGER kapot_nood BEFORE INSERT ON noodverlichting_installations "
+                                "WHEN NEW.inspection_id = %1 AND NEW.sort_order = 1 "
+                                "BEGIN SELECT RAISE(ABORT, 'schijf vol'); END")
+                     .arg(f.inspection));
     f.peer.onFind = [&](const QString &layout, const QByteArray &) -> std::optional<PeerResponse> {
         if (layout != QLatin1String("moduleComponent"))
             return std::nullopt;
@@ -607,7 +605,7 @@ TEST(NoodverlichtingImportLogPageTest, AStoringFailureHalfWayKeepsTheOldUnitsAnd
     });
     f.open();
     ASSERT_TRUE(f.finished());
-    db().database().execute(QStringLiteral("DROP TRIGGER kapot_nood"));
+    db().execute(QStringLiteral("DROP TRIGGER kapot_nood"));
     const QStringList lines = f.page->logLines();
     ASSERT_GE(lines.size(), 2);
     // Every component was fetched before anything was replaced.

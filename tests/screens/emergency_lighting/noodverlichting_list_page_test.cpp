@@ -8,7 +8,6 @@
 #include "services/database/inspections_store.h"
 #include "services/database/noodverlichting_store.h"
 #include "services/database/stores.h"
-#include "services/sql/sql_database.h"
 #include "services/workbooks/noodverlichting_export_service.h"
 #include "support/card_list_ui.h"
 #include "support/menu_test_support.h"
@@ -749,7 +748,7 @@ TEST(NoodverlichtingListPageTest, AWorkbookImportCountsItsRowsAndCanBeCancelled)
     NoodverlichtingListPage *page = f.open(1366);
     const std::size_t before = f.storedIds().size();
     // Each stored row made slow, so the import is seen under way.
-    db().database().execute(
+    db().execute(
         "CREATE TRIGGER traag AFTER INSERT ON noodverlichting_installations BEGIN SELECT COUNT(*) FROM "
         "sqlite_master a, sqlite_master b, sqlite_master c; END");
     QString seen;
@@ -771,7 +770,7 @@ TEST(NoodverlichtingListPageTest, AWorkbookImportCountsItsRowsAndCanBeCancelled)
     watch.start();
     f.platform.fileDialogs().answers = {workbook};
     click(page->importExcelAction());
-    db().database().execute("DROP TRIGGER traag");
+    db().execute("DROP TRIGGER traag");
     EXPECT_FALSE(seen.isEmpty());
     EXPECT_EQ(cancelText, "Annuleren");
     EXPECT_EQ(f.snackText(), "Importeren geannuleerd");

@@ -9,7 +9,6 @@
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/exchange/file_maker_prefs.h"
-#include "services/sql/sql_database.h"
 #include "support/log_capture.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
@@ -387,10 +386,9 @@ TEST(DownloadPageTest, FailuresShowInTheErrorDialog)
 TEST(DownloadPageTest, WriteFailureLeavesTheDatabaseAsItWas)
 {
     Fixture f;
-    db().database().execute(
-        QStringLiteral("CREATE TRIGGER kapot_download BEFORE INSERT ON defects "
-                       "WHEN NEW.inspection_id = %1 BEGIN SELECT RAISE(ABORT, 'schijf vol'); END")
-            .arg(f.inspection));
+    db().execute(QStringLiteral("CREATE TRIGGER kapot_download BEFORE INSERT ON defects "
+                                "WHEN NEW.inspection_id = %1 BEGIN SELECT RAISE(ABORT, 'schijf vol'); END")
+                     .arg(f.inspection));
     GeneralDataChanges g;
     g.clientCompany = "Voor de import";
     db().stores().generalSections().insertGeneralData(GeneralData(f.inspection).copyWith(g));
@@ -408,7 +406,7 @@ TEST(DownloadPageTest, WriteFailureLeavesTheDatabaseAsItWas)
     });
     startImport(screen);
     ASSERT_TRUE(uitest::waitUntil([&] { return !message.isEmpty(); }, 30000));
-    db().database().execute(QStringLiteral("DROP TRIGGER kapot_download"));
+    db().execute(QStringLiteral("DROP TRIGGER kapot_download"));
     EXPECT_TRUE(message.startsWith("Fout bij opslaan van de import: ")) << message.toStdString();
     EXPECT_TRUE(message.contains("schijf vol")) << message.toStdString();
     EXPECT_TRUE(db().stores().defects().getDefects(f.inspection).empty());

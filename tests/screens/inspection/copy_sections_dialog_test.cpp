@@ -14,7 +14,6 @@
 #include "services/database/solar_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
-#include "services/sql/sql_database.h"
 #include "support/platform_fakes.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
@@ -461,8 +460,8 @@ TEST_F(CopySectionsDialogTest, CarriesOutTheFourDecisions)
     const qint64 sAnnotated = addDefect(source, "B", "Hal", "nieuw", 3, true);
     // A photo of the replaced defect that another defect also shows stays.
     const QString shared = writeFile(photos + QString::number(target) + "/gedeeld.jpg");
-    db.database().execute(QStringLiteral("UPDATE defects SET photo1_path = ? WHERE id IN (?, ?)"),
-                          {shared, tSkip, tReplaced});
+    db.execute(QStringLiteral("UPDATE defects SET photo1_path = ? WHERE id IN (?, ?)"),
+               {shared, tSkip, tReplaced});
     db.stores().defects().insertAnnotation(DefectAnnotation(
         sAnnotated, 1, 0.1, 0.2, 0.3, 0.4, {.label = QStringLiteral("1"), .orderNumber = 1}));
     db.stores().defects().insertAnnotation(DefectAnnotation(
@@ -560,7 +559,7 @@ TEST_F(CopySectionsDialogTest, ReportsFailuresAndStaysOpen)
     const qint64 source = addInspection();
     addSwitchboard(source, "V1", "Kelder");
     addDefect(source, "A", "Hal", "Los");
-    db.database().execute(QStringLiteral(
+    db.execute(QStringLiteral(
         "CREATE TRIGGER geen_gebreken BEFORE INSERT ON defects BEGIN SELECT RAISE(ABORT, 'kapot'); END"));
 
     CopySectionsDialog *dialog = open(target, {source});
@@ -583,8 +582,7 @@ TEST_F(CopySectionsDialogTest, AFailingDuplicateCheckIsReported)
     const qint64 source = addInspection();
     const qint64 board = addSwitchboard(source, "V1", "Kelder");
     // A row that cannot be read makes every read of the source's switchboards fail.
-    db.database().execute(QStringLiteral("UPDATE switchboards SET hoofdschakelaars_json = '{}' WHERE id = ?"),
-                          {board});
+    db.execute(QStringLiteral("UPDATE switchboards SET hoofdschakelaars_json = '{}' WHERE id = ?"), {board});
 
     CopySectionsDialog *dialog = open(target, {source}, false);
     // Counting failed: the counts stay open and the boxes disabled, "Overnemen" stays usable.

@@ -14,7 +14,6 @@
 #include "services/database/standards_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
-#include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
@@ -746,7 +745,7 @@ TEST(InspectionDetailsPage, FailedSamplingWritesLeaveTheListAsItWas)
         SteekproefItem(std::nullopt, s.inspectionId, "Armaturen", 20, 5, 0, 1));
     InspectionDetailsPage *page = s.open();
     ASSERT_EQ(page->sampling()->items().size(), 1u);
-    s.db.database().execute("ALTER TABLE steekproef_items RENAME TO steekproef_items_weg");
+    s.db.execute("ALTER TABLE steekproef_items RENAME TO steekproef_items_weg");
 
     bool stayedOpen = false;
     whenShown<SteekproefDialog>([&](SteekproefDialog *dialog) {

@@ -23,7 +23,6 @@
 #include "services/database/solar_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
-#include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
 #include "widgets/app_bar.h"
 #include "widgets/confirm_dialog.h"
@@ -530,7 +529,7 @@ TEST(InspectionMenuPageTest, VisibilityDialogWritesOnlyOnSave)
         QTest::mouseClick(screen.page->visibilityButton(), Qt::LeftButton);
     }
     EXPECT_EQ(storedHiddenModules(id), "switchboards,bijlagen");
-    db().database().update("inspections", {{"updated_at", "2000-01-01T00:00:00.000"}}, "id = ?", {id});
+    db().update("inspections", {{"updated_at", "2000-01-01T00:00:00.000"}}, "id = ?", {id});
     {
         DialogAnswerer save([](QDialog *d) {
             QTest::mouseClick(qobject_cast<ModuleVisibilityDialog *>(d)->saveButton(), Qt::LeftButton);

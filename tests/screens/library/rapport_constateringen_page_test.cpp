@@ -6,7 +6,6 @@
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/readers/xlsx_workbook.h"
-#include "services/sql/sql_database.h"
 #include "services/workbooks/rapport_constateringen_workbook.h"
 #include "support/platform_fakes.h"
 #include "support/test_database.h"
@@ -562,9 +561,8 @@ TEST(RapportConstateringenPageTest, AnImportShowsHowManyRowsItHasStored)
             finding(QStringLiteral("Groep %1").arg(i % 9), QStringLiteral("Constatering %1").arg(i)));
     const QString path = RapportConstateringenWorkbook::exportToFolder(findings, f.env.filePath("x"));
     // Each stored row made slow, so the import is seen under way.
-    f.db.database().execute(
-        "CREATE TRIGGER traag AFTER INSERT ON rapport_constateringen BEGIN SELECT COUNT(*) "
-        "FROM sqlite_master a, sqlite_master b, sqlite_master c; END");
+    f.db.execute("CREATE TRIGGER traag AFTER INSERT ON rapport_constateringen BEGIN SELECT COUNT(*) "
+                 "FROM sqlite_master a, sqlite_master b, sqlite_master c; END");
     auto *count = page->findChild<QLabel *>("importCount");
     ASSERT_NE(count, nullptr);
     EXPECT_FALSE(count->isVisible());
@@ -578,7 +576,7 @@ TEST(RapportConstateringenPageTest, AnImportShowsHowManyRowsItHasStored)
         f.navigator.grab().save(dir + "/constateringen_import_telt.png");
     ASSERT_TRUE(uitest::waitUntil([&] { return page->findChild<QDialog *>("importResultDialog") != nullptr; },
                                   60000));
-    f.db.database().execute("DROP TRIGGER traag");
+    f.db.execute("DROP TRIGGER traag");
     EXPECT_FALSE(count->isVisible());
     EXPECT_FALSE(page->findChild<QWidget *>("importSpinner")->isVisible());
     EXPECT_EQ(page->findChild<QLabel *>("importResultText")->text(),

@@ -10,7 +10,6 @@
 #include "services/database/inspections_store.h"
 #include "services/database/report_settings_store.h"
 #include "services/database/stores.h"
-#include "services/sql/sql_database.h"
 #include "support/mouse_drag.h"
 #include "support/page_test_support.h"
 #include "support/pdf_probe.h"
@@ -52,12 +51,11 @@ namespace {
 // Counts the writes of the settings row with a trigger in the database file itself.
 int settingsWrites()
 {
-    db().database().execute(QStringLiteral("CREATE TABLE IF NOT EXISTS test_opmaak_writes (n INTEGER)"));
-    db().database().execute(
+    db().execute(QStringLiteral("CREATE TABLE IF NOT EXISTS test_opmaak_writes (n INTEGER)"));
+    db().execute(
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS test_count_opmaak_writes AFTER INSERT ON pdf_opmaak "
                        "BEGIN INSERT INTO test_opmaak_writes VALUES (1); END"));
-    return int(db().database()
-                   .rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM test_opmaak_writes"))
+    return int(db().rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM test_opmaak_writes"))
                    .front()
                    .value(QStringLiteral("n"))
                    .asInt());

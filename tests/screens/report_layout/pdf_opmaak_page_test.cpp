@@ -11,7 +11,6 @@
 #include "services/database/stores.h"
 #include "services/readers/xlsx_workbook.h"
 #include "services/report/pdf_opmaak_export_service.h"
-#include "services/sql/sql_database.h"
 #include "support/page_test_support.h"
 #include "support/platform_fakes.h"
 #include "support/ui_wait.h"
@@ -367,13 +366,11 @@ TEST(PdfOpmaakPageTest, AFailedTitlePageWriteBringsNoOldSettingsBack)
     Screen screen(new PdfOpmaakPage(db()));
     PdfOpmaakPage &page = *screen.page;
     ASSERT_DOUBLE_EQ(page.opmaak().marge(), 55);
-    db().database().execute(
-        QStringLiteral("ALTER TABLE title_page_defaults RENAME TO title_page_defaults_away"));
+    db().execute(QStringLiteral("ALTER TABLE title_page_defaults RENAME TO title_page_defaults_away"));
     uitest::whenShown<ConfirmDialog>(
         [](ConfirmDialog *d) { QTest::mouseClick(d->confirmButton(), Qt::LeftButton); });
     page._herstelOpmaak();
-    db().database().execute(
-        QStringLiteral("ALTER TABLE title_page_defaults_away RENAME TO title_page_defaults"));
+    db().execute(QStringLiteral("ALTER TABLE title_page_defaults_away RENAME TO title_page_defaults"));
     // The settings were reset before the title page failed: the next change builds on the reset.
     EXPECT_DOUBLE_EQ(page.opmaak().marge(), 40);
     PdfOpmaakChanges next;
@@ -588,7 +585,7 @@ TEST(PdfOpmaakPageTest, AFailedImportReadsTextsAndSettingsAgain)
     const QString path = workbookFile(documents.path(), QStringLiteral("werkmap.xlsx"));
     cleanSlate();
     // The settings of the workbook cannot be stored; its texts can.
-    db().database().execute(
+    db().execute(
         QStringLiteral("CREATE TRIGGER no_odd_size BEFORE INSERT ON pdf_opmaak WHEN NEW.json LIKE '%13.5%' "
                        "BEGIN SELECT RAISE(ABORT, 'opslag geweigerd'); END"));
 
@@ -613,7 +610,7 @@ TEST(PdfOpmaakPageTest, AFailedImportReadsTextsAndSettingsAgain)
         EXPECT_TRUE(page.pendingTextKeys().isEmpty());
         screen.close();
     }
-    db().database().execute(QStringLiteral("DROP TRIGGER no_odd_size"));
+    db().execute(QStringLiteral("DROP TRIGGER no_odd_size"));
     EXPECT_EQ(storedTexts().value(kJa), QStringLiteral("Jazeker"));
     EXPECT_DOUBLE_EQ(db().stores().reportSettings().getPdfOpmaak().marge(), 66);
 }

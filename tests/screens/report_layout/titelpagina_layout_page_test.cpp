@@ -7,7 +7,6 @@
 #include "services/database/inspections_store.h"
 #include "services/database/report_settings_store.h"
 #include "services/database/stores.h"
-#include "services/sql/sql_database.h"
 #include "support/mouse_drag.h"
 #include "support/page_test_support.h"
 #include "support/pdf_probe.h"
@@ -48,12 +47,11 @@ enum Row {
 // Counts the writes of the layout row with a trigger in the database file itself.
 int layoutWrites()
 {
-    db().database().execute(QStringLiteral("CREATE TABLE IF NOT EXISTS test_layout_writes (n INTEGER)"));
-    db().database().execute(QStringLiteral(
+    db().execute(QStringLiteral("CREATE TABLE IF NOT EXISTS test_layout_writes (n INTEGER)"));
+    db().execute(QStringLiteral(
         "CREATE TRIGGER IF NOT EXISTS test_count_layout_writes AFTER INSERT ON title_page_defaults "
         "BEGIN INSERT INTO test_layout_writes VALUES (1); END"));
-    return int(db().database()
-                   .rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM test_layout_writes"))
+    return int(db().rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM test_layout_writes"))
                    .front()
                    .value(QStringLiteral("n"))
                    .asInt());
@@ -61,9 +59,9 @@ int layoutWrites()
 
 void freshInstallation()
 {
-    db().database().execute(QStringLiteral("DELETE FROM title_page_defaults"));
-    if (db().database().tableExists(QStringLiteral("company_details")))
-        db().database().execute(QStringLiteral("DELETE FROM company_details"));
+    db().execute(QStringLiteral("DELETE FROM title_page_defaults"));
+    if (db().tableExists(QStringLiteral("company_details")))
+        db().execute(QStringLiteral("DELETE FROM company_details"));
 }
 
 QStringList rowTexts(PositionSizeRow *row)

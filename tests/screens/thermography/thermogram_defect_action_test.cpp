@@ -11,7 +11,6 @@
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
-#include "services/sql/sql_database.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/thermal_fixtures.h"
@@ -222,9 +221,9 @@ TEST(ThermogramDefectActionTest, AFailingCopyOrInsertIsShownAndOpensNoPage)
         t.photoAnnotationsJson = Thermogram::encodeAnnotations({mark(1, 0.1, 1, "Ge", "rect")});
         const qint64 id = f.db.stores().drawings().insertThermogram(Thermogram(f.inspectionId, t));
         if (k.table) {
-            f.db.database().execute(QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON %1 BEGIN "
-                                                   "SELECT RAISE(ABORT, 'geweigerd'); END")
-                                        .arg(QLatin1String(k.table)));
+            f.db.execute(QStringLiteral("CREATE TRIGGER weiger BEFORE INSERT ON %1 BEGIN "
+                                        "SELECT RAISE(ABORT, 'geweigerd'); END")
+                             .arg(QLatin1String(k.table)));
         } else {
             // A file where the inspection's photo folder belongs.
             const QString folder = f.photosDir();

@@ -13,7 +13,6 @@
 #include "services/database/standards_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
-#include "services/sql/sql_database.h"
 #include "services/thermograms/thermogram_file_service.h"
 #include "support/measurement_ui.h"
 #include "support/page_test_support.h"
@@ -352,8 +351,8 @@ TEST(ThermogramDetailViewTest, AWriteTheDatabaseRefusesShowsItsMessage)
     Fixture f;
     const qint64 id = f.thermogram();
     ThermogramDetailView *view = f.open(id);
-    f.db.database().execute("CREATE TRIGGER refuse_thermogram BEFORE UPDATE ON thermogrammen "
-                            "BEGIN SELECT RAISE(ABORT, 'Schijf is vol'); END");
+    f.db.execute("CREATE TRIGGER refuse_thermogram BEFORE UPDATE ON thermogrammen "
+                 "BEGIN SELECT RAISE(ABORT, 'Schijf is vol'); END");
     measurementui::typeInto(view->naamCodeField(), "X");
     EXPECT_TRUE(snackText(view).contains("Schijf is vol")) << snackText(view).toStdString();
     EXPECT_EQ(SnackBar::current(view)->kind(), SnackBar::Kind::Error);

@@ -27,8 +27,8 @@ const QString kDocument = QString::fromUtf8(
 
 QString storedDocument(TestDatabase &service, qint64 id)
 {
-    const auto rows = service.database().rawQuery(
-        QStringLiteral("SELECT data_json FROM brandmeld_installaties WHERE id = ?"), {id});
+    const auto rows =
+        service.rawQuery(QStringLiteral("SELECT data_json FROM brandmeld_installaties WHERE id = ?"), {id});
     return rows.empty() ? QString() : rows.front().text(QStringLiteral("data_json"));
 }
 
@@ -71,7 +71,7 @@ TEST(BrandmeldStoreTest, ListsBySortOrderThenIdAndReadsANullDocumentAsEmpty)
         service.stores().brandmeld().insertBrandmeldInstallatie(BrandmeldInstallatie(inspection, {}, "B", 1));
     const qint64 first =
         service.stores().brandmeld().insertBrandmeldInstallatie(BrandmeldInstallatie(inspection, {}, "C", 0));
-    const qint64 nullDocument = service.database().insert(
+    const qint64 nullDocument = service.insert(
         "brandmeld_installaties",
         {{"inspection_id", inspection}, {"naam", "D"}, {"data_json", nullptr}, {"sort_order", 0}});
     service.stores().brandmeld().insertBrandmeldInstallatie(BrandmeldInstallatie(other, {}, "E", 0));

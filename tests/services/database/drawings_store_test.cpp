@@ -76,10 +76,9 @@ TEST(DrawingsStoreTest, ThermogramOrderIsWrittenInOneTransactionAndTiesGoById)
         EXPECT_EQ(service.stores().drawings().getThermogram(reordered[i])->toMap().integer("sort_order"),
                   qint64(i));
 
-    service.database().execute(
-        QStringLiteral("CREATE TRIGGER weiger BEFORE UPDATE OF sort_order ON thermogrammen "
-                       "WHEN NEW.id = %1 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
-            .arg(ids[2]));
+    service.execute(QStringLiteral("CREATE TRIGGER weiger BEFORE UPDATE OF sort_order ON thermogrammen "
+                                   "WHEN NEW.id = %1 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
+                        .arg(ids[2]));
     EXPECT_ANY_THROW(service.stores().drawings().updateThermogramOrder(ids));
     EXPECT_EQ(idsOf(service.stores().drawings().getThermogrammen(inspection)), reordered);
     EXPECT_FALSE(service.stores().drawings().getThermogram(9999));

@@ -171,18 +171,17 @@ TEST(FindingsChecklistsStoreTest, OrderOperationsWriteAllPositionsInOneTransacti
         EXPECT_EQ(t.list(service, inspection), reordered) << t.name;
         std::vector<qint64> positions;
         for (qint64 id : reordered)
-            positions.push_back(service.database().scalarInt(
+            positions.push_back(service.scalarInt(
                 QStringLiteral("SELECT sort_order FROM %1 WHERE id = ?").arg(t.name), {id}));
         EXPECT_EQ(positions, (std::vector<qint64>{0, 1, 2})) << t.name;
 
         t.order(service, {}); // an empty list changes nothing
         EXPECT_EQ(t.list(service, inspection), reordered) << t.name;
 
-        service.database().execute(
-            QStringLiteral("CREATE TRIGGER weiger BEFORE UPDATE OF sort_order ON %1 "
-                           "WHEN NEW.id = %2 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
-                .arg(t.name)
-                .arg(ids[2]));
+        service.execute(QStringLiteral("CREATE TRIGGER weiger BEFORE UPDATE OF sort_order ON %1 "
+                                       "WHEN NEW.id = %2 BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
+                            .arg(t.name)
+                            .arg(ids[2]));
         EXPECT_ANY_THROW(t.order(service, {ids[0], ids[1], ids[2]})) << t.name;
         EXPECT_EQ(t.list(service, inspection), reordered) << t.name;
     }

@@ -26,9 +26,9 @@ TEST(GeneralSectionsStoreTest, MissingSectionsReadAsNothing)
     EXPECT_FALSE(service.stores().generalSections().getTitlePage(id).has_value());
     EXPECT_FALSE(service.stores().generalSections().getGeneralData(id).has_value());
     EXPECT_FALSE(service.stores().generalSections().getInspectionDetail(id).has_value());
-    EXPECT_FALSE(service.database().tableExists("final_assessment"));
+    EXPECT_FALSE(service.tableExists("final_assessment"));
     EXPECT_FALSE(service.stores().generalSections().getFinalAssessment(id).has_value());
-    EXPECT_TRUE(service.database().tableExists("final_assessment"));
+    EXPECT_TRUE(service.tableExists("final_assessment"));
     EXPECT_TRUE(service.stores().generalSections().getSteekproefItems(id).empty());
 }
 
@@ -48,7 +48,7 @@ TEST(GeneralSectionsStoreTest, GetOrCreateTitlePageInsertsOnceWithBuiltInLayout)
     EXPECT_FALSE(page.photoPath().has_value());
     EXPECT_DOUBLE_EQ(page.logoX(), 0.82);
     EXPECT_DOUBLE_EQ(page.addressNameY(), 0.72);
-    const RowMap row = service.database().rawQuery("SELECT * FROM title_pages").front();
+    const RowMap row = service.rawQuery("SELECT * FROM title_pages").front();
     EXPECT_EQ(row.integer("show_zadur_logo"), 1);
     EXPECT_EQ(row.integer("date_color_white"), 0);
     EXPECT_EQ(row.integer("code_color_white"), 0);

@@ -214,7 +214,7 @@ TEST(HerstelStoreTest, TheRecordWithTheLowestIdIsTheOneRead)
     const qint64 first = service.stores().herstel().insertHerstel(Herstel(9, f));
     f.naam = "Tweede";
     service.stores().herstel().insertHerstel(Herstel(9, f));
-    service.database().execute(QStringLiteral("UPDATE herstel SET id = 100 WHERE id = ?"), {first});
+    service.execute(QStringLiteral("UPDATE herstel SET id = 100 WHERE id = ?"), {first});
     EXPECT_EQ(service.stores().herstel().getHerstel(9)->naam(), "Tweede");
     EXPECT_EQ(service.stores().herstel().getOrCreateHerstel(9).naam(), "Tweede");
     const QString token = service.stores().herstel().ensureHerstelToken(9);

@@ -17,13 +17,13 @@ namespace {
 
 void addHerstel(TestDatabase &service, qint64 unitId, bool hersteld)
 {
-    service.database().insert("noodverlichting_herstel", {{"noodverlichting_installation_id", unitId},
-                                                          {"is_hersteld", hersteld ? 1 : 0}});
+    service.insert("noodverlichting_herstel",
+                   {{"noodverlichting_installation_id", unitId}, {"is_hersteld", hersteld ? 1 : 0}});
 }
 
 void addDefect(TestDatabase &service, qint64 unitId)
 {
-    service.database().insert("noodverlichting_defecten", {{"noodverlichting_installation_id", unitId}});
+    service.insert("noodverlichting_defecten", {{"noodverlichting_installation_id", unitId}});
 }
 
 std::vector<qint64> unitIds(TestDatabase &service, qint64 inspectionId)
@@ -44,12 +44,12 @@ TEST(NoodverlichtingStoreTest, FirstOperationCreatesTheThreeTables)
     const qint64 inspection = addInspection(service);
     for (const char *table :
          {"noodverlichting_installations", "noodverlichting_defecten", "noodverlichting_herstel"})
-        EXPECT_FALSE(service.database().tableExists(table)) << table;
+        EXPECT_FALSE(service.tableExists(table)) << table;
 
     EXPECT_TRUE(service.stores().noodverlichting().getNoodverlichtingInstallations(inspection).empty());
     for (const char *table :
          {"noodverlichting_installations", "noodverlichting_defecten", "noodverlichting_herstel"})
-        EXPECT_TRUE(service.database().tableExists(table)) << table;
+        EXPECT_TRUE(service.tableExists(table)) << table;
     EXPECT_FALSE(service.stores().noodverlichting().getNoodverlichtingInstallation(1));
 }
 
@@ -140,10 +140,10 @@ TEST(NoodverlichtingStoreTest, OrderIsWrittenInOneTransaction)
     EXPECT_EQ(positions, (std::vector<qint64>{0, 1, 2}));
 
     // A failure at the last position leaves every position as it was.
-    service.database().execute(QStringLiteral("CREATE TRIGGER weiger BEFORE UPDATE OF sort_order ON "
-                                              "noodverlichting_installations WHEN NEW.id = %1 "
-                                              "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
-                                   .arg(ids[2]));
+    service.execute(QStringLiteral("CREATE TRIGGER weiger BEFORE UPDATE OF sort_order ON "
+                                   "noodverlichting_installations WHEN NEW.id = %1 "
+                                   "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END")
+                        .arg(ids[2]));
     EXPECT_ANY_THROW(
         service.stores().noodverlichting().updateNoodverlichtingInstallationOrder({ids[0], ids[1], ids[2]}));
     EXPECT_EQ(unitIds(service, inspection), reversed);

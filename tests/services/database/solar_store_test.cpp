@@ -28,7 +28,7 @@ std::vector<qint64> idsOf(const auto &records)
 QStringList columnList(TestDatabase &service, const QString &table)
 {
     QStringList names;
-    for (const RowMap &row : service.database().rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+    for (const RowMap &row : service.rawQuery(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
         names << row.text(QStringLiteral("name"));
     return names;
 }
@@ -64,8 +64,8 @@ TEST(SolarStoreTest, FirstReadsAddTheGuardedColumnsAndTables)
     const qint64 inspection = addInspection(service);
 
     EXPECT_FALSE(columnList(service, "solar_installations").contains("location_a"));
-    EXPECT_FALSE(service.database().tableExists("solar_inverters"));
-    EXPECT_FALSE(service.database().tableExists("solar_string_measurements"));
+    EXPECT_FALSE(service.tableExists("solar_inverters"));
+    EXPECT_FALSE(service.tableExists("solar_string_measurements"));
 
     EXPECT_TRUE(service.stores().solar().getSolarInstallations(inspection).empty());
     const QStringList installationColumns = columnList(service, "solar_installations");
@@ -81,7 +81,7 @@ TEST(SolarStoreTest, FirstReadsAddTheGuardedColumnsAndTables)
     EXPECT_EQ(inverterColumns.mid(29), QStringList({"location_a", "location_b"}));
 
     EXPECT_TRUE(service.stores().solar().getSolarStringMeasurements(1).empty());
-    EXPECT_TRUE(service.database().tableExists("solar_string_measurements"));
+    EXPECT_TRUE(service.tableExists("solar_string_measurements"));
 
     // An insert afterwards stores the guarded columns.
     const qint64 id = service.stores().solar().insertSolarInstallation(
@@ -104,7 +104,7 @@ TEST(SolarStoreTest, InverterWriteOnATableThatLostAGuardedColumnIsRetriedAfterTh
         service.stores().solar().insertSolarInstallation(SolarInstallation(inspection));
     EXPECT_TRUE(service.stores().solar().getSolarInverters(installation).empty()); // the guard runs here
 
-    service.database().execute("ALTER TABLE solar_inverters DROP COLUMN location_b");
+    service.execute("ALTER TABLE solar_inverters DROP COLUMN location_b");
     ASSERT_FALSE(columnList(service, "solar_inverters").contains("location_b"));
     const qint64 id = service.stores().solar().insertSolarInverter(
         SolarInverter(installation)
@@ -115,7 +115,7 @@ TEST(SolarStoreTest, InverterWriteOnATableThatLostAGuardedColumnIsRetriedAfterTh
     EXPECT_EQ(stored->locationB(), "B");
 
     // The same for an update, after the guard ran again.
-    service.database().execute("ALTER TABLE solar_inverters DROP COLUMN cable_length");
+    service.execute("ALTER TABLE solar_inverters DROP COLUMN cable_length");
     service.stores().solar().updateSolarInverter(stored->copyWith({.cableLength = QStringLiteral("15")}));
     stored = service.stores().solar().getSolarInverter(id);
     ASSERT_TRUE(stored);
@@ -217,9 +217,9 @@ TEST(SolarStoreTest, DeleteAllOnAnInspectionWithoutInstallationsStillCreatesTheC
     TestDatabase service(env.filePath("inspections.db"));
     const qint64 inspection = addInspection(service);
     service.stores().solar().deleteAllSolarInstallations(inspection);
-    EXPECT_TRUE(service.database().tableExists("solar_inverters"));
-    EXPECT_TRUE(service.database().tableExists("solar_string_measurements"));
-    EXPECT_TRUE(service.database().tableExists("solar_vereffeningsrijen"));
+    EXPECT_TRUE(service.tableExists("solar_inverters"));
+    EXPECT_TRUE(service.tableExists("solar_string_measurements"));
+    EXPECT_TRUE(service.tableExists("solar_vereffeningsrijen"));
 }
 
 TEST(SolarStoreTest, BondingRowsAreListedByTheirNumber)

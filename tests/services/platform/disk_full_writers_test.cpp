@@ -182,7 +182,8 @@ TEST(DiskFullWritersTest, InsideSmallFileSystems)
          [&](bool large) {
              writeWorkbookExport(large ? noise(kLarge) : noise(6885), exports, QStringLiteral("bevindingen"));
          }},
-        {"XML export", exports, [&](bool) { XmlExportService(database).exportInspection(inspection); }},
+        {"XML export", exports,
+         [&](bool) { XmlExportService(database.stores()).exportInspection(inspection); }},
         {"package", exports,
          [&](bool) {
              InspectionPackageService(database).writeZip(QDir(exports).filePath(QStringLiteral("p.zip")),

@@ -12,7 +12,6 @@
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
 #include "services/report/pdf_export_service.h"
-#include "services/sql/sql_database.h"
 #include "support/pdf_probe.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
@@ -202,7 +201,7 @@ TEST_F(PdfConstateringRapportenTest, OverviewTablesRepeatTheirHeaderOnEveryPageA
     std::vector<qint64> ids;
     for (int i = 1; i <= 30; ++i)
         ids.push_back(defect(id, lang + QStringLiteral("Eind%1").arg(i)));
-    db.database().execute(QStringLiteral("UPDATE defects SET defect_number = 7 WHERE id = ?"), {ids[0]});
+    db.execute(QStringLiteral("UPDATE defects SET defect_number = 7 WHERE id = ?"), {ids[0]});
     for (const char *soort : {"--constatering", "--herstel"}) {
         SCOPED_TRACE(soort);
         const QString path = make(id, QString::fromLatin1(soort));

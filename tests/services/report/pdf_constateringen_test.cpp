@@ -13,7 +13,6 @@
 #include "services/photos/photo_service.h"
 #include "services/report/pdf_export_service.h"
 #include "services/report/report_engine.h"
-#include "services/sql/sql_database.h"
 #include "support/pdf_probe.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
@@ -204,10 +203,8 @@ TEST_F(PdfConstateringenTest, NumbersPrintFrozenOrByPositionAndLocationsWithDash
     const qint64 a = defect(QStringLiteral("Eerste"));
     defect(QStringLiteral("Tweede"));
     const qint64 c = defect(QStringLiteral("Derde"));
-    db.database().execute(QStringLiteral("UPDATE defects SET defect_number = ? WHERE id = ?"),
-                          {qint64(1), a});
-    db.database().execute(QStringLiteral("UPDATE defects SET defect_number = ? WHERE id = ?"),
-                          {qint64(5), c});
+    db.execute(QStringLiteral("UPDATE defects SET defect_number = ? WHERE id = ?"), {qint64(1), a});
+    db.execute(QStringLiteral("UPDATE defects SET defect_number = ? WHERE id = ?"), {qint64(5), c});
     onlyDefects();
     const QString pdf = generate();
     std::vector<pdfprobe::Word> numbers;

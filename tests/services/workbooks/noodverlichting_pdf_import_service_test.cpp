@@ -11,7 +11,6 @@
 #include "services/database/noodverlichting_store.h"
 #include "services/database/stores.h"
 #include "services/photos/photo_service.h"
-#include "services/sql/sql_database.h"
 #include "services/workbooks/noodverlichting_pdf_import_service.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
@@ -271,13 +270,13 @@ TEST_F(NoodverlichtingPdfImportServiceTest, ReplacingNumbersFromZeroAddingGoesOn
             oldId = db.stores().noodverlichting().insertNoodverlichtingInstallation(
                 NoodverlichtingInstallation(id, std::nullopt, i).copyWith(c));
         }
-        db.database().insert("noodverlichting_defecten", RowMap{{"noodverlichting_installation_id", oldId}});
-        db.database().insert("noodverlichting_herstel", RowMap{{"noodverlichting_installation_id", oldId}});
+        db.insert("noodverlichting_defecten", RowMap{{"noodverlichting_installation_id", oldId}});
+        db.insert("noodverlichting_herstel", RowMap{{"noodverlichting_installation_id", oldId}});
 
         NoodverlichtingPdfReport report;
         report.components = {component("1", "A"), component("2", "B"), component("3", "C")};
         service.importReport(report, id, replace);
-        const qint64 rests = db.database().scalarInt(
+        const qint64 rests = db.scalarInt(
             "SELECT (SELECT COUNT(*) FROM noodverlichting_defecten WHERE noodverlichting_installation_id = "
             "?) + "
             "(SELECT COUNT(*) FROM noodverlichting_herstel WHERE noodverlichting_installation_id = ?)",
@@ -305,8 +304,8 @@ TEST_F(NoodverlichtingPdfImportServiceTest, AFailedReplacingImportLeavesTheUnits
             NoodverlichtingInstallation(id, std::nullopt, i).copyWith(c));
     }
     const QStringList before = photoFiles(id);
-    db.database().execute("CREATE TRIGGER weiger BEFORE INSERT ON noodverlichting_installations "
-                          "WHEN NEW.name = 'kapot' BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
+    db.execute("CREATE TRIGGER weiger BEFORE INSERT ON noodverlichting_installations "
+               "WHEN NEW.name = 'kapot' BEGIN SELECT RAISE(ABORT, 'schijf vol'); END");
 
     NoodverlichtingPdfReport report;
     report.reportNumber = "999";

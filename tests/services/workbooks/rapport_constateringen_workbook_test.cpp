@@ -4,7 +4,6 @@
 #include "services/database/findings_checklists_store.h"
 #include "services/database/stores.h"
 #include "services/readers/xlsx_workbook.h"
-#include "services/sql/sql_database.h"
 #include "services/workbooks/rapport_constateringen_workbook.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
@@ -199,8 +198,8 @@ TEST(RapportConstateringenWorkbookTest, UnchangedFindingsAreNotWrittenAgain)
     const QString path = RapportConstateringenWorkbook::exportToFolder(
         db.stores().findingsChecklists().getRapportConstateringen(), env.filePath("exports"));
     // Any write of a finding fails from here on.
-    db.database().execute("CREATE TRIGGER geen_schrijven BEFORE UPDATE ON rapport_constateringen "
-                          "BEGIN SELECT RAISE(ABORT, 'geschreven'); END");
+    db.execute("CREATE TRIGGER geen_schrijven BEFORE UPDATE ON rapport_constateringen "
+               "BEGIN SELECT RAISE(ABORT, 'geschreven'); END");
     const auto same = RapportConstateringenWorkbook::importFile(db, path);
     EXPECT_EQ(same.added, 0);
     EXPECT_EQ(same.updated, 2);
@@ -208,7 +207,7 @@ TEST(RapportConstateringenWorkbookTest, UnchangedFindingsAreNotWrittenAgain)
                      db, RapportConstateringenWorkbook::exportToFolder(
                              {finding("Aarding", "Geen aarding", "Anders.", "Or")}, env.filePath("x"))),
                  DatabaseException);
-    db.database().execute("DROP TRIGGER geen_schrijven");
+    db.execute("DROP TRIGGER geen_schrijven");
     EXPECT_EQ(stored(db), before);
 
     const auto changed = RapportConstateringenWorkbook::importFile(
