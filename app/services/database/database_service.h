@@ -19,9 +19,10 @@ class Stores;
 // Failures reach the caller as exceptions (DatabaseException and friends).
 //
 // The service keeps the connection, the schema and the transactions; the records of each group of
-// tables are read and written by a store of its own (stores()). The tables and their columns are
-// declared in services/database/schema_tables.h, the steps that make and upgrade them in the
-// schema and schema_upgrade_*.cpp files, the lazy schema guards in schema_guards.cpp.
+// tables are read and written by a store of its own (stores()). The tables are declared in
+// services/database/schema_tables.h, their columns from the records' column lists (models/*.h);
+// making a new file and the upkeep at every open are in schema.cpp, the upgrade steps in
+// schema_upgrade_NN.cpp (run by migrations.cpp), the lazy schema guards in schema_guards.cpp.
 class DatabaseService
 {
 public:

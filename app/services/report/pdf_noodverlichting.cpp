@@ -344,7 +344,7 @@ NoodverlichtingRapporten::_buildNoodverlichtingPdf(qint64 inspectionId, const No
     ctx.rapportData = gegevens;
 
     pdf::Document doc;
-    // 2.–4. The opening sections of the full report.
+    // The opening sections of the full report: the title page, the introduction and the general data.
     const bool titelpagina = ctx.opmaak.toont(QStringLiteral("titelpagina"));
     for (const QString &key :
          {QStringLiteral("titelpagina"), QStringLiteral("inleiding"), QStringLiteral("algemene_gegevens")})
@@ -381,7 +381,7 @@ NoodverlichtingRapporten::_buildNoodverlichtingPdf(qint64 inspectionId, const No
         doc.addFlow(frame, std::move(blokken));
     }
 
-    // 6.–7. The defects overview and the defect pages.
+    // The defects overview and the defect pages.
     const bool constateringen = ctx.opmaak.toont(QStringLiteral("constateringen"));
     if (constateringen && !data.rapportDefects.empty())
         doc.addFlow(_paginaFrame(ctx, data.logo),
