@@ -588,6 +588,10 @@ TEST(ThermografieListPageTest, PicturesFromTheCameraDialogBecomeThermogramsOldes
     });
     poll->start(1);
     page->_importFromCamera();
+    // The first picture's text is up when the call returns; under load its import may end
+    // before the poll first runs.
+    if (page->busyText())
+        busyTexts << *page->busyText();
     ASSERT_TRUE(uitest::waitUntil([page] { return !page->busyText(); }, 20000));
     poll->stop();
     EXPECT_EQ(multiSelect, std::vector<bool>({true}));
