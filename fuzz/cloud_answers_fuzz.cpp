@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzedDataProvider in(data, size);
     const bool pushing = in.ConsumeBool();
     fuzz::setAnswers(fuzz::answers(in, kNames, 3));
-    HerstelSyncService service(database);
+    HerstelSyncService service(database.stores());
     const QString token = QStringLiteral("AbCdEfGhIjKlMnOpQrSt_-");
     fuzz::check(HerstelSyncService::isValidToken(token));
     if (pushing) {
