@@ -221,8 +221,10 @@ TEST(ExchangeToolTest, ASecondRunDuringAnImportLeavesTheImportsPhotos)
     const QDir photos(QDir(home.path()).filePath("documents/photos"));
     const auto markers = [&] { return photos.entryList({".import-*"}, QDir::Files | QDir::Hidden); };
 
+    // Whether the second run meets the import is a matter of timing (under the sanitizers a
+    // program starts slowly, and often only after the import has ended): it gets enough tries.
     int overlapped = 0;
-    for (int attempt = 0; attempt < 6 && overlapped < 2; ++attempt) {
+    for (int attempt = 0; attempt < 20 && overlapped < 2; ++attempt) {
         QProcess import;
         startTool(import, home.path(), {"import-zip", zip});
         while (markers().isEmpty() && import.state() == QProcess::Running)
