@@ -11,7 +11,6 @@
 #include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
-#include <QStringList>
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +19,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>

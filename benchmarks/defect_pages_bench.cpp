@@ -23,10 +23,10 @@
 #include "services/report/pdf_layout.h"
 #include "services/report/report_engine.h"
 #include "support/test_database.h"
-#include <QStringList>
-#include <vector>
 
+#include <QStringList>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 #include <QBuffer>
 #include <QDir>

@@ -20,17 +20,18 @@
 #include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
+
 #include <QStringList>
 #include <optional>
 
 #include "widget_bench.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
-
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -28,12 +28,13 @@
 #include "services/platform/app_paths.h"
 #include "support/test_database.h"
 #include "widgets/card_list_view.h"
+
 #include <vector>
 
 #include "list_open_bench.h"
+
 #include <QLabel>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

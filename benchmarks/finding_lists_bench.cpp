@@ -17,10 +17,12 @@
 #include "services/workbooks/rapport_constateringen_workbook.h"
 #include "support/test_database.h"
 #include "widgets/app_theme.h"
+
 #include <QStringList>
 #include <vector>
 
 #include "widget_bench.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -34,7 +36,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <benchmark/benchmark.h>
 
 #include <map>

@@ -18,6 +18,7 @@
 #include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
+
 #include <QStringList>
 #include <vector>
 

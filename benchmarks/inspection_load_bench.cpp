@@ -29,7 +29,6 @@
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
 #include "services/sql/sql_database.h"
-#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,6 +38,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include "widgets/card_list_view.h"
 
 #include "widget_bench.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
-
 #include <benchmark/benchmark.h>
 
 namespace {

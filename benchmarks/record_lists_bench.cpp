@@ -30,11 +30,13 @@
 #include "support/test_database.h"
 #include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
+
 #include <QStringList>
 
 #include "bench_photo.h"
 #include "record_list_bench.h"
 #include "widget_bench.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -42,7 +44,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>

@@ -40,9 +40,6 @@
 #include "support/test_database.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QApplication>
 #include <QBuffer>
@@ -54,9 +51,12 @@
 #include <QImageWriter>
 #include <QProcess>
 #include <QSet>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include <optional>
+#include <vector>
 
 #include <algorithm>
 #include <cstdio>

@@ -23,6 +23,7 @@
 #include "widgets/custom_text_field.h"
 
 #include "widget_bench.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -31,7 +32,6 @@
 #include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
-
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -20,10 +20,10 @@
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout.h"
 #include "support/test_database.h"
-#include <QStringList>
-#include <vector>
 
+#include <QStringList>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -21,10 +21,12 @@
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
 #include "widgets/record_list_model.h"
+
 #include <QStringList>
 
 #include "bench_photo.h"
 #include "widget_bench.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -38,7 +40,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
-
 #include <benchmark/benchmark.h>
 
 namespace {

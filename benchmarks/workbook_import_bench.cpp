@@ -25,12 +25,12 @@
 #include "services/workbooks/report_templates_workbook.h"
 #include "services/workbooks/standards_export_service.h"
 #include "support/test_database.h"
-#include <QStringList>
-#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <vector>
 
 #include <algorithm>
 #include <cstdio>

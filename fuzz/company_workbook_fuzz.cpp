@@ -13,10 +13,10 @@
 #include "services/sql/sql_database.h"
 #include "services/workbooks/company_details_export_service.h"
 #include "services/workbooks/titelpagina_layout_sheet.h"
-#include <optional>
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 
 #include <cmath>
 

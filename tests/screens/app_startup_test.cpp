@@ -11,10 +11,10 @@
 #include "support/platform_fakes.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTest>
 #include <QThreadPool>
 

@@ -57,7 +57,6 @@
 #include "widgets/navigator.h"
 #include "widgets/reading_edit_dialog.h"
 #include "widgets/zoom_pan_view.h"
-#include <QStringList>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -68,6 +67,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>

@@ -29,7 +29,6 @@
 #include "widgets/app_theme.h"
 #include "widgets/busy_spinner.h"
 #include "widgets/snack_bar.h"
-#include <vector>
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>
@@ -38,6 +37,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <functional>
 

@@ -10,10 +10,10 @@
 #include "support/test_env.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
-#include <QStringList>
-#include <vector>
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <QApplication>
 #include <QLineEdit>

@@ -19,8 +19,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/location_picker_dialog.h"
 #include "widgets/navigator.h"
-#include <optional>
-#include <vector>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +28,8 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using uitest::waitUntil;
 

@@ -8,12 +8,12 @@
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include "widgets/navigator.h"
-#include <QStringList>
 
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 
 namespace {

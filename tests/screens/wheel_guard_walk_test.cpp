@@ -47,9 +47,6 @@
 #include "widgets/date_picker_dialog.h"
 #include "widgets/group_edit_dialog.h"
 #include "widgets/reading_edit_dialog.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -64,12 +61,15 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSlider>
+#include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using menutest::db;
 using uitest::waitUntil;

@@ -14,13 +14,13 @@
 #include "widgets/card_list_roles.h"
 #include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
-#include <QStringList>
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStringList>
 #include <QTest>
 #include <type_traits>
 

@@ -10,12 +10,12 @@
 #include "support/pdf_probe.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QStringList>
 
 class ReportTest : public ::testing::Test
 {

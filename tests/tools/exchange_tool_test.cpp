@@ -7,7 +7,6 @@
 #include "support/qt_print.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +15,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>

@@ -18,11 +18,11 @@
 #include "services/exchange/http_client.h"
 #include "tool_output.h"
 #include "utils/json.h"
-#include <QStringList>
-#include <optional>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStringList>
+#include <optional>
 
 #include <cstdio>
 

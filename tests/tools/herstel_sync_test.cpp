@@ -11,8 +11,8 @@
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "utils/json.h"
-#include <QStringList>
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <QFile>

@@ -19,10 +19,10 @@
 #include "services/report/pdf_export_service.h"
 #include "tool_output.h"
 #include "utils/errors.h"
-#include <optional>
 
 #include <QGuiApplication>
 #include <QStringList>
+#include <optional>
 
 #include <cstdio>
 

@@ -16,10 +16,10 @@
 #include "services/exchange/http_client.h"
 #include "services/platform/platform.h"
 #include "tool_output.h"
-#include <QStringList>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cstdio>
 

@@ -55,8 +55,6 @@
 #include "utils/errors.h"
 #include "utils/row_map.h"
 #include "utils/worker_hand_over.h"
-#include <QStringList>
-#include <optional>
 
 #include <QBuffer>
 #include <QDir>
@@ -67,7 +65,9 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 
 #include <cmath>
 #include <cstdio>

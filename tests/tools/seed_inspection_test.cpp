@@ -32,8 +32,8 @@
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include "support/ui_wait.h"
-#include <QStringList>
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <QImageReader>

@@ -13,7 +13,6 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/first_field_focus.h"
 #include "widgets/navigator.h"
-#include <optional>
 
 #include <QApplication>
 #include <QLabel>
@@ -23,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 

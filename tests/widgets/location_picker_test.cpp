@@ -6,8 +6,6 @@
 #include "support/test_env.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/location_picker_dialog.h"
-#include <QStringList>
-#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -15,10 +13,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QStringList>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

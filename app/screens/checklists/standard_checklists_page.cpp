@@ -21,8 +21,6 @@
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
-#include <optional>
-#include <vector>
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -30,6 +28,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcStandardChecklists, "rovelin.checklisttemplates")
 

@@ -22,9 +22,6 @@
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -35,9 +32,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcDefect, "rovelin.defect")
 

@@ -21,12 +21,9 @@
 #include "widgets/list_page_support.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/screen_icons.h"
-#include <QHash>
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -35,10 +32,13 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 #include <algorithm>
 #include <numeric>

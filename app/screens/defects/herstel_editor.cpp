@@ -12,7 +12,6 @@
 #include "widgets/guarded.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
-#include <optional>
 
 #include <QCheckBox>
 #include <QDate>
@@ -22,6 +21,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcHerstelEditor, "rovelin.herstel")
 

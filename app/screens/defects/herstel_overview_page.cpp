@@ -18,14 +18,12 @@
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
 #include "widgets/wrapping_label.h"
-#include <QHash>
-#include <optional>
-#include <vector>
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QLoggingCategory>
@@ -38,6 +36,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcHerstelOverview, "rovelin.herstel")
 

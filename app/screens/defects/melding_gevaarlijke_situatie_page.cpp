@@ -24,8 +24,6 @@
 #include "widgets/section_header.h"
 #include "widgets/signature_pad.h"
 #include "widgets/snack_bar.h"
-#include <optional>
-#include <vector>
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -37,6 +35,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 using namespace std::chrono_literals;
 

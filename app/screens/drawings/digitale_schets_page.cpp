@@ -22,16 +22,13 @@
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 #include "widgets/zoom_pan_view.h"
-#include <QHash>
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,10 +40,13 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <chrono>
+#include <optional>
+#include <vector>
 
 #include <algorithm>
 #include <cmath>

@@ -21,9 +21,6 @@
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -38,9 +35,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 #include <array>
 #include <cstdio>

@@ -30,9 +30,6 @@
 #include "widgets/progress_indicator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -45,11 +42,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QStyle>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcNoodverlichtingList, "rovelin.noodverlichting.list")
 

@@ -11,9 +11,9 @@
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/snack_bar.h"
-#include <optional>
 
 #include <QPointer>
+#include <optional>
 
 NoodverlichtingTransfer::NoodverlichtingTransfer(NoodverlichtingListPage *page, qint64 inspectionId,
                                                  ScreenServices services)

@@ -28,8 +28,6 @@
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
-#include <QStringList>
-#include <optional>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -37,10 +35,12 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcBrandmeldScherm, "rovelin.brandmeld.scherm")
 

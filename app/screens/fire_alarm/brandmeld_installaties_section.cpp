@@ -19,16 +19,16 @@
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/text_input_dialog.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcBrandmeldLijst, "rovelin.brandmeld.lijst")
 

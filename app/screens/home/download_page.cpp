@@ -16,8 +16,6 @@
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <optional>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -34,8 +32,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcDownload, "rovelin.download")
 

@@ -26,25 +26,25 @@
 #include "widgets/progress_indicator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
-#include <QHash>
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcHome, "rovelin.home")
 

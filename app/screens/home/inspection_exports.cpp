@@ -18,13 +18,13 @@
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <optional>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace {
 const AppLocalizations &l10n()

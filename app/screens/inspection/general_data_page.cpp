@@ -21,9 +21,6 @@
 #include "widgets/postcode_plaats_fields.h"
 #include "widgets/section_header.h"
 #include "widgets/widget_icons.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -33,9 +30,12 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 #include <algorithm>
 

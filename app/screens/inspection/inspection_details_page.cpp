@@ -25,9 +25,6 @@
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -41,9 +38,12 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcDetails, "rovelin.details")
 

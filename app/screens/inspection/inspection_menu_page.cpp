@@ -37,11 +37,11 @@
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 #include <vector>
-
-#include <algorithm>
 
 #include <QEvent>
 #include <QHash>

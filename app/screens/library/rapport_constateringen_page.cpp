@@ -28,10 +28,6 @@
 #include "widgets/sentence_capitalization_formatter.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
-#include <QStringList>
-#include <map>
-#include <optional>
-#include <vector>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -41,9 +37,13 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include <functional>
 #include <memory>

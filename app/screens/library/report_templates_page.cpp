@@ -22,14 +22,14 @@
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
-#include <optional>
-#include <vector>
 
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcReportTemplates, "rovelin.reporttemplates")
 

@@ -16,8 +16,6 @@
 #include "widgets/guarded.h"
 #include "widgets/loading_list_stack.h"
 #include "widgets/screen_icons.h"
-#include <QStringList>
-#include <optional>
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -29,8 +27,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include <functional>
 

@@ -26,8 +26,6 @@
 #include "widgets/progress_indicator.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <vector>
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -40,10 +38,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include <optional>
 

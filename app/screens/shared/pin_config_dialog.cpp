@@ -11,13 +11,10 @@
 #include "widgets/menu_icons.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
-#include <QHash>
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -25,7 +22,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStringList>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcPinDialog, "rovelin.pins")
 

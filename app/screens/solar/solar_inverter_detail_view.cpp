@@ -24,9 +24,6 @@
 #include "widgets/screen_icons.h"
 #include "widgets/section_header.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -36,8 +33,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcSolarInverter, "rovelin.solar.inverter")
 

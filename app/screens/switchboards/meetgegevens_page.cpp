@@ -17,7 +17,6 @@
 #include "widgets/menu_icons.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
-#include <optional>
 
 #include <QFileInfo>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcMeetgegevens, "rovelin.meetgegevens")
 

@@ -26,8 +26,6 @@
 #include "widgets/fitting_field_row.h"
 #include "widgets/navigator.h"
 #include "widgets/screen_icons.h"
-#include <QStringList>
-#include <optional>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -37,9 +35,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcSwitchboard, "rovelin.switchboard")
 

@@ -18,9 +18,6 @@
 #include "widgets/menu_icons.h"
 #include "widgets/navigation_bar.h"
 #include "widgets/screen_icons.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,9 +28,12 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcSwitchboards, "rovelin.switchboards")
 

@@ -24,8 +24,6 @@
 #include "widgets/navigation_bar.h"
 #include "widgets/screen_icons.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <optional>
 
 #include <QCache>
 #include <QDateTime>
@@ -40,10 +38,12 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include <algorithm>
 #include <vector>

@@ -6,13 +6,13 @@
 #include "services/platform/preferences.h"
 #include "services/sql/sql_database.h"
 #include "utils/file_names.h"
-#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 

@@ -22,15 +22,15 @@
 #include "utils/errors.h"
 #include "utils/library_errors.h"
 #include "utils/save_file.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <cmath>
 #include <filesystem>

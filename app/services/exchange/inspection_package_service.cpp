@@ -15,17 +15,17 @@
 #include "utils/save_file.h"
 #include "utils/staging_lock.h"
 #include "utils/timestamp.h"
-#include <QHash>
-#include <QStringList>
-#include <map>
-#include <optional>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringList>
+#include <map>
+#include <optional>
 
 #include <cerrno>
 #include <cstring>

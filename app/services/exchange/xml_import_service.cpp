@@ -16,12 +16,12 @@
 #include "utils/errors.h"
 #include "utils/library_errors.h"
 #include "utils/work_progress.h"
-#include <optional>
-#include <vector>
 
 #include <QLocale>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <optional>
+#include <vector>
 
 const XmlElement *XmlElement::child(const QString &childName) const
 {

@@ -12,9 +12,6 @@
 #include "services/report/report_context.h"
 #include "services/report/report_engine.h"
 #include "utils/errors.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDateTime>
 #include <QDir>
@@ -23,6 +20,9 @@
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 using namespace pdf;
 using namespace report;

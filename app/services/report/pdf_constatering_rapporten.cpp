@@ -15,16 +15,16 @@
 #include "services/report/report_defect_pages.h"
 #include "services/report/report_switchboard_pages.h"
 #include "services/report/report_thermogram_pages.h"
-#include <QHash>
-#include <QStringList>
-#include <map>
-#include <optional>
-#include <vector>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
 
 using namespace report;
 

@@ -9,7 +9,6 @@
 #include "services/report/report_engine.h"
 #include "services/report/report_melding_pages.h"
 #include "utils/postcode_plaats.h"
-#include <optional>
 
 #include <QDate>
 #include <QDateTime>
@@ -18,6 +17,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <optional>
 
 using namespace report;
 

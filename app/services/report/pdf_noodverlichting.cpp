@@ -15,9 +15,6 @@
 #include "services/report/report_defect_pages.h"
 #include "services/report/report_noodverlichting.h"
 #include "services/report/report_section.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDateTime>
 #include <QDir>
@@ -25,6 +22,9 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 using namespace report;
 

@@ -21,11 +21,11 @@
 #include "services/report/report_section_titelpagina.h"
 #include "services/report/report_section_verdelers.h"
 #include "services/report/report_section_zonnestroom.h"
-#include <vector>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <vector>
 
 #include <memory>
 

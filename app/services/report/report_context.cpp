@@ -16,17 +16,17 @@
 #include "services/database/switchboards_store.h"
 #include "services/report/pdf_fonts.h"
 #include "services/report/pdf_layout_block.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QStringList>
 #include <map>
 #include <optional>
 #include <vector>
-
-#include <QFile>
-#include <QFileInfo>
-#include <QLoggingCategory>
-#include <QPainter>
-#include <QPdfDocument>
 
 Q_LOGGING_CATEGORY(lcPdfReport, "rovelin.report")
 

@@ -6,9 +6,6 @@
 #include "services/photos/photo_service.h"
 #include "services/report/report_engine.h"
 #include "utils/postcode_plaats.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDate>
 #include <QDateTime>
@@ -18,6 +15,9 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMutex>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <QPainter>
 #include <deque>

@@ -6,14 +6,14 @@
 #include "services/photos/photo_service.h"
 #include "services/thermal/irbridge_service.h"
 #include "utils/file_names.h"
-#include <optional>
-#include <vector>
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <algorithm>
 #include <atomic>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcThermogramFiles, "rovelin.thermogram.files")
 

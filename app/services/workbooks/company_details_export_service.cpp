@@ -13,14 +13,14 @@
 #include "utils/library_errors.h"
 #include "utils/postcode_plaats.h"
 #include "utils/save_file.h"
-#include <QHash>
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace {
 

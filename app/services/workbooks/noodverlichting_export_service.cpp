@@ -14,12 +14,12 @@
 #include "utils/save_file.h"
 #include "utils/timestamp.h"
 #include "utils/work_progress.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDateTime>
 #include <QDir>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <cmath>
 

@@ -13,13 +13,13 @@
 #include "services/sql/sql_database.h"
 #include "utils/background_call.h"
 #include "utils/postcode_plaats.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcNoodImport, "rovelin.noodverlichting.import")
 

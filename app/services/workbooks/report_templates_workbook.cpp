@@ -10,10 +10,10 @@
 #include "utils/errors.h"
 #include "utils/row_map.h"
 #include "utils/work_progress.h"
-#include <QStringList>
-#include <vector>
 
 #include <QHash>
+#include <QStringList>
+#include <vector>
 
 #include <algorithm>
 

@@ -13,13 +13,13 @@
 #include "utils/library_errors.h"
 #include "utils/save_file.h"
 #include "utils/work_progress.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "widgets/app_theme.h"
 #include "widgets/checklist_item.h"
 #include "widgets/navigator.h"
+
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QDir>

@@ -11,11 +11,11 @@
 #include "widgets/app_theme.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/navigator.h"
+
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLineEdit>

@@ -21,10 +21,10 @@
 #include "widgets/list_row_card.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <vector>
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <QApplication>
 #include <QFrame>

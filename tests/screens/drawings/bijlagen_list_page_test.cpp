@@ -10,12 +10,12 @@
 #include "screens/drawings/bijlagen_list_page.h"
 #include "services/database/drawings_store.h"
 #include "services/database/stores.h"
+
 #include <QFile>
 #include <QLineEdit>
-#include <QPushButton>
-
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPushButton>
 
 using menutest::DialogAnswerer;
 using namespace filelisttest;

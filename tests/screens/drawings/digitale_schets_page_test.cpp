@@ -2,11 +2,11 @@
 
 #include "domain/schets_indeling.h"
 #include "screens/drawings/digitale_schets_page.h"
+#include "screens/drawings/schets_werkbalk.h"
 #include "services/database/drawings_store.h"
 #include "services/database/inspections_store.h"
 #include "services/database/stores.h"
 #include "services/database/switchboards_store.h"
-#include "screens/drawings/schets_werkbalk.h"
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "support/menu_test_support.h"
@@ -19,8 +19,6 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/snack_bar.h"
 #include "widgets/zoom_pan_view.h"
-#include <QStringList>
-#include <optional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,8 +28,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 using menutest::DialogAnswerer;
 

@@ -14,9 +14,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/zoom_pan_view.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QComboBox>
 #include <QImageWriter>
@@ -24,7 +21,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStringList>
 #include <QToolButton>
+#include <optional>
+#include <vector>
 
 using menutest::DialogAnswerer;
 using namespace filelisttest;

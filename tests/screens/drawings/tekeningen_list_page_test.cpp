@@ -13,10 +13,10 @@
 #include "services/database/drawings_store.h"
 #include "services/database/stores.h"
 #include "widgets/floating_action_button.h"
+
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <QRegularExpression>
 
 using menutest::DialogAnswerer;

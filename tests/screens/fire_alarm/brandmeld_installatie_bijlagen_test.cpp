@@ -17,8 +17,6 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
-#include <QStringList>
-#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,9 +26,11 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <vector>
 
 namespace {
 

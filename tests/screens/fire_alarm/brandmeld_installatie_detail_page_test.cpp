@@ -32,9 +32,6 @@
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -45,11 +42,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 #include <sqlite3.h>
 

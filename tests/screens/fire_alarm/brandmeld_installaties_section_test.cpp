@@ -19,16 +19,16 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
 #include "widgets/text_input_dialog.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
+#include <optional>
+#include <vector>
 
 using menutest::DialogAnswerer;
 

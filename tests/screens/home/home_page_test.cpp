@@ -35,18 +35,18 @@
 #include "widgets/navigator.h"
 #include "widgets/progress_indicator.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <vector>
 
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <sqlite3.h>
+#include <vector>
 
 using uitest::waitUntil;
 

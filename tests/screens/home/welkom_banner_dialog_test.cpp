@@ -9,7 +9,6 @@
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "widgets/navigator.h"
-#include <optional>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +17,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QVBoxLayout>
+#include <optional>
 
 using uitest::visibleTopLevel;
 using uitest::waitUntil;

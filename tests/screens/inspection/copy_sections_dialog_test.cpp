@@ -19,9 +19,6 @@
 #include "support/test_env.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,10 +29,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 #include <functional>
 #include <memory>

@@ -17,13 +17,13 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/snack_bar.h"
-#include <vector>
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <vector>
 
 using menutest::db;
 using menutest::DialogAnswerer;

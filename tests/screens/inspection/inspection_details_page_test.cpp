@@ -26,11 +26,11 @@
 #include "widgets/navigation_bar.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>

@@ -20,10 +20,10 @@
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_input_dialog.h"
-#include <QStringList>
-#include <vector>
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <map>
 #include <set>

@@ -20,10 +20,10 @@
 #include "widgets/module_tick_list.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <vector>
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>

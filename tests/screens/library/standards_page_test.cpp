@@ -18,10 +18,10 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <vector>
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>

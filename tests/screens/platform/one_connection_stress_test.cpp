@@ -16,14 +16,14 @@
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
-#include <QStringList>
-#include <vector>
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QStringList>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <atomic>
 #include <mutex>

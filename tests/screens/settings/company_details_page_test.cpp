@@ -24,11 +24,11 @@
 #include "widgets/navigator.h"
 #include "widgets/platform/file_drop_target.h"
 #include "widgets/snack_bar.h"
+
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>

@@ -18,7 +18,6 @@
 #include "widgets/defect_photo_annotator.h"
 #include "widgets/navigator.h"
 #include "widgets/zoom_pan_view.h"
-#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <vector>
 
 namespace {
 

@@ -34,11 +34,11 @@
 #include "widgets/card_list_view.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/navigator.h"
+
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>

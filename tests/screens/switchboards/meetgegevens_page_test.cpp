@@ -21,9 +21,6 @@
 #include "widgets/group_edit_dialog.h"
 #include "widgets/reading_edit_dialog.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QAction>
 #include <QFile>
@@ -33,8 +30,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 using grouplist::Part;
 using measurementui::typeInto;

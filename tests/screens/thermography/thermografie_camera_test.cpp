@@ -17,10 +17,10 @@
 #include "support/ui_wait.h"
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
-#include <optional>
-#include <vector>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>

@@ -35,10 +35,10 @@
 #include "widgets/floating_action_button.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
-#include <QStringList>
-#include <vector>
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>

@@ -18,8 +18,6 @@
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
-#include <optional>
-#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +25,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
+#include <optional>
+#include <vector>
 
 namespace {
 

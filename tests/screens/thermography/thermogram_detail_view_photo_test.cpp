@@ -25,9 +25,9 @@
 #include "widgets/custom_dropdown.h"
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
-#include <vector>
 
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>

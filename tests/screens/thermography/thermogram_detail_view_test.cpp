@@ -27,11 +27,11 @@
 #include "widgets/custom_text_field.h"
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
+
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLabel>

@@ -27,8 +27,6 @@
 #include "widgets/navigator.h"
 #include "widgets/snack_bar.h"
 #include "widgets/zoom_pan_view.h"
-#include <optional>
-#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +37,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <vector>
 
 namespace {
 

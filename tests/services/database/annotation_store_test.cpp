@@ -7,6 +7,7 @@
 #include "services/database/stores.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
+
 #include <optional>
 #include <vector>
 

@@ -13,15 +13,15 @@
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/row_map.h"
-#include <optional>
-#include <vector>
 
 #include <QHash>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 

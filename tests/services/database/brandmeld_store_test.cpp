@@ -6,9 +6,9 @@
 #include "support/store_test_support.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <vector>
 
 #include <functional>
+#include <vector>
 
 using namespace storetest;
 

@@ -6,6 +6,7 @@
 #include "services/store_test_support.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
+
 #include <QStringList>
 #include <optional>
 #include <vector>

@@ -25,13 +25,13 @@
 #include "support/library_english.h"
 #include "support/private_mount.h"
 #include "utils/errors.h"
-#include <optional>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>

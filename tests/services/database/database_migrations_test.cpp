@@ -6,10 +6,10 @@
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
-#include <QStringList>
-#include <vector>
 
 #include <QFile>
+#include <QStringList>
+#include <vector>
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "services/sql/sql_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
-#include <vector>
 
 #include <QStringList>
 #include <latch>
 #include <map>
 #include <thread>
+#include <vector>
 
 namespace {
 

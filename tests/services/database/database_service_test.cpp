@@ -9,16 +9,16 @@
 #include "services/sql/sql_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
-#include <QStringList>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <latch>
 #include <sys/fsuid.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 

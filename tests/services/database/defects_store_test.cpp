@@ -8,11 +8,11 @@
 #include "services/store_test_support.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <optional>
-#include <vector>
 
 #include <QFileInfo>
 #include <functional>
+#include <optional>
+#include <vector>
 
 using namespace store_test;
 

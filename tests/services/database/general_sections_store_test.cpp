@@ -10,11 +10,11 @@
 #include "services/store_test_support.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <optional>
-#include <vector>
 
 #include <functional>
+#include <optional>
 #include <thread>
+#include <vector>
 
 using namespace store_test;
 

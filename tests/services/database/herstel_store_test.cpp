@@ -9,14 +9,14 @@
 #include "services/store_test_support.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <map>
-#include <vector>
 
 #include <QRegularExpression>
 #include <functional>
 #include <latch>
+#include <map>
 #include <set>
 #include <thread>
+#include <vector>
 
 using namespace store_test;
 

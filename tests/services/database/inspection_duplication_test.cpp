@@ -10,18 +10,18 @@
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/staging_lock.h"
-#include <QHash>
-#include <QStringList>
-#include <map>
-#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include "services/sql/sql_database.h"
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
-#include <QStringList>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "services/store_test_support.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
+
 #include <vector>
 
 using namespace store_test;

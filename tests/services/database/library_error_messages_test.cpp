@@ -18,14 +18,14 @@
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/library_errors.h"
-#include <QStringList>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <functional>
 #include <list>

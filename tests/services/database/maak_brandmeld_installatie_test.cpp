@@ -12,9 +12,9 @@
 #include "services/database/stores.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
 
 #include <QDate>
+#include <QStringList>
 
 TEST(MaakBrandmeldInstallatieTest, PrefillsFromCompanyGeneralDataAndTitlePage)
 {

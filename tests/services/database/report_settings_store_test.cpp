@@ -8,12 +8,12 @@
 #include "services/sql/sql_database.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
+
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -18,15 +18,15 @@
 #include "services/sql/sql_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace {
 

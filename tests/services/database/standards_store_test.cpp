@@ -5,6 +5,7 @@
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+
 #include <QStringList>
 #include <vector>
 

@@ -8,11 +8,11 @@
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
+
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
-
-#include <functional>
 
 using namespace store_test;
 

@@ -16,10 +16,10 @@
 #include "services/photos/photo_service.h"
 #include "services/sql/sql_database.h"
 #include "support/test_env.h"
-#include <optional>
-#include <vector>
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 #include <QDir>
 #include <QFile>

@@ -12,13 +12,13 @@
 #include "support/qt_print.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <functional>
 #include <variant>

@@ -13,9 +13,6 @@
 #include "utils/errors.h"
 #include "utils/json.h"
 #include "utils/staging_lock.h"
-#include <QStringList>
-#include <map>
-#include <vector>
 
 #include <QBuffer>
 #include <QDir>
@@ -23,9 +20,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <list>
+#include <map>
+#include <vector>
 #include <zip.h>
 
 namespace {

@@ -21,18 +21,18 @@
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/work_progress.h"
-#include <QStringList>
-#include <vector>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <list>
 #include <thread>
+#include <vector>
 #include <zip.h>
 
 namespace {

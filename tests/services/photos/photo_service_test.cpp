@@ -10,19 +10,19 @@
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 #include <deque>
 #include <gtest/gtest.h>
 #include <latch>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 

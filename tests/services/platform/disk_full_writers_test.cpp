@@ -23,9 +23,6 @@
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/save_file.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDir>
 #include <QDirIterator>
@@ -34,8 +31,11 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mount.h>

@@ -15,9 +15,6 @@
 #include "support/pdf_probe.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +24,9 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace {
 

@@ -16,9 +16,6 @@
 #include "support/pdf_probe.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +25,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 #include <limits>
 #include <map>

@@ -17,9 +17,6 @@
 #include "support/pdf_probe.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QBuffer>
 #include <QDate>
@@ -30,6 +27,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace {
 

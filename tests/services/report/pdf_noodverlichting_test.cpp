@@ -22,10 +22,6 @@
 #include "support/pdf_probe.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
-#include <map>
-#include <optional>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +30,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/worker_start.h"
-#include <QStringList>
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +24,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <set>
 

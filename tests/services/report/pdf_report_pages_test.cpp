@@ -15,14 +15,14 @@
 #include "support/seeded_notice.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
-#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStringList>
+#include <vector>
 
 #include <functional>
 #include <map>

@@ -14,8 +14,6 @@
 #include "support/pdf_probe.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +23,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStringList>
+#include <vector>
 
 #include <cmath>
 

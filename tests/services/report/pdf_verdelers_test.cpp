@@ -18,8 +18,6 @@
 #include "support/pdf_probe.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +26,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
+#include <vector>
 
 namespace {
 

@@ -17,8 +17,6 @@
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
-#include <QStringList>
-#include <vector>
 
 #include <QDate>
 #include <QDir>
@@ -26,6 +24,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStringList>
+#include <vector>
 
 #include <functional>
 

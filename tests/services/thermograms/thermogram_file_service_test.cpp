@@ -13,9 +13,6 @@
 #include "support/thermal_fixtures.h"
 #include "support/ui_wait.h"
 #include "utils/errors.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDateTime>
 #include <QDir>
@@ -26,8 +23,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace fixtures;
 

@@ -12,11 +12,11 @@
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/ordered_map.h"
+
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>

@@ -9,11 +9,11 @@
 #include "support/kill_trial.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
-#include <QStringList>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
+#include <vector>
 
 namespace {
 

@@ -15,15 +15,15 @@
 #include "support/platform_fakes.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include "support/test_env.h"
 #include "support/ui_wait.h"
 #include "utils/errors.h"
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "support/test_env.h"
 #include "utils/errors.h"
 #include "utils/row_map.h"
+
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <map>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QRegularExpression>

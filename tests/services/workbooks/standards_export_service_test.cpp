@@ -9,10 +9,10 @@
 #include "support/test_database.h"
 #include "support/test_env.h"
 #include "utils/errors.h"
-#include <QStringList>
-#include <vector>
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <map>
 
