@@ -5,7 +5,6 @@
 #include "services/platform/home_lock.h"
 #include "support/test_database.h"
 #include "support/test_env.h"
-#include <QStringList>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +13,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -139,6 +139,30 @@ TEST(HomeLockTest, AHomeHeldByAProcessThatDoesNotAnswerIsBusy)
     EXPECT_TRUE(ran);
     QLockFile tool(HomeLock::lockPath(AppPaths::databaseDir()));
     EXPECT_FALSE(tool.tryLock(0));
+}
+
+// A process killed between making its lock file and writing it leaves a file that names no
+// process: the next start and the next clean-up take the home as free, not as held for ever.
+TEST(HomeLockTest, ALockFileThatNamesNoProcessDoesNotHoldTheHome)
+{
+    TestEnv env;
+    QDir().mkpath(AppPaths::databaseDir());
+    const QString path = HomeLock::lockPath(AppPaths::databaseDir());
+    for (const QByteArray &left : {QByteArray(), QByteArray("12")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(left);
+        file.close();
+        bool ran = false;
+        EXPECT_TRUE(HomeLock::runCleanUp([&] { ran = true; })) << left.constData();
+        EXPECT_TRUE(ran);
+
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(left);
+        file.close();
+        HomeLock home;
+        EXPECT_EQ(home.claimForApp({}), HomeLock::Claim::Owned) << left.constData();
+    }
 }
 
 TEST(HomeLockTest, ACleanUpOnAFreeHomeRunsAndLeavesItFree)

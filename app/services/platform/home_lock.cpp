@@ -4,7 +4,9 @@
 #include "utils/library_errors.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -12,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <QSysInfo>
+#include <QThread>
 #include <mutex>
 
 #include <cerrno>
@@ -52,12 +55,41 @@ bool heldHere(const QString &dir)
     return heldHomes().contains(dir);
 }
 
+// A lock file names its process as soon as it is made. One that names none is what a process
+// killed between making and writing it left behind: QLockFile, never stale by age here, would
+// take it for held for ever, and every later start would find the home busy or unwritable.
+// Such a file is removed once it has named no process for this long (its maker writes it at once).
+constexpr int kUnwrittenLockMs = 1000;
+
+void removeUnwrittenLock(QLockFile &lock, const QString &path)
+{
+    const auto unwritten = [&] {
+        qint64 pid = 0;
+        QString host, app;
+        return QFileInfo::exists(path) && !lock.getLockInfo(&pid, &host, &app);
+    };
+    if (!unwritten())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (unwritten() &&
+           QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime()) < kUnwrittenLockMs &&
+           waited.elapsed() < kUnwrittenLockMs)
+        QThread::msleep(20);
+    if (unwritten()) {
+        qCWarning(lcHomeLock) << "removing the lock file" << path << "that no process ever wrote";
+        lock.removeStaleLockFile();
+    }
+}
+
 std::unique_ptr<QLockFile> newLock(const QString &dir)
 {
     QDir().mkpath(dir);
-    auto lock = std::make_unique<QLockFile>(HomeLock::lockPath(dir));
+    const QString path = HomeLock::lockPath(dir);
+    auto lock = std::make_unique<QLockFile>(path);
     // Never stale by age: an app may stay open for days. A lock whose process is gone is stale.
     lock->setStaleLockTime(0);
+    removeUnwrittenLock(*lock, path);
     return lock;
 }
 
