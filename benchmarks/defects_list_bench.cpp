@@ -21,18 +21,17 @@
 #include "widgets/app_theme.h"
 #include "widgets/card_list_view.h"
 
-#include <QStringList>
-#include <optional>
-
 #include "widget_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 namespace {
 

@@ -29,13 +29,12 @@
 #include "support/test_database.h"
 #include "widgets/card_list_view.h"
 
-#include <vector>
-
 #include "list_open_bench.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 #include <algorithm>
 #include <map>

@@ -18,9 +18,6 @@
 #include "support/test_database.h"
 #include "widgets/app_theme.h"
 
-#include <QStringList>
-#include <vector>
-
 #include "widget_bench.h"
 
 #include <QApplication>
@@ -31,12 +28,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 #include <map>
 

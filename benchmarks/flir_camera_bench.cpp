@@ -19,9 +19,6 @@
 #include "widgets/app_theme.h"
 #include "widgets/navigator.h"
 
-#include <QStringList>
-#include <vector>
-
 #include "support/platform_fakes.h"
 
 #include <QApplication>
@@ -29,8 +26,10 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <vector>
 
 #include <algorithm>
 #include <cstdio>

@@ -31,8 +31,6 @@
 #include "widgets/card_list_view.h"
 #include "widgets/navigator.h"
 
-#include <QStringList>
-
 #include "bench_photo.h"
 #include "record_list_bench.h"
 #include "widget_bench.h"
@@ -42,6 +40,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>

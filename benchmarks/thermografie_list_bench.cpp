@@ -22,8 +22,6 @@
 #include "widgets/card_list_view.h"
 #include "widgets/record_list_model.h"
 
-#include <QStringList>
-
 #include "bench_photo.h"
 #include "widget_bench.h"
 
@@ -36,6 +34,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
