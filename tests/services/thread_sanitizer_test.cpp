@@ -49,9 +49,19 @@ TEST(ThreadSanitizerTest, ReportsARaceInAWorkerLambda)
 #ifndef ROVELIN_TSAN
     GTEST_SKIP() << "only in a build with ThreadSanitizer";
 #else
+    // The sanitizer's detection is not certain on every run: on a fully loaded machine it let
+    // this race pass unreported about once in a few hundred runs of the probe, with nothing on
+    // standard error. A suppression that hid worker races would hide it on every run, so a probe
+    // gets three runs to be reported.
+    const auto reported = [](const ProbeRun &run) {
+        return run.errors.contains(QLatin1String("WARNING: ThreadSanitizer: data race")) &&
+               run.errors.contains(QLatin1String("g_counter")) && run.exitCode == 66;
+    };
     for (const char *mode : {"race", "started-race"}) {
         SCOPED_TRACE(mode);
-        const ProbeRun run = runProbe(QString::fromLatin1(mode));
+        ProbeRun run = runProbe(QString::fromLatin1(mode));
+        for (int retry = 0; retry < 2 && !reported(run); ++retry)
+            run = runProbe(QString::fromLatin1(mode));
         EXPECT_TRUE(run.errors.contains(QLatin1String("WARNING: ThreadSanitizer: data race")))
             << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains(QLatin1String("g_counter"))) << run.errors.toStdString();
